@@ -77,10 +77,10 @@ void BM_AcRoundBar(benchmark::State& st) {
     entries = calc::sparse_lu_count();
     int status = 0;
     t0 = Clock::now();
-    calc::sparse_lu_factor(unknowns, status);
+    status = calc::sparse_lu_factor(unknowns).code;
     t_factor = ms_since(t0);
     t0 = Clock::now();
-    calc::sparse_lu_solve(s.rhs_re, s.rhs_im, unknowns, status);
+    status = calc::sparse_lu_solve(s.rhs_re, s.rhs_im, unknowns).code;
     t_solve = ms_since(t0);
     if (status != 0) {
       st.SkipWithError("the solution failed");
@@ -125,7 +125,7 @@ void BM_AcSaturatedCCore(benchmark::State& st) {
     const long a0 = calc::sparse_lu_analyses(), f0 = calc::sparse_lu_factorisations();
     st.ResumeTiming();
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     st.PauseTiming();
     if (status != 0) {
       st.SkipWithError("the saturated solution failed");

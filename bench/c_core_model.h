@@ -57,7 +57,7 @@ inline bool build_c_core(double h, int direct, int& nodes, magstat::test::Model*
   set_solver_flag(direct);
   int load = -1;
   std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(load, curve_msg, check_msg);
+  load = calc::load_mc_for_calc(curve_msg, check_msg).code;
   state().calc.fe_contr->num_nonl_it = 300.0f;
   return load == 0;
 }

@@ -128,8 +128,10 @@ void BM_IdentGridPoint(benchmark::State& st) {
         !bench::call(st, L, "materials"))
       break;
     if (!prepare_ident(st, L, st.range(2) != 0, currents)) break;
-    int status = 0;
-    calc::calc_field_mag(status);
+    if (!calc::calc_field_mag().ok()) {
+      st.SkipWithError("the field solution failed");
+      break;
+    }
     nodes = model::get_numnd();
     st.ResumeTiming();
     const auto t0 = Clock::now();

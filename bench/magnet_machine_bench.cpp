@@ -68,16 +68,18 @@ void BM_NonlinearMagnetMachine(benchmark::State& st) {
     control().coord_system = kCoordCartesian;
     control().problem_type = kProblemMagnetostatic;
     set_solver_flag(1);
-    int load = -1;
     std::string curve_msg, check_msg;
-    calc::load_mc_for_calc(load, curve_msg, check_msg);
+    if (!calc::load_mc_for_calc(curve_msg, check_msg).ok()) {
+      st.SkipWithError("the curves did not load");
+      return;
+    }
     state().calc.fe_contr->num_nonl_it = 300.0f;
     state().calc.sparse->keep_analysis = keep;
     state().calc.sparse->reuse_factors = reuse;
     st.ResumeTiming();
     const auto t0 = Clock::now();
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     total = std::chrono::duration<double>(Clock::now() - t0).count();
     if (status != 0) {
       st.SkipWithError("the nonlinear solution failed");
@@ -115,8 +117,10 @@ void BM_MagnetMachineSymmetry(benchmark::State& st) {
       mm.rotor_angle = (i == 0 ? 0.0 : 7.5) * M_PI / 180.0;
       const magstat::test::Model m = magstat::test::magnet_machine(mm);
       magstat::test::set_linear_magnetostatic(kCoordCartesian);
-      int status = -1;
-      calc::calc_field_mag(status);
+      if (!calc::calc_field_mag().ok()) {
+        st.SkipWithError("the field solution failed");
+        return;
+      }
       const magstat::test::GapTorques g = magstat::test::gap_torques(m);
       t[i][0] = g.maxwell;
       t[i][1] = g.virtual_work;

@@ -48,7 +48,8 @@ bool build(double h, int direct, int& nodes) { return bench::build_c_core(h, dir
 void time_one_pass(double& assembly_s, double& solve_s) {
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  // The bench\'s own model, solved before, numbers without fail.
+  (void)calc::set_bc_nodes(ele_count, nn);
   calc::neqns() = nn;
   const bool direct = get_solver_flag() == 1;
   const auto t0 = Clock::now();
@@ -60,18 +61,19 @@ void time_one_pass(double& assembly_s, double& solve_s) {
     calc::init_sys_it(sp.sys_store_it, rhs, nn, calc::nelo());
   }
   calc::rewind_elemat(false);
-  int status = 0;
   float mu_max = 0.0f, mu_min = 0.0f;
-  calc::ele_sys_nonlin(sp.sys_store_it, rhs, status, mu_max, mu_min);
+  // The pass of a model solved before: its elements and curves are sound.
+  (void)calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min);
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
+  // The timed solves of a system solved before.
   if (direct) {
-    calc::sparse_chol_solve(rhs, nn, status);
+    (void)calc::sparse_chol_solve(rhs, nn);
   } else {
     int used = 0;
     float resid = 0.0f, raw = 0.0f;
-    calc::solve_sys_it(sp.sys_store_it, rhs, nn, used, 2 * nn, resid, 1e-8f, status, raw,
-                       calc::nelo(), nn);
+    (void)calc::solve_sys_it(sp.sys_store_it, rhs, nn, used, 2 * nn, resid, 1e-8f, raw,
+                             calc::nelo(), nn);
   }
   solve_s = seconds_since(t1);
 }
@@ -93,7 +95,7 @@ void BM_NonlinearCCore(benchmark::State& st) {
     st.ResumeTiming();
     const auto t0 = Clock::now();
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     total_s += seconds_since(t0);
     st.PauseTiming();
     if (status != 0) {
@@ -153,7 +155,7 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
       return;
     }
     status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     if (status != 0) {
       st.SkipWithError("the nonlinear solution failed");
       return;
@@ -164,7 +166,8 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
   }
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  // The bench\'s own model, solved before, numbers without fail.
+  (void)calc::set_bc_nodes(ele_count, nn);
   calc::neqns() = nn;
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
@@ -183,7 +186,7 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
     calc::rewind_elemat(false);
     st.ResumeTiming();
     float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
-    calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, status, mu_max, mu_min, change);
+    status = calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, mu_max, mu_min, change).code;
     if (!calc::chol_assemble_list(sp.eigen->chol, nn, pool, threads)) status = -1;
     benchmark::DoNotOptimize(change);
   }

@@ -112,8 +112,9 @@ void BM_DefautSlot36(benchmark::State& st) {
     std::string message;
     model::check_open_ndchn(1, message);
     int order = 1;
-    model::mesh_all_se(order, 1, 1);
-    model::test_mesh_con();
+    // The timed meshing of the menu's road and its quality test: the mesh made is what counts.
+    (void)model::mesh_all_se(order, 1, 1);
+    (void)model::test_mesh_con();
     const double t1 = bench::cpu_seconds();
     model::redraw_pictures();
     model::draw_ndchn(0);

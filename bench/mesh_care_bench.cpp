@@ -55,7 +55,8 @@ std::vector<std::int32_t> meshed_disc() {
   writ_se(se, SeFields{});
   writ_se_ndchn(se, chains);
   int last = 0;
-  mesh_adv_front(se, ring, 1, last);
+  // The disc's ring meshes: the benches time what follows on its mesh.
+  (void)mesh_adv_front(se, ring, 1, last);
   std::vector<std::int32_t> elements;
   get_se_ele(2, se, elements);
   return elements;
@@ -80,7 +81,7 @@ void BM_DiagonalSwapDisc(benchmark::State& state) {
     state.PauseTiming();
     elements = meshed_disc();
     state.ResumeTiming();
-    swap_ele_diagonals(elements, 0);
+    (void)swap_ele_diagonals(elements, 0);  // the timed swaps; the angles are reported below
   }
   report_angles(state, elements);
 }
@@ -91,7 +92,7 @@ void BM_NodeSmoothingDisc(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     elements = meshed_disc();
-    swap_ele_diagonals(elements, 0);
+    (void)swap_ele_diagonals(elements, 0);  // the swapped disc the smoothing starts from
     state.ResumeTiming();
     collect_smooth_nodes(elements, 0, 2);
   }

@@ -88,16 +88,17 @@ bool prepare(benchmark::State& st, lua_State* L, bool nonlinear) {
 void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  // The bench\'s own model, solved before, numbers without fail.
+  (void)calc::set_bc_nodes(ele_count, nn);
   calc::neqns() = nn;
   const auto t0 = Clock::now();
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
   calc::sparse_chol_clear();
   calc::rewind_elemat(false);
-  int status = 0;
   float mu_max = 0.0f, mu_min = 0.0f;
-  calc::ele_sys_nonlin(sp.sys_store_it, rhs, status, mu_max, mu_min);
+  // The pass of a model solved before: its elements and curves are sound.
+  (void)calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min);
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
   calc::CholAnalysis& kept = sp.eigen->chol;
@@ -141,8 +142,10 @@ void BM_MultiPositionRun(benchmark::State& st) {
       break;
     }
     stats = args.stats;
-    int status = 0;
-    calc::calc_field_mag(status);
+    if (!calc::calc_field_mag().ok()) {
+      st.SkipWithError("the field solution failed");
+      break;
+    }
     time_one_pass(assembly, factor, solve);
     qsl::qsl_log_close();
     st.ResumeTiming();

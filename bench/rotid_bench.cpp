@@ -133,7 +133,7 @@ void BM_RotidAcSolution(benchmark::State& st) {
   state().calc.solver->maxit = 1;
   int status = 0;
   for (auto _ : st) {
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     if (status != 0) st.SkipWithError("the AC solution failed");
   }
   st.counters["nodes"] = static_cast<double>(model::db().nod_table.hwm);

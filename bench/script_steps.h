@@ -117,7 +117,7 @@ inline bool run_and_load_curves(lua_State* L, const std::string& code, benchmark
   lua_pop(L, 1);
   int status = 0;
   std::string curve_text, check_text;
-  calc::load_mc_for_calc(status, curve_text, check_text);
+  status = calc::load_mc_for_calc(curve_text, check_text).code;
   if (status != 0) {
     st.SkipWithError("the curves were not loaded");
     return false;

@@ -86,7 +86,9 @@ int assemble(const Grid& g, SysStoreIt& store, std::vector<double>& rhs, int& ne
       nodes[i].constr = nodes[i].eq == 0 ? kConstrZero : kConstrFree;
     }
     EleSystem e;
-    ele_matrix_linear(1, 3, x, y, 0.5f * g.h * g.h, 0.0f, 0.0f, 1.0f, false, quelm::kCoordCartesian, e);
+    // The grid's triangles run counter-clockwise: every one has its matrix.
+    (void)ele_matrix_linear(1, 3, x, y, 0.5f * g.h * g.h, 0.0f, 0.0f, 1.0f, false,
+                            quelm::kCoordCartesian, e);
     mirror_lower(e);
     bool active[3] = {true, true, true};
     apply_fixed_potentials(e, {nodes, 3}, 1.0f, active);
@@ -163,7 +165,7 @@ void BM_IterativeCg(benchmark::State& st) {
     t0 = Clock::now();
     int iters = 0, status = 0;
     float relres = 0, rnorm0 = 0;
-    solve_sys_it(store, rhs, n, iters, 2 * n, relres, 1e-6f, status, rnorm0, next_free, n);
+    status = solve_sys_it(store, rhs, n, iters, 2 * n, relres, 1e-6f, rnorm0, next_free, n).code;
     t_solve += seconds_since(t0);
     if (status != 0) st.SkipWithError("iterative solver failed");
     iters_sum += iters;

@@ -89,11 +89,11 @@ void assemble_passes(benchmark::State& st, const std::string& scale, bool second
   if (!bench::run_and_load_curves(L, "", st, radius)) return done("the curves failed");
   state().calc.fe_contr->num_nonl_it = 300.0f;
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   if (status != 0) return done("the nonlinear solution failed");
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  if (calc::set_bc_nodes(ele_count, nn) != 0) return done("the model did not number");
   calc::neqns() = nn;
   for (int form = 0; form < 2; ++form) {
     sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
@@ -105,7 +105,7 @@ void assemble_passes(benchmark::State& st, const std::string& scale, bool second
     c.form = form;
     c.relax_fact = state().calc.solver->relax_fact;
     float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
-    calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, status, mu_max, mu_min, change);
+    status = calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, mu_max, mu_min, change).code;
     if (status != 0) return done("the pass assembly failed");
     out.a[form] = calc::chol_build_matrix(calc::chol_entries(), nn);
     out.b[form] = Eigen::Map<const Eigen::VectorXd>(rhs.data(), nn);

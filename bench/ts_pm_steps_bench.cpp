@@ -40,9 +40,9 @@ void BM_TsPmSteps(benchmark::State& st) {
   const int road = static_cast<int>(st.range(3));
   const auto run_in_time = [road](const ts::TsRunArgs& a, float& end, int& status, std::string& msg) {
     if (road == 2) {
-      ts::calc_field_ts_dcur(a, end, status, msg, 200);
+      status = ts::calc_field_ts_dcur(a, end, msg, 200).code;
     } else {
-      ts::calc_field_ts(a, end, status, msg, 200);
+      status = ts::calc_field_ts(a, end, msg, 200).code;
     }
   };
   const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_pm_steps");

@@ -83,9 +83,9 @@ void BM_TsPmTransientSteps(benchmark::State& st) {
     const float dt = static_cast<float>(bench::slot36_pitch_step(kSpeed));
     const auto run_in_time = [road](const ts::TsRunArgs& a, float& end, int& status, std::string& msg) {
       if (road == 2) {
-        ts::calc_field_ts_dcur(a, end, status, msg, 200);
+        status = ts::calc_field_ts_dcur(a, end, msg, 200).code;
       } else {
-        ts::calc_field_ts(a, end, status, msg, 200);
+        status = ts::calc_field_ts(a, end, msg, 200).code;
       }
     };
     float end = 0.0f;

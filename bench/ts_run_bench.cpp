@@ -63,9 +63,9 @@ void BM_TsRun(benchmark::State& st) {
     st.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     if (kind == 2) {
-      ts::calc_field_ts_dcur(a, end, status, msg, 80);
+      status = ts::calc_field_ts_dcur(a, end, msg, 80).code;
     } else {
-      ts::calc_field_ts(a, end, status, msg, 80);
+      status = ts::calc_field_ts(a, end, msg, 80).code;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     st.PauseTiming();

@@ -60,7 +60,7 @@ void BM_TsSetup(benchmark::State& st) {
     nodes = model::get_numnd();
     int status = 0;
     std::string curve_text, check_text;
-    calc::load_mc_for_calc(status, curve_text, check_text);
+    status = calc::load_mc_for_calc(curve_text, check_text).code;
     if (status != 0) {
       st.SkipWithError("the curves were not loaded");
       break;

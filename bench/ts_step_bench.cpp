@@ -104,7 +104,7 @@ lua_State* prepare_step(benchmark::State& st, bool voltage_fed, int direct_solve
   if (L == nullptr) return nullptr;
   int status = 0;
   std::string curve_text, check_text;
-  calc::load_mc_for_calc(status, curve_text, check_text);
+  status = calc::load_mc_for_calc(curve_text, check_text).code;
   if (status != 0) {
     st.SkipWithError("the curves were not loaded");
     return nullptr;

@@ -524,7 +524,7 @@ const std::map<std::string, Extra>& extra_meanings() {
       // Fields that a reader takes under a name other than the one its parameter line shows,
       // or that no line shows at all.
       {"intern_bndc", {"internal-boundary flag (> 0: on): kept with the FE control data and in the model file; no field solution reads it", ""}},
-      {"delta_angle_ndchn", {"angle step of the air-gap node chains (0: none given, the next template derives it); raised in steps of 0.1 degrees until its chord on the bore reaches a third of the air gap, at most to twice the value given", "degr"}},
+      {"delta_angle_ndchn", {"angle step of the air-gap node chains (0: none given, the template derives it from the band), with which the template lays its air gap; raised in steps of 0.1 degrees until its chord on the bore reaches a third of the air gap, at most to twice the value given", "degr"}},
       {"tot_num_holes", {"number of holes on the full circle", ""}},
       {"num_holes_gen", {"number of holes generated", ""}},
       {"magn_length", {"Magnet Length, the relative magnet length (the line names it m.magn_len); kept as the program-wide magnet length that the magnet material data read", "%"}},
@@ -887,7 +887,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"leak_dist_wind", "Computes the end-winding leakage inductances of a distributed winding, as leak_tooth_wind."},
       {"leak_evol_wind", "Computes the end-winding leakage inductances of an involute end winding, as leak_tooth_wind."},
       // run_models.
-      {"mult_cal_fast", "The fast multi-position calculation: the field over the move path (the rotor turned over `m.range_phi` degrees from `m.phi_start`, or moved along x and y) in `m.nu_move_steps` steps, with current steps, force paths, skew and iron losses; writes the multi-position result file."},
+      {"mult_cal_fast", "The fast multi-position calculation: the field over the move path (the rotor turned from `m.phi_start` to the end angle `m.range_phi`, degrees, or moved along x and y) in `m.nu_move_steps` positions, both ends included (a count it takes instead, it names: docs/script-guide.md), with current steps, force paths, skew and iron losses; writes the multi-position result file."},
       {"mult_cal_f_cur", "The fast multi-position calculation as mult_cal_fast, with the current from the winding current of the waveform file and an exciting current."},
       {"cogg_calc", "The cogging torque over the rotor positions without current; the no-load flux gives the current angle of every winding, which it writes into the current-waveform file."},
       {"torq_calc", "The torque over the move path with the current of the current-waveform file at given magnet and winding temperatures."},

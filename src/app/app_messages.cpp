@@ -5,6 +5,7 @@
 #include "base/program_state.h"
 #include "io/files/file_units.h"
 #include "msk/mask_front.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "store/modelfile/protocol_file.h"
 #include "ui/files/file_dialogs.h"
@@ -16,6 +17,11 @@ namespace {
 class AppMessages : public msk::ScreenMessages {
  public:
   bool script_running() override { return !qsl::qsl_state().context.running_script_path.empty(); }
+  // The message line, and the log: it holds every message the run gave, whole.
+  void write_mess(std::string_view text) override {
+    msk::ScreenMessages::write_mess(text);
+    qsl::qsl_log_message(text);
+  }
   void ask_output_file(std::string& path, std::string_view extension, int& status) override {
     ui::file_save_dialog2(path, extension, status);
   }

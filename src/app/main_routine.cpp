@@ -104,6 +104,7 @@ class MainRoutine {
 
   void start();
   void script_mode();
+  void tell_failures();
 
  public:
   // The stage routines of the main-menu items 2 to 15: each runs its stage for the problem type
@@ -220,6 +221,18 @@ void MainRoutine::start() {
   }
 }
 
+// The failures of the work since the last look (a file that could not be written, a run its
+// input refused), each on the message line unless the work said it there (in a run without a
+// console on standard error). A run without a console ends with a non-zero status: nobody
+// but the log saw them.
+void MainRoutine::tell_failures() {
+  const bool unattended = msk::msk_get_mode() != msk::kRunInteractive;
+  for (const WorkFailure& failure : take_failures()) {
+    if (!failure.told) write_mess(failure.text);
+    if (unattended) keep_failure();
+  }
+}
+
 void MainRoutine::script_mode() {
   control().batch_mode = 1;
   std::string summary;
@@ -247,8 +260,8 @@ void MainRoutine::script_mode() {
   const bool exit_request = q.exit_request != 0;
   // A run without a console ends after its script: there is no one to answer the menus.
   const bool unattended = msk::msk_get_mode() != msk::kRunInteractive;
-  // The error in one line of the message width, its reason before any cut.
-  if (error_flag != 0) write_mess_local(qsl::qsl_error_line(kMessageWidth));
+  // The error in one line, whole: the reason, then the place.
+  if (error_flag != 0) write_mess_local(qsl::qsl_error_line(std::string::npos));
   if (!exit_request && !unattended) {
     menu(ui::kItemSelectInput);
     return;
@@ -476,6 +489,7 @@ int MainRoutine::run_stages() {
     act_on_close_request();
     if (stage_ == kStageScript) {
       script_mode();
+      tell_failures();
       continue;
     }
     // Without an open model only SELINP and EXIT lead anywhere.
@@ -486,10 +500,15 @@ int MainRoutine::run_stages() {
       menu(ui::kItemSelectInput);
       continue;
     }
-    if (!dispatch()) break;
+    const bool go_on = dispatch();
+    tell_failures();
+    if (!go_on) break;
   }
   act_on_close_request();
   end();
+  // What the end could not write (the log, the journal, the graphics files): no message line
+  // is left to show it.
+  if (keep_failures_at_end()) run_status_ = kExitAbnormal;
   return run_status_;
 }
 

@@ -131,6 +131,8 @@ int wqmain(int argc, char** argv) {
   }
   model::dxfconv_close();
   end_hook();
+  // A file the end could not write (the drawing of a capture) fails the run.
+  if (keep_failures_at_end() && status == 0) status = kExitAbnormal;
   return status;
 }
 

@@ -53,6 +53,7 @@
 #include "io/files/run_scratch.h"
 #include "io/files/model_lock.h"
 #include "io/units/unit_table.h"
+#include "io/units/write_checks.h"
 #include "model/templates/cad_param_table.h"
 #include "grf/gd_device.h"
 #include "grf/grf_state.h"
@@ -125,7 +126,8 @@ PlatformRecords::PlatformRecords()
 PlatformRecords::~PlatformRecords() = default;
 
 IoRecords::IoRecords()
-    : units(std::make_unique<io::UnitTable>()),
+    : writes(std::make_unique<io::WriteChecks>()),
+      units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
       file_dir_table(std::make_unique<io::FileDirTable>()),
       lun_pool(std::make_unique<io::LunPool>()),

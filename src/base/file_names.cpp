@@ -1,5 +1,7 @@
 #include "base/file_names.h"
 
+#include <algorithm>
+
 #include "base/text_helpers.h"
 #include "base/paths.h"
 
@@ -18,6 +20,12 @@ std::string file_make_name(std::string_view directory, std::string_view name,
   std::string_view ext = trimmed(extension);
   result += ext.empty() ? std::string_view(" ") : ext;
   return result;
+}
+
+std::string file_name_without_blanks(std::string_view name) {
+  std::string file(name);
+  std::replace(file.begin(), file.end(), ' ', '_');
+  return file;
 }
 
 FileNameParts file_split_name(std::string_view path) {

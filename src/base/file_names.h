@@ -41,6 +41,11 @@ std::string file_get_ext(std::string_view name, int mode);
 void file_last_bslash(std::string_view path, std::string_view text, int& position,
                       int& position_after, int& last_separator);
 
+// The file name the program gives an output file (and a model its files) for a name without
+// its directory: every blank made "_" ("a b" gives "a_b"). The directory of a path keeps its
+// blanks.
+std::string file_name_without_blanks(std::string_view name);
+
 // A name that a file carries (a curve-file name in a model file or a curve record, a name in a
 // parameter or slot file) may have been written with "\\" as separator: the same name with
 // every "\\" made the separator of this platform. The stored name itself is kept as read.

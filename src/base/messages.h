@@ -17,8 +17,8 @@ namespace quelm {
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  // The standard message output: the message line, where it waits for a key (at most 80
-  // characters).
+  // The standard message output: the message line, where it waits for a key (the screen's row
+  // shows 70 characters of it; a run without a console, and the log, have it whole).
   virtual void write_mess(std::string_view text);
   // The same, always on the screen.
   virtual void write_mess_local(std::string_view text);

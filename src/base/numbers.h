@@ -79,6 +79,15 @@ inline constexpr double kMu0FD = static_cast<double>(kMu0F);  // 1.2566371196953
 inline constexpr float kNu0 = 795774.7f;
 inline constexpr double kNu0D = static_cast<double>(kNu0);  // 795774.6875
 
+// The largest 4-byte real (3.40282e+38). The model's tables keep their values, and the
+// products formed from what a user gives (current densities, reluctivities, magnetisations),
+// in 4-byte reals: a value beyond it would be kept as an infinity.
+inline constexpr double kLargestReal4 = 3.4028234663852886e38;
+// Whether `value` is kept as a finite 4-byte real (false for NaN).
+inline constexpr bool fits_real4(double value) {
+  return value <= kLargestReal4 && value >= -kLargestReal4;
+}
+
 // A 4-byte real as the decimal number it stands for, in double precision: the decimal of the
 // fewest significant digits whose 4-byte value is this one or a neighbour of it (one unit in
 // the last place: one rounding of 4-byte arithmetic). 0.065f gives 0.065 and so does the

@@ -32,6 +32,7 @@ struct ModelFileState;
 struct ModelLock;
 struct RunScratch;
 class UnitTable;
+struct WriteChecks;
 }  // namespace io
 namespace msk {
 struct MskState;
@@ -208,6 +209,9 @@ struct IoRecords {
   ~IoRecords();
   IoRecords(const IoRecords&) = delete;
   IoRecords& operator=(const IoRecords&) = delete;
+  // The writes that failed, and the test seam of a disk that fills up (before the units, which
+  // may note a failure while they are closed at the end).
+  std::unique_ptr<io::WriteChecks> writes;
   // File layer: the units connected to files.
   std::unique_ptr<io::UnitTable> units;
   // The single directory search of `findfile`.

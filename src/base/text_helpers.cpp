@@ -29,6 +29,12 @@ std::string blank_pad(std::string_view text, std::size_t length) {
   return out;
 }
 
+std::string blank_fill(std::string_view text, std::size_t length) {
+  std::string out(text);
+  if (out.size() < length) out.resize(length, ' ');
+  return out;
+}
+
 std::string_view first_chars(std::string_view text, std::size_t n) { return text.substr(0, n); }
 
 std::string_view last_chars(std::string_view text, std::size_t n) {

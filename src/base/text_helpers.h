@@ -19,6 +19,9 @@ std::string_view trimmed(std::string_view text);
 
 // The text cut or blank-padded to exactly `length` characters.
 std::string blank_pad(std::string_view text, std::size_t length);
+// The text blank-padded to at least `length` characters, never cut: a message in a field of
+// fixed length that may name a file and a line longer than the field.
+std::string blank_fill(std::string_view text, std::size_t length);
 
 // The first `n` characters of the text (the whole text when it is not longer).
 std::string_view first_chars(std::string_view text, std::size_t n);

@@ -46,7 +46,8 @@ class Metafile {
     io::mskget_lun(unit_);
     io::OpenSpec spec{.file = std::string(trimmed(name)),
                       .status = create ? io::FileStatus::Replace : io::FileStatus::Old,
-                      .form = io::FileForm::Formatted};
+                      .form = io::FileForm::Formatted,
+                      .reports_write_failure = true};
     open_ = metafile_units().open(unit_, spec) == io::kIostatOk;
   }
   ~Metafile() { close(); }

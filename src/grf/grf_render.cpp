@@ -52,7 +52,8 @@ class PlotFile {
     io::mskget_lun(unit_);
     const io::OpenSpec spec{.file = file_.written(),
                             .status = file_.in_place() ? io::FileStatus::Replace : io::FileStatus::New,
-                            .form = io::FileForm::Formatted};
+                            .form = io::FileForm::Formatted,
+                            .reports_write_failure = true};
     open_ = render_units().open(unit_, spec) == io::kIostatOk;
     if (!open_) failure_ = io::file_failure("cannot open outputfile", target, render_units().last_error());
   }

@@ -15,6 +15,7 @@
 #include "grf/view_state.h"
 #include "grf/window/gd_window.h"
 #include "io/files/file_replace.h"
+#include "io/units/write_checks.h"
 
 namespace quelm::grf {
 
@@ -67,7 +68,7 @@ std::string write_bytes(const std::string& path, const std::string& shown, const
                         std::size_t size) {
   std::FILE* fp = std::fopen(path.c_str(), "wb");
   if (fp == nullptr) return io::file_failure("cannot open outputfile", shown, errno);
-  int error = std::fwrite(data, 1, size, fp) == size ? 0 : errno;
+  int error = io::checked_write(fp, shown, data, size) == size ? 0 : errno;
   if (std::fclose(fp) != 0 && error == 0) error = errno;
   return error == 0 ? std::string() : io::file_failure("cannot write outputfile", shown, error);
 }

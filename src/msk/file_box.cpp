@@ -122,7 +122,7 @@ struct Box {
 void mskdir_list(std::string_view pattern, int max_count, std::vector<std::string>& names,
                  int name_length) {
   names.clear();
-  msk_find_first(pattern.substr(0, pattern.find(' ')));
+  msk_find_first(trimmed(pattern));
   std::string found;
   while (static_cast<int>(names.size()) < max_count && msk_find_next(found) == 0) {
     std::string dir, name;
@@ -145,7 +145,7 @@ void mskfsel_box(std::string& directory, std::string& filter, std::string& name,
     link(box.table, item, kUpLink) = kPageUp;
     link(box.table, item, kDownLink) = kQuit;
   }
-  std::string dir(trimmed(directory.substr(0, directory.find(' '))));
+  std::string dir(trimmed(directory));
   box.pattern = blank_pad(dir + filter, kBoxNameLength);
   int term = 0, status = 0;
   mskchar("DEFDIR", kEditShow, box.pattern, 0, term, status);

@@ -494,16 +494,16 @@ void mskopen_rlog() {
   std::string dir = s.log_dir, filter = "*.MLO", chosen;
   int picked = 0;
   mskfsel_box(dir, filter, chosen, picked);
-  s.log_dir = dir.substr(0, dir.find(' '));
+  s.log_dir = std::string(trimmed(dir));
   if (picked != 1) return;
   s.log_name = blank_pad(chosen, kLogNameLength);
   mskput_text(kNameRow, 1, kReverseBold, (" Logfile:" + s.log_name).substr(0, kMaskWidth));
-  start_playback(s.log_dir + chosen.substr(0, chosen.find(' ')));
+  start_playback(s.log_dir + std::string(trimmed(chosen)));
 }
 
 void mskopen_rlog_file(std::string_view name) {
   mskclose_wlog();
-  std::string n(name.substr(0, name.find(' ')));
+  std::string n(trimmed(name));
   if (n.size() <= 4 || n.substr(n.size() - 4) != ".MLO") return;
   log_ms().log_name = blank_pad(n, kLogNameLength);
   start_playback(n);

@@ -156,7 +156,9 @@ void ScreenMessages::write_mess(std::string_view text) {
 }
 
 void ScreenMessages::write_mess_local(std::string_view text) {
-  mskerror_logged(32, blank_pad(trimmed(text), kMessageLength));
+  // Whole: without a console it goes to standard error as it is; the message line of the
+  // screen shows what its row holds.
+  mskerror_logged(32, trimmed(text));
 }
 
 bool ScreenMessages::unattended_run() {
@@ -199,11 +201,11 @@ void ScreenMessages::write_mess_at(int row, int column, int attribute,
 }
 
 void ScreenMessages::write_mess_row(std::string_view text) {
-  const std::string_view message = first_chars(trimmed(text), kMessageLength);
   if (no_screen()) {
-    write_mess_at(kMessageRow, 1, 0, message);
+    write_mess_at(kMessageRow, 1, 0, trimmed(text));  // whole, on standard error
     return;
   }
+  const std::string_view message = first_chars(trimmed(text), kMessageLength);
   // The whole row, so that nothing of a longer message before stays beside the new one.
   mskput_text(kMessageRow, 1, kMessageRowAttr, blank_pad(message, kMessageLength));
 }

@@ -25,8 +25,9 @@ void ask_choice(std::string_view question, std::string_view buttons, int width, 
 // The message door on the mask screen.
 class ScreenMessages : public MessageSink {
  public:
-  // The text (at most 80 characters) on the message line, where it waits for a key; in
-  // message-queue mode it goes to the queue instead.
+  // The text on the message line, where it waits for a key (the screen's row shows its first 70
+  // characters; without a console the text goes whole to standard error); in message-queue mode
+  // it goes to the queue instead (80 characters).
   void write_mess(std::string_view text) override;
   // The same, always on the screen.
   void write_mess_local(std::string_view text) override;
@@ -36,7 +37,7 @@ class ScreenMessages : public MessageSink {
   // error like the message line.
   void write_mess_at(int row, int column, int attribute, std::string_view text) override;
   // Writes the text (at most 80 characters) over the whole fixed message row 24 of the mask
-  // screen, reverse and blinking.
+  // screen, reverse and blinking; without a screen whole on standard error.
   void write_mess_row(std::string_view text) override;
   // Asks the question (cut to 70 characters) with the buttons of the set and returns the
   // chosen button's number in `answer`, whose value on entry is the proposed button. A run

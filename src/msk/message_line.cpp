@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -19,6 +21,9 @@ namespace {
 
 constexpr std::size_t kTextLength = 60;
 constexpr std::size_t kLineLength = 70;
+constexpr std::size_t kWrapWidth = 76;     // a row of a wrapped message, with " [] " after the last
+constexpr std::size_t kMessageRows = 24;   // rows a wrapped message may take
+constexpr int kLastRow = 24;               // the message line
 constexpr int kMessageCount = 32;
 constexpr int kSilentMessage = 14;
 constexpr std::string_view kUnimplemented = "Unimplemented error message.";
@@ -92,7 +97,6 @@ void show_message(int n, std::string_view value, bool keep_key, bool logged = fa
     if (logged) msklog_read_message_key();  // a key a log recorded at a console: passed over
     return;
   }
-  msksetcurs(24, 1);
   TerminalAttrState& t = s.terminal_attr;
   if (t.reverse || t.bold || t.blink) {
     msk_out("\x1b[0m");
@@ -102,7 +106,22 @@ void show_message(int n, std::string_view value, bool keep_key, bool logged = fa
     msk_out("\x1b(B");
     t.graphics = false;
   }
-  msk_out(msk_message_line(n, value) + " [] ");
+  // A message longer than the line wraps over the rows above it, never cut: the mask's rows it
+  // covers are painted again after the key.
+  const std::string whole(trimmed(fill_in(n, value)));
+  std::vector<std::string> rows;
+  if (whole.size() <= kLineLength) {
+    rows.push_back(msk_message_line(n, value));
+  } else {
+    for (std::size_t at = 0; at < whole.size(); at += kWrapWidth) rows.push_back(whole.substr(at, kWrapWidth));
+    if (rows.size() > kMessageRows) rows.erase(rows.begin(), rows.end() - kMessageRows);
+  }
+  const int first_row = kLastRow + 1 - static_cast<int>(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    msksetcurs(first_row + static_cast<int>(i), 1);
+    if (rows.size() > 1) msk_out("\x1b[2K");
+    msk_out(rows[i] + (i + 1 == rows.size() ? " [] " : ""));
+  }
   msk_flush();
   if (keep_key) {
     platform::sc_wait_key();
@@ -113,8 +132,11 @@ void show_message(int n, std::string_view value, bool keep_key, bool logged = fa
     if (s.keys.hardcopy) msk_hardcopy(1, kMaskRows, 1, s.width);
     if (logged) msklog_write_message_key();
   }
-  msksetcurs(24, 1);
-  msk_out("\x1b[2K");
+  for (int row = first_row; row <= kLastRow; ++row) {
+    msksetcurs(row, 1);
+    msk_out("\x1b[2K");
+  }
+  if (first_row <= kMaskRows) mskrepaint();
   msk_flush();
 }
 

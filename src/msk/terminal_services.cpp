@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "platform/console_screen.h"
 #include "base/paths.h"
 #include "platform/terminal_device.h"
@@ -144,8 +145,8 @@ int msk_getenv(std::string_view name, std::string& value, int capacity) {
 }
 
 void msk_split_path(std::string_view path, std::string& dir, std::string& name) {
-  std::string p(path.substr(0, kMaxPath));
-  p = p.substr(0, p.find(' '));
+  // The path whole but for its trailing blanks: a directory or a name may hold blanks.
+  std::string p(trimmed(path.substr(0, kMaxPath)));
   auto sep = p.rfind(kPathSep);
   if (sep == std::string::npos) {
     dir.clear();

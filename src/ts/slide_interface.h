@@ -42,7 +42,7 @@ struct SlideInterface {
 // the pitch, between the two ends of a sector, all round for a ring); otherwise status
 // kSlideRefused with a message naming the radius and the first bad node, and the model is not
 // changed. A radius that is not positive leaves no interface.
-int def_slide_interface_ts(std::string& message);
+[[nodiscard]] int def_slide_interface_ts(std::string& message);
 
 // The interface of this run, cleared (no copies, every position 0).
 void clear_slide_interface();

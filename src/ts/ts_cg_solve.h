@@ -28,8 +28,8 @@ struct TsCgReport {
 // the matrix.
 // Returns 0, or kTsCgBreakdown with x and the report's iterations and residual not written.
 // A zero right-hand side gives x = 0 and leaves the report as it was.
-int ts_cg_solve(const TsSysStore& st, TsSysValues v, std::span<double> x,
-                std::span<const double> b, int n, int iter_max, float tol, bool cold,
-                TsCgReport& report);
+[[nodiscard]] int ts_cg_solve(const TsSysStore& st, TsSysValues v, std::span<double> x,
+                              std::span<const double> b, int n, int iter_max, float tol, bool cold,
+                              TsCgReport& report);
 
 }  // namespace quelm::ts

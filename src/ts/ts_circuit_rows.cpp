@@ -56,7 +56,9 @@ class CrCircuitRows {
       if (a <= n_) add_sys_entry_ts(st_, TsSysValues::a, a, a, v, status_);
       return;
     }
-    add_sys_entry_sym(st_, TsSysValues::a, a, b, v, status_);
+    // The store's full status stays once set, as the diagonals' does.
+    if (const Status added = add_sys_entry_sym(st_, TsSysValues::a, a, b, v); !added.ok())
+      status_ = added.code;
   }
   double wcur(int w) const { return w >= 1 ? cur_.wcur_last[ts_at(w)] : 0.0; }
   double ibar(int w, int j) const {

@@ -16,7 +16,7 @@ namespace quelm::ts {
 // Refuses, before the first step, what the circuit rows cannot hold: a flux-fed wire winding
 // (it has no unknown of its own) and a current-fed bar winding in a star or cage group
 // ("wrong group type"). Returns 0 or calc::kStatusCircuitRefused with the message naming the winding.
-int check_circuits_ts(const TsGroups& g, std::string& message);
+[[nodiscard]] int check_circuits_ts(const TsGroups& g, std::string& message);
 
 // The step lengths and state of one assembly of the circuit rows.
 struct TsCircuitStep {
@@ -30,8 +30,8 @@ struct TsCircuitStep {
 // i - 1) is loaded into the circuit rows first and their final right-hand side is left in
 // `rhs_new`. Unless `not_init`, the impressed currents of the circuit windings are removed.
 // Returns 0, or kTsSysFull when the store ran full.
-int def_wd_aik_ts(TsSysStore& st, const TsCircuitStep& step, const TsGroups& g,
-                  TsWdgNumbers& num, const TsWdgCurrents& cur,
-                  const std::vector<double>& rhs_carry, std::vector<double>& rhs_new);
+[[nodiscard]] int def_wd_aik_ts(TsSysStore& st, const TsCircuitStep& step, const TsGroups& g,
+                                TsWdgNumbers& num, const TsWdgCurrents& cur,
+                                const std::vector<double>& rhs_carry, std::vector<double>& rhs_new);
 
 }  // namespace quelm::ts

@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "calc/ac/ac_element_matrix.h"
 #include "calc/fe/element_state.h"
+#include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/scalar_integrators.h"
 #include "calc/fe/shape_functions.h"
@@ -21,8 +22,8 @@
 #include "ts/ts_elemat.h"
 #include "ts/ts_elemat_assembly.h"
 #include "ts/ts_sys_store.h"
-#include "ts/ts_triplets.h"
 #include "ts/ts_system.h"
+#include "ts/ts_triplets.h"
 #include "ts/ts_wdg_coupling.h"
 #include "ts/ts_wdg_setup.h"
 
@@ -52,10 +53,11 @@ bool cond_voltage_bar(int se) {
 }
 
 // The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in
-// `k`; false when the element has none (not in use, a wire, no area, another type). `status`
-// becomes 1 for a distorted element.
-bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single = false,
-                  bool skip_voltage_bars = false) {
+// `k`; kEleNoMatrix when the element has none (not in use, a wire, no area, another type),
+// kEleDistorted for a distorted element (its matrix is still made).
+Status cond_element(int idx, TsEleNodes& nd, TsEleMat& k, bool single = false,
+                    bool skip_voltage_bars = false) {
+  int status = 0;
   const auto& list = state().calc.element_state->solve_ele_list;
   const model::ModelDb& d = model::db();
   const model::EleTable& et = d.ele_table;
@@ -63,21 +65,21 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
   const int ele = list.keys[static_cast<std::size_t>(idx)];
   if (!et.in_use(ele)) {
     std::printf("%s\n", kCondNotFound);
-    return false;
+    return calc::kEleNoMatrix;
   }
   const int se = std::abs(et.sekey[static_cast<std::size_t>(ele)]);
-  if (!st.in_range(se)) return false;
+  if (!st.in_range(se)) return calc::kEleNoMatrix;
   const auto S = static_cast<std::size_t>(se);
   if (cond_wire(st.cond_typ[S]) || !(list.areas[static_cast<std::size_t>(idx)] > 0.0f))
-    return false;
-  if (skip_voltage_bars && cond_voltage_bar(se)) return false;
+    return calc::kEleNoMatrix;
+  if (skip_voltage_bars && cond_voltage_bar(se)) return calc::kEleNoMatrix;
   const float sigma = st.conduc[S];
-  if (sigma == 0.0f) return false;
+  if (sigma == 0.0f) return calc::kEleNoMatrix;
   const int type = et.type[static_cast<std::size_t>(ele)];
   // Other types have no conductance rule: they carry no eddy currents here.
-  if (type < 1 || type > 4) return false;
+  if (type < 1 || type > 4) return calc::kEleNoMatrix;
   ts_ele_read_nodes(ele, nd);
-  if (nd.n < calc::ele_geo_nodes(type)) return false;
+  if (nd.n < calc::ele_geo_nodes(type)) return calc::kEleNoMatrix;
   // The rule of the eddy-current matrices of the AC solution, which integrates N_i N_j exactly
   // on the triangles (3 and 7 points; the field rule of 1 and 3 points would leave a matrix of
   // rank 1 or 3).
@@ -85,14 +87,15 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
   const calc::ShapeSet field = calc::field_shape_set(type), geo = calc::geo_shape_set(type);
   if (single) {
     calc::ScalarMatrix m{};
-    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0) status = 1;
+    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
+      status = calc::kEleDistorted;
     const auto f = static_cast<float>(ts_conductor_fill(se));
     for (int i = 0; i < nd.n; ++i)
       for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
   } else {
     calc::ScalarMatrixD m{};
     if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
-      status = 1;
+      status = calc::kEleDistorted;
     const double f = ts_conductor_fill(se);
     for (int i = 0; i < nd.n; ++i)
       for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
@@ -104,15 +107,15 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
     nd.key[c] = 0;
     for (int j = 0; j < nd.n; ++j) k[j][c] = k[c][j] = 0.0;
   }
-  return true;
+  return status;
 }
 
 }  // namespace
 
 // G(i, j) = f sigma sum_g w_g det J_g N_i N_j over each conducting element, into lists B and D
 // once per skew slice, through the links of the interface copies.
-void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status) {
-  status = 0;
+Status ele_sys_conduc_ts_dbl(int n_node, int n_slices) {
+  int status = 0;
   const auto& list = state().calc.element_state->solve_ele_list;
   TsEleMat k{};
   double r[kTsEleMax] = {};
@@ -120,20 +123,23 @@ void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status) {
   for (int idx = 0; idx < list.count(); ++idx) {
     TsEleNodes nd;
     for (auto& row : k) row.fill(0.0);
-    if (!cond_element(idx, nd, k, status)) continue;
+    const Status element = cond_element(idx, nd, k);
+    if (element.code == calc::kEleNoMatrix) continue;
+    if (!element.ok()) status = element.code;
     ts_ele_partners(nd, k, r);
     for (int s = 1; s <= n_slices; ++s) {
       ts_ele_slice_links(nd, s, l);
       ts_ele_add_pairs(nd, k, l, (s - 1) * n_node, add_both);
     }
   }
+  return status;
 }
 
 // The same matrices in single precision over dt into the conductance values C of the
 // iterative step's store (first cleared), each off-diagonal entry once (e_i <= e_j), one block,
 // no interface; antiperiodic nodes negated onto their partners as in the direct step.
-void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_voltage_bars) {
-  status = 0;
+Status ele_sys_conductance(float dt, TsSysStore& store, bool skip_voltage_bars) {
+  int status = 0;
   std::fill(store.c.begin(), store.c.end(), 0.0);
   const auto& list = state().calc.element_state->solve_ele_list;
   TsEleMat k{};
@@ -141,20 +147,22 @@ void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_vol
   for (int idx = 0; idx < list.count(); ++idx) {
     TsEleNodes nd;
     for (auto& row : k) row.fill(0.0);
-    int ele_status = 0;
-    if (!cond_element(idx, nd, k, ele_status, true, skip_voltage_bars)) continue;
+    const Status element = cond_element(idx, nd, k, true, skip_voltage_bars);
+    if (element.code == calc::kEleNoMatrix) continue;
+    const int ele_status = element.code;
     ts_ele_partners(nd, k, r);
     for (int i = 0; i < nd.n; ++i) {
       if (nd.key[i] <= 0 || nd.eq[i] == 0) continue;
       for (int j = 0; j < nd.n; ++j) {
         if (nd.key[j] <= 0 || nd.eq[j] == 0 || nd.eq[i] > nd.eq[j]) continue;
         const float v = static_cast<float>(k[i][j]) / dt;
-        add_sys_entry_col(store, TsSysValues::c, nd.eq[i], nd.eq[j], v, status);
+        status = add_sys_entry_col(store, TsSysValues::c, nd.eq[i], nd.eq[j], v).code;
         if (status == 0 && ele_status != 0) status = ele_status;
-        if (status != 0) return;
+        if (status != 0) return status;
       }
     }
   }
+  return status;
 }
 
 void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_node) {
@@ -219,7 +227,7 @@ int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int
           const int eq = std::abs(nt.sv_pntr[ts_at(node)]);
           if (eq < 1 || eq > n_node) continue;
           const double a = -sigma * dir * ce.integral[k] / len * sign;
-          add_sys_entry_col(st, TsSysValues::a, q, eq, a, status);
+          status = add_sys_entry_col(st, TsSysValues::a, q, eq, a).code;
           if (status != 0) return status;
           rhs += a * (ts_at(eq) <= x_old.size() ? x_old[ts_at(eq - 1)] : 0.0);
         }

@@ -593,20 +593,20 @@ void sparse_ts_residual(int scheme, int n, float dt, const double* x, const doub
   r = static_cast<float>(std::sqrt(s / bb));
 }
 
-void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x, int& status) {
-  status = 0;
+Status sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x) {
+  int status = 0;
   TsDirectSolver& d = ts_direct_solver();
   if (n < 1) {
     status = calc::kStatusSolver;
-    return;
+    return status;
   }
   TsSolveTimes t;
   const auto t0 = Clock::now();
   const calc::RealSparse& a = left_matrix(scheme, n, dt);
   t.build_ms = ms_since(t0);
   status = symmetric_solve(d, a, rhs, x, n, t);
+  return status;
 }
-
 
 int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n, const double* rhs, double* x) {
   TsDirectSolver& d = ts_direct_solver();
@@ -618,14 +618,13 @@ int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n, const doub
   return symmetric_solve(d, d.store_matrix, rhs, x, n, t);
 }
 
-
-void sparse_ts_lu_factor(int scheme, int n, float dt, int& status) {
-  status = 0;
+Status sparse_ts_lu_factor(int scheme, int n, float dt) {
+  int status = 0;
   TsDirectSolver& d = ts_direct_solver();
   d.lu_size = -1;
   if (n < 1) {
     status = calc::kStatusSolver;
-    return;
+    return status;
   }
   TsSolveTimes t;
   const auto t0 = Clock::now();
@@ -641,17 +640,18 @@ void sparse_ts_lu_factor(int scheme, int n, float dt, int& status) {
   record(d, t);
   if (!ok) {
     status = calc::kStatusSolver;
-    return;
+    return status;
   }
   d.lu_size = n;
+  return status;
 }
 
-void sparse_ts_lu_solve(const double* rhs, double* x, int n, int& status) {
-  status = 0;
+Status sparse_ts_lu_solve(const double* rhs, double* x, int n) {
+  int status = 0;
   TsDirectSolver& d = ts_direct_solver();
   if (n < 1 || d.lu_size != n) {
     status = calc::kStatusSolver;
-    return;
+    return status;
   }
   const auto t0 = Clock::now();
   const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs, n);
@@ -665,9 +665,10 @@ void sparse_ts_lu_solve(const double* rhs, double* x, int n, int& status) {
   if (d.record && !d.times.empty()) d.times.back().solve_ms = ms_since(t0);
   if (!ok) {
     status = calc::kStatusSolver;
-    return;
+    return status;
   }
   for (int i = 0; i < n; ++i) x[i] = xv[i];
+  return status;
 }
 
 void sparse_ts_print(int scheme, int n, float dt) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 struct TsSysStore;
@@ -69,7 +71,7 @@ const std::vector<TsSolveTimes>& ts_direct_times();
 
 // The first entry of the four lists outside the n x n system: status 309 with the message
 // naming the list, row and column (from 1); else 0 and the message cleared.
-int sparse_ts_check(int n, std::string& message);
+[[nodiscard]] int sparse_ts_check(int n, std::string& message);
 
 // `sparse_ts_rhs`: rhs := rhs + (C + f D) x_old.
 void sparse_ts_rhs(int scheme, int n, float dt, double* rhs, const double* x_old);
@@ -80,7 +82,7 @@ void sparse_ts_residual(int scheme, int n, float dt, const double* x, const doub
 
 // `sparse_ts_ldlt_solve`: L x = rhs with the symmetric solver (one triangle of L is read).
 // Status 0, or 309 with x untouched.
-void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x, int& status);
+Status sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x);
 
 // The symmetric system of the own store of the iterative steps (value array `v` on the lower
 // triangle of the first n unknowns, after `ts_sys_prune`) solved as `sparse_ts_ldlt_solve`
@@ -88,15 +90,16 @@ void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double
 // step by conjugate gradients on the kept factors when `ts_direct_allow_reuse` allows it. The
 // systems of the current formulation are not definite: CHOLMOD's LL^T gives way to the LDLT.
 // Status 0, or 309 with x untouched.
-int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n, const double* rhs, double* x);
+[[nodiscard]] int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n,
+                                        const double* rhs, double* x);
 
 // `sparse_ts_lu_factor`: the LU factorisation of L, kept for `sparse_ts_lu_solve`. Status 0 or
 // 309.
-void sparse_ts_lu_factor(int scheme, int n, float dt, int& status);
+Status sparse_ts_lu_factor(int scheme, int n, float dt);
 
 // `sparse_ts_lu_solve`: x from the kept LU factors of the last successful `sparse_ts_lu_factor`
 // of n unknowns. Status 0, or 309 with x untouched.
-void sparse_ts_lu_solve(const double* rhs, double* x, int n, int& status);
+Status sparse_ts_lu_solve(const double* rhs, double* x, int n);
 
 // `sparse_ts_print`: the four matrices and the combined left and right ones to standard
 // output, each after its heading line.

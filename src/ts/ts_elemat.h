@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 // 1/mu0 in A/(T m), in single precision as the element tables use it.
@@ -21,21 +23,22 @@ inline constexpr double kTsNu0 = 795774.6875;
 // i - 1). Status 0, or 1 after a failing element (a non-positive Jacobian, a zero diagonal at a
 // free node, a type without a matrix or an element without nodes; `message` names the first),
 // from which on every element is marked red and none is assembled.
-int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message);
+[[nodiscard]] int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message);
 
 // `ele_sys_nonlin_ts_dbl`: the system of a later pass with relaxed reluctivities from the
 // curves (correction system when `newton_flag` is clear, full system when set), into list A
 // and `f`; the largest and smallest relative permeability come back. Status 1 when a magnet's
 // curve is missing (the caller's 301), else 0. Beside the relaxed change (`nonlin_state`'s
 // norm) it leaves the change without relaxation in `ts_system().work.settle`.
-int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, float& mur_min);
+[[nodiscard]] int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max,
+                                        float& mur_min);
 
 // `ele_sys_conduc_ts_dbl`: the conductance matrix f sigma int N_i N_j of every element of a
 // solid conductor (superelements of positive conductivity whose conductor kind is no wire, 1, 2
 // or 5), under the node constraints, into the time-step dependent lists B and D, once per
 // skew slice through the links of the interface copies. `status` 1 after a distorted element
 // (its matrix is still added), else 0.
-void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status);
+Status ele_sys_conduc_ts_dbl(int n_node, int n_slices);
 
 struct TsSysStore;
 
@@ -45,7 +48,7 @@ struct TsSysStore;
 // full, 1 after the first entry of a distorted element; the routine returns at once then.
 // `skip_voltage_bars`: the current formulation carries the eddy currents of a voltage-fed bar
 // in its bar meshes, and those bars get no conductance there.
-void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_voltage_bars = false);
+Status ele_sys_conductance(float dt, TsSysStore& store, bool skip_voltage_bars = false);
 
 // rhs(i) += sum_j C(i, j) x_old(j) over the node unknowns 1..n_node: the previous-step term of
 // the conductances in the system of a step of the current formulation.
@@ -61,8 +64,8 @@ void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_nod
 //   (u, u)  sigma f S dt / l^2          (S the subregion's area)
 //   rhs(u)  -sum_k sigma d f int N_k / l A_old(k).
 // Status 0, 2 when the store ran full, 1 for a distorted element (`message` names it).
-int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int n_node,
-                    int n_field, std::string& message);
+[[nodiscard]] int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old,
+                                  int n_node, int n_field, std::string& message);
 
 // Relaxation factor of an iron element at B^2 (T^2) in pass `pass`: lambda, 0.1 lambda between
 // 4.3 and 8 T^2 up to pass 25, 0.2 lambda above 4.3 T^2 from pass 26, 0.4 lambda from pass 51.

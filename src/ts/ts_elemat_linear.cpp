@@ -114,6 +114,13 @@ int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message) {
       if (magnet)
         for (int i = 0; i < 3; ++i) r[i] = (mx * c[i] - my * b[i]) / 2.0;
       nd.n = 3;
+      // Clockwise corners: the element is turned inside out, whatever matrix the closed form
+      // gives it.
+      if (!(static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0] > 0.0) ||
+          !(area > 0.0f)) {
+        ele_status = 1;
+        if (status == 0) message = lin_refusal(ele, "is distorted");
+      }
     } else {
       calc::ScalarMatrixD a{};
       const int st_int = calc::ele_potential_integ(

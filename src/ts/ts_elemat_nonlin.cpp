@@ -258,9 +258,10 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
         }
       } else {
         calc::ScalarMatrixD a{};
-        calc::ele_potential_integ(nd.n, calc::ele_geo_nodes(type), nd.x, nd.y, mx, my, 0.0, 1,
-                                  calc::element_rule(type), calc::field_shape_set(type),
-                                  calc::geo_shape_set(type), a, r);
+        // A distorted element has ended the step on its first pass, before any later one.
+        (void)calc::ele_potential_integ(nd.n, calc::ele_geo_nodes(type), nd.x, nd.y, mx, my, 0.0,
+                                        1, calc::element_rule(type), calc::field_shape_set(type),
+                                        calc::geo_shape_set(type), a, r);
         for (int i = 0; i < nd.n; ++i)
           for (int j = 0; j <= i; ++j) k[i][j] = k[j][i] = a[calc::scalar_idx(i, j)];
       }

@@ -12,6 +12,7 @@
 #include "calc/magstat/field_progress.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
+#include "calc/solver/field_status.h"
 #include "model/db/model_db.h"
 #include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"
@@ -31,7 +32,11 @@ constexpr int kNbSlimRow = 23;  // the notice of simplified slim elements
 int nb_number_nodes(int& ele_count, int& nn, int& copy_eqs, std::string& message, int length) {
   copy_eqs = 0;
   if (ts_system().slide.copies == 0) ts_tie_slim_elements();
-  if (calc::set_bc_nodes(ele_count, nn) != 0) {
+  if (const int numbered = calc::set_bc_nodes(ele_count, nn); numbered == calc::kTurnedElement) {
+    message = blank_pad(kTsNegDetMsg, static_cast<std::size_t>(std::max(0, length)));
+    write_mess(kTsNegDetMsg);
+    return calc::kStatusNegDet;
+  } else if (numbered != 0) {
     message = blank_pad(blank_pad(kTsTooLargeMsg, kNbMessageField),
                         static_cast<std::size_t>(std::max(0, length)));
     write_mess(std::string(" ") + kTsTooLargeMsg);
@@ -81,7 +86,8 @@ int set_eq_dvp_ts(std::string& message, int message_length) {
   TsSystem& sys = ts_system();
   TsDims& dims = sys.dims;
   int ele_count = 0, nn = 0, copy_eqs = 0;
-  if (nb_number_nodes(ele_count, nn, copy_eqs, message, message_length) != 0) return 1;
+  if (const int st = nb_number_nodes(ele_count, nn, copy_eqs, message, message_length); st != 0)
+    return st;
   dims = TsDims{};
   dims.elements = ele_count;
   const bool direct = control().direct_solver == 1;
@@ -92,9 +98,9 @@ int set_eq_dvp_ts(std::string& message, int message_length) {
   const int nc = static_cast<int>(sys.circuits.size());
   dims.n_unknown += 3 * nc;
   dims.winding_unknowns = 3 * nc;
-  int check = 0;
   std::string check_msg;
-  check_solver_ts(check, check_msg, message_length);
+  // The choice between the LDLT and the LU factorisation cannot fail.
+  (void)check_solver_ts(check_msg, message_length);
   TsState& ts = ts_state();
   ts.n_field = std::max(1, ts.n_slices) * dims.n_node;
   ts.n_eq = ts.n_field + (direct && ts.lu_flag == 1 ? 3 * nc : 0);
@@ -107,7 +113,8 @@ int set_eq_dcur_ts(std::string& message, int message_length) {
   TsSystem& sys = ts_system();
   TsDims& dims = sys.dims;
   int ele_count = 0, nn = 0, copy_eqs = 0;
-  if (nb_number_nodes(ele_count, nn, copy_eqs, message, message_length) != 0) return 1;
+  if (const int st = nb_number_nodes(ele_count, nn, copy_eqs, message, message_length); st != 0)
+    return st;
   dims = TsDims{};
   dims.elements = ele_count;
   dims.n_node = nn;
@@ -123,9 +130,9 @@ int set_eq_dcur_ts(std::string& message, int message_length) {
   }
   dims.cond_windings = static_cast<int>(conductors.conductors.size());
   dims.n_unknown += dims.cond_windings;
-  int status = 0;
-  dims.bar_unknowns = set_wdg_coupling_dcur(dims.cond_windings, status, message);
-  if (status != 0) return status;
+  if (const Status coupled = set_wdg_coupling_dcur(dims.cond_windings, dims.bar_unknowns, message);
+      !coupled.ok())
+    return coupled.code;
   // One row per voltage- or flux-fed winding, and the meshes between the bars of the
   // voltage-fed bar windings (one bar per conductor element).
   dims.n_unknown += dims.bar_unknowns + sys.dcur.extra_unknowns;

@@ -9,6 +9,9 @@
 namespace quelm::ts {
 
 inline constexpr const char* kTsTooLargeMsg = "Problem too large. Reduce mesh!!";
+// The message of a distorted element (status 303) of the steps and their numbering.
+inline constexpr const char* kTsNegDetMsg =
+    "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!";
 
 // The slim elements of the model simplified as before a static solution (the nodes of flat
 // triangles tied anew, the notice on the progress row when that tied a node). The set-up runs
@@ -17,14 +20,14 @@ inline constexpr const char* kTsTooLargeMsg = "Problem too large. Reduce mesh!!"
 void ts_tie_slim_elements();
 
 // `set_eq_dvp_ts`: numbering (status 1 "Problem too large. Reduce mesh!!" beyond the periodic
-// pairs), `n_node` without the copies with the direct solver, the circuits (3 unknowns each)
+// pairs, 303 with kTsNegDetMsg for an element turned inside out), `n_node` without the copies with the direct solver, the circuits (3 unknowns each)
 // and `check_solver_ts`; then `n_field` and `n_eq` of `ts_state` (circuit unknowns only with
 // the direct solver and `lu_flag`) and the state vectors sized to them. A distorted conductor
 // element stops the set-up with its status.
-int set_eq_dvp_ts(std::string& message, int message_length);
+[[nodiscard]] int set_eq_dvp_ts(std::string& message, int message_length);
 
 // `set_eq_dcur_ts`: numbering as above, then the massive conductors, the flux- and voltage-fed
 // winding rows and the current-fed wires after the node equations.
-int set_eq_dcur_ts(std::string& message, int message_length);
+[[nodiscard]] int set_eq_dcur_ts(std::string& message, int message_length);
 
 }  // namespace quelm::ts

@@ -15,9 +15,11 @@
 #include "base/text_helpers.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/magstat/curve_loading.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/multi/move_paths.h"
+#include "calc/solver/field_status.h"
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "io/units/fortran_io.h"
@@ -58,17 +60,21 @@ void run_put_back_model() {
 int run_save_buffer() { return services().save_buffer ? services().save_buffer() : 0; }
 int run_rest_buffer() { return services().rest_buffer ? services().rest_buffer() : 0; }
 
-void fail(int& status, std::string& message, int message_length, int code, std::string_view text) {
+Status fail(std::string& message, int message_length, int code, std::string_view text) {
+  int status = 0;
   status = code;
   message = ts_message(text, message_length);
+  return status;
 }
 
 // A failed step solve: "Error by solving system equation" and what the step said was wrong.
-void fail_step(int& status, std::string& message, int message_length) {
+Status fail_step(std::string& message, int message_length) {
+  int status = 0;
   const std::string& why = ts_state().step_failure;
   std::string text = kTsSolveErrorMsg;
   if (!why.empty()) text += ": " + std::string(trimmed(why));
-  fail(status, message, message_length, 2, text);
+  status = fail(message, message_length, 2, text).code;
+  return status;
 }
 
 // A run in time is a transient problem, whatever problem type the model was left with: only
@@ -180,20 +186,17 @@ std::string blank_pad_field(std::string_view text, int length) {
 }
 
 // Curves, the iron length and the radii of an r-z model: status 0 to go on.
-int prepare_model(int& status, std::string& message, int message_length) {
-  int st = 0;
+Status prepare_model(std::string& message, int message_length) {
   std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(st, curve_msg, check_msg);
+  const int st = calc::load_mc_for_calc(curve_msg, check_msg).code;
   if (st != 0) {
-    status = st;
     message = blank_pad_field(st == 3 ? check_msg : curve_msg, message_length);
     return st;
   }
   MachineParam& m = *state().base.machine;
   if (m.arm_length == 0.0f) m.arm_length = 1.0f;
   if (control().coord_system == kCoordRz && calc::check_node_rco(0) != 0) {
-    fail(status, message, message_length, 1, kTsNegRadiusMsg);
-    return 1;
+    return fail(message, message_length, 1, kTsNegRadiusMsg);
   }
   return 0;
 }
@@ -229,17 +232,17 @@ void skew_slices(int& slices, int& on, float& angle) {
 }
 
 // The initialisation proper (the model is kept by the caller).
-void ts_init(float dt_min, float dt_max, float err_min, float err_max, int& status,
-             std::string& message, int message_length) {
+Status ts_init(float dt_min, float dt_max, float err_min, float err_max, std::string& message,
+               int message_length) {
+  int status = 0;
   TsState& s = ts_state();
-  status = 0;
   message = ts_message("", message_length);
   s.step = 1;
   std::fill(s.wcur_prev1.begin(), s.wcur_prev1.end(), 0.0f);
   std::fill(s.wcur_prev2.begin(), s.wcur_prev2.end(), 0.0f);
   float reluct = 0.0f;
   model::upd_ele_reluct(0, reluct);
-  if (prepare_model(status, message, message_length) != 0) return;
+  if ((status = prepare_model(message, message_length).code) != 0) return status;
   set_ts_rotor_moves(state().base.machine->sl_radius > 0.0f ? 1 : 0);
   reset_vectors_ts(0);
   skew_slices(s.n_slices, s.skew_on, s.skew_angle);
@@ -250,7 +253,7 @@ void ts_init(float dt_min, float dt_max, float err_min, float err_max, int& stat
     if (st != 0) {
       status = st;
       message = ts_message(msg, message_length);
-      return;
+      return status;
     }
   } else {
     clear_slide_interface();
@@ -260,7 +263,7 @@ void ts_init(float dt_min, float dt_max, float err_min, float err_max, int& stat
       (st = def_wdg_groups_ts(msg, message_length)) != 0) {
     status = st;
     message = ts_message(msg, message_length);
-    return;
+    return status;
   }
   build_torque_path();
   std::fill(s.x.begin(), s.x.end(), 0.0);
@@ -271,15 +274,17 @@ void ts_init(float dt_min, float dt_max, float err_min, float err_max, int& stat
   float new_dt = s.dt, dt_used = s.dt;
   int repeat = 0;
   st = 0;
-  step(0, new_dt, dt_used, repeat, err_min, err_max, dt_min, dt_max,
-       s.rotor_angle0 / 180.0f * kRunPi, st);
+  st = step(0, new_dt, dt_used, repeat, err_min, err_max, dt_min, dt_max,
+            s.rotor_angle0 / 180.0f * kRunPi)
+           .code;
   if (st != 0) {
-    fail_step(status, message, message_length);
-    return;
+    status = fail_step(message, message_length).code;
+    return status;
   }
   s.not_init = 0;
   s.have_setup = 1;
   s.have_state = 1;
+  return status;
 }
 
 // The name of the step solver a driver needs, when it is not built in.
@@ -292,13 +297,13 @@ const char* missing_step(bool dcur) {
 
 // A speed that follows from the mechanical equation J dw/dt = T - T_load divides by the moment
 // of inertia: a run without one is refused before it starts.
-bool refuse_without_inertia(int& status, std::string& message, int message_length) {
+Status refuse_without_inertia(std::string& message, int message_length) {
   const TsState& s = ts_state();
-  if (s.calc_mode != 1 || !(state().base.machine->fc_radius > 0.0f) || s.inertia > 0.0f) return false;
-  fail(status, message, message_length, 3,
-       "The speed follows from J dw/dt = T: the moment of inertia J must be above 0 (set_ext_torque, " +
-           number_text(s.inertia) + " kg m2)");
-  return true;
+  if (s.calc_mode != 1 || !(state().base.machine->fc_radius > 0.0f) || s.inertia > 0.0f) return {};
+  return fail(message, message_length, 3,
+              "The speed follows from J dw/dt = T: the moment of inertia J must be above 0 "
+              "(set_ext_torque, " +
+                  number_text(s.inertia) + " kg m2)");
 }
 
 // Capacity rule and allocation of the step arrays; status of `alloc_arrays_ts`.
@@ -308,9 +313,7 @@ int size_step_arrays(int mode, float duration, float dt_min, std::string& messag
   const int cap = ts_new_capacity(s.step, s.capacity, n_new);
   if (cap == s.capacity && s.arrays_exist) return 0;
   s.capacity = cap;
-  int status = 0;
-  alloc_arrays_ts(mode, cap, status, message, message_length);
-  return status;
+  return alloc_arrays_ts(mode, cap, message, message_length).code;
 }
 
 // The longest step the mechanical equation J dw/dt = T - T_load holds with the torque of the
@@ -563,8 +566,28 @@ bool ts_speed_iteration(float w_old, float dt, float torque, float& w, float& ac
   return false;
 }
 
-void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
-                        float err_max, float dt_min, float dt_max, float angle, int& status) {
+namespace {
+
+// A step whose state is not all finite numbers (a source or material value beyond what the
+// solution holds) fails the run: the next step would start from it.
+void refuse_non_finite_step(int& status, std::string& msg) {
+  if (status != 0) return;
+  const std::vector<double>& x = ts_state().x;
+  const bool state_finite =
+      std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); });
+  const int node = calc::non_finite_node();
+  if (state_finite && node == 0) return;
+  status = calc::kStatusNotFinite;
+  msg = node != 0 ? calc::non_finite_field_text(node)
+                  : "the step's solution is not finite: a source or material value is beyond "
+                    "what the solution holds";
+}
+
+}  // namespace
+
+Status ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                          float err_max, float dt_min, float dt_max, float angle) {
+  int status = 0;
   TsState& s = ts_state();
   TsStepResult r;
   std::string msg;
@@ -574,12 +597,15 @@ void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, fl
   new_dt = r.dt_new > 0.0f ? r.dt_new : new_dt;
   dt_used = r.dt_used > 0.0f ? r.dt_used : dt_used;
   repeat = r.repeat;
+  refuse_non_finite_step(status, msg);
   s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
+  return status;
 }
 
-void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
-                      float err_max, float dt_min, float dt_max, float angle, int& status) {
+Status ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                        float err_max, float dt_min, float dt_max, float angle) {
+  int status = 0;
   TsState& s = ts_state();
   TsIterStep io;
   // The length control acts beyond the second step: rejection and lengthening, else none.
@@ -594,13 +620,16 @@ void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, floa
   dt_used = io.dt_used;
   repeat = io.flag == 10 ? 1 : 0;
   if (status == 0) s.not_init = 0;
+  refuse_non_finite_step(status, msg);
   s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
+  return status;
 }
 
-void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int& step_flag,
-                      float err_min, float err_max, float dt_min, float dt_max, float angle,
-                      int n_slices, float) {
+Status ts_run_step_dcur(int step, float& dt_next, float& dt_used, int& step_flag, float err_min,
+                        float err_max, float dt_min, float dt_max, float angle, int n_slices,
+                        float) {
+  int status = 0;
   TsState& s = ts_state();
   TsSystem& sys = ts_system();
   if (!sys.dcur_carry) sys.dcur_carry = std::make_unique<TsDcurCarry>();
@@ -616,8 +645,10 @@ void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int
   dt_next = io.dt_next;
   dt_used = io.dt_used;
   if (io.flag == 10) step_flag = 0;
+  refuse_non_finite_step(status, msg);
   s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
+  return status;
 }
 
 void lua_set_calc_mode(int mode, float rotor_angle, float source_angle) {
@@ -633,26 +664,28 @@ void lua_set_ext_torque(float inertia, float c0, float c1, float c2, float c3, f
   s.load_coef = {c0, c1, c2, c3, c4};
 }
 
-void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::string& message,
-                       int message_length) {
+Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& message,
+                         int message_length) {
+  int status = 0;
   const TransientProblem transient;
   TsState& s = ts_state();
-  status = 0;
   message = ts_message("", message_length);
   const int mode = a.mode >= 0 && a.mode <= 3 ? a.mode : 4;
   end_time = s.time;
   if (const char* missing = missing_step(false)) {
-    fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
-    return;
+    status =
+        fail(message, message_length, 2, std::string(missing) + " is not available in this version")
+            .code;
+    return status;
   }
-  if (refuse_without_inertia(status, message, message_length)) return;
+  if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);
   if (mode != 0 && (changed || s.buffer_changed == 1 || s.have_setup == 0 ||
                     ((mode == 3 || mode == 4) && s.have_state == 0))) {
-    fail(status, message, message_length, kTsNoStateStatus, no_state_text(mode, changed));
-    return;
+    status = fail(message, message_length, kTsNoStateStatus, no_state_text(mode, changed)).code;
+    return status;
   }
   if (mode == 1) s.damp_count = 1;
   note_model(size, hash);
@@ -660,27 +693,27 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
   PutBackAtEnd put_back;
   calc::progress().ts_run_start(a.duration, a.out_interval);
   if (mode == 0) {
-    ts_init(a.dt_min, a.dt_max, a.err_min, a.err_max, status, message, message_length);
-    if (status != 0) return;
+    status = ts_init(a.dt_min, a.dt_max, a.err_min, a.err_max, message, message_length).code;
+    if (status != 0) return status;
     s.start_accel = speed_accel();
     s.buffer_changed = 0;
     s.dt = a.dt_max;
     run_save_buffer();
   } else if (const int rs = run_rest_buffer(); rs != 0) {
-    fail(status, message, message_length, rs, "Time-stepping buffer refused");
-    return;
+    status = fail(message, message_length, rs, "Time-stepping buffer refused").code;
+    return status;
   }
   WholePitchSteps pitch_steps;
   if (std::string why; whole_pitch_steps(a.dt_min, a.dt_max, a.out_interval, pitch_steps, why) != 0) {
-    fail(status, message, message_length, kTsBetweenPitchesStatus, why);
-    return;
+    status = fail(message, message_length, kTsBetweenPitchesStatus, why).code;
+    return status;
   }
   const float dt_min = pitch_steps.active() ? pitch_steps.length(pitch_steps.fewest) : a.dt_min;
   const float dt_max = pitch_steps.active() ? pitch_steps.length(pitch_steps.most) : a.dt_max;
   if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, dt_min, message, message_length);
       st != 0) {
     status = st;
-    return;
+    return status;
   }
   if (mode == 1 || mode == 2) {
     s.not_init = 1;
@@ -717,21 +750,21 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     if (pitch_steps.active()) dt_try = pitch_steps.quantised(dt_try, s.dt);
     s.dt = dt_try;
     const float t_src = s.not_init == 1 ? s.time : s.time + dt_try;
-    set_ts_sources(t_src, status, message, message_length);
-    if (status != 0) return;
+    status = set_ts_sources(t_src, message, message_length).code;
+    if (status != 0) return status;
     if (const int st = ts_step_room(s.step + 1, message); st != 0) {
       status = st;
       message = ts_message(kTsAllocMsg, message_length);
-      return;
+      return status;
     }
     const float advance = t_src - s.time;
     const float theta = predict_angle(advance);
     const TsDvpStep& solve = get_solver_flag() == 1 ? s.services.step_dvp : s.services.step_dvp_it;
     int st = 0;
-    solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, dt_min, dt_max, theta, st);
+    st = solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, dt_min, dt_max, theta).code;
     if (st != 0) {
-      fail_step(status, message, message_length);
-      return;
+      status = fail_step(message, message_length).code;
+      return status;
     }
     s.not_init = 0;
     if (repeat == 1 && s.step >= 2) {
@@ -752,13 +785,13 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
       if (const int fs = step_torque(slices, torque); fs != 0) {
         status = fs;
         message = ts_message("", message_length);
-        return;
+        return status;
       }
       hist(s.torque_hist, c) = torque;
     }
     if (std::string why; !record_rotor(c, theta, advance, why)) {
-      fail(status, message, message_length, 3, why);
-      return;
+      status = fail(message, message_length, 3, why).code;
+      return status;
     }
     hist(s.t_hist, c) = s.time;
     show_progress(a.duration > 0.0f ? (s.time - t_start) * 100.0f / a.duration : 100.0f);
@@ -769,31 +802,34 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
   set_recorded_curdens();
   run_save_buffer();
   s.have_state = 1;
+  return status;
 }
 
-void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::string& message,
-                        int message_length) {
+Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& message,
+                          int message_length) {
+  int status = 0;
   const TransientProblem transient;
   TsState& s = ts_state();
-  status = 0;
   message = ts_message("", message_length);
   const int mode = a.mode >= 0 && a.mode <= 3 ? a.mode : 4;
   end_time = s.time;
   if (const char* missing = missing_step(true)) {
-    fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
-    return;
+    status =
+        fail(message, message_length, 2, std::string(missing) + " is not available in this version")
+            .code;
+    return status;
   }
-  if (refuse_without_inertia(status, message, message_length)) return;
+  if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);
   if ((mode == 2 || mode == 4) && (changed || s.have_state == 0)) {
-    fail(status, message, message_length, kTsNoStateStatus, no_state_text(mode, changed));
-    return;
+    status = fail(message, message_length, kTsNoStateStatus, no_state_text(mode, changed)).code;
+    return status;
   }
   if (mode == 3 && (changed || s.have_state == 0)) {
-    fail(status, message, message_length, kTsNoStateStatus, no_state_text(mode, changed));
-    return;
+    status = fail(message, message_length, kTsNoStateStatus, no_state_text(mode, changed)).code;
+    return status;
   }
   set_ts_rotor_moves(state().base.machine->sl_radius > 0.0f ? 1 : 0);
   int direct = 0;
@@ -802,11 +838,11 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
   run_keep_model();
   PutBackAtEnd put_back;
   calc::progress().ts_run_start(a.duration, a.out_interval);
-  if (prepare_model(status, message, message_length) != 0) return;
+  if ((status = prepare_model(message, message_length).code) != 0) return status;
   if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
       st != 0) {
     status = st;
-    return;
+    return status;
   }
   std::string msg;
   int slices = 1, skew_on = 0;
@@ -825,7 +861,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
         (st = def_wdg_groups_ts(msg, message_length)) != 0) {
       status = st;
       message = ts_message(msg, message_length);
-      return;
+      return status;
     }
     build_torque_path();
     std::fill(s.x.begin(), s.x.end(), 0.0);
@@ -837,12 +873,12 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     s.have_setup = 1;
     run_save_buffer();
   } else if (const int rs = run_rest_buffer(); rs != 0) {
-    fail(status, message, message_length, rs, "Time-stepping buffer refused");
-    return;
+    status = fail(message, message_length, rs, "Time-stepping buffer refused").code;
+    return status;
   }
   if (std::string why; refuse_dcur_steps(a.dt_min, why) != 0) {
-    fail(status, message, message_length, kTsBetweenPitchesStatus, why);
-    return;
+    status = fail(message, message_length, kTsBetweenPitchesStatus, why).code;
+    return status;
   }
   if (mode <= 2) s.not_init = 1;
   // A new field from zero: the circuits start at rest (mode 2 starts them from the present
@@ -866,7 +902,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     if (st != 0) {
       status = st;
       message = ts_message(msg, message_length);
-      return;
+      return status;
     }
     TsDims& d = ts_system().dims;
     const int circuits = ts_system().groups.extra_eq;
@@ -892,21 +928,23 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     s.dt = a.dt_min;
     dt_next = a.dt_min;
     const float t_src = s.step > 0 ? s.time + a.dt_min : s.time;
-    set_ts_sources(t_src, status, message, message_length);
-    if (status != 0) return;
+    status = set_ts_sources(t_src, message, message_length).code;
+    if (status != 0) return status;
     if (const int st = ts_step_room(s.step + 1, message); st != 0) {
       status = st;
       message = ts_message(kTsAllocMsg, message_length);
-      return;
+      return status;
     }
     const float advance = t_src - s.time;
     const float theta = predict_angle(advance);
     int st = 0;
-    s.services.step_dcur(st, s.step, dt_next, dt_used, step_flag, a.err_min, a.err_max, a.dt_min,
-                         a.dt_max, theta, slices, skew_angle);
+    st = s.services
+             .step_dcur(s.step, dt_next, dt_used, step_flag, a.err_min, a.err_max, a.dt_min,
+                        a.dt_max, theta, slices, skew_angle)
+             .code;
     if (st != 0) {
-      fail_step(status, message, message_length);
-      return;
+      status = fail_step(message, message_length).code;
+      return status;
     }
     s.not_init = 0;
     s.step += 1;
@@ -919,13 +957,13 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
       if (const int fs = step_torque(slices, torque); fs != 0) {
         status = fs;
         message = ts_message("", message_length);
-        return;
+        return status;
       }
       hist(s.torque_hist, c) = torque;
     }
     if (std::string why; !record_rotor(c, theta, advance, why)) {
-      fail(status, message, message_length, 3, why);
-      return;
+      status = fail(message, message_length, 3, why).code;
+      return status;
     }
     if (step_flag > 0) step_flag -= 1;
     hist(s.t_hist, c) = s.time;
@@ -941,47 +979,52 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
   set_recorded_curdens();
   run_save_buffer();
   s.have_state = 1;
+  return status;
 }
 
-void calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max, int& status,
-                        std::string& message, int message_length) {
+Status calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max,
+                          std::string& message, int message_length) {
+  int status = 0;
   const TransientProblem transient;
   TsState& s = ts_state();
-  status = 0;
   message = ts_message("", message_length);
   if (const char* missing = missing_step(false)) {
-    fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
-    return;
+    status =
+        fail(message, message_length, 2, std::string(missing) + " is not available in this version")
+            .code;
+    return status;
   }
-  if (refuse_without_inertia(status, message, message_length)) return;
+  if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
   if (ts_stepwise_open() == 1) ts_finish_open_run();
   int size = 0;
   std::size_t hash = 0;
   model_changed(size, hash);
   note_model(size, hash);
   run_keep_model();
-  ts_init(dt_min, dt_max, err_min, err_max, status, message, message_length);
+  status = ts_init(dt_min, dt_max, err_min, err_max, message, message_length).code;
   if (status != 0) {
     run_put_back_model();
-    return;
+    return status;
   }
   s.buffer_changed = 0;
+  return status;
 }
 
-void calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, float err_max,
-                        int& n_sub, int& status, std::string& message, int message_length) {
+Status calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, float err_max,
+                          int& n_sub, std::string& message, int message_length) {
+  int status = 0;
   const TransientProblem transient;
   TsState& s = ts_state();
-  status = 0;
   message = ts_message("", message_length);
   if (s.not_init == 1 || s.have_setup == 0) {
-    fail(status, message, message_length, 1, kTsNotInitMsg);
-    return;
+    status = fail(message, message_length, 1, kTsNotInitMsg).code;
+    return status;
   }
   const TsDvpStep& solve = s.setup_solver == 1 ? s.services.step_dvp : s.services.step_dvp_it;
   if (!solve) {
-    fail(status, message, message_length, 2, "calc_vp_ts_dvp is not available in this version");
-    return;
+    status =
+        fail(message, message_length, 2, "calc_vp_ts_dvp is not available in this version").code;
+    return status;
   }
   set_ts_stepwise_open(1);
   state().calc.nonlin->pass = 1;
@@ -995,10 +1038,10 @@ void calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, fl
   while (i <= n_sub) {
     s.dt = dt_try;
     int st = 0;
-    solve(s.step, dt_try, dt_used, repeat, err_min, err_max, dt_min, dt_step, angle, st);
+    st = solve(s.step, dt_try, dt_used, repeat, err_min, err_max, dt_min, dt_step, angle).code;
     if (st != 0) {
-      fail_step(status, message, message_length);
-      return;
+      status = fail_step(message, message_length).code;
+      return status;
     }
     s.not_init = 0;
     if (repeat == 1) {
@@ -1014,6 +1057,7 @@ void calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, fl
   }
   s.step += 1;
   accept_step_ts(s.n_rec_wdg, s.rec_wdg);
+  return status;
 }
 
 void calc_field_ts_finish() {

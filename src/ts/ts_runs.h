@@ -17,6 +17,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 inline constexpr const char* kTsSolveErrorMsg = "Error by solving system equation";
@@ -43,26 +45,26 @@ struct TsRunArgs {
 // `calc_field_ts_dvp` and `calc_field_ts`: `end_time` receives the time at which the run ends.
 // Status 0, or the code of the failure with its message (60 characters, padded to
 // `message_length`).
-void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::string& message,
-                       int message_length);
-inline void calc_field_ts(const TsRunArgs& a, float& end_time, int& status, std::string& message,
-                          int message_length) {
-  calc_field_ts_dvp(a, end_time, status, message, message_length);
+Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& message,
+                         int message_length);
+inline Status calc_field_ts(const TsRunArgs& a, float& end_time, std::string& message,
+                            int message_length) {
+  return calc_field_ts_dvp(a, end_time, message, message_length).code;
 }
 // `calc_field_ts_dcur`: the current formulation; every step has the length dt_min. The solver
 // choice becomes the iterative one and stays so.
-void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::string& message,
-                        int message_length);
+Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& message,
+                          int message_length);
 
 // The stepwise run. `calc_field_ts_init` keeps the model, sets the calculation up and computes
 // the initial field with the solver chosen now, which every step of the run then uses.
 // `calc_field_ts_step`: back 1 computes the last accepted step again, else a new step of
 // dt_step (halved into sub-steps while the solver rejects it); `n_sub` the sub-steps done.
 // `calc_field_ts_finish` saves the state in the time-stepping buffer and puts the model back.
-void calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max, int& status,
-                        std::string& message, int message_length);
-void calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, float err_max,
-                        int& n_sub, int& status, std::string& message, int message_length);
+Status calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max,
+                          std::string& message, int message_length);
+Status calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, float err_max,
+                          int& n_sub, std::string& message, int message_length);
 void calc_field_ts_finish();
 // A stepwise run left open (at the end of a script): finished, with a line on the console.
 // Returns whether one was open.
@@ -77,13 +79,13 @@ bool ts_speed_iteration(float w_old, float dt, float torque, float& w, float& ac
 // The step solvers as the drivers call them (`TsServices`): the direct and the iterative step of
 // the vector-potential formulation and the step of the current formulation, on the state
 // vectors of `ts_state`. A failure's message goes to the message line.
-void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
-                        float err_max, float dt_min, float dt_max, float angle, int& status);
-void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
-                      float err_max, float dt_min, float dt_max, float angle, int& status);
-void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int& step_flag,
-                      float err_min, float err_max, float dt_min, float dt_max, float angle,
-                      int n_slices, float skew_angle);
+Status ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                          float err_max, float dt_min, float dt_max, float angle);
+Status ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                        float err_max, float dt_min, float dt_max, float angle);
+Status ts_run_step_dcur(int step, float& dt_next, float& dt_used, int& step_flag, float err_min,
+                        float err_max, float dt_min, float dt_max, float angle, int n_slices,
+                        float skew_angle);
 
 // `lua_set_calc_mode`: speed mode (1 the mechanical equation), initial rotor angle and source
 // angle (degrees). `lua_set_ext_torque`: inertia (kg m^2) and the load-torque coefficients

@@ -38,9 +38,10 @@ std::vector<int> ts_node_eq_map(std::span<const std::int32_t> eq_node,
 // (`st.n` unknowns); x and xdot (unknown i at index i - 1) of the slaves are cleared. Slices
 // s >= 2 have their node unknowns after n_unknown + (s - 2) n_node. Returns 0, or kTsSysFull
 // when the store ran full (the elimination stops there).
-int def_slide_aik_ts(double theta, TsSysStore& st, std::span<double> x, std::span<double> xdot,
-                     int n_slices, double skew, std::span<const int> node_eq_map,
-                     int n_node, int n_unknown, TsSlaveDeps& deps);
+[[nodiscard]] int def_slide_aik_ts(double theta, TsSysStore& st, std::span<double> x,
+                                   std::span<double> xdot, int n_slices, double skew,
+                                   std::span<const int> node_eq_map, int n_node, int n_unknown,
+                                   TsSlaveDeps& deps);
 
 // Adds to every slave unknown of the table the weighted potentials of its masters.
 void ts_slave_potentials(const TsSlaveDeps& deps, std::span<double> x, int n);

@@ -36,14 +36,14 @@ int ts_period_factor() {
   return p < 1 ? 1 : p;
 }
 
-void set_ts_sources(float t, int& status, std::string& message, int message_length) {
-  status = 0;
+Status set_ts_sources(float t, std::string& message, int message_length) {
+  int status = 0;
   message = ts_message("", message_length);
   const float p_f = static_cast<float>(ts_period_factor());
   if (model::get_numwb() == 0) {
     status = 1;
     message = ts_message(kTsNoWindingFoundMsg, message_length);
-    return;
+    return status;
   }
   model::WbTable& wb = model::db().wb_table;
   const float src_angle = ts_state().source_angle;
@@ -63,7 +63,7 @@ void set_ts_sources(float t, int& status, std::string& message, int message_leng
       default:
         status = 2;
         message = ts_message(kTsSourceFormMsg, message_length);
-        return;
+        return status;
     }
     const auto W = static_cast<std::size_t>(key);
     if (type == model::kExtSourceCurrent && src_current_fed(kind)) {
@@ -74,13 +74,14 @@ void set_ts_sources(float t, int& status, std::string& message, int message_leng
     } else if (type == 2 && src_flux_fed(kind)) {
       status = 3;
       message = ts_message(kTsSourceTypeMsg, message_length);
-      return;
+      return status;
     } else if (type == model::kExtSourceExtern && !src_current_fed(kind) && !src_voltage_fed(kind)) {
       status = 4;
       message = ts_message(kTsSourceKindMsg, message_length);
-      return;
+      return status;
     }
   }
+  return status;
 }
 
 }  // namespace quelm::ts

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 inline constexpr const char* kTsNoWindingFoundMsg = "No winding found";
@@ -25,9 +27,9 @@ int ts_period_factor();
 // implemented for type of winding" (source "extern" on a flux-fed or kind-less winding); the
 // walk stops there, the windings before keep their new values. `message` is the 60-character
 // text padded to `message_length`.
-void set_ts_sources(float t, int& status, std::string& message, int message_length);
-inline void calc_sources_ts(float t, int& status, std::string& message, int message_length) {
-  set_ts_sources(t, status, message, message_length);
+Status set_ts_sources(float t, std::string& message, int message_length);
+inline Status calc_sources_ts(float t, std::string& message, int message_length) {
+  return set_ts_sources(t, message, message_length).code;
 }
 
 }  // namespace quelm::ts

@@ -51,12 +51,12 @@ double sc_piecewise_mean(int key, double a, double b) {
   return sum / (b - a);
 }
 
-void sc_fail(int code, std::string_view text, int& status, std::string& message) {
-  status = code;
+int sc_fail(int code, std::string_view text, std::string& message) {
   message = ts_message(text, kStartMessage);
   std::string line(1, ' ');
   line.append(text);
   write_mess(line);
+  return code;
 }
 
 }  // namespace
@@ -87,17 +87,16 @@ float avg_wdg_current(int key, float t_from, float t_to, int i1, int i2, float& 
   return mean;
 }
 
-void lua_calc_start_currents(float t_from, float t_to, int method, int& status,
-                             std::string& message) {
+Status lua_calc_start_currents(float t_from, float t_to, int method, std::string& message) {
+  int status = 0;
   TsState& s = ts_state();
-  status = 0;
   message = ts_message("", kStartMessage);
   const int n = s.step;
   const float tol = 0.01f * (t_to - t_from);
-  if (t_from >= t_to) return sc_fail(1, kTsWindowOrderMsg, status, message);
+  if (t_from >= t_to) return sc_fail(1, kTsWindowOrderMsg, message);
   if (n < 1 || s.t_hist.size() < static_cast<std::size_t>(n) || t_from < sc_time(1) - tol)
-    return sc_fail(2, kTsWindowEarlyMsg, status, message);
-  if (t_to > sc_time(n) + tol) return sc_fail(3, kTsWindowLateMsg, status, message);
+    return sc_fail(2, kTsWindowEarlyMsg, message);
+  if (t_to > sc_time(n) + tol) return sc_fail(3, kTsWindowLateMsg, message);
   int i1 = 0;
   for (int k = 1; k <= n; ++k)
     if (sc_time(k) <= t_from) i1 = k;
@@ -113,8 +112,8 @@ void lua_calc_start_currents(float t_from, float t_to, int method, int& status,
     }
   } put_back{sv};
   if (sv.rest_buffer) sv.rest_buffer();
-  if (model::get_numwb() == 0) return sc_fail(4, kTsNoWindingsMsg, status, message);
-  if (method != 0) return sc_fail(5, kTsMethodMsg, status, message);
+  if (model::get_numwb() == 0) return sc_fail(4, kTsNoWindingsMsg, message);
+  if (method != 0) return sc_fail(5, kTsMethodMsg, message);
   model::WbTable& wb = model::db().wb_table;
   for (int key = 1; key <= wb.hwm; ++key) {
     if (!wb.in_use(key)) continue;
@@ -125,6 +124,7 @@ void lua_calc_start_currents(float t_from, float t_to, int method, int& status,
   }
   if (sv.save_buffer) sv.save_buffer();
   s.not_init = 1;
+  return status;
 }
 
 }  // namespace quelm::ts

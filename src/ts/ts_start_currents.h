@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 inline constexpr const char* kTsWindowOrderMsg = "t_to must be greater then t_from";
@@ -25,7 +27,6 @@ float avg_wdg_current(int key, float t_from, float t_to, int i1, int i2, float& 
 // windings", 5 "Method not defined"; a failure is also shown on the message line. On success
 // the buffer holds the lowered currents and the next run starts from a zero field. The model
 // is put back as it was at the call, whatever the outcome.
-void lua_calc_start_currents(float t_from, float t_to, int method, int& status,
-                             std::string& message);
+Status lua_calc_start_currents(float t_from, float t_to, int method, std::string& message);
 
 }  // namespace quelm::ts

@@ -65,14 +65,13 @@ int ts_new_capacity(int step, int capacity, int n_new) {
   return static_cast<int>(total + 2);
 }
 
-void alloc_arrays_ts(int mode, int new_capacity, int& status, std::string& message,
-                     int message_length) {
+Status alloc_arrays_ts(int mode, int new_capacity, std::string& message, int message_length) {
+  int status = 0;
   TsState& s = ts_state();
   if (message_length != 0) {
     message = blank_pad(kTsAllocMsg, kTsMessageField);
     message = blank_pad(message, static_cast<std::size_t>(std::max(0, message_length)));
   }
-  status = 0;
   const bool keep = mode != 0 && s.arrays_exist;
   const int rows = ts_winding_rows();
   const int cap = std::max(0, new_capacity);
@@ -98,7 +97,7 @@ void alloc_arrays_ts(int mode, int new_capacity, int& status, std::string& messa
       status = kTsAllocError;
       // The arrays now differ in their rows: the next call starts them afresh.
       s.arrays_exist = false;
-      return;
+      return status;
     }
     if (keep) {
       const auto& old = *a.values;
@@ -122,6 +121,7 @@ void alloc_arrays_ts(int mode, int new_capacity, int& status, std::string& messa
   }
   s.hist_rows = rows;
   s.arrays_exist = true;
+  return status;
 }
 
 int ts_step_room(int step, std::string& message) {
@@ -131,9 +131,7 @@ int ts_step_room(int step, std::string& message) {
   int cap = s.capacity;
   while (cap < step) cap += kTsCapacityBlock;
   s.capacity = std::max(cap, kTsCapacityBlock);
-  int status = 0;
-  alloc_arrays_ts(1, s.capacity, status, message, static_cast<int>(kTsMessageField));
-  return status;
+  return alloc_arrays_ts(1, s.capacity, message, static_cast<int>(kTsMessageField)).code;
 }
 
 void size_vectors_ts() {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "model/db/model_db.h"
 
 namespace quelm::ts {
@@ -38,16 +39,16 @@ std::string ts_message(std::string_view text, int length);
 // A step of the vector-potential formulation on the state vectors of `ts_state`: the number
 // of the last accepted step, the proposed next and the used step length (out), the repeat
 // flag (out: 1 when the step is rejected), the error and step-length bounds, the rotor angle
-// (rad) and the status (out).
-using TsDvpStep = std::function<void(int step, float& new_dt, float& dt_used, int& repeat,
-                                     float err_min, float err_max, float dt_min, float dt_max,
-                                     float angle, int& status)>;
-// A step of the current formulation: status (out), the last accepted step, the proposed and
-// used step length, the step-control flag (in/out), the bounds, the rotor angle, the slice
-// count and skew angle (rad) of the driver.
-using TsDcurStep = std::function<void(int& status, int step, float& dt_next, float& dt_used,
-                                      int& step_flag, float err_min, float err_max, float dt_min,
-                                      float dt_max, float angle, int n_slices, float skew_angle)>;
+// (rad); it returns the step's status.
+using TsDvpStep =
+    std::function<Status(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                         float err_max, float dt_min, float dt_max, float angle)>;
+// A step of the current formulation: the last accepted step, the proposed and used step
+// length, the step-control flag (in/out), the bounds, the rotor angle, the slice count and skew
+// angle (rad) of the driver; it returns the step's status.
+using TsDcurStep = std::function<Status(int step, float& dt_next, float& dt_used, int& step_flag,
+                                        float err_min, float err_max, float dt_min, float dt_max,
+                                        float angle, int n_slices, float skew_angle)>;
 
 // What the runs need of the layers above them, installed with the program state: the
 // time-stepping buffer, the model kept in memory over a run, and the signature of the model's
@@ -157,13 +158,12 @@ int ts_new_capacity(int step, int capacity, int n_new);
 // array cannot be had: the arrays before it are done, it keeps its old contents in keep mode
 // (and is gone in fresh mode), the arrays after it are unchanged. `message` receives
 // "Allocation error" padded to `message_length` (60 characters) whenever that is not 0.
-void alloc_arrays_ts(int mode, int new_capacity, int& status, std::string& message,
-                     int message_length);
+Status alloc_arrays_ts(int mode, int new_capacity, std::string& message, int message_length);
 
 // Room for the columns of step `step`: when the step lies beyond the capacity, or the winding
 // table has grown beyond the rows, the arrays are enlarged in keep mode (the capacity by whole
 // blocks). Returns the status of `alloc_arrays_ts` (0 when nothing was needed).
-int ts_step_room(int step, std::string& message);
+[[nodiscard]] int ts_step_room(int step, std::string& message);
 
 // The state vectors and their histories sized to `n_eq` entries, zeroed.
 void size_vectors_ts();

@@ -41,8 +41,7 @@ constexpr float kResMax = 5e-6f;
 constexpr int kDampMax = 100;
 constexpr int kAverageFrom = 11, kAverageTo = 199;  // passes that average the iterate
 constexpr int kSubPassLimit = 15;
-constexpr const char* kNegDetMsg =
-    "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!";
+constexpr const char* kNegDetMsg = kTsNegDetMsg;
 constexpr const char* kMagnetMsg = " B(H) curve of PM does not exist";
 
 int ts_symmetry_factor() {
@@ -307,8 +306,11 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
       nl.subst_flag = 1;
       std::string emsg;
       if (ele_sys_ts_dbl(ns, m, sys.f.data(), emsg) != 0) {
+        // The element that failed on the console, the step's own text to its caller.
+        std::printf(" %s\n", emsg.c_str());
+        std::fflush(stdout);
         status = calc::kStatusNegDet;
-        message = emsg;
+        message = kNegDetMsg;
         write_mess(kNegDetMsg);
       }
       nl.subst_flag = 0;
@@ -322,15 +324,31 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
       float mur_max = 0.0f, mur_min = 0.0f;
       if (ele_sys_nonlin_ts_dbl(ns, m, sys.f.data(), mur_max, mur_min) != 0) {
         status = calc::kStatusMagnetCurve;
+        message = kMagnetMsg;
         write_mess(kMagnetMsg);
       }
+    }
+    // A distorted element or a magnet without curve ends the step, as in the iterative step:
+    // the system lacks that element, and a later pass that starts again with status 0 would
+    // hand a wrong field on as a solution.
+    if (status != 0) {
+      result.dt_used = dt;
+      return status;
     }
 
     if (status == 0) {
       std::vector<calc::RealTriplet>& left = ts_triplet_lists().left;
       if (!step_parts) {
         int cst = 0;
-        ele_sys_conduc_ts_dbl(ns, m, cst);
+        cst = ele_sys_conduc_ts_dbl(ns, m).code;
+        // A distorted conductor element leaves its conductances wrong: it ends the step as
+        // one of the element matrices does.
+        if (cst != 0) {
+          message = kNegDetMsg;
+          write_mess(kNegDetMsg);
+          result.dt_used = dt;
+          return calc::kStatusNegDet;
+        }
         const std::size_t elements_end = left.size();
         if (lu) circ_sys_ts_dbl(0, ns, m);
         w.circuit_left.assign(left.begin() + static_cast<std::ptrdiff_t>(elements_end), left.end());
@@ -368,11 +386,19 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
         result.repeat = 0;
       }
 
+      // Sources that are not finite (a source or material value beyond what the step holds) give
+      // no solution.
+      if (!std::all_of(sys.f.begin(), sys.f.begin() + n, [](double v) { return std::isfinite(v); })) {
+        message = "the sources of the step's system are not finite numbers: a source or material "
+                  "value is beyond what the solution holds";
+        return calc::kStatusNotFinite;
+      }
+
       // Solve.
       int fs = 0;
       if (lu) {
-        sparse_ts_lu_factor(0, n, dt, fs);
-        if (fs == 0) sparse_ts_lu_solve(sys.f.data(), x.data(), n, fs);
+        fs = sparse_ts_lu_factor(0, n, dt).code;
+        if (fs == 0) fs = sparse_ts_lu_solve(sys.f.data(), x.data(), n).code;
       } else {
         // The first pass factorises the step's matrix; the later ones may solve with its
         // factors (their matrices differ in the reluctivities of some elements), the last
@@ -380,7 +406,7 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
         // reluctivities need.
         ts_direct_allow_reuse(p > 1, final_pass ? kTsKeptFactorTolerance
                                                 : kTsKeptFactorPassTolerance);
-        sparse_ts_ldlt_solve(0, n, dt, sys.f.data(), x.data(), fs);
+        fs = sparse_ts_ldlt_solve(0, n, dt, sys.f.data(), x.data()).code;
         ts_direct_allow_reuse(false);
       }
       if (fs != 0) return solver_failure(fs);

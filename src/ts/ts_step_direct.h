@@ -33,10 +33,10 @@ struct TsStepResult {
 // rotor angle in radians. Returns 0, 303 (distorted element), 301 (magnet without curve), 306
 // (system too large), 309 (solver failure, an entry outside the system or a circuit without
 // source; the message says which).
-int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
-                   const std::vector<double>& aux, const TsStepBounds& bounds,
-                   double rotor_angle, int& not_init, TsStepResult& result,
-                   std::string& message);
+[[nodiscard]] int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
+                                 const std::vector<double>& aux, const TsStepBounds& bounds,
+                                 double rotor_angle, int& not_init, TsStepResult& result,
+                                 std::string& message);
 
 // `circ_sys_ts_dbl`: the circuit block and the field-circuit couplings into the entry lists
 // (scheme 0: backward difference, nothing into the constant right part).
@@ -44,6 +44,6 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices);
 
 // The circuits without a current or voltage source (their row t would be empty): the first
 // one named in `message`, status 309; else 0.
-int ts_check_circuit_sources(std::string& message);
+[[nodiscard]] int ts_check_circuit_sources(std::string& message);
 
 }  // namespace quelm::ts

@@ -1,3 +1,4 @@
+#include "ts/ts_numbering.h"
 #include "ts/ts_step_iter.h"
 
 #include <algorithm>
@@ -38,8 +39,7 @@ namespace {
 
 constexpr int kItProgressRow = 23, kItInfoRow = 24, kItErrRow = 17;
 constexpr float kItSolverTol = 1e-7f;
-constexpr const char* kItNegDetMsg =
-    "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!";
+constexpr const char* kItNegDetMsg = kTsNegDetMsg;
 constexpr const char* kItMagnetMsg = " B(H) curve of PM does not exist";
 constexpr const char* kItFullMsg = "Problem too large !! Reduce mesh!";
 constexpr const char* kItSlicesMsg = " Problem too large. Reduce mesh";
@@ -119,12 +119,12 @@ class ItPasses {
     if (nl_.pass == 1) {
       newton_ = true;
       calc::rewind_elemat(true);
-      calc::ele_sys_it(st.structure, st.rhs, est);
+      est = calc::ele_sys_it(st.structure, st.rhs).code;
     } else {
       if (nl_.pass == 2 && sc_.maxit == 2) sc_.relax_fact = 0.0f;
       calc::rewind_elemat(false);
       float mu_max = 0.0f, mu_min = 0.0f;
-      calc::ele_sys_nonlin(st.structure, st.rhs, est, mu_max, mu_min);
+      est = calc::ele_sys_nonlin(st.structure, st.rhs, mu_max, mu_min).code;
       failure = calc::kStatusMagnetCurve;
       text = kItMagnetMsg;
     }
@@ -297,7 +297,7 @@ int it_couple(TsSysStore& st, int first, int slices, int n_unknown, double rotor
   const int n_node = sys.dims.n_node;
   int status = 0;
   ts_sys_row_links(st);
-  ts_sys_replicate(st, first, slices, n_node, n_unknown, status);
+  status = ts_sys_replicate(st, first, slices, n_node, n_unknown).code;
   deps.clear(st.n);
   if (status == 0 && state().base.machine->sl_radius > 0.0f && sys.slide.copies > 0) {
     const calc::StaticFieldState& sf = calc::static_field();
@@ -348,6 +348,14 @@ int it_solve(TsSysStore& st, std::vector<double>& x, bool cold, bool reuse, TsCg
              std::string& message) {
   ts_sys_prune(st);
   const int n = st.n;
+  // Sources that are not finite (a source or material value beyond what the step holds) give
+  // no solution: the solvers would hand back the start or no numbers.
+  if (!std::all_of(st.rhs.begin(), st.rhs.begin() + n, [](double v) { return std::isfinite(v); })) {
+    message = "the sources of the step's system are not finite numbers: a source or material "
+              "value is beyond what the solution holds";
+    write_mess(message);
+    return calc::kStatusNotFinite;
+  }
   double rr = 0.0, bb = 0.0;
   it_scaled_residual(st, x, cold, n, rr, bb);
   rep.u0 = static_cast<float>(rr);
@@ -468,7 +476,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
         x[ts_at(i)] += dt * xdot[ts_at(i)];
       }
     }
-    init_sys_ts(st, n);
+    (void)init_sys_ts(st, n);  // n was checked against the store's size above
     // The sources of the current-fed windings at this step (the element assembly reads them
     // from the superelements).
     ts_impressed_densities();
@@ -479,7 +487,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     if (status != 0) return status;
     if (status == 0) {
       int cst = 0;
-      ele_sys_conductance(dt, st, cst);
+      cst = ele_sys_conductance(dt, st).code;
       // A distorted conductor element leaves the conductances incomplete: it ends the step as
       // one of the element matrices does.
       if (cst != 0 && cst != kTsSysFull) {
@@ -602,7 +610,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
       }
       set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
     }
-    init_sys_ts(st, n);
+    (void)init_sys_ts(st, n);  // n was checked against the store's size above
     if (not_init != 0) {
       for (int i = n_field + 1; i <= n; ++i) st.structure.values[ts_at(i)] = 1.0;
     } else {
@@ -626,7 +634,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
     // voltage-fed bars carry theirs in their bar meshes.
     {
       int cst = 0;
-      ele_sys_conductance(dt, st, cst, true);
+      cst = ele_sys_conductance(dt, st, true).code;
       if (cst == 0) cst = ts_massive_rows(st, dt, w.x_old, n_node, n_field, message);
       if (cst == kTsSysFull) {
         message = kItFullMsg;
@@ -665,7 +673,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
   if (not_init != 0) {
     // The consistent start of the circuit: its unknowns from the present currents, and the
     // right-hand side of its rows as the coupled matrix times that start.
-    init_sys_ts(st, n);
+    (void)init_sys_ts(st, n);  // n was checked against the store's size above
     std::fill(carry.rhs_carry.begin(), carry.rhs_carry.end(), 0.0);
     const TsCircuitStep cs{dt, dt, true};
     int ds = def_wd_aik_ts(st, cs, sys.groups, carry.num, carry.cur, carry.rhs_carry, carry.rhs_new);

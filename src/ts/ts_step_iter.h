@@ -41,16 +41,17 @@ struct TsDcurCarry {
 // never rejected). Returns 0, 301 or 303 (the pass messages), 306 (too large), 309 (solver
 // failure), or kStatusCircuitRefused for circuits the rows cannot hold; `message` says which.
 // A distorted element (303) or a magnet without curve (301) ends the step at once.
-int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
-               const TsStepBounds& bounds, double rotor_angle, int not_init, TsIterStep& io,
-               TsDcurCarry& carry, std::string& message);
+[[nodiscard]] int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
+                             const TsStepBounds& bounds, double rotor_angle, int not_init,
+                             TsIterStep& io, TsDcurCarry& carry, std::string& message);
 
 // `calc_vp_ts_dvp_it`: one step of the vector-potential formulation from `x`, `xdot` and `aux`
 // (C x of the last accepted step, zero after a first call). Voltage-fed windings and external
 // circuits are refused (kStatusCircuitRefused, pointing to the direct solver or the current
 // formulation). Other statuses as `calc_vp_ts`.
-int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdot,
-                      std::vector<double>& aux, const TsStepBounds& bounds, double rotor_angle,
-                      int not_init, TsIterStep& io, std::string& message);
+[[nodiscard]] int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdot,
+                                    std::vector<double>& aux, const TsStepBounds& bounds,
+                                    double rotor_angle, int not_init, TsIterStep& io,
+                                    std::string& message);
 
 }  // namespace quelm::ts

@@ -18,11 +18,11 @@ void store_append_to_row(TsSysStore& st, int r, int d) {
 }
 
 // A new off-diagonal position (row r > column c) at the end of column c's list; every value
-// array 0 there. Returns the position, 0 when the store is full (status 2, nothing written).
-int store_new_position(TsSysStore& st, int r, int c, int last_in_col, int& status) {
+// array 0 there. Returns the position, 0 when the store is full (flag 2, nothing written).
+int store_new_position(TsSysStore& st, int r, int c, int last_in_col, int& flag) {
   const int d = st.next_free;
   if (d > st.capacity()) {
-    status = kTsSysFull;
+    flag = kTsSysFull;
     return 0;
   }
   st.reserve_slot(d);
@@ -40,7 +40,7 @@ int store_new_position(TsSysStore& st, int r, int c, int last_in_col, int& statu
   st.col[ts_at(d)] = c;
   st.row_next[ts_at(d)] = 0;
   st.next_free = d + 1;
-  if (st.next_free >= st.capacity()) status = kTsSysFull;
+  if (st.next_free >= st.capacity()) flag = kTsSysFull;
   return d;
 }
 
@@ -111,21 +111,23 @@ int init_sys_ts(TsSysStore& st, int n) {
   return 0;
 }
 
-void add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double value, int& status) {
+Status add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double value) {
+  int status = 0;
   if (i == j) {
     if (i >= 1 && i <= st.n) st.values(v)[ts_at(i)] += value;
-    return;
+    return status;
   }
   const int c = std::min(i, j);
   const int r = std::max(i, j);
-  if (!store_valid_pair(st, c, r)) return;
+  if (!store_valid_pair(st, c, r)) return status;
   int last = 0;
   int k = store_find_in_column(st, r, c, last);
   if (k == 0) k = store_new_position(st, r, c, last, status);
   if (k != 0) st.values(v)[ts_at(k)] += value;
+  return status;
 }
 
-double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& status) {
+double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& flag) {
   if (i == j) {
     if (i < 1 || i > st.n) return 0.0;  // the discard slot has no diagonal
     std::vector<double>& val = st.values(v);
@@ -138,7 +140,7 @@ double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double valu
   int last = 0;
   int k = store_find_in_column(st, r, c, last);
   if (k == 0) {
-    k = store_new_position(st, r, c, last, status);
+    k = store_new_position(st, r, c, last, flag);
     if (k == 0) return 0.0;
     if (r <= st.n) store_append_to_row(st, r, k);  // a row beyond n has no list
   }
@@ -188,8 +190,10 @@ void del_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, int col_hint,
   if (prev != 0) st.row_next[ts_at(prev)] = st.row_next[ts_at(d)];
 }
 
-void add_sys_entry_sym(TsSysStore& st, TsSysValues v, int a, int b, double value, int& status) {
+Status add_sys_entry_sym(TsSysStore& st, TsSysValues v, int a, int b, double value) {
+  int status = 0;
   add_sys_entry_ts(st, v, a, b, value, status);
+  return status;
 }
 
 void ts_sys_row_links(TsSysStore& st) {
@@ -214,9 +218,9 @@ void ts_sys_row_links(TsSysStore& st) {
   }
 }
 
-void ts_sys_replicate(TsSysStore& st, int first_elem, int n_slices, int n_node, int n_unknown,
-                      int& status) {
-  if (n_slices <= 1) return;
+Status ts_sys_replicate(TsSysStore& st, int first_elem, int n_slices, int n_node, int n_unknown) {
+  int status = 0;
+  if (n_slices <= 1) return status;
   const int big_n = n_node;
   const int big_u = n_unknown;
   const int e = st.next_free;
@@ -225,7 +229,7 @@ void ts_sys_replicate(TsSysStore& st, int first_elem, int n_slices, int n_node, 
   const long long last_unknown = static_cast<long long>(big_u) + (n_slices - 1LL) * big_n;
   if (t < 0 || first_elem < 1 || last > st.capacity() || last_unknown > st.n) {
     status = kTsSysFull;
-    return;
+    return status;
   }
   st.reserve_slot(static_cast<int>(last));
   calc::SysStoreIt& g = st.structure;
@@ -293,7 +297,7 @@ void ts_sys_replicate(TsSysStore& st, int first_elem, int n_slices, int n_node, 
       for (const auto& [c, value] : row_entries) {
         for (int sl = 2; sl <= n_slices; ++sl) {
           add_sys_entry_ts(st, TsSysValues::s, u, c + big_u + (sl - 2) * big_n, value, status);
-          if (status != 0) return;
+          if (status != 0) return status;
         }
       }
     }
@@ -305,6 +309,7 @@ void ts_sys_replicate(TsSysStore& st, int first_elem, int n_slices, int n_node, 
       st.rhs[ts_at(u - 1)] *= n_slices;
     }
   }
+  return status;
 }
 
 void ts_sys_prune(TsSysStore& st) {

@@ -25,6 +25,7 @@
 #include <span>
 #include <vector>
 
+#include "base/status.h"
 #include "calc/solver/sparse_store.h"
 
 namespace quelm::ts {
@@ -68,23 +69,24 @@ TsSysStore& ts_sys_store();
 // Prepares an empty system of n unknowns: diagonal positions 1..n of all three value arrays,
 // their links and rhs(1..n) cleared, next_free = n + 1. n above 80000 is refused with
 // status 306 (the store is left as it was); status 0 otherwise.
-int init_sys_ts(TsSysStore& st, int n);
+[[nodiscard]] int init_sys_ts(TsSysStore& st, int n);
 
 // Adds `value` to entry (i, j) (either order) of value array `v` over the column lists only,
 // as `add_sys_entry` does for A: a new position is appended at the end of the column of
 // min(i, j) with every value array 0 there and `col` set, but joins no row list (the row links
 // are built afterwards by `ts_sys_row_links`). status = 2 when full (never cleared here).
-void add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double value, int& status);
+Status add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double value);
 
 // Adds `value` to entry (i, j) (either order) of value array `v`, keeping column and row lists:
 // the diagonal for i = j; else the position of (max, min) in the column of min(i, j), or a new
 // one appended at the end of that column's list and of the row list of max(i, j) (every value
-// array 0 there). status = 2 when the next free position reaches the capacity (the entry just
-// added stays) and when a new position is refused because the store is full (nothing written).
-// Returns the new value of the entry (0 when refused). A diagonal beyond n (the discard slot
-// n + 1) and a column outside 1..n are not stored; a row may lie beyond n up to 80001 (the
-// pruning removes such entries before the solve).
-double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& status);
+// array 0 there). `flag` = 2 when the next free position reaches the capacity (the entry just
+// added stays) and when a new position is refused because the store is full (nothing written);
+// it is never cleared here, so that one flag gathers the additions of a whole assembly, as the
+// store flag of `add_sys_entry` does. Returns the new value of the entry (0 when refused). A
+// diagonal beyond n (the discard slot n + 1) and a column outside 1..n are not stored; a row
+// may lie beyond n up to 80001 (the pruning removes such entries before the solve).
+double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& flag);
 
 // Removes entry (i, j) (either order): i = j sets the diagonal value of array `v` to 0; else the
 // position is unlinked from its column list and its row list. A hint >= 1 names the position
@@ -96,7 +98,7 @@ void del_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, int col_hint 
 
 // Adds to the entry of unknowns a and b (any order) of value array `v` through
 // `add_sys_entry_ts`: the off-diagonal couplings of the windings.
-void add_sys_entry_sym(TsSysStore& st, TsSysValues v, int a, int b, double value, int& status);
+Status add_sys_entry_sym(TsSysStore& st, TsSysValues v, int a, int b, double value);
 
 // Builds the row links and entry columns of unknowns 1..n (`st.n`); n <= 0 does nothing.
 void ts_sys_row_links(TsSysStore& st);
@@ -105,8 +107,7 @@ void ts_sys_row_links(TsSysStore& st);
 // element matrices were added; n_node and n_unknown: node unknowns of one slice and unknowns of
 // the first block. status = 2 when the copies or the couplings would not fit (nothing written
 // past the capacity; the store is then not usable for a solve).
-void ts_sys_replicate(TsSysStore& st, int first_elem, int n_slices, int n_node, int n_unknown,
-                      int& status);
+Status ts_sys_replicate(TsSysStore& st, int first_elem, int n_slices, int n_node, int n_unknown);
 
 // Unlinks from the column lists every off-diagonal entry whose row exceeds n (`st.n`).
 void ts_sys_prune(TsSysStore& st);

@@ -58,11 +58,10 @@ bool cpl_element_integrals(int ele, CplElement& out) {
     out.n = 0;  // no shape functions for this element: it couples nothing
     return true;
   }
-  int err = 0;
-  calc::calc_ele_rhs(n, calc::ele_geo_nodes(type), x, y, calc::element_rule(type),
-                     calc::field_shape_set(type), calc::geo_shape_set(type),
-                     rz ? kCoordRz : kCoordCartesian, out.integral, err);
-  return err == 0;
+  return calc::calc_ele_rhs(n, calc::ele_geo_nodes(type), x, y, calc::element_rule(type),
+                            calc::field_shape_set(type), calc::geo_shape_set(type),
+                            rz ? kCoordRz : kCoordCartesian, out.integral)
+      .ok();
 }
 
 namespace {
@@ -169,8 +168,8 @@ int set_wdg_coupling_dvp(std::string& message) {
   return 0;
 }
 
-int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
-  status = 0;
+Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message) {
+  rows = 0;
   message.clear();
   TsSystem& sys = ts_system();
   TsDcurCoupling& dc = sys.dcur;
@@ -181,8 +180,7 @@ int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
   dc.tag.clear();
   dc.ele_area.clear();
   model::ModelDb& d = model::db();
-  if (model::get_numwb() == 0) return 0;
-  int rows = 0;
+  if (model::get_numwb() == 0) return {};
   int running = 0;  // bar elements of all voltage-fed bars so far
   if (static_cast<int>(sys.source_rows.size()) < offset) sys.source_rows.resize(static_cast<std::size_t>(offset));
   sys.source_rows.resize(static_cast<std::size_t>(offset));
@@ -227,9 +225,8 @@ int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
           }
           CplElement ce;
           if (!cpl_element_integrals(ele, ce)) {
-            status = kTsDistortedElement;
             message = cpl_distorted(ele, wb);
-            return rows;
+            return {kTsDistortedElement, message};
           }
           for (int k = 0; k < ce.n; ++k) {
             if (!cpl_has_equation(ce.nodes[k])) continue;
@@ -269,7 +266,7 @@ int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
     dc.ele_count[W] = meshed ? e_w : std::min(e_w, 1);
     if (meshed && e_w > 0) dc.extra_unknowns += e_w - 1;
   }
-  return rows;
+  return {};
 }
 
 int get_curr_windings(int offset) {
@@ -285,12 +282,12 @@ int get_curr_windings(int offset) {
   return count;
 }
 
-void check_solver_ts(int& status, std::string& message, int message_length) {
-  status = 0;
+Status check_solver_ts(std::string& message, int message_length) {
+  int status = 0;
   message = std::string(static_cast<std::size_t>(std::max(0, message_length)), ' ');
   TsState& ts = ts_state();
   ts.lu_flag = 0;
-  if (model::get_numwb() == 0) return;
+  if (model::get_numwb() == 0) return status;
   const model::ModelDb& d = model::db();
   for (int wb = 1; wb <= d.wb_table.hwm; ++wb) {
     if (!d.wb_table.in_use(wb) || cpl_subregions(wb).empty()) continue;
@@ -302,6 +299,7 @@ void check_solver_ts(int& status, std::string& message, int message_length) {
   }
   std::printf("%s\n", ts.lu_flag == 0 ? "LDLT-Solver" : "LU-Solver");
   std::fflush(stdout);
+  return status;
 }
 
 void set_src_rhs_ts(int n, int slices, double* rhs) {

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 // Status of a set-up that met an element with a non-positive Jacobian (the message names it).
@@ -39,14 +41,14 @@ bool ts_bar_meshed(int key);
 // 3, 5, 6), one coupling entry per conductor element and node with an equation (bars
 // I_k d sigma / l, wires I_k d N / A), and the DC resistance of every winding, into
 // `ts_system()`. Returns 0, or kTsDistortedElement with the message naming the element.
-int set_wdg_coupling_dvp(std::string& message);
+[[nodiscard]] int set_wdg_coupling_dvp(std::string& message);
 
 // `set_wdg_coupling_dcur`: after the `offset` rows of the massive conductors, one row per
 // winding of kind 2, 5 or 6 in the source-region lists and the compressed coupling rows (wires
 // merge a node's entries, voltage-fed bars keep one per element and node, tagged with the
-// element), with the bar elements and their areas. Returns the number of rows; `status` 0 or
-// kTsDistortedElement.
-int set_wdg_coupling_dcur(int offset, int& status, std::string& message);
+// element), with the bar elements and their areas. `rows` receives the number of rows; the
+// status is 0 or kTsDistortedElement (the rows made before the element are counted).
+Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message);
 
 // `get_curr_windings`: appends every winding of kind 1 to the source-region lists after
 // `offset` rows; returns their number.
@@ -56,7 +58,7 @@ int get_curr_windings(int offset);
 // first subregion is a bar fed by current or a wire fed by voltage, or it has a positive
 // external resistance or inductance; else LDLT. Writes "LDLT-Solver" or "LU-Solver" to the
 // console (nothing without windings). Status 0, message blanks.
-void check_solver_ts(int& status, std::string& message, int message_length);
+Status check_solver_ts(std::string& message, int message_length);
 
 // `set_src_rhs_ts`: the winding sources into the right-hand side of the direct step (`rhs`
 // from index 0 = unknown 1): with `lu_flag` the current or voltage of each circuit into its

@@ -171,7 +171,7 @@ int def_wdg_groups_ts(std::string& message, int message_length) {
   ++p;
   int key = 0, status = 0;
   std::string create_msg;
-  lua_def_new_grp("dummy", 0, 8, key, status, create_msg);
+  status = lua_def_new_grp("dummy", 0, 8, key, create_msg).code;
   g.list[static_cast<std::size_t>(p - 1)] = status == 0 ? key : 0;
   g.type[static_cast<std::size_t>(p - 1)] = 0;
   g.nwdg[static_cast<std::size_t>(p - 1)] = static_cast<int>(loose.size());

@@ -14,8 +14,8 @@ inline constexpr const char* kTsCageErrorMsg = "Error in cage definition";
 // `get_wdg_list_ts`: the keys of all windings in cursor order. Status 1 "This model has no
 // windings" (also on the message line) when there is none; `message` is the 60-character text
 // padded to `message_length`.
-int get_wdg_list_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& message,
-                    int message_length);
+[[nodiscard]] int get_wdg_list_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& message,
+                                  int message_length);
 
 // `get_wdg_resist_ts`: the list as above, R_W of every listed winding and, for a voltage-fed
 // bar winding, R1bar = R_W S_W / A_1 from the bar elements of the conductor set-up, into
@@ -38,6 +38,6 @@ float calc_wdg_resist(int key);
 // for the windings of no group, and `grp_extra_eq`, into `ts_system().groups`. Status 1 "Error
 // in cage definition" for a broken ring; the status of the group creation when "dummy" cannot
 // be made.
-int def_wdg_groups_ts(std::string& message, int message_length);
+[[nodiscard]] int def_wdg_groups_ts(std::string& message, int message_length);
 
 }  // namespace quelm::ts

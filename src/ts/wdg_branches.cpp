@@ -167,14 +167,14 @@ void redraw_windings() {
 }
 
 // Coil side of kind 1 with the turns of the first subregion (no `given_turns`) or the given ones.
-void add_coil_side(float x, float y, int key, const float* given_turns, int direction,
-                   int connection, int& status, std::string& message) {
-  status = 0;
+Status add_coil_side(float x, float y, int key, const float* given_turns, int direction,
+                     int connection, std::string& message) {
+  int status = 0;
   message.clear();
-  if (control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
+  if (control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return status;
   std::vector<std::int32_t> list;
   int se = 0, s0 = 0;
-  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return;
+  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return status;
   const bool series = connection >= kConnectSeries;
 
   const WbFields w = read_wb_fields(key);
@@ -222,6 +222,7 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
   } else {
     redraw_windings();
   }
+  return status;
 }
 
 }  // namespace
@@ -254,13 +255,14 @@ void set_sr_current_density(int sr, float total_re, float total_im) {
   }
 }
 
-void lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::string_view name,
-                               int conductor, int source, int direction, int turns, int& status,
-                               std::string& message) {
+Status lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::string_view name,
+                                 int conductor, int source, int direction, int turns,
+                                 std::string& message) {
+  int status = 0;
   message.clear();
   const int kind = wdg_conductor_kind(conductor, source);
   int se = 0, s0 = 0;
-  if ((status = place_first_side(x, y, key, se, s0, message)) != 0) return;
+  if ((status = place_first_side(x, y, key, se, s0, message)) != 0) return status;
 
   if (key == 0) {
     model::nxt_wbkey(key);
@@ -290,16 +292,17 @@ void lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::stri
   mark.kind = kind;
   mark_superelements(sr, read_wb_fields(key).col, mark);
   redraw_windings();
+  return status;
 }
 
-void lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction, int connection,
-                           int& status, std::string& message) {
-  status = 0;
+Status lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction, int connection,
+                             std::string& message) {
+  int status = 0;
   message.clear();
-  if (model::get_numwb() == 0 || key == 0) return;
+  if (model::get_numwb() == 0 || key == 0) return status;
   std::vector<std::int32_t> list;
   int se = 0, s0 = 0;
-  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return;
+  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return status;
   const bool series = connection >= kConnectSeries;
 
   const WbFields w = read_wb_fields(key);
@@ -334,41 +337,43 @@ void lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction,
   }
   mark_superelements(sr, w.col, SeMark{});
   redraw_windings();
+  return status;
 }
 
-void lua_add_to_wdg(float x, float y, int key, int direction, int connection, int& status,
-                    std::string& message) {
-  add_coil_side(x, y, key, nullptr, direction, connection, status, message);
+Status lua_add_to_wdg(float x, float y, int key, int direction, int connection,
+                      std::string& message) {
+  return add_coil_side(x, y, key, nullptr, direction, connection, message).code;
 }
 
-void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
-                       int& status, std::string& message) {
-  add_coil_side(x, y, key, &turns, direction, connection, status, message);
+Status lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
+                         std::string& message) {
+  return add_coil_side(x, y, key, &turns, direction, connection, message).code;
 }
 
-void lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
-                    float mu_r, float rlength, int& status, std::string& message) {
-  status = 0;
+Status lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
+                      float mu_r, float rlength, std::string& message) {
+  int status = 0;
   message.clear();
-  if (model::get_numwb() == 0 || key == 0) return;
+  if (model::get_numwb() == 0 || key == 0) return status;
   const model::ModelDb& d = model::db();
   int se = 0, s0 = 0;
   status = pick_free_se(x, y, se, s0, message);
   if (status == 1) status = 2;  // no mesh at the point
-  if (status != 0) return;
+  if (status != 0) return status;
   // The bar takes its defaults from the winding's first bar: a winding that names no used
   // winding, or one without a bar, is refused before anything changes.
   std::vector<std::int32_t> list;
-  if ((status = winding_with_sides(key, list, message)) != 0) return;
+  if ((status = winding_with_sides(key, list, message)) != 0) return status;
   std::vector<std::int32_t> first_ses;
   int first_sr = list.front();
   model::get_sr_se(model::kByKey, first_sr, first_ses);
   if (first_ses.empty()) {
     status = fail(4, kNoCoilSideMsg, message);
-    return;
+    return status;
   }
   const bool series = connection >= kConnectSeries;
-  if ((status = check_room(false, series && s0 == 0, series, !series || s0 == 0, message)) != 0) return;
+  if ((status = check_room(false, series && s0 == 0, series, !series || s0 == 0, message)) != 0)
+    return status;
 
   // The picked superelements: the whole subregion that holds the one at the point.
   std::vector<std::int32_t> picked{se};
@@ -443,15 +448,16 @@ void lua_add_to_bar(float x, float y, int key, int direction, int connection, fl
     if (is_picked && nu > 0.0f) model::set_se_reluctivity(m, nu, nu);
   }
   if (!own_values) redraw_windings();
+  return status;
 }
 
-void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,
-                     float cur_im, int direction, float rlength, float conductivity, float mu_r,
-                     int vel_system, float velo_1, float velo_2, int& status,
-                     std::string& message) {
+Status lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,
+                       float cur_im, int direction, float rlength, float conductivity, float mu_r,
+                       int vel_system, float velo_1, float velo_2, std::string& message) {
+  int status = 0;
   message.clear();
   int se = 0, s0 = 0;
-  if ((status = place_first_side(x, y, key, se, s0, message)) != 0) return;
+  if ((status = place_first_side(x, y, key, se, s0, message)) != 0) return status;
   if (std::fabs(velo_1) < kMinVelocity && std::fabs(velo_2) < kMinVelocity) vel_system = -1;
 
   if (key == 0) {
@@ -511,6 +517,7 @@ void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view na
     for (std::int32_t member : ses) model::set_se_reluctivity(member, 1.0f / mu_r, 1.0f / mu_r);
   }
   redraw_windings();
+  return status;
 }
 
 }  // namespace quelm::ts

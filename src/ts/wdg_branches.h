@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "model/windings/wdg_circuit_data.h"
 
 namespace quelm::ts {
@@ -52,24 +53,24 @@ void set_sr_current_density(int sr, float total_re, float total_im);
 // else a new subregion is made for the superelement. The subregion gets the kind, direction,
 // turns and colour and becomes the winding's last subregion; its superelements get conductivity
 // 0, relative length 1, current density 0. Status 3 returns key 0.
-void lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::string_view name,
-                               int conductor, int source, int direction, int turns, int& status,
-                               std::string& message);
+Status lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::string_view name,
+                                 int conductor, int source, int direction, int turns,
+                                 std::string& message);
 // A further branch of the winding (turns 0 = those of the winding's last subregion, returned).
 // Parallel: the superelement joins the winding's first subregion, which takes the turns and the
 // direction. Series: the picked unassigned subregion, or a new one, is appended with the kind of
 // the first subregion. Turns other than the winding's set the winding's turns to 0 (individual
 // turns). No windings, or key 0: nothing happens, status 0.
-void lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction, int connection,
-                           int& status, std::string& message);
+Status lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction, int connection,
+                             std::string& message);
 // A coil side of kind 1 with the turns of the winding's first subregion (add_to_wdg) or with the
 // given turns (add_to_wdg_nt: rounded for the subregion, unrounded for the current density; the
 // winding's turns become 0). Its superelements get the current density of winding current x
 // direction x turns. Meshing off, no windings, or key 0: nothing happens, status 0.
-void lua_add_to_wdg(float x, float y, int key, int direction, int connection, int& status,
-                    std::string& message);
-void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
-                       int& status, std::string& message);
+Status lua_add_to_wdg(float x, float y, int key, int direction, int connection,
+                      std::string& message);
+Status lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
+                         std::string& message);
 // One more bar (kind 3, one turn) of a cage winding: the superelement at the point (with the
 // whole subregion that holds it) joins the winding's first subregion (parallel) or a subregion
 // of its own (serial). The bar takes the conductivity, relative permeability and relative
@@ -79,15 +80,15 @@ void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, in
 // the winding (not below 0) and skip the full redraw. Status 2: no mesh at the point; 3: the
 // region belongs to a winding; 4: the key names no winding or the winding has no bar. No
 // windings, or key 0: nothing happens, status 0.
-void lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
-                    float mu_r, float rlength, int& status, std::string& message);
+Status lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
+                      float mu_r, float rlength, std::string& message);
 // A massive bar (kind 3, one turn) carrying the current, opened like a new branch (a new winding
 // has winding word 0 and the current). Relative length, conductivity and relative permeability
 // of -1 keep the present values. The reference system of the velocity (0 cartesian, 1
 // cylindrical, 2 polar) and its two components are written when the system is not negative and
 // a component reaches 1e-5; otherwise the superelements keep theirs.
-void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,
-                     float cur_im, int direction, float rlength, float conductivity, float mu_r,
-                     int vel_system, float velo_1, float velo_2, int& status, std::string& message);
+Status lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,
+                       float cur_im, int direction, float rlength, float conductivity, float mu_r,
+                       int vel_system, float velo_1, float velo_2, std::string& message);
 
 }  // namespace quelm::ts

@@ -48,18 +48,18 @@ void circuit_redraw_windings() {
 
 }  // namespace
 
-void lua_change_wdg_type(int key, int conductor, int source, int& status, std::string& message) {
+Status lua_change_wdg_type(int key, int conductor, int source, std::string& message) {
+  int status = 0;
   message.clear();
   const int kind = wdg_conductor_kind(conductor, source);
   if (model::get_numwb() == 0) {
     status = circuit_fail(1, kNoWindingMsg, message);
-    return;
+    return status;
   }
   if (!winding_in_use(key)) {
     status = circuit_fail(1, kWdgKeyUndefinedMsg, message);
-    return;
+    return status;
   }
-  status = 0;
   std::vector<std::int32_t> list;
   model::get_wb_sr_list(key, list);
   for (std::int32_t sr : list) {
@@ -67,15 +67,16 @@ void lua_change_wdg_type(int key, int conductor, int source, int& status, std::s
     model::change_sr(sr, [&](model::SrFields& r) { r.type = kind; });
   }
   circuit_redraw_windings();
+  return status;
 }
 
-void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_r,
-                          float fill_factor, float rlength, int& status, std::string& message) {
+Status lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_r,
+                            float fill_factor, float rlength, std::string& message) {
+  int status = 0;
   message.clear();
-  status = 0;
   if (!winding_in_use(key)) {
     status = circuit_fail(1, kNoWindingKeyMsg, message);
-    return;
+    return status;
   }
   if (curve_key != 0) {
     float ur = 0.0f, br = 0.0f;
@@ -83,17 +84,17 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
     model::lin_par_mc(curve_key, ur, kind, br, found);
     if (found != 0) {
       status = circuit_fail(2, kCurveNotFoundMsg, message);
-      return;
+      return status;
     }
     if (magnet_curve(kind)) {
       status = circuit_fail(3, kMagnetInConductorMsg, message);
-      return;
+      return status;
     }
     mu_r = ur;
   }
   if (!(mu_r > 0.0f)) {
     status = circuit_fail(4, model::kBadPermeabilityMsg, message);
-    return;
+    return status;
   }
   const float nu = 1.0f / mu_r;
   std::vector<std::int32_t> ses;
@@ -109,15 +110,17 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
     model::set_se_reluctivity(se, nu, nu);
   }
   circuit_redraw_windings();
+  return status;
 }
 
-void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve_file,
-                             float fill_factor, float rlength, int& status, std::string& message) {
+Status lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve_file,
+                               float fill_factor, float rlength, std::string& message) {
+  int status = 0;
   message.clear();
   // The winding is tested first: a refused call attaches no curve.
   if (!winding_in_use(key)) {
     status = circuit_fail(1, kNoWindingKeyMsg, message);
-    return;
+    return status;
   }
   int curve_key = 0, attach = -1;
   float mu_r = 0.0f, br = 0.0f;
@@ -132,36 +135,38 @@ void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve
                          kMessageLength);
   if (attach != 0 || curve_key == 0) {
     status = circuit_fail(2, attach_message.empty() ? kCurveNotFoundMsg : attach_message, message);
-    return;
+    return status;
   }
-  lua_def_wdg_material(key, conductivity, curve_key, mu_r, fill_factor, rlength, status, message);
+  status =
+      lua_def_wdg_material(key, conductivity, curve_key, mu_r, fill_factor, rlength, message).code;
+  return status;
 }
 
-void lua_def_ext_resist(int key, float resistance, float inductance, int& status,
-                        std::string& message) {
+Status lua_def_ext_resist(int key, float resistance, float inductance, std::string& message) {
+  int status = 0;
   message.clear();
   if (!winding_in_use(key)) {
     status = circuit_fail(1, kNoWindingKeyMsg, message);
-    return;
+    return status;
   }
-  status = 0;
   model::change_wb(key, [&](model::WbFields& w) {
     w.extra_1 = resistance;
     w.extra_2 = inductance;
   });
+  return status;
 }
 
-void lua_def_curr_wb(int key, float cur_re, float cur_im, int& status, std::string& message) {
+Status lua_def_curr_wb(int key, float cur_re, float cur_im, std::string& message) {
+  int status = 0;
   message.clear();
   if (model::get_numwb() == 0 || key == 0) {
     status = circuit_fail(1, kCurrKeyInvalidMsg, message);
-    return;
+    return status;
   }
   if (!winding_in_use(key)) {
     status = circuit_fail(1, kCurrKeyWrongMsg, message);
-    return;
+    return status;
   }
-  status = 0;
   model::change_wb(key, [&](model::WbFields& w) {
     w.cur_re = cur_re;
     w.cur_im = cur_im;
@@ -181,6 +186,7 @@ void lua_def_curr_wb(int key, float cur_re, float cur_im, int& status, std::stri
     set_sr_current_density(sr, cur_re * n, cur_im * n);
   }
   circuit_redraw_windings();
+  return status;
 }
 
 }  // namespace quelm::ts

@@ -5,22 +5,22 @@
 
 namespace quelm::ts {
 
-void lua_def_new_grp(std::string_view name, int type, int value, int& key, int& status,
-                     std::string& message) {
+Status lua_def_new_grp(std::string_view name, int type, int value, int& key, std::string& message) {
+  int status = 0;
   key = 0;
-  status = 0;
   message.clear();
   if (model::get_grp_count() >= model::kMaxGroups) {
     status = 1;
     message = "Group creation failed";
-    return;
+    return status;
   }
   model::nxt_grpkey(key);
   model::writ_grp(key, value, name, type);
+  return status;
 }
 
-void lua_add_wdg_to_grp(int group, int winding, int& status, std::string& message) {
-  status = 0;
+Status lua_add_wdg_to_grp(int group, int winding, std::string& message) {
+  int status = 0;
   message.clear();
   const model::ModelDb& d = model::db();
   if (!d.wb_table.in_use(winding)) {
@@ -32,6 +32,7 @@ void lua_add_wdg_to_grp(int group, int winding, int& status, std::string& messag
   } else {
     model::set_wb_group(winding, group);
   }
+  return status;
 }
 
 }  // namespace quelm::ts

@@ -106,7 +106,7 @@ TEST_F(TmuxModel, ANewModelIsCreatedAndTheExitAsksWhetherToSaveIt) {
   create_model();
   EXPECT_TRUE(exists("my_motor.I7"));
   EXPECT_TRUE(exists("my_motor.A7"));
-  EXPECT_TRUE(exists("my motor.PROT")) << "the protocol keeps the name as typed";
+  EXPECT_TRUE(exists("my_motor.PROT")) << "the protocol is named as the model's files";
   EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Graphics  (Window)")); }))
       << "GRAFIC is proposed";
 

@@ -68,7 +68,7 @@ std::vector<float> solve(const Problem& p, float current_density, int direct, fl
     }
     const float area = triangle_area(x, y);  // used by the closed form of the triangle only
     EleSystem e;
-    EXPECT_TRUE(ele_matrix_linear(p.mesh.type, n, x, y, area, 0, 0, current_density, false, 0, e));
+    EXPECT_TRUE(ele_matrix_linear(p.mesh.type, n, x, y, area, 0, 0, current_density, false, 0, e).ok());
     mirror_lower(e);
     bool active[9] = {true, true, true, true, true, true, true, true, true};
     apply_fixed_potentials(e, {local, 9}, nu, active);
@@ -79,11 +79,11 @@ std::vector<float> solve(const Problem& p, float current_density, int direct, fl
   }
   int status = -1;
   if (direct == 1) {
-    sparse_chol_solve(rhs, p.n, status);
+    status = sparse_chol_solve(rhs, p.n).code;
   } else {
     int iters = 0;
     float relres = 0, rnorm0 = 0;
-    solve_sys_it(store, rhs, p.n, iters, 4 * p.n, relres, 1e-7f, status, rnorm0, next_free, p.n);
+    status = solve_sys_it(store, rhs, p.n, iters, 4 * p.n, relres, 1e-7f, rnorm0, next_free, p.n).code;
   }
   EXPECT_EQ(status, 0);
   std::vector<float> a(p.mesh.x.size());

@@ -34,7 +34,7 @@ struct Ready {
 Ready load(int message_length = 80) {
   Ready r;
   testing::internal::CaptureStderr();
-  load_bh_curves(r.status, r.message, message_length, r.names);
+  r.status = load_bh_curves(r.message, message_length, r.names).code;
   r.shown = testing::internal::GetCapturedStderr();
   return r;
 }
@@ -198,13 +198,11 @@ TEST_F(CurvesReady, CurveFileMovedToTheCurveDirectoryIsFoundThereInItsForm) {
 TEST_F(CurvesReady, FieldFlagsFollowTheCurvesOfTheModel) {
   SolverControl& s = *state().calc.solver;
   s.init_mode = 3;
-  int status = -1;
-  init_field_flags(status);
-  EXPECT_EQ(status, 0);
+  init_field_flags();
   EXPECT_EQ(s.nonlin_mode, 0);
   EXPECT_EQ(s.init_mode, 0);
   region_with_curve(2);
-  init_field_flags(status);
+  init_field_flags();
   EXPECT_EQ(s.nonlin_mode, 1);
   EXPECT_EQ(control().nonlin_flag, 1);
 }

@@ -22,10 +22,9 @@ EleSystem integrated(int type, int n, const float* x, const float* y, float j, f
   EleSystem e;
   EleMatrix k{};
   const GaussRule rule = element_rule(type);
-  int status = -1;
-  ele_shape_cb(n, ele_geo_nodes(type), x, y, m1, m2, j, magnet ? 1 : 0, rule,
-               field_shape_set(type), field_shape_set(type), coord, k, e.q.data(), status);
-  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ele_shape_cb(n, ele_geo_nodes(type), x, y, m1, m2, j, magnet ? 1 : 0, rule,
+                           field_shape_set(type), field_shape_set(type), coord, k, e.q.data())
+                  .ok());
   e.n = n;
   e.s = k;
   return e;
@@ -36,7 +35,7 @@ TEST(ElementMatrix, LinearTriangleMatchesHandValuesInClosedAndIntegratedForm) {
   // S = 1/2 [[2, -1, -1], [-1, 1, 0], [-1, 0, 1]], q = J A / 3.
   const float hand[3][3] = {{1.0f, -0.5f, -0.5f}, {-0.5f, 0.5f, 0.0f}, {-0.5f, 0.0f, 0.5f}};
   EleSystem closed;
-  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, 0.5f, 0, 0, 6.0f, false, kCoordCartesian, closed));
+  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, 0.5f, 0, 0, 6.0f, false, kCoordCartesian, closed).ok());
   const EleSystem integ = integrated(1, 3, x, y, 6.0f);
   for (int i = 0; i < 3; ++i) {
     for (int l = 0; l <= i; ++l) {
@@ -52,7 +51,7 @@ TEST(ElementMatrix, MagnetSourceOfTheTriangleIsTheSameInBothForms) {
   const float x[] = {0.1f, 0.4f, 0.2f}, y[] = {0.0f, 0.1f, 0.5f};
   const float area = 0.5f * ((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
   EleSystem closed;
-  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, area, 1.2f, -0.3f, 0.0f, true, kCoordCartesian, closed));
+  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, area, 1.2f, -0.3f, 0.0f, true, kCoordCartesian, closed).ok());
   const EleSystem integ = integrated(1, 3, x, y, 0.0f, 1.2f, -0.3f, true);
   float sum = 0.0f;
   for (int i = 0; i < 3; ++i) {
@@ -62,7 +61,7 @@ TEST(ElementMatrix, MagnetSourceOfTheTriangleIsTheSameInBothForms) {
   EXPECT_NEAR(sum, 0.0f, 1e-6f);  // a uniform magnetisation has no net source
   // Node 1 of the unit triangle: c_1 = x_3 - x_2 = -1, b_1 = y_2 - y_3 = -1.
   const float ux[] = {0, 1, 0}, uy[] = {0, 0, 1};
-  ASSERT_TRUE(ele_matrix_linear(1, 3, ux, uy, 0.5f, 1.0f, 0.0f, 0.0f, true, kCoordCartesian, closed));
+  ASSERT_TRUE(ele_matrix_linear(1, 3, ux, uy, 0.5f, 1.0f, 0.0f, 0.0f, true, kCoordCartesian, closed).ok());
   EXPECT_FLOAT_EQ(closed.q[0], -0.5f);
 }
 
@@ -104,16 +103,18 @@ TEST(ElementMatrix, PolarTriangleMatchesHandValues) {
   EXPECT_NEAR(e.q[0], r * (1.0f / 3.0f) * 3.0f * 0.5f, 1e-6f);
 }
 
-TEST(ElementMatrix, ClockwiseElementGivesZerosAndStatusZero) {
+// A clockwise element is turned inside out: its integration stops at the first point and says
+// so, that its caller refuse it (a matrix of zeros would pass where every node is fixed).
+TEST(ElementMatrix, ClockwiseElementGivesZerosAndTheDistortedStatus) {
   const float x[] = {0, 0, 1}, y[] = {0, 1, 0};
   EleMatrix k;
   k.fill(5.0f);
   double q[9];
   std::fill_n(q, 9, 5.0f);
-  int status = -1;
-  ele_shape_cb(3, 3, x, y, 0, 0, 1.0f, 0, element_rule(1), field_shape_set(1),
-               field_shape_set(1), kCoordCartesian, k, q, status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ele_shape_cb(3, 3, x, y, 0, 0, 1.0f, 0, element_rule(1), field_shape_set(1),
+                         field_shape_set(1), kCoordCartesian, k, q)
+                .code,
+            kEleDistorted);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(q[i], 0.0f);
     for (int l = 0; l <= i; ++l) EXPECT_EQ(k_at(k, i, l), 0.0f);
@@ -123,17 +124,16 @@ TEST(ElementMatrix, ClockwiseElementGivesZerosAndStatusZero) {
 TEST(ElementMatrix, TypesWithoutAMatrixAreRefused) {
   const float x[6] = {0, 1, 0, 0.5f, 0.5f, 0}, y[6] = {0, 0, 1, 0, 0.5f, 0.5f};
   EleSystem e;
-  EXPECT_FALSE(ele_matrix_linear(5, 6, x, y, 0.5f, 0, 0, 1, false, kCoordCartesian, e));
-  EXPECT_FALSE(ele_matrix_linear(0, 3, x, y, 0.5f, 0, 0, 1, false, kCoordCartesian, e));
+  EXPECT_EQ(ele_matrix_linear(5, 6, x, y, 0.5f, 0, 0, 1, false, kCoordCartesian, e).code, kEleNoMatrix);
+  EXPECT_EQ(ele_matrix_linear(0, 3, x, y, 0.5f, 0, 0, 1, false, kCoordCartesian, e).code, kEleNoMatrix);
 }
 
 TEST(ElementSource, UnitSourceVectorOfATriangleIsAThirdOfItsArea) {
   const float x[] = {0, 2, 0}, y[] = {0, 0, 3};
   double out[3];
-  int err = -1;
-  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordCartesian,
-               out, err);
-  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1),
+                           kCoordCartesian, out)
+                  .ok());
   for (float v : out) EXPECT_FLOAT_EQ(v, 1.0f);
 }
 
@@ -142,10 +142,9 @@ TEST(ElementSource, AxisNodeRadiusIsReplacedWhenTheRunningSumIsZero) {
   // so every point's radius is 1e-5 above the interpolated one.
   const float x[] = {0, 1, 0}, y[] = {0, 0, 1};
   double out[3];
-  int err = -1;
-  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordRz,
-               out, err);
-  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1),
+                           kCoordRz, out)
+                  .ok());
   const float r = 1.0f / 3.0f + 1e-5f;
   EXPECT_NEAR(out[0] + out[1] + out[2], r * 0.5f, 1e-7f);
 }
@@ -153,10 +152,10 @@ TEST(ElementSource, AxisNodeRadiusIsReplacedWhenTheRunningSumIsZero) {
 TEST(ElementSource, ReverseOrientationSetsTheErrorFlag) {
   const float x[] = {0, 0, 1}, y[] = {0, 1, 0};
   double out[3] = {9, 9, 9};
-  int err = 0;
-  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordCartesian,
-               out, err);
-  EXPECT_EQ(err, 1);
+  EXPECT_EQ(calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1),
+                         kCoordCartesian, out)
+                .code,
+            kEleDistorted);
   EXPECT_EQ(out[0], 0.0f);
 }
 
@@ -302,10 +301,11 @@ TEST(ModelCoordinates, KernelsWithoutACodeFollowTheModelsCoordinateSystem) {
   for (int coord : {kCoordCartesian, kCoordRz, kCoordPolar}) {
     control().coord_system = coord;
     double own[3], explicit_code[3];
-    int err;
-    calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), own, err);
-    calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), coord,
-                 explicit_code, err);
+    EXPECT_TRUE(
+        calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), own).ok());
+    EXPECT_TRUE(calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1),
+                             coord, explicit_code)
+                    .ok());
     EXPECT_EQ(own[0], explicit_code[0]) << coord;
     float i1, t1, a1, i2, t2, a2;
     flux_ele_gauss(3, 3, x, y, a, nullptr, field_shape_set(1), geo_shape_set(1), integral_rule(1),

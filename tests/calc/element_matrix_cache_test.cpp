@@ -16,7 +16,7 @@ TEST(ElementMatrixCache, ReusesAMatrixOnlyForTheSameInputs) {
   const EleMatrixInputs in{1, 3, kCoordCartesian, x.data(), y.data(), 0.5f, 0.0f, 0.0f, 2.0f, false};
   EleSystem formed;
   ASSERT_TRUE(ele_matrix_linear(1, 3, x.data(), y.data(), 0.5f, 0.0f, 0.0f, 2.0f, false,
-                                kCoordCartesian, formed));
+                                kCoordCartesian, formed).ok());
   ElementMatrixCache cache;
   EleSystem got;
   EXPECT_FALSE(cache.reuse(7, in, got));  // nothing kept yet

@@ -51,12 +51,12 @@ int solve_system(int direct, int n) {
   auto& sp = *state().calc.sparse;
   int status = -1;
   if (direct == 1) {
-    sparse_chol_solve(sp.rhs_it, n, status);
+    status = sparse_chol_solve(sp.rhs_it, n).code;
   } else {
     int iters = 0;
     float relres = 0, rnorm0 = 0;
-    solve_sys_it(sp.sys_store_it, sp.rhs_it, n, iters, 4 * n, relres, 1e-7f, status, rnorm0,
-                 nelo(), n);
+    status = solve_sys_it(sp.sys_store_it, sp.rhs_it, n, iters, 4 * n, relres, 1e-7f, rnorm0,
+                 nelo(), n).code;
   }
   return status;
 }
@@ -65,7 +65,8 @@ int first_pass(int direct, const DbMesh& db) {
   begin_system(direct, db.equations);
   calc::rewind_elemat(true);
   int status = -1;
-  ele_sys_it_with({1.0f}, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status);
+  status =
+      ele_sys_it_with({1.0f}, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it).code;
   return status;
 }
 
@@ -209,7 +210,7 @@ TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
   init_sys_it(small, sp.rhs_it, db.equations, nelo());
   calc::rewind_elemat(true);
   int status = -1;
-  ele_sys_it_with({1.0f}, small, sp.rhs_it, status);
+  status = ele_sys_it_with({1.0f}, small, sp.rhs_it).code;
   EXPECT_EQ(status, kStoreFull);
 }
 
@@ -233,8 +234,9 @@ TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {
   c.form = 1;
   int status = -1;
   float mu_max, mu_min, change;
-  ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
-                      mu_min, change);
+  status = ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
+                               mu_max, mu_min, change)
+               .code;
   ASSERT_EQ(status, 0);
   EXPECT_EQ(own_store_values(), first);
   EXPECT_EQ(state().calc.sparse->rhs_it, first_rhs);
@@ -260,8 +262,9 @@ TEST_F(FieldAssembly, ConstantPermeabilityOfAShortRegionStaysAsInTheFirstPass) {
     c.form = 1;
     int status = -1;
     float mu_max, mu_min, change;
-    ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
-                        mu_min, change);
+    status = ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
+                                 mu_max, mu_min, change)
+                 .code;
     ASSERT_EQ(status, 0);
     EXPECT_EQ(own_store_values(), first) << "pass " << pass;
   }
@@ -284,8 +287,9 @@ TEST_F(FieldAssembly, ResidualFormOfASolvedLinearProblemHasNoCorrection) {
   c.form = 0;
   int status = -1;
   float mu_max, mu_min, change;
-  ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
-                      mu_min, change);
+  status = ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
+                               mu_max, mu_min, change)
+               .code;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(solve_system(1, db.equations), 0);
   float peak = 0.0f;
@@ -324,8 +328,9 @@ TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
     c.form = 1;
     c.relax_fact = 0.5f;
     int status = -1;
-    ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
-                        mu_min, change);
+    status = ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
+                                 mu_max, mu_min, change)
+                 .code;
     ASSERT_EQ(status, 0);
     if (first_change < 0.0f) first_change = change;
     ASSERT_EQ(solve_system(1, db.equations), 0);
@@ -385,8 +390,9 @@ TEST_F(FieldAssembly, CurveChangeOfAPassDoesNotDependOnItsRelaxation) {
     c.relax_fact = relax;
     int status = -1;
     float mu_max = 0, mu_min = 0;
-    ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
-                        status, mu_max, mu_min, o.change, &o.curve_change);
+    status = ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
+                                 mu_max, mu_min, o.change, &o.curve_change)
+                 .code;
     EXPECT_EQ(status, 0);
     return o;
   };
@@ -488,7 +494,7 @@ PassTrace nonlinear_passes(const ThreadCase& tc, int threads) {
     float mu_max = 0, mu_min = 0, change = 0;
     if (tc.gather) state().calc.element_state->pass_elements.valid = false;
     testing::internal::CaptureStderr();
-    ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
+    status = ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, mu_max, mu_min, change).code;
     const std::string said = testing::internal::GetCapturedStderr();
     if (tc.magnets) {
       EXPECT_EQ(said, "");
@@ -629,7 +635,7 @@ PassTrace solve_after_move(const ThreadCase& tc, bool solved_before) {
     const NonlinPassControls c = pass_controls(tc, pass);
     int status = -1;
     float mu_max = 0, mu_min = 0, change = 0;
-    ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
+    status = ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, mu_max, mu_min, change).code;
     EXPECT_EQ(status, 0);
     EXPECT_EQ(solve_system(tc.direct, db.equations), 0);
     update_potentials(db, tc.form == 0);
@@ -687,8 +693,9 @@ TEST_F(FieldAssembly, MagnetWithoutItsCurveGivesStatus1AndLinearReluctivity) {
   int status = -1;
   float mu_max, mu_min, change = -7.0f;
   testing::internal::CaptureStderr();
-  ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
-                      mu_min, change);
+  status = ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
+                               mu_max, mu_min, change)
+               .code;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), " Magnetic curve B(H) does not exist\n");
   EXPECT_EQ(status, kAssemblyMagnetCurve);
   EXPECT_EQ(t.column(1), 1.0f);
@@ -703,7 +710,7 @@ TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
   begin_system(1, db.equations);
   calc::rewind_elemat(true);
   int status = -1;
-  ele_sys_it(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status);
+  status = ele_sys_it(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it).code;
   ASSERT_EQ(status, 0);
   NonlinState& ns = *state().calc.nonlin;
   ns.norm = 0.8f;
@@ -712,7 +719,9 @@ TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
   calc::rewind_elemat(false);
   begin_system(1, db.equations);
   float mu_max, mu_min;
-  ele_sys_nonlin(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max, mu_min);
+  status =
+      ele_sys_nonlin(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, mu_max, mu_min)
+          .code;
   ASSERT_EQ(status, 0);
   EXPECT_EQ(ns.norm_prev, 0.8f);
   EXPECT_EQ(ns.norm, 0.4f);

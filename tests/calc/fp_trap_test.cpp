@@ -47,21 +47,25 @@ TEST_F(WithTraps, DegenerateElementsGiveZerosOrAStatus) {
   const float col_x[] = {0, 1, 2}, col_y[] = {0, 0, 0}, a[] = {1, 2, 3};
   EleMatrix k{};
   double q[9];
-  int status = -1;
   for (int coord : {kCoordCartesian, kCoordRz, kCoordPolar}) {
-    ele_shape_cb(3, 3, col_x, col_y, 1, 1, 1, 1, element_rule(1), field_shape_set(1),
-                 field_shape_set(1), coord, k, q, status);
-    EXPECT_EQ(status, 0);
+    // A collinear element spans no area: its kernels say so instead of dividing by it.
+    EXPECT_EQ(ele_shape_cb(3, 3, col_x, col_y, 1, 1, 1, 1, element_rule(1), field_shape_set(1),
+                           field_shape_set(1), coord, k, q)
+                  .code,
+              kEleDistorted);
     EleSystem e;
-    ASSERT_TRUE(ele_matrix_linear(1, 3, col_x, col_y, 0.0f, 0, 0, 1, false, coord, e));
+    EXPECT_EQ(ele_matrix_linear(1, 3, col_x, col_y, 0.0f, 0, 0, 1, false, coord, e).code,
+              kEleDistorted);
     float b1, b2;
     ele_induc_disp_m(3, col_x, col_y, a, 1, nullptr, 0.3f, 0.3f, coord, b1, b2, 1.0f);
     ele_induc_disp_m(3, col_x, col_y, a, 1, nullptr, 0.3f, 0.3f, coord, b1, b2, 0.0f);
   }
   // Elements on the axis of an r-z model and at the origin of a polar one.
   const float ax[] = {0, 0, 0}, ay[] = {0, 1, 2};
-  ele_shape_cb(3, 3, ax, ay, 1, 1, 1, 1, element_rule(1), field_shape_set(1), field_shape_set(1),
-               kCoordRz, k, q, status);
+  EXPECT_EQ(ele_shape_cb(3, 3, ax, ay, 1, 1, 1, 1, element_rule(1), field_shape_set(1),
+                         field_shape_set(1), kCoordRz, k, q)
+                .code,
+            kEleDistorted);
   double bx, by;
   const float qx[] = {0, 1, 2, 3}, qy[] = {0, 0, 0, 0}, qa[] = {1, 2, 3, 4};
   EXPECT_FALSE(ele_induc_closed(2, qx, qy, qa, 1.0f, bx, by));
@@ -74,10 +78,10 @@ TEST_F(WithTraps, DegenerateElementsGiveZerosOrAStatus) {
   const float xi[6] = {0, 1, 0, 0.5f, 0.5f, 0}, eta[6] = {0, 0, 1, 0, 0.5f, 0.5f};
   const float zx[6] = {}, zy[6] = {}, signs[6] = {1, 1, 1, 1, 1, 1};
   testing::internal::CaptureStderr();
-  calc::transf_matr(6, 3, 3, zx, zy, xi, eta, 1.0f, 5, field_shape_set(5), field_shape_set(1),
-                     signs, tm, status, kCoordPolar);
+  const Status status = calc::transf_matr(6, 3, 3, zx, zy, xi, eta, 1.0f, 5, field_shape_set(5),
+                                          field_shape_set(1), signs, tm, kCoordPolar);
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status.code, 1);
 }
 
 TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
@@ -87,7 +91,7 @@ TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
   int next_free = 0, flag = 0, status = -1;
   init_sys_vel(vel, 2, next_free);
   add_ele_sys_vel(1, 2, 1.0, vel, next_free, flag);
-  fact_sys_vel(vel, 2, next_free, status);
+  status = fact_sys_vel(vel, 2, next_free).code;
   EXPECT_EQ(status, 309);
   // Own CG: a right-hand side beyond its limit, and a zero diagonal.
   SysStoreIt it(50);
@@ -99,16 +103,16 @@ TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
   int iters;
   float relres, rnorm0;
   testing::internal::CaptureStderr();
-  solve_sys_it(it, rhs, 2, iters, 10, relres, 1e-6f, status, rnorm0, next_free, 1);
+  status = solve_sys_it(it, rhs, 2, iters, 10, relres, 1e-6f, rnorm0, next_free, 1).code;
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, kCgBreakdown);
   // Direct bridges: zero matrices.
   sparse_chol_clear();
   std::vector<double> b = {1.0, 1.0};
-  sparse_chol_solve(b, 2, status);
+  status = sparse_chol_solve(b, 2).code;
   EXPECT_EQ(status, 309);
   sparse_lu_vel_clear();
-  sparse_lu_vel_factor(2, status);
+  status = sparse_lu_vel_factor(2).code;
   EXPECT_EQ(status, 309);
 }
 
@@ -162,7 +166,7 @@ TEST_F(WithTraps, AssemblyWithAFoldedElementGivesItsStatus) {
   sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
   calc::rewind_elemat(true);
   int status = -1;
-  ele_sys_it_with({1.0f}, sp.sys_store_it, sp.rhs_it, status);
+  status = ele_sys_it_with({1.0f}, sp.sys_store_it, sp.rhs_it).code;
   EXPECT_EQ(status, kAssemblyDegenerate);
 }
 

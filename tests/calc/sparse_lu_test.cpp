@@ -52,7 +52,7 @@ TEST(OwnLu, OneByOneSystemInvertsThePivot) {
   ComSystem s(1);
   s.add(1, 1, {2.0, 0.0});
   int status = -1;
-  fact_sys_com(s.store, 1, s.next_free, status);
+  status = fact_sys_com(s.store, 1, s.next_free).code;
   ASSERT_EQ(status, 0);
   std::vector<float> re = {1.0f}, im = {1.0f};
   solve_sys_com(re, im, s.store, 1);
@@ -68,7 +68,7 @@ TEST(OwnLu, UnsymmetricRealSystemIsSolvedExactly) {
     for (int j = 0; j < 3; ++j)
       if (a[i][j] != 0) s.add(i + 1, j + 1, a[i][j]);
   int status = -1;
-  fact_sys_vel(s.store, 3, s.next_free, status);
+  status = fact_sys_vel(s.store, 3, s.next_free).code;
   ASSERT_EQ(status, 0);
   std::vector<float> x = {6.0f, 15.0f, 24.0f};
   solve_sys_vel(x, s.store, 3);
@@ -100,7 +100,7 @@ TEST(OwnLu, ComplexSystemWithFillInIsSolved) {
   }
   const int before = s.next_free;
   int status = -1;
-  fact_sys_com(s.store, n, s.next_free, status);
+  status = fact_sys_com(s.store, n, s.next_free).code;
   ASSERT_EQ(status, 0);
   EXPECT_EQ(s.next_free - before, 3);  // fill-in (2,3), (2,4), (3,4)
   solve_sys_com(re, im, s.store, n);
@@ -121,7 +121,7 @@ TEST(OwnLu, TridiagonalMatrixHasNoFillIn) {
   }
   const int before = s.next_free;
   int status = -1;
-  fact_sys_vel(s.store, 5, s.next_free, status);
+  status = fact_sys_vel(s.store, 5, s.next_free).code;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(s.next_free, before);
 }
@@ -137,7 +137,7 @@ TEST(OwnLu, StoreRunningFullDuringFactorisationStopsWithStatus2) {
     }
     ASSERT_EQ(s.flag, 0);
     int status = -1;
-    fact_sys_vel(s.store, 4, s.next_free, status);
+    status = fact_sys_vel(s.store, 4, s.next_free).code;
     EXPECT_EQ(status, expected) << "capacity " << capacity;
     EXPECT_LE(static_cast<int>(s.store.col.size()), capacity + 1);
   }
@@ -149,10 +149,10 @@ TEST(OwnLu, ZeroPivotGivesTheSolverStatusInsteadOfATrap) {
   s.add(2, 1, 1.0);
   s.add(2, 2, 1.0);
   int status = -1;
-  fact_sys_vel(s.store, 2, s.next_free, status);
+  status = fact_sys_vel(s.store, 2, s.next_free).code;
   EXPECT_EQ(status, 309);
   ComSystem c(1);
-  fact_sys_com(c.store, 1, c.next_free, status);
+  status = fact_sys_com(c.store, 1, c.next_free).code;
   EXPECT_EQ(status, 309);
 }
 
@@ -174,10 +174,10 @@ TEST(SparseLuBridge, OneByOneComplexSystem) {
   sparse_lu_clear();
   sparse_lu_add(1, 1, 2.0, 0.0);
   int status = -1;
-  sparse_lu_factor(1, status);
+  status = sparse_lu_factor(1).code;
   ASSERT_EQ(status, 0);
   std::vector<float> re = {1.0f}, im = {1.0f};
-  sparse_lu_solve(re, im, 1, status);
+  status = sparse_lu_solve(re, im, 1).code;
   EXPECT_EQ(status, 0);
   EXPECT_FLOAT_EQ(re[0], 0.5f);
   EXPECT_FLOAT_EQ(im[0], 0.5f);
@@ -193,34 +193,34 @@ TEST(SparseLuBridge, EntriesAreSummedInAnyOrderAndFactorsServeSeveralSolves) {
   sparse_lu_vel_add(2, 2, 3.0);
   sparse_lu_vel_add(1, 1, 1.0);
   int status = -1;
-  sparse_lu_vel_factor(2, status);
+  status = sparse_lu_vel_factor(2).code;
   ASSERT_EQ(status, 0);
   std::vector<float> b = {4.0f, 2.0f};  // x = (1, 1)
-  sparse_lu_vel_solve(b, 2, status);
+  status = sparse_lu_vel_solve(b, 2).code;
   EXPECT_EQ(status, 0);
   EXPECT_NEAR(b[0], 1.0f, 1e-6f);
   EXPECT_NEAR(b[1], 1.0f, 1e-6f);
   sparse_lu_vel_clear();  // clearing the list keeps the factors
   std::vector<float> again = {4.0f, 2.0f};
-  sparse_lu_vel_solve(again, 2, status);
+  status = sparse_lu_vel_solve(again, 2).code;
   EXPECT_EQ(again, b);
 }
 
 TEST(SparseLuBridge, SingularOrInvalidSystemsGiveStatus309) {
   sparse_lu_clear();
   int status = 0;
-  sparse_lu_factor(2, status);  // empty list: zero matrix
+  status = sparse_lu_factor(2).code;  // empty list: zero matrix
   EXPECT_EQ(status, 309);
   sparse_lu_add(1, 1, 1.0, 0.0);
   sparse_lu_add(3, 3, 1.0, 0.0);  // outside a 2 x 2 matrix
-  sparse_lu_factor(2, status);
+  status = sparse_lu_factor(2).code;
   EXPECT_EQ(status, 309);
   sparse_lu_vel_clear();
   sparse_lu_vel_add(1, 1, 1.0);
   sparse_lu_vel_add(1, 2, 1.0);
   sparse_lu_vel_add(2, 1, 1.0);
   sparse_lu_vel_add(2, 2, 1.0);
-  sparse_lu_vel_factor(2, status);
+  status = sparse_lu_vel_factor(2).code;
   EXPECT_EQ(status, 309);
 }
 
@@ -228,7 +228,7 @@ TEST(SparseLuBridge, SolveWithoutGoodFactorsIsRefused) {
   std::vector<float> re = {1.0f}, im = {2.0f};
   int status = 0;
   testing::internal::CaptureStdout();
-  sparse_lu_solve(re, im, 1, status);
+  status = sparse_lu_solve(re, im, 1).code;
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 309);
   EXPECT_EQ(out, "solving failed\n");
@@ -236,11 +236,11 @@ TEST(SparseLuBridge, SolveWithoutGoodFactorsIsRefused) {
   // Factors of another size do not serve.
   sparse_lu_vel_clear();
   sparse_lu_vel_add(1, 1, 2.0);
-  sparse_lu_vel_factor(1, status);
+  status = sparse_lu_vel_factor(1).code;
   ASSERT_EQ(status, 0);
   std::vector<float> b = {1.0f, 1.0f};
   testing::internal::CaptureStdout();
-  sparse_lu_vel_solve(b, 2, status);
+  status = sparse_lu_vel_solve(b, 2).code;
   out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 309);
   EXPECT_EQ(out, "solving failed\n");

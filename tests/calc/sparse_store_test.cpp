@@ -138,13 +138,13 @@ TEST(SymmetricDirect, SummedEntriesAndTheUpperTriangleAreSolved) {
   sparse_chol_add(2, 2, 3.0f);
   std::vector<double> rhs = {1.0f, 2.0f};
   int status = -1;
-  sparse_chol_solve(rhs, 2, status);
+  status = sparse_chol_solve(rhs, 2).code;
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(rhs[0], 1.0f / 11.0f, 1e-7f);
   EXPECT_NEAR(rhs[1], 7.0f / 11.0f, 1e-7f);
   // The list is only read: the same solve again gives the same result.
   std::vector<double> again = {1.0f, 2.0f};
-  sparse_chol_solve(again, 2, status);
+  status = sparse_chol_solve(again, 2).code;
   EXPECT_EQ(again, rhs);
   EXPECT_EQ(sparse_chol_count(), 5);
 }
@@ -184,7 +184,7 @@ TEST(SymmetricDirect, AnalysisIsKeptWhileThePatternStaysAndMadeAfreshWhenItChang
     }
     const long analyses = sparse_chol_analyses(), factorisations = sparse_chol_factorisations();
     int status = -1;
-    sparse_chol_solve(rhs, n, status);
+    status = sparse_chol_solve(rhs, n).code;
     ASSERT_EQ(status, 0) << k;
     for (int i = 0; i < n; ++i) EXPECT_NEAR(rhs[i], c.x[i], 1e-12) << k;
     EXPECT_EQ(sparse_chol_analyses() - analyses, c.same_pattern ? 0 : 1) << k;
@@ -195,7 +195,7 @@ TEST(SymmetricDirect, AnalysisIsKeptWhileThePatternStaysAndMadeAfreshWhenItChang
   std::vector<double> rhs = {3.0, 2.0, 2.0, 7.0};
   const long analyses = sparse_chol_analyses();
   int status = -1;
-  sparse_chol_solve(rhs, 4, status);
+  status = sparse_chol_solve(rhs, 4).code;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(sparse_chol_analyses() - analyses, 1);
 }
@@ -207,7 +207,7 @@ TEST(SymmetricDirect, IndefiniteMatrixWithNonZeroPivotsIsSolved) {
   sparse_chol_add(2, 2, -1.0f);
   std::vector<double> rhs = {3.0f, 1.0f};  // x = (1, 1)
   int status = -1;
-  sparse_chol_solve(rhs, 2, status);
+  status = sparse_chol_solve(rhs, 2).code;
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(rhs[0], 1.0f, 1e-6f);
   EXPECT_NEAR(rhs[1], 1.0f, 1e-6f);
@@ -230,7 +230,7 @@ TEST(SymmetricDirect, FailuresGiveStatus309AndLeaveTheRightHandSide) {
     for (auto [i, j, v] : c.entries) sparse_chol_add(i, j, v);
     std::vector<double> rhs = {1.5f, 2.5f};
     int status = 0;
-    sparse_chol_solve(rhs, c.n, status);
+    status = sparse_chol_solve(rhs, c.n).code;
     EXPECT_EQ(status, 309) << c.what;
     EXPECT_EQ(rhs[0], 1.5f) << c.what;
     EXPECT_EQ(rhs[1], 2.5f) << c.what;
@@ -271,7 +271,7 @@ TEST(SymmetricDirect, NoRoomForTheBlasBufferFailsTheFactorisationAsAnAllocation)
     ::setrlimit(RLIMIT_AS, &limit);
     int status = -1;
     try {
-      sparse_chol_solve(rhs, n, status);
+      status = sparse_chol_solve(rhs, n).code;
     } catch (const std::bad_alloc&) {
       ::_exit(0);
     }
@@ -304,10 +304,10 @@ TEST(SymmetricDirect, TimeStepVariantSolvesForTheCorrection) {
   const std::vector<float> rhs = {5.0f, 9.0f};  // x = (1.571428.., 1.857142..)
   std::vector<double> x = {0.0, 0.0};
   int status = -1;
-  sparse_chol_solve_init(x, rhs, 2, 1, status);
+  status = sparse_chol_solve_init(x, rhs, 2, 1).code;
   ASSERT_EQ(status, 0);
   std::vector<double> again = x;
-  sparse_chol_solve_init(again, rhs, 2, 0, status);  // exact guess: zero correction
+  status = sparse_chol_solve_init(again, rhs, 2, 0).code;  // exact guess: zero correction
   EXPECT_NEAR(again[0], x[0], 1e-12);
   EXPECT_NEAR(again[1], x[1], 1e-12);
   EXPECT_NEAR(2 * x[0] + x[1], 5.0, 1e-12);
@@ -321,7 +321,7 @@ TEST(SymmetricDirect, TimeStepVariantReportsASetupFailure) {
   std::vector<double> x = {3.0, 4.0};
   int status = 0;
   testing::internal::CaptureStdout();
-  sparse_chol_solve_init(x, rhs, 2, 0, status);
+  status = sparse_chol_solve_init(x, rhs, 2, 0).code;
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 309);
   EXPECT_EQ(out, "setup failed\nN 2 Triplets 1\n");
@@ -377,7 +377,7 @@ TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
       for (auto [i, j, v] : c.entries) sparse_chol_add(i, j, v);
       results[path] = c.rhs;
       int status = -1;
-      sparse_chol_solve(results[path], 2, status);
+      status = sparse_chol_solve(results[path], 2).code;
       EXPECT_EQ(status, c.status) << c.what << " path " << path;
       EXPECT_EQ(sparse_chol_uses_supernodal(), path == 1 && c.supernodal) << c.what;
     }
@@ -390,7 +390,7 @@ TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
     std::vector<double> x = list_grid(30);
     const long analyses = sparse_chol_analyses();
     int status = -1;
-    sparse_chol_solve(x, 900, status);
+    status = sparse_chol_solve(x, 900).code;
     ASSERT_EQ(status, 0);
     EXPECT_TRUE(sparse_chol_uses_supernodal());
     EXPECT_EQ(sparse_chol_analyses() - analyses, round == 0 ? 1 : 0);
@@ -401,7 +401,7 @@ TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
   const std::vector<float> rhs(b.begin(), b.end());
   std::vector<double> x(900, 0.0);
   int status = -1;
-  sparse_chol_solve_init(x, rhs, 900, 1, status);
+  status = sparse_chol_solve_init(x, rhs, 900, 1).code;
   ASSERT_EQ(status, 0);
   for (int i = 0; i < 900; ++i) EXPECT_NEAR(x[i], 1.0 + i % 7, 1e-5) << i;
 }
@@ -437,7 +437,7 @@ TEST(SymmetricDirect, FactorisationIsChosenByTheAnalysisOfTheFactorNotByTheSize)
     sparse_chol_forget();
     std::vector<double> x = list_band(c.n, c.band);
     int status = -1;
-    sparse_chol_solve(x, c.n, status);
+    status = sparse_chol_solve(x, c.n).code;
     ASSERT_EQ(status, 0) << c.n;
     EXPECT_EQ(sparse_chol_uses_supernodal(), c.supernodal) << c.n << " " << c.band;
     for (int i = 0; i < c.n; i += 97) EXPECT_NEAR(x[i], 1.0 + i % 5, 1e-10) << c.n << " " << i;
@@ -468,7 +468,7 @@ std::vector<double> solve_entries(const std::vector<std::tuple<int, int, double>
   for (auto [i, j, v] : list) sparse_chol_add(i, j, v);
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
-  sparse_chol_solve(x, n, status, repeated);
+  status = sparse_chol_solve(x, n, repeated).code;
   return x;
 }
 
@@ -615,7 +615,7 @@ struct ProductCase {
 std::vector<double> solve_list(int n, int& status) {
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
-  sparse_chol_solve(x, n, status);
+  status = sparse_chol_solve(x, n).code;
   return x;
 }
 
@@ -703,7 +703,7 @@ TEST(SymmetricDirect, LaterPassesSolveOnKeptFactorsWhereFewIterationsReachTheTol
       for (auto [i, j, v] : list) sparse_chol_add(i, j, v);
       std::vector<double> x(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
-      sparse_chol_solve(x, n, status, CholSolveControls{true, reuse});
+      status = sparse_chol_solve(x, n, CholSolveControls{true, reuse}).code;
       return x;
     };
     int status = -1;
@@ -763,7 +763,7 @@ TEST(SymmetricDirect, SupernodalFactorisationStartsNoThreads) {
   const int before = thread_count();
   std::vector<double> x = list_grid(120);
   int status = -1;
-  sparse_chol_solve(x, 120 * 120, status);
+  status = sparse_chol_solve(x, 120 * 120).code;
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(sparse_chol_uses_supernodal());
   EXPECT_NEAR(x[12345], 1.0 + 12345 % 7, 1e-10);
@@ -780,8 +780,8 @@ struct CgCall {
 
 CgCall cg(OwnSystem& s, int maxit, float tol, int npd) {
   CgCall c;
-  solve_sys_it(s.store, s.rhs, s.n, c.iters, maxit, c.relres, tol, c.status, c.rnorm0,
-               s.next_free, npd);
+  c.status = solve_sys_it(s.store, s.rhs, s.n, c.iters, maxit, c.relres, tol, c.rnorm0,
+               s.next_free, npd).code;
   return c;
 }
 

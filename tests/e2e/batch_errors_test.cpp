@@ -85,10 +85,9 @@ TEST(ScriptNumbers, NumbersThatAreNotFiniteAreRefusedByEveryCommand) {
     EXPECT_NE(log.find(std::string("\nERROR: ") + c.error + "\n       job.qsl line 10 "),
               std::string::npos)
         << log;
-    // One line of the message width: a cut takes the place, never the reason.
-    std::string expected = (std::string("QSL-ERROR: ") + c.error + " (job.qsl line 10)").substr(0, 80);
-    expected.erase(expected.find_last_not_of(' ') + 1);
-    EXPECT_EQ(error_line(result.err), expected) << result.err;
+    // One line, whole: the reason, then the place (longer than the 80 characters of a message
+    // line, and not cut).
+    EXPECT_EQ(error_line(result.err), std::string("QSL-ERROR: ") + c.error + " (job.qsl line 10)") << result.err;
   }
 }
 
@@ -112,16 +111,18 @@ TEST(ErrorLine, TheOneLineReportKeepsTheReasonBeforeTheScriptAndLine) {
   struct Case {
     std::string script_name;
     std::string text;
-    std::string line;  // the start of the report on standard error
+    std::string line;  // the report on standard error
   };
   const std::string long_name(70, 'x');
   const Case cases[] = {
-      // A long script name would have pushed the reason past the cut.
+      // A long script name: the reason, then the place as the interpreter names the script (the
+      // end of a long name, 59 characters after "...").
       {long_name + ".qsl", "nc_line(0/0, 0, 10, 0, 0)\n",
-       "QSL-ERROR: nc_line(), argument 1 is not a finite number ("},
+       "QSL-ERROR: nc_line(), argument 1 is not a finite number (..." + long_name.substr(18) + ".qsl line 1)"},
       // The new lines of a reason become blanks.
       {"job.qsl", std::string(kBlock) + "calc_field_single()\n",
-       "QSL-ERROR: calc_field_single(), Field calculation failed, status 308 Model has"},
+       "QSL-ERROR: calc_field_single(), Field calculation failed, status 308 Model has no field sources: "
+       "v-potential, currents or magnetization (job.qsl line 10)"},
       // An error without a text still says something.
       {"job.qsl", "error(nil)\n", "QSL-ERROR: (error object is a nil value)"},
       {"job.qsl", "error({})\n", "QSL-ERROR: (error object is a table value)"},
@@ -131,9 +132,8 @@ TEST(ErrorLine, TheOneLineReportKeepsTheReasonBeforeTheScriptAndLine) {
     write_file(dir.file(c.script_name), c.text);
     const RunResult result = run_quelm({"-b", c.script_name}, dir.path().string());
     EXPECT_NE(result.status, 0) << c.text;
-    const std::string line = error_line(result.err);
-    EXPECT_EQ(line.substr(0, c.line.size()), c.line) << result.err;
-    EXPECT_LE(line.size(), 80u) << line;
+    // Whole, never cut at the 80 characters of a message line.
+    EXPECT_EQ(error_line(result.err), c.line) << result.err;
   }
 }
 

@@ -2,7 +2,8 @@
 // slips (three runs of the induction-machine calculation), its result files read back record by
 // record: a symmetric three-phase machine whose input power is the stator copper losses plus
 // the air-gap power T omega_s, whose rotor losses are s times the air-gap power, with a rated
-// point at a few per cent slip, the breakdown torque at a physical slip and a starting point.
+// point at a few per cent slip, the breakdown torque at a physical slip and a starting point;
+// and near no load, the totals of the phase rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -189,6 +190,49 @@ TEST(CageMotorRun, PowerBalanceRatedPointBreakdownAndStartOverSlip) {
   EXPECT_GT(start.torque, 1.2 * rated.torque);
   EXPECT_GT(start.current, 4.0 * rated.current);
   EXPECT_LT(start.current, 8.0 * rated.current);
+}
+
+// At the small slips of a motor near no load the result table's value row is what its phase
+// rows give: the input power their sum, the power factor their mean, and, with some slip, a
+// torque. Below 0.05 % slip the row gave 0 W, power factor 0 and 0 N m beside phase rows of
+// 58 W, and the example an efficiency of "-".
+TEST(CageMotorRun, TheTotalsAtSmallSlipsAreThoseOfThePhaseRows) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "cage_motor.qsl", {"mesh=2", "0", "0.001", "0.01"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const std::vector<std::string> lines = file_lines(dir.file("cage_motor_001.ASM"));
+  const std::size_t header =
+      find_record(lines, " S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[W]  COSPHI  FREQUENCY[Hz]");
+  ASSERT_LT(header, lines.size());
+  const std::vector<SlipBlock> blocks = slip_blocks(lines, header);
+  ASSERT_EQ(blocks.size(), 3u);
+  const double slips[] = {0.0, 0.001, 0.01};
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    const SlipBlock& b = blocks[k];
+    SCOPED_TRACE("slip " + std::to_string(slips[k]));
+    ASSERT_EQ(b.values.size(), 7u);
+    EXPECT_DOUBLE_EQ(b.values[0], slips[k]);
+    ASSERT_EQ(b.phases.size(), 3u);
+    double power_sum = 0.0, cos_sum = 0.0;
+    for (const std::vector<double>& phase : b.phases) {
+      ASSERT_EQ(phase.size(), 4u);
+      power_sum += phase[2];
+      cos_sum += phase[3];
+    }
+    // The stator copper losses of the magnetising current, some 50 W.
+    EXPECT_GT(power_sum, 30.0);
+    EXPECT_NEAR(b.values[4], power_sum, 0.01 * power_sum);
+    EXPECT_NEAR(b.values[5], cos_sum / 3.0, 0.01 * cos_sum / 3.0);
+    if (slips[k] == 0.0) {
+      EXPECT_EQ(b.values[1], 0.0);  // no rotor current, no torque
+      EXPECT_EQ(b.t2, 0.0);
+    } else {
+      EXPECT_GT(b.values[1], 0.0);  // motoring
+      EXPECT_GT(b.t2, 0.0);
+    }
+  }
+  // The example's rows: the efficiency of the input power, not "-".
+  EXPECT_EQ(run.log.find("    -\n"), std::string::npos) << run.log;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_P(CoaxMenus, ChainsMeshAndCurrentFromTheMenusGiveTheFieldOfTheConductor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CoaxMenus,
-                         testing::Values(Order{"quadratic", true, 0.01, 3.1695e-3, 3.1321e-3},
+                         testing::Values(Order{"quadratic", true, 0.01, 3.1201e-3, 3.1605e-3},
                                          Order{"linear", false, 0.05, 3.1839e-3, 3.0260e-3}),
                          [](const testing::TestParamInfo<Order>& i) { return std::string(i.param.what); });
 

@@ -161,9 +161,10 @@ printf("Centre B %.8e", induc_xy(cx, cy))
 // ANALYS -> Induction on the template motor at P picked, at the centre of P's element picked,
 // and at P typed in the polar coordinates the panel asks for (R [mm], Phi [Deg]). The menu
 // gives B at the point itself, from the element's shape functions: at P the independent
-// evaluation's value, at the centre the element's value. `induc_xy` gives the element's value
-// (one per element): in the first-order quadrilaterals of the air gap B changes by about a
-// per cent across one of them, so at P the two roads differ by as much. The typed point is P.
+// evaluation's value, at the centre the element's value there. `induc_xy` gives the same by
+// the same rule: in the first-order quadrilaterals of the air gap B changes by about a per cent
+// across one of them, and both roads follow it (induc_xy gave the element's centre value at
+// every point of it). The typed point is P.
 TEST(EvaluationLog, TheInductionAtAPointIsTheFieldOfItsElementAtThatPoint) {
   ScratchDir dir;
   const ExampleRun made = run_script(dir, "make.qsl", template_motor_script());
@@ -175,7 +176,7 @@ TEST(EvaluationLog, TheInductionAtAPointIsTheFieldOfItsElementAtThatPoint) {
   const double centre_b = printed(check.log, "Centre B");
   const double cx = printed(check.log, "Centre x"), cy = printed(check.log, "Centre y");
   ASSERT_GT(shape_b, 0.3) << check.log;
-  EXPECT_DOUBLE_EQ(point_b, centre_b) << "induc_xy: one value per element";
+  EXPECT_NEAR(point_b, shape_b, 1e-4 * shape_b) << "induc_xy: the field at the point";
 
   const double r = 34.196, phi = 44.9 * M_PI / 180.0;
   const double px = r * std::cos(phi), py = r * std::sin(phi);
@@ -227,9 +228,8 @@ TEST(EvaluationLog, TheInductionAtAPointIsTheFieldOfItsElementAtThatPoint) {
     EXPECT_NEAR(v[1], row.y, 0.01) << "y [mm]";
     EXPECT_NEAR(v[4], row.b, row.tolerance * row.b) << "Btotal";
   }
-  // Across one quadrilateral of the gap the field changes: at P the element's value of
-  // induc_xy is not the field at P.
-  EXPECT_GT(std::fabs(shape_b - point_b), 0.005 * shape_b);
+  // Across one quadrilateral of the gap the field changes, and induc_xy with it.
+  EXPECT_GT(std::fabs(centre_b - point_b), 0.005 * point_b);
 }
 
 // The items of the main menu on the same model: GEOMET, NODCHN, SUPEL, SUBREG, BRANCH and FIELD

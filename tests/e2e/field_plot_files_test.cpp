@@ -7,7 +7,9 @@
 #include <lodepng.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -88,6 +90,49 @@ TEST(FieldPlotFiles, TheSolvedMachineWritesFluxLinesAndAColourPlotAsSvgAndPng) {
   const std::string in = "cd '" + dir.path().string() + "' && ";
   EXPECT_EQ(std::system((in + "rsvg-convert -o fl.png fl.svg >/dev/null 2>&1").c_str()), 0);
   EXPECT_EQ(std::system((in + "rsvg-convert -o b.png b.svg >/dev/null 2>&1").c_str()), 0);
+}
+
+// The share of a PNG's pixels that differ from its most common colour (the background).
+double off_background(const std::string& file) {
+  unsigned char* pixels = nullptr;
+  unsigned width = 0, height = 0;
+  if (lodepng_decode32_file(&pixels, &width, &height, file.c_str()) != 0) return -1.0;
+  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(pixels, &std::free);
+  std::map<unsigned, std::size_t> counts;
+  const std::size_t n = static_cast<std::size_t>(width) * height;
+  for (std::size_t k = 0; k < n; ++k)
+    ++counts[pixels[4 * k] << 16 | pixels[4 * k + 1] << 8 | pixels[4 * k + 2]];
+  std::size_t most = 0;
+  for (const auto& [colour, count] : counts) most = std::max(most, count);
+  return n == 0 ? 0.0 : static_cast<double>(n - most) / static_cast<double>(n);
+}
+
+// The loss-density colour plot after the loss run of the template motor paints the iron whose
+// densities the run left in the elements (`get_elem_data("pmfelosd")`): its picture covers a
+// good part of what the flux-density plot of the same model covers, not the bare outline.
+TEST(FieldPlotFiles, TheLossDensityPlotShowsTheDensitiesOfTheLossRun) {
+  std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/pm_motor.qsl");
+  const std::size_t end = script.rfind("save_model('close')");
+  ASSERT_NE(end, std::string::npos);
+  script.insert(end,
+                "get_elem_keys('loss_keys')\n"
+                "local lossy = 0\n"
+                "for _, k in ipairs(loss_keys) do\n"
+                "  if get_elem_data('pmfelosd', k) > 0 then lossy = lossy + 1 end\n"
+                "end\n"
+                "printf('elements with losses %d', lossy)\n"
+                "color_gradation(0, 0, 'tot', 'pmfelosd', 0, 0, 'loss.png')\n"
+                "color_gradation(0, 0, 'tot', 'Babs', 0, 0, 'babs.png')\n");
+  ScratchDir dir;
+  fs::copy_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC", dir.file("M330.MC"));
+  const ExampleRun run = run_script(dir, "pm_motor.qsl", script, {"7", "1"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(run.log.find("Input values are all zero"), std::string::npos) << run.log;
+  EXPECT_GT(printed(run.log, "elements with losses"), 100.0) << run.log;
+  const double loss = off_background(dir.file("loss.png"));
+  const double babs = off_background(dir.file("babs.png"));
+  ASSERT_GT(babs, 0.1) << run.log;
+  EXPECT_GT(loss, 0.3 * babs) << "loss plot " << loss << ", flux-density plot " << babs;
 }
 
 }  // namespace

@@ -52,6 +52,21 @@ void load_built_machine(ScratchDir& dir, const std::string& script) {
       << read_file(dir.file("QUELM-QSL.log"));
 }
 
+// The machine of kGwsMotorScript whole: all 12 slots and 4 poles in the model.
+std::string whole_machine_script() {
+  std::string script = kGwsMotorScript;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"m.num_sl_gen = 3 ", "m.num_sl_gen = 12"},
+                                 {"m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0",
+                                  "m.npols_gen = 4       m.zeroangl = 0        m.cond_shaft = 0"},
+                                 {"m.num_slots = 3", "m.num_slots = 12"},
+                                 {"m.num_pol_pair = 2 m.npols_gen = 1", "m.num_pol_pair = 2 m.npols_gen = 4"}}) {
+    const std::size_t at = script.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) script.replace(at, from.size(), to);
+  }
+  return script;
+}
+
 }  // namespace
 
 TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
@@ -92,17 +107,7 @@ TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
 // sector stator on the whole rotor, a zero magnet flux and error word 0, and refused 4.
 TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
   ScratchDir dir;
-  std::string script = kGwsMotorScript;
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"m.num_sl_gen = 3 ", "m.num_sl_gen = 12"},
-                                 {"m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0",
-                                  "m.npols_gen = 4       m.zeroangl = 0        m.cond_shaft = 0"},
-                                 {"m.num_slots = 3", "m.num_slots = 12"},
-                                 {"m.num_pol_pair = 2 m.npols_gen = 1", "m.num_pol_pair = 2 m.npols_gen = 4"}}) {
-    const std::size_t at = script.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    script.replace(at, from.size(), to);
-  }
-  load_built_machine(dir, script);
+  load_built_machine(dir, whole_machine_script());
   if (HasFatalFailure()) return;
   ASSERT_EQ(state().base.machine->npols_gen, 4);
   control().batch_mode = 1;
@@ -138,5 +143,55 @@ TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
   EXPECT_LT(std::fabs(std::stod(protocol.substr(at + 14))), 0.5) << protocol.substr(at, 40);
   reset_state();
 }
+// The whole machine with the machine data of a model built from node chains (1 pole pair, 1
+// pole): the row counts the harmonics of the ring in the pole pairs of the pitches on the
+// circle it is given, and so finds the magnets' fundamental; a circle count that gives the ring
+// no fundamental is refused naming the ring. The row took the machine data's pole pair: zero
+// magnet flux, a factor table written and error word 0.
+TEST(GwsStatorDispatch, AWholeRingTakesThePolePairsOfItsPitchesOnTheCircle) {
+  ScratchDir dir;
+  load_built_machine(dir, whole_machine_script());
+  if (HasFatalFailure()) return;
+  control().batch_mode = 1;
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  struct Case {
+    int on_circle, ierr;
+    const char* said;  // the last message, "" for any
+  };
+  for (const Case& c : {Case{2, 1, " GWStator_auto: no fundamental on the air-gap ring at r =  34.250 mm (  2 poles on the circle)"},
+                        Case{4, 0, ""}}) {
+    SCOPED_TRACE(c.on_circle);
+    state().base.machine->num_pol_pair = 1;
+    state().base.machine->npols_gen = 1;
+    said.clear();
+    int group = 10, entry = 5, ierr = -1;
+    ui::TplPar par{33.5f, 12.0f, 65.0f, 1.0f, 1.0f, 1.0f, 10.0f, 1.0f, 1.0f, 0.0f};
+    ui::TplGpar gpar{};
+    ui::TplIpar ipar{c.on_circle, c.on_circle};
+    ui::MaskTexts texts;
+    ui::makro_dispatch(group, entry, par, gpar, ipar, ierr, texts);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(calc::gwstator_auto_changed(), c.ierr == 0);
+    if (*c.said != '\0') {
+      ASSERT_FALSE(said.empty());
+      EXPECT_EQ(said.back(), c.said);
+    }
+  }
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
+  // The magnets' fundamental on the ring, and that of the substitute the same.
+  const std::string protocol = read_file(dir.file("GWSTAT.LOG"));
+  EXPECT_NE(protocol.find(" Pole pairs 1 of the machine data taken as 2: 4 pole pitches on the circle"),
+            std::string::npos)
+      << protocol;
+  const std::size_t mag = protocol.find(" C_MAG1 = ");
+  ASSERT_NE(mag, std::string::npos) << protocol;
+  EXPECT_GT(std::stod(protocol.substr(mag + 10)), 0.5) << protocol.substr(mag, 40);  // T
+  const std::size_t error = protocol.find(" C_MAG_FEHL = ");
+  ASSERT_NE(error, std::string::npos) << protocol;
+  EXPECT_LT(std::fabs(std::stod(protocol.substr(error + 14))), 0.5) << protocol.substr(error, 40);
+  reset_state();
+}
+
 }  // namespace gws_stator_dispatch_test
 }  // namespace quelm::test

@@ -61,6 +61,13 @@ TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent)
     EXPECT_NEAR(values[k][2], t_full * i * std::cos(beta), 0.02 * t_full) << "row " << k;
   }
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(values[k][2], 0.0) << "zero current, row " << k;
+  // 12 move steps keep the rotor and move the windings on slot by slot: the table says that
+  // its "Torque FE" is that of one rotor position.
+  EXPECT_NE(bch.find(" Torque FE of 12 move steps or fewer: the rotor at one position, the currents\n"
+                     " moved on slot by slot; the mean over the rotor positions takes more steps\n"
+                     " Wdg.-Curr  \t Angle Beta \t Torque FE  "),
+            std::string::npos)
+      << bch;
 
   // Lines of the result file as the run writes them: the speed of the machine and two rows of
   // the identification at 5 A peak. A change of the driver that moves a digit shows here.

@@ -78,6 +78,86 @@ try('two poles of a four-pole field', 2, 2, -15, 200, 3)
   EXPECT_GT(printed(run.log, "two poles of a four-pole field"), 0.0) << run.log;
 }
 
+// The stroke of mult_cal_fast on the SR half machine at 1 A, each case from its start to its
+// end angle in 10 positions: the positions of the result file's flux table. An end at or below
+// 0 was taken as 360 degrees (-15 to 0 ran to 360, -400 to 0 warned of a cut to -40 and ran to
+// 360), and a stroke backwards solved its two ends and wrote no table, with success.
+TEST(MachineRunRefusals, AStrokeRunsFromItsStartToItsEndOrIsCutOrRefusedByName) {
+  struct Case {
+    double first, last;            // asked, degrees
+    double run_first, run_last;    // the positions of the run; last below first: refused
+    const char* message;           // the warning or refusal, or ""
+  };
+  const Case cases[] = {
+      {-15, 0, -15, 0, ""},
+      {-300, 0, -300, 0, ""},
+      {-400, -100, -400, -100, ""},
+      {-400, 0, -400, -40, "WARNING: The move range is cut to one period of the currents: -400 "
+                           "to -40 deg\n"},
+      {0, 0, 0, 360, ""},  // no stroke: one period
+      {30, 10, 0, -1, "WARNING: run_models(), Stroke backwards: m.range_phi 10 before "
+                      "m.phi_start 30 deg\nstroke 30 10 refused\n"},
+  };
+  ScratchDir dir;
+  copy_curve(dir);
+  std::string text = example_text("sr_motor.qsl");
+  text = text.substr(0, text.find("-- One run at the current i"));
+  text += R"(
+exit_on_error = false
+local function stroke(first, last)
+  m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 1    m.npols_gen = 1
+  m.skew_angle = 0      m.nu_skew_steps = 0   m.nu_force_pat = 0    m.current = 1
+  m.angl_i_up = 0       m.num_par_wdgs = 1    m.cur_control = 1     m.max_current = 100
+  m.num_cur_steps = 1   m.nu_move_steps = 10
+  m.phi_start = first   m.range_phi = last
+  m.speed = 1000        m.fc_mult_move_type = 0                     m.loss_funct = 0
+  m.loss_fact = 1       m.fc_radius1 = 30.25  m.pocfilename = 'a.poc'
+  if run_models('mult_cal_fast') <= 0 then printf('stroke %g %g refused', first, last) return end
+  local angles, take = {}, false
+  for line in io.lines(newest_result()) do
+    if line:match('^Flux%-Area k : Winding') then take = line:match('Key:%s+1$') ~= nil
+    elseif line:match('^%[%*') then take = false
+    elseif take then
+      local v = fields(line:gsub(' ', ''))
+      if #v >= 6 and v[1] and v[2] then angles[#angles + 1] = v[2] end
+    end
+  end
+  printf('stroke %g %g: positions %d first %.3f last %.3f', first, last, #angles, angles[1],
+         angles[#angles])
+end
+)";
+  for (const Case& c : cases) {
+    std::ostringstream call;
+    call << "stroke(" << c.first << ", " << c.last << ")\n";
+    text += call.str();
+  }
+  // The torque run reads its stroke by the same rule; its refusal names the two angles as the
+  // multi-position run has them.
+  text += R"(
+m.move_action = 0  m.skew_angle = 0  m.nu_skew_steps = 0  m.current = 1  m.angl_i_up = 0
+m.num_par_wdgs = 1 m.nu_force_pat = 0 m.magn_temp = 20 m.speed = 1000 m.winding_temp = 20
+m.nu_move_steps = 10 m.range_phi = 10 m.phi_start = 30 m.fc_mult_move_type = 0
+m.pocfilename = 'a.poc' m.arm_length = 100 m.num_pol_pair = 1 m.npols_gen = 1
+m.fc_radius1 = 30.25
+printf('torq_calc %d', run_models('torq_calc'))
+)";
+  const ExampleRun run = run_script(dir, "sr_strokes.qsl", text, {"1"});
+  expect_in(run.log, "WARNING: run_models(), Stroke backwards: end 10 before start 30 deg\n"
+                     "torq_calc -11\n");
+  for (const Case& c : cases) {
+    std::ostringstream label;
+    label << "stroke " << c.first << " " << c.last;
+    SCOPED_TRACE(label.str());
+    if (*c.message != '\0') expect_in(run.log, c.message);
+    if (c.run_last < c.run_first) continue;
+    const std::string line = printed_line(run.log, label.str() + ":");
+    ASSERT_FALSE(line.empty()) << run.log;
+    EXPECT_EQ(printed(line, "positions"), 10.0) << line;
+    EXPECT_NEAR(printed(line, "first"), c.run_first, 1e-3) << line;
+    EXPECT_NEAR(printed(line, "last"), c.run_last, 1e-3) << line;
+  }
+}
+
 // The whole SR machine: the stator meshed with its bore, the rotor built into the meshed bore.
 // The summary of the rotor counted the bore's deleted mesh against the rotor's elements.
 TEST(MachineRunRefusals, AWholeModelsTemplateSummaryCountsThePartsOwnElements) {
@@ -138,7 +218,9 @@ TEST(MachineRunRefusals, TheInductionMachineRefusesAFrequencyBarLengthAndPolesWi
          "try('negative frequency', 'frequency', -50)\n"
          "try('negative bar length', 'eff_arm_len', -168)\n"
          "try('no iron length', 'arm_length', 0)\n"
-         "try('two poles modelled', 'npols_gen', 2)\n";
+         "try('two poles modelled', 'npols_gen', 2)\n"
+         "try('one pole pair', 'num_pol_pair', 1)\n"
+         "try('three pole pairs', 'num_pol_pair', 3)\n";
   const ExampleRun run = run_script(dir, "cage_cases.qsl", text, {"mesh=2", "5"});
   EXPECT_NE(run.result.status, 0) << run.log;
   // At -50 Hz the run gave 873 A and 11,400 N m, exit 0.
@@ -150,6 +232,12 @@ TEST(MachineRunRefusals, TheInductionMachineRefusesAFrequencyBarLengthAndPolesWi
                      "(0)\nno iron length -1\n");
   expect_in(run.log, "WARNING: run_models(), m.npols_gen 2 (m.num_pol_pair 2): 90 deg hold 1 of "
                      "4 poles\ntwo poles modelled -1\n");
+  // The quarter is half a pole pitch of a two-pole machine: the run took it as one pole and
+  // gave 39.2 N m and 12.0 A for 22.4 N m and 6.42 A; of six poles it holds one and a half.
+  expect_in(run.log, "WARNING: run_models(), m.npols_gen 1 (m.num_pol_pair 1): 90 deg hold 0.5 "
+                     "of 2 poles\none pole pair -1\n");
+  expect_in(run.log, "WARNING: run_models(), m.npols_gen 1 (m.num_pol_pair 3): 90 deg hold 1.5 "
+                     "of 6 poles\nthree pole pairs -1\n");
 }
 
 // At slip 0 the run gives no torque, input power or power factor of its own: the example took
@@ -205,22 +293,36 @@ TEST(MachineRunRefusals, AStartOnTheLineRefusesARotorWithoutInertia) {
   }
 }
 
-// The salient-pole generator of examples/salient_pole.qsl with 35 stator slots for its four
-// poles (the whole machine is modelled then): 35 slots make no three-phase winding, and the
-// run ended in "F-ERROR in subroutine SET_WBPTR, record not found ... Abnormal Program
-// Termination".
-TEST(MachineRunRefusals, TheSalientPoleRotorRefusesSlotsThatMakeNoThreePhaseWinding) {
-  ScratchDir dir;
-  copy_curve(dir);
-  const std::string text = replaced(example_text("salient_pole.qsl"),
-                                    "UN, F1, P, N1 = 3300, 50, 2, 36",
-                                    "UN, F1, P, N1 = 3300, 50, 2, 35");
-  const ExampleRun run = run_script(dir, "sp_35.qsl", text);
-  EXPECT_NE(run.result.status, 0) << run.log;
-  EXPECT_EQ((run.result.out + run.result.err).find("F-ERROR"), std::string::npos)
-      << run.result.out << run.result.err;
-  expect_in(run.log, "WARNING: run_models(), N1 = 35 stator slots make no three-phase winding "
-                     "(not a multiple of 3)\nSP_ROTOR result -1\n");
+// The salient-pole generator of examples/salient_pole.qsl with stator slots that make no model
+// for its four poles. 35 slots make no three-phase winding, and the run ended in "F-ERROR in
+// subroutine SET_WBPTR, record not found ... Abnormal Program Termination". 33 slots (8.25 a
+// pole pitch) share no divisor with the two pole pairs: the model would be the whole machine,
+// whose rotor the reactance runs did not join to the stator again after turning it: "Red
+// nodechains have no mesh on one side" and "Error in sover", success, curves of 0 V and 0 A.
+TEST(MachineRunRefusals, TheSalientPoleRotorRefusesSlotsThatMakeNoModelOfItsPoles) {
+  struct Case {
+    const char* slots;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"35", "N1 = 35 stator slots make no three-phase winding (not a multiple of 3)"},
+      {"33", "N1 = 33 stator slots for 4 poles (8.25 a pole pitch) repeat only over the whole "
+             "machine, which SP_ROTOR does not run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slots);
+    ScratchDir dir;
+    copy_curve(dir);
+    const std::string text = replaced(example_text("salient_pole.qsl"),
+                                      "UN, F1, P, N1 = 3300, 50, 2, 36",
+                                      std::string("UN, F1, P, N1 = 3300, 50, 2, ") + c.slots);
+    const ExampleRun run = run_script(dir, "sp_slots.qsl", text);
+    EXPECT_NE(run.result.status, 0) << run.log;
+    const std::string console = run.result.out + run.result.err;
+    EXPECT_EQ(console.find("F-ERROR"), std::string::npos) << console;
+    EXPECT_EQ(console.find("Red nodechains"), std::string::npos) << console;
+    expect_in(run.log, std::string("WARNING: run_models(), ") + c.refusal + "\nSP_ROTOR result -1\n");
+  }
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
   lua_State* L = qsl::qsl_state().context.L;
   ASSERT_EQ(luaL_loadstring(L, kSolve), LUA_OK);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
-  std::fflush(qsl::qsl_state().log);
+  qsl::qsl_state().log.flush();
   const std::string menu_log = read_file(dir.file(qsl::kLogName));
 
   // The written script rebuilt and solved by the program.
@@ -195,7 +195,7 @@ printf("PRE_FR %.8e", fr) printf("PRE_FT %.8e", ft) printf("PRE_TQ %.8e", t)
 )";
   ASSERT_EQ(luaL_loadstring(L, kCommands), LUA_OK);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
-  std::fflush(qsl::qsl_state().log);
+  qsl::qsl_state().log.flush();
   const std::string log = read_file(dir.file(qsl::kLogName));
   // The blocks of the second visit are appended to the script of the first.
   const std::size_t written = read_file(dir.file("tplmenusn.qsl")).size();
@@ -233,7 +233,7 @@ printf("PRE_FR %.8e", fr) printf("PRE_FT %.8e", ft) printf("PRE_TQ %.8e", t)
   // command, without a new solution, are those before the visit.
   ASSERT_EQ(luaL_loadstring(L, kPathForce), LUA_OK);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
-  std::fflush(qsl::qsl_state().log);
+  qsl::qsl_state().log.flush();
   const std::string after = read_file(dir.file(qsl::kLogName)).substr(log.size());
   for (const char* label : {"FR", "FT", "TQ"}) {
     const double before = printed(log, std::string("PRE_") + label);
@@ -262,7 +262,7 @@ printf("B45 %.8e", induc_xy(pd2c(34.25, 45)))
 )") + kPathForce;
   ASSERT_EQ(luaL_loadstring(L, solve.c_str()), LUA_OK);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
-  std::fflush(qsl::qsl_state().log);
+  qsl::qsl_state().log.flush();
   const std::string first = read_file(dir.file(qsl::kLogName));
   const auto potentials = nodes.vp_re;
 
@@ -276,7 +276,7 @@ printf("B45 %.8e", induc_xy(pd2c(34.25, 45)))
 )") + kPathForce;
   ASSERT_EQ(luaL_loadstring(L, again.c_str()), LUA_OK);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
-  std::fflush(qsl::qsl_state().log);
+  qsl::qsl_state().log.flush();
   const std::string second = read_file(dir.file(qsl::kLogName)).substr(first.size());
   for (const char* label : {"B45", "PATH_FR", "PATH_FT", "PATH_TQ"}) {
     const double a = printed(first, label), b = printed(second, label);

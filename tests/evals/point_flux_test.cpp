@@ -168,6 +168,46 @@ TEST(PointFluxPolar, InducXyAndThePointEvaluationGiveTheFieldTheSolutionHolds) {
   }
 }
 
+// A cartesian grid of quadrilaterals and six-node triangles carrying the potential A = x y
+// (held exactly by their shape functions), whose field (x, -y) changes across every element:
+// the script's `induc_xy` and the point evaluation of the analysis menu both give the field at
+// the point, not that of the element's centre.
+TEST(PointFluxInElements, InducXyAndThePointEvaluationGiveTheFieldAtThePoint) {
+  struct Case {
+    int type;
+  };
+  for (const Case& c : {Case{2}, Case{3}, Case{4}}) {
+    SCOPED_TRACE(c.type);
+    evals::test::Grid g;
+    g.type = c.type;
+    g.nx = g.ny = 2;
+    g.x0 = 0.02;
+    g.x1 = 0.06;
+    g.y0 = 0.01;
+    g.y1 = 0.05;
+    evals::test::make_grid(g);
+    control().coord_system = kCoordCartesian;
+    evals::test::set_potential([](double x, double y) { return x * y; });
+    for (const auto& [x, y] : {std::pair{0.023f, 0.013f}, std::pair{0.038f, 0.027f},
+                               std::pair{0.057f, 0.046f}}) {
+      SCOPED_TRACE(testing::Message() << x << ", " << y);
+      float bx = 0, by = 0;
+      int status = 1;
+      std::string message;
+      qsl::lua_induc_xy(x, y, bx, by, status, message);
+      ASSERT_EQ(status, 0) << message;
+      EXPECT_NEAR(bx, x, 1e-5);
+      EXPECT_NEAR(by, -y, 1e-5);
+      int counter = -1;
+      PointInduction p;
+      eval_induc_muer_n(counter, -1, x, y, 0, p);
+      ASSERT_EQ(p.not_found, 0);
+      EXPECT_FLOAT_EQ(p.b1, bx);
+      EXPECT_FLOAT_EQ(p.b2, by);
+    }
+  }
+}
+
 TEST(FluxMask, MaskFollowsTheKindOfSolution) {
   struct Case {
     int problem;

@@ -1,7 +1,10 @@
 // The model file reader (binary records ".I7" and text ".I7A") on the bytes of the input, with
 // the checks of the database lists it makes; the first byte of the input chooses the form, the
-// rest is the file. A file the reader takes is walked list by list, as the first drawing of a
-// loaded model does: no walk may fail on a database the reader has let in.
+// rest is the file. A file the reader takes is walked list by list and key by key (the nodes of
+// every node chain, the points of every line), and the window is fitted to its chains and lines
+// as the first drawing of a loaded model does: no walk may fail on a database the reader has
+// let in.
+#include <cstdlib>
 #include <vector>
 
 #include "base/errors.h"
@@ -10,7 +13,10 @@
 #include "model/db/db_access.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_elements.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -53,6 +59,36 @@ void walk_every_list() {
   model::get_mc_keys(keys);
 }
 
+// The node keys of every node chain and the point keys of every line, and what the window and
+// the chain extent make of them.
+void walk_every_key() {
+  model::ModelDb& d = model::db();
+  for (int chain = 1; chain <= d.ndchn_table.hwm; ++chain) {
+    if (!d.ndchn_table.in_use(chain)) continue;
+    int key = chain, start = 0, end = 0, middle = 0;
+    model::read_ndchn(model::kByKey, key, start, end, middle);
+    for (int node : {start, end, std::abs(middle)}) {
+      if (node == 0) continue;
+      model::NodFields fields;
+      model::read_nod_raw(model::kByKey, node, fields);
+    }
+  }
+  for (int line = 1; line <= d.lin_table.hwm; ++line) {
+    if (!d.lin_table.in_use(line)) continue;
+    int key = line, first = 0, second = 0;
+    model::read_lin(model::kByKey, key, first, second);
+    for (int point : {std::abs(first), std::abs(second)}) {
+      float x = 0.0f, y = 0.0f;
+      if (point != 0) model::read_pnt(model::kByKey, point, x, y);
+    }
+  }
+  model::set_window_ndchn(1);
+  model::set_window_ndchn(0);
+  grf::Window window;
+  model::chk_ndchn_extent(window);
+  model::set_ndchn_extent();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (status != store::kModelFileOk) return 0;  // a refused file leaves the state as it was
   walk_every_list();
+  walk_every_key();
   // The next input starts from the state of the run again.
   store::mf::take_back_last_reading();
   return 0;

@@ -197,9 +197,15 @@ TEST_F(FileUnitsTest, BackupRenamingFollowsTheExtensionRule) {
 
   write_file("model.I7", "v2");
   write_file("model.I7~", "v1-older");
-  file_rename("model.I7 with blanks", status);  // used up to the blank
+  file_rename("model.I7    ", status);  // a blank-padded name: the padding is no part of it
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_file("model.I7~"), "v2");
+  // A folder with a blank keeps its backup: before, the name was cut at the blank ("a").
+  fs::create_directory("a b");
+  write_file("a b/model.I7", "in a folder with a blank");
+  file_rename("a b/model.I7", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file("a b/model.I7~"), "in a folder with a blank");
   write_file("model.I7", "v3");
   file_undo_rename("model.I7", status);
   EXPECT_EQ(status, 0);

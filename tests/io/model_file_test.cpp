@@ -287,6 +287,19 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   const int sr1_head = d.sr_table.sepntr[1];
   const int se1_boundary_link = d.se_nc_pool.link[static_cast<std::size_t>(se1_boundary)];
   const int ele1_node = d.el_nd_pool.value[static_cast<std::size_t>(ele1_head)];
+  auto first_in_use = [](const auto& t) {
+    int k = 1;
+    while (!t.in_use(k)) ++k;
+    return k;
+  };
+  const int chain = first_in_use(d.ndchn_table);
+  const int chain_end = d.ndchn_table.ncnod2[static_cast<std::size_t>(chain)];
+  const int line = first_in_use(d.lin_table);
+  const int element = first_in_use(d.ele_table);
+  const int node_hwm = d.nod_table.hwm;
+  const std::string nodes = std::to_string(node_hwm);
+  const std::string points = std::to_string(d.pnt_table.hwm);
+  const std::string superelements = std::to_string(d.se_table.hwm);
   auto count = [&](model::DbCounter c) { return std::to_string(d.db_counters[c]); };
   auto cells = [](const auto& pool) { return std::to_string(pool.hwm); };
   ASSERT_GT(d.se_el_pool.top, 0);  // the deleted element gave its cell back
@@ -417,6 +430,37 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        },
        store::kModelFileRefused,
        "Model file refused: record 7 holds nan as its real number 1, which is no finite number"},
+      // The keys of a record: the drawing and the mesh index with them as they stand.
+      {"a flipped bit in the end node of a node chain",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[5], chain, 16) + 8, chain_end ^ 0x20000000);
+       },
+       store::kModelFileRefused,
+       (damaged + "node chain " + std::to_string(chain) + " ends at node " +
+        std::to_string(chain_end ^ 0x20000000) + " outside -" + nodes + ".." + nodes)},
+      {"a middle node of a node chain beyond the nodes",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[5], chain, 16) + 12, -(node_hwm + 1));
+       },
+       store::kModelFileRefused,
+       (damaged + "node chain " + std::to_string(chain) + " runs through node -" +
+        std::to_string(node_hwm + 1) + " outside -" + nodes + ".." + nodes)},
+      {"a point key of a line beyond the points",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t point = 30000;
+         std::memcpy(b.data() + slot(r[2], line, 8) + 6, &point, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "line " + std::to_string(line) + " ends at point 30000 outside -" + points +
+        ".." + points)},
+      {"the superelement key of an element beyond the superelements",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t se = 4000;
+         std::memcpy(b.data() + slot(r[6], element, 28) + 10, &se, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "element " + std::to_string(element) + " lies in superelement 4000 outside -" +
+        superelements + ".." + superelements)},
       {"a free cell outside its pool",
        [&](std::string& b, const auto& r) { put_word(b, r[32].offset + 4, 0); },
        store::kModelFileRefused,
@@ -645,6 +689,24 @@ TEST(ModelFile, AnAsciiFileThatEndsAtARecordBoundaryAfterTheDatabaseIsRead) {
   EXPECT_EQ(store::read_model_file(dir.file("short.I7A"), kAscii), store::kModelFileRefused);
 }
 
+// The model in memory as an ASCII model file, written without the writer's check of its values:
+// a file of a damaged disk or of another program's making.
+class LineSink : public store::mf::RecordSink {
+ public:
+  void put_record(std::span<const std::byte>) override {}
+  void put_lines(const std::vector<std::string>& lines) override {
+    for (const std::string& line : lines) text += line + "\n";
+  }
+  std::string text;
+};
+std::string unchecked_ascii_file() {
+  LineSink sink;
+  store::mf::ModelImage m = store::mf::live_image();
+  auto w = store::mf::make_writer(store::mf::Form::Ascii, sink);
+  store::mf::walk_model_file(*w, m);
+  return sink.text;
+}
+
 TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   ScratchDir dir;
   build_small_model();
@@ -662,10 +724,10 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   // A real that is not a number, and a node no machine has (before, both were taken).
   build_small_model();
   model::db().se_table.conduc[1] = std::numeric_limits<float>::quiet_NaN();
-  ASSERT_EQ(store::write_model_file(dir.file("nan.I7A"), kAscii), store::kModelFileOk);
+  write_file(dir.file("nan.I7A"), unchecked_ascii_file());
   build_small_model();
   model::db().nod_table.y[2] = 1.0e10f;
-  ASSERT_EQ(store::write_model_file(dir.file("far.I7A"), kAscii), store::kModelFileOk);
+  write_file(dir.file("far.I7A"), unchecked_ascii_file());
   reset_state();
   auto before = test::take_snapshot(dir.file("before.I7"));
   struct Case {
@@ -775,6 +837,48 @@ TEST(ModelFile, AFailedSaveLeavesTheFileOnDiskAsItWas) {
   // A folder that does not exist.
   EXPECT_EQ(store::write_model_file(dir.file("none/m.I7"), kBinary), store::kModelFileNotSaved);
   EXPECT_TRUE(state().io.model_file->message.starts_with("Model file not saved: cannot create "));
+}
+
+TEST(ModelFile, AModelHoldingAValueThatIsNoFiniteNumberDoesNotReplaceItsFile) {
+  // Before, a field solution of B = -nan was saved over the good model, whose next opening
+  // refused it ("record 4 holds nan as its real number 5"): the model was lost.
+  struct Case {
+    const char* what;
+    int form;
+    std::function<void()> damage;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a node potential that is not a number", kBinary,
+       [] { model::db().nod_table.vp_re[2] = std::numeric_limits<float>::quiet_NaN(); },
+       "record 4 would hold nan as its real number 11, which is no finite number"},
+      {"an infinite current density", kBinary,
+       [] { model::db().se_table.curd_re[1] = -std::numeric_limits<float>::infinity(); },
+       "record 9 would hold -inf as its real number 5, which is no finite number"},
+      {"a node potential that is not a number, in ASCII form", kAscii,
+       [] { model::db().nod_table.vp_re[2] = std::numeric_limits<float>::quiet_NaN(); },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    build_small_model();
+    const std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, c.form), store::kModelFileOk);
+    const std::string saved = read_file(file);
+    c.damage();
+    EXPECT_EQ(store::write_model_file(file, c.form), store::kModelFileNotSaved);
+    const std::string& message = state().io.model_file->message;
+    EXPECT_TRUE(message.starts_with("Model file not saved: record ")) << message;
+    if (!c.message.empty()) {
+      EXPECT_EQ(message, "Model file not saved: " + c.message);
+    }
+    EXPECT_TRUE(read_file(file) == saved);
+    EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
+    // The model on disk opens as it was saved.
+    EXPECT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
+        << state().io.model_file->message;
+  }
 }
 
 TEST(ModelFile, TheOlderLayoutInAsciiFormIsWrittenInBinaryForm) {

@@ -55,7 +55,9 @@ TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
   EXPECT_GT(state().io.file_units->model_unit, 0);
   EXPECT_TRUE(fs::exists("my_motor.I7"));
   EXPECT_TRUE(fs::exists("my_motor.A7"));
-  EXPECT_TRUE(fs::exists("my motor.PROT"));
+  // The protocol is named by the rule of the model's files (before, "my motor.PROT").
+  EXPECT_TRUE(fs::exists("my_motor.PROT"));
+  EXPECT_FALSE(fs::exists("my motor.PROT"));
   close_model();
 }
 

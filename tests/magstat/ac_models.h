@@ -26,7 +26,7 @@ inline int solve_ac(double omega, int coord = kCoordCartesian, int solver = 1) {
   state().calc.solver->maxit = 1;
   set_solver_flag(solver);
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   return status;
 }
 

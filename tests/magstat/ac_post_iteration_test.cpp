@@ -98,8 +98,8 @@ TEST(AcPostIteration, ResidualOfThePresentSolutionComesFromTheKeptElementArrays)
   calc::c_vp_norm(s);
   const std::vector<std::complex<double>> b = rhs_of(s);
   int status = 0;
-  calc::sparse_lu_factor(s.total(), status);
-  calc::sparse_lu_solve(s.rhs_re, s.rhs_im, s.total(), status);
+  status = calc::sparse_lu_factor(s.total()).code;
+  status = calc::sparse_lu_solve(s.rhs_re, s.rhs_im, s.total()).code;
   ASSERT_EQ(status, 0);
   calc::c_update_wdg_currents(s, 0);
   calc::c_store_solution(s, 0);

@@ -87,7 +87,7 @@ void build(CCore& c, float j, bool quads = false, const std::string& curve_path 
   control().problem_type = kProblemMagnetostatic;
   int load = -1;
   std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(load, curve_msg, check_msg);
+  load = calc::load_mc_for_calc(curve_msg, check_msg).code;
   ASSERT_EQ(load, 0) << check_msg;
   ASSERT_EQ(state().calc.solver->maxit, 300);
 }
@@ -147,7 +147,7 @@ float core_path_voltage() {
 int solve_nonlinear() {
   state().calc.fe_contr->num_nonl_it = 300.0f;
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   return status;
 }
 
@@ -248,7 +248,7 @@ TEST(CCore, SolutionHoldsTheCallersPassLimit) {
     state().calc.fe_contr->num_nonl_it = k.num_nonl_it;
     state().calc.solver->maxit = k.maxit;
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     ASSERT_EQ(status, 0) << k.maxit;
     const int passes = state().calc.nonlin->pass;
     if (k.passes > 0) {
@@ -295,7 +295,7 @@ int solve_ac_nonlinear(double hz, int maxit, float maxcop = 0.005f) {
   state().calc.solver->maxit = maxit;
   state().calc.solver->maxcop = maxcop;
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   return status;
 }
 

@@ -242,7 +242,7 @@ inline void set_linear_magnetostatic(int coord, int direct = 1) {
 inline int solve_linear(int coord, int direct = 1) {
   set_linear_magnetostatic(coord, direct);
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   return status;
 }
 

@@ -105,7 +105,7 @@ TEST(InductanceMatrix, OneWindingGivesAThousandthOfItsFluxWithItsTurnsAsCurrent)
   // The same solution by the field calculation: 20 A-turns in the coil side.
   calc::set_region_current(1.0f, 0.0f, 7, t.winding, 20.0f);
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   ASSERT_EQ(status, 0);
   int kind = 7;
   float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
@@ -150,7 +150,7 @@ TEST(InductanceMatrix, AxisymmetricRowIsTwoPiTimesTheFluxAndTheAxisNodesStayOnTh
 
   calc::set_region_current(1.0f, 0.0f, 7, wb, 10.0f);
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   ASSERT_EQ(status, 0);
   int kind = 7;
   float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
@@ -362,7 +362,7 @@ TEST(InductanceMatrix, ModelInMemoryIsAsBeforeWithItsUnsavedEditsAndSolution) {
   // A solved field with the coil currents of the model, then an edit nobody has saved.
   calc::set_region_current(3.0f, 0.5f, 7, p.coil1, 20.0f);
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   ASSERT_EQ(status, 0);
   model::SeFields f;
   int key = p.model.se[kPairAir];

@@ -134,11 +134,26 @@ TEST(InductionMotor, TorqueHasAMaximumAtTheBreakdownSlipAndTheSignOfTheSlip) {
   ASSERT_EQ(g.status, 0);
   ASSERT_EQ(g.results.size(), 3u);
   EXPECT_LT(g.results[0].torque, 0.0f);  // generator
-  // Below 0.05 % slip: no torque, input power or power factor, but the rotor losses are computed.
-  EXPECT_EQ(g.results[1].torque, 0.0f);
-  EXPECT_EQ(g.results[1].p1, 0.0f);
-  EXPECT_EQ(g.results[1].cos_phi, 0.0f);
+  // At every slip, 0.04 % and 0 as well, the input power is the sum of the phase rows and the
+  // power factor their mean (below 0.05 % both were 0 beside the rows); at 0.04 % the torque
+  // has the sign of the slip and the rotor losses are computed, at 0 there is neither.
+  for (std::size_t k = 1; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const auto& res = g.results[k];
+    double power = 0.0, cos_sum = 0.0;
+    for (std::size_t i = 0; i < res.p.size(); ++i) {
+      power += res.p[i];
+      if (std::fabs(std::cos(res.dphi[i])) >= 0.01) cos_sum += std::cos(res.dphi[i]);
+    }
+    ASSERT_FALSE(res.p.empty());
+    EXPECT_GT(power, 0.0);
+    EXPECT_NEAR(res.p1, power, 1e-5 * power);
+    EXPECT_NEAR(res.cos_phi, cos_sum / static_cast<double>(res.p.size()), 1e-5);
+    EXPECT_GT(res.cos_phi, 0.0f);
+  }
+  EXPECT_GT(g.results[1].torque, 0.0f);
   EXPECT_GT(g.results[1].p2, 0.0f);
+  EXPECT_EQ(g.results[2].torque, 0.0f);
   EXPECT_EQ(g.results[2].p2, 0.0f);
   EXPECT_EQ(g.results[2].t2, 0.0f);
 }

@@ -77,7 +77,7 @@ inline void lay_iron_ring(const IronRing& ring, int generated) {
   }
   const double rm = 0.5 * (ring.bore + ring.outer), pm = a + 0.5 * ring.pitch;
   int status = 0;
-  model::mesh_se_at_point(ring_px(rm, pm), ring_py(rm, pm), status);
+  status = model::mesh_se_at_point(ring_px(rm, pm), ring_py(rm, pm)).code;
   ASSERT_EQ(status, 0);
   model::lua_def_mat_fm(ring_px(rm, pm), ring_py(rm, pm), 4, 0, 1000.0f, 1.0f);
   if (generated >= ring.poles) {

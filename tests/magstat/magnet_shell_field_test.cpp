@@ -55,10 +55,10 @@ void iron_disc() {
   int status = 0;
   for (int k = 0; k < kPoles; ++k) {
     const double phi = (k + 0.5) * kPitch;
-    model::mesh_se_at_point(px(kGapMiddle, phi), py(kGapMiddle, phi), status);
+    status = model::mesh_se_at_point(px(kGapMiddle, phi), py(kGapMiddle, phi)).code;
     ASSERT_EQ(status, 0) << k;
   }
-  model::mesh_se_at_point(0.001f, 0.002f, status);
+  status = model::mesh_se_at_point(0.001f, 0.002f).code;
   ASSERT_EQ(status, 0);
   model::lua_def_mat_fm(0.001f, 0.002f, 4, 0, 1000.0f, 1.0f);
 }

@@ -30,7 +30,7 @@ Torques solve_at(double degrees) {
   const test::Model m = test::magnet_machine(mm);
   test::set_linear_magnetostatic(kCoordCartesian);
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   EXPECT_EQ(status, 0) << degrees;
   const test::GapTorques g = test::gap_torques(m);
   EXPECT_EQ(g.maxwell_error, 0);
@@ -80,7 +80,7 @@ TEST(MagnetMachineTorque, ArcsThatMakeUpTheGapCircleGiveItsTorque) {
     const test::Model m = test::magnet_machine(mm);
     test::set_linear_magnetostatic(kCoordCartesian);
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     ASSERT_EQ(status, 0);
     const double circle = test::gap_torques(m).maxwell;
     for (int arcs : {2, 3, 7}) {

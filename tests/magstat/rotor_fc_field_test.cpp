@@ -80,7 +80,7 @@ void iron_ring(int generated) {
   }
   const double rm = 0.5 * (kBore + kRingOut), pm = a + 0.5 * kPitch;
   int status = 0;
-  model::mesh_se_at_point(px(rm, pm), py(rm, pm), status);
+  status = model::mesh_se_at_point(px(rm, pm), py(rm, pm)).code;
   ASSERT_EQ(status, 0);
   model::lua_def_mat_fm(px(rm, pm), py(rm, pm), 4, 0, 1000.0f, 1.0f);
   // First side bore and yoke corner, second side yoke and bore corner, of the first pitch.

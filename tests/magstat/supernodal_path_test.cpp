@@ -63,12 +63,12 @@ void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors 
   control().problem_type = kProblemMagnetostatic;
   set_solver_flag(1);
   std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(status, curve_msg, check_msg);
+  status = calc::load_mc_for_calc(curve_msg, check_msg).code;
   ASSERT_EQ(status, 0) << check_msg;
   state().calc.fe_contr->num_nonl_it = 300.0f;
   state().calc.sparse->factor_path = factor_path;
   state().calc.sparse->reuse_factors = reuse_factors;
-  calc::calc_field_mag(m.status);
+  m.status = calc::calc_field_mag().code;
 }
 
 // Assembles one more nonlinear pass on the present field in the given form; the system stays
@@ -76,7 +76,7 @@ void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors 
 std::vector<double> assemble_pass(int form) {
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  EXPECT_EQ(calc::set_bc_nodes(ele_count, nn), 0);
   calc::neqns() = nn;
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
   calc::sparse_chol_clear();
@@ -87,7 +87,7 @@ std::vector<double> assemble_pass(int form) {
   c.relax_fact = state().calc.solver->relax_fact;
   int status = -1;
   float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
-  calc::ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
+  status = calc::ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, mu_max, mu_min, change).code;
   EXPECT_EQ(status, 0);
   return sp.rhs_it;
 }
@@ -98,7 +98,7 @@ std::vector<double> solve_listed(std::vector<double> rhs, calc::FactorPath path,
   state().calc.sparse->factor_path = path;
   calc::sparse_chol_forget();
   int status = -1;
-  calc::sparse_chol_solve(rhs, static_cast<int>(rhs.size()), status);
+  status = calc::sparse_chol_solve(rhs, static_cast<int>(rhs.size())).code;
   EXPECT_EQ(status, 0);
   supernodal = calc::sparse_chol_uses_supernodal();
   return rhs;
@@ -203,7 +203,7 @@ TEST(SupernodalPath, KeptFactorisationSolvesAsTheLibrarysOwnBitForBit) {
     const Eigen::VectorXd rhs = b;
     const Eigen::VectorXd expected = own.solve(rhs);
     int status = -1;
-    calc::sparse_chol_solve(x, n, status);
+    status = calc::sparse_chol_solve(x, n).code;
     ASSERT_EQ(status, 0) << form;
     EXPECT_TRUE(calc::sparse_chol_uses_supernodal()) << form;
     calc::supernodal_single_thread();

@@ -79,7 +79,7 @@ float torque_on_circle(double r) {
 
 int solve() {
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   return status;
 }
 

@@ -328,6 +328,36 @@ TEST(MachineDataTest, CoarseFullRingsAndSectorsAcrossZeroGiveTheirSectorCount) {
   }
 }
 
+// The poles of a run against the sector of the model: the sector holds a whole number of pole
+// pitches, and so many poles are the model's. The count was rounded, so that a quarter of a
+// two-pole machine (half a pitch) passed as one pole and a quarter of six poles was refused as
+// "hold 2 of 6".
+TEST(MachineDataTest, ASectorHoldsAWholeNumberOfPolePitchesNamedExactly) {
+  struct Case {
+    int slots_full, slots_model;  // the ring: 12 slots, the sector of `slots_model`
+    int poles, poles_model;
+    const char* refusal;  // "" taken
+  };
+  const Case cases[] = {
+      {12, 3, 4, 1, ""},  // 90 deg, one pitch of four poles
+      {12, 3, 2, 1, "m.npols_gen 1 (m.num_pol_pair 1): 90 deg hold 0.5 of 2 poles"},
+      {12, 3, 6, 1, "m.npols_gen 1 (m.num_pol_pair 3): 90 deg hold 1.5 of 6 poles"},
+      {12, 3, 8, 2, ""},
+      {12, 3, 8, 1, "m.npols_gen 1 (m.num_pol_pair 4): 90 deg hold 2 of 8 poles"},
+      {12, 6, 4, 2, ""},  // 180 deg
+      {12, 4, 4, 1, "m.npols_gen 1 (m.num_pol_pair 2): 120 deg hold 1.333 of 4 poles"},
+      {12, 12, 4, 4, ""},  // the coarse full ring (its last node 30 deg short of its first)
+      {12, 12, 2, 2, ""},
+      {12, 12, 4, 2, "m.npols_gen 2 (m.num_pol_pair 2): 360 deg hold 4 of 4 poles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.slots_model) + " slots, " + std::to_string(c.poles) + " poles");
+    reset_state();
+    stator(c.slots_full, c.slots_model);
+    EXPECT_EQ(model_poles_refusal(c.poles, c.poles_model, "m.num_pol_pair"), c.refusal);
+  }
+}
+
 TEST(MachineDataTest, PeriodicBoundaryGivesPolePairsOfASourcelessModel) {
   for (auto [code, pole_pairs] : {std::pair{3, 2}, std::pair{4, 4}}) {
     reset_state();

@@ -447,7 +447,7 @@ TEST(BoundaryConditionsOnAGeneratedMesh, SectorSidesPairNodeByNode) {
   const test::Outline o =
       test::chain_polygon({{0.0f, 0.0f}, {0.03f, 0.0f}, {0.03f, 0.02f}, {0.0f, 0.02f}}, 4);
   int status = 0;
-  mesh_se_at_point(0.015f, 0.01f, status);
+  status = mesh_se_at_point(0.015f, 0.01f).code;
   ASSERT_EQ(status, 0);
   // Right side upward, left side downward.
   std::array<float, 4> x{0.03f, 0.03f, 0.0f, 0.0f}, y{0.0f, 0.02f, 0.02f, 0.0f};

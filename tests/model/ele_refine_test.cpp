@@ -57,7 +57,7 @@ Refined refine(std::vector<std::int32_t> elements, std::vector<std::int32_t> lev
                int potential = 0) {
   Refined r{std::move(elements), std::move(levels)};
   r.count = static_cast<int>(r.elements.size());
-  refine_ele_list(r.elements, r.levels, r.count, 0, 0, potential, r.status);
+  r.status = refine_ele_list(r.elements, r.levels, r.count, 0, 0, potential).code;
   return r;
 }
 
@@ -398,8 +398,9 @@ TEST(ElementRefinement, OnePassGivesNewInnerNodesThePotentialOfTheLocalEquation)
     levels.push_back(1);
   }
   int count = 0, status = -1;
-  bisect_ele_list(list, levels, static_cast<int>(list.size()), 0, 1, result, result_levels, count,
-                  status);
+  status = bisect_ele_list(list, levels, static_cast<int>(list.size()), 0, 1, result, result_levels,
+                           count)
+               .code;
   ASSERT_EQ(status, 0);
   EXPECT_EQ(count, 16);
   // The listed elements' children keep a level of 0, their neighbours' children -1.
@@ -414,7 +415,7 @@ TEST(ElementRefinement, OnePassGivesNewInnerNodesThePotentialOfTheLocalEquation)
 TEST(ElementRefinement, EmptyListReturnsAtOnce) {
   std::vector<std::int32_t> elements, levels;
   int count = 0, status = -1;
-  refine_ele_list(elements, levels, count, 0, 0, 0, status);
+  status = refine_ele_list(elements, levels, count, 0, 0, 0).code;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 0);
 }

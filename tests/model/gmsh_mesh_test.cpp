@@ -197,6 +197,26 @@ TEST(GmshImport, FilesThatCannotBeImportedAreRefusedBeforeAnythingIsWritten) {
       {"a tag count beyond the line", "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n"
        "$Elements\n1\n1 2 2000000000 1 1\n$EndElements\n", kMshRefused,
        "Unreadable element line 1"},
+      // A line doubled within a section: before, the element stood twice and the last one of
+      // the section was passed over (the coax example's field at 30 mm changed, no word).
+      {"an element line doubled", "$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 1 1 0\n$EndNodes\n"
+       "$Elements\n2\n1 2 2 1 1 1 2 3\n1 2 2 1 1 1 2 3\n2 2 2 1 1 2 4 3\n$EndElements\n",
+       kMshRefused, "Element 1 stands twice (line 11 of "},
+      {"a node line doubled", "$Nodes\n3\n1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n",
+       kMshRefused, "Node 1 stands twice (line 4 of "},
+      {"a line more than the count", "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 1 1 0\n$EndNodes\n",
+       kMshRefused, "\"4 1 1 0\" stands where $EndNodes belongs: the section holds other lines "
+                    "than its count says (line 6 of "},
+      // "1e38" where a node key stands was read as the key 1 (the coax example's field at 30 mm
+      // changed, no word).
+      {"a node key of an element beyond any key", "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n"
+       "$Elements\n1\n1 2 2 1 1 1 2 1e38\n$EndElements\n", kMshRefused,
+       "Element line 1: \"1e38\" stands where a whole number belongs (line 9 of "},
+      {"a node number with a fraction", "$Nodes\n2\n1.5 0 0 0\n2 1 0 0\n$EndNodes\n", kMshRefused,
+       "Node line 1: \"1.5\" stands where the node's whole number belongs (line 3 of "},
+      {"an element line lost", "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n"
+       "$Elements\n2\n1 2 2 1 1 1 2 3\n$EndElements\n", kMshRefused,
+       "Element line 2: \"$EndElements\" stands where a whole number belongs (line 10 of "},
   };
   for (const Case& c : cases) {
     db().db_counters[NUMND] = 7;  // what the open model holds

@@ -118,8 +118,7 @@ struct LinearSection {
     ASSERT_NE(test::se_at(2 * kMm, 0.5f * (bottom + band_top) * kMm), 0);
     for (float x : {2.0f, 12.0f}) {
       const int se = test::se_at(x * kMm, 0.5f * (bottom + band_top) * kMm);
-      int status = 0;
-      if (se != 0) del_se_mesh(se, status);
+      if (se != 0) del_se_mesh(se);
     }
     for (float x : {0.0f, 10.0f, 20.0f}) {
       for (;;) {

@@ -173,9 +173,18 @@ TEST(CurveAttachment, LongPathIsStoredCutAndFoundAgain) {
   int key = 1;
   std::string name, base, text;
   read_mc(2, key, name, base, text);
-  EXPECT_EQ(name, path.substr(0, 80));
+  // The record (and so the model file) holds the first 80 characters; the curve is read from
+  // the whole path while the program runs.
+  const auto& stored = db().mc_table.name[1];
+  EXPECT_EQ(std::string(stored.data(), stored.size()), path.substr(0, 80));
+  EXPECT_EQ(name, path);
   EXPECT_EQ(attach(path, kExpectSoftIron).key, 1);
   EXPECT_EQ(get_nummc(), 1);
+  // Another file under the same first 80 characters is another curve.
+  const std::string other = (deep / "M330b.MC").string();
+  quelm::test::write_file(other, test::curve_fixture("M330.MC"));
+  EXPECT_EQ(attach(other, kExpectSoftIron).key, 2);
+  EXPECT_EQ(attach(path, kExpectSoftIron).key, 1);
 }
 
 TEST(CurveAttachment, DetachAllMakesRegionsLinearAndFreesTheKeys) {

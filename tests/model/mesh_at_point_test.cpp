@@ -70,7 +70,7 @@ class MeshAtPoint : public testing::Test {
 TEST_F(MeshAtPoint, PointInsideAClosedLoopYieldsOneMeshedSuperelement) {
   const Outline sq = chain_polygon({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}, 2);
   int status = 0;
-  mesh_se_at_point(0.012f, 0.007f, status);
+  status = mesh_se_at_point(0.012f, 0.007f).code;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(get_numse(), 1);
   const int se = 1;
@@ -97,18 +97,17 @@ TEST_F(MeshAtPoint, PointInsideAClosedLoopYieldsOneMeshedSuperelement) {
 TEST_F(MeshAtPoint, PointInAMeshedRegionIsRefused) {
   chain_polygon({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}, 1);
   int status = 0;
-  mesh_se_at_point(0.01f, 0.005f, status);
+  status = mesh_se_at_point(0.01f, 0.005f).code;
   ASSERT_EQ(status, 0);
   status = 0;
   grf::view().graphics_on = 1;
   int se = 0;
-  mesh_se_at_point_t(0.01f, 0.005f, se, status);
+  status = mesh_se_at_point_t(0.01f, 0.005f, se).code;
   EXPECT_EQ(status, 1);
   EXPECT_EQ(gr_message(), " Mesh existing  at pointer location !!!");
   // Silent: only the driver's own text.
-  status = -1;
   se = 7;
-  mesh_se_at_point_t(0.01f, 0.005f, se, status);
+  status = mesh_se_at_point_t(0.01f, 0.005f, se, -1).code;
   EXPECT_EQ(status, 1);
   EXPECT_EQ(se, 0);
   EXPECT_EQ(gr_message(), " Mesh already defined here !!");
@@ -118,7 +117,7 @@ TEST_F(MeshAtPoint, PointInAMeshedRegionIsRefused) {
 TEST_F(MeshAtPoint, PointOutsideEveryLoopIsExternal) {
   chain_polygon({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}, 1);
   int status = 0, se = 3;
-  mesh_se_at_point_t(0.05f, 0.01f, se, status);
+  status = mesh_se_at_point_t(0.05f, 0.01f, se).code;
   EXPECT_EQ(status, 2);
   EXPECT_EQ(se, 0);
   EXPECT_EQ(gr_message(), " pointer location external to object");
@@ -130,9 +129,7 @@ TEST_F(MeshAtPoint, ContourOnlyModeChangesNothing) {
   chain_polygon({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}, 1);
   control().ndchn_with_nodes = 0;
   grf::view().graphics_on = 1;
-  int status = 5;
-  mesh_se_at_point(0.01f, 0.01f, status);
-  EXPECT_EQ(status, 5);
+  EXPECT_EQ(mesh_se_at_point(0.01f, 0.01f, 5).code, 5);
   EXPECT_EQ(grf::view().graphics_on, 1);
   EXPECT_EQ(get_numse(), 0);
 }
@@ -153,9 +150,9 @@ TEST_F(MeshAtPoint, MeshWithoutSuperelementIsADataError) {
 TEST_F(MeshAtPoint, TheReturnedKeyIsTheNewSuperelement) {
   chain_polygon({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}, 1);
   chain_polygon({{0.02f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.02f}, {0.02f, 0.02f}}, 1);
-  int status = 0, left = 0, right = 0;
-  mesh_se_at_point_t(0.01f, 0.01f, left, status);
-  mesh_se_at_point_t(0.03f, 0.01f, right, status);
+  int left = 0, right = 0;
+  EXPECT_EQ(mesh_se_at_point_t(0.01f, 0.01f, left).code, 0);
+  EXPECT_EQ(mesh_se_at_point_t(0.03f, 0.01f, right).code, 0);
   EXPECT_NE(left, 0);
   EXPECT_NE(right, 0);
   EXPECT_NE(left, right);
@@ -175,7 +172,7 @@ TEST_F(MeshAtPoint, SecondOrderMeshSharesMiddleNodesWithChainsAndNeighbours) {
     t.ncnodmid[u] = add_node(0.5f * (xs + xe), 0.5f * (ys + ye));
   }
   int status = 0;
-  mesh_se_at_point(0.01f, 0.01f, status);
+  status = mesh_se_at_point(0.01f, 0.01f).code;
   ASSERT_EQ(status, 0);
   const std::vector<std::int32_t> elements = elements_of(1);
   ASSERT_FALSE(elements.empty());
@@ -210,7 +207,7 @@ TEST_F(MeshAtPoint, IrregularRegionGetsAFreeTriangleMesh) {
       {{0.0f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.02f}, {0.02f, 0.02f}, {0.02f, 0.04f}, {0.0f, 0.04f}},
       4);
   int status = 0, se = 0;
-  mesh_se_at_point_t(0.01f, 0.01f, se, status);
+  status = mesh_se_at_point_t(0.01f, 0.01f, se).code;
   ASSERT_EQ(status, 0);
   ASSERT_NE(se, 0);
   const auto [area, smallest] = area_of(se);
@@ -248,7 +245,7 @@ TEST_F(MeshAtPoint, ThinRingIsMeshedAtAPointOnTheRadialOfARingNode) {
   const float x = static_cast<float>((ra + rb) / 2.0 * std::cos(2.5 * deg));
   const float y = static_cast<float>((ra + rb) / 2.0 * std::sin(2.5 * deg));
   int status = 0, se = 0;
-  mesh_se_at_point_t(x, y, se, status);
+  status = mesh_se_at_point_t(x, y, se).code;
   ASSERT_EQ(status, 0);
   ASSERT_NE(se, 0);
   EXPECT_EQ(get_numse(), 1);

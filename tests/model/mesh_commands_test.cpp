@@ -146,10 +146,10 @@ TEST(SeAtPoint, ShortMeshingOfNeighboursConformsAcrossTheSharedChain) {
   x2 = 0.05f, y2 = 0.1f;
   ndchn_line(0.1f, 0.1f, x2, y2, 4, 0.0f);
   int status = 0;
-  mesh_se_short(0.02f, 0.05f, status);
+  status = mesh_se_short(0.02f, 0.05f).code;
   ASSERT_EQ(status, 0);
   status = 0;
-  mesh_se_short(0.08f, 0.05f, status);
+  status = mesh_se_short(0.08f, 0.05f).code;
   ASSERT_EQ(status, 0);
   EXPECT_EQ(get_numse(), 2);
   EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), 1);
@@ -169,12 +169,12 @@ TEST(SeAtPoint, ShortMeshingOfNeighboursConformsAcrossTheSharedChain) {
 TEST(SeAtPoint, PointInAMeshIsRefusedAndMarked) {
   test::square_in_square();
   int status = 0;
-  mesh_se_short(0.05f, 0.05f, status);
+  status = mesh_se_short(0.05f, 0.05f).code;
   ASSERT_EQ(status, 0);
   const int elements = get_numel();
   for (int entry : {0, -1}) {
     status = entry;
-    mesh_se_short(0.05f, 0.05f, status);
+    status = mesh_se_short(0.05f, 0.05f).code;
     EXPECT_EQ(status, 1);
     EXPECT_EQ(get_numel(), elements);
   }
@@ -188,9 +188,7 @@ TEST(SeAtPoint, PointInAMeshIsRefusedAndMarked) {
 TEST(SeAtPoint, ContourOnlyChainsChangeNothing) {
   test::square_in_square();
   control().ndchn_with_nodes = 0;
-  int status = 7;
-  mesh_se_short(0.05f, 0.05f, status);
-  EXPECT_EQ(status, 7);
+  EXPECT_EQ(mesh_se_short(0.05f, 0.05f, 7).code, 7);
   EXPECT_EQ(get_numse(), 0);
 }
 
@@ -262,8 +260,7 @@ TEST(SecondOrder, RefusalsCarryTheirTexts) {
   EXPECT_EQ(se_to_second_order_at(0.05f, 0.05f, message), 1);
   EXPECT_EQ(message, " Generate mesh first, there is no mesh");
   test::square_in_square();
-  int status = 0;
-  mesh_se_short(0.05f, 0.05f, status);
+  ASSERT_EQ(mesh_se_short(0.05f, 0.05f).code, 0);
   EXPECT_EQ(se_to_second_order_at(0.5f, 0.5f, message), 1);
   EXPECT_EQ(message, " Superelement not found");
 }
@@ -271,7 +268,7 @@ TEST(SecondOrder, RefusalsCarryTheirTexts) {
 TEST(SecondOrder, FirstOrderSuperelementIsRaisedAndSharesItsChainMiddleNodes) {
   test::square_in_square();
   int status = 0;
-  mesh_se_short(0.05f, 0.05f, status);
+  status = mesh_se_short(0.05f, 0.05f).code;
   ASSERT_EQ(status, 0);
   std::string message;
   ASSERT_EQ(se_to_second_order_at(0.05f, 0.05f, message), 0);
@@ -294,7 +291,7 @@ TEST(RemeshMixed, ForeignChainMiddleNodeGivesANewFirstOrderMeshWithTheOldMateria
     ndchn_line(xs[i], ys[i], x2, y2, 6, 0.0f);
   }
   int status = 0;
-  mesh_se_short(0.05f, 0.03f, status);
+  status = mesh_se_short(0.05f, 0.03f).code;
   ASSERT_EQ(status, 0);
   int se = se_at(0.05f, 0.03f);
   SeFields f;

@@ -45,7 +45,7 @@ class MeshDefAtPoint : public testing::Test {
   int mesh(float x, float y, int order, int& kind) {
     int flag = 0, se = 0, status = -1;
     text = "old";
-    def_mesh_se_xy(x, y, order, flag, kind, 0, se, 0.3f, status, text);
+    status = def_mesh_se_xy(x, y, order, flag, kind, 0, se, 0.3f, text).code;
     last_se = se;
     EXPECT_EQ(flag, 1);
     return status;

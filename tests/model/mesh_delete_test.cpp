@@ -23,9 +23,7 @@ TEST(MeshDeletion, KeyZeroDoesNothing) {
   int order = 1;
   ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
   const int elements = get_numel();
-  int status = 7;
-  del_se_mesh(0, status);
-  EXPECT_EQ(status, 0);
+  del_se_mesh(0);
   EXPECT_EQ(get_numel(), elements);
 }
 
@@ -33,7 +31,7 @@ TEST(MeshDeletion, SecondOrderMeshKeepsTheChainMiddleNodesAndLosesTheInnerOnes) 
   control().coord_system = kCoordCartesian;
   test::square_in_square();
   int status = 0;
-  mesh_se_short(0.05f, 0.05f, status);
+  status = mesh_se_short(0.05f, 0.05f).code;
   ASSERT_EQ(status, 0);
   std::string message;
   ASSERT_EQ(se_to_second_order_at(0.05f, 0.05f, message), 0);
@@ -44,7 +42,7 @@ TEST(MeshDeletion, SecondOrderMeshKeepsTheChainMiddleNodesAndLosesTheInnerOnes) 
   const int frame_nodes = 40;       // the outer square's chain nodes
   EXPECT_GT(get_numnd(), chain_nodes + frame_nodes);
   control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
-  del_se_mesh(se, status);
+  del_se_mesh(se);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(get_numse(), 0);
   EXPECT_EQ(get_numel(), 0);
@@ -60,11 +58,11 @@ TEST(MeshDeletion, RegionDefinedAgainGetsTheFreedKey) {
   const int inner = se_at(0.05f, 0.05f);
   const int other = se_at(0.01f, 0.01f);
   int status;
-  del_se_mesh(inner, status);
+  del_se_mesh(inner);
   EXPECT_EQ(se_at(0.05f, 0.05f), 0);
   EXPECT_EQ(se_at(0.01f, 0.01f), other);
   status = 0;
-  mesh_se_short(0.05f, 0.05f, status);
+  status = mesh_se_short(0.05f, 0.05f).code;
   ASSERT_EQ(status, 0);
   EXPECT_EQ(se_at(0.05f, 0.05f), inner);
   const test::MeshCheck m = test::check_whole_mesh();

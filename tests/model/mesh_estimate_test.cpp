@@ -36,7 +36,7 @@ TEST(MeshEstimate, EachRegionCountsItsAreaOnceWhateverNetworkItsOutlineBelongsTo
        [] {
          test::square_in_square();
          int status = 0;
-         mesh_se_at_point(0.05f, 0.05f, status);
+         status = mesh_se_at_point(0.05f, 0.05f).code;
          ASSERT_EQ(status, 0);
        },
        1, triangles(0.01 - 0.0016, 0.01)},

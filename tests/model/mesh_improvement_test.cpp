@@ -137,7 +137,7 @@ TEST(DiagonalSwap, EdgesThatStay) {
   reset_state();
   const Pair p = flat_pair(1.0f, -0.9899f);
   const std::vector<std::int32_t> list{p.t1, p.t2};
-  swap_ele_diagonals(list, 0);
+  EXPECT_EQ(swap_ele_diagonals(list, 0), 0);
   EXPECT_EQ(element_nodes(p.t1), (std::vector<std::int32_t>{p.c, p.d, p.b}));
 }
 
@@ -145,7 +145,7 @@ TEST(DiagonalSwap, QuadrilateralsAndOtherSuperelementsAreLeftAlone) {
   const Pair p = flat_pair(0.1f, -0.1f);
   db().ele_table.sekey[static_cast<std::size_t>(p.t2)] = static_cast<std::int16_t>(add_se());
   std::vector<std::int32_t> list{p.t1, p.t2};
-  swap_ele_diagonals(list, 0);
+  EXPECT_EQ(swap_ele_diagonals(list, 0), 0);
   EXPECT_EQ(element_nodes(p.t1), (std::vector<std::int32_t>{p.a, p.b, p.c}));
   reset_state();
   const int se = add_se();

@@ -345,7 +345,7 @@ void delete_the_inner_mesh() {
   const int se = test::se_at(0.05f, 0.05f);
   ASSERT_NE(se, 0);
   int status = 0;
-  del_se_mesh(se, status);
+  del_se_mesh(se);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(test::se_at(0.05f, 0.05f), 0);
 }

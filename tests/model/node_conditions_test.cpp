@@ -163,7 +163,7 @@ TEST(ConditionCheck, BrokenModelReportsOpenChainsAndMissingConditions) {
   test::square_chains(0.0f, 0.0f, 0.1f, 3);
   test::square_chains(0.1f, 0.0f, 0.1f, 3);
   int status = 0;
-  mesh_se_short(0.05f, 0.05f, status);
+  status = mesh_se_short(0.05f, 0.05f).code;
   ASSERT_EQ(status, 0);
   int ok, count;
   std::vector<std::int32_t> keys, codes;
@@ -306,10 +306,16 @@ TEST(ChainConditions, ScriptBackEndsRefuseWithTheirTexts) {
 TEST(ChainConditions, EqualPointsSetTheSingleNode) {
   const Square s = meshed_square();
   std::string message;
-  EXPECT_EQ(def_nccond(1.01f, 1.0f, 1.01f, 1.0f, 0, 0, 1, message), 0);
+  // Within the distance the chains are stored to (0.0048 in the view of -1 .. 1): the corner.
+  EXPECT_EQ(def_nccond(1.002f, 1.0f, 1.002f, 1.0f, 0, 0, 1, message), 0);
   EXPECT_EQ(bc(s.c), 1);
   EXPECT_EQ(bc(s.b), 0);
   EXPECT_EQ(bc(s.d), 0);
+  // Farther off every chain: on none, and nothing set.
+  set_bc(s.c, 0);
+  EXPECT_EQ(def_nccond(1.01f, 1.0f, 1.01f, 1.0f, 0, 0, 1, message), kPointOffChains);
+  EXPECT_EQ(message, "Point on no node chain");
+  EXPECT_EQ(bc(s.c), 0);
 }
 
 TEST(ChainConditions, PathFromPointToPointGetsTheGivenValue) {

@@ -16,10 +16,9 @@ struct Element {
 };
 
 int run(Element& e, float r, float* t) {
-  int status = -1;
-  transf_matr(6, 3, 3, e.x, e.y, e.xi, e.eta, r, 5, calc::field_shape_set(5),
-              calc::field_shape_set(1), e.s, t, status, 0);
-  return status;
+  return transf_matr(6, 3, 3, e.x, e.y, e.xi, e.eta, r, 5, calc::field_shape_set(5),
+                     calc::field_shape_set(1), e.s, t, 0)
+      .code;
 }
 
 TEST(TransformationMatrix, VertexRowsOfTheInverseAreUnitRows) {
@@ -63,9 +62,7 @@ TEST(TransformationMatrix, InversionOfAGeneralMatrix) {
   a[1] = 1;
   a[9] = 1;
   a[10] = 3;
-  int singular = -1;
-  calc::inv_transf_matr(a, 2, singular);
-  EXPECT_EQ(singular, 0);
+  EXPECT_TRUE(calc::inv_transf_matr(a, 2).ok());
   EXPECT_FLOAT_EQ(a[0], 0.6f);
   EXPECT_FLOAT_EQ(a[9], -0.2f);
   EXPECT_FLOAT_EQ(a[10], 0.4f);
@@ -74,8 +71,7 @@ TEST(TransformationMatrix, InversionOfAGeneralMatrix) {
   b[1] = 1;
   b[9] = 1;
   b[10] = 1.0f + 1e-9f;  // singular in single precision
-  calc::inv_transf_matr(b, 2, singular);
-  EXPECT_EQ(singular, 1);
+  EXPECT_EQ(calc::inv_transf_matr(b, 2).code, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,13 +99,16 @@ TEST_F(FileBox, QuitReturnsNothing) {
   EXPECT_TRUE(term->input.empty());
 }
 
-TEST_F(FileBox, ANameIsListedUpToItsFirstBlank) {
+// A name with a blank, in a folder with a blank, is listed whole: before, the pattern and the
+// name were cut at their first blank ("my").
+TEST_F(FileBox, ANameIsListedWholeWithItsBlanks) {
   test::ScratchDir other;
-  test::write_file(other.file("my log.MLO"), "");
+  std::filesystem::create_directory(other.file("a b"));
+  test::write_file(other.file("a b/my log.MLO"), "");
   std::vector<std::string> names;
-  mskdir_list(other.path().string() + "/*.MLO", kBoxMaxNames, names);
+  mskdir_list(other.path().string() + "/a b/*.MLO", kBoxMaxNames, names);
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_EQ(names[0], std::string("my").append(38, ' '));
+  EXPECT_EQ(names[0], std::string("my log.MLO").append(30, ' '));
 }
 
 TEST_F(FileBox, ThePromptTakesOneName) {

@@ -45,6 +45,36 @@ TEST_F(MaskScreen, AMessageWaitsForAKeyAndIsErasedAfterIt) {
   EXPECT_EQ(screen_row(24), std::string(80, ' '));
 }
 
+// A message longer than the line (a refusal that names a long path and its line) wraps over
+// the rows above the message line, in rows of 76 characters, and is never cut; after the key
+// those rows are blank again and the mask rows it covered stand as they stood.
+TEST_F(MaskScreen, AMessageLongerThanTheLineWrapsAboveItAndIsNotCut) {
+  struct Case {
+    std::size_t length;
+    int first_row;  // the row of its first part
+  };
+  for (const Case& c : {Case{126, 23}, Case{300, 21}}) {
+    SCOPED_TRACE(c.length);
+    std::string text;
+    for (std::size_t i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
+    const std::string row21 = screen_row(21);
+    sent.clear();
+    term->type("\r");
+    mskerror(32, text);
+    std::string shown;
+    for (int row = c.first_row; row <= 24; ++row) {
+      const std::size_t at = sent.find("\x1b[" + std::to_string(row) + ";1H\x1b[2K");
+      ASSERT_NE(at, std::string::npos) << row;
+      const std::size_t from = sent.find("H\x1b[2K", at) + 5;
+      shown += sent.substr(from, row < 24 ? 76 : c.length - shown.size());
+    }
+    EXPECT_EQ(shown, text);
+    EXPECT_NE(sent.find(text.substr(text.size() - 10) + " [] "), std::string::npos);
+    for (int row = 23; row <= 24; ++row) EXPECT_EQ(screen_row(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(screen_row(21), row21);
+  }
+}
+
 TEST_F(MaskScreen, MessageFourteenShowsNothing) {
   mskerror(14, "x");
   EXPECT_TRUE(sent.empty());

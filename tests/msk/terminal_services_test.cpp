@@ -25,7 +25,8 @@ TEST(TerminalServices, EnvironmentValuesAreCutToTheCapacity) {
   EXPECT_EQ(value, "kept");
 }
 
-TEST(TerminalServices, PathsSplitAtTheLastSeparatorAndTheFirstBlank) {
+// A path is split whole but for its trailing blanks: before, "dir/a b/c" gave the name "a".
+TEST(TerminalServices, PathsSplitAtTheLastSeparatorWithTheirBlanks) {
   struct Case {
     const char* path;
     const char* dir;
@@ -33,7 +34,8 @@ TEST(TerminalServices, PathsSplitAtTheLastSeparatorAndTheFirstBlank) {
   } cases[] = {{"/masks/FSELBOX.MASK", "/masks/", "FSELBOX.MASK"},
                {"MENU1", "", "MENU1"},
                {"/", "/", ""},
-               {"dir/a b/c", "dir/", "a"},
+               {"dir/a b/c", "dir/a b/", "c"},
+               {"dir/my log.MLO", "dir/", "my log.MLO"},
                {"a/b/c.MLO   ", "a/b/", "c.MLO"}};
   for (const Case& c : cases) {
     std::string dir = "x", name = "x";

@@ -233,7 +233,7 @@ TEST_F(AirgapHarmonicsRun, NoLoadPointOfTheIdentificationHoldsTheNoLoadGapField)
               int n = 3;
               calc::set_wdg_currents(n, none, 1.0f);
               int status = 0;
-              calc::calc_field_mag(status);
+              status = calc::calc_field_mag().code;
               ASSERT_EQ(status, 0);
             }),
             "");

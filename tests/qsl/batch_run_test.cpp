@@ -41,12 +41,12 @@ TEST(BatchRun, ScriptErrorGivesLineLogJournalAndFailureStatus) {
   EXPECT_NE(run.log.find(report), std::string::npos) << run.log;
   EXPECT_NE(run.journal.find(report), std::string::npos);
   EXPECT_EQ(run.log.find("never"), std::string::npos);
-  // Standard error has the error in one line of 80 characters, the reason before the place,
-  // which the width cuts.
+  // Standard error has the error in one line, the reason before the place, whole: longer than
+  // the 80 characters of a message line, and not cut.
   const std::string line =
-      "QSL-ERROR: global_unit(), invalid unit specification string \"inch\" (job.qsl line\n";
+      "QSL-ERROR: global_unit(), invalid unit specification string \"inch\" (job.qsl line 2)\n";
   EXPECT_NE(run.result.err.find(line), std::string::npos) << run.result.err;
-  EXPECT_EQ(line.size(), 81u);
+  EXPECT_GT(line.size(), 81u);
 }
 
 TEST(BatchRun, CommandRefusalStopsTheScriptWithItsNameAndLine) {

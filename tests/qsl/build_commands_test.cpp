@@ -3,6 +3,7 @@
 // an air box is small enough to mesh in every test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "base/control_state.h"
@@ -65,6 +66,44 @@ TEST_F(ModelCommandTest, BlockInAnAirBoxMeshesIntoTwoRegionsThatTakeMaterialsAnd
   EXPECT_FLOAT_EQ(d.wb_table.cur_re[1], 4.0f);
 }
 
+// A curve file is named by its whole path: before, a path with a blank was cut there (the
+// directory search read a pattern up to its first blank) and one of more than 80 characters
+// at the curve record's field, and either was "MCV-File not found" or, in a template, linear
+// iron with a warning.
+TEST_F(ModelCommandTest, ACurveFileIsFoundByItsWholePathWithBlanksAndBeyondEightyCharacters) {
+  const std::string blank_dir = file("a b");
+  std::string long_dir = file("L");
+  while (long_dir.size() < 130) long_dir += "x";
+  const std::string paths[] = {file("M330.MC"), blank_dir + "/M330.MC", long_dir + "/M330.MC",
+                               long_dir + "/c d/M330"};
+  for (const std::string& p : paths) {
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+    quelm::test::write_file(p.ends_with(".MC") ? p : p + ".MC",
+                            quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  }
+  std::string first_field;
+  for (const std::string& p : paths) {
+    SCOPED_TRACE(p);
+    reset_state();
+    qsl_context_create(qsl_state().context);
+    L = qsl_state().context.L;
+    build_block();
+    ASSERT_EQ(run("def_mat_fm_nlin(20, 20, 4, '" + p + "', 100)\n"
+                  "def_new_wdg(-20, 20, 'red', 'coil', 50, 30, 'wi')\n"
+                  "def_bcond_vpo(-40, -40, 80, -40) def_bcond_vpo(80, -40, 80, 80)\n"
+                  "def_bcond_vpo(80, 80, -40, 80) def_bcond_vpo(-40, 80, -40, -40)\n"
+                  "calc_field_single()\n"
+                  "b = induc_xy(20, 20)\n"),
+              "")
+        << log();
+    // The curve record names the file whole, and the field is that of the curve.
+    const std::string field = eval("b");
+    if (first_field.empty()) first_field = field;
+    EXPECT_EQ(field, first_field);
+    EXPECT_EQ(control().nonlin_flag, 1);
+  }
+}
+
 TEST_F(ModelCommandTest, FailingBackEndsRaiseScriptErrorsWithTheirMessages) {
   build_block();
   struct Case {
@@ -91,7 +130,10 @@ TEST_F(ModelCommandTest, FailingBackEndsRaiseScriptErrorsWithTheirMessages) {
       {"def_wdg_material(9, 1, 1, 60, 100)", "def_wdg_material_lin(), Winding key not exist"},
       {"del_nc_single(999)", "del_nc_single(), Node chain key not exist"},
       {"force_torque(1, 2)", "force_torque(), wrong number of arguments"},
-      {"def_bcond_vpo(1, 1, 2, 2)", "def_bcond_vpo(), This node is not a boundary node!"},
+      {"def_bcond_vpo(0, 0, 40, 0)", "def_bcond_vpo(), This node is not a boundary node!"},
+      // 1 mm inside the block is on no node chain (it was taken as the block's corner).
+      {"def_bcond_vpo(1, 1, 2, 2)",
+       "def_bcond_vpo(), Point (1, 1) lies on no node chain (1 from the nearest, more than 0.438)"},
       {"def_mat_pm(20, 20, 'red', 1.2, 1.05, 0, 'parallel', 100, 1, 1)",
        "def_mat_pm(), wrong number of arguments"},
   };

@@ -39,7 +39,7 @@ class ConnectModels : public QslFixture {
   static void disc_with_boundary_code(int code) {
     ag::circle_of(ag::kStatorIn, 9);
     int status = 0;
-    model::mesh_se_at_point(0.001f, 0.002f, status);
+    status = model::mesh_se_at_point(0.001f, 0.002f).code;
     ASSERT_EQ(status, 0);
     model::set_window_ndchn(1);
     model::NodTable& t = model::db().nod_table;

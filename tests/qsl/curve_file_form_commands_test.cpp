@@ -9,6 +9,7 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/mc_test_helpers.h"
 #include "qsl_fixture.h"
+#include "solved_block_model.h"
 
 namespace quelm::qsl::test {
 namespace curve_file_form_commands_test {
@@ -16,21 +17,7 @@ namespace {
 
 // A 40 mm block in a 120 mm air box with zero potential on the border, and a coil of 50 turns
 // whose thin sides stand in the air on both sides of the block.
-constexpr const char* kBlockModel =
-    "global_unit('mm')\n"
-    "cosys('cartesian')\n"
-    "ndt(8)\n"
-    "nc_rec(0, 0, 40, 40, '----', 0)\n"
-    "nc_rec(-21, 10, -19, 30, '----', 0)\n"
-    "nc_rec(59, 10, 61, 30, '----', 0)\n"
-    "nc_rec(-40, -40, 80, 80, '----', 0)\n"
-    "create_mesh()\n"
-    "def_new_wdg(-20, 20, 'red', 'coil', 50, 40, 'wi')\n"
-    "add_to_wdg(60, 20, 'wsamekey', 'wo', 'wser')\n"
-    "def_bcond_vpo(-40, -40, 80, -40)\n"
-    "def_bcond_vpo(80, -40, 80, 80)\n"
-    "def_bcond_vpo(80, 80, -40, 80)\n"
-    "def_bcond_vpo(-40, 80, -40, -40)\n";
+const std::string kBlockModel = std::string(kBlockInAirBox) + kBlockCoil + kAirBoxBorder;
 
 std::string steel_block(const std::string& curve_file) {
   return "def_mat_fm_nlin(20, 20, 4, '" + curve_file + "', 100)";

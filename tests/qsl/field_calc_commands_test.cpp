@@ -12,6 +12,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_lu.h"
 #include "qsl_fixture.h"
+#include "solved_block_model.h"
 
 namespace quelm::qsl::test {
 namespace {
@@ -19,24 +20,9 @@ namespace {
 // A 40 mm steel block inside a 120 mm air box with zero potential on its border, and a coil
 // of 50 turns whose thin sides (2 mm x 20 mm) stand in the air on both sides of the block.
 std::string block_model(const std::string& steel) {
-  return "global_unit('mm')\n"
-         "cosys('cartesian')\n"
-         "ndt(8)\n"
-         "nc_rec(0, 0, 40, 40, '----', 0)\n"
-         "nc_rec(-21, 10, -19, 30, '----', 0)\n"
-         "nc_rec(59, 10, 61, 30, '----', 0)\n"
-         "nc_rec(-40, -40, 80, 80, '----', 0)\n"
-         "create_mesh()\n" +
-         steel +
-         "\n"
-         "def_bcond_vpo(-40, -40, 80, -40)\n"
-         "def_bcond_vpo(80, -40, 80, 80)\n"
-         "def_bcond_vpo(80, 80, -40, 80)\n"
-         "def_bcond_vpo(-40, 80, -40, -40)\n";
+  return std::string(kBlockInAirBox) + steel + "\n" + kAirBoxBorder;
 }
-constexpr const char* kCoil =
-    "def_new_wdg(-20, 20, 'red', 'coil', 50, 40, 'wi')\n"
-    "add_to_wdg(60, 20, 'wsamekey', 'wo', 'wser')\n";
+constexpr const char* kCoil = kBlockCoil;
 
 class FieldCalcTest : public QslFixture {
  protected:

@@ -283,7 +283,7 @@ TEST_F(IntegerListTest, FatalMessagesReachTheLog) {
   qsl_state().print_switch = 255;
   qsl_state().output_flags = kOutLog;
   std::string path = dir.file("log");
-  qsl_state().log = std::fopen(path.c_str(), "w");
+  ASSERT_TRUE(qsl_state().log.open(path, io::CheckedFile::Mode::Log));
   testing::internal::CaptureStdout();
   EXPECT_THROW(il_getel(list, kIlModeFirst, pos, status), ProgramExit);
   testing::internal::GetCapturedStdout();

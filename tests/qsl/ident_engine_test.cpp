@@ -178,7 +178,7 @@ class IdentEngine : public IdentRunFixture {
                 int n = 3;
                 calc::set_wdg_currents(n, cur, 1.0f);
                 int status = 0;
-                calc::calc_field_mag(status);
+                status = calc::calc_field_mag().code;
                 EXPECT_EQ(status, 0);
                 const float lf = calc::side_length_factor().length_factor;
                 for (std::size_t w = 0; w < 3; ++w) {
@@ -203,7 +203,7 @@ class IdentEngine : public IdentRunFixture {
     EXPECT_EQ(call([] {
                 int status = 0;
                 std::string curves, check;
-                calc::load_mc_for_calc(status, curves, check);
+                status = calc::load_mc_for_calc(curves, check).code;
                 EXPECT_EQ(status, 0) << curves << check;
               }),
               "");
@@ -481,7 +481,7 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
   find_mover_coils(keys);
   EXPECT_EQ(call([&] {
               int status = 0;
-              calc::calc_field_mag(status);
+              status = calc::calc_field_mag().code;
               EXPECT_EQ(status, 0);
               for (int w = 1; w <= 2; ++w) {
                 int kind = calc::kSrcWinding;

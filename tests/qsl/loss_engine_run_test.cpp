@@ -268,7 +268,7 @@ TEST_F(LossEngineRun, NonlinearPositionsOnWorkersGiveTheSerialTables) {
   ASSERT_EQ(call([] {
               int status = 0;
               std::string curves, check;
-              calc::load_mc_for_calc(status, curves, check);
+              status = calc::load_mc_for_calc(curves, check).code;
               EXPECT_EQ(status, 0) << curves << check;
             }),
             "");

@@ -1,5 +1,5 @@
-// The press fit of a hub shrunk into a ring by both methods, of concentric rings with two and
-// three joints, the sides of the joints and the pre-expansion, the extended calculation of a
+// The press fit of a hub shrunk into a ring by both methods, a joint that opens at its lift-off
+// speed or at a clearance, of concentric rings with two and three joints, the sides of the joints and the pre-expansion, the extended calculation of a
 // peeling joint, the joint compression, the stress queries and the colour plots, the count of
 // the eigenvalue command, by script; and the refusals of the commands.
 #include "qsl/backends/lua_mech_pressfit.h"
@@ -162,7 +162,7 @@ TEST_F(MechPressFit, ShrinkFitMatchesLameByBothMethods) {
   const char* runs[] = {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"};
   for (int m = 0; m < 2; ++m) {
     ASSERT_EQ(run(runs[m]), "") << log();
-    pressure[m] = number("select(3, get_joint_compr(40 * c, 40 * c))") / 1e6;
+    pressure[m] = number("select(3, get_joint_compr(40 * c, 40 * c))");
     mises[m] = number("select(6, get_tension_limits_me(rx, ry, se, Von_Mises))") / 1e6;
     EXPECT_NEAR(pressure[m], 31.5, 0.03 * 31.5) << runs[m];
     // The element mean stress of the bore elements lies a little inside the bore.
@@ -178,7 +178,7 @@ TEST_F(MechPressFit, ShrinkFitMatchesLameByBothMethods) {
   model::mech_state().analysis_mode = model::kMechModeShifted;
   EXPECT_EQ(mech_extended(message, &passes), 0) << message;
   EXPECT_EQ(passes, 1);
-  EXPECT_NEAR(number("select(3, get_min_joint_compr(40 * c, 40 * c))") / 1e6, 31.5, 0.05 * 31.5);
+  EXPECT_NEAR(number("select(3, get_min_joint_compr(40 * c, 40 * c))"), 31.5, 0.05 * 31.5);
 }
 
 // The nodes of the model of the last calculation (the mechanical work buffer) that carry the
@@ -215,14 +215,14 @@ TEST_F(MechPressFit, JointsOfConcentricRingsMatchLameByBothMethodsAloneOrSuperpo
       ASSERT_EQ(run(command), "") << c.name << log();
       for (std::size_t j = 0; j < lame.size(); ++j) {
         const std::string at = std::to_string(c.radii[j + 1]) + " * c";
-        // The script's pressure is the back end's N/mm2 times 1e6.
+        // The script's pressure is the back end's, in N/mm2.
         const double p = number("select(3, get_joint_compr(" + at + ", " + at + "))");
         JointComprRecord record;
         std::string message;
         const float m = static_cast<float>(c.radii[j + 1] * 1e-3 * std::cos(std::acos(-1.0) / 4));
         ASSERT_EQ(lua_get_joint_compr(m, m, record, message), 0) << message;
-        EXPECT_NEAR(p, 1e6 * record.value, 1e-6 * std::fabs(p)) << c.name;
-        EXPECT_NEAR(p / 1e6, lame[j], 0.03 * lame[j]) << c.name << " " << command << " joint " << j + 1;
+        EXPECT_NEAR(p, record.value, 1e-6 * std::fabs(p)) << c.name;
+        EXPECT_NEAR(p, lame[j], 0.03 * lame[j]) << c.name << " " << command << " joint " << j + 1;
         if (first.size() < lame.size()) {
           first.push_back(p);
         } else {
@@ -233,6 +233,101 @@ TEST_F(MechPressFit, JointsOfConcentricRingsMatchLameByBothMethodsAloneOrSuperpo
     // The second method's results refer to the model split with both codes, or with the first
     // code only when it superposed the joints one by one.
     EXPECT_EQ(second_code_nodes() > 0, c.one_solution && c.overlaps.size() == 2) << c.name;
+  }
+}
+
+// An aluminium hub 10..30 mm (70 GPa, 0.33, 2700 kg/m3) in a steel ring 30..50 mm (210 GPa,
+// 0.3, 7850 kg/m3), a quarter held tangentially on its radial edges, at 20 deg C, turning at
+// `speed` (1/min), the radial interference `overlap` (mm) on their joint.
+std::string hub_in_ring(double overlap, double speed) {
+  return "global_unit('mm')\ncosys('polar')\nndt(2)\n"
+         "nc_line(10, 0, 30, 0, 0)\nnc_line(30, 0, 50, 0, 0)\nnc_circle(50, 0, 0, 50, 0)\n"
+         "nc_line(0, 50, 0, 30, 0)\nnc_line(0, 30, 0, 10, 0)\nnc_circle(10, 0, 0, 10, 0)\n"
+         "nc_circle(30, 0, 0, 30, 0)\ncreate_mesh()\n"
+         "c = math.cos(math.pi / 4)\nhx, hy, rx, ry = 20 * c, 20 * c, 40 * c, 40 * c\n"
+         "def_new_sreg(hx, hy, 'hub', 'red')\ndef_new_sreg(rx, ry, 'ring', 'blue')\n"
+         "def_mat_mech(hx, hy, 2, 2700, 7e10, 0.33, 0, 0, 2.3e-5)\n"
+         "def_mat_mech(rx, ry, 3, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+         "def_temp_mech(hx, hy, 2, 20)\ndef_temp_mech(rx, ry, 3, 20)\n"
+         "def_nccond_dphio(10, 0, 30, 0)\ndef_nccond_dphio(30, 0, 50, 0)\n"
+         "def_nccond_dphio(0, 10, 0, 30)\ndef_nccond_dphio(0, 30, 0, 50)\n"
+         "set_speed(" + std::to_string(speed) + ")\n"
+         "set_overlap(30 * c, 30 * c, " + std::to_string(overlap) + ")\n";
+}
+
+// By hand, plane stress: the free spinning discs (a, b) grow at the radius b by
+// u = b rho w^2 ((3 + nu) a^2 + (1 - nu) b^2) / (4 E) (sigma_phi there the factor of b / E); the
+// joint lifts off where the ring's bore has grown by the interference more than the hub.
+constexpr double kHubA = 10e-3, kJointB = 30e-3, kRingC = 50e-3;
+double bore_hoop_stress(double rho, double nu, double inner, double outer, double omega) {
+  return rho * omega * omega * ((3 + nu) * outer * outer + (1 - nu) * inner * inner) / 4.0;
+}
+double outer_hoop_stress(double rho, double nu, double inner, double outer, double omega) {
+  return rho * omega * omega * ((3 + nu) * inner * inner + (1 - nu) * outer * outer) / 4.0;
+}
+double lift_off_speed(double overlap_m) {
+  const double per_omega2 = kJointB * (bore_hoop_stress(7850, 0.3, kJointB, kRingC, 1.0) / 2.1e11 -
+                                       outer_hoop_stress(2700, 0.33, kHubA, kJointB, 1.0) / 7e10);
+  return std::sqrt(overlap_m / per_omega2) * 60.0 / (2.0 * std::acos(-1.0));
+}
+
+// A joint carries pressure only. Below the lift-off speed the pressure falls with the square
+// of the speed, and the speed at which it would reach 0 is the one by hand; above it, or at a
+// clearance, the joint is open: no pressure, the ring spinning free (or at rest and free of
+// stress), and the command says that the joint opened. The press fit took the joint in tension
+// (-102 N/mm2 at 60,000 1/min, -13.6 N/mm2 at a clearance of 0.01 mm, von Mises 36.9 N/mm2
+// where the parts do not touch), and the extended calculation stopped with "Joint 1 has less
+// than 2 nodes".
+TEST_F(MechPressFit, AJointInTensionOpensAtTheLiftOffSpeedByHandAndAtAClearance) {
+  const double lift_off = lift_off_speed(0.01e-3);
+  EXPECT_NEAR(lift_off, 20273.0, 1.0);
+  for (const char* command : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {
+    SCOPED_TRACE(command);
+    double pressure[2] = {};
+    const double speeds[2] = {0.0, 15000.0};
+    for (int k = 0; k < 2; ++k) {
+      reset_state();
+      SetUp();
+      ASSERT_EQ(run(hub_in_ring(0.01, speeds[k]) + command), "") << log();
+      pressure[k] = number("select(3, get_joint_compr(30 * c, 30 * c))");
+      EXPECT_EQ(log().find("opened"), std::string::npos) << log();
+    }
+    EXPECT_NEAR(pressure[0], 13.50, 0.01 * 13.50);  // Lame
+    const double fe_lift_off = speeds[1] / std::sqrt(1.0 - pressure[1] / pressure[0]);
+    EXPECT_NEAR(fe_lift_off, lift_off, 0.02 * lift_off);
+  }
+  struct Case {
+    double overlap, speed;
+    const char* command;
+  };
+  const Case cases[] = {
+      {0.01, 40000, "calc_mech_pressfit"},    {0.01, 40000, "calc_mech_pressfit_ftm"},
+      {0.01, 40000, "calc_mech_extended"},    {0.01, 40000, "calc_mech_extended_ftm"},
+      {-0.01, 0, "calc_mech_pressfit"},       {-0.01, 0, "calc_mech_pressfit_ftm"},
+      {-0.01, 0, "calc_mech_extended"},       {-0.01, 0, "calc_mech_extended_ftm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " at " + std::to_string(c.speed));
+    reset_state();
+    SetUp();
+    ASSERT_EQ(run(hub_in_ring(c.overlap, c.speed) + c.command + "()"), "") << log();
+    EXPECT_NE(log().find("WARNING: " + std::string(c.command) +
+                         "(), Joint 1 opened at all its "),
+              std::string::npos)
+        << log();
+    EXPECT_NE(log().find(" nodes: no pressure, the parts apart\n"), std::string::npos) << log();
+    EXPECT_EQ(number("select(3, get_joint_compr(30 * c, 30 * c))"), 0.0);
+    const double mises = number("select(6, get_tension_limits_me(rx, ry, se, Von_Mises))") / 1e6;
+    const double omega = c.speed * 2.0 * std::acos(-1.0) / 60.0;
+    // The free ring's hoop stress at its bore (sigma_r 0 there); the element means of the bore
+    // elements lie a little inside it.
+    const double free_ring = bore_hoop_stress(7850, 0.3, kJointB, kRingC, omega) / 1e6;
+    if (c.speed > 0.0) {
+      EXPECT_NEAR(free_ring, 305.8, 0.1);
+      EXPECT_NEAR(mises, free_ring, 0.02 * free_ring);
+    } else {
+      EXPECT_LT(std::fabs(mises), 1e-6);
+    }
   }
 }
 
@@ -335,7 +430,7 @@ TEST_F(MechPressFit, HeatedHubGivesTheLamePressureOfItsThermalInterference) {
   // which the first method applies to the geometry of each side of the split joint.
   ASSERT_EQ(run(shrink_fit("0") + "def_temp_mech(hx, hy, 2, 20 + 125 / 3)\n"), "") << log();
   ASSERT_EQ(run("calc_mech_pressfit()"), "") << log();
-  EXPECT_NEAR(number("select(3, get_joint_compr(40 * c, 40 * c))") / 1e6, 31.5, 0.03 * 31.5);
+  EXPECT_NEAR(number("select(3, get_joint_compr(40 * c, 40 * c))"), 31.5, 0.03 * 31.5);
   // The second method leaves a joint without overlap joined: no joint pressure of its own.
   ASSERT_EQ(run("calc_mech_pressfit_ftm()"), "") << log();
   EXPECT_EQ(number("select(3, get_joint_compr(40 * c, 40 * c))"), 0.0);

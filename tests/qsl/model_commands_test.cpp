@@ -102,7 +102,8 @@ TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
   EXPECT_TRUE(logged("ERROR: new_model(), file \"sub/rotor\" already exists\n"));
   // A directory that is not there: nothing is created and the model stays closed.
   EXPECT_TRUE(command_error(run("new_model('missing/rotor', '')")));
-  EXPECT_TRUE(logged("ERROR: new_model(), cannot create file\n"));
+  EXPECT_TRUE(logged("ERROR: new_model(), cannot create file: cannot open file 'missing/rotor.I7': "
+                     "No such file or directory\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_FALSE(fs::exists(file("rotor.I7")));
   ASSERT_EQ(run("load_model('sub/rotor')"), "") << log();
@@ -267,6 +268,60 @@ TEST_F(ModelCommands, AModelOfAOneLetterNameIsSavedUnderItAndLoadsBack) {
     ASSERT_EQ(run("load_model('" + name + "') close_model()"), "") << log();
     EXPECT_EQ(state().grf.view->model_title, "short " + name);
   }
+}
+
+// One rule for a model's name on save and load: the blanks of the name (not of its directory)
+// are "_" in every file of the model. Before, 'a b' saved a_b.I7 with the protocol a b.PROT,
+// and load_model('a b') said the file did not exist.
+TEST_F(ModelCommands, AModelNameWithBlanksNamesTheSameFilesOnSaveAndLoad) {
+  struct Case {
+    std::string name;  // as the script gives it
+    std::string stem;  // of the files
+  };
+  const Case cases[] = {{"a b", "a_b"}, {"in dir/motor 2", "in dir/motor_2"}, {"c  d ", "c__d"}};
+  fs::create_directories(file("in dir"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(run("new_model_force('" + c.name + "', 'blanks') save_model('close')"), "") << log();
+    for (const char* extension : {".I7", ".A7", ".PROT"})
+      EXPECT_TRUE(fs::exists(file(c.stem + extension))) << extension;
+    EXPECT_FALSE(fs::exists(file("a b.PROT")));
+    state().grf.view->model_title.clear();
+    ASSERT_EQ(run("load_model('" + c.name + "') close_model()"), "") << log();
+    EXPECT_EQ(state().grf.view->model_title, "blanks");
+  }
+}
+
+// A name that names no file made the hidden files .I7.I7, .I7.A7, .I7.PROT; a model file that
+// cannot be created is refused with the system's reason.
+TEST_F(ModelCommands, AModelNameWithoutAFileAndAFileThatCannotBeMadeAreRefusedWithTheReason) {
+  struct Case {
+    std::string code;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"new_model_force('', 't')",
+       "new_model_force(), the model name \"\" names no file: a model needs a name"},
+      {"new_model('   ', 't')", "new_model(), the model name \"   \" names no file: a model needs a name"},
+      {"new_model_force('sub/', 't')",
+       "new_model_force(), the model name \"sub/\" names no file: a model needs a name"},
+      {"load_model('')", "load_model(), the model name \"\" names no file: a model needs a name"},
+      {"new_model_force('missing/m', 't')",
+       "new_model(), cannot create file: cannot open file 'missing/m.I7': No such file or "
+       "directory"},
+      {"new_model_force('" + std::string(300, 'y') + "', 't')",
+       "new_model(), cannot create file: cannot open file './" + std::string(300, 'y') +
+           ".I7': File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code.substr(0, 40));
+    const std::string error = run(c.code);
+    EXPECT_TRUE(command_error(error)) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(qsl_state().model_open, 0);
+  }
+  for (const auto& entry : fs::directory_iterator(path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".I7", 0), 0u) << entry.path();
 }
 
 // The new files of a save that a killed run left beside the model are no model: the model's

@@ -140,7 +140,8 @@ TEST_F(ModelFileRun, AFailedModelCommandEndsTheBatchRunWithItsErrorAndLine) {
        "ERROR: save_model(), invalid save mode specification string \"Close\"\n\n       job.qsl line 2"},
       {"load_model('broken')\n", "ERROR: load_model(), cannot load file\n       job.qsl line 1"},
       {"new_model('missing/rotor', '')\n",
-       "ERROR: new_model(), cannot create file\n       job.qsl line 1"},
+       "ERROR: new_model(), cannot create file: cannot open file 'missing/rotor.I7': No such "
+       "file or directory\n       job.qsl line 1"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.script);

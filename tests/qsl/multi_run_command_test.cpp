@@ -146,6 +146,19 @@ class MultiRunCommand : public QslFixture {
   }
 };
 
+// A peak current whose current densities a position's field cannot hold: before, every
+// position solved to potentials that were not numbers and the run gave its results; now the
+// first position fails the run with its reason.
+TEST_F(MultiRunCommand, APositionWhoseFieldIsNotFiniteFailsTheRunWithItsReason) {
+  build(3);
+  ASSERT_EQ(run("multi.peakcurrent = 1e34"), "");
+  const std::string error = run("calc_field_multi(300, 1, 0.05)");
+  EXPECT_TRUE(command_error(error)) << error;
+  EXPECT_NE(error.find("Field calculation failed, status 316: the field solution is not finite"),
+            std::string::npos)
+      << error;
+}
+
 TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {
   build(4);
   calc::SolverControl& sc = *state().calc.solver;

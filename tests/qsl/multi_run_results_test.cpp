@@ -1,5 +1,5 @@
 // The end of a multi-position run on the small four-pole PM sector: the cogging torque of a
-// no-load run over two slot pitches (set only over 95 % of the movement period), the no-load voltage from the fundamental of the stored
+// no-load run over two slot pitches (set only over 95 % of the cogging period), the no-load voltage from the fundamental of the stored
 // flux linkage, the mean torque by Maxwell stress, by virtual work and from the energy
 // derivative, and the continuous skew of the results; the force tables of the extra lines and
 // the files they go to; the end-value correction.
@@ -160,6 +160,10 @@ class MultiRunResults : public QslFixture {
 TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
   build(0.0f, 60.0f, 13);
   ASSERT_EQ(positions(), 13);
+  // The fixture's stator has no slots: its cogging period is the movement period (the 12 slots
+  // the machine data keep for a model that no template built would make it 30 degrees).
+  state().base.machine->tot_num_slot = 0;
+  again();
   // 60 degrees of a period of 180: no cogging torque.
   EXPECT_EQ(values().cogg_torque, 0.0f);
   // A third of the period holds no fundamental of the flux linkage: the no-load values are 0.
@@ -177,11 +181,12 @@ TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
     mean += t / 13.0;
   }
   ASSERT_GT(peak, 1e-3);
-  // The run covering 0.94 and 0.96 of the movement period.
+  // The run covering 0.94 and 0.96 of the movement period. A run that gives no cogging
+  // torque leaves none of an earlier run.
   values().cogg_torque = -1.0f;
   state().base.machine->move_period = 60.0f / 0.94f;
   again();
-  EXPECT_EQ(values().cogg_torque, -1.0f);
+  EXPECT_EQ(values().cogg_torque, 0.0f);
   EXPECT_EQ(torque(), before);
   state().base.machine->move_period = 60.0f / 0.96f;
   again();

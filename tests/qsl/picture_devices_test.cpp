@@ -17,6 +17,7 @@
 #include "grf/plot_settings.h"
 #include "msk/mask_library.h"
 #include "qsl_fixture.h"
+#include "solved_block_model.h"
 
 namespace quelm::qsl::test {
 namespace {
@@ -24,25 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A solved linear model: a steel block in an air box with a coil beside it.
-constexpr const char* kSolvedBlock =
-    "new_model_force('pictures', 'picture devices')\n"
-    "global_unit('mm')\n"
-    "cosys('cartesian')\n"
-    "ndt(8)\n"
-    "nc_rec(0, 0, 40, 40, '----', 0)\n"
-    "nc_rec(-21, 10, -19, 30, '----', 0)\n"
-    "nc_rec(59, 10, 61, 30, '----', 0)\n"
-    "nc_rec(-40, -40, 80, 80, '----', 0)\n"
-    "create_mesh()\n"
-    "def_mat_fm(20, 20, 'blue', 1000, 100)\n"
-    "def_bcond_vpo(-40, -40, 80, -40)\n"
-    "def_bcond_vpo(80, -40, 80, 80)\n"
-    "def_bcond_vpo(80, 80, -40, 80)\n"
-    "def_bcond_vpo(-40, 80, -40, -40)\n"
-    "def_new_wdg(-20, 20, 'red', 'coil', 50, 40, 'wi')\n"
-    "add_to_wdg(60, 20, 'wsamekey', 'wo', 'wser')\n"
-    "calc_field_single({maxit = 1, permode = 'reset'})\n"
-    "adapt_window()\n";
+const std::string kSolvedBlock = solved_block_model("pictures", "picture devices");
 
 // The format of a picture file by its first bytes.
 std::string format_of(const std::string& path) {

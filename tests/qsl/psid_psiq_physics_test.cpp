@@ -51,7 +51,7 @@ class PsidqPhysics : public IdentRunFixture {
                 int n = 3;
                 calc::set_wdg_currents(n, cur, 1.0f);
                 int status = 0;
-                calc::calc_field_mag(status);
+                status = calc::calc_field_mag().code;
                 EXPECT_EQ(status, 0);
                 const float lf = calc::side_length_factor().length_factor;
                 for (std::size_t w = 0; w < 3; ++w) {

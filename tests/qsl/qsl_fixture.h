@@ -32,11 +32,11 @@ class QslFixture : public ::testing::Test {
 
   // The text the runtime wrote into the log so far.
   std::string log() const {
-    std::fflush(qsl_state().log);
+    qsl_state().log.flush();
     return quelm::test::read_file(dir_.file(kLogName));
   }
   std::string journal() const {
-    std::fflush(qsl_state().journal);
+    qsl_state().journal.flush();
     return quelm::test::read_file(dir_.file(kJournalName));
   }
   // Runs script text in protected mode; the error text, or "" on success.

@@ -136,20 +136,20 @@ TEST_F(OutputTest, FatalErrorReportsAndEndsTheProgramWithAFailureStatus) {
   }
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "\nERROR: read_node: no valid node\n");
-  EXPECT_EQ(qsl_state().log, nullptr);  // the log and journal were closed
+  EXPECT_FALSE(qsl_state().log.is_open());  // the log and journal were closed
 }
 
 TEST_F(OutputTest, FileSlotsReportMisuse) {
-  FileSlot slot = nullptr;
-  EXPECT_EQ(fopen2(slot, file("a.txt"), "w"), -1);
-  FileSlot kept = slot;
+  io::CheckedFile slot;
+  EXPECT_EQ(fopen2(slot, file("a.txt"), io::CheckedFile::Mode::Replace), -1);
   testing::internal::CaptureStdout();
-  EXPECT_THROW(fopen2(slot, file("b.txt"), "w"), ProgramExit);
+  EXPECT_THROW(fopen2(slot, file("b.txt"), io::CheckedFile::Mode::Replace), ProgramExit);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("fopen2: File is already opened."),
             std::string::npos);
-  EXPECT_EQ(slot, kept);
+  EXPECT_TRUE(slot.is_open());
+  EXPECT_EQ(slot.name(), file("a.txt"));
   EXPECT_EQ(fclose2(slot), -1);
-  EXPECT_EQ(slot, nullptr);
+  EXPECT_FALSE(slot.is_open());
   testing::internal::CaptureStdout();
   EXPECT_THROW(fclose2(slot), ProgramExit);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("fclose2: File is not opened."),
@@ -157,9 +157,9 @@ TEST_F(OutputTest, FileSlotsReportMisuse) {
 }
 
 TEST_F(OutputTest, UnopenableFileEndsTheProgram) {
-  FileSlot slot = nullptr;
+  io::CheckedFile slot;
   testing::internal::CaptureStdout();
-  EXPECT_THROW(fopen2(slot, file("missing-dir/x.txt"), "r"), ProgramExit);
+  EXPECT_THROW(fopen2(slot, file("missing-dir/x.txt"), io::CheckedFile::Mode::Replace), ProgramExit);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("fopen2: File \"" + file("missing-dir/x.txt") + "\" cannot be opened (error 2)."),
             std::string::npos);

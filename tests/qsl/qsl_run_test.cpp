@@ -4,11 +4,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/work_control.h"
 #include "base/startup_state.h"
 #include "base/control_state.h"
 #include "platform/mq_front.h"
@@ -25,6 +27,20 @@ using RunTest = QslFixture;
 
 int throwing_command(lua_State*) { throw_exception(10, "question while a script runs"); }
 int integrity_command(lua_State*) { QUELM_THROW(DataStructureError, "duplicated key"); }
+// Work that asks for memory it does not get, inside the stages a field solution names.
+int short_of_memory_command(lua_State*) {
+  const WorkStage work("field solution");
+  const WorkStage pass("pass 2, solution of the equations");
+  throw std::bad_alloc();
+}
+int short_of_memory_outside_stages(lua_State*) { throw std::bad_alloc(); }
+
+// Registers the command under its name, as the command table does.
+void register_named(lua_State* L, const char* name, lua_CFunction guarded) {
+  lua_pushstring(L, name);
+  lua_pushcclosure(L, guarded, 1);
+  lua_setglobal(L, name);
+}
 int problem_type_command(lua_State*) {
   state().base.control->problem_type = 3;
   return 0;
@@ -150,6 +166,27 @@ TEST_F(RunTest, ACaughtErrorHandsTheCommandsMessageToTheScript) {
   EXPECT_EQ(qsl_state().error_summary, "QSL-ERROR: question while a script runs");
 }
 
+// The memory a command asks for and does not get is the command's error, naming the stages its
+// work had reached: the script catches it as every other and goes on; uncaught, it ends the run
+// with its ERROR line. Before, it was an exception past the script ("Qsl Exception:
+// std::bad_alloc") that no pcall caught.
+TEST_F(RunTest, OutOfMemoryIsTheCommandsErrorWithItsStageThatAScriptCatches) {
+  register_named(L, "solve", qsl_guarded<short_of_memory_command>);
+  register_named(L, "grow", qsl_guarded<short_of_memory_outside_stages>);
+  quelm::test::write_file(file("oom.qsl"), "local ok, e = pcall(solve)\nmemory_error = e\nafter = 1\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "oom.qsl", {"quelm"}), 0);
+  EXPECT_EQ(eval("memory_error"), "solve(), out of memory in the field solution, pass 2, solution of the equations");
+  EXPECT_EQ(eval("after"), "1");
+  EXPECT_NE(log().find("\nERROR: solve(), out of memory in the field solution, pass 2, solution of the equations\n"),
+            std::string::npos)
+      << log();
+  quelm::test::write_file(file("oom2.qsl"), "grow()\nnever = 1\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "oom2.qsl", {"quelm"}), 1);
+  EXPECT_NE(log().find("\nERROR: grow(), out of memory\n"), std::string::npos) << log();
+  EXPECT_EQ(log().find("Qsl Exception"), std::string::npos) << log();
+  EXPECT_EQ(eval("never"), "nil");
+}
+
 TEST_F(RunTest, IntegrityErrorOfTheDatabaseEndsTheProgram) {
   lua_register(L, "broken", qsl_guarded<integrity_command>);
   quelm::test::write_file(file("db.qsl"), "broken()\n");
@@ -209,8 +246,8 @@ TEST_F(RunTest, LogIsRewrittenAndJournalAppendedAtProgramStart) {
   std::string j = journal();
   EXPECT_LT(j.find("first-run"), j.find("second-run"));
   qsl_log_close();
-  EXPECT_EQ(qsl_state().log, nullptr);
-  EXPECT_EQ(qsl_state().journal, nullptr);
+  EXPECT_FALSE(qsl_state().log.is_open());
+  EXPECT_FALSE(qsl_state().journal.is_open());
 }
 
 // A second program started in the same folder while the first writes its log: before, it

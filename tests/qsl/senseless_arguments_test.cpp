@@ -219,6 +219,46 @@ TEST_F(SenselessArguments, EachCommandRefusesThemByNameAndArgumentAndLeavesTheMo
       {"calc_field_multi(0, 1, 0.05)",
        "calc_field_multi(),\nError in move or force path input: model.airgapdiameter is not "
        "given and no air gap of the model gives the path radius"},
+      // Taken before: a line of no length made nothing without a word, counts beyond the model
+      // made up to 1,992 nodes, a node distance of 1e30 and an iron length of 1e9 % were kept,
+      // negative move steps ran 13 positions, a key of 1.5 was cut to 1.
+      {"nc_line(200, 0, 200, 0, 5)",
+       "nc_line(), the end points (200, 0) are one point: a line of no length"},
+      {"nc_line(200, 0, 210, 0, 1e9)",
+       "nc_line(), argument 5 = 1e+09 is more than the model holds (80000 nodes)"},
+      {"nc_rec(200, 200, 210, 210, '----', 1e9)",
+       "nc_rec(), argument 6 = 1e+09 is more than the model holds (80000 nodes)"},
+      {"nc_circle(50, 0, 0, 50, 1e9)",
+       "nc_circle(), argument 5 = 1e+09 is more than the model holds (80000 nodes)"},
+      {"ndt(1e30)", "ndt(), argument 1 lies beyond the model's extent (100 m): 1e+30"},
+      {"def_mat_fm(20, 20, 'blue', 1000, 1e9)",
+       "def_mat_fm(), argument 5 is a length in per cent of the machine length: at most 1000 "
+       "(1e+09)"},
+      {"def_mat_pm(20, 20, 4, 1.2, 1.05, 0, 1, 5000)",
+       "def_mat_pm(), argument 8 is a length in per cent of the machine length: at most 1000 "
+       "(5000)"},
+      {"set_mat_cond(20, 20, 5e6, 2000)",
+       "set_mat_cond(), argument 4 is a length in per cent of the machine length: at most 1000 "
+       "(2000)"},
+      {"def_curr_wdg(1.5, 10)", "def_curr_wdg(), argument 1 is a key: a whole number (1.5)"},
+      {"def_volt_wdg(0.5, 10)", "def_volt_wdg(), argument 1 is a key: a whole number (0.5)"},
+      {"multi = {movesteps = -5} calc_field_multi(0, 1, 0.05)",
+       "calc_field_multi(), multi.movesteps must be 1 at least (-5)"},
+      // Products beyond a 4-byte real, of arguments each within it: the model kept an
+      // infinity and the solution returned success with B = -nan.
+      {"def_curr_wdg(1, 1e34)",
+       "def_curr_wdg(), subregion 1: the current density -2.51481e+39 A/m2 (-5e+35 A over "},
+      {"def_curr_wdg(1, 3.3e38)",
+       "def_curr_wdg(), subregion 1: the current density -8.29886e+43 A/m2 (-1.65e+40 A over "},
+      {"def_currdens_se(20, 20, 1e33)",
+       "def_currdens_se(), the current density 1e+33 A/mm2 is 1e+39 A/m2, beyond the largest "
+       "4-byte real (3.40282e+38)"},
+      {"def_mat_fm(20, 20, 1e-39, 100)",
+       "def_mat_fm(), the relative permeability 1e-39 gives the relative reluctivity 1e+39, "
+       "beyond the largest 4-byte real (3.40282e+38)"},
+      {"def_mat_pm(20, 20, 4, 3.3e38, 1.05, 0, 1, 100)",
+       "def_mat_pm(), the remanence 3.3e+38 T gives the coercive field strength 2.50101e+44 A/m, "
+       "beyond the largest 4-byte real (3.40282e+38)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -239,6 +279,10 @@ TEST_F(SenselessArguments, CountsOfZeroAndMeaningfulValuesStillWork) {
                 "n = nc_circle_m(20, 100, 5, 8)\n"
                 "ndt(0.5) pickdist(0.01) global_unit(0.001)\n"
                 "set_dev_data('num_poles', 0)\n"
+                // A chain of more nodes than one chain holds takes 499; an iron length of ten
+                // machine lengths.
+                "nc_line(0, 70, 10, 70, 600)\n"
+                "def_mat_fm(20, 20, 'blue', 1000, 1000)\n"
                 "set_dev_data('arm_length', 0)\n"
                 "set_dev_data('num_wdg_layers', 2, 0)\n"
                 "set_dev_data('arm_length', 250)\n"

@@ -1,7 +1,7 @@
 // Temperature and displacement conditions along a stretch between two points: on the boundary
 // loop or on the node chains, with the condition kind each command stores, its trace, the
 // coordinate system its displacement component needs and the refusal of a stretch that is not
-// there.
+// there, or of a point that lies on no node chain.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -202,6 +202,53 @@ TEST_F(StretchConditionTest, BoundaryStretchOffTheBoundaryIsRaisedWithTheRoutine
             std::string::npos)
       << last_log(before);
   expect_line(0, 0, 0.0f, "refused");
+}
+
+// A point far off every node chain lies on no border: it was snapped to the nearest corner and
+// the condition set there (the thermal slot's hot spot 7.43 K for 16 K, exit 0). Every command
+// of a stretch between two points refuses it, naming it, and sets nothing.
+TEST_F(StretchConditionTest, APointFarOffEveryNodeChainIsRefusedByName) {
+  struct Far {
+    const char* command;
+    int system;
+    const char* error;  // the text before the point's distance
+  };
+  const Far cases[] = {
+      {"def_nccond_to(200, 300, 30, 0)", kCoordCartesian, "def_nccond_to(),\n"},
+      {"def_nccond_tc(-30, 0, 250, 300, 40)", kCoordCartesian, "def_nccond_tc(),\n"},
+      {"def_nccond_do(200, 300, 200, 300)", kCoordCartesian, "def_nccond_do(),\n"},
+      {"def_nccond_dxo(200, 300, 30, 0)", kCoordCartesian, "def_nccond_dxo(),\n"},
+      {"def_nccond_dyo(200, 300, 30, 0)", kCoordCartesian, "def_nccond_dyo(),\n"},
+      {"def_nccond_dro(200, 300, 30, 0)", kCoordPolar, "def_nccond_dro(),\n"},
+      {"def_nccond_dphio(200, 300, 30, 0)", kCoordPolar, "def_nccond_dphio(),\n"},
+      {"def_bcond_do(200, 300, 30, -30)", kCoordCartesian, "def_bcond_do(),\n"},
+      {"def_bcond_dxo(200, 300, 30, -30)", kCoordCartesian, "def_bcond_dxo(),\n"},
+      {"def_bcond_to(200, 300, 30, -30)", kCoordCartesian, "def_bcond_to(), "},
+      {"def_bcond_tc(-30, -30, 200, 300, 20)", kCoordCartesian, "def_bcond_tc(), "},
+      {"def_bcond_vpo(200, 300, 30, -30)", kCoordCartesian, "def_bcond_vpo(), "},
+  };
+  for (const Far& c : cases) {
+    SCOPED_TRACE(c.command);
+    clear_codes();
+    control().coord_system = c.system;
+    const std::size_t before = log().size();
+    EXPECT_TRUE(command_error(run(c.command)));
+    const std::string point = std::string(c.command).find("250, 300") != std::string::npos
+                                  ? "(250, 300)"
+                                  : "(200, 300)";
+    EXPECT_NE(last_log(before).find(std::string("ERROR: ") + c.error + "Point " + point +
+                                    " lies on no node chain ("),
+              std::string::npos)
+        << last_log(before);
+    const model::NodTable& t = model::db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k)
+      EXPECT_EQ(t.bc[static_cast<std::size_t>(k)], 0) << "node " << k;
+  }
+  // A point within the distance the chains are stored to lies on the chain.
+  clear_codes();
+  control().coord_system = kCoordCartesian;
+  EXPECT_EQ(run("def_nccond_to(-30.0001, 0, 30, 0.0001)"), "") << log();
+  expect_line(0, 1, 0.0f, "near");
 }
 
 // Without any node chain every stretch is refused, by both roads of the node-chain commands.

@@ -87,6 +87,10 @@ TEST_F(ThermCommands, RegionErrorsAndRefusedValues) {
                "def_mat_therm(), Thermal conductivity must not be negative (-1)");
   expect_error("def_mat_therm(25, 10, 2, 7700, 30, 480, 1.5)",
                "def_mat_therm(), Fill factor must not exceed 1 (1.5)");
+  // A negative fill factor acted as 1.
+  for (const std::string fill : {"-1", "-5", "-0.01"})
+    expect_error("def_mat_therm(25, 10, 2, 7700, 30, 480, " + fill + ")",
+                 "def_mat_therm(), Fill factor must not be negative (" + fill + ")");
   expect_error("def_insulation(25, 10, 2, 0, 7700, 0.2, 1000)",
                "def_insulation(), Thickness must be greater then zero! (0)");
 }

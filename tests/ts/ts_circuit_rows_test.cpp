@@ -128,8 +128,9 @@ TEST_F(TsCircuitRowsTest, CouplingOfAWireByNodeCode) {
   for (int k = 1; k <= 4; ++k) nt.sv_pntr[static_cast<std::size_t>(k)] = k;
   nt.bc[1] = 1;  // node 1 fixed: no entry
   std::string msg;
-  int status = 0;
-  ASSERT_EQ(set_wdg_coupling_dcur(0, status, msg), 1);
+  int rows = 0;
+  ASSERT_EQ(set_wdg_coupling_dcur(0, rows, msg).code, 0) << msg;
+  ASSERT_EQ(rows, 1);
   prepare(4, 5);
   set(w, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   ASSERT_EQ(assemble(1e-3, 1e-3), 0);

@@ -61,7 +61,7 @@ Entries summed(const std::vector<calc::RealTriplet>& list) {
 Entries run(int n_node, int slices) {
   sparse_ts_clear();
   int status = -1;
-  ele_sys_conduc_ts_dbl(n_node, slices, status);
+  status = ele_sys_conduc_ts_dbl(n_node, slices).code;
   EXPECT_EQ(status, 0);
   const Entries b = summed(ts_triplet_lists().left_dt);
   EXPECT_EQ(b, summed(ts_triplet_lists().right_dt));
@@ -161,7 +161,7 @@ Entries store_c(float dt, int n, int expect_status = 0) {
   EXPECT_EQ(init_sys_ts(st, n), 0);
   st.c.assign(st.c.size(), 7.0);  // left over from an earlier step
   int status = -1;
-  ele_sys_conductance(dt, st, status);
+  status = ele_sys_conductance(dt, st).code;
   EXPECT_EQ(status, expect_status);
   Entries m;
   for (int i = 1; i <= n; ++i) {

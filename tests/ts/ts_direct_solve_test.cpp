@@ -116,11 +116,11 @@ TEST(TsDirectSolve, EverySolverOfBothPathsSolvesTheStepSystem) {
       double x[3] = {0.0, 0.0, 0.0};
       int status = -1;
       if (c.lu) {
-        sparse_ts_lu_factor(0, 3, 0.5f, status);
+        status = sparse_ts_lu_factor(0, 3, 0.5f).code;
         ASSERT_EQ(status, 0);
-        sparse_ts_lu_solve(rhs, x, 3, status);
+        status = sparse_ts_lu_solve(rhs, x, 3).code;
       } else {
-        sparse_ts_ldlt_solve(0, 3, 0.5f, rhs, x, status);
+        status = sparse_ts_ldlt_solve(0, 3, 0.5f, rhs, x).code;
       }
       ASSERT_EQ(status, 0) << static_cast<int>(c.kind);
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], i + 1.0, 1e-12) << static_cast<int>(c.kind);
@@ -136,11 +136,11 @@ TEST(TsDirectSolve, EverySolverOfBothPathsSolvesTheStepSystem) {
       double x[3] = {};
       int status = -1;
       if (c.lu) {
-        sparse_ts_lu_factor(0, 3, 0.5f, status);
+        status = sparse_ts_lu_factor(0, 3, 0.5f).code;
         ASSERT_EQ(status, 0);
-        sparse_ts_lu_solve(rhs2, x, 3, status);
+        status = sparse_ts_lu_solve(rhs2, x, 3).code;
       } else {
-        sparse_ts_ldlt_solve(0, 3, 0.5f, rhs2, x, status);
+        status = sparse_ts_ldlt_solve(0, 3, 0.5f, rhs2, x).code;
       }
       ASSERT_EQ(status, 0) << static_cast<int>(c.kind);
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], i + 1.0, 1e-12) << static_cast<int>(c.kind);
@@ -154,10 +154,10 @@ TEST(TsDirectSolve, EverySolverOfBothPathsSolvesTheStepSystem) {
     double x[3] = {};
     int status = -1;
     if (c.lu) {
-      sparse_ts_lu_factor(0, 3, 0.5f, status);
-      sparse_ts_lu_solve(rhs, x, 3, status);
+      status = sparse_ts_lu_factor(0, 3, 0.5f).code;
+      status = sparse_ts_lu_solve(rhs, x, 3).code;
     } else {
-      sparse_ts_ldlt_solve(0, 3, 0.5f, rhs, x, status);
+      status = sparse_ts_ldlt_solve(0, 3, 0.5f, rhs, x).code;
     }
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ts_direct_analyses(), 2) << static_cast<int>(c.kind);
@@ -184,7 +184,7 @@ TEST(TsDirectSolve, LaterPassesSolveWithTheKeptFactorsOrFactoriseAnew) {
     const double rhs1[3] = {4.0 * 1 - 2.0, -1.0 + 8.0 - 3.0, -2.0 + 12.0};
     double x[3] = {};
     int status = -1;
-    sparse_ts_ldlt_solve(0, 3, 0.5f, rhs1, x, status);
+    status = sparse_ts_ldlt_solve(0, 3, 0.5f, rhs1, x).code;
     ASSERT_EQ(status, 0);
     spd_lists();
     sparse_ts_add_left(1, 1, c.change);
@@ -195,7 +195,7 @@ TEST(TsDirectSolve, LaterPassesSolveWithTheKeptFactorsOrFactoriseAnew) {
     // x = (1, 2, 3) again: the first row of the right-hand side takes the change.
     const double rhs2[3] = {rhs1[0] + c.change, rhs1[1], rhs1[2]};
     ts_direct_allow_reuse(c.allowed);
-    sparse_ts_ldlt_solve(0, 3, 0.5f, rhs2, x, status);
+    status = sparse_ts_ldlt_solve(0, 3, 0.5f, rhs2, x).code;
     ts_direct_allow_reuse(false);
     ASSERT_EQ(status, 0) << c.change;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], i + 1.0, 1e-9 * (i + 1.0)) << c.change;
@@ -233,12 +233,12 @@ TEST(TsDirectSolve, KeptFactorsSolveToTheToleranceOfThePass) {
     ts_direct_use(TsDirectKind::eigen_ldlt, TsDirectKind::eigen_lu);
     chain_lists(1.0);
     int status = -1;
-    sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x0.data(), status);
+    status = sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x0.data()).code;
     ASSERT_EQ(status, 0);
     chain_lists(3.0);
     std::vector<double> x = x0;
     ts_direct_allow_reuse(true, tolerances[c]);
-    sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x.data(), status);
+    status = sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x.data()).code;
     ts_direct_allow_reuse(false);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(ts_direct_reuses(), 1) << tolerances[c];
@@ -274,10 +274,10 @@ TEST(TsDirectSolve, RowWithoutEntriesFailsWithTheSolverStatusAndKeepsX) {
     double x[3] = {7.0, 8.0, 9.0};
     int status = 0;
     if (lu) {
-      sparse_ts_lu_factor(0, 3, 1.0f, status);
-      if (status == 0) sparse_ts_lu_solve(rhs, x, 3, status);
+      status = sparse_ts_lu_factor(0, 3, 1.0f).code;
+      if (status == 0) status = sparse_ts_lu_solve(rhs, x, 3).code;
     } else {
-      sparse_ts_ldlt_solve(0, 3, 1.0f, rhs, x, status);
+      status = sparse_ts_ldlt_solve(0, 3, 1.0f, rhs, x).code;
     }
     EXPECT_EQ(status, calc::kStatusSolver) << static_cast<int>(k);
     EXPECT_EQ(x[0], 7.0);
@@ -289,7 +289,7 @@ TEST(TsDirectSolve, RowWithoutEntriesFailsWithTheSolverStatusAndKeepsX) {
   const double rhs[2] = {1.0, 1.0};
   double x[2] = {5.0, 5.0};
   int status = 0;
-  sparse_ts_lu_solve(rhs, x, 2, status);
+  status = sparse_ts_lu_solve(rhs, x, 2).code;
   EXPECT_EQ(status, calc::kStatusSolver);
   EXPECT_EQ(x[0], 5.0);
 }

@@ -57,7 +57,7 @@ mt::Model machine(double rotor_angle = 0.0) {
 // The potentials of all nodes (by key) of the static solution.
 std::vector<double> static_potentials() {
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   EXPECT_EQ(status, 0);
   const auto& nt = model::db().nod_table;
   return {nt.vp_re.begin(), nt.vp_re.end()};

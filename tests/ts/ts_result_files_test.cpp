@@ -28,7 +28,7 @@ void two_steps() {
   model::db().wb_table.hwm = 3;
   s.step = 2;
   s.capacity = 4;
-  alloc_arrays_ts(0, 4, status, msg, 60);
+  status = alloc_arrays_ts(0, 4, msg, 60).code;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(s.hist_rows, 3);
   const float t[] = {0.0f, 0.001f}, ang[] = {0.5f, 0.5314159f}, spd[] = {314.15927f, 314.2f},

@@ -44,7 +44,7 @@ double coax_resistance() {
   return test::kCoaxTurns * test::kCoaxTurns / (test::kCoaxSigma * test::kCoaxFill);
 }
 
-using WholeRun = void (*)(const TsRunArgs&, float&, int&, std::string&, int);
+using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
 
 TEST(TsRunPhysics, AVoltageStepRisesWithTheTimeConstantInBothFormulations) {
   const double inductance = test::coax_inductance();
@@ -67,7 +67,7 @@ TEST(TsRunPhysics, AVoltageStepRisesWithTheTimeConstantInBothFormulations) {
     float end = 0.0f;
     int status = -1;
     std::string msg;
-    c.run(a, end, status, msg, 80);
+    status = c.run(a, end, msg, 80).code;
     ASSERT_EQ(status, 0) << msg;
     const auto recs = stc_records(dir.file("coax.stc"));
     ASSERT_GE(recs.size(), 5u);
@@ -97,7 +97,7 @@ TEST(TsRunPhysics, ASineVoltageSettlesAtTheImpedanceAmplitude) {
   const TsRunArgs a{0, 3.0f * period, period / 10.0f, period / 200.0f, period / 200.0f, 0.01f, 0.1f};
   float end = 0.0f;
   int status = -1;
-  calc_field_ts(a, end, status, msg, 80);
+  status = calc_field_ts(a, end, msg, 80).code;
   ASSERT_EQ(status, 0) << msg;
   // The last period.
   const TsState& s = ts_state();
@@ -149,7 +149,7 @@ TEST(TsRunPhysics, ARunUpWithADrivingLoadFollowsTheMechanicalEquation) {
   float end = 0.0f;
   int status = -1;
   std::string msg;
-  calc_field_ts(a, end, status, msg, 80);
+  status = calc_field_ts(a, end, msg, 80).code;
   ASSERT_EQ(status, 0) << msg;
   std::istringstream in(quelm::test::read_file(dir.file("runup.stm")));
   std::string line, last;

@@ -24,28 +24,28 @@ TEST(TsGroupCommands, TheEleventhGroupFailsAndADeletedKeyIsTakenFirst) {
   int key = 0, status = 0;
   std::string msg;
   for (int g = 1; g <= 10; ++g) {
-    lua_def_new_grp("G", kGroupOpen, 0, key, status, msg);
+    status = lua_def_new_grp("G", kGroupOpen, 0, key, msg).code;
     ASSERT_EQ(status, 0);
     EXPECT_EQ(key, g);
   }
-  lua_def_new_grp("G", kGroupStar, 0, key, status, msg);
+  status = lua_def_new_grp("G", kGroupStar, 0, key, msg).code;
   EXPECT_EQ(status, 1);
   EXPECT_EQ(key, 0);
   EXPECT_EQ(msg.substr(0, 21), "Group creation failed");
   model::lua_del_grp(7, status, msg);
   model::lua_del_grp(3, status, msg);
-  lua_def_new_grp("G", kGroupCage, 8, key, status, msg);
+  status = lua_def_new_grp("G", kGroupCage, 8, key, msg).code;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(key, 3);
   // Both keys wrong: the winding is named first.
-  lua_add_wdg_to_grp(12, 40, status, msg);
+  status = lua_add_wdg_to_grp(12, 40, msg).code;
   EXPECT_EQ(status, 1);
   EXPECT_EQ(msg.substr(0, 19), "Winding key invalid");
   const int wb = test::add_wire(1);
-  lua_add_wdg_to_grp(7, wb, status, msg);
+  status = lua_add_wdg_to_grp(7, wb, msg).code;
   EXPECT_EQ(status, 2);
   EXPECT_EQ(msg.substr(0, 17), "Group key invalid");
-  lua_add_wdg_to_grp(3, wb, status, msg);
+  status = lua_add_wdg_to_grp(3, wb, msg).code;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(model::get_wb_group(wb), 3);
 }
@@ -57,7 +57,7 @@ void history(const std::vector<float>& amps) {
   s.capacity = s.step;
   int status = 0;
   std::string msg;
-  alloc_arrays_ts(0, s.capacity, status, msg, 60);
+  status = alloc_arrays_ts(0, s.capacity, msg, 60).code;
   ASSERT_EQ(status, 0);
   for (int k = 0; k < s.step; ++k) {
     s.t_hist[static_cast<std::size_t>(k)] = 1e-3f * static_cast<float>(k);
@@ -68,7 +68,7 @@ void history(const std::vector<float>& amps) {
 int start_currents(float from, float to, int method, std::string* text = nullptr) {
   int status = -1;
   std::string msg;
-  lua_calc_start_currents(from, to, method, status, msg);
+  status = lua_calc_start_currents(from, to, method, msg).code;
   if (text) *text = msg.substr(0, msg.find_last_not_of(' ') + 1);
   return status;
 }

@@ -40,11 +40,11 @@ struct Recorder {
   bool rejected = false;
   void install() {
     TsServices& sv = ts_state().services;
-    sv.step_dvp = [this](int step, float& new_dt, float& dt_used, int& repeat, float, float,
-                         float, float dt_max, float, int& status) {
+    sv.step_dvp = [this](int step, float& new_dt, float& dt_used, int& repeat, float, float, float,
+                         float dt_max, float) -> Status {
       TsState& s = ts_state();
       calls.push_back({step, s.dt, s.x.empty() ? 0.0 : s.x[0]});
-      status = static_cast<int>(calls.size()) - 1 == fail_at ? 309 : 0;
+      const int status = static_cast<int>(calls.size()) - 1 == fail_at ? 309 : 0;
       s.step_failure = status != 0 ? failure : std::string();
       dt_used = s.dt;
       repeat = 0;
@@ -52,19 +52,20 @@ struct Recorder {
         rejected = true;
         repeat = 1;
         new_dt = 0.5f * s.dt;
-        return;
+        return status;
       }
       new_dt = std::min(2.0f * s.dt, dt_max);
       if (!s.x.empty()) s.x[0] = step + 1;
       s.not_init = 0;
+      return status;
     };
     sv.step_dvp_it = sv.step_dvp;
-    sv.step_dcur = [this](int& status, int step, float&, float& dt_used, int&, float, float, float,
-                          float, float, int, float) {
+    sv.step_dcur = [this](int step, float&, float& dt_used, int&, float, float, float, float, float,
+                          int, float) -> Status {
       TsState& s = ts_state();
       calls.push_back({step, s.dt, 0.0});
-      status = 0;
       dt_used = s.dt;
+      return {};
     };
   }
 };
@@ -87,7 +88,7 @@ class TsRuns : public ::testing::Test {
     float end_time = -1.0f;
     int status = -1;
     std::string m;
-    calc_field_ts_dvp(a, end_time, status, m, 80);
+    status = calc_field_ts_dvp(a, end_time, m, 80).code;
     if (end) *end = end_time;
     if (msg) *msg = m;
     return status;
@@ -155,7 +156,7 @@ TEST_F(TsRuns, TheTimeSteppingMaskFollowsTheRun) {
   float end = 0.0f;
   int status = -1;
   std::string msg;
-  calc_field_ts_dcur(a, end, status, msg, 80);
+  status = calc_field_ts_dcur(a, end, msg, 80).code;
   ASSERT_EQ(status, 0) << msg;
   EXPECT_EQ(m.ts_run_count, runs + 2);
   EXPECT_FLOAT_EQ(m.ts.duration, 0.004f);
@@ -210,7 +211,7 @@ TEST_F(TsRuns, AFailedStepNamesWhatWasWrong) {
   float end_time = 0.0f;
   int status = 0;
   std::string msg;
-  calc_field_ts_dvp(a, end_time, status, msg, 200);
+  status = calc_field_ts_dvp(a, end_time, msg, 200).code;
   EXPECT_EQ(status, 2);
   const std::string want = std::string(kTsSolveErrorMsg) + ": " + rec_.failure;
   EXPECT_EQ(msg.substr(0, want.size()), want) << msg;
@@ -224,17 +225,17 @@ TEST_F(TsRuns, AFailedStepNamesWhatWasWrong) {
 TEST_F(TsRuns, StepwiseSubStepsAndGoingBack) {
   int n_sub = 0, status = -1;
   std::string msg;
-  calc_field_ts_step(0, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
+  status = calc_field_ts_step(0, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, msg, 80).code;
   EXPECT_EQ(status, 1);
   EXPECT_EQ(msg.substr(0, 27), kTsNotInitMsg);
-  calc_field_ts_init(1e-4f, 1e-4f, 0.01f, 0.1f, status, msg, 80);
+  status = calc_field_ts_init(1e-4f, 1e-4f, 0.01f, 0.1f, msg, 80).code;
   ASSERT_EQ(status, 0) << msg;
   EXPECT_FLOAT_EQ(ts_state().dt, 1e-4f);
   // The first two steps; the third is rejected once: 0.005, then the proposed 0.01.
   rec_.reject_once_at = 3;
   for (int k = 0; k < 3; ++k) {
     rec_.calls.clear();
-    calc_field_ts_step(0, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
+    status = calc_field_ts_step(0, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, msg, 80).code;
     ASSERT_EQ(status, 0) << msg;
     EXPECT_EQ(n_sub, k < 2 ? 1 : 2) << k;
   }
@@ -245,8 +246,8 @@ TEST_F(TsRuns, StepwiseSubStepsAndGoingBack) {
   EXPECT_EQ(ts_stepwise_open(), 1);
   // Going back twice starts both times from the same state.
   rec_.calls.clear();
-  calc_field_ts_step(1, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
-  calc_field_ts_step(1, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
+  status = calc_field_ts_step(1, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, msg, 80).code;
+  status = calc_field_ts_step(1, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, msg, 80).code;
   ASSERT_EQ(rec_.calls.size(), 2u);
   EXPECT_EQ(rec_.calls[0].x0, rec_.calls[1].x0);
   EXPECT_TRUE(ts_finish_open_run());
@@ -273,7 +274,7 @@ TEST_F(TsRuns, CurrentFormulationFinalRecordAndSetUp) {
     float end = 0.0f;
     int status = -1;
     std::string msg;
-    calc_field_ts_dcur(a, end, status, msg, 80);
+    status = calc_field_ts_dcur(a, end, msg, 80).code;
     ASSERT_EQ(status, 0) << msg;
     EXPECT_EQ(stc_records(), c.records) << c.out;
   }
@@ -283,12 +284,12 @@ TEST_F(TsRuns, CurrentFormulationFinalRecordAndSetUp) {
   int status = -1;
   std::string msg;
   // A second mode-1 run on the same model skips the set-up (one save at its end only).
-  calc_field_ts_dcur(a, end, status, msg, 80);
+  status = calc_field_ts_dcur(a, end, msg, 80).code;
   ASSERT_EQ(status, 0) << msg;
   EXPECT_EQ(g_saves, saves + 1);
   // A new mesh redoes it.
   model::test::add_node(1.0f, 1.0f);
-  calc_field_ts_dcur(a, end, status, msg, 80);
+  status = calc_field_ts_dcur(a, end, msg, 80).code;
   ASSERT_EQ(status, 0) << msg;
   EXPECT_EQ(g_saves, saves + 3);
 }

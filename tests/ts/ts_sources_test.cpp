@@ -36,7 +36,7 @@ std::string blank_pad_for_test(const char* text) {
 int evaluate(float t, std::string* message = nullptr) {
   int status = -1;
   std::string msg;
-  set_ts_sources(t, status, msg, 60);
+  status = set_ts_sources(t, msg, 60).code;
   if (message) *message = msg;
   return status;
 }

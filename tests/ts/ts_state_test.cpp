@@ -66,13 +66,13 @@ TEST(TsStepArrays, KeepModeKeepsTheFilledColumnsAndZeroesTheRest) {
   std::string msg;
   int status = -1;
   s.capacity = 1024;
-  alloc_arrays_ts(0, s.capacity, status, msg, 60);
+  status = alloc_arrays_ts(0, s.capacity, msg, 60).code;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(s.hist_rows, 2);
   fill_columns(1024, 1.0f);
   s.step = 900;
   s.capacity = ts_new_capacity(s.step, s.capacity, 300);
-  alloc_arrays_ts(1, s.capacity, status, msg, 60);
+  status = alloc_arrays_ts(1, s.capacity, msg, 60).code;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(s.t_hist.size(), 2048u);
   EXPECT_EQ(s.t_hist[899], 900.0f);
@@ -87,12 +87,12 @@ TEST(TsStepArrays, ANewRunStartsFromZeroedArrays) {
   std::string msg;
   int status = -1;
   s.capacity = 5003;
-  alloc_arrays_ts(0, s.capacity, status, msg, 60);
+  status = alloc_arrays_ts(0, s.capacity, msg, 60).code;
   fill_columns(10, 3.0f);
   s.step = 0;
   s.capacity = ts_new_capacity(0, s.capacity, 700);
   ASSERT_EQ(s.capacity, 1024);
-  alloc_arrays_ts(0, s.capacity, status, msg, 60);
+  status = alloc_arrays_ts(0, s.capacity, msg, 60).code;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(s.t_hist.size(), 1024u);
   EXPECT_EQ(s.t_hist[0], 0.0f);
@@ -103,9 +103,8 @@ TEST(TsStepArrays, RowsOfNewWindingsReadZeroInKeepMode) {
   test::add_wire(1);
   TsState& s = ts_state();
   std::string msg;
-  int status = -1;
   s.capacity = 1024;
-  alloc_arrays_ts(0, s.capacity, status, msg, 0);
+  ASSERT_EQ(alloc_arrays_ts(0, s.capacity, msg, 0).code, 0) << msg;
   fill_columns(5, 1.0f);
   s.step = 5;
   test::add_wire(1, 0.1f);
@@ -125,11 +124,11 @@ TEST(TsStepArrays, AnAllocationBeyondTheLimitIsRefused) {
   std::string msg;
   int status = -1;
   s.capacity = 1024;
-  alloc_arrays_ts(0, s.capacity, status, msg, 60);
+  status = alloc_arrays_ts(0, s.capacity, msg, 60).code;
   fill_columns(3, 7.0f);
   s.step = 3;
   s.capacity = static_cast<int>(kTsMaxArrayValues) + 10;
-  alloc_arrays_ts(1, s.capacity, status, msg, 20);
+  status = alloc_arrays_ts(1, s.capacity, msg, 20).code;
   EXPECT_EQ(status, kTsAllocError);
   EXPECT_EQ(msg, std::string("Allocation error    "));
   // Keep mode: the refused array keeps its old contents.

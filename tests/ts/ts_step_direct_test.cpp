@@ -4,6 +4,7 @@
 // dt 0, and the refusal of a circuit without source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "magstat/field_models.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "ts/ts_coax_model.h"
 #include "ts/ts_numbering.h"
 #include "ts/ts_state.h"
@@ -181,6 +183,51 @@ TEST(TsStepDirect, CircuitWithoutSourceIsRefusedBeforeTheFirstSolve) {
             "Winding W1 (wire fed by voltage, external R 0 ohm, L 0 H) is a circuit of the time "
             "step with no source: its circuit needs def_ext_source(1, \"voltage\", ...)");
   EXPECT_EQ(not_init, 1);
+}
+
+// An element turned inside out after the numbering (which refuses one it finds) ends the step
+// with the distorted-element status and text, in the conducting tube (whose conductances and
+// field matrix it spoils) and in the air outside it, linear (one pass) and nonlinear (a later
+// pass must not start again from status 0 and hand a field without the element on).
+TEST(TsStepDirect, AnElementTurnedInsideOutEndsTheStep) {
+  struct Case {
+    const char* name;
+    int material;  // 1 the conducting tube, 2 the outer conductor of wire (no eddy currents)
+    int nonlin;
+  };
+  const Case cases[] = {
+      {"tube, linear", 1, 0},
+      {"tube, nonlinear", 1, 1},
+      {"wire side, linear", 2, 0},
+      {"wire side, nonlinear", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::Coax coax = test::coax(1);
+    model::SeTable& st = model::db().se_table;
+    const int tube = coax.model.se[1];
+    st.conduc[static_cast<std::size_t>(tube)] = test::kCoaxSigma;
+    st.fill_factor[static_cast<std::size_t>(tube)] = 1.0f;
+    test::coax_current(coax, 5.0f);
+    set_up();
+    control().nonlin_flag = c.nonlin;
+    const auto at = std::find(coax.model.element_material.begin(),
+                              coax.model.element_material.end(), c.material);
+    ASSERT_NE(at, coax.model.element_material.end());
+    const int e = coax.model.elements[static_cast<std::size_t>(at - coax.model.element_material.begin())];
+    const std::vector<std::int32_t> nodes = model::test::element_nodes(e);
+    model::writ_ele_nd(e, std::vector<std::int32_t>{nodes[0], nodes[2], nodes[1]});
+    TsState& ts = ts_state();
+    ts.dt = 1e-4f;
+    int not_init = 1;
+    const StepRun run = step(0, not_init);
+    EXPECT_EQ(run.status, calc::kStatusNegDet);
+    EXPECT_EQ(run.message,
+              "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!");
+    EXPECT_EQ(run.result.passes, 1);
+    // Nothing was solved: the run has no first solution yet.
+    EXPECT_EQ(not_init, 1);
+  }
 }
 
 }  // namespace

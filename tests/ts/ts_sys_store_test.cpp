@@ -95,7 +95,7 @@ TEST_F(TsSysStoreTest, FullStoreRaisesTheStatusAndNeverWritesPastTheCapacity) {
   add_sys_entry_ts(st, V::s, 2, 3, 1.0, status);  // position 6, the last one
   EXPECT_EQ(st.next_free, 7);
   status = 0;
-  add_sys_entry_col(st, V::c, 3, 1, 1.0, status);  // an existing cell still takes values
+  status = add_sys_entry_col(st, V::c, 3, 1, 1.0).code;  // an existing cell still takes values
   EXPECT_EQ(status, 0);
   EXPECT_DOUBLE_EQ(add_sys_entry_ts(st, V::s, 4, 1, 1.0, status), 0.0);  // unknown 4: refused
   EXPECT_EQ(status, kTsSysFull);
@@ -108,9 +108,9 @@ TEST_F(TsSysStoreTest, RowLinksFollowTheColumnsAndLeaveTheDiscardRowOut) {
   TsSysStore st;
   ASSERT_EQ(init_sys_ts(st, 3), 0);
   int status = 0;
-  add_sys_entry_col(st, V::s, 3, 2, 1.0, status);
-  add_sys_entry_col(st, V::s, 3, 1, 2.0, status);
-  add_sys_entry_col(st, V::s, 1, 4, 9.0, status);  // the discard row n + 1
+  status = add_sys_entry_col(st, V::s, 3, 2, 1.0).code;
+  status = add_sys_entry_col(st, V::s, 3, 1, 2.0).code;
+  status = add_sys_entry_col(st, V::s, 1, 4, 9.0).code;  // the discard row n + 1
   ts_sys_row_links(st);
   EXPECT_EQ(row(st, 3), (std::vector<std::pair<int, double>>{{1, 2.0}, {2, 1.0}}));
   EXPECT_EQ(st.col[st.next_free - 1], 1);
@@ -119,8 +119,8 @@ TEST_F(TsSysStoreTest, RowLinksFollowTheColumnsAndLeaveTheDiscardRowOut) {
   EXPECT_EQ(column(st, 1), (std::vector<std::pair<int, double>>{{3, 2.0}}));
   TsSysStore alone;
   ASSERT_EQ(init_sys_ts(alone, 3), 0);
-  add_sys_entry_col(alone, V::s, 2, 2, 5.0, status);
-  add_sys_entry_col(alone, V::s, 2, 4, 1.0, status);
+  status = add_sys_entry_col(alone, V::s, 2, 2, 5.0).code;
+  status = add_sys_entry_col(alone, V::s, 2, 4, 1.0).code;
   add_sys_entry_ts(alone, V::s, 4, 4, 1.0, status);  // the discard diagonal is not stored
   alone.rhs[3] += 1.0;                                // its right-hand side is a cell of its own
   ts_sys_prune(alone);
@@ -135,11 +135,11 @@ TEST_F(TsSysStoreTest, RowLinksFollowTheColumnsAndLeaveTheDiscardRowOut) {
 void chain_system(TsSysStore& st, int n) {
   ASSERT_EQ(init_sys_ts(st, n), 0);
   int status = 0;
-  for (int i = 1; i <= 3; ++i) add_sys_entry_col(st, V::a, i, i, 2.0, status);
-  add_sys_entry_col(st, V::a, 1, 2, -1.0, status);
-  add_sys_entry_col(st, V::a, 2, 3, -1.0, status);
-  add_sys_entry_col(st, V::c, 2, 2, 0.5, status);
-  add_sys_entry_col(st, V::c, 3, 1, 0.25, status);  // a conductance cell of its own
+  for (int i = 1; i <= 3; ++i) status = add_sys_entry_col(st, V::a, i, i, 2.0).code;
+  status = add_sys_entry_col(st, V::a, 1, 2, -1.0).code;
+  status = add_sys_entry_col(st, V::a, 2, 3, -1.0).code;
+  status = add_sys_entry_col(st, V::c, 2, 2, 0.5).code;
+  status = add_sys_entry_col(st, V::c, 3, 1, 0.25).code;  // a conductance cell of its own
   ASSERT_EQ(status, 0);
 }
 
@@ -164,18 +164,18 @@ TEST_F(TsSysStoreTest, ReplicationTable) {
     ASSERT_EQ(init_sys_ts(st, n), 0);
     const int first = st.next_free;
     int status = 0;
-    for (int i = 1; i <= 3; ++i) add_sys_entry_col(st, V::s, i, i, 2.0, status);
-    add_sys_entry_col(st, V::s, 1, 2, -1.0, status);
-    add_sys_entry_col(st, V::s, 2, 3, -1.0, status);
+    for (int i = 1; i <= 3; ++i) status = add_sys_entry_col(st, V::s, i, i, 2.0).code;
+    status = add_sys_entry_col(st, V::s, 1, 2, -1.0).code;
+    status = add_sys_entry_col(st, V::s, 2, 3, -1.0).code;
     if (c.n_unknown == 4) {  // a winding unknown coupled to node 2, with resistance and source
-      add_sys_entry_col(st, V::s, 2, 4, 0.5, status);
-      add_sys_entry_col(st, V::s, 4, 4, -3.0, status);
+      status = add_sys_entry_col(st, V::s, 2, 4, 0.5).code;
+      status = add_sys_entry_col(st, V::s, 4, 4, -3.0).code;
       st.rhs[3] = 1.0;
     }
     ts_sys_row_links(st);
     const auto before = dense(st, 3);
     const int elem_entries = st.next_free - first;
-    ts_sys_replicate(st, first, c.slices, 3, c.n_unknown, status);
+    status = ts_sys_replicate(st, first, c.slices, 3, c.n_unknown).code;
     ASSERT_EQ(status, 0);
     const auto m = dense(st, n);
     if (c.slices == 1) {
@@ -211,11 +211,12 @@ TEST_F(TsSysStoreTest, ReplicationThatWouldNotFitWritesNothing) {
   ASSERT_EQ(init_sys_ts(st, 6), 0);
   int status = 0;
   const int first = st.next_free;
-  add_sys_entry_col(st, V::s, 1, 2, -1.0, status);
-  add_sys_entry_col(st, V::s, 2, 3, -1.0, status);
-  add_sys_entry_col(st, V::s, 1, 3, -1.0, status);
+  status = add_sys_entry_col(st, V::s, 1, 2, -1.0).code;
+  status = add_sys_entry_col(st, V::s, 2, 3, -1.0).code;
+  status = add_sys_entry_col(st, V::s, 1, 3, -1.0).code;
   ts_sys_row_links(st);
-  ts_sys_replicate(st, first, 3, 2, 2, status);  // needs positions up to 10 + 2 * 3 - 1 = 15 > 12
+  status =
+      ts_sys_replicate(st, first, 3, 2, 2).code;  // needs positions up to 10 + 2 * 3 - 1 = 15 > 12
   EXPECT_EQ(status, kTsSysFull);
   EXPECT_EQ(st.next_free, 10);
 }

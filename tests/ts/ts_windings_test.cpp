@@ -162,7 +162,7 @@ TEST(TsSolverChoice, FirstSubregionAndExternalCircuitDecide) {
     int status = -1;
     std::string msg;
     testing::internal::CaptureStdout();
-    check_solver_ts(status, msg, 10);
+    status = check_solver_ts(msg, 10).code;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(msg, std::string(10, ' '));
@@ -170,11 +170,11 @@ TEST(TsSolverChoice, FirstSubregionAndExternalCircuitDecide) {
     EXPECT_EQ(out, c.lu ? "LU-Solver\n" : "LDLT-Solver\n");
   }
   reset_state();
-  int status = -1;
   std::string msg;
   testing::internal::CaptureStdout();
-  check_solver_ts(status, msg, 0);
+  const int status = check_solver_ts(msg, 0).code;
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(ts_state().lu_flag, 0);
 }
 

@@ -55,8 +55,9 @@ struct Result {
 int open_winding(const Regions& r, int i, int direction, int turns, Result& res,
                  int source = kSourceCurrent) {
   int key = 0;
-  lua_def_branch_of_new_wdg(r.x(i), r.y(), key, 3, "PHASE_A", kConductorWire, source, direction,
-                            turns, res.status, res.message);
+  res.status = lua_def_branch_of_new_wdg(r.x(i), r.y(), key, 3, "PHASE_A", kConductorWire, source,
+                                         direction, turns, res.message)
+                   .code;
   return key;
 }
 
@@ -84,9 +85,9 @@ TEST(ScriptWindings, GoAndReturnCoilSidesHaveTurnsPolarityAndArea) {
   const int wb = open_winding(r, 0, 1, 10, res);
   ASSERT_EQ(res.status, 0) << res.message;
   EXPECT_EQ(wb, 1);
-  lua_add_to_wdg(r.x(1), r.y(), wb, -1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg(r.x(1), r.y(), wb, -1, kConnectSeries, res.message).code;
   ASSERT_EQ(res.status, 0) << res.message;
-  lua_def_curr_wb(wb, 5.0f, 0.0f, res.status, res.message);
+  res.status = lua_def_curr_wb(wb, 5.0f, 0.0f, res.message).code;
   ASSERT_EQ(res.status, 0) << res.message;
 
   const model::WbFields w = read_wb_fields(wb);
@@ -180,20 +181,21 @@ TEST(ScriptWindings, RefusedPicksLeaveTheModelAsItWas) {
   };
   for (const Case& c : cases) {
     int key = 0;
-    lua_def_branch_of_new_wdg(c.x, c.y, key, 2, "B", 1, 1, 1, 1, res.status, res.message);
+    res.status = lua_def_branch_of_new_wdg(c.x, c.y, key, 2, "B", 1, 1, 1, 1, res.message).code;
     EXPECT_EQ(res.status, c.status);
     EXPECT_EQ(res.message, c.message);
     EXPECT_EQ(key, 0);
     int bar = 7;
-    lua_def_new_bar(c.x, c.y, bar, 2, "B", 1, 0, 1, -1, -1, -1, -1, 0, 0, res.status, res.message);
+    res.status =
+        lua_def_new_bar(c.x, c.y, bar, 2, "B", 1, 0, 1, -1, -1, -1, -1, 0, 0, res.message).code;
     EXPECT_EQ(res.status, c.status);
     EXPECT_EQ(bar, c.status == 3 ? 0 : 7);  // only a region of a winding clears the key
     int turns = 0;
-    lua_add_branch_to_wdg(c.x, c.y, wb, turns, 1, kConnectSeries, res.status, res.message);
+    res.status = lua_add_branch_to_wdg(c.x, c.y, wb, turns, 1, kConnectSeries, res.message).code;
     EXPECT_EQ(res.status, c.status);
-    lua_add_to_wdg(c.x, c.y, wb, 1, kConnectParallel, res.status, res.message);
+    res.status = lua_add_to_wdg(c.x, c.y, wb, 1, kConnectParallel, res.message).code;
     EXPECT_EQ(res.status, c.status);
-    lua_add_to_wdg_nt(c.x, c.y, wb, 2.0f, 1, kConnectSeries, res.status, res.message);
+    res.status = lua_add_to_wdg_nt(c.x, c.y, wb, 2.0f, 1, kConnectSeries, res.message).code;
     EXPECT_EQ(res.status, c.status);
     EXPECT_EQ(res.message, c.message);
   }
@@ -208,27 +210,27 @@ TEST(ScriptWindings, WindingToExtendMustExist) {
   Result res;
   int turns = 3;
   // Without windings, or with key 0, nothing happens and nothing is reported.
-  lua_add_branch_to_wdg(r.x(1), r.y(), 5, turns, 1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_branch_to_wdg(r.x(1), r.y(), 5, turns, 1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 0);
   open_winding(r, 0, 1, 2, res);
-  lua_add_to_wdg(r.x(1), r.y(), 0, 1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg(r.x(1), r.y(), 0, 1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(read_se_fields(r.se[1]).srkey, 0);
   // A key that names no winding is refused.
-  lua_add_branch_to_wdg(r.x(1), r.y(), 5, turns, 1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_branch_to_wdg(r.x(1), r.y(), 5, turns, 1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 4);
   EXPECT_EQ(res.message, "Winding key not exist");
-  lua_add_to_wdg_nt(r.x(1), r.y(), 9, 2.0f, 1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg_nt(r.x(1), r.y(), 9, 2.0f, 1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 4);
   int key = 9;
-  lua_def_branch_of_new_wdg(r.x(1), r.y(), key, 2, "B", 1, 1, 1, 1, res.status, res.message);
+  res.status = lua_def_branch_of_new_wdg(r.x(1), r.y(), key, 2, "B", 1, 1, 1, 1, res.message).code;
   EXPECT_EQ(res.status, 4);
   EXPECT_EQ(model::get_numwb(), 1);
   // A winding without coil sides has no first subregion to extend.
   int empty = 0;
   model::nxt_wbkey(empty);
   model::writ_wb(empty, model::WbFields{});
-  lua_add_to_wdg(r.x(1), r.y(), empty, 1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg(r.x(1), r.y(), empty, 1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 4);
   EXPECT_EQ(res.message, "Winding has no coil side");
 }
@@ -262,14 +264,16 @@ TEST(ScriptWindings, ParallelBranchJoinsTheFirstCoilSideAndOverwritesItsTurns) {
   Result res;
   const int wb = open_winding(r, 0, 1, 10, res);
   int turns = 0;  // 0: the turns of the winding's last subregion
-  lua_add_branch_to_wdg(r.x(1), r.y(), wb, turns, -1, kConnectSeries, res.status, res.message);
+  res.status =
+      lua_add_branch_to_wdg(r.x(1), r.y(), wb, turns, -1, kConnectSeries, res.message).code;
   ASSERT_EQ(res.status, 0);
   EXPECT_EQ(turns, 10);
   EXPECT_EQ(read_wb_fields(wb).nturns, 10.0f);
   EXPECT_EQ(sides(wb).size(), 2u);
 
   turns = 4;
-  lua_add_branch_to_wdg(r.x(2), r.y(), wb, turns, -1, kConnectParallel, res.status, res.message);
+  res.status =
+      lua_add_branch_to_wdg(r.x(2), r.y(), wb, turns, -1, kConnectParallel, res.message).code;
   ASSERT_EQ(res.status, 0);
   const std::vector<std::int32_t> list = sides(wb);
   ASSERT_EQ(list.size(), 2u);
@@ -290,7 +294,8 @@ TEST(ScriptWindings, SeriesBranchTakesTheKindOfTheFirstCoilSide) {
   Result res;
   const int wb = open_winding(r, 0, 1, 3, res, kSourceFlux);
   int turns = 3;
-  lua_add_branch_to_wdg(r.x(1), r.y(), wb, turns, -1, kConnectSeries, res.status, res.message);
+  res.status =
+      lua_add_branch_to_wdg(r.x(1), r.y(), wb, turns, -1, kConnectSeries, res.message).code;
   ASSERT_EQ(res.status, 0);
   const int sr = sides(wb)[1];
   const model::SrFields s = read_sr_fields(sr);
@@ -306,8 +311,8 @@ TEST(ScriptWindings, CoilSideWithOwnTurnsRoundsThemOnlyForTheSubregion) {
   const Regions r = regions(2);
   Result res;
   const int wb = open_winding(r, 0, 1, 10, res);
-  lua_def_curr_wb(wb, 2.0f, 1.0f, res.status, res.message);
-  lua_add_to_wdg_nt(r.x(1), r.y(), wb, 2.6f, -1, kConnectSeries, res.status, res.message);
+  res.status = lua_def_curr_wb(wb, 2.0f, 1.0f, res.message).code;
+  res.status = lua_add_to_wdg_nt(r.x(1), r.y(), wb, 2.6f, -1, kConnectSeries, res.message).code;
   ASSERT_EQ(res.status, 0);
   const model::SrFields s = read_sr_fields(sides(wb)[1]);
   EXPECT_EQ(s.nturns, 3);
@@ -324,8 +329,8 @@ TEST(ScriptWindings, ParallelCoilSideTakesTheTurnsOfTheFirstAndItsDensity) {
   const Regions r = regions(2);
   Result res;
   const int wb = open_winding(r, 0, 1, 10, res);
-  lua_def_curr_wb(wb, 1.0f, 0.0f, res.status, res.message);
-  lua_add_to_wdg(r.x(1), r.y(), wb, 1, kConnectParallel, res.status, res.message);
+  res.status = lua_def_curr_wb(wb, 1.0f, 0.0f, res.message).code;
+  res.status = lua_add_to_wdg(r.x(1), r.y(), wb, 1, kConnectParallel, res.message).code;
   ASSERT_EQ(res.status, 0);
   const int first = sides(wb)[0];
   EXPECT_EQ(sides(wb).size(), 1u);
@@ -340,9 +345,9 @@ TEST(ScriptWindings, CoilSidesNeedMeshing) {
   Result res;
   const int wb = open_winding(r, 0, 1, 10, res);
   control().ndchn_with_nodes = 0;
-  lua_add_to_wdg(r.x(1), r.y(), wb, 1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg(r.x(1), r.y(), wb, 1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 0);
-  lua_add_to_wdg_nt(r.x(1), r.y(), wb, 2.0f, 1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg_nt(r.x(1), r.y(), wb, 2.0f, 1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(sides(wb).size(), 1u);
   EXPECT_EQ(read_wb_fields(wb).nturns, 10.0f);
@@ -359,14 +364,14 @@ TEST(ScriptWindings, SeriesCoilSideFromAnUnassignedSubregionBelongsToTheWinding)
   }
   Result res;
   const int wb = open_winding(r, 0, 1, 5, res);
-  lua_add_to_wdg(r.x(1), r.y(), wb, -1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg(r.x(1), r.y(), wb, -1, kConnectSeries, res.message).code;
   ASSERT_EQ(res.status, 0);
   const model::SrFields s = read_sr_fields(sr);
   EXPECT_EQ(s.wbkey, wb);
   EXPECT_EQ(s.curdir, -1);
   EXPECT_EQ(s.type, model::kWdgWiresCurrent);
   // The whole subregion is taken; picking its other superelement again is refused.
-  lua_add_to_wdg(r.x(2), r.y(), wb, -1, kConnectSeries, res.status, res.message);
+  res.status = lua_add_to_wdg(r.x(2), r.y(), wb, -1, kConnectSeries, res.message).code;
   EXPECT_EQ(res.status, 3);
   EXPECT_EQ(sides(wb).size(), 2u);
 }
@@ -382,7 +387,7 @@ TEST(ScriptWindings, ParallelCoilSideLeavesItsUnassignedSubregion) {
   }
   Result res;
   const int wb = open_winding(r, 0, 1, 5, res);
-  lua_add_to_wdg(r.x(1), r.y(), wb, 1, kConnectParallel, res.status, res.message);
+  res.status = lua_add_to_wdg(r.x(1), r.y(), wb, 1, kConnectParallel, res.message).code;
   ASSERT_EQ(res.status, 0);
   std::vector<std::int32_t> members;
   int key = sr;
@@ -402,8 +407,9 @@ TEST(ScriptWindings, BarCarriesItsCurrentMaterialAndVelocity) {
   });
   Result res;
   int bar = 0;
-  lua_def_new_bar(r.x(0), r.y(), bar, 5, "BAR1", 100.0f, -50.0f, -1, 1.1f, 3.5e7f, 2.0f, 2, 0.0f,
-                  10.0f, res.status, res.message);
+  res.status = lua_def_new_bar(r.x(0), r.y(), bar, 5, "BAR1", 100.0f, -50.0f, -1, 1.1f, 3.5e7f,
+                               2.0f, 2, 0.0f, 10.0f, res.message)
+                   .code;
   ASSERT_EQ(res.status, 0) << res.message;
   const model::WbFields w = read_wb_fields(bar);
   EXPECT_EQ(w.nturns, 1.0f);
@@ -428,8 +434,9 @@ TEST(ScriptWindings, BarCarriesItsCurrentMaterialAndVelocity) {
 
   // Without velocity, conductivity, length and permeability: the region keeps its own.
   int second = 0;
-  lua_def_new_bar(r.x(1), r.y(), second, 5, "BAR2", 1.0f, 0.0f, 1, -1.0f, -1.0f, -1.0f, 0, 0.0f,
-                  0.0f, res.status, res.message);
+  res.status = lua_def_new_bar(r.x(1), r.y(), second, 5, "BAR2", 1.0f, 0.0f, 1, -1.0f, -1.0f, -1.0f,
+                               0, 0.0f, 0.0f, res.message)
+                   .code;
   ASSERT_EQ(res.status, 0);
   const model::SeFields kept = read_se_fields(r.se[1]);
   EXPECT_EQ(kept.vel_sys, 1);
@@ -448,7 +455,7 @@ TEST(ScriptWindings, FullWindingTableIsReportedNotAStop) {
   }
   Result res;
   int key = 0;
-  lua_def_branch_of_new_wdg(r.x(0), r.y(), key, 2, "X", 1, 1, 1, 1, res.status, res.message);
+  res.status = lua_def_branch_of_new_wdg(r.x(0), r.y(), key, 2, "X", 1, 1, 1, 1, res.message).code;
   EXPECT_EQ(res.status, 5);
   EXPECT_EQ(res.message, "Model limit reached: 200 windings");
   EXPECT_EQ(key, 0);

@@ -49,9 +49,10 @@ Winding two_sides(int turns = 10) {
   w.se.push_back(model::test::add_rect_se(0.10f, 0.0f, 0.11f, 0.01f));
   w.se.push_back(model::test::add_rect_se(0.20f, 0.0f, 0.21f, 0.01f));
   Result r;
-  lua_def_branch_of_new_wdg(0.105f, 0.005f, w.wb, 3, "A", kConductorWire, kSourceCurrent, 1, turns,
-                            r.status, r.message);
-  lua_add_to_wdg(0.205f, 0.005f, w.wb, -1, kConnectSeries, r.status, r.message);
+  r.status = lua_def_branch_of_new_wdg(0.105f, 0.005f, w.wb, 3, "A", kConductorWire, kSourceCurrent,
+                                       1, turns, r.message)
+                 .code;
+  r.status = lua_add_to_wdg(0.205f, 0.005f, w.wb, -1, kConnectSeries, r.message).code;
   EXPECT_EQ(r.status, 0) << r.message;
   return w;
 }
@@ -97,23 +98,23 @@ struct CurveFolder {
 TEST(WindingProperties, KindChangesTheCoilSidesNotTheirSuperelements) {
   const Winding w = two_sides();
   Result r;
-  lua_change_wdg_type(w.wb, kConductorBar, kSourceVoltage, r.status, r.message);
+  r.status = lua_change_wdg_type(w.wb, kConductorBar, kSourceVoltage, r.message).code;
   ASSERT_EQ(r.status, 0);
   for (std::int32_t sr : sides(w.wb)) EXPECT_EQ(read_sr_fields(sr).type, model::kWdgBarVoltage);
   for (int se : w.se) EXPECT_EQ(read_se_fields(se).cond_typ, model::kWdgWiresCurrent);
   // Any other pair gives kind 0.
-  lua_change_wdg_type(w.wb, 3, 1, r.status, r.message);
+  r.status = lua_change_wdg_type(w.wb, 3, 1, r.message).code;
   EXPECT_EQ(read_sr_fields(sides(w.wb)[0]).type, model::kWdgNone);
 }
 
 TEST(WindingProperties, KindOfAnUnknownWindingIsRefused) {
   Result r;
-  lua_change_wdg_type(1, 1, 1, r.status, r.message);
+  r.status = lua_change_wdg_type(1, 1, 1, r.message).code;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.message, " No winding found");
   const Winding w = two_sides();
   for (int key : {0, 9, 201, -1}) {
-    lua_change_wdg_type(key, 2, 1, r.status, r.message);
+    r.status = lua_change_wdg_type(key, 2, 1, r.message).code;
     EXPECT_EQ(r.status, 1) << key;
     EXPECT_EQ(r.message, " Winding key not defined");
   }
@@ -124,7 +125,7 @@ TEST(WindingProperties, LinearMaterialGoesIntoEverySuperelementAndElement) {
   const Winding w = two_sides();
   Result r;
   float mu = 2.0f;
-  lua_def_wdg_material(w.wb, 5.8e7f, 0, mu, 0.6f, 1.1f, r.status, r.message);
+  r.status = lua_def_wdg_material(w.wb, 5.8e7f, 0, mu, 0.6f, 1.1f, r.message).code;
   ASSERT_EQ(r.status, 0) << r.message;
   for (int se : w.se) {
     const model::SeFields e = read_se_fields(se);
@@ -161,7 +162,7 @@ TEST(WindingProperties, MaterialRefusalsChangeNothing) {
   for (const Case& c : cases) {
     Result r;
     float mu = c.mu;
-    lua_def_wdg_material(c.key, 1e6f, c.curve, mu, 0.5f, 2.0f, r.status, r.message);
+    r.status = lua_def_wdg_material(c.key, 1e6f, c.curve, mu, 0.5f, 2.0f, r.message).code;
     EXPECT_EQ(r.status, c.status) << c.message;
     EXPECT_EQ(r.message, c.message);
     EXPECT_EQ(mu, c.mu);
@@ -176,7 +177,7 @@ TEST(WindingProperties, CurveMaterialTakesTheLinearPermeabilityOfTheCurve) {
   CurveFolder f;
   const Winding w = two_sides();
   Result r;
-  lua_def_wdg_material_nl(w.wb, 3e7f, f.copy("M330.MC"), 0.5f, 1.2f, r.status, r.message);
+  r.status = lua_def_wdg_material_nl(w.wb, 3e7f, f.copy("M330.MC"), 0.5f, 1.2f, r.message).code;
   ASSERT_EQ(r.status, 0) << r.message;
   const int key = read_se_fields(w.se[0]).mcv_typ;
   EXPECT_EQ(key, 1);
@@ -197,15 +198,16 @@ TEST(WindingProperties, CurveFileThatCannotBeFoundIsAnError) {
   CurveFolder f;
   const Winding w = two_sides();
   Result r;
-  lua_def_wdg_material_nl(w.wb, 3e7f, f.dir.file("NOWHERE.MC"), 0.5f, 1.2f, r.status, r.message);
+  r.status =
+      lua_def_wdg_material_nl(w.wb, 3e7f, f.dir.file("NOWHERE.MC"), 0.5f, 1.2f, r.message).code;
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.message, "MCV-File not found: " + f.dir.file("NOWHERE.MC"));
   // A magnet characteristic is refused by the attachment of a soft-iron curve.
-  lua_def_wdg_material_nl(w.wb, 3e7f, f.copy("PMFAM.MC"), 0.5f, 1.2f, r.status, r.message);
+  r.status = lua_def_wdg_material_nl(w.wb, 3e7f, f.copy("PMFAM.MC"), 0.5f, 1.2f, r.message).code;
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.message, " Is not the B(H)-curve of soft iron !!");
   // An unknown winding attaches nothing.
-  lua_def_wdg_material_nl(9, 3e7f, f.copy("M330.MC"), 0.5f, 1.2f, r.status, r.message);
+  r.status = lua_def_wdg_material_nl(9, 3e7f, f.copy("M330.MC"), 0.5f, 1.2f, r.message).code;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.message, "Winding key not exist");
   EXPECT_EQ(model::get_nummc(), 0);
@@ -219,11 +221,11 @@ TEST(WindingProperties, CurveFileThatCannotBeFoundIsAnError) {
 TEST(WindingProperties, ExternalResistanceAndInductanceRoundTrip) {
   const Winding w = two_sides();
   Result r;
-  lua_def_ext_resist(w.wb, 0.25f, 3e-3f, r.status, r.message);
+  r.status = lua_def_ext_resist(w.wb, 0.25f, 3e-3f, r.message).code;
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(read_wb_fields(w.wb).extra_1, 0.25f);
   EXPECT_EQ(read_wb_fields(w.wb).extra_2, 3e-3f);
-  lua_def_ext_resist(w.wb + 1, 1.0f, 1.0f, r.status, r.message);
+  r.status = lua_def_ext_resist(w.wb + 1, 1.0f, 1.0f, r.message).code;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.message, "Winding key not exist");
   EXPECT_EQ(read_wb_fields(w.wb).extra_1, 0.25f);
@@ -232,7 +234,7 @@ TEST(WindingProperties, ExternalResistanceAndInductanceRoundTrip) {
 TEST(WindingProperties, CurrentGivesEachCoilSideItsDensity) {
   const Winding w = two_sides();
   Result r;
-  lua_def_curr_wb(w.wb, 3.0f, -1.0f, r.status, r.message);
+  r.status = lua_def_curr_wb(w.wb, 3.0f, -1.0f, r.message).code;
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(read_wb_fields(w.wb).cur_re, 3.0f);
   EXPECT_EQ(read_wb_fields(w.wb).cur_im, -1.0f);
@@ -262,14 +264,14 @@ TEST(WindingProperties, IndividualTurnsOrNoAreaGiveDensityZero) {
   model::add_sr_to_wb(w.wb, sr);
   model::add_se_to_sr(sr, empty_se);
   Result r;
-  lua_def_curr_wb(w.wb, 2.0f, 0.0f, r.status, r.message);
+  r.status = lua_def_curr_wb(w.wb, 2.0f, 0.0f, r.message).code;
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(read_sr_fields(sr).area, 0.0f);
   EXPECT_EQ(read_se_fields(empty_se).curd_re, 0.0f);
   EXPECT_NE(read_se_fields(w.se[0]).curd_re, 0.0f);
 
   model::change_wb(w.wb, [](model::WbFields& f) { f.nturns = 0.0f; });
-  lua_def_curr_wb(w.wb, 4.0f, 0.0f, r.status, r.message);
+  r.status = lua_def_curr_wb(w.wb, 4.0f, 0.0f, r.message).code;
   EXPECT_EQ(read_wb_fields(w.wb).cur_re, 4.0f);
   EXPECT_EQ(read_sr_fields(sides(w.wb)[0]).cur_re, 4.0f);
   for (int se : w.se) EXPECT_EQ(read_se_fields(se).curd_re, 0.0f);
@@ -277,14 +279,14 @@ TEST(WindingProperties, IndividualTurnsOrNoAreaGiveDensityZero) {
 
 TEST(WindingProperties, CurrentOfAnUnknownWindingIsRefused) {
   Result r;
-  lua_def_curr_wb(1, 1.0f, 0.0f, r.status, r.message);
+  r.status = lua_def_curr_wb(1, 1.0f, 0.0f, r.message).code;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.message, "Winding key invalid or no windings in model");
   const Winding w = two_sides();
-  lua_def_curr_wb(0, 1.0f, 0.0f, r.status, r.message);
+  r.status = lua_def_curr_wb(0, 1.0f, 0.0f, r.message).code;
   EXPECT_EQ(r.message, "Winding key invalid or no windings in model");
   for (int key : {2, 300, -1}) {
-    lua_def_curr_wb(key, 1.0f, 0.0f, r.status, r.message);
+    r.status = lua_def_curr_wb(key, 1.0f, 0.0f, r.message).code;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.message, "Specified winding key wrong");
   }

@@ -104,13 +104,13 @@ int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
     if (factorise) {
       if (driver != AcDriver::kEddyMotion) status_line(" Factorization...");
       info_line(n);
-      sparse_lu_factor(n, fs);
+      fs = sparse_lu_factor(n).code;
       if (fs != 0) {
         write_mess(" Factorization failed");
         return kStatusSolver;
       }
     }
-    sparse_lu_solve(s.rhs_re, s.rhs_im, n, fs);
+    fs = sparse_lu_solve(s.rhs_re, s.rhs_im, n).code;
     if (fs != 0) {
       write_mess(" Solving failed");
       return kStatusSolver;
@@ -123,12 +123,12 @@ int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
   if (factorise) {
     status_line(" Factorization...");
     sparse_lu_from_store(store, n);
-    sparse_lu_factor(n, fs);
+    fs = sparse_lu_factor(n).code;
     if (const int st = own_store_factor_status(fs, n); st != 0) return st;
     info_line(n);
     status_line(" Solving system equations...");
   }
-  sparse_lu_solve(s.rhs_re, s.rhs_im, n, fs);
+  fs = sparse_lu_solve(s.rhs_re, s.rhs_im, n).code;
   if (fs != 0) {
     write_mess(" Solving failed");
     return kStatusSolver;
@@ -457,7 +457,7 @@ int run_levels(AcDriver driver) {
     store::save_wrkbuf_tmp();
     status_line(" Refining...");
     int err = 0;
-    model::refine_ele_list(marked, marks, count, 1, sc.drwmod, 1, err);
+    err = model::refine_ele_list(marked, marks, count, 1, sc.drwmod, 1).code;
     if (err != 0) {
       store::rest_wrkbuf_tmp();
       write_mess("Refinement process stopped: Limit reached or data-structure error");

@@ -209,7 +209,8 @@ void c_add_sys_entry(AcSystem& s, int row, int col, double re, double im) {
 
 int c_number_eqs(AcSystem& s) {
   int ele_count = 0, nn = 0;
-  if (set_bc_nodes(ele_count, nn) != 0) return kAcStoreFull;
+  if (const int numbered = set_bc_nodes(ele_count, nn); numbered != 0)
+    return numbered == kTurnedElement ? kAcEleFailed : kAcStoreFull;
   s.n_node = nn;
   s.elements = state().calc.element_state->solve_ele_list.keys;
   if (ele_count > kAcMaxElements || nn > kAcMaxUnknowns) return kAcStoreFull;

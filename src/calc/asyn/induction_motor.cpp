@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <complex>
 #include <string_view>
 
@@ -41,7 +42,6 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kMinFrequency = 0.01f;  // Hz
-constexpr float kSlipNoLoad = 5e-4f;
 constexpr float kMinTorque = 0.005f;
 constexpr int kAnswerNo = 1;
 constexpr int kConductorColour = 12;
@@ -265,14 +265,17 @@ int solve_slip(float s, const AsynMotorParams& par, const std::vector<Conductor>
   r.u_ph = static_cast<float>(su / n);
   r.i_ph = static_cast<float>(si / n);
   r.cos_phi = static_cast<float>(scos / n);
-  r.p1 = r.cos_phi * static_cast<float>(n) * r.u_ph * r.i_ph;
+  // The input power of the machine is that of its phase rows, at every slip.
+  r.p1 = static_cast<float>(std::accumulate(r.p.begin(), r.p.end(), 0.0));
   a.p_max = std::max(a.p_max, std::fabs(r.p1));
   if (a.connection == 2) r.i_ph *= std::sqrt(3.0f);
   if (a.connection == 1) r.u_ph *= std::sqrt(3.0f);
   r.torque = (control().coord_system == kCoordPolar ? force.torque : force.force[0]) * l / frac;
   if (std::fabs(r.torque) < kMinTorque) r.torque = 0.0f;
-  if (std::fabs(s) < kSlipNoLoad) {
-    r.torque = r.p1 = r.cos_phi = 0.0f;
+  // Without slip no rotor current flows and the rotor has no torque: the torque along the
+  // path is the error of the stress integration there. At every other slip the path gives it.
+  if (s == 0.0f) {
+    r.torque = 0.0f;
   } else if ((r.torque < 0.0f && s > 0.0f) || (r.torque > 0.0f && s < 0.0f)) {
     r.torque = -r.torque;
   }

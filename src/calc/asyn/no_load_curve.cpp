@@ -53,9 +53,9 @@ void scale_sources(const Sources& s, const std::vector<int>& phases, float f) {
 int solve() {
   int st = 0;
   std::string curve_msg, check_msg;
-  load_mc_for_calc(st, curve_msg, check_msg);
+  st = load_mc_for_calc(curve_msg, check_msg).code;
   st = 0;
-  calc_field_mag(st);
+  st = calc_field_mag().code;
   return st;
 }
 

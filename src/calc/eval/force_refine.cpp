@@ -113,7 +113,7 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
         model::draw_ele_fill(model::kByKey, key, kMarkColour, 0);
     }
     int err = 0;
-    model::refine_ele_list(marked, marks, marked_count, 0, draw_marked, 1, err);
+    err = model::refine_ele_list(marked, marks, marked_count, 0, draw_marked, 1).code;
     if (err != 0) {
       store::rest_wrkbuf_tmp();
       status = kStatusRefineStep;

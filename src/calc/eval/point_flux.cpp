@@ -23,6 +23,28 @@ constexpr int kEndOfDialog = 46;
 constexpr char kTab[] = "\t";
 }  // namespace
 
+namespace {
+
+// The local coordinates of (x, y) in the element whose data `e` holds.
+void local_point(const EleData& e, float x, float y, float& xi, float& eta) {
+  const EleNodeData& d = e.nodes;
+  xi = eta = 0.0f;
+  // A point the element's map cannot place is read at the local origin, the first corner: the
+  // picked element is the one under the cursor, and its values are shown there.
+  (void)calc::interp_ele_field(e.type, std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
+}
+
+}  // namespace
+
+void ele_induc_at_xy(int key, float x, float y, float& b1, float& b2) {
+  b1 = b2 = 0.0f;
+  EleData e;
+  if (!gather_element(key, e)) return;
+  float xi = 0.0f, eta = 0.0f;
+  local_point(e, x, y, xi, eta);
+  ele_induc_at(key, xi, eta, b1, b2);
+}
+
 void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
                        PointInduction& out) {
   out = PointInduction{};
@@ -35,9 +57,8 @@ void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
   gather_element(key, e);
   out.remanence = std::hypot(e.m1, e.m2);
   out.rel_len = e.len;
-  const EleNodeData& d = e.nodes;
   float xi = 0.0f, eta = 0.0f;
-  calc::interp_ele_field(e.type, std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
+  local_point(e, x, y, xi, eta);
   const float nu = std::fabs(e.nu1);
   out.mu_r = nu > 0.0f ? 1.0f / nu : 1.0f;
   if (control().problem_type == kProblemMagnetodynamic) {

@@ -16,6 +16,11 @@ struct PointInduction {
   float remanence = 0.0f;  // magnitude of the element's remanence
 };
 
+// The flux density the static solution holds at the point (x, y) (cartesian, m) of element
+// `key`, in the components of `ele_induc` ((Br, Bphi) at the element's mean angle in a polar
+// model): the one rule of the point evaluations, the menus' and the script's (`induc_xy`).
+void ele_induc_at_xy(int key, float x, float y, float& b1, float& b2);
+
 // Flux density and relative permeability at (x, y) (cartesian, m). A component below 1e-5 of
 // the other is shown as 0. With `counter` 0 or above and a point in an element, one
 // tab-separated line (x, y in mm, B1, B2, |B|, mu_r) goes to `unit`, after the header

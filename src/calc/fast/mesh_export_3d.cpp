@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/program_state.h"
+#include "base/work_control.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
+#include "io/units/unit_table.h"
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
@@ -221,7 +224,12 @@ void write_quelm_data_4_3d(std::string_view file_name, int& status, std::string&
   write_superelements(unit);
   write_subregions(unit);
   write_windings(unit);
-  io::file_close_keep(unit);
+  if (!io::file_close_keep(unit)) {
+    // Not written whole (a full disk): the file is gone; the reason names it.
+    status = 1;
+    message = state().io.units->message();
+    note_told_failure(message);
+  }
 }
 
 }  // namespace quelm::calc

@@ -33,7 +33,8 @@ namespace quelm::calc {
 // extra value (outer impedance).
 //
 // Status 0 when written; 1 with `message` (" File could not be created: <name>") when the file
-// cannot be created.
+// cannot be created, or with the reason ("cannot write pm3d.msh: No space left on device") when
+// it cannot be written whole (no file is left then); the caller shows the message.
 void write_quelm_data_4_3d(std::string_view file_name, int& status, std::string& message);
 
 }  // namespace quelm::calc

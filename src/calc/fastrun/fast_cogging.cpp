@@ -539,7 +539,7 @@ bool CoggingDriver::solve() {
   if (ierr_ > 0 && ierr_ != kRunCondition) {
     mp_.fc_radius = mp_.fc_radius2 = 0.0f;
     polyline_.count = 0;
-    return fail(ierr_ == kRunRefused ? kFastRunPathWrong : kRunFailed);
+    return fail(fast_run_refusal(ierr_, args_.message, kRunFailed));
   }
   return true;
 }

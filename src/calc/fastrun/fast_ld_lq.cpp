@@ -302,8 +302,9 @@ bool LdLqRun::waveform() {
   // The driver's period, not the file's: the identification runs over one period of the
   // machine as the parameters give it.
   model::PocFileData waveform;
-  const int rc = run_.read_waveform_keeping_period(path, waveform);
-  if (rc != 0) return fail(kFastRunNoPocFile);
+  std::string reason;
+  const int rc = run_.read_waveform_keeping_period(path, waveform, reason);
+  if (rc != 0) return fail(poc_refusal(reason));
   s.model.templates->current_file = path;
   mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);
   current_ = std::fabs(par_[7]);

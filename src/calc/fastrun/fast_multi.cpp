@@ -36,6 +36,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/multirun/rotation_stroke.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -126,16 +127,6 @@ enum class FastMotion { Rotate, Linear, Time };
 FastMotion fast_motion(int move_action) {
   if (move_action >= 2) return FastMotion::Time;
   return control().coord_system == kCoordPolar ? FastMotion::Rotate : FastMotion::Linear;
-}
-
-// A point in air: an element holds it and it is neither iron nor magnet.
-bool point_in_air(float x, float y) {
-  int key = 0, st = 1;
-  model::find_ele_at_xy(x, y, key, st);
-  if (st != 0 || key < 1) return false;
-  const model::EleTable& et = model::db().ele_table;
-  const auto e = static_cast<std::size_t>(key);
-  return static_cast<int>(et.reluc_1[e]) >= 1 && et.mag_1[e] == 0.0f && et.mag_2[e] == 0.0f;
 }
 
 // The radius of the force path of a rotation when the call gives none: the air-gap radius of
@@ -315,8 +306,7 @@ class MultiDriver {
     if (!paths() || !fits()) return;
     excitation_scan();
     if (!iterations() || !currents()) return;
-    run_words();
-    if (!side_files()) return;
+    if (!run_words() || !side_files()) return;
     sections();
     solve();
     run_.end(true);
@@ -347,7 +337,7 @@ class MultiDriver {
   bool iterations();
   bool currents();
   bool waveform_currents();
-  void run_words();
+  bool run_words();
   bool side_files();
   void sections();
   void phase_windings();
@@ -593,12 +583,12 @@ bool MultiDriver::currents() {
 bool MultiDriver::waveform_currents() {
   int st = 0;
   std::string path = run_.find_poc_file(in_.poc_file, kFinderMessageLength, st);
+  std::string reason;  // the reader's, of a file found and refused
   if (st == 0) {
-    std::string finder_message;
     PocInputResult diagram;
-    st = input_poc_file(diagram, 0.0f, kPocInputMode, in_.current, path, finder_message);
+    st = input_poc_file(diagram, 0.0f, kPocInputMode, in_.current, path, reason);
   }
-  if (st != 0) return fail(1, kFastRunNoPocFile);
+  if (st != 0) return fail(1, poc_refusal(reason));
   state().model.templates->current_file = path;
   mp_.move_period = period_;
   mc_.shape_phase = run_angle_;
@@ -616,7 +606,7 @@ bool MultiDriver::waveform_currents() {
 
 // The run: one beta step, the current steps up to the last current; the motion flag, the
 // moving part and the frequency of the losses and of the induced voltages.
-void MultiDriver::run_words() {
+bool MultiDriver::run_words() {
   mc_.nmove = in_.move_steps;
   mc_.num_move_pos = in_.move_steps;
   mc_.n_beta = 1;
@@ -627,16 +617,19 @@ void MultiDriver::run_words() {
   mc_.phi_start = in_.phi_start;
   mc_.move_start = rotating_ ? in_.phi_start : 0.0f;
   mc_.range_phi = in_.range_phi;
-  // A rotation on a current waveform covers at most one period; a run in time covers one
-  // period when no time range is given.
-  if (rotating_ && mc_.explicit_mode == 0 && in_.range_phi - in_.phi_start > period_) {
-    mc_.range_phi = in_.phi_start + period_;
-    char text[120];
-    std::snprintf(text, sizeof text,
-                  "The move range is cut to one period of the currents: %g to %g deg",
-                  static_cast<double>(in_.phi_start), static_cast<double>(mc_.range_phi));
-    run_.protocol(text);
-    if (batch_ && run_.services().warning) run_.services().warning(text);
+  // A rotation runs the stroke asked for, forward; on a current waveform it covers at most one
+  // period. A run in time covers one period when no time range is given.
+  if (rotating_) {
+    const RotationStroke stroke = rotation_stroke(in_.phi_start, in_.range_phi, period_,
+                                                  mc_.explicit_mode == 0);
+    if (stroke.backwards)
+      return fail(1, backwards_stroke_text(stroke, in_.start_name, in_.end_name));
+    mc_.range_phi = static_cast<float>(stroke.end);
+    if (stroke.cut) {
+      const std::string text = cut_stroke_text(stroke);
+      run_.protocol(text);
+      if (batch_ && run_.services().warning) run_.services().warning(text);
+    }
   }
   if (motion_ == FastMotion::Time && !(in_.range_phi > 0.0f)) mc_.range_phi = period_;
   c_.ctrl_word_block.set_integer(kWordMoveFlag, motion_ == FastMotion::Time ? 0 : 1);
@@ -656,6 +649,7 @@ void MultiDriver::run_words() {
   }
   run_.apply_frequency(frequency);
   mc_.force_eval = forces_ ? 1 : -1;
+  return true;
 }
 
 // The extra force paths: their points before the position loop, then handed to the run as its

@@ -42,6 +42,9 @@ struct FastMultiInput {
   float range_phi = 0.0f;     // move range (end angle), degrees; linear: range in x, mm; in
                               // time: the time range, s (0: one period)
   float phi_start = 0.0f;     // start angle, degrees; linear: range in y, mm
+  // The names under which the caller was given the start and the end angle, for a refusal.
+  const char* start_name = "m.phi_start";
+  const char* end_name = "m.range_phi";
   float speed = 0.0f;         // 1/min; linear: m/s; in time: the frequency of the currents, Hz
   int move_steps = 0;
   std::string poc_file;       // current-waveform file

@@ -321,7 +321,7 @@ bool MultiLossDriver::waveform() {
   slot.values[3] = static_cast<float>(mp_.nskew);
   slot.values[4] = 2.0f;
   c_.model_part_idx = kPocSlot;
-  if (read != 0) return fail(kFastRunNoPocFile, false);
+  if (read != 0) return fail(poc_refusal(read == 1 && !path.empty() ? text : std::string()), false);
   state().model.templates->current_file = path;
   if (c_.coord_system == kCoordPolar)
     mp_.move_period = 360.0f / static_cast<float>(mp_.num_pol_pair);

@@ -378,8 +378,9 @@ bool PmSynRun::waveform() {
   std::string path = run_.find_poc_file(local_name_, kPmFinderLength);
   file_ = path.empty() ? std::string(file_.size(), ' ') : path;
   model::PocFileData table;
-  const int rc = run_.read_waveform_keeping_period(path, table);
-  if (rc != 0) return fail(1, kFastRunNoPocFile);
+  std::string reason;
+  const int rc = run_.read_waveform_keeping_period(path, table, reason);
+  if (rc != 0) return fail(1, poc_refusal(reason));
   file_ = path;
   if (found_.excitation == 0) mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);
   mc.pos_wdg_count = std::clamp(std::max(found_.count, mc.num_windings), 0, kMaxRunColumns);

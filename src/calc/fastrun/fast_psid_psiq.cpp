@@ -309,7 +309,7 @@ bool PsidqRun::waveform() {
   model::PocFileData table;
   const int rc = path.empty() ? 1 : open_list_vc_file(0, 0, 0, path, text, table);
   mp.move_period = period;
-  if (rc != 0) return fail(1, kFastRunNoPocFile);
+  if (rc != 0) return fail(1, poc_refusal(rc == 1 && !path.empty() ? text : std::string()));
   s.model.templates->current_file = path;
   if (mp.arm_length == 0.0f) mp.arm_length = 1.0f;
   if (par_[6] <= 1.0f) par_[6] = 1.0f;

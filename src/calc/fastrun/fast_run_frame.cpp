@@ -58,6 +58,11 @@ FastRun::FastRun(const FastRunServices& services, FastRunRecords records)
   say("");
 }
 
+std::string poc_refusal(std::string_view reason) {
+  const std::string_view text = trimmed(reason);
+  return text.empty() ? std::string(kFastRunNoPocFile) : std::string(text);
+}
+
 FastRun::~FastRun() {
   if (!ended_) restore_switches();
 }
@@ -68,6 +73,14 @@ void FastRun::restore_switches() const {
 }
 
 bool FastRun::batch() const { return control().batch_mode != 0; }
+
+std::string fast_run_refusal(int status, const std::string& reason, const char* failed) {
+  if (status != kRunRefused) return failed;
+  std::string text(trimmed(reason));
+  for (char& ch : text)
+    if (ch == '\n') ch = ' ';
+  return text.empty() ? std::string(kFastRunPathWrong) : text;
+}
 
 void FastRun::say(std::string_view text) {
   if (records_.message_len <= 0) return;
@@ -156,7 +169,7 @@ void FastRun::apply_frequency(float frequency) const {
 std::string FastRun::load_curves() const {
   int st = 0;
   std::string curve_text, check_text;
-  load_mc_for_calc(st, curve_text, check_text);
+  st = load_mc_for_calc(curve_text, check_text).code;
   return st == kCurvesNotLoaded ? std::string(trimmed(curve_text)) : std::string();
 }
 
@@ -191,14 +204,16 @@ std::string FastRun::find_poc_file(std::string_view name, int text_len) const {
   return find_poc_file(name, text_len, st);
 }
 
-int FastRun::read_waveform_keeping_period(std::string& path, model::PocFileData& table) const {
+int FastRun::read_waveform_keeping_period(std::string& path, model::PocFileData& table,
+                                          std::string& reason) const {
+  reason.clear();
   if (path.empty()) return 1;
   MachineParam& mp = *state().base.machine;
   const float period = mp.move_period;
   const float skew = mp.skew_angle;
   const std::int32_t nskew = mp.nskew;
-  std::string text;
-  const int rc = open_list_vc_file(0, 0, 0, path, text, table);
+  const int rc = open_list_vc_file(0, 0, 0, path, reason, table);
+  if (rc == 0) reason.clear();
   mp.move_period = period;
   mp.skew_angle = skew;
   mp.nskew = nskew;

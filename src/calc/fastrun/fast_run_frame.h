@@ -33,8 +33,16 @@ inline constexpr const char* kFastRunPathError = "Error in move or force path in
 // The messages the drivers share.
 inline constexpr const char* kFastRunPathWrong =
     " Problem with move path definition, co_system wrong ";
+// The message of a multi-position run that did not complete: a refusal of its set-up says its
+// own reason (a stroke backwards, no element along the path ...), kFastRunPathWrong when it gave
+// none; any other failure `failed`.
+std::string fast_run_refusal(int status, const std::string& reason, const char* failed);
 inline constexpr const char* kFastRunNoWindings = " windings not defined ";
 inline constexpr const char* kFastRunNoPocFile = " No files or Error in read file xx.poc ";
+// The failure of a run whose current-waveform file was not taken: the reader's reason, which
+// names the file and the line ("Error in File-data, a number is not finite (line 5 of
+// ./10p.poc)"), or kFastRunNoPocFile for a file that was not found.
+std::string poc_refusal(std::string_view reason);
 inline constexpr const char* kFastRunPolesZero = " number of poles or poles simulated zero  ";
 inline constexpr const char* kFastRunPeriodDegree = " 2xpole-with in [degree] not defined  ";
 inline constexpr const char* kFastRunPeriodMm = " 2xpole-with in [mm] not defined  ";
@@ -178,9 +186,9 @@ class FastRun {
   std::string find_poc_file(std::string_view name, int text_len) const;
   std::string find_poc_file(std::string_view name, int text_len, int& status) const;
   // The current-waveform file at `path` read into `table` (1 for an empty path, else the
-  // reader's status); the machine's movement period and skew stay those of the parameters,
-  // not the file's.
-  int read_waveform_keeping_period(std::string& path, model::PocFileData& table) const;
+  // reader's status; `reason` the reader's text of a refusal); the machine's movement period and
+  // skew stay those of the parameters, not the file's.
+  int read_waveform_keeping_period(std::string& path, model::PocFileData& table, std::string& reason) const;
   WindingSides windings_against_path1() const;
   // An excitation winding with its current, drawn filled.
   void excite_winding(int key, float current) const;

@@ -15,6 +15,7 @@
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
 
 namespace quelm::calc {
 
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::size_t kMessageLength = 80;
 constexpr float kSameRadius = 1e-6f;
+constexpr float kBesideCircle = 1e-4f;  // of the radius: points just inside and outside a circle
+constexpr int kCircleSamples = 72;      // angles at which a circle is tested for air
 
 // The radial extent of an element.
 void element_radii(int key, float& rmin, float& rmax) {
@@ -78,6 +81,36 @@ bool fast_extra_force_paths(
     mc.eval.line_fixed[u] = 0;
   }
   return true;
+}
+
+bool point_in_air(float x, float y) {
+  int key = 0, st = 1;
+  model::find_ele_at_xy(x, y, key, st);
+  if (st != 0 || key < 1) return false;
+  const model::EleTable& et = model::db().ele_table;
+  const auto e = static_cast<std::size_t>(key);
+  return static_cast<int>(et.reluc_1[e]) >= 1 && et.mag_1[e] == 0.0f && et.mag_2[e] == 0.0f;
+}
+
+bool circle_through_air(float radius) {
+  if (!(radius > 0.0f)) return false;
+  // A circle along node chains runs between the elements of two rings: just inside and just
+  // outside it lie different elements at every angle. One through a ring has the same element
+  // on both sides but where it crosses an element's edge.
+  int inside_elements = 0;
+  for (int i = 0; i < kCircleSamples; ++i) {
+    const double t = 2.0 * std::acos(-1.0) * (i + 0.5) / kCircleSamples;
+    const auto c = static_cast<float>(std::cos(t)), sn = static_cast<float>(std::sin(t));
+    if (!point_in_air(radius * c, radius * sn)) return false;
+    int below = 0, above = 0, st = 1;
+    const float r_in = radius * (1.0f - kBesideCircle), r_out = radius * (1.0f + kBesideCircle);
+    model::find_ele_at_xy(r_in * c, r_in * sn, below, st);
+    if (st != 0) below = -1;
+    model::find_ele_at_xy(r_out * c, r_out * sn, above, st);
+    if (st != 0) above = -2;
+    if (below == above) ++inside_elements;
+  }
+  return 2 * inside_elements > kCircleSamples;
 }
 
 float airgap_path_radius() {

@@ -16,6 +16,14 @@ bool fast_extra_force_paths(
     const std::function<void(int& status, std::string& text, int text_len)>& input_move_path,
     int& status, std::string& message);
 
+// A point in air: an element holds it and it is neither iron nor magnet.
+bool point_in_air(float x, float y);
+
+// The circle of `radius` (m) about the origin runs through air all round, inside the elements
+// of a ring, not along node chains between two rings (which give no air gap to cut the moving
+// part off along).
+bool circle_through_air(float radius);
+
 // The radius (m) of a circle in the air gap of a polar model along which the moving part can be
 // cut off: the air gap is the widest ring without iron, magnets or currents between such
 // regions, split by the arcs of node chains inside it; the middle of its innermost part. 0

@@ -386,7 +386,7 @@ bool TorqueDriver::waveform() {
     model::PocFileData table;
     const int st = poc_name.empty() ? 1 : open_list_vc_file(0, 0, 1, name, text, table);
     mp_.move_period = period;
-    if (st != 0) return fail(1, kFastRunNoPocFile);
+    if (st != 0) return fail(1, poc_refusal(st == 1 && !poc_name.empty() ? text : std::string()));
     poc_name = name;
     shape_code = wt_.shape.code;
   }
@@ -556,13 +556,7 @@ void TorqueDriver::solve() {
 void TorqueDriver::results(bool done, const MultiRunArgs& args, int run_status) {
   if (!done) {
     status_ = run_status;
-    run_.say(run_status == kRunRefused ? kFastRunPathWrong : kRunFailed);
-    if (!args.message.empty()) {
-      std::string detail = std::string(trimmed(run_.records().message)) + " " + args.message;
-      for (char& ch : detail)
-        if (ch == '\n') ch = ' ';
-      run_.say(detail);
-    }
+    run_.say(fast_run_refusal(run_status, args.message, kRunFailed));
     return;
   }
   run_.write_run_count_lines(group_, entry_);

@@ -9,7 +9,7 @@ namespace quelm::calc {
 // without nodes or when the Jacobian determinant falls to 1e-19 or below in magnitude; u and v
 // are then not written. After 10 steps the last (u, v) come back without failure. A point
 // outside the element is extrapolated.
-int interp_ele_field(int type, int n, const float* xs, const float* ys, float x, float y, float& u,
+[[nodiscard]] int interp_ele_field(int type, int n, const float* xs, const float* ys, float x, float y, float& u,
                      float& v);
 
 }  // namespace quelm::calc

@@ -8,9 +8,9 @@
 
 namespace quelm::calc {
 
-bool ele_matrix_linear(int type, int n, const float* x, const float* y, float area, float m1,
-                       float m2, float j, bool magnet, int coord_system, EleSystem& out) {
-  if (type < 1 || type > 4) return false;
+Status ele_matrix_linear(int type, int n, const float* x, const float* y, float area, float m1,
+                         float m2, float j, bool magnet, int coord_system, EleSystem& out) {
+  if (type < 1 || type > 4) return kEleNoMatrix;
   n = std::clamp(n, 0, kEleDim);
   out.s.fill(0.0);
   out.q.fill(0.0);
@@ -35,7 +35,8 @@ bool ele_matrix_linear(int type, int n, const float* x, const float* y, float ar
       }
       out.q[i] = magnet ? (m1 * c[i] - m2 * b[i]) / 2.0 : static_cast<double>(j) * a / 3.0;
     }
-    return true;
+    if (!(exact > 0.0)) return kEleDistorted;
+    return {};
   }
   out.n = n;
   const GaussRule rule = element_rule(type);
@@ -44,10 +45,8 @@ bool ele_matrix_linear(int type, int n, const float* x, const float* y, float ar
   float ys[kEleDim] = {};
   std::copy_n(x, n, xs);
   std::copy_n(y, n, ys);
-  int status = 0;
-  ele_shape_cb(n, ele_geo_nodes(type), xs, ys, m1, m2, j, magnet ? 1 : 0, rule, shapes, shapes,
-               coord_system, out.s, out.q.data(), status);
-  return true;
+  return ele_shape_cb(n, ele_geo_nodes(type), xs, ys, m1, m2, j, magnet ? 1 : 0, rule, shapes,
+                      shapes, coord_system, out.s, out.q.data());
 }
 
 void mirror_lower(EleSystem& e) {

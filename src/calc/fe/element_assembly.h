@@ -43,9 +43,11 @@ struct EleNode {
 //     S_ij = (b_i b_j + c_i c_j) / (4 A), q_i = J A / 3, or for a magnet (m1 c_i - m2 b_i) / 2,
 //     A from the coordinates (the 4-byte `area` only tells whether the element has one);
 //   types 1 to 4 otherwise: the integrals of `ele_shape_cb` with the element's Gauss rule.
-// `n` is the element's node count (at most 9). Returns false for other types (nothing filled).
-bool ele_matrix_linear(int type, int n, const float* x, const float* y, float area, float m1,
-                       float m2, float j, bool magnet, int coord_system, EleSystem& out);
+// `n` is the element's node count (at most 9). Returns kEleNoMatrix for other types (nothing
+// filled), kEleDistorted for an element turned inside out or folded (a non-positive Jacobian
+// at a point, or for the closed form no positive area: what is filled is not its matrix).
+Status ele_matrix_linear(int type, int n, const float* x, const float* y, float area, float m1,
+                         float m2, float j, bool magnet, int coord_system, EleSystem& out);
 
 // Completes S from its lower triangle.
 void mirror_lower(EleSystem& e);

@@ -93,10 +93,9 @@ bool potential_integrals(int n, int ng, const float* x, const float* y, const fl
 
 }  // namespace
 
-void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
-                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                  int coord_system, EleMatrix& k, double* b, int& status) {
-  status = 0;
+Status ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                    double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                    int coord_system, EleMatrix& k, double* b) {
   for (int r = 0; r < n; ++r) {
     b[r] = 0.0;
     for (int c = 0; c <= r; ++c) k[ele_idx(r, c)] = 0.0;
@@ -108,7 +107,7 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, doub
     const double s = rule.xi[p];
     const double t = rule.eta[p];
     const PointGeometry g = point_geometry(ng, x, y, geo, s, t, true);
-    if (g.det <= 0.0) return;
+    if (g.det <= 0.0) return kEleDistorted;
     for (int i = 0; i < n; ++i) {
       const double ds = field.dxi(i + 1, s, t);
       const double dt = field.deta(i + 1, s, t);
@@ -146,20 +145,17 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, doub
       }
     }
   }
+  return {};
 }
 
-void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, int coord_system, double* out, int& err) {
-  err = 0;
+Status calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                    ShapeSet integrated, ShapeSet geo, int coord_system, double* out) {
   for (int i = 0; i < n; ++i) out[i] = 0.0;
   for (int p = 0; p < rule.npts; ++p) {
     const double s = rule.xi[p];
     const double t = rule.eta[p];
     const PointGeometry g = point_geometry(m, x, y, geo, s, t, true);
-    if (g.det <= 0.0) {
-      err = 1;
-      return;
-    }
+    if (g.det <= 0.0) return kEleDistorted;
     const double f = g.det * rule.w[p];
     for (int k = 0; k < n; ++k) {
       const double v = integrated.val(k + 1, s, t);
@@ -170,6 +166,7 @@ void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule&
       }
     }
   }
+  return {};
 }
 
 void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,
@@ -197,16 +194,16 @@ void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a
   }
 }
 
-void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
-                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                  EleMatrix& k, double* b, int& status) {
-  ele_shape_cb(n, ng, x, y, m1, m2, j, magnet, rule, field, geo, control().coord_system, k, b,
-               status);
+Status ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                    double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                    EleMatrix& k, double* b) {
+  return ele_shape_cb(n, ng, x, y, m1, m2, j, magnet, rule, field, geo, control().coord_system,
+                      k, b);
 }
 
-void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, double* out, int& err) {
-  calc_ele_rhs(n, m, x, y, rule, integrated, geo, control().coord_system, out, err);
+Status calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                    ShapeSet integrated, ShapeSet geo, double* out) {
+  return calc_ele_rhs(n, m, x, y, rule, integrated, geo, control().coord_system, out);
 }
 
 void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "base/control_state.h"
+#include "base/status.h"
 #include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/shape_functions.h"
@@ -36,17 +37,18 @@ inline double current_source_weight(int coord_system, double r) {
 //   r-z:   K = ∫ (Nk Nl / r + Nl dNk/dr + Nk dNl/dr + r grad Nk . grad Nl) dA,
 //          b = ∫ r J Nk + [r ((Nk/r + dNk/dr) m2 - dNk/dz m1)] dA
 // (the bracketed terms only with `magnet` non-zero). No material factor enters. `n` field
-// nodes (at most 9), `ng` geometry nodes. `status` is always set to 0; an element whose
-// Jacobian is not positive at a point keeps what the earlier points added.
-void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
-                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                  int coord_system, EleMatrix& k, double* b, int& status);
+// nodes (at most 9), `ng` geometry nodes. An element whose Jacobian is not positive at a point
+// (turned inside out, or bent so far that its map folds) keeps what the earlier points added
+// and returns kEleDistorted: its matrix is not the element's, and its caller must refuse it.
+Status ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                    double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                    int coord_system, EleMatrix& k, double* b);
 
 // Source vector for a unit source density: out_k = ∫ N_k dA (x-y) or ∫ N_k r dA (r-z, polar;
-// no factor 2 pi). `err` = 1 when the Jacobian is not positive at a point (the vector keeps the
-// earlier points' contributions), else 0.
-void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, int coord_system, double* out, int& err);
+// no factor 2 pi). kEleDistorted when the Jacobian is not positive at a point (the vector
+// keeps the earlier points' contributions), else success.
+Status calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                    ShapeSet integrated, ShapeSet geo, int coord_system, double* out);
 
 // Potential and area integrals of one element: x-y integral = ∫ A dS, area = ∫ dS; polar
 // integral = ∫ A r dS, area = ∫ r dS; r-z integral = ∫ A r dS, area = ∫ dS. With
@@ -65,11 +67,11 @@ void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a
                    int coeff_flag, int coord_system, float& integral, float& area);
 
 // The same kernels in the model's coordinate system (`coord_system` of the control state).
-void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
-                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                  EleMatrix& k, double* b, int& status);
-void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, double* out, int& err);
+Status ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                    double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                    EleMatrix& k, double* b);
+Status calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                    ShapeSet integrated, ShapeSet geo, double* out);
 void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,
                     const float* a2, ShapeSet field, ShapeSet geo, const GaussRule& rule,
                     const float* m, int coeff_flag, float& integral, float& third, float& area);

@@ -74,9 +74,15 @@ void ele_hier_matrix(int n, int key, float* m) {
     }
     float xi[kEleDim], eta[kEleDim];
     ele_type_tab(type, xi, eta);
-    int err = 0;
-    calc::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(e.nu1), type,
-                       field_shape_set(5), field_shape_set(1), sign, m, err, coord);
+    // A distorted element has been shown on the message line by the transformation; the
+    // matrix then stays the unit matrix, and the values interpolated with it are those of the
+    // element's nodes as stored.
+    if (!calc::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(e.nu1), type,
+                           field_shape_set(5), field_shape_set(1), sign, m, coord)
+             .ok()) {
+      std::fill_n(m, kEleDim * kEleDim, 0.0f);
+      for (int i = 0; i < n; ++i) m[ele_idx(i, i)] = 1.0f;
+    }
     // The node scan moved the element cursor: back to the element.
     gather_required_element(key, e);
   }

@@ -45,7 +45,7 @@ struct Jacobian {
 // The Jacobian of the map of the n geometry nodes at (xi, eta). Returns 0, or 1 when the
 // determinant is not positive (or n <= 0): then the message goes to the message line and
 // `jac` is left as it was.
-int feldel_me(int n, const float* x, const float* y, double xi, double eta, ShapeSet geo,
+[[nodiscard]] int feldel_me(int n, const float* x, const float* y, double xi, double eta, ShapeSet geo,
               Jacobian& jac);
 
 // D of plane stress: f = E / (1 - nu^2), D11 = D22 = f, D12 = nu f, D33 = f (1 - nu) / 2.
@@ -59,7 +59,7 @@ void strain_displ_mat(int n, double xi, double eta, ShapeSet field, const Jacobi
 // K = sum_g w_g det J_g B_g^T D B_g over the rule: the consistent plane-stress stiffness per
 // metre of depth. Returns 1 when the determinant was not positive at a point (the other
 // points are still integrated; K is then not meaningful), else 0.
-int ele_stiff_integ(int n, const float* x, const float* y, double e, double nu,
+[[nodiscard]] int ele_stiff_integ(int n, const float* x, const float* y, double e, double nu,
                     const GaussRule& rule, ShapeSet field, ShapeSet geo, MechMatrix& k);
 
 // The rule and shape functions of a mechanical element type; false (nothing written) for a
@@ -68,13 +68,13 @@ bool mech_type_rule(int type, GaussRule& rule, ShapeSet& field, ShapeSet& geo);
 
 // The stiffness of one element of the type. For a type other than 1 to 4 K is left untouched
 // and the status is 0; otherwise the status of ele_stiff_integ.
-int ele_stiff_mech(int type, int n, const float* x, const float* y, double e, double nu,
+[[nodiscard]] int ele_stiff_mech(int type, int n, const float* x, const float* y, double e, double nu,
                    MechMatrix& k);
 
 // sigma = D eps_mean of one element from its nodal x and y displacements (m), eps_mean the
 // plain mean of the strains at the rule's points (no weights). Returns 1 when a determinant
 // was not positive, else 0.
-int ele_stress_mech(int n, const float* x, const float* y, const double* ux, const double* uy,
+[[nodiscard]] int ele_stress_mech(int n, const float* x, const float* y, const double* ux, const double* uy,
                     double e, double nu, const GaussRule& rule, ShapeSet field, ShapeSet geo,
                     StressVector& sigma);
 

@@ -25,11 +25,11 @@ using ScalarMatrixD = std::array<double, kScalarDim * kScalarDim>;
 
 // C = sum_g w_g det J_g c N N^T (the full symmetric n x n block), in single precision; the
 // other points are still integrated after a failing one.
-int ele_scalar_mass_integ(int n, const float* x, const float* y, float c, const GaussRule& rule,
+[[nodiscard]] int ele_scalar_mass_integ(int n, const float* x, const float* y, float c, const GaussRule& rule,
                           ShapeSet field, ShapeSet geo, ScalarMatrix& cm);
 
 // The same integral with each point's single-precision term added to double entries.
-int ele_scalar_mass_integ_dbl(int n, const float* x, const float* y, float c,
+[[nodiscard]] int ele_scalar_mass_integ_dbl(int n, const float* x, const float* y, float c,
                               const GaussRule& rule, ShapeSet field, ShapeSet geo,
                               ScalarMatrixD& cm);
 
@@ -42,11 +42,11 @@ int ele_scalar_mass_integ_dbl(int n, const float* x, const float* y, float c,
 // (the bracketed terms with `flag` non-zero). The radius is interpolated over the first `nr`
 // geometry nodes; a running sum of exactly 0 becomes 1e-5. Any other coord_system adds
 // nothing. The first point with a non-positive determinant ends the integration.
-int ele_potential_integ(int n, int nr, const float* x, const float* y, double mx, double my,
+[[nodiscard]] int ele_potential_integ(int n, int nr, const float* x, const float* y, double mx, double my,
                         double s, int flag, const GaussRule& rule, ShapeSet field, ShapeSet geo,
                         int coord_system, ScalarMatrixD& a, double* b);
 // The same in the model's coordinate system (`coord_system` of the control state).
-int ele_potential_integ(int n, int nr, const float* x, const float* y, double mx, double my,
+[[nodiscard]] int ele_potential_integ(int n, int nr, const float* x, const float* y, double mx, double my,
                         double s, int flag, const GaussRule& rule, ShapeSet field, ShapeSet geo,
                         ScalarMatrixD& a, double* b);
 

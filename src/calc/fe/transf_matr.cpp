@@ -13,6 +13,10 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kLd = 9;
+constexpr int kSingular = 1;
+constexpr const char* kTransfNegDet =
+    "NEGATIVE DETERM. OCCURED IN \"TRANSF_MATR\". CHECK ELEMENT SHAPE";
+constexpr const char* kTransfSingular = " TRANSFORMATIONMATRIX SINGULAR";
 
 // Unit normal of the edge p1 -> p2 seen from node (xi_, yi_): cartesian (d2, -d1) / L; in the
 // polar metric the program's formula with e = r_i dphi and F = dr^2 + e^2. False for an edge
@@ -40,9 +44,8 @@ bool edge_normal(float xn, float yn, float x1, float y1, float x2, float y2, int
 
 }  // namespace
 
-void inv_transf_matr(float* a, int n, int& singular) {
-  singular = 0;
-  if (n <= 0) return;
+Status inv_transf_matr(float* a, int n) {
+  if (n <= 0) return {};
   std::array<double, kLd * kLd> lu{};
   std::array<double, kLd * kLd> inv{};
   double anorm = 0.0;
@@ -62,10 +65,7 @@ void inv_transf_matr(float* a, int n, int& singular) {
       if (std::fabs(lu[k * kLd + r]) > std::fabs(lu[k * kLd + piv])) piv = r;
     }
     const double p = lu[k * kLd + piv];
-    if (p == 0.0) {
-      singular = 1;
-      return;
-    }
+    if (p == 0.0) return kSingular;
     if (piv != k) {
       for (int c = 0; c < n; ++c) {
         std::swap(lu[c * kLd + k], lu[c * kLd + piv]);
@@ -93,18 +93,15 @@ void inv_transf_matr(float* a, int n, int& singular) {
     inorm = std::max(inorm, col);
   }
   const float rcond = anorm > 0.0 && inorm > 0.0 ? static_cast<float>(1.0 / (anorm * inorm)) : 0.0f;
-  if (1.0f + rcond == 1.0f) {
-    singular = 1;
-    return;
-  }
+  if (1.0f + rcond == 1.0f) return kSingular;
   for (int c = 0; c < n; ++c)
     for (int r = 0; r < n; ++r) a[c * kLd + r] = static_cast<float>(inv[c * kLd + r]);
+  return {};
 }
 
-void transf_matr(int n, int p, int q, const float* x, const float* y, const float* xi,
-                 const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
-                 const float* s, float* t, int& status, int coord_system) {
-  status = 0;
+Status transf_matr(int n, int p, int q, const float* x, const float* y, const float* xi,
+                   const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
+                   const float* s, float* t, int coord_system) {
   n = std::min(n, kLd);
   for (int i = 0; i < n; ++i) {
     const float si = xi[i], ti = eta[i];
@@ -123,9 +120,8 @@ void transf_matr(int n, int p, int q, const float* x, const float* y, const floa
     }
     const float det = xs * yt - ys * xt;
     if (det <= 0.0f) {
-      write_mess("NEGATIVE DETERM. OCCURED IN \"TRANSF_MATR\". CHECK ELEMENT SHAPE");
-      status = 1;
-      return;
+      write_mess(kTransfNegDet);
+      return {kSingular, kTransfNegDet};
     }
     const float xix = yt / det, xiy = -xt / det, etx = -ys / det, ety = xs / det;
     const int a = i - p;
@@ -139,19 +135,17 @@ void transf_matr(int n, int p, int q, const float* x, const float* y, const floa
     }
   }
   (void)type;
-  int singular = 0;
-  inv_transf_matr(t, n, singular);
-  if (singular != 0) {
-    write_mess(" TRANSFORMATIONMATRIX SINGULAR");
-    status = 1;
+  if (!inv_transf_matr(t, n).ok()) {
+    write_mess(kTransfSingular);
+    return {kSingular, kTransfSingular};
   }
+  return {};
 }
 
-void transf_matr(int n, int p, int q, const float* x, const float* y, const float* xi,
-                 const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
-                 const float* s, float* t, int& status) {
-  transf_matr(n, p, q, x, y, xi, eta, r, type, field, lin, s, t, status,
-              control().coord_system);
+Status transf_matr(int n, int p, int q, const float* x, const float* y, const float* xi,
+                   const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
+                   const float* s, float* t) {
+  return transf_matr(n, p, q, x, y, xi, eta, r, type, field, lin, s, t, control().coord_system);
 }
 
 }  // namespace quelm::calc

@@ -376,9 +376,7 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
         }
         break;
       }
-      case 3:
-        v = d.ele_table.loss_word[static_cast<size_t>(key)] * (coord == kCoordRz ? 1.0e-6f : 1.0e-9f);
-        break;
+      case 3: v = model::ele_loss_density_shown(key); break;
       case 4: v = f.reluc_1 < 1.0f ? 1.0f / f.reluc_1 : 0.0f; break;
       case 5: v = b1; break;
       case 6: v = b2; break;

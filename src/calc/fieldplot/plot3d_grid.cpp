@@ -45,7 +45,9 @@ float grid_value(int key, float x, float y, int quantity, bool ac) {
   if (!gather_element(key, e)) return 0.0f;
   const EleNodeData& d = e.nodes;
   float u = 0.0f, v = 0.0f;
-  interp_ele_field(e.type, d.n, d.x.data(), d.y.data(), x, y, u, v);  // failure ignored
+  // A grid point the element's map cannot place takes the value at its first corner (the
+  // local origin): a picture's grid value, not a result.
+  (void)interp_ele_field(e.type, d.n, d.x.data(), d.y.data(), x, y, u, v);
   float are = 0.0f, aim = 0.0f;
   ele_interp_value(d.n, d.vp.data(), e.type, key, u, v, are);
   if (ac) ele_interp_value(d.n, d.vp_im.data(), e.type, key, u, v, aim);

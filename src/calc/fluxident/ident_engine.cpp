@@ -155,6 +155,7 @@ class IdentEngine {
     args_.status = kIdentDone;
     args_.message.clear();
     args_.solves = 0;
+    args_.windings_shifted = 0;
     if (model::get_numse() == 0) return;
     if (!set_up()) {
       if (exit_ == Exit::Direct) return;
@@ -433,6 +434,7 @@ class IdentEngine {
     rq.windings = model::get_numwb();
     if (!mv_.rotation || !ident_winding_shift_wanted(rq)) return true;
     shift_ = true;
+    args_.windings_shifted = 1;
     mc_.phase_wdg_mode = 1;
     // Sound behaviour: the torque and forces keep the sign of the run that turns the rotor
     // (a sign -1 for rotor windings would reverse them already at the first position, whose
@@ -483,16 +485,32 @@ class IdentEngine {
       m.range = static_cast<float>(mv_.range);
       m.step = static_cast<float>(mv_.step_x);
       m.step2 = static_cast<float>(mv_.step_y);
+      const double asked = mv_.step_x;
+      const int asked_positions = mv_.positions;
       calc_move_steps(trace, static_cast<int>(trace.size()), 1, args_.step_flag, m);
       if (m.status == 0) {
         mv_.range = m.range;
         mv_.step_x = m.step;
         mv_.step_y = m.step2;
         mv_.positions = std::clamp(mc_.num_move_pos, 1, kIdentMaxPositions - 1);
+        if (args_.step_flag != 0) step_note(asked, asked_positions, m.size_phi);
       }
     }
     mv_.step_max = std::max(std::fabs(mv_.step_x), std::fabs(mv_.step_y));
     return true;
+  }
+
+  // A step taken in whole widths of the air-gap elements instead of the one of the positions
+  // asked for: the run says so (its last position is then interpolated onto the range end).
+  void step_note(double asked, int asked_positions, float width) {
+    if (!mv_.rotation || std::fabs(mv_.step_x - asked) <= 1e-6 * std::fabs(asked)) return;
+    const std::string text = io::fmt_string(
+        "(A,F8.3,A,I4,A,F7.4,A,F8.3,A,I4,A)", " Move step", mv_.step_x * kDegPerRad, " Degr (",
+        static_cast<int>(std::lround(mv_.step_x / width)), " air-gap element widths of",
+        width * kDegPerRad, ") instead of", asked * kDegPerRad, " Degr of", asked_positions,
+        " positions");
+    protocol(text);
+    write_mess(text);
   }
 
   // ---- Position, grid and section loop ----------------------------------------------------
@@ -604,8 +622,13 @@ class IdentEngine {
     const auto ri = static_cast<std::size_t>(r - 1), ci = static_cast<std::size_t>(c - 1);
     const float amp = grid_.grid_amp[ri][ci];
     const float beta = grid_.grid_angle[ri][ci];
-    if (amp == 0.0f && args_.skip_zero != 0) {
+    // A zero-current point left unsolved has the field of the magnets alone; at the position of
+    // the air-gap harmonics the first of its current step is solved for them (the others of
+    // the step take its harmonics), so that the harmonics table has that field too.
+    const bool unsolved = amp == 0.0f && args_.skip_zero != 0;
+    if (unsolved && !(r == 1 && harmonics_position(k))) {
       ident_clear_point(res_, r, c, k, entities_);
+      if (harmonics_position(k) && !in_worker()) copy_airgap_harmonics(c, 1, c, r);
       return;
     }
     const int nsrc = std::clamp(wdg_.key_count, 0, kMaxRunWindings);
@@ -687,6 +710,10 @@ class IdentEngine {
       if (sv_.after_solve) sv_.after_solve(k, c, r, s);
     }
     if (exit_ != Exit::None || in_worker()) return;
+    if (unsolved) {
+      ident_clear_point(res_, r, c, k, entities_);
+      return;
+    }
     ident_store_point(res_, sums, mv_.sections, r, c, k, entities_);
     if (r == n_ang_ && c == n_cur_) diagram_value(k, last_force_);
     if (interpolate_ && !end_ratio_.near_end)
@@ -1018,6 +1045,17 @@ class IdentEngine {
     if (!interpolate_ || k < 2) return true;
     const double before = res_.pos_value[static_cast<std::size_t>(k - 2)];
     return !(before > kEndHarmonics * mv_.range);
+  }
+
+  // The air-gap harmonics of grid point (c, r) as those of point (c0, r0).
+  void copy_airgap_harmonics(int c0, int r0, int c, int r) {
+    PositionEvalTables& t = res_.eval;
+    for (int slot = 1; slot <= kAirgapHarmSlots; ++slot) {
+      t.ag_harm_an[PositionEvalTables::ag_cell(slot, c, r)] =
+          t.ag_harm_an[PositionEvalTables::ag_cell(slot, c0, r0)];
+      t.ag_harm_bn[PositionEvalTables::ag_cell(slot, c, r)] =
+          t.ag_harm_bn[PositionEvalTables::ag_cell(slot, c0, r0)];
+    }
   }
 
   void airgap_harmonics(int c, int r) {

@@ -33,6 +33,7 @@ struct IdentEngineArgs {
   int status = 0;      // out
   std::string message; // out: the text of a refusal or failure
   int solves = 0;      // out: field solutions of the run
+  int windings_shifted = 0;  // out: 1 when the windings moved on slot by slot, the rotor standing
 };
 
 // What the run needs of the layers above it; an unset service does nothing. `save_temp` and

@@ -54,7 +54,9 @@ void show_pass(int show_flag) {
 // The pass code: true when the solution ends (a zero diagonal ends it here, unlike the
 // refinement solver).
 bool pass_code(int code, int& status) {
-  if (!report_pass_status(code, status)) return false;
+  const Status failed = report_pass_status(code);
+  if (failed.ok()) return false;
+  status = failed.code;
   return code != kStatusNegDet && code != kStatusMagnetCurve;
 }
 
@@ -81,7 +83,7 @@ void run_passes(int& status, int show_flag, int saved_coord) {
     if (nonlinear && !post_pass) adapt_tolerance(ns);
     post_pass = false;
     int code = 0;
-    calc_vp_it(code, kPassRelax);
+    code = calc_vp_it(kPassRelax).code;
     c.coord_system = saved_coord;
     safe_point();
     if (pass_code(code, status)) return;
@@ -156,7 +158,11 @@ PosNonlinResult calc_field_pos_nonlin(int& status, int slim_flag, int show_flag)
   }
   status = 0;
   int ele_count = 0, nn = 0;
-  if (set_bc_nodes(ele_count, nn) != 0) {
+  if (const int numbered = set_bc_nodes(ele_count, nn); numbered == kTurnedElement) {
+    // The pass status of a distorted element, with its message.
+    status = report_pass_status(kStatusNegDet).code;
+    return end();
+  } else if (numbered != 0) {
     write_mess(" Problem too large. Reduce mesh!!");
     status = 1;
     return end();

@@ -63,9 +63,10 @@ void ldlq_dialog_set_up(const LdlqDialogServices& services) {
   mp.nskew = 0;
   sc.maxit = 1;
   {
-    int status = 0;
+    // The set-up goes on as it always has: a model whose curves cannot be read is identified
+    // linear, and the curve loader has said on the message line what the model lacks.
     std::string curves, check;
-    load_mc_for_calc(status, curves, check);
+    (void)load_mc_for_calc(curves, check);
     if (c.nonlin_flag != 0) sc.maxit = static_cast<int>(std::lround(s.calc.fe_contr->num_nonl_it));
   }
   s.grf.plot->plot_bg = grf::view().background_colour;

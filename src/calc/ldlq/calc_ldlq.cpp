@@ -226,6 +226,7 @@ class LdlqCore {
   int status_ = 0;
   float u0_ = 0.0f;
   int n_c_ = 0, n_b_ = 0;
+  int windings_shifted_ = 0;
 };
 
 void LdlqCore::run() {
@@ -590,7 +591,6 @@ bool LdlqCore::grid_run() {
   mc_.num_move_pos = std::abs(mc_.nmove);
   keep_phases();
   LdlqGridArgs grid;
-  grid.option = run_.option;
   grid.ident_step = 1;
   grid.loss_flag = run_.loss_flag;
   grid.speed = mp_.speed;
@@ -604,6 +604,7 @@ bool LdlqCore::grid_run() {
   else
     calc_ldlq_grid(grid, services_.ident);
   mc_.nsteps = nsteps_;
+  windings_shifted_ = grid.windings_shifted;
   if (grid.status == 0) return true;
   // No tables from the grid of an earlier run: the failure goes to the caller.
   ldlq_fail(run_, grid.message.empty() ? std::string_view(kLdlqGridFewPositions)
@@ -640,6 +641,7 @@ void LdlqCore::results() {
   tables.loss_flag = run_.loss_flag;
   tables.exc_winding = exc_winding_;
   tables.windings = m_;
+  tables.windings_shifted = windings_shifted_;
   write_ldlq_result_tables(units_.result_unit, tables);
   const int e = std::clamp(nsteps_, 1, kMaxGridCurrents);
   if (n_b_ > 0) {

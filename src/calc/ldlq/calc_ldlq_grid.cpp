@@ -134,13 +134,18 @@ void calc_ldlq_grid(LdlqGridArgs& args, const IdentEngineServices& services) {
   const std::int32_t nsteps_kept = mc.nsteps;
   mc.nsteps = n_c;
   IdentEngineArgs run;
-  run.step_flag = args.option;
+  // The grid runs over the positions of the no-load run, whose phase angles and d axis it
+  // takes: the step comes from the number of positions, not from the widths of the air-gap
+  // elements (a step of whole widths would sample the period unevenly, its last position
+  // interpolated onto the end, and the slot ripple of the torque with it).
+  run.step_flag = 0;
   run.loss_flag = args.loss_flag;
   run.force_out = args.force_out;
   run.file_flag = args.file_flag;
   run.skip_zero = args.skip_zero;
   run.status = 1;
   calc_field_multi_3(run, services);
+  args.windings_shifted = run.windings_shifted;
   mc.nsteps = nsteps_kept;
   for (int k = 0; k < m; ++k) wdg.amplitude[ldlq_grid_at(k)] = amplitudes[ldlq_grid_at(k)];
   if (run.status >= 1 && run.status != kIdentDrawAttr) {
@@ -248,9 +253,10 @@ int ldlq_grid_reduce(int positions, const LdlqGridArgs& args) {
       const std::size_t bj = ldlq_grid_at(j);
       for (int i = 0; i < n_c; ++i) {
         const std::size_t ci = ldlq_grid_at(i);
+        // The torque with its sign: its mean is the mean torque of the point, which is 0 on
+        // the d axis and negative where the machine brakes.
         for (int k = 1; k <= n; ++k)
-          y[ldlq_grid_at(k - 1)] =
-              torque != nullptr ? std::fabs(torque->at(k, 1, i + 1, j + 1)) : 0.0f;
+          y[ldlq_grid_at(k - 1)] = torque != nullptr ? torque->at(k, 1, i + 1, j + 1) : 0.0f;
         if (half)
           for (int k = 1; k <= n - 1; ++k) y[ldlq_grid_at(n + k - 1)] = y[ldlq_grid_at(n - k - 1)];
         const LdlqGridFourier f =

@@ -29,7 +29,6 @@ struct LdlqExcitation {
 
 // The words of the call (the ten arguments of the routine, by meaning).
 struct LdlqGridArgs {
-  int option = 1;          // in: the engine's step flag
   int fourier_option = 0;  // out: 0 (the Fourier option of every analysis)
   int ident_step = 1;      // in: both words of the identification step
   int file_flag = 1;       // out: 1, the engine's result-file flag
@@ -39,6 +38,8 @@ struct LdlqGridArgs {
   int force_out = 0;       // out: 0, the engine's sub-path drawing word
   int rotor_reluctance = 0;  // in: neither magnets, excitation winding nor superelement current
   LdlqExcitation excitation;  // in
+  int windings_shifted = 0;   // out: 1 when the engine moved the windings on slot by slot
+                              // instead of turning the rotor (a run of 12 move steps or fewer)
   int status = 0;          // out: 0 done, 1 failed (a winding without amplitude, an engine
                            // failure, two positions or fewer)
   std::string message;     // out: the reason of a failure

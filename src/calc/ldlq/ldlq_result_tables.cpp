@@ -12,6 +12,7 @@
 #include "calc/eval/induction_range.h"
 #include "calc/ldlq/write_ldlq_fe_losses.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/pmsim/file_multi_ld_lq.h"
 #include "io/units/fortran_io.h"
 
 namespace quelm::calc {
@@ -168,6 +169,7 @@ void write_ldlq_result_tables(int unit, const LdlqTableInputs& in) {
   ldlq_tab_line(unit, kLdlqTabFrame);
   ldlq_tab_line(unit, "Quelm-Values:");
   ldlq_tab_empty(unit);
+  if (in.windings_shifted != 0) write_standing_rotor_note(unit);
   {
     const std::string_view names[] = {" Wdg.-Curr  ", " Angle Beta ", " Torque FE  ",
                                       " Torque sim ", " Voltage FE ", " Voltage sim",
@@ -197,7 +199,9 @@ void write_ldlq_result_tables(int unit, const LdlqTableInputs& in) {
                         (pt.ld * pt.id + pt.psi_m * kLdlqTabRootHalf));
       float angle = (g.grid_psi_phase[bj][ci] - g.phase_noload) * kLdlqTabDegrees;
       if (angle < 0.0f) angle += 360.0f;
-      const float ripple = zero || t_fe == 0.0f ? 0.0f : 100.0f * g.grid_ripple[bj][ci] / t_fe;
+      // The ripple against the size of the mean torque (a braking point's mean is negative).
+      const float ripple =
+          zero || t_fe == 0.0f ? 0.0f : 100.0f * g.grid_ripple[bj][ci] / std::fabs(t_fe);
       const int order = zero ? 0 : g.grid_ripple_order[bj][ci];
       io::write_fmt(unit, "(8(G11.4,A1), I3, A1)", pt.current, kLdlqTabTab, pt.beta,
                     kLdlqTabTab, t_fe, kLdlqTabTab, t_sim, kLdlqTabTab, u * kLdlqTabRootHalf,

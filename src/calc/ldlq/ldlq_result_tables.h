@@ -3,7 +3,8 @@
 // inductances. The RMS table (current, beta, Ld, Lq, magnet flux or, with a rotor excitation
 // winding, the voltage Up, psi_d, psi_q, torque), the same points in d/q current components,
 // the comparison of the FE values with the two-axis model ("Quelm-Values:": torque, voltage,
-// angle between Up and U, torque ripple and its order) and the main and difference inductances
+// angle between Up and U, torque ripple and its order; above its heading two lines when the
+// grid run kept the rotor at one position) and the main and difference inductances
 // Lho, Lh2; with the loss switch the losses per point (`write_ldlq_fe_losses`) between the
 // second and the third table.
 #pragma once
@@ -25,6 +26,7 @@ struct LdlqTableInputs {
   int loss_flag = 0;
   int exc_winding = 0;  // a rotor excitation winding: " Voltage Up" in the RMS table
   int windings = 0;     // m, the windings of the winding tables
+  int windings_shifted = 0;  // the grid moved the windings on slot by slot, the rotor standing
 };
 
 // Appends the tables to the result file on `unit` (nothing when the unit is not open).

@@ -254,7 +254,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
     int status = turn_ident_rotor(rotor, angle);
     if (status == 0) {
       model::redraw_pictures();
-      calc_field_mag(status);
+      status = calc_field_mag().code;
     }
     if (status == 0) {
       PathForce force;

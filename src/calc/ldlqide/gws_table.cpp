@@ -87,6 +87,11 @@ bool read_gws_table(const std::string& name, GwsTable& t, std::string& refusal) 
     if (r.iostat() != io::kIostatOk) return refuse(row_name + " is short of its three factors");
     const std::string bad = first_not_finite({row[0], row[1], row[2]});
     if (!bad.empty()) return refuse(row_name + " holds " + bad + ", no finite number");
+    // Each factor scales a length, a gap or a number of turns: none is a factor at 0 or below.
+    static constexpr const char* kFactorNames[] = {"length factor", "air-gap factor", "turns factor"};
+    for (std::size_t f = 0; f < row.size(); ++f)
+      if (!(row[f] > 0.0f))
+        return refuse(row_name + " holds the " + kFactorNames[f] + " " + number_text(row[f]) + ", not above 0");
     if (i < kMaxGwsRows) t.rows.push_back(row);
   }
   io::file_close_keep(unit);

@@ -34,7 +34,8 @@ bool write_gws_table(const std::string& name, const GwsTable& table);
 // read. A file that exists and is refused leaves `refusal` naming the file and what is wrong
 // with it: a negative count, a file that ends before its rows or a record short of its
 // values, a real that is not a finite number ("motor.GWS refused: factor row 2 holds nan,
-// no finite number"); it is empty for a file that does not exist.
+// no finite number"), a factor not above 0 ("factor row 1 holds the length factor -1, not above
+// 0"); it is empty for a file that does not exist.
 bool read_gws_table(const std::string& name, GwsTable& table, std::string& refusal);
 bool read_gws_table(const std::string& name, GwsTable& table);
 

@@ -8,11 +8,13 @@
 
 #include "base/control_state.h"
 #include "base/dialogs.h"
+#include "base/last_message.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/work_control.h"
 #include "calc/ldlqide/cog_torque.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/ld_lq_ident_ana.h"
@@ -377,7 +379,13 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
     m.speed = 60.0f * kIdentFrequency / static_cast<float>(std::max(1, m.num_pol_pair));
     store::save_wrkbuf_tmp();
     write_mess_at(24, 75, 0, "[  0%]");
-    const bool done = run_identification(v, stator, unit);
+    bool done = false;
+    std::string said;
+    {
+      const LastMessageScope watch;
+      done = run_identification(v, stator, unit);
+      said = watch.last();
+    }
     time_calc(timer, hour, minute);
     write_time_calc(unit, timer);
     m.arm_length = kept.arm_length;
@@ -385,7 +393,13 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
     m.speed = kept.speed;
     m.fc_radius = kept.fc_radius;
     if (!done) {
-      if (unit > 0) io::file_close_keep(unit);
+      // A run its input stopped is no run: no report is left, and the stop is the failure of
+      // the run (a script command ends with it, a run without a console ends non-zero).
+      if (unit > 0) {
+        std::string name;
+        io::file_close(unit, name, 0, io::kModeNew);
+      }
+      note_told_failure(said.empty() ? std::string(kAltStoppedText) : said);
       return;
     }
   }

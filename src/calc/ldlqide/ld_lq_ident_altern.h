@@ -20,6 +20,8 @@ namespace quelm::calc {
 inline constexpr std::string_view kAltNoWindingsText = " This model has no windings ";
 inline constexpr std::string_view kAltNoStatorWdgText = " This model has no stator winding ";
 inline constexpr std::string_view kAltNoAirgapText = " No airgap-elements found ";
+// The failure of a run that stopped without saying why on the message line.
+inline constexpr std::string_view kAltStoppedText = "the Ld/Lq identification stopped before its sweep";
 // A machine without pole pairs: key 008 of the standard data file gives them.
 inline constexpr std::string_view kAltNoPolePairsText = " Pole pairs 0: give them as key 008 of ";
 // The line of the report and the protocol of a run whose standard data file gives no air-gap

@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "calc/eval/airgap_helpers.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/eval/maxwell_force.h"
@@ -178,11 +179,7 @@ class SweepRun {
   int counter_ = 1, total_ = 1;
 };
 
-int SweepRun::solve() {
-  int status = 0;
-  calc_field_mag(status);
-  return status;
-}
+int SweepRun::solve() { return calc_field_mag().code; }
 
 int SweepRun::linear_solve() {
   sc_.maxit = 1;
@@ -292,8 +289,10 @@ bool SweepRun::read_gws_factors() {
   std::string refusal;
   const bool read = read_gws_table(io::file_name_curdir("GWS"), gws, refusal);
   if (!refusal.empty()) {
-    // The factors of the fundamental-wave stator would be taken as 1 without a word.
+    // The factors of the fundamental-wave stator would be taken as 1 without a word. The
+    // refusal is the failure of the run that stops here.
     write_mess(refusal);
+    note_told_failure(refusal);
     return false;
   }
   gws_usable_ = read && !gws.rows.empty();

@@ -98,7 +98,7 @@ int search_d_axis(float& phi_d) {
                         kIdealIronColour);
 
   int status = 0;
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   int n = 0, m = 1;
   std::vector<std::int32_t> keys;
   float mean = 0.0f, offset = 0.0f;

@@ -6,7 +6,7 @@
 
 namespace quelm::calc {
 
-int c_calc_vp();
+[[nodiscard]] int c_calc_vp();
 int c_calc_vp_com_vel();
 int c_calc_vp_vel();
 

@@ -25,16 +25,15 @@ std::string cut(std::string_view text, int length) {
 
 }  // namespace
 
-void load_bh_curves(int& status, std::string& message, int message_length,
-                    std::string& curve_names) {
-  status = 0;
+Status load_bh_curves(std::string& message, int message_length, std::string& curve_names) {
+  int status = 0;
   model::scan_se_word3();
   message.clear();
   curve_names.clear();
   std::int32_t& maxit = state().calc.solver->maxit;
   if (control().nonlin_flag == 0) {
     maxit = 1;
-    return;
+    return status;
   }
 
   const int loaded_before = model::mc_loaded_flag();
@@ -43,13 +42,13 @@ void load_bh_curves(int& status, std::string& message, int message_length,
   if (read_status <= 0) {
     const long n = std::lround(state().calc.fe_contr->num_nonl_it);
     maxit = (n <= 1 || n > kMaxNonlinIterations) ? kMaxNonlinIterations : static_cast<int>(n);
-    return;
+    return status;
   }
   if (loaded_before != 0) {
     // The curves read before stay in use.
     model::set_mc_loaded_flag(loaded_before);
     status = read_status;
-    return;
+    return status;
   }
   control().nonlin_flag = 0;
   if (read_status == model::kMcNoRecords) {
@@ -60,11 +59,11 @@ void load_bh_curves(int& status, std::string& message, int message_length,
   maxit = 1;
   write_mess(message);
   status = 1;
+  return status;
 }
 
-void init_field_flags(int& status) {
+void init_field_flags() {
   model::scan_se_word3();
-  status = 0;
   SolverControl& s = *state().calc.solver;
   s.nonlin_mode = control().nonlin_flag != 0 ? 1 : 0;
   s.init_mode = 0;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 inline constexpr std::string_view kLoadCurvesMsg =
@@ -21,11 +23,10 @@ inline constexpr std::string_view kDefineCurvesMsg =
 //  - otherwise status 1, the model counts as linear (`MAXIT` 1, nonlinear flag 0), `message`
 //    tells what to do (cut to `message_length`) and is shown on the message line.
 // `curve_names` receives the reader's text (the name of a missing or damaged curve file).
-void load_bh_curves(int& status, std::string& message, int message_length,
-                    std::string& curve_names);
+Status load_bh_curves(std::string& message, int message_length, std::string& curve_names);
 
 // The switches of the field-calculation parameters: `NONLIN` 1 for a model with curves, else 0,
-// and `INITIA` 0. Status 0.
-void init_field_flags(int& status);
+// and `INITIA` 0. It cannot fail.
+void init_field_flags();
 
 }  // namespace quelm::calc

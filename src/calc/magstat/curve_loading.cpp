@@ -42,12 +42,12 @@ void punch_zones_if_needed() {
 
 }  // namespace
 
-void load_mc_for_calc(int& status, std::string& curve_msg, std::string& check_msg) {
-  if (model::get_numse() < 2) return;
+Status load_mc_for_calc(std::string& curve_msg, std::string& check_msg) {
+  int status = 0;
+  if (model::get_numse() < 2) return status;
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   StaticFieldState& sf = static_field();
-  status = 0;
   model::scan_se_word3();
   model::calc_model_extents();
   sc.maxit = 1;
@@ -65,7 +65,7 @@ void load_mc_for_calc(int& status, std::string& curve_msg, std::string& check_ms
       status = kCurvesNotLoaded;
       sc.maxit = 1;
       sf.bnd_chain_ok = 1;
-      return;
+      return status;
     }
     sc.maxit = kNonlinearPasses;
     status = 0;
@@ -86,6 +86,7 @@ void load_mc_for_calc(int& status, std::string& curve_msg, std::string& check_ms
                                   : model::kTextZeroPotentialMissing);
     model::mesh_settings().bcond_valid = 0;
   }
+  return status;
 }
 
 }  // namespace quelm::calc

@@ -137,8 +137,10 @@ void add_magnet_current_source(int type, const EleNodeData& d, float area, float
                                const bool* active, EleSystem& e) {
   if (j == 0.0f) return;
   EleSystem current;
+  // A distorted element has been refused by its own matrix, of the same nodes.
   if (!ele_matrix_linear(type, d.n, d.x.data(), d.y.data(), area, 0.0f, 0.0f, j, false, coord,
-                         current)) {
+                         current)
+           .ok()) {
     return;
   }
   for (int i = 0; i < std::min(e.n, current.n); ++i) {
@@ -150,9 +152,8 @@ void add_magnet_current_source(int type, const EleNodeData& d, float area, float
 
 // K_e = nu' ∫ grad N_i . grad N_j dA (or its r-z form), q_e = ∫ J N_i + magnet term, with the
 // fixed potentials moved to the right-hand side and periodic partners folded in.
-void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<double> rhs,
-                     int& status) {
-  status = 0;
+Status ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<double> rhs) {
+  int status = 0;
   auto& es = *state().calc.element_state;
   es.elemat_store.clear();
   es.pass_elements.valid = false;
@@ -187,16 +188,20 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
     const EleMatrixInputs inputs{in.type, n, control().coord_system, d.x.data(), d.y.data(),
                                  in.area, m1, m2, j, magnet};
     ElementMatrixCache* cache = es.matrix_cache.get();
+    bool distorted = false;
     if (cache == nullptr || !cache->reuse(in.key, inputs, e)) {
-      if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, j, magnet,
-                             control().coord_system, e)) {
-        continue;  // no matrix for this type: nothing kept, nothing assembled
-      }
-      if (cache != nullptr) cache->keep(in.key, inputs, e);
+      const Status element = ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1,
+                                               m2, j, magnet, control().coord_system, e);
+      if (element.code == kEleNoMatrix) continue;  // nothing kept, nothing assembled
+      distorted = !element.ok();
+      // Only a sound element's matrix is kept for the next solution: a distorted one must be
+      // refused there again.
+      if (cache != nullptr && !distorted) cache->keep(in.key, inputs, e);
     }
     keep_matrix(in.type, e);
     mirror_lower(e);
     const double nup = static_cast<double>(nu) * kNu0D / in.len;
+    if (distorted) status = kAssemblyDegenerate;
     if (status != 0) {
       show_degenerate(in.key);
       continue;
@@ -219,11 +224,11 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
     const int flag = assemble_element(e, active, eq, nup, rhs, store, next_free);
     if (flag != 0) {
       status = flag;
-      return;
+      return status;
     }
   }
+  return status;
 }
-
 
 namespace {
 
@@ -547,8 +552,11 @@ void element_entries(int form, float temp_factor, int coord, const EleData& in, 
   if (magnet && !w.anisotropic && cv != 0) {
     const float m1 = w.mag1 * in.len * temp_factor;
     const float m2 = w.mag2 * in.len * temp_factor;
-    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), area, m1, m2, 0.0f, true, coord,
-                      e);
+    // A distorted element has ended the first pass, which solves nothing after it.
+    if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), area, m1, m2, 0.0f, true, coord,
+                           e)
+             .ok())
+      return;
   }
   if (e.n == 0) return;
   mirror_lower(e);
@@ -768,10 +776,9 @@ PassThreadsScope::~PassThreadsScope() {
 // entries in direct form with nu' = 1; the later passes in direct form then make only the
 // reluctivities (and the right-hand sides that change) and hand the matrix over as the kept
 // product of those terms with them: the same list, so the same matrix bit for bit.
-void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
-                         int& status, float& mu_max, float& mu_min, float& change,
-                         float* curve_change) {
-  status = 0;
+Status ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
+                           float& mu_max, float& mu_min, float& change, float* curve_change) {
+  int status = 0;
   mu_max = 0.0f;
   mu_min = 1e6f;
   change = 0.0f;
@@ -934,7 +941,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     if (flag != 0) {
       status = flag;
       leave_cursors(list, idx);
-      return;
+      return status;
     }
   }
   if (find) {
@@ -953,14 +960,15 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   if (status == 0) change = static_cast<float>(sums.s2 / sums.s1);
   if (status == 0 && curve_change != nullptr && sums.curve_count > 0)
     *curve_change = static_cast<float>(sums.curve_sum / sums.curve_count);
+  return status;
 }
 
-void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status) {
-  ele_sys_it_with({state().model.magnet->temp_factor}, store, rhs, status);
+Status ele_sys_it(SysStoreIt& store, std::span<double> rhs) {
+  return ele_sys_it_with({state().model.magnet->temp_factor}, store, rhs);
 }
 
-void ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, int& status, float& mu_max,
-                    float& mu_min) {
+Status ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, float& mu_max, float& mu_min) {
+  int status = 0;
   NonlinState& ns = *state().calc.nonlin;
   NonlinPassControls c;
   c.pass = ns.pass;
@@ -970,11 +978,12 @@ void ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, int& status, float
   c.allow_demagn = state().calc.fe_contr->allow_demagn;
   c.temp_factor = state().model.magnet->temp_factor;
   float change = 0.0f, curve_change = 0.0f;
-  ele_sys_nonlin_with(c, store, rhs, status, mu_max, mu_min, change, &curve_change);
-  if (status != 0) return;
+  status = ele_sys_nonlin_with(c, store, rhs, mu_max, mu_min, change, &curve_change).code;
+  if (status != 0) return status;
   ns.norm_prev = ns.norm;
   ns.norm = std::fabs(change) < 1e-20f ? 0.5f * ns.norm : change;
   ns.curve_change = std::fabs(curve_change) < 1e-20f ? 0.5f * ns.curve_change : curve_change;
+  return status;
 }
 
 }  // namespace quelm::calc

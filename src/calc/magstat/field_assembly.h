@@ -11,6 +11,7 @@
 
 #include <span>
 
+#include "base/status.h"
 #include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
@@ -41,8 +42,7 @@ inline constexpr int kAssemblyMagnetCurve = 1;
 
 // First pass: status 0, 1 (a degenerate element: it is drawn and not assembled, all others
 // are still computed and kept) or 2 (the store is full; returned at once).
-void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<double> rhs,
-                     int& status);
+Status ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<double> rhs);
 
 // A later pass: status 0, 1 (a magnet curve is missing; kept to the end of the pass) or 2
 // (store full). mu_max and mu_min receive the range of relative permeability met; `change`
@@ -51,9 +51,9 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
 // change |mu_curve / mu_old - 1| that the curves' permeability at the pass's field (unrelaxed)
 // would make: how far the reluctivities are from their curves, whatever the relaxation and
 // however few elements are still off (0 when no element was counted).
-void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
-                         int& status, float& mu_max, float& mu_min, float& change,
-                         float* curve_change = nullptr);
+Status ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
+                           float& mu_max, float& mu_min, float& change,
+                           float* curve_change = nullptr);
 
 // Keeps the threads of the nonlinear passes' element blocks from one pass to the next while it
 // lives (the levels of passes of one solution), so that a pass does not wait for threads to
@@ -75,8 +75,7 @@ class PassThreadsScope {
 // moves the change measure of `nonlin_state` (`norm` to `norm_prev`, the new measure, or half
 // the former one when it is below 1e-20, to `norm`) and sets its stopping measure
 // (`curve_change`, the unrelaxed change, likewise).
-void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status);
-void ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, int& status, float& mu_max,
-                    float& mu_min);
+Status ele_sys_it(SysStoreIt& store, std::span<double> rhs);
+Status ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, float& mu_max, float& mu_min);
 
 }  // namespace quelm::calc

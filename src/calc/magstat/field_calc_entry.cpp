@@ -9,6 +9,7 @@
 #include "calc/magstat/ac_solvers.h"
 #include "base/control_state.h"
 #include "calc/magstat/field_refine.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
@@ -34,12 +35,12 @@ void zero_field() {
 }
 
 // The calculation of `calc_field_mag`.
-void solve_field(int& status, NoSources no_sources) {
+Status solve_field(NoSources no_sources) {
+  int status = 0;
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
-  status = 0;
   sf.node_prep_flag = 1;
   ns.extra_terms = 1;
   neqns() = 0;
@@ -69,22 +70,22 @@ void solve_field(int& status, NoSources no_sources) {
     }
     FieldRefineArgs args;
     float force = 0.0f, torque = 0.0f;
-    calc_field_refine(status, args, force, torque);
+    status = calc_field_refine(args, force, torque).code;
     if (status == kStatusNoSources && no_sources == NoSources::ZeroField) {
       zero_field();
       status = 0;
     } else if (status == kStatusNoSources) {
       write_mess(" Model has no field sources: v-potential, currents or magnetization ");
-      return;
+      return status;
     }
     sf.field_calc_done = 1;
     sc.refine = 0;
-    return;
+    return status;
   }
   if (c.problem_type != kProblemMagnetodynamic) {
     write_mess(
         " Wrong problem type for this kind of calculation (mag_static or mag_dynamic only) ");
-    return;
+    return status;
   }
   model::scan_se_velocity();
   model::calc_model_extents();
@@ -92,7 +93,7 @@ void solve_field(int& status, NoSources no_sources) {
   if (magnets && c.field_freq > kFreqLimit) {
     write_mess(" Model has magnetization and frequency, calculation is not possible");
     status = kStatusAcMagnet;
-    return;
+    return status;
   }
   if (c.field_freq <= kFreqLimit) {
     // Without a frequency only motion is left to solve; with neither nothing is solved, and
@@ -107,21 +108,32 @@ void solve_field(int& status, NoSources no_sources) {
   }
   write_mess_at(22, 1, -75, "");
   sc.refine = 0;
+  return status;
 }
 
 }  // namespace
 
-void calc_field_mag(int& status) { calc_field_mag(status, NoSources::Fail); }
+Status calc_field_mag() { return calc_field_mag(NoSources::Fail); }
 
-void calc_field_mag(int& status, NoSources no_sources) {
+Status calc_field_mag(NoSources no_sources) {
+  int status = 0;
   control().harmonic_solution = false;
   KeptModel kept("field solution");
   try {
-    solve_field(status, no_sources);
+    status = solve_field(no_sources).code;
   } catch (const CloseRequest&) {
     kept.put_back();
     throw;
   }
+  // Every road of the field calculation (static, time-harmonic, moving) ends in the node
+  // potentials: one that is not finite fails the solution, whatever its solver said.
+  if (const int node = non_finite_node(); node != 0 || status == kStatusNotFinite) {
+    std::string text = non_finite_field_text(node);
+    write_mess(text);
+    clear_non_finite_field();
+    return {kStatusNotFinite, std::move(text)};
+  }
+  return status;
 }
 
 }  // namespace quelm::calc

@@ -3,6 +3,8 @@
 // the magnetodynamic solutions.
 #pragma once
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 // `calc_field_mag`: status 0, or the code of the static solution (301, 303, 306, 308, 309,
@@ -14,12 +16,12 @@ namespace quelm::calc {
 // `field_freq` is an angular frequency (rad/s); its limit 0.001 applies to that value.
 // A close request that ends the calculation at a safe point puts the database and the solution
 // controls back as they were at the call (kept_model.h) before CloseRequest goes on.
-void calc_field_mag(int& status);
+Status calc_field_mag();
 
 // What a static solution without field sources is. For a model it is a failure (308 and its
 // message); for one position or instant of a run whose currents pass through zero it is the
 // zero field: status 0, every node potential 0, no message.
 enum class NoSources { Fail, ZeroField };
-void calc_field_mag(int& status, NoSources no_sources);
+Status calc_field_mag(NoSources no_sources);
 
 }  // namespace quelm::calc

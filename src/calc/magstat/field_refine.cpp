@@ -68,8 +68,11 @@ void show_watch_element(int display_flag) {
 
 // The end of the passes' pass-status handling: true to end the calculation.
 bool pass_failure(int pass_status, int& status) {
-  if (!report_pass_status(pass_status, status)) return false;
-  return pass_status == kStatusTooLarge || pass_status == kStatusNoSources || pass_status == kStatusSolver;
+  const Status failed = report_pass_status(pass_status);
+  if (failed.ok()) return false;
+  status = failed.code;
+  return pass_status == kStatusTooLarge || pass_status == kStatusNoSources ||
+         pass_status == kStatusSolver || pass_status == kStatusNotFinite;
 }
 
 void adjust_pass_tol(NonlinState& ns) {
@@ -111,7 +114,7 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
   }
   while (true) {
     int pass_status = kPassGoOn;
-    calc_vp_it(pass_status, pass_relax);
+    pass_status = calc_vp_it(pass_relax).code;
     const int k = ns.pass;
     ns.max_nlit = std::max(ns.max_nlit, k);
     pass_relax += kNodeRelaxStep;
@@ -165,7 +168,7 @@ std::string level_limit_text(int level, float change, float limit) {
 
 }  // namespace
 
-bool report_pass_status(int code, int& status) {
+Status report_pass_status(int code) {
   const char* text = nullptr;
   switch (code) {
     case kStatusZeroDiag: text = "Diagonal element of matrix is zero node-chains overlap with zero distance"; break;
@@ -174,11 +177,11 @@ bool report_pass_status(int code, int& status) {
     case kStatusTooLarge: text = "Problem too large!! Reduce mesh! "; break;
     case kStatusNoSources: break;
     case kStatusSolver: text = " Error in sover "; break;
-    default: return false;
+    case kStatusNotFinite: break;  // the field calculation names the node
+    default: return {};
   }
   if (text != nullptr) write_mess(text);
-  status = code;
-  return true;
+  return {code, text != nullptr ? text : ""};
 }
 
 // The flux density shown for the watched element.
@@ -249,7 +252,8 @@ void plot_refine_conv(int index, float value, int count_max, float limit) {
                          {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top});
 }
 
-void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, float& torque) {
+Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torque) {
+  int status = 0;
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
@@ -276,7 +280,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
   if (c.coord_system == kCoordRz && check_node_rco(0) != 0) {
     // Nodes left of the axis were not moved: nothing is solved, also not by the final run.
     c.coord_system = saved_coord;
-    return;
+    return status;
   }
   progress().adapt({model::get_numel(), 0, 0.0f, sc.maxcop, sc.reflim, sc.glblim});
   const PassThreadsScope threads;
@@ -310,10 +314,16 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
         }
         slim_shown = slim_shown || st == 1;
       }
-      status = 0;
       int ele_count = 0, nn = 0;
-      if (set_bc_nodes(ele_count, nn) != 0) {
+      // A model that cannot be numbered is not solved, and says so to the caller.
+      if (const int numbered = set_bc_nodes(ele_count, nn); numbered == kTurnedElement) {
+        status = report_pass_status(kStatusNegDet).code;
+        refine_failed = true;
+        break;
+      } else if (numbered != 0) {
         write_mess(" Problem too large. Reduce mesh!!");
+        status = kStatusTooLarge;
+        refine_failed = true;
         break;
       }
       neqns() = nn;
@@ -406,7 +416,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
       marks.resize(static_cast<std::size_t>(marked_count));
       // The new nodes start from the potential of their own node equation in the solved field.
       int err = 0;
-      model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1, err);
+      err = model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1).code;
       if (err != 0) {
         if (args.save_flag != 0) store::rest_wrkbuf_tmp();
         write_mess("Refinement process stopped: Limit reached or data-structure error");
@@ -433,6 +443,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
   if (sc.maxit == 2) sc.maxit = 1;
   if (!pass_limit.empty()) note_limit_stop(kStatusPassLimit, pass_limit);
   if (!refine_limit.empty()) note_limit_stop(kStatusRefineLimit, refine_limit);
+  return status;
 }
 
 }  // namespace quelm::calc

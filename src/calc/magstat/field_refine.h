@@ -11,6 +11,8 @@
 
 #include <span>
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 struct FieldRefineArgs {
@@ -27,7 +29,7 @@ struct FieldRefineArgs {
 // field sources; no message), 309 (solver error), which end the calculation. The messages are
 // written here (not that of 308). `force` and `torque` receive the path results in force mode.
 // MAXIT comes from `num_nonl_it` at every entry and is 1 again afterwards when it was 2.
-void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, float& torque);
+Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torque);
 
 // The relative permeability of the watched element (`get_ele_muer`) in `mu`; false, and the
 // watch ended (its values back to 1 and 0), when there is none or it is not in the model.
@@ -44,8 +46,8 @@ bool update_watched_element();
 // stored; a negative index does nothing.
 void plot_refine_conv(int index, float value, int count_max, float limit);
 
-// The message of a failed field pass (`status` takes the code); false for a code that is not
-// one of the pass failures. Each driver decides which of them end its solution.
-bool report_pass_status(int code, int& status);
+// The message of a failed field pass, and its code; success for a code that is not one of the
+// pass failures. Each driver decides which of them end its solution.
+Status report_pass_status(int code);
 
 }  // namespace quelm::calc

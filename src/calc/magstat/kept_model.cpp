@@ -10,7 +10,7 @@
 
 namespace quelm::calc {
 
-KeptModel::KeptModel(const char* what, OwnCopy) : what_(what) {
+KeptModel::KeptModel(const char* what, OwnCopy) : stage_(what), what_(what) {
   outermost_ = static_field().kept_depth++ == 0;
 }
 

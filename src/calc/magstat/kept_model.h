@@ -8,13 +8,15 @@
 // the model at the call says so and puts it back itself.
 #pragma once
 
+#include "base/work_control.h"
+
 namespace quelm::calc {
 
 class KeptModel {
  public:
   struct OwnCopy {};
   // Keeps the database and the solution controls (outermost work only). `what` names the work
-  // for the close road ("field solution").
+  // for the close road ("field solution"), and is its stage (work_control.h) while it lasts.
   explicit KeptModel(const char* what);
   // Work that keeps its own copy of the model at the call and puts it back itself.
   KeptModel(const char* what, OwnCopy);
@@ -28,6 +30,7 @@ class KeptModel {
   bool outermost() const { return outermost_; }
 
  private:
+  WorkStage stage_;
   const char* what_;
   bool outermost_ = false;
   bool kept_ = false;

@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kMinListedArea = 1e-18f;
 constexpr float kNoRadius = 1e34f;
+constexpr int kTurnedColour = 1;  // red, as a distorted element of the assembly
 constexpr int kMarkColour = 2;
 constexpr int kMarkSymbol = 3;
 
@@ -66,10 +67,15 @@ int set_bc_nodes(int& ele_count, int& nn) {
   list.areas.clear();
   auto& dnu = state().calc.element_state->dnu_store;
   const model::EleTable& et = d.ele_table;
+  int status = 0;
   for (int e = 1; e <= et.hwm; ++e) {
     if (!et.in_use(e)) continue;
     const auto E = static_cast<std::size_t>(e);
     const float area = model::calc_ele_area(et.type[E], e);
+    if (area < -kMinListedArea && et.sekey[E] != 0) {
+      progress().mark_element(e, kTurnedColour);
+      status = kTurnedElement;
+    }
     if (!(area > kMinListedArea) || et.sekey[E] == 0) continue;
     if (static_cast<int>(list.keys.size()) >= kMaxSolveElements) break;
     list.keys.push_back(e);
@@ -78,7 +84,7 @@ int set_bc_nodes(int& ele_count, int& nn) {
   }
   ele_count = list.count();
   nn = static_cast<int>(sf.eq_node.size());
-  return 0;
+  return status;
 }
 
 int check_node_rco(int status) {

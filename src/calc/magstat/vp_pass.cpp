@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
+#include "base/work_control.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_progress.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/solver/solve_sys_it.h"
@@ -173,7 +176,7 @@ bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
   int element_failure = kStatusNegDet;  // what status 1 of the assembly means
   if (k == 1) {
     calc::rewind_elemat(true);
-    ele_sys_it(sp.sys_store_it, rhs, st);
+    st = ele_sys_it(sp.sys_store_it, rhs).code;
   } else {
     if (rows > 0) {
       ns.subst_flag = 1;
@@ -183,7 +186,7 @@ bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
     if (k == 2 && sc.maxit == 2) sc.relax_fact = 0.0f;
     calc::rewind_elemat(false);
     float mu_max = 0.0f, mu_min = 0.0f;
-    ele_sys_nonlin(sp.sys_store_it, rhs, st, mu_max, mu_min);
+    st = ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
     element_failure = kStatusMagnetCurve;
   }
   if (st == 1) {
@@ -222,7 +225,7 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
     controls.tolerance = kPassSolveTolerance;
     controls.pool = pool;
     controls.threads = pool != nullptr ? pool->threads() : 1;
-    sparse_chol_solve(rhs, n, st, controls);
+    st = sparse_chol_solve(rhs, n, controls).code;
     if (st == kStatusSolver) {
       status = kStatusSolver;
       return false;
@@ -232,8 +235,8 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
     return true;
   }
   const float tol = kSolverTolShare * ns.pass_tol;
-  solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, st, raw,
-               nelo(), nn);
+  st = solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, raw,
+               nelo(), nn).code;
   const int mapped = own_solver_status(st);
   if (mapped != kPassGoOn) {
     status = mapped;
@@ -378,7 +381,8 @@ void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax) {
   }
 }
 
-void calc_vp_it(int& status, float pass_relax) {
+Status calc_vp_it(float pass_relax) {
+  int status = 0;
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   SparseState& sp = *state().calc.sparse;
@@ -389,7 +393,6 @@ void calc_vp_it(int& status, float pass_relax) {
 
   if (ns.pass == 0) {
     reset_pass_state(ns, sc, nn);
-    status = 0;
   } else {
     ++ns.sub_pass;
   }
@@ -405,7 +408,7 @@ void calc_vp_it(int& status, float pass_relax) {
   const int n = nn + rows;
   if (n > kMaxEquations) {
     status = kStatusTooLarge;
-    return;
+    return status;
   }
   sp.rhs_it.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0);
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(n));
@@ -418,22 +421,38 @@ void calc_vp_it(int& status, float pass_relax) {
   add_wdg_rows(nn, rhs, sp.sys_store_it, nelo(), flag);
   if (flag != 0) {
     status = kStatusTooLarge;
-    return;
+    return status;
   }
-  if (!assemble_pass(k, rows, rhs, status)) return;
+  {
+    const WorkStage stage("pass " + std::to_string(k) + ", setting up the equations");
+    if (!assemble_pass(k, rows, rhs, status)) return status;
+  }
+  // Sources that are not finite give no solution on either solver.
+  if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) {
+    status = kStatusNotFinite;
+    return status;
+  }
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;
-  if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return;
+  {
+    const WorkStage stage("pass " + std::to_string(k) + ", solution of the equations");
+    if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return status;
+  }
 
   get_wdg_currents(nn, rhs);
   upd_node_vp(rhs, choose_update_mode(ns, k), nn, pass_relax);
+  // A pass whose potentials are not finite ends the solution: no later pass makes them so.
+  if (non_finite_node() != 0) {
+    status = kStatusNotFinite;
+    return status;
+  }
 
   status = kPassGoOn;
-  if (ns.final_flag != 0) return;
+  if (ns.final_flag != 0) return status;
   if (k == 1) {
     after_first_pass(ns, direct, n, raw);
-    return;
+    return status;
   }
   switch_form(ns, sc, k, direct, raw);
   if (k > kSubstOnlyAfter) {
@@ -442,11 +461,13 @@ void calc_vp_it(int& status, float pass_relax) {
     ns.final_flag = 0;
   }
   watch_oscillation(ns, k);
+  return status;
 }
 
 int solve_first_pass(float pass_tol) {
   int ele_count = 0, nn = 0;
-  if (set_bc_nodes(ele_count, nn) != 0) return kStatusTooLarge;
+  if (const int numbered = set_bc_nodes(ele_count, nn); numbered != 0)
+    return numbered == kTurnedElement ? kStatusNegDet : kStatusTooLarge;
   neqns() = nn;
   NonlinState& ns = *state().calc.nonlin;
   ns.pass = 0;
@@ -456,9 +477,7 @@ int solve_first_pass(float pass_tol) {
   ns.subst_flag = 0;
   ns.norm = 1.0f;
   ns.curve_change = 1.0f;
-  int status = 0;
-  calc_vp_it(status, kFirstPassNodeRelax);
-  return status;
+  return calc_vp_it(kFirstPassNodeRelax).code;
 }
 
 }  // namespace quelm::calc

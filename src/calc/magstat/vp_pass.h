@@ -13,6 +13,8 @@
 
 #include <span>
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 // Update modes of `upd_node_vp`.
@@ -27,13 +29,13 @@ inline constexpr int kUpdNone = 4;          // potentials unchanged
 // 308 (no field sources), 309 (solver failure), 310 (zero diagonal), or an unexpected assembly
 // or solver status; on every value but -1 the potentials and winding currents stay as they
 // were. `pass_relax` is the relaxation of the increment mode. A polar model is solved in x-y.
-void calc_vp_it(int& status, float pass_relax);
+Status calc_vp_it(float pass_relax);
 
 // A fresh solution's first, linear pass alone: numbers the unknowns (`set_bc_nodes`, NEQNS),
 // resets the pass state (pass 0, reluctivity relaxation 0.3, tolerance `pass_tol`, residual
 // form, change norm 1) and runs `calc_vp_it` with node relaxation 0.5. Returns its status, or
 // 306 when the unknowns do not fit.
-int solve_first_pass(float pass_tol);
+[[nodiscard]] int solve_first_pass(float pass_tol);
 
 // `upd_node_vp`: rotates the history of the node potentials of equations 1..nn (the iterate
 // before := the previous iterate := VP), applies the mode with the solution x (0-based, x[i-1]

@@ -62,9 +62,11 @@ int shape_integrals(int ele, int type, EleNodeData& d, double* integrals) {
   }
   const GaussRule rule = element_rule(type);
   double out[kEleDim] = {};
-  int err = 0;
-  calc_ele_rhs(n, ele_geo_nodes(type == 6 ? 2 : type == 7 ? 3 : type), d.x.data(), d.y.data(),
-               rule, field_shape_set(integrated_family(type)), geo_shape_set(type), out, err);
+  // A distorted element keeps the points integrated before its fold: the field assembly
+  // refuses the same element, and no solution uses these integrals then.
+  (void)calc_ele_rhs(n, ele_geo_nodes(type == 6 ? 2 : type == 7 ? 3 : type), d.x.data(),
+                     d.y.data(), rule, field_shape_set(integrated_family(type)),
+                     geo_shape_set(type), out);
   for (int i = 0; i < n; ++i) integrals[i] = out[i];
   return n;
 }

@@ -380,8 +380,10 @@ void MakroAsynBuild::section_sides() {
   if (q3_ > 0.0f && plan_.ring_flag == 0 && control().ndchn_with_nodes != 0) {
     // The ring between rotor and inner part is iron, in a section and in the whole machine.
     const float xr = 0.001f * (plan_.di2r - 2.5f) / 2.0f;
-    int status = 0, sr = 0;
-    model::mesh_se_at_point(xr, 0.0f, status);
+    int sr = 0;
+    // A ring the mesher refuses is left to the mesh of the rest below, which refuses the model
+    // when a region stays unmeshed.
+    (void)model::mesh_se_at_point(xr, 0.0f);
     model::sel_se_subregion(xr, 0.0f, 0, sr, std::string(17, ' '), 15);
     model::def_mat_fm_full(xr, 0.0f, 4, mc_key_, perm_[0]);
   }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/ldlqide/gws/gwstator_auto.h"
+#include "io/files/checked_file.h"
 #include "io/files/file_units.h"
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_delete.h"
@@ -236,8 +236,9 @@ void straight(float r1_mm, float r2_mm, float a, int n) {
 }
 
 void mesh_region(float x, float y, bool subregion) {
-  int status = 0;
-  model::mesh_se_at_point(x, y, status);
+  // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+  // line; the build goes on with its other regions (the solutions find no elements there).
+  (void)model::mesh_se_at_point(x, y);
   if (!subregion) return;
   int sr = 0;
   model::sel_se_subregion(x, y, 0, sr, std::string(17, ' '), 15);
@@ -265,10 +266,11 @@ bool write_block(Run& r, const std::array<std::string, kBlockLines>& block, std:
     r.fail(" MAKRO_AUTO: the template block names no file in its third line! ");
     return false;
   }
-  std::ofstream out(name, std::ios::trunc);
-  for (const std::string& line : block) out << blank_pad(first_chars(line, 90), 90) << '\n';
-  if (!out) {
-    r.fail(" MAKRO_AUTO: " + name + " cannot be written! ");
+  std::vector<std::string> lines;
+  for (const std::string& line : block) lines.push_back(blank_pad(first_chars(line, 90), 90));
+  if (const std::string failure = io::write_text_file(name, lines, io::CheckedFile::Failures::OwnerTells);
+      !failure.empty()) {
+    r.fail(" MAKRO_AUTO: " + failure + " ");
     return false;
   }
   return true;

@@ -113,8 +113,9 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
   std::vector<Pt> keys;
   auto fill = [&](Pt at, bool iron) {
     if (!nodes) return;
-    int status = 0;
-    model::mesh_se_at_point(at.x, at.y, status);
+    // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+    // line; the build goes on with its other regions (the solutions find no elements there).
+    (void)model::mesh_se_at_point(at.x, at.y);
     if (!iron) return;
     int sr = 0;
     model::sel_se_subregion(at.x, at.y, 0, sr, std::string(17, ' '), 15);

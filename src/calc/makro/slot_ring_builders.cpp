@@ -190,14 +190,16 @@ void build(Side side, model::TplPar& par, model::TplGpar& gpar, model::TplIpar& 
     st.points_y[16] = iron.y;
   }
   if (control().ndchn_with_nodes != 0) {
-    int status = 0, sr = 0;
-    model::mesh_se_at_point(iron.x, iron.y, status);
+    int sr = 0;
+    // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+    // line; the build goes on with its other regions (the solutions find no elements there).
+    (void)model::mesh_se_at_point(iron.x, iron.y);
     model::sel_se_subregion(iron.x, iron.y, 0, sr, std::string(17, ' '), 15);
     if (side == Side::Outer)
       model::def_mat_fm_full(iron.x, iron.y, 4, key, mu);
     else
       model::lua_def_mat_fm(iron.x, iron.y, 4, key, mu, st.iron_fraction);
-    model::mesh_se_at_point(slot_point.x, slot_point.y, status);
+    (void)model::mesh_se_at_point(slot_point.x, slot_point.y);
   }
   model::redraw_pictures();
   model::draw_model();

@@ -75,19 +75,19 @@ int solve_pass(int pass, AcSystem& s, float& change) {
   int fs = 0;
   if (direct) {
     info_line(n);
-    sparse_lu_vel_factor(n, fs);
+    fs = sparse_lu_vel_factor(n).code;
     if (fs != 0) {
       write_mess(" Factorization failed");
       return kStatusSolver;
     }
-    sparse_lu_vel_solve(s.rhs_re, n, fs);
+    fs = sparse_lu_vel_solve(s.rhs_re, n).code;
     if (fs != 0) {
       write_mess(" Solving failed");
       return kStatusSolver;
     }
   } else {
     status_line(" Factorization...");
-    fact_sys_vel(store, n, nelo(), fs);
+    fs = fact_sys_vel(store, n, nelo()).code;
     if (const int failed = own_store_factor_status(fs, n); failed != 0) return failed;
     status_line(" Solving system equations...");
     info_line(n);

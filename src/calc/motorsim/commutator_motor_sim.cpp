@@ -428,7 +428,7 @@ void CmMotorSim::set_up() {
   {
     int status = 0;
     std::string curve_text, check_text;
-    load_mc_for_calc(status, curve_text, check_text);
+    status = load_mc_for_calc(curve_text, check_text).code;
     if (status != 0 && !batch_) write_mess(trimmed(curve_text));
   }
   scope_.emplace();

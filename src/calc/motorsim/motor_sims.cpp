@@ -15,6 +15,7 @@
 #include "calc/eval/maxwell_force.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/eval/winding_flux.h"
+#include "calc/fastrun/fast_run_paths.h"
 #include "calc/fast/rotor_turn.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
@@ -247,7 +248,7 @@ float coil_pole_flux(const std::vector<SimWinding>& all, const std::vector<int>&
 bool prepare_field(int& status, std::string& message) {
   int curve_status = 0;
   std::string curve_text, check_text;
-  load_mc_for_calc(curve_status, curve_text, check_text);
+  curve_status = load_mc_for_calc(curve_text, check_text).code;
   if (curve_status != 0 && control().batch_mode == 0) write_mess(trimmed(curve_text));
   int error = 0;
   check_bcond(error);
@@ -261,25 +262,39 @@ bool prepare_field(int& status, std::string& message) {
 
 bool solve(int& status, std::string& message) {
   int s = 0;
-  calc_field_mag(s);
+  s = calc_field_mag().code;
   if (s == 0) return true;
   status = 1;
   message = blank_pad("error in field calculation", kMessageLength);
   return false;
 }
 
-// The rotor turned by the brush angle at the air gap of the path radius.
-bool turn_rotor(float radius, float angle, int& status, std::string& message) {
+// The brushes shifted by the brush angle: the rotor with its armature turned by it against the
+// field, along the air gap the model holds, else along the circle of the torque path when that
+// runs through air; the torque path stays where it is. The turn meshes the ring it cuts anew,
+// and a torque path along its seam takes a torque from the magnets' field at no current: 9 %
+// of the torque flux at a fifth of the current, 30 degrees off. A path on the border of two
+// rings (a node chain) cannot cut the rotor off at all. Refused, naming the angle (the
+// script's `angle_name`), when the model has no air gap to turn the rotor in.
+bool turn_rotor(float radius, float angle, const char* angle_name, int& status,
+                std::string& message) {
   if (angle == 0.0f) return true;
+  float along = airgap_path_radius();
+  if (!circle_through_air(along)) along = circle_through_air(radius) ? radius : 0.0f;
+  auto refuse = [&](const std::string& text) {
+    status = 1;
+    message = blank_pad(text, kMessageLength);
+    write_mess(text);
+    return false;
+  };
+  const std::string named = std::string(angle_name) + " " + number_text(angle);
+  if (!(along > 0.0f)) return refuse(named + ": no air gap to turn the rotor in");
   int count = 0, ierr = 0;
   float tolerance = 0.0f;
   std::string text;
-  rotate_rotor_airgap(radius, angle, 1, 1, count, tolerance, ierr, text);
+  rotate_rotor_airgap(along, angle, 1, 1, count, tolerance, ierr, text);
   if (ierr == 0) return true;
-  status = 1;
-  message = blank_pad(trimmed(text), kMessageLength);
-  write_mess(trimmed(text));
-  return false;
+  return refuse(named + ": " + std::string(trimmed(text)));
 }
 
 void step_line(int i, float current, float flux) {
@@ -418,7 +433,7 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
     const float value = (listed < 0 ? -*a : *a);
     file_sum += i + 1 > c / 2 ? -value : value;
   }
-  if (!turn_rotor(radius, s.base.motor_sim->first_word, status, message)) return;
+  if (!turn_rotor(radius, s.base.motor_sim->first_word, "m.brush_angle", status, message)) return;
   calc::SolverControl& sc = *s.calc.solver;
   const float maxcop = sc.maxcop;
   sc.maxcop = 5e-4f;
@@ -586,7 +601,7 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
   for (const SimWinding& w : all)
     if (w.cls == 1)
       if (const float* amp = src.find(w.key)) t_sum += std::fabs(*amp);
-  if (!turn_rotor(radius, in[6], status, message)) return;
+  if (!turn_rotor(radius, in[6], "m.brush_angl", status, message)) return;
   calc::SolverControl& sc = *s.calc.solver;
   const float maxcop = sc.maxcop;
   sc.maxcop = 5e-4f;

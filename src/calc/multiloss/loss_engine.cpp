@@ -343,9 +343,7 @@ class LossEngine {
   // joined model made anew, the pass state prepared, then the static solution).
   int solve() const {
     if (sv_.solve) return sv_.solve();
-    int status = 0;
-    calc_field_mag(status);
-    return status;
+    return calc_field_mag().code;
   }
   void protocol(std::string_view text) const {
     if (sv_.protocol) {

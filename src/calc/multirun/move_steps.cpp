@@ -209,7 +209,11 @@ void calc_move_steps(std::span<const std::int32_t> elements, int count, int enab
   if (!measure_band_element(elements, count, dr, dphi)) return;
   m.size_phi = static_cast<float>(dphi);
   m.size_r = static_cast<float>(dr);
-  if (m.range < 1e-6f) m.range = state().base.machine->move_period;
+  // A range without an end takes the period; a rotation's stroke forward to an end at or
+  // below 0 has its end.
+  const bool stroke_forward =
+      mc.move_action == 0 && m.range - mc.move_start * kPiDouble / 180.0 > 1e-6;
+  if (m.range < 1e-6f && !stroke_forward) m.range = state().base.machine->move_period;
   if (mc.move_action == 0) {
     rotation_move_steps(mesh_steps, dphi, m);
     return;

@@ -22,6 +22,7 @@
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/multirun/position_rule.h"
 #include "calc/multirun/position_stop.h"
 #include "calc/multirun/skew_slices.h"
 #include "calc/parallel/position_farm.h"
@@ -101,6 +102,8 @@ class MultiRun {
 
   // result_values.cpp: the cogging torque and the Fourier values of the run.
   void cogging_torque();
+  void cogging_torque_over_periods(double span);
+  void cogging_or_why_not();
   void fourier_step();
   void fourier_values();
   std::vector<float> display_coordinates() const;
@@ -134,12 +137,13 @@ class MultiRun {
   // stopped at a coil-side centre outside the mesh.
   bool phase_windings(int inside);
   void machine_factors();
-  void movement_kind();
+  bool movement_kind();
   void set_steps();
   bool arrange_paths();
   bool first_move();
   void loss_setup();
   bool trace_move_path();
+  void position_count_message(int asked, PositionRule rule);
   // Traces the path through the mesh (its elements in `trace`); refuses a path not in air and,
   // when `need_elements`, one through no element.
   bool path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace, bool need_elements = true);

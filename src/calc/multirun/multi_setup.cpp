@@ -18,7 +18,9 @@
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run_state.h"
+#include "calc/multirun/rotation_stroke.h"
 #include "calc/solver/solver_control.h"
+#include "io/units/fortran_io.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
@@ -37,7 +39,6 @@ constexpr int kMostRequestedPositions = 799;
 constexpr int kMinRunPositions = 13;
 constexpr int kPeriodicMinRequest = 25;
 constexpr int kPeriodicFewPositions = 21;
-constexpr double kNoMoveRange = 1e-6;
 constexpr float kRunMinMaxcop = 1e-6f;
 constexpr double kSamePathStart = 0.001;  // m
 constexpr int kShortPhaseRequest = 12;  // requests up to this rebuild the windings per phase
@@ -52,8 +53,10 @@ double path_start_radius(const PathSlot& s) { return std::hypot(s.x[0], s.y[0]);
 
 }  // namespace
 
-int run_positions(const PositionRequest& r, int& request_word) {
+int run_positions(const PositionRequest& r, int& request_word, PositionRule* rule) {
   int positions = normalised_request(r.request);
+  PositionRule taken = std::abs(r.request) > kMaxRunPositions ? PositionRule::Capped
+                                                                : PositionRule::Asked;
   if (r.slots != 0 && r.move_flag && (r.table_flag & 1) == 0 && r.request > kPeriodicMinRequest &&
       r.phases > 0 && r.periodicity != 0) {
     const int p = std::max(r.pole_pairs, 1);
@@ -64,10 +67,37 @@ int run_positions(const PositionRequest& r, int& request_word) {
     if (positions > kMaxRunPositions) positions = kMostRequestedPositions;
     if (positions <= kMinRunPositions) positions = kPeriodicFewPositions;
     positions = std::max(positions, normalised_request(r.request));
+    if (positions != normalised_request(r.request)) taken = PositionRule::Periodic;
     request_word = positions;
   }
-  if (r.keep_positions == 0 && positions >= 2 && positions <= 12) positions = kMinRunPositions;
+  if (r.keep_positions == 0 && positions >= 2 && positions <= 12) {
+    positions = kMinRunPositions;
+    taken = PositionRule::Minimum;
+  }
+  if (rule != nullptr) *rule = taken;
   return positions;
+}
+
+std::string position_count_note(int asked, int taken, PositionRule rule, double pitch) {
+  // No request is the one position of a run that does not move.
+  if (asked == taken || (asked == 0 && taken == 1)) return {};
+  std::string why;
+  switch (rule) {
+    case PositionRule::Capped: why = "at most " + std::to_string(kMostRequestedPositions); break;
+    case PositionRule::Periodic:
+      why = io::fmt_string("(A,F7.3,A)", "10 a cogging period of", static_cast<float>(pitch),
+                           " Degr");
+      break;
+    case PositionRule::Minimum: why = "at least " + std::to_string(kMinRunPositions); break;
+    case PositionRule::WindingShift:
+      why = io::fmt_string("(A,F7.3,A)", "windings shifted by slot pitches of",
+                           static_cast<float>(pitch), " Degr");
+      break;
+    case PositionRule::Asked: break;
+  }
+  // One line of the message row (80 characters).
+  return " " + std::to_string(taken) + " positions, not the " + std::to_string(asked) + " asked" +
+         (why.empty() ? std::string() : ": " + why);
 }
 
 bool MultiRun::set_up() {
@@ -82,7 +112,7 @@ bool MultiRun::set_up() {
     return false;
   }
   res_.pos_value[0] = 0.0f;
-  movement_kind();
+  if (!movement_kind()) return false;
   protocol("TEST_INSIDE");
   const int inside = entities_inside_path1();
   PositionRequest r;
@@ -95,17 +125,21 @@ bool MultiRun::set_up() {
   r.periodicity = args_.periodicity;
   r.table_flag = args_.table_flag;
   r.keep_positions = mc_.keep_positions;
-  positions_ = run_positions(r, mc_.nmove);
+  const int asked = std::abs(mc_.nmove);
+  PositionRule rule = PositionRule::Asked;
+  positions_ = run_positions(r, mc_.nmove, &rule);
   mc_.num_move_pos = positions_;
   protocol("TEST_INSIDE aus");
   mc_.phase_wdg_mode = 0;
   set_steps();
   if (!phase_windings(inside)) return false;
+  if (mc_.phase_wdg_mode != 0) rule = PositionRule::WindingShift;
 
   if (!arrange_paths()) return false;
   if (!first_move()) return false;
   loss_setup();
   if (!trace_move_path()) return false;
+  position_count_message(asked, rule);
 
   if (positions_ > 2 && losses_ != 0) {
     // The magnets of the machine, numbered for the storage of their flux densities.
@@ -246,8 +280,9 @@ void MultiRun::machine_factors() {
   if (axisymmetric || mc_.move_start != 0.0f) losses_ = 0;
 }
 
-// The movement kind and its range; the steps follow from the number of positions.
-void MultiRun::movement_kind() {
+// The movement kind and its range (for a rotation the end angle of its stroke); the steps
+// follow from the number of positions. A stroke backwards is refused.
+bool MultiRun::movement_kind() {
   const double x2 = mc_.range_phi, x1 = mc_.phi_start;
   ControlState& c = control();
   rotation_ = linear_ = false;
@@ -256,12 +291,16 @@ void MultiRun::movement_kind() {
       rotation_ = true;
       c.coord_system = kCoordPolar;
       if (machine_.num_pol_pair < 1) machine_.num_pol_pair = 1;
-      range_word_ = static_cast<float>(x2);
-      range_ = x2 * kPiDouble / 180.0;
-      if (range_ < kNoMoveRange) {
-        range_ = kTwoPiDouble / machine_.num_pol_pair;
-        range_word_ = 360.0f / static_cast<float>(machine_.num_pol_pair);
+      const RotationStroke stroke =
+          rotation_stroke(x1, x2, 360.0 / machine_.num_pol_pair, false);
+      if (stroke.backwards && move_flag_) {
+        refuse(kRunRefused, backwards_stroke_text(stroke, "start", "end"));
+        positions_ = 0;
+        exit_ = LoopExit::Direct;
+        return false;
       }
+      range_word_ = static_cast<float>(stroke.end);
+      range_ = stroke.end * kPiDouble / 180.0;
       if (!move_flag_) {
         range_ = kTwoPiDouble;
         machine_.move_period = 360.0f;
@@ -280,6 +319,7 @@ void MultiRun::movement_kind() {
     }
     default: break;
   }
+  return true;
 }
 
 // The steps of the movement for the number of positions of the run.
@@ -377,6 +417,23 @@ void MultiRun::loss_setup() {
   save(moving_.stator_iron, saved_nu_stator_);
   mc_.extra_line_count = std::clamp(mc_.extra_line_count, 0, 3);
   mc_.run_type = linear_ && !moving_.rotor_iron.empty() ? 2 : 1;
+}
+
+// The run says which number of positions it takes where that is not the one asked for.
+void MultiRun::position_count_message(int asked, PositionRule rule) {
+  // A traced move path takes the request word (or its cap) as the count.
+  if (rule == PositionRule::Minimum && positions_ != kMinRunPositions) rule = PositionRule::Asked;
+  if (rule == PositionRule::Asked && asked > kMaxRunPositions) rule = PositionRule::Capped;
+  double pitch = 0.0;
+  if (rule == PositionRule::Periodic) {
+    pitch = 360.0 / calc_lcm_steps(machine_.tot_num_slot, std::max(machine_.num_pol_pair, 1));
+  } else if (rule == PositionRule::WindingShift) {
+    pitch = machine_.phase_wdg_step * 180.0 / kPiDouble;
+  }
+  const std::string text = position_count_note(asked, positions_, rule, pitch);
+  if (text.empty()) return;
+  protocol(text);
+  write_mess(text);
 }
 
 bool MultiRun::trace_move_path() {

@@ -1,7 +1,12 @@
 // The number of positions of a multi-position run from the request of its caller: the
 // request by magnitude, raised to whole tenths of the slot-pole period where the run may use
-// the periodicity, and to the minimum of 13 positions of a run that is not a single position.
+// the periodicity, and to the minimum of 13 positions of a run that is not a single position;
+// the line that says which count a run took when it is not the one asked for.
 #pragma once
+
+#include <string>
+
+#include "calc/multirun/position_rule.h"
 
 namespace quelm::calc {
 
@@ -18,7 +23,13 @@ struct PositionRequest {
 };
 
 // The positions of the run (1 to 799) and the request word as the run leaves it (set to the
-// positions when the periodicity decided them, else as it was).
-int run_positions(const PositionRequest& r, int& request_word);
+// positions when the periodicity decided them, else as it was); `rule` (when given) the rule
+// that decided them.
+int run_positions(const PositionRequest& r, int& request_word, PositionRule* rule = nullptr);
+
+// The line a run writes when it takes another number of positions than the one asked for
+// (`asked` by magnitude): the count taken, the count asked and the rule, with the cogging
+// period or the slot pitch (`pitch`, degrees) it used. Empty when the counts agree.
+std::string position_count_note(int asked, int taken, PositionRule rule, double pitch);
 
 }  // namespace quelm::calc

@@ -1,6 +1,7 @@
 // The stop test of the position loop.
 #include "calc/multirun/position_stop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quelm::calc {
@@ -9,8 +10,12 @@ bool position_stop_test(PositionStop& t, bool placed_at_end, double coordinate, 
   if (t.positions <= 1) return true;
   if (t.rotation) {
     if (placed_at_end || t.step == 0.0) return true;
-    // A next angle within 0.05 % of the end is put on the end, and that position is the last.
-    if (!t.reached && t.range != 0.0 && std::fabs(next) >= std::fabs(0.9995 * t.range)) {
+    // A next angle within 0.05 % of the end (of the end or of a step when the end lies at 0)
+    // is put on the end, and that position is the last. The end is met in the direction of
+    // the step: a stroke to an end at or below 0 reaches it from below.
+    const double tolerance = 0.0005 * std::max(std::fabs(t.range), std::fabs(t.step));
+    const double short_of_end = t.step > 0.0 ? t.range - next : next - t.range;
+    if (!t.reached && short_of_end <= tolerance) {
       t.reached = true;
       next = t.range;
     }

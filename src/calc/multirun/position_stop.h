@@ -9,7 +9,7 @@ struct PositionStop {
   bool rotation = false, linear = false;
   int positions = 1;                   // planned positions
   double step = 0.0, step2 = 0.0;      // rad, or m along the two displacements
-  double range = 0.0;                  // end of the range E (rad or m); 0: no end test
+  double range = 0.0;                  // end of the range E (rad or m)
   bool reached = false;                // the end of the range was met
   bool after_next = false;             // linear: one more position, then stop
 };

@@ -158,6 +158,37 @@ void MultiRun::cogging_torque() {
     second[static_cast<std::size_t>(q - 1)] = res_.pos_torque.at(q, 1, 1, passes);
 }
 
+// The cogging torque of a no-load run shorter than the movement period but over one cogging
+// period or more: the largest torque less the mean over the whole cogging periods it covers
+// (`span`, radians from the first position; the position that closes them repeats the first
+// and is left out of the mean). The torques of the run stay as they were solved.
+void MultiRun::cogging_torque_over_periods(double span) {
+  CalcResultValues& r = *state().calc.result_values;
+  r.cogg_torque = 0.0f;
+  const int steps = std::max(mc_.nsteps, 1), passes = std::max(mc_.n_beta, 1);
+  const auto in_periods = [&](int q) {
+    const double x = std::fabs(static_cast<double>(res_.pos_value[static_cast<std::size_t>(q - 1)]) -
+                               res_.pos_value[0]);
+    return x < span * (1.0 - 1e-4);
+  };
+  double sum = 0.0;
+  long count = 0;
+  float largest = 0.0f;
+  bool first = true;
+  for (int k = 1; k <= passes; ++k)
+    for (int s = 1; s <= steps; ++s)
+      for (int q = 1; q <= computed_; ++q) {
+        const float t = res_.pos_torque.at(q, 1, s, k);
+        if (first || t > largest) largest = t;
+        first = false;
+        if (!in_periods(q)) continue;
+        sum += t;
+        ++count;
+      }
+  if (count == 0) return;
+  r.cogg_torque = largest - static_cast<float>(sum / static_cast<double>(count));
+}
+
 void MultiRun::fourier_step() {
   energy_derivative();
   skew_results();

@@ -23,6 +23,7 @@
 #include "calc/multi/calc_results.h"
 #include "io/files/file_units.h"
 #include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run_state.h"
 #include "io/units/fortran_io.h"
 #include "grf/view_state.h"
@@ -34,7 +35,7 @@ namespace quelm::calc {
 
 namespace {
 
-// The share of the movement period a no-load run must cover for its cogging torque.
+// The share of the movement or cogging period a no-load run must cover for its cogging torque.
 constexpr double kCoggingShare = 0.95;
 // The text and title lines of a result file.
 constexpr int kFileLine = 80;
@@ -121,14 +122,43 @@ void MultiRun::close_completed_run() {
   final_field();
   const bool axisymmetric = saved_coord_ == kCoordRz;
   if (noload_ != 0 && saved_coord_ == kCoordPolar && mc_.phase_wdg_mode == 0 &&
-      machine_.move_period > 0.0f &&
-      mc_.covered_range >= kCoggingShare * machine_.move_period)
-    cogging_torque();
+      machine_.move_period > 0.0f)
+    cogging_or_why_not();
   step_maxima();
   final_diagrams();
   if (!axisymmetric) fourier_step();
   if (args_.write_file != 0 && args_.status == 0) write_result_file();
   if (!axisymmetric) end_outputs();
+}
+
+// The cogging torque of a no-load rotation that covers the movement period, or one cogging
+// period (the slot and pole period 360 / lcm(Q, 2p) degrees) or more; a shorter run says why
+// it gives none (and 0).
+void MultiRun::cogging_or_why_not() {
+  const int lcm = calc_lcm_steps(machine_.tot_num_slot, std::max(machine_.num_pol_pair, 1));
+  const double period = machine_.move_period;
+  const double cogging_period = std::min(period, 360.0 / std::max(lcm, 1));
+  // The span of the positions solved (the run may start at another angle than 0).
+  const double span =
+      std::fabs(static_cast<double>(res_.pos_value[count_of(computed_) - 1]) - res_.pos_value[0]) *
+      180.0 / kPiDouble;
+  if (span >= kCoggingShare * period) {
+    cogging_torque();
+    return;
+  }
+  if (span >= kCoggingShare * cogging_period) {
+    const double periods =
+        std::max(1.0, std::floor(span / cogging_period + (1.0 - kCoggingShare)));
+    cogging_torque_over_periods(periods * cogging_period * kPiDouble / 180.0);
+    return;
+  }
+  // No value of an earlier run stands for this one.
+  state().calc.result_values->cogg_torque = 0.0f;
+  const std::string text = io::fmt_string(
+      "(A,F8.3,A,F8.3,A)", " No cogging torque: the run covers", static_cast<float>(span),
+      " Degr of the cogging period of", static_cast<float>(cogging_period), " Degr");
+  protocol(text);
+  write_mess(text);
 }
 
 // The field of the model put back, solved once more from the controls of the loop's start: the
@@ -142,11 +172,7 @@ void MultiRun::close_completed_run() {
 int MultiRun::final_solve() {
   solve_controls_.put_back(true);
   const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
-  const auto solve = [no_sources] {
-    int st = 0;
-    calc_field_mag(st, no_sources);
-    return st;
-  };
+  const auto solve = [no_sources] { return calc_field_mag(no_sources).code; };
   return farm_ ? farm_->solve({positions_ + 1, 0, 0, 0}, solve) : solve();
 }
 

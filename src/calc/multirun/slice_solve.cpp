@@ -159,11 +159,7 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
   // a model without magnets, the field is zero.
   solve_controls_.put_back(farm_ && farm_->from_loop_start(p) && c == 1 && k == 1 && s == 1);
   const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
-  const auto solve = [no_sources] {
-    int st = 0;
-    calc_field_mag(st, no_sources);
-    return st;
-  };
+  const auto solve = [no_sources] { return calc_field_mag(no_sources).code; };
   const int status = farm_ ? farm_->solve({p, c, k, s}, solve, step) : solve();
   args_.stats.solve_s += seconds_since(t0);
   // A carried step that failed ended the slice before its solve.
@@ -177,6 +173,9 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
     args_.status = status;
     if (solve_ends_run(status)) {
       args_.message = " Field calculation failed, status " + std::to_string(status);
+      if (status == kStatusNotFinite)
+        args_.message += ": the field solution is not finite (a source or material value is "
+                         "beyond what it holds)";
       exit_ = LoopExit::ToEnd;
       return;
     }

@@ -171,10 +171,7 @@ void comparison_table(int unit, const LdLqInputs& in) {
   // A short run (12 move steps or fewer) of a winding of more than one slot per pole and phase
   // keeps the rotor and moves the currents on slot by slot: its torque is that of one rotor
   // position, which may lie well off the mean over the rotor positions.
-  if (in.windings_moved) {
-    line(unit, " Torque FE of 12 move steps or fewer: the rotor at one position, the currents");
-    line(unit, " moved on slot by slot; the mean over the rotor positions takes more steps");
-  }
+  if (in.windings_moved) write_standing_rotor_note(unit);
   heading(unit, {" Wdg.-Curr  ", " Angle Beta ", " Torque FE  ", " Torque sim ", " Voltage FE ",
                  " Voltage sim", " Angle Up-U "});
   heading(unit, {"  [A (RMS)] ", "    [Degr]  ", "     [Nm]   ", "     [Nm]   ", "  [V (RMS)] ",
@@ -220,6 +217,12 @@ void inductance_table(int unit, const LdLqInputs& in) {
 }
 
 }  // namespace multi_ld_lq_file
+
+void write_standing_rotor_note(int unit) {
+  using multi_ld_lq_file::line;
+  line(unit, " Torque FE of 12 move steps or fewer: the rotor at one position, the currents");
+  line(unit, " moved on slot by slot; the mean over the rotor positions takes more steps");
+}
 
 void file_multi_ld_lq(int unit, float current, int reluctance_flag) {
   using namespace multi_ld_lq_file;  // NOLINT(google-build-using-namespace)

@@ -16,4 +16,9 @@ namespace quelm::calc {
 // and Lq of the whole machine go to `calc_result_values` (ld, lq).
 void file_multi_ld_lq(int unit, float current, int reluctance_flag);
 
+// The two lines above a comparison table whose "Torque FE" is that of one rotor position: a
+// load run of 12 move steps or fewer that kept the rotor and moved the current pattern on slot
+// by slot. The d/q section of the motor simulation and the Ld-Lq identification write them.
+void write_standing_rotor_note(int unit);
+
 }  // namespace quelm::calc

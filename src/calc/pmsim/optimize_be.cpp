@@ -250,7 +250,7 @@ void optimize_be(int unit, float beta_start, float beta_end, int rotation, int r
       model::scan_se_word3();
       if (control().nonlin_flag != 0) kept.sc.maxit = kNonlinearPasses;
       int status = 0;
-      calc_field_mag(status);
+      status = calc_field_mag().code;
       if (solve_failed(status)) break;
       int error = 0;
       const StepForce f = path.forces(rotation == 1, error);

@@ -7,7 +7,7 @@
 
 namespace quelm::calc {
 
-bool trans_short_circuit_field(const TransShortCircuitServices& services) {
+Status trans_short_circuit_field(const TransShortCircuitServices& services) {
   services.save_tmp();
   calc_flux_wdg_sr();
   model::mark_wdg_nodes();
@@ -17,11 +17,14 @@ bool trans_short_circuit_field(const TransShortCircuitServices& services) {
   if (error != 0) {
     // The reversed magnets and the marked subregions are not left behind.
     services.restore_tmp();
-    return false;
+    return kTransBcondError;
   }
   int status = 0;
-  calc_field_mag(status);
-  return true;
+  status = calc_field_mag().code;
+  // A field that failed is no short-circuit field to evaluate: the reversed magnets and the
+  // marks are not left behind either.
+  if (status != 0) services.restore_tmp();
+  return status;
 }
 
 }  // namespace quelm::calc

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 // What the run asks of the layers above it: the model into the temporary buffer before the
@@ -13,9 +15,14 @@ struct TransShortCircuitServices {
   std::function<void()> save_tmp, restore_tmp;
 };
 
+// Status of `trans_short_circuit_field` after a boundary-condition error.
+inline constexpr int kTransBcondError = 1;
+
 // `trans_short_circuit_field`: the model saved, the flux linkages of the windings, the marks,
 // the magnets reversed and the field solved. A boundary-condition error gives the model of
-// before back at once and returns false (nothing solved).
-bool trans_short_circuit_field(const TransShortCircuitServices& services);
+// before back at once and returns kTransBcondError (nothing solved); a failed field solution
+// gives the model of before back too and returns the solution's status (its message is on
+// the message line).
+Status trans_short_circuit_field(const TransShortCircuitServices& services);
 
 }  // namespace quelm::calc

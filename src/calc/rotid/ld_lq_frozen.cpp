@@ -264,7 +264,7 @@ bool FrozenLdLq::linear_pass() {
   sc_.maxit = 1;
   control_.problem_type = kProblemMagnetostatic;
   control_.field_freq = 0.0f;
-  calc_field_mag(status_);
+  status_ = calc_field_mag().code;
   return status_ == 0;
 }
 
@@ -398,7 +398,7 @@ bool FrozenLdLq::operating_point(int i, int j, float rho, float current) {
   sc_.permode = saved_permode_;
   control_.problem_type = kProblemMagnetostatic;
   control_.field_freq = 0.0f;
-  calc_field_mag(status_);
+  status_ = calc_field_mag().code;
   sc_.permode = 0;
   if (status_ != 0) return false;
   int m = 1;

@@ -206,7 +206,7 @@ int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies) {
     c.field_freq = static_cast<float>(ac ? std::max(omega, kLowestAcOmega) : omega);
     c.problem_type = ac ? kProblemMagnetodynamic : kProblemMagnetostatic;
     int status = 0;
-    calc_field_mag(status);
+    status = calc_field_mag().code;
     if (status != 0) {
       failed = status;
       break;

@@ -29,7 +29,7 @@ int search_d_axis_t(float& phi_d, float& phi_q, std::span<const std::int32_t> wd
   c.problem_type = kProblemMagnetostatic;
   c.field_freq = 0.0f;
   int status = 0;
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   if (status != 0) return status;
   int n = 0, m = 1;
   std::vector<std::int32_t> keys;

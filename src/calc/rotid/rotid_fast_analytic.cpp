@@ -44,7 +44,12 @@ class VltRecords {
     return ok;
   }
   std::int32_t i4() { return check(reader_.i4()); }
-  float r4() { return check(reader_.r4()); }
+  // A real that is not finite is a damaged file, as a short record is.
+  float r4() {
+    const float v = check(reader_.r4());
+    if (!std::isfinite(v)) ok = false;
+    return v;
+  }
   bool ok = true;
 
  private:

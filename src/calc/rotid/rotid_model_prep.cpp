@@ -63,7 +63,7 @@ void solve_and_draw(int& status) {
   ControlState& c = control();
   c.problem_type = kProblemMagnetostatic;
   c.field_freq = 0.0f;
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   model::redraw_pictures();
   model::draw_contour(0);
   int lines = kPrepFluxLines;

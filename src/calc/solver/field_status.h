@@ -20,5 +20,8 @@ inline constexpr int kStatusAcMagnet = 313;        // magnetised elements at a f
 inline constexpr int kStatusNothingSolved = 314;   // no frequency and no motion
 // A winding circuit the chosen step solver cannot hold (refused before the first step).
 inline constexpr int kStatusCircuitRefused = 315;
+// A solution whose node potentials are not all finite numbers (a source or material value
+// beyond what it holds): failed, its field taken out of the model.
+inline constexpr int kStatusNotFinite = 316;
 
 }  // namespace quelm::calc

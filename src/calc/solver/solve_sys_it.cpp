@@ -47,14 +47,14 @@ double precondition(const SysStoreIt& st, int n, std::vector<double>& z,
 
 }  // namespace
 
-void solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, int maxit,
-                  float& relres, float tol, int& status, float& rnorm0, int& next_free,
+Status solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, int maxit,
+                  float& relres, float tol, float& rnorm0, int& next_free,
                   int npd) {
-  status = 0;
+  int status = 0;
   if (n < 1) {
     rnorm0 = 0.0f;
     status = kCgNoRhs;
-    return;
+    return status;
   }
   CgWork& w = state().calc.sparse->cg;
   const std::size_t vsize = static_cast<std::size_t>(n) + 1;
@@ -92,7 +92,7 @@ void solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, i
       // A non-positive diagonal among equations that must be positive: taken as 1 and counted.
       status -= 1;
       a[i] = 1.0;
-      if (std::abs(status) >= n) return;
+      if (std::abs(status) >= n) return status;
     }
     a[i] = sigma;
     s[i] = si;
@@ -108,12 +108,12 @@ void solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, i
     relres = 1e10f;
     status = kCgBreakdown;
     write_mess(kCgRhsTooLarge);
-    return;
+    return status;
   }
   rnorm0 = static_cast<float>(nu0);
   if (rnorm0 <= 1e-29f) {
     status = kCgNoRhs;
-    return;
+    return status;
   }
 
   // Off-diagonal scaling; S keeps the scaled matrix for the products.
@@ -210,6 +210,7 @@ void solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, i
   for (int i = 1; i <= n; ++i) rhs[i - 1] = x[i] * s[i];
   iters = it - 1;
   relres = static_cast<float>(res);
+  return status;
 }
 
 }  // namespace quelm::calc

@@ -28,8 +28,8 @@ inline constexpr const char* kCgRhsTooLarge =
 // were replaced by 1; -n when all were (stopped during the scaling); 19 breakdown or a
 // right-hand side too large (with the message above); 21 nothing to solve. `next_free` is
 // raised by fill-in, which only systems below 100 slots receive.
-void solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, int maxit,
-                  float& relres, float tol, int& status, float& rnorm0, int& next_free,
+Status solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, int maxit,
+                  float& relres, float tol, float& rnorm0, int& next_free,
                   int npd);
 
 }  // namespace quelm::calc

@@ -744,14 +744,14 @@ bool try_kept_factors(CholAnalysis& kept) {
 
 }  // namespace
 
-void sparse_chol_solve(std::span<double> rhs, int n, int& status, bool repeated) {
-  sparse_chol_solve(rhs, n, status, CholSolveControls{repeated});
+Status sparse_chol_solve(std::span<double> rhs, int n, bool repeated) {
+  return sparse_chol_solve(rhs, n, CholSolveControls{repeated});
 }
 
-void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolveControls& c) {
+Status sparse_chol_solve(std::span<double> rhs, int n, const CholSolveControls& c) {
+  int status = 0;
   const bool repeated = c.repeated;
   const bool reuse = c.reuse && state().calc.sparse->reuse_factors;
-  status = 0;
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   if (!state().calc.sparse->keep_analysis) sparse_chol_forget();
   CholReuse& ru = kept.reuse;
@@ -763,13 +763,13 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolv
   }
   if (!chol_assemble_list(kept, n, c.pool, c.threads)) {
     status = kStatusSolver;
-    return;
+    return status;
   }
   if (reuse && try_kept_factors(kept)) {
     if (kept_factor_cg(kept, rhs, n, c.tolerance, c.pool, c.threads)) {
       ru.misses = 0;
       ru.last = Eigen::Map<const Eigen::VectorXd>(rhs.data(), n);
-      return;
+      return status;
     }
     ++ru.misses;
     ru.wait = std::min((1 << std::min(ru.misses, 4)) - 1, kReuseMaxWait);
@@ -777,21 +777,21 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolv
   ru.factor_of_solution = false;
   if (!chol_factor_kept(kept, kept.matrix, repeated)) {
     status = kStatusSolver;
-    return;
+    return status;
   }
   ru.factor_of_solution = true;
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
   chol_solve_kept(kept, b, ru.last, c.pool, c.threads);
   for (int i = 0; i < n; ++i) rhs[i] = ru.last[i];
+  return status;
 }
 
 long sparse_chol_reuses() { return state().calc.sparse->eigen->chol.reuse.solves; }
 
 long sparse_chol_reuse_iterations() { return state().calc.sparse->eigen->chol.reuse.iterations; }
 
-void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,
-                            int& status) {
-  status = 0;
+Status sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init) {
+  int status = 0;
   const auto& list = real_list();
   auto fail = [&] {
     std::printf("setup failed\n");
@@ -801,7 +801,7 @@ void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int
   };
   if (n < 1 || !triplets_in_range(list, n)) {
     fail();
-    return;
+    return status;
   }
   const RealSparse a = chol_build_matrix(list, n);
   Eigen::VectorXd b(n);
@@ -814,10 +814,11 @@ void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int
   CholAnalysis fresh;
   if (!chol_factor_kept(fresh, a)) {
     fail();
-    return;
+    return status;
   }
   const Eigen::VectorXd d = chol_solve_kept(fresh, b);
   for (int i = 0; i < n; ++i) x[i] = (init == 0 ? x0[i] : 0.0) + d[i];
+  return status;
 }
 
 }  // namespace quelm::calc

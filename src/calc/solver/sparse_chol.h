@@ -83,9 +83,9 @@ struct CholSolveControls {
 
 // Solves A x = rhs for the n x n matrix of the list; rhs receives x. status 0, or 309 when the
 // factorisation fails or an entry lies outside the matrix (rhs unchanged, nothing written).
-void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolveControls& c);
+Status sparse_chol_solve(std::span<double> rhs, int n, const CholSolveControls& c);
 // The same for a single solve, or with `repeated` alone.
-void sparse_chol_solve(std::span<double> rhs, int n, int& status, bool repeated = false);
+Status sparse_chol_solve(std::span<double> rhs, int n, bool repeated = false);
 // The solves by conjugate gradients on kept factors since the state was set up, and their
 // iterations.
 long sparse_chol_reuses();
@@ -105,8 +105,7 @@ bool sparse_chol_uses_supernodal();
 // correction is solved for (b - A x0); with any other init x is not read. x receives the
 // solution. On failure "setup failed" and "N <n> Triplets <count>" go to the console, status
 // 309, x unchanged.
-void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,
-                            int& status);
+Status sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init);
 
 // Before a supernodal factorisation: the room for the work buffer that the BLAS maps at its
 // first call in a process. Without it (an address-space limit, `ulimit -v`) the library would

@@ -33,13 +33,13 @@ bool same_pattern(const LuAnalysis& kept, const Matrix& a) {
 // Builds the matrix from the list and factorises it in the kept object; the ordering and
 // symbolic analysis are made again only when the pattern changed (or keeping is switched off).
 template <class Matrix, class Solver, class Triplet>
-void factor(Solver& solver, LuAnalysis& kept, const std::vector<Triplet>& list, int n, int& size,
-            int& status) {
-  status = 0;
+Status factor(Solver& solver, LuAnalysis& kept, const std::vector<Triplet>& list, int n,
+              int& size) {
+  int status = 0;
   size = -1;
   if (n < 1 || !triplets_in_range(list, n)) {
     status = kStatusSolver;
-    return;
+    return status;
   }
   {
     Matrix a(n, n);
@@ -59,9 +59,10 @@ void factor(Solver& solver, LuAnalysis& kept, const std::vector<Triplet>& list, 
   if (solver.info() != Eigen::Success) {
     kept.valid = false;
     status = kStatusSolver;
-    return;
+    return status;
   }
   size = n;
+  return status;
 }
 
 }  // namespace
@@ -74,22 +75,23 @@ void sparse_lu_add(int i, int j, double re, double im) {
 
 int sparse_lu_count() { return static_cast<int>(bridge().lu_com_triplets.size()); }
 
-void sparse_lu_factor(int n, int& status) {
+Status sparse_lu_factor(int n) {
   auto& b = bridge();
-  factor<ComplexSparse>(b.lu_solver_com, b.lu_com_analysis, b.lu_com_triplets, n, b.lu_com_size, status);
+  return factor<ComplexSparse>(b.lu_solver_com, b.lu_com_analysis, b.lu_com_triplets, n,
+                               b.lu_com_size);
 }
 
 long sparse_lu_analyses() { return bridge().lu_com_analysis.analyses; }
 
 long sparse_lu_factorisations() { return bridge().lu_com_analysis.factorisations; }
 
-void sparse_lu_solve(std::span<float> re, std::span<float> im, int n, int& status) {
-  status = 0;
+Status sparse_lu_solve(std::span<float> re, std::span<float> im, int n) {
+  int status = 0;
   auto& b = bridge();
   if (n < 1 || b.lu_com_size != n) {
     report_solve_failure();
     status = kStatusSolver;
-    return;
+    return status;
   }
   Eigen::VectorXcd rhs(n);
   for (int k = 0; k < n; ++k) rhs[k] = std::complex<double>(re[k], im[k]);
@@ -97,12 +99,13 @@ void sparse_lu_solve(std::span<float> re, std::span<float> im, int n, int& statu
   if (b.lu_solver_com.info() != Eigen::Success) {
     report_solve_failure();
     status = kStatusSolver;
-    return;
+    return status;
   }
   for (int k = 0; k < n; ++k) {
     re[k] = static_cast<float>(x[k].real());
     im[k] = static_cast<float>(x[k].imag());
   }
+  return status;
 }
 
 void sparse_lu_vel_clear() { bridge().lu_vel_triplets.clear(); }
@@ -113,18 +116,19 @@ void sparse_lu_vel_add(int i, int j, double value) {
 
 int sparse_lu_vel_count() { return static_cast<int>(bridge().lu_vel_triplets.size()); }
 
-void sparse_lu_vel_factor(int n, int& status) {
+Status sparse_lu_vel_factor(int n) {
   auto& b = bridge();
-  factor<RealSparse>(b.lu_solver_vel, b.lu_vel_analysis, b.lu_vel_triplets, n, b.lu_vel_size, status);
+  return factor<RealSparse>(b.lu_solver_vel, b.lu_vel_analysis, b.lu_vel_triplets, n,
+                            b.lu_vel_size);
 }
 
-void sparse_lu_vel_solve(std::span<float> rhs, int n, int& status) {
-  status = 0;
+Status sparse_lu_vel_solve(std::span<float> rhs, int n) {
+  int status = 0;
   auto& b = bridge();
   if (n < 1 || b.lu_vel_size != n) {
     report_solve_failure();
     status = kStatusSolver;
-    return;
+    return status;
   }
   Eigen::VectorXd v(n);
   for (int k = 0; k < n; ++k) v[k] = rhs[k];
@@ -132,9 +136,10 @@ void sparse_lu_vel_solve(std::span<float> rhs, int n, int& status) {
   if (b.lu_solver_vel.info() != Eigen::Success) {
     report_solve_failure();
     status = kStatusSolver;
-    return;
+    return status;
   }
   for (int k = 0; k < n; ++k) rhs[k] = static_cast<float>(x[k]);
+  return status;
 }
 
 }  // namespace quelm::calc

@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 void sparse_lu_clear();
@@ -15,10 +17,10 @@ int sparse_lu_count();
 // the ordering and symbolic analysis are kept and made again only for a matrix of another
 // pattern (the passes of one mesh share one analysis). status 309 when the library reports
 // failure or an entry lies outside it.
-void sparse_lu_factor(int n, int& status);
+Status sparse_lu_factor(int n);
 // Solves with the kept factors; (re, im) in: right-hand side, out: solution. status 309 (and
 // "solving failed" on the console) when no good factorisation of size n is kept.
-void sparse_lu_solve(std::span<float> re, std::span<float> im, int n, int& status);
+Status sparse_lu_solve(std::span<float> re, std::span<float> im, int n);
 
 // Numbers of analyses and of numeric factorisations made by the complex LU so far.
 long sparse_lu_analyses();
@@ -27,7 +29,7 @@ long sparse_lu_factorisations();
 void sparse_lu_vel_clear();
 void sparse_lu_vel_add(int i, int j, double value);
 int sparse_lu_vel_count();
-void sparse_lu_vel_factor(int n, int& status);
-void sparse_lu_vel_solve(std::span<float> rhs, int n, int& status);
+Status sparse_lu_vel_factor(int n);
+Status sparse_lu_vel_solve(std::span<float> rhs, int n);
 
 }  // namespace quelm::calc

@@ -20,6 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 // Capacity of the symmetric store of the magnetostatic solution and its equation limit.
@@ -64,7 +66,7 @@ struct SysEntry {
 // `add_sys_entry` (with the direct solver chosen, appended to its triplet list at once).
 // Returns the store's flag (0, or 2 when full: the hand-overs after the one that filled it are
 // left out).
-int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
+[[nodiscard]] int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
                     int& next_free);
 
 // y = A x for the symmetric matrix held in the store (mirrored upper triangle); y(1..n) only,
@@ -99,7 +101,7 @@ void add_ele_sys_com(int i, int j, double re, double im, SysStoreCom& store, int
                      int& flag);
 // Complete LU factorisation without pivoting, in the natural order, with fill-in.
 // status 0; 2 when the store ran full (the factorisation stops at once); 309 on a zero pivot.
-void fact_sys_com(SysStoreCom& store, int n, int& next_free, int& status);
+Status fact_sys_com(SysStoreCom& store, int n, int& next_free);
 // Overwrites (x_re, x_im) with the solution, using the factors.
 void solve_sys_com(std::span<float> x_re, std::span<float> x_im, const SysStoreCom& store, int n);
 // The system of n equations in the store (not factorised) handed to the complex sparse LU's
@@ -108,7 +110,7 @@ void sparse_lu_from_store(const SysStoreCom& store, int n);
 
 void init_sys_vel(SysStoreVel& store, int n, int& next_free);
 void add_ele_sys_vel(int i, int j, double value, SysStoreVel& store, int& next_free, int& flag);
-void fact_sys_vel(SysStoreVel& store, int n, int& next_free, int& status);
+Status fact_sys_vel(SysStoreVel& store, int n, int& next_free);
 void solve_sys_vel(std::span<float> x, const SysStoreVel& store, int n);
 
 }  // namespace quelm::calc

@@ -33,7 +33,7 @@ class SymFactor {
 
   // Factorises the n x n matrix of the store (diagonal and upper triangle); a diagonal entry
   // that is not positive makes it singular.
-  int factor(const SysStoreIt& store, int n, Kind kind = Kind::Simplicial,
+  [[nodiscard]] int factor(const SysStoreIt& store, int n, Kind kind = Kind::Simplicial,
              double relative_pivot = 1e-10);
   // Overwrites x (n entries) with A^-1 x; false when nothing is factorised.
   bool solve(std::span<double> x) const;

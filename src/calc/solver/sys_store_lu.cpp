@@ -177,14 +177,14 @@ bool update(Access a, Store& store, int k, int j, typename Access::V u, int& nex
 }
 
 template <class Access, class Store>
-void factorise(Access a, Store& store, int n, int& next_free, int& status) {
+Status factorise(Access a, Store& store, int n, int& next_free) {
+  int status = 0;
   using V = typename Access::V;
-  status = 0;
   for (int i = 1; i <= n - 1; ++i) {
     V delta;
     if (!Access::invert(a.l(i), delta)) {
       status = kStatusSolver;
-      return;
+      return status;
     }
     a.set_l(i, delta);
     for (int h = store.link[i]; h != 0; h = store.link[h]) {
@@ -197,7 +197,7 @@ void factorise(Access a, Store& store, int n, int& next_free, int& status) {
           a.set_l(j, a.l(j) + u);
         } else if (!update(a, store, k, j, u, next_free)) {
           status = kStoreFull;
-          return;
+          return status;
         }
       }
     }
@@ -210,10 +210,11 @@ void factorise(Access a, Store& store, int n, int& next_free, int& status) {
     V delta;
     if (!Access::invert(a.l(n), delta)) {
       status = kStatusSolver;
-      return;
+      return status;
     }
     a.set_l(n, delta);
   }
+  return status;
 }
 
 // Forward and backward substitution in double precision, on the work vector x (1..n at x[0..]).
@@ -258,8 +259,8 @@ void add_ele_sys_com(int i, int j, double re, double im, SysStoreCom& store, int
   add_entry(ComAccess{store}, store, i, j, std::complex<double>(re, im), next_free, flag);
 }
 
-void fact_sys_com(SysStoreCom& store, int n, int& next_free, int& status) {
-  factorise(ComAccess{store}, store, n, next_free, status);
+Status fact_sys_com(SysStoreCom& store, int n, int& next_free) {
+  return factorise(ComAccess{store}, store, n, next_free);
 }
 
 void solve_sys_com(std::span<float> x_re, std::span<float> x_im, const SysStoreCom& store,
@@ -302,8 +303,8 @@ void add_ele_sys_vel(int i, int j, double value, SysStoreVel& store, int& next_f
   add_entry(VelAccess{store}, store, i, j, value, next_free, flag);
 }
 
-void fact_sys_vel(SysStoreVel& store, int n, int& next_free, int& status) {
-  factorise(VelAccess{store}, store, n, next_free, status);
+Status fact_sys_vel(SysStoreVel& store, int n, int& next_free) {
+  return factorise(VelAccess{store}, store, n, next_free);
 }
 
 void solve_sys_vel(std::span<float> x, const SysStoreVel& store, int n) {

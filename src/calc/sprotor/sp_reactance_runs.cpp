@@ -392,16 +392,16 @@ bool sp_solve(bool nonlinear) {
     int error = 0;
     calc::check_bcond(error);
     std::string message, names;
-    calc::load_bh_curves(status, message, 1023, names);
+    status = calc::load_bh_curves(message, 1023, names).code;
     status = 0;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     return status == 0;
   }
   calc::SolverControl& sc = *state().calc.solver;
   const int maxit = sc.maxit, permode = sc.permode;
   sc.maxit = 1;
   sc.permode = 1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   sc.maxit = maxit;
   sc.permode = permode;
   return status == 0;

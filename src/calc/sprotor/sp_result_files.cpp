@@ -1,7 +1,6 @@
 #include "calc/sprotor/sp_result_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <span>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "calc/magstat/calc_timer.h"
+#include "io/files/checked_file.h"
 #include "io/units/fortran_format.h"
 #include "model/templates/sp_rotor_model.h"
 
@@ -608,8 +608,7 @@ void characteristics(Records& r, const model::SpRotorCommon& sp) {
 }
 
 void write_file(const std::string& name, const std::vector<std::string>& records) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  for (const std::string& r : records) out << r << '\n';
+  io::write_text_file(name, records);
 }
 
 }  // namespace sp_result_files

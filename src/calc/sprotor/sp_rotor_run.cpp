@@ -1,9 +1,11 @@
 #include "calc/sprotor/sp_rotor_run.h"
 
 #include <cmath>
+#include <string>
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/sprotor/sp_characteristics.h"
@@ -18,6 +20,23 @@
 namespace quelm::calc {
 
 namespace sp_rotor_run_detail {
+
+// The model is a sector of the machine over which the winding repeats: slots and pole pairs
+// with a common divisor, or whole slots in a pole pitch (a half slot takes two poles). Without
+// one the model is the whole machine, whose rotor the reactance runs, turning it to the axes of
+// the winding, do not join to the stator again (its air gap left without mesh on one side, the
+// runs without field): refused, before anything is meshed, for the slots of a three-phase
+// winding (the checks of the build refuse the others).
+std::string whole_machine_refusal(const model::SpRotorCommon& sp) {
+  if (sp.sp_model_built != 0) return {};
+  const int p = static_cast<int>(std::trunc(std::fabs(sp.sp_ein_values[3])));
+  const int n1 = static_cast<int>(std::trunc(std::fabs(sp.sp_ein_values[4])));
+  if (p <= 0 || n1 <= 0 || n1 % 3 != 0) return {};
+  if (model::sp_poles_in_model(n1, p) != 2 * p) return {};
+  return "N1 = " + std::to_string(n1) + " stator slots for " + std::to_string(2 * p) +
+         " poles (" + number_text(static_cast<double>(n1) / (2.0 * p)) +
+         " a pole pitch) repeat only over the whole machine, which SP_ROTOR does not run";
+}
 
 // A turned rotor of a sector model would miss the stator's edges and periodic pairs.
 bool alphax_refused(const model::SpRotorCommon& sp) {
@@ -51,6 +70,12 @@ void sp_rotor_run(const SpRunServices& io, int& status, std::string& message) {
   calc::time_calc_sec(timer, start.hour, start.minute, start.second);
   if (srr::alphax_refused(sp)) {
     message = kSpAlphaxSector;
+    write_mess(message);
+    status = 1;
+    return;
+  }
+  if (const std::string refusal = srr::whole_machine_refusal(sp); !refusal.empty()) {
+    message = refusal;
     write_mess(message);
     status = 1;
     return;

@@ -360,9 +360,11 @@ int ele_nodal_heat(int key, std::vector<std::int32_t>& nodes, std::vector<double
   read_nodes(key, v);
   CoordSystemScope coord_scope;
   EleSystem s;
+  // The positive corner area above leaves a fold of a curved side, which has no nodal heat.
   if (!ele_matrix_linear(type, v.n, v.x, v.y, 1.0f, 0.0f, 0.0f,
                          et.loss_density[static_cast<std::size_t>(key)], false, kCoordCartesian,
-                         s))
+                         s)
+           .ok())
     return 0;
   mirror_lower(s);
   const double lambda = element_conductivity(key);

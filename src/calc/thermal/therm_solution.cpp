@@ -35,6 +35,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kMinThermArea = 1e-18f;
+constexpr const char* kDistortedText = "distorted (a non-positive Jacobian determinant)";
 constexpr int kThermMaxNodes = 9;
 constexpr int kConductionColour = 4;
 constexpr int kCapacityColour = 2;
@@ -135,8 +136,9 @@ void show_element(int key, int colour) {
 }
 
 // The conduction kernel of one element: in x-y, or in (r, phi) unless the element lies at or
-// near the origin (smallest radius below twice its extent), which is integrated in x-y.
-bool conduction_matrix(const ThermEle& e, int coord, EleSystem& out) {
+// near the origin (smallest radius below twice its extent), which is integrated in x-y. The
+// status of the element kernel (kEleNoMatrix, kEleDistorted).
+Status conduction_matrix(const ThermEle& e, int coord, EleSystem& out) {
   float u[kThermMaxNodes], v[kThermMaxNodes];
   int system = kCoordCartesian;
   std::copy_n(e.x, e.n, u);
@@ -160,11 +162,10 @@ bool conduction_matrix(const ThermEle& e, int coord, EleSystem& out) {
     }
   }
   const float area = 1.0f;  // only tells that the element has one: the list holds areas > 0
-  if (!ele_matrix_linear(e.type, e.n, u, v, area, 0.0f, 0.0f, static_cast<float>(e.loss), false,
-                         system, out))
-    return false;
-  mirror_lower(out);
-  return true;
+  Status element = ele_matrix_linear(e.type, e.n, u, v, area, 0.0f, 0.0f,
+                                     static_cast<float>(e.loss), false, system, out);
+  if (element.ok()) mirror_lower(out);
+  return element;
 }
 
 }  // namespace
@@ -223,6 +224,13 @@ int number_therm_eqs(ThermRecords& r, std::string& message) {
     const auto u = static_cast<std::size_t>(e);
     if (et.sekey[u] == 0) continue;
     const float area = model::calc_ele_area(et.type[u], e);
+    // An element of a conducting region turned inside out (clockwise corners) left out of the
+    // list would leave a hole in the temperature field: the model is refused.
+    if (area < -kMinThermArea && se_conducts(std::abs(static_cast<int>(et.sekey[u])))) {
+      show_element(e, kFailedColour);
+      message = element_text(kDistortedText, e);
+      return kThermFailed;
+    }
     if (!(area > kMinThermArea)) continue;
     r.ele_keys.push_back(e);
     r.ele_areas.push_back(area);
@@ -247,7 +255,13 @@ int assemble_therm_sys(const ThermRecords& r, double factor, bool loads, SysStor
       return kThermFailed;
     }
     EleSystem s;
-    if (!conduction_matrix(e, coord, s)) continue;
+    const Status element = conduction_matrix(e, coord, s);
+    if (element.code == kEleNoMatrix) continue;
+    if (!element.ok()) {
+      show_element(e.key, kFailedColour);
+      message = element_text(kDistortedText, e.key);
+      return kThermFailed;
+    }
     const double scale = e.lambda * e.fill;
     bool active[kEleDim];
     std::fill_n(active, kEleDim, true);
@@ -401,15 +415,25 @@ void note_solver_limit(int iters, int maxit, float residual, float epsmin) {
   note_limit_stop(kStatusPassLimit, text);
 }
 
-// One solve of the store's system by the own solver; rhs becomes the solution.
-void solve_own(SysStoreIt& store, std::vector<double>& rhs, int n, int maxit, float epsmin,
-               int& next_free, ThermReport& report) {
-  int iters = 0, status = 0;
+// One solve of the store's system by the own solver; rhs becomes the solution. A breakdown of
+// the solver (or a right-hand side beyond it), or a matrix without one positive diagonal entry,
+// gives kThermFailed with the solver's status: its vector is no temperature field.
+Status solve_own(SysStoreIt& store, std::vector<double>& rhs, int n, int maxit, float epsmin,
+                 int& next_free, ThermReport& report) {
+  int iters = 0;
   float relres = 0.0f, rnorm0 = 0.0f;
-  if (n > 0) solve_sys_it(store, rhs, n, iters, maxit, relres, epsmin, status, rnorm0, next_free, n);
+  const Status solved = n > 0 ? solve_sys_it(store, rhs, n, iters, maxit, relres, epsmin, rnorm0,
+                                             next_free, n)
+                              : Status{};
   report.iterations = std::max(iters, 1);
   report.residual = relres;
+  if (solved.code == kCgBreakdown || (n > 0 && solved.code == -n)) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Temperature solver failed (status %d)", solved.code);
+    return {kThermFailed, text};
+  }
   note_solver_limit(iters, maxit, relres, epsmin);
+  return {};
 }
 
 double norm2(std::span<const double> v) {
@@ -428,7 +452,9 @@ int lua_calc_therm_field(int maxit, float epsmin, ThermReport& report, std::stri
   SteadySystem s;
   if (const int st = build_steady(r, s, message); st != 0) return st;
   report.elements = static_cast<int>(r.ele_keys.size());
-  solve_own(s.store, s.rhs, r.neq, maxit, epsmin, s.next_free, report);
+  if (const Status solved = solve_own(s.store, s.rhs, r.neq, maxit, epsmin, s.next_free, report);
+      !solved.ok())
+    return solved.to_words(message);
   store_node_temperatures(s.rhs, r);
   temperatures.done();
   return kThermOk;
@@ -563,7 +589,9 @@ int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int max
       }
       t.swap(x);
     } else {
-      solve_own(b.store, rhs, n, maxit, epsmin, b.next_free, report);
+      if (const Status solved = solve_own(b.store, rhs, n, maxit, epsmin, b.next_free, report);
+          !solved.ok())
+        return solved.to_words(message);
       t = rhs;
     }
   }

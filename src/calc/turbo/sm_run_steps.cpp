@@ -102,20 +102,20 @@ SmFourier sm_fourier(int n, const double* y, int mode) {
 
 int sm_calc_field(int maxit, float maxcop, int permode) {
   int error = 0;
-  init_field_flags(error);
+  init_field_flags();
   SolverControl& sc = *state().calc.solver;
   sc.maxit = maxit;
   sc.maxcop = maxcop;
   sc.permode = permode;
   std::string message, names;
-  load_bh_curves(error, message, 80, names);
+  error = load_bh_curves(message, 80, names).code;
   if (error == 0) check_bcond(error);
   if (error != 0) return error;
   // Loading the curves sets `MAXIT` to the model's count; the run's own limit holds.
   if (control().nonlin_flag != 0) sc.maxit = maxit;
   sc.reflim = 1;
   sc.watch_element = 0;
-  calc_field_mag(error);
+  error = calc_field_mag().code;
   return error;
 }
 

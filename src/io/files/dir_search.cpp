@@ -23,7 +23,8 @@ void find_first(DirSearch& s, const std::string& pattern) {
   const int counter = s.counter;
   s = DirSearch{};
   s.counter = counter;
-  std::string pat = pattern.substr(0, pattern.find(' '));
+  // The pattern whole but for its trailing blanks: a directory or a name may hold blanks.
+  std::string pat(trimmed(pattern));
   auto sep = pat.rfind(kPathSep);
   s.dir_part = sep == std::string::npos ? std::string() : pat.substr(0, sep + 1);
   s.pattern = pat;

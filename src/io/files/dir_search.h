@@ -17,7 +17,8 @@ struct DirSearch {
   int counter = 1;
 };
 
-// Starts a search for the pattern (used up to its first blank); an active search is closed.
+// Starts a search for the pattern (its trailing blanks dropped; blanks within it belong to a
+// directory or a name); an active search is closed.
 void find_first(const std::string& pattern);
 // Delivers the current match into `found` and advances: result 0; or result 1 when no
 // (further) match exists.

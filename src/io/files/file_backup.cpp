@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/messages.h"
+#include "base/text_helpers.h"
 #include "io/files/file_units.h"
 #include "base/paths.h"
 
@@ -15,10 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The name up to its first blank, when it gets a backup by the rule: the file-name part holds
-// a "." and at most two characters follow its first ".".
+// The name without its trailing blanks (a directory or a name may hold blanks), when it gets
+// a backup by the rule: the file-name part holds a "." and at most two characters follow its
+// first ".".
 bool backup_by_rule(std::string_view name, std::string& cut) {
-  cut = std::string(name.substr(0, name.find(' ')));
+  cut = std::string(trimmed(name));
   auto sep = cut.rfind(kPathSep);
   std::string_view part = std::string_view(cut).substr(sep == std::string::npos ? 0 : sep + 1);
   auto dot = part.find('.');

@@ -49,8 +49,7 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
   std::string_view extension =
       trimmed(out_form == kFileFormBinary ? binary_extension : text_extension);
   extension = extension.substr(0, 10);
-  std::string file(trimmed(name));
-  std::replace(file.begin(), file.end(), ' ', '_');
+  const std::string file = file_name_without_blanks(trimmed(name));
   path = file_make_name(out_dir, file, extension, 0);
 
   if (unusable_name(file + "." + std::string(extension))) {

@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/work_control.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
@@ -44,7 +45,9 @@ void file_open(std::string_view name, int form, int mode, int& unit) {
     std::string found;
     findfile(file, context, found, result);
     if (result == 0) {
-      // Still there: the deletion failed and has been reported; nothing is open.
+      // Still there: the deletion failed and has been reported; nothing is open, and the file
+      // the work was to write is not written.
+      note_told_failure("cannot write " + file + ": the file of that name cannot be deleted");
       io::mskfree_lun(unit);
       unit = -1;
       return;
@@ -55,6 +58,8 @@ void file_open(std::string_view name, int form, int mode, int& unit) {
   UnitTable& units = *state().io.units;
   if (units.open(unit, spec) != kIostatOk) {
     write_mess(units.message());
+    // A file the work was to write and could not open: its failure, as a write that fails.
+    if (spec.status != FileStatus::Old || spec.access == FileAccess::Append) note_told_failure(units.message());
     io::mskfree_lun(unit);
     unit = -1;
   }

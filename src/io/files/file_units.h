@@ -60,10 +60,12 @@ void file_append_to_file(int source, int target, std::string_view title);
 
 // Closes the unit. A newly written file (mode 2 or -2) is kept when `keep` is non-zero and
 // deleted otherwise; with mode -2 its backup is then put back and `name` receives the file's
-// name. The unit goes back to the pool and the caller's variable becomes 0.
-void file_close(int& unit, std::string& name, int keep, int mode);
+// name. The unit goes back to the pool and the caller's variable becomes 0. False when a write
+// of the file failed: the file is gone (with mode -2 its backup is back), and the failure is
+// noted for the layer that started the work (io/units/write_checks.h).
+bool file_close(int& unit, std::string& name, int keep, int mode);
 // A plain close that keeps the file (file_close with keep 1 and mode 1).
-void file_close_keep(int& unit);
+bool file_close_keep(int& unit);
 // Deletes the named file; silent when none matches.
 void file_delete(std::string_view name);
 void file_endfile(int unit);

@@ -10,12 +10,20 @@
 
 namespace quelm::io {
 
-void file_close(int& unit, std::string& name, int keep, int mode) {
-  if (unit == 0) return;
+bool file_close(int& unit, std::string& name, int keep, int mode) {
+  if (unit == 0) return true;
   UnitTable& units = *state().io.units;
+  bool whole = true;
   if (mode == 2 || mode == -2) {
     if (keep != 0) {
-      units.close(unit, CloseStatus::Keep);
+      const std::string written = units.name_of(unit);
+      // A file that could not be written whole is gone (the unit table removed it), and the
+      // one it was to replace comes back from its backup.
+      whole = units.close(unit, CloseStatus::Keep) == kIostatOk;
+      if (!whole && mode == -2) {
+        int status = 0;
+        file_undo_rename(written, status);
+      }
     } else if (mode == -2) {
       name = units.name_of(unit);
       units.close(unit, CloseStatus::Delete);
@@ -25,10 +33,11 @@ void file_close(int& unit, std::string& name, int keep, int mode) {
       units.close(unit, CloseStatus::Delete);
     }
   } else {
-    units.close(unit, CloseStatus::Keep);
+    whole = units.close(unit, CloseStatus::Keep) == kIostatOk;
   }
   if (unit >= 1 && unit <= 9999) io::mskfree_lun(unit);
   unit = 0;
+  return whole;
 }
 
 long file_record_number(int unit) { return state().io.units->record_number(unit); }
@@ -44,9 +53,9 @@ std::string file_line_text(std::string_view name, long line) {
   return "line " + std::to_string(line) + " of " + std::string(name);
 }
 
-void file_close_keep(int& unit) {
+bool file_close_keep(int& unit) {
   std::string name;
-  file_close(unit, name, 1, 1);
+  return file_close(unit, name, 1, 1);
 }
 
 void file_delete(std::string_view name) {

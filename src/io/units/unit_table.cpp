@@ -1,5 +1,6 @@
 #include "io/units/unit_table.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "base/file_names.h"
 #include "io/units/iostat.h"
+#include "io/units/write_checks.h"
 
 namespace quelm::io {
 
@@ -45,6 +47,7 @@ std::int64_t tell(std::FILE* fp) { return static_cast<std::int64_t>(::ftello(fp)
 UnitTable::UnitTable() = default;
 
 UnitTable::~UnitTable() {
+  ending_ = true;
   while (!units_.empty()) close(units_.begin()->first);
 }
 
@@ -63,11 +66,35 @@ int UnitTable::fail(int iostat, std::string message) {
   return iostat;
 }
 
-int UnitTable::write_failed(Connection& c, int unit) {
-  const int error = errno != 0 ? errno : EIO;
-  if (c.write_error == 0) c.write_error = error;
+void UnitTable::mark_failed(Connection& c, int error) {
+  if (error == 0) error = EIO;
   last_error_ = error;
-  return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(error));
+  if (c.write_error != 0) return;
+  c.write_error = error;
+  if (!c.spec.reports_write_failure && !ending_)
+    note_write_failure(write_failure_text(c.scratch ? std::string_view("a scratch file") : std::string_view(c.name), error));
+}
+
+int UnitTable::write_failed(Connection& c, int) {
+  mark_failed(c, errno);
+  return fail(kIostatError,
+              write_failure_text(c.scratch ? std::string_view("a scratch file") : std::string_view(c.name), c.write_error));
+}
+
+void UnitTable::flush(Connection& c) {
+  if (checked_flush(c.fp) != 0) mark_failed(c, errno);
+}
+
+void UnitTable::undo_cut_file(const Connection& c) {
+  if (c.scratch || c.write_error == 0) return;
+  struct stat st {};
+  // A device or a pipe written in place is never removed nor cut.
+  if (::stat(c.name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (c.created) {
+    std::remove(c.name.c_str());
+  } else if (c.spec.access == FileAccess::Append && st.st_size > c.start_size) {
+    if (::truncate(c.name.c_str(), static_cast<off_t>(c.start_size)) != 0) return;
+  }
 }
 
 int UnitTable::open(int unit, const OpenSpec& given) {
@@ -135,8 +162,10 @@ int UnitTable::open(int unit, const OpenSpec& given) {
   c.name = spec.file;
   c.canonical = canon;
   c.may_have_tail = exists && spec.status != FileStatus::Replace;
+  c.created = !exists || spec.status == FileStatus::Replace;
   if (spec.access == FileAccess::Append) {
     seek(c.fp, 0, SEEK_END);
+    c.start_size = tell(c.fp);
     c.may_have_tail = false;
   }
   units_[unit] = std::move(c);
@@ -148,13 +177,18 @@ int UnitTable::close(int unit, CloseStatus status) {
   if (it == units_.end()) return kIostatOk;
   Connection& c = it->second;
   int result = kIostatOk;
-  if (c.partial_line && std::fputc('\n', c.fp) == EOF && c.write_error == 0) c.write_error = errno;
-  if (c.write_error == 0 && std::ferror(c.fp)) c.write_error = EIO;
-  if (std::fclose(c.fp) != 0 && c.write_error == 0) c.write_error = errno;
-  if (c.write_error != 0) last_error_ = c.write_error;
-  if (c.write_error != 0)
-    result = fail(kIostatError, "cannot write " + (c.scratch ? std::string("a scratch file") : c.name) + ": " +
-                                    std::strerror(c.write_error));
+  if (c.partial_line && checked_write(c.fp, c.name, "\n", 1) != 1) mark_failed(c, errno);
+  if (c.write_error == 0 && std::ferror(c.fp)) mark_failed(c, EIO);
+  if (!c.spec.read_only) flush(c);
+  errno = 0;
+  if (std::fclose(c.fp) != 0) mark_failed(c, errno);
+  if (c.write_error != 0) {
+    last_error_ = c.write_error;
+    result = fail(kIostatError, write_failure_text(c.scratch ? std::string_view("a scratch file")
+                                                             : std::string_view(c.name),
+                                                   c.write_error));
+    if (status == CloseStatus::Keep) undo_cut_file(c);
+  }
   if (status == CloseStatus::Delete && !c.scratch) {
     std::error_code ec;
     fs::remove(c.name, ec);
@@ -167,9 +201,7 @@ int UnitTable::close(int unit, CloseStatus status) {
 int UnitTable::rewind(int unit) {
   Connection* c = find(unit);
   if (!c) return kIostatOk;
-  if (c->partial_line) std::fputc('\n', c->fp);
-  c->partial_line = false;
-  std::fflush(c->fp);
+  end_partial_line(*c);
   seek(c->fp, 0, SEEK_SET);
   c->writing = false;
   c->may_have_tail = true;
@@ -180,9 +212,7 @@ int UnitTable::rewind(int unit) {
 int UnitTable::endfile(int unit) {
   Connection* c = find(unit);
   if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
-  if (c->partial_line) std::fputc('\n', c->fp);
-  c->partial_line = false;
-  std::fflush(c->fp);
+  end_partial_line(*c);
   std::int64_t pos = tell(c->fp);
   if (::ftruncate(::fileno(c->fp), static_cast<off_t>(pos)) != 0)
     return fail(kIostatError, "endfile failed: " + std::string(std::strerror(errno)));
@@ -195,9 +225,7 @@ int UnitTable::backspace(int unit) {
   Connection* c = find(unit);
   if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
   if (c->spec.access == FileAccess::Direct) return fail(kIostatWrongMode, "backspace on a direct-access unit");
-  if (c->partial_line) std::fputc('\n', c->fp);
-  c->partial_line = false;
-  std::fflush(c->fp);
+  end_partial_line(*c);
   std::int64_t pos = tell(c->fp);
   if (pos <= 0) return kIostatOk;
   if (c->spec.form == FileForm::Unformatted) {
@@ -253,7 +281,7 @@ int UnitTable::prepare_write(Connection& c) {
     c.writing = true;
   }
   if (c.may_have_tail && c.spec.access != FileAccess::Direct) {
-    std::fflush(c.fp);
+    flush(c);
     std::int64_t pos = tell(c.fp);
     if (::ftruncate(::fileno(c.fp), static_cast<off_t>(pos)) != 0)
       return fail(kIostatError, "cannot cut the file off: " + std::string(std::strerror(errno)));
@@ -263,9 +291,15 @@ int UnitTable::prepare_write(Connection& c) {
   return kIostatOk;
 }
 
+void UnitTable::end_partial_line(Connection& c) {
+  if (c.partial_line && checked_write(c.fp, c.name, "\n", 1) != 1) mark_failed(c, errno);
+  c.partial_line = false;
+  if (!c.spec.read_only) flush(c);
+}
+
 void UnitTable::prepare_read(Connection& c) {
   if (c.writing) {
-    std::fflush(c.fp);
+    flush(c);
     seek(c.fp, 0, SEEK_CUR);
     c.writing = false;
   }
@@ -287,11 +321,11 @@ int UnitTable::write_record(int unit, std::span<const std::byte> data) {
     std::memcpy(framed.data(), &len, 4);
     if (len > 0) std::memcpy(framed.data() + 4, data.data(), data.size());
     std::memcpy(framed.data() + 4 + data.size(), &len, 4);
-    written = std::fwrite(framed.data(), 1, data.size() + 8, c->fp) == data.size() + 8;
+    written = checked_write(c->fp, c->name, framed.data(), data.size() + 8) == data.size() + 8;
   } else {
-    written = std::fwrite(&len, 4, 1, c->fp) == 1 &&
-              std::fwrite(data.data(), 1, data.size(), c->fp) == data.size() &&
-              std::fwrite(&len, 4, 1, c->fp) == 1;
+    written = checked_write(c->fp, c->name, &len, 4) == 4 &&
+              checked_write(c->fp, c->name, data.data(), data.size()) == data.size() &&
+              checked_write(c->fp, c->name, &len, 4) == 4;
   }
   if (!written) return write_failed(*c, unit);
   ++c->records;
@@ -339,7 +373,7 @@ int UnitTable::write_direct(int unit, int rec, std::span<const std::byte> data) 
   std::int64_t offset = static_cast<std::int64_t>(rec - 1) * c->spec.recl;
   std::vector<std::byte> buf(static_cast<std::size_t>(c->spec.recl), std::byte{0});
   if (!data.empty()) std::memcpy(buf.data(), data.data(), data.size());
-  if (!seek(c->fp, offset, SEEK_SET) || std::fwrite(buf.data(), 1, buf.size(), c->fp) != buf.size())
+  if (!seek(c->fp, offset, SEEK_SET) || checked_write(c->fp, c->name, buf.data(), buf.size()) != buf.size())
     return write_failed(*c, unit);
   return kIostatOk;
 }
@@ -367,8 +401,8 @@ int UnitTable::write_lines(int unit, const std::vector<std::string>& records, bo
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::string& r = records[i];
     bool last = i + 1 == records.size();
-    if ((!r.empty() && std::fwrite(r.data(), 1, r.size(), c->fp) != r.size()) ||
-        ((!last || advance) && std::fputc('\n', c->fp) == EOF))
+    if ((!r.empty() && checked_write(c->fp, c->name, r.data(), r.size()) != r.size()) ||
+        ((!last || advance) && checked_write(c->fp, c->name, "\n", 1) != 1))
       return write_failed(*c, unit);
   }
   // A line left open by a non-advancing write is counted when it is begun.

@@ -35,6 +35,9 @@ struct OpenSpec {
   FileForm form = FileForm::Formatted;
   int recl = 0;          // direct access: record length in bytes
   bool read_only = false;
+  // The opener looks at the status of the close and reports a failed write itself (with the
+  // file's name and the system's reason): it is not noted for the layer above.
+  bool reports_write_failure = false;
 };
 
 class UnitTable {
@@ -50,7 +53,10 @@ class UnitTable {
   // Disconnects the unit; closing a unit that is not connected is no error. A write that
   // failed since the unit was opened, or the close itself, makes it fail with the file's name
   // and the system's reason ("cannot write a.svg: No space left on device"), also when the
-  // caller did not look at the failed write's status.
+  // caller did not look at the failed write's status; the failure is noted for the layer that
+  // started the work (write_checks.h) unless the opener reports it. No cut file is left: a
+  // file this open created is removed, a file appended to goes back to its length at the open
+  // (a file updated in place, a device, stays as it is).
   int close(int unit, CloseStatus status = CloseStatus::Keep);
   int rewind(int unit);
   int backspace(int unit);
@@ -97,18 +103,29 @@ class UnitTable {
     bool partial_line = false;  // a non-advancing write left its line open
     long records = 0;           // sequential records before the current position
     int write_error = 0;        // the error number of the first write that failed
+    bool created = false;       // the open made the file (it was not there, or it was replaced)
+    std::int64_t start_size = 0;  // the file's length at the open (appending)
   };
 
   Connection* find(int unit);
   const Connection* find(int unit) const;
   int fail(int iostat, std::string message);
   int write_failed(Connection& c, int unit);
+  // The first failed write of the connection: kept, and noted unless the opener reports it.
+  void mark_failed(Connection& c, int error);
+  // A flush of the connection's buffer, checked.
+  void flush(Connection& c);
+  // The line a non-advancing write left open ended, and the buffer flushed.
+  void end_partial_line(Connection& c);
+  // The cut file after a failed write, as `close` says.
+  void undo_cut_file(const Connection& c);
   int prepare_write(Connection& c);
   void prepare_read(Connection& c);
 
   std::map<int, Connection> units_;
   std::string message_;
   int last_error_ = 0;
+  bool ending_ = false;  // the table is destroyed: the program state around it goes too
 };
 
 // Builds one unformatted record from values, in the byte order of the file layer.

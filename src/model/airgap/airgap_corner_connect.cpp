@@ -297,7 +297,7 @@ bool join_facing_corners(Join& j, const std::vector<std::int32_t>& ci,
   float ag_phi = 0.0f;
   cart_to_pol(mx, my, ag_r, ag_phi);
   j.error = 0;
-  mesh_se_at_point(mx, my, j.error);
+  j.error = mesh_se_at_point(mx, my).code;
   if (j.error > 0) j.error = mesh_all_regions(j.msg);
   j.error = 0;
   j.done = 1;

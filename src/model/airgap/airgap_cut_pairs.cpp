@@ -125,7 +125,7 @@ int close_pair(BoundaryCuts& cuts, const Pair& pair, int stride, int segments, f
     band::link_periodic(line1[i], line2[i], anchor_code, other_code);
   }
 
-  mesh_se_short(mesh_x, mesh_y, status);
+  status = mesh_se_short(mesh_x, mesh_y).code;
   if (status > 0) status = band::report_mesh_failure();
   return status == 0 ? 5 : status;
 }

@@ -87,8 +87,8 @@ int snap_corner(AirgapCorners& ag, int k) {
 
 // A mesh failure of the band is reported through the meshing of all regions; the status stays.
 void mesh_band(float x, float y, std::string& msg, int& status) {
-  mesh_se_at_point(x, y, status);
-  if (status > 0) mesh_all_regions(msg);
+  status = mesh_se_at_point(x, y).code;
+  if (status > 0) (void)mesh_all_regions(msg);  // for its report: the band's status stays
 }
 
 // The two joining chains, end side (P0-P2) and start side (P1-P3).

@@ -223,7 +223,7 @@ int close_interior_cut(InteriorCuts& cuts, int segments, bool mean_radius, float
     straight_line(nearest, outer, std::max(segments, 1));
   }
   int status = -1;
-  mesh_se_at_point(mesh_x, mesh_y, status);
+  status = mesh_se_at_point(mesh_x, mesh_y, status).code;
   if (status == 0) return 5;
   status = report_mesh_failure();
   return mesh_defined() ? 5 : status;
@@ -546,7 +546,7 @@ CutLineClosing close_cut_lines(BoundaryCuts& a, int n, std::span<const int> cut_
   const int order_setting = c.mesh_order_setting;
   if (c.ndchn_order_flag > 1.0f) c.mesh_order_setting = 2;
   int status = -1;
-  mesh_se_at_point(mesh_x, mesh_y, status);
+  status = mesh_se_at_point(mesh_x, mesh_y, status).code;
   c.mesh_order_setting = order_setting;
   if (status > 0) {
     status = report_mesh_failure();

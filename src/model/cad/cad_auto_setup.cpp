@@ -240,8 +240,9 @@ void auto_mesh_regions(int curve_11, int curve_21, int curve_22, int& status) {
   const std::array<int, 3> curves{curve_11, curve_21, curve_22};
   std::array<int, 3> subregions{};
   for (const DxfMarker& m : markers) {
-    int mesh_status = 0, se = 0, found = 0;
-    mesh_se_at_point(m.x, m.y, mesh_status);
+    int se = 0, found = 0;
+    // A marker whose region the mesher refuses finds no superelement below and is passed by.
+    (void)mesh_se_at_point(m.x, m.y);
     find_se_at_xy(m.x, m.y, se, found);
     if (se <= 0) continue;
     for (std::size_t k = 0; k < kIronCodes.size(); ++k) {

@@ -86,7 +86,7 @@ void arc(const Pitch& p, double r, int nodes) {
 
 bool mesh_at(std::array<float, 2> q) {
   int status = 0;
-  mesh_se_at_point(q[0], q[1], status);
+  status = mesh_se_at_point(q[0], q[1]).code;
   return status == 0;
 }
 

@@ -85,7 +85,7 @@ int mesh_band(const Corner& at) {
   const float d = static_cast<float>(0.01 * at.radius());
   set_window_extent(at.x - d, at.y - d, at.x + d, at.y + d, 1);
   int status = 0;
-  mesh_se_at_point(at.x, at.y, status);
+  status = mesh_se_at_point(at.x, at.y).code;
   return status;
 }
 

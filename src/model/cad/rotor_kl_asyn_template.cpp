@@ -224,7 +224,7 @@ void run_kl(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
       y = static_cast<float>(sy / static_cast<double>(distinct.size()));
     }
     int status = 0;
-    mesh_se_at_point(x, y, status);
+    status = mesh_se_at_point(x, y).code;
     if (status != 0) return run.fail_restoring(std::string("Mesh of the ") + g.name + " failed!");
     switch (g.kind) {
       case 1:

@@ -127,23 +127,25 @@ const char* text_of(int status, bool mech) {
       return mech ? "This node is not a boundary node" : "Node not node chain node";
     case 4:
       return "Node not node chain node";
+    case kPointOffChains:
+      return "Point on no node chain";
     default:
       return "";
   }
 }
 
-// The chain nodes nearest to the two points; status 0, 2 or `missing`.
+// The chain nodes nearest to the two points; status 0, 2, `missing`, or kPointOffChains when a
+// point lies farther than the store distance from every node chain.
 int snap_points(float x1, float y1, float x2, float y2, int missing, int& n1, int& n2) {
   n1 = n2 = 0;
   const bool same = std::hypot(x2 - x1, y2 - y1) < 1e-6f;
-  int status;
-  find_ndchn_of_nod(x1, y1, n1, status);
+  const int status = find_ndchn_node_on_chain(x1, y1, n1);
+  if (status == kOnChainFar) return kPointOffChains;
   if (same) {
     n2 = n1;
     return n1 == 0 ? 2 : 0;
   }
-  int status2;
-  find_ndchn_of_nod(x2, y2, n2, status2);
+  if (find_ndchn_node_on_chain(x2, y2, n2) == kOnChainFar) return kPointOffChains;
   return (n1 == 0 || n2 == 0) ? missing : 0;
 }
 }  // namespace

@@ -28,7 +28,9 @@ int ndchn_nodes_ordered(int first, int last, std::vector<std::int32_t>& nodes);
 // to the two points (def_nccond), or on the boundary loop stretch between them (def_bcond_mech).
 // Status 0; 1 "Invalid condition" (negative kind); 2 "Node not found"; 3 "Node not node chain
 // node" (def_nccond) or "This node is not a boundary node" (def_bcond_mech); 4 "Node not node
-// chain node" (def_bcond_mech). The model is unchanged on a non-zero status.
+// chain node" (def_bcond_mech); kPointOffChains "Point on no node chain" (a point farther than
+// the store distance from every node chain). The model is unchanged on a non-zero status.
+inline constexpr int kPointOffChains = 5;
 int def_nccond(float x1, float y1, float x2, float y2, float re, float im, int kind,
                std::string& message);
 // `stretch`, when given, receives the boundary stretch def_bcond_mech set.

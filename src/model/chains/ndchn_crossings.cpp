@@ -329,8 +329,7 @@ void del_ndchn_se_meshes(int chain) {
   std::vector<std::int32_t> superelements;
   get_ndchn_se_list(chain, superelements);
   for (std::int32_t se : superelements) {
-    int status;
-    del_se_mesh(se, status);
+    del_se_mesh(se);
   }
   ndchn_reset_if_empty();
 }

@@ -42,7 +42,7 @@ std::vector<std::int32_t> keys_in_use(const T& table) {
 void delete_se_meshes_of(int chain, int& status) {
   std::vector<std::int32_t> superelements;
   get_ndchn_se_list(chain, superelements);
-  for (std::int32_t se : superelements) del_se_mesh(se, status);
+  for (std::int32_t se : superelements) del_se_mesh(se);
 }
 
 // Template history slots cleared when the model is emptied.

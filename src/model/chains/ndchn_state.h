@@ -136,6 +136,9 @@ struct TplGeomState {
   // `airgap_angle_step` (`delta_angle_ndchn`, `airgap_step`): angular node step of the air-gap
   // chains, rad; 0 = not preset (the next template derives it).
   float airgap_angle_step = 0.0f;
+  // The step above is the one a script asked for (m.delta_angle_ndchn), not that of a part
+  // built before: the next slot generator lays its air gap with it and clears the flag.
+  bool airgap_step_asked = false;
   // `airgap_mesh_width` (`airgap_node_dist`): node distance of the air-gap band, m.
   float airgap_mesh_width = 0.0f;
   // `airgap_height_ref` (`model_airgap`): band height of the part built first, m.

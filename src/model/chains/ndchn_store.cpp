@@ -402,7 +402,7 @@ StoreTolerances store_tolerances(std::span<float> xin, std::span<float> yin, int
   StoreTolerances tol;
   float pick, height;
   get_pick_tolerance(pick, width, height);
-  const float m = 0.25f * pick * std::min(width, height);
+  const float m = ndchn_store_distance();
   const float v = 0.001f * m * m;
   auto seg_len = [&](int i) {
     const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(i + 1);
@@ -563,8 +563,7 @@ bool write_segments(PolyList& p, int n, int mode, int arc, bool draw, int saved_
         model::draw_symbol(mx, my, 1, 2);
         return false;
       }
-      int st;
-      del_se_mesh(std::abs(se), st);
+      del_se_mesh(std::abs(se));
     }
     c.coord_system = saved_coord;
     if (p.key[i] == 0) p.key[i] = new_vertex(1, p.x[i], p.y[i]);

@@ -286,7 +286,6 @@ void ndchn_divided_quad(std::span<const float> xq, std::span<const float> yq, st
     ey = by[u - 1];
     ndchn_line(bx[u], by[u], ex, ey, k2, angle);
   }
-  int status = 0;
   for (int i = 1; i <= n; ++i) {
     const auto u = static_cast<std::size_t>(i);
     const float cx = (ax[u] + bx[u] + ax[u - 1] + bx[u - 1]) / 4.0f;
@@ -297,7 +296,9 @@ void ndchn_divided_quad(std::span<const float> xq, std::span<const float> yq, st
     float r, phi, tx, ty;
     cart_to_pol(cx, cy, r, phi);
     pol_to_cart(r, phi + angle, tx, ty);
-    mesh_se_at_point(tx, ty, status);
+    // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+    // line; the build goes on with its other regions (the solutions find no elements there).
+    (void)mesh_se_at_point(tx, ty);
   }
   counts[p] = n;
 }

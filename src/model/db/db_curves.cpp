@@ -4,6 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "model/db/db_bookkeeping.h"
+#include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 
@@ -19,6 +20,16 @@ void put_text(std::array<char, N>& field, std::string_view text) {
 template <std::size_t N>
 std::string get_text(const std::array<char, N>& field) {
   return std::string(trimmed(std::string_view(field.data(), N)));
+}
+
+// The record keeps 80 characters of its file name; a longer path is kept whole beside it.
+constexpr std::size_t kKeptName = 80;
+
+std::vector<std::string>& record_paths() {
+  std::vector<std::string>& paths = mc_curve_data().record_paths;
+  if (paths.size() < static_cast<std::size_t>(kMaxCurves) + 1)
+    paths.resize(static_cast<std::size_t>(kMaxCurves) + 1);
+  return paths;
 }
 
 constexpr int kCurveList = 1;  // the one curve-file list in use
@@ -52,6 +63,8 @@ void writ_mc(int key, std::string_view name, std::string_view name2, std::string
   nxt_mcptr(key);
   auto k = static_cast<std::size_t>(key);
   put_text(t.name[k], name);
+  const std::string_view whole = trimmed(name);
+  record_paths()[k] = whole.size() > kKeptName ? std::string(whole) : std::string();
   put_text(t.name2[k], name2);
   put_text(t.text3[k], text3);
   mark_written(t, key, t.count);
@@ -62,6 +75,10 @@ void read_mc(int access, int& key, std::string& name, std::string& name2, std::s
   const McTable& t = db().mc_table;
   auto k = static_cast<std::size_t>(key);
   name = get_text(t.name[k]);
+  // The whole path of a name the record cut (a record restored or read from a model file that
+  // holds another name uses what it holds).
+  const std::string& whole = record_paths()[k];
+  if (!whole.empty() && name == trimmed(first_chars(whole, kKeptName))) name = whole;
   name2 = get_text(t.name2[k]);
   text3 = get_text(t.text3[k]);
 }

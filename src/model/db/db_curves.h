@@ -17,8 +17,11 @@ void set_mcptr(int access, int& key);
 void nxt_mckey(int& key, int& error);
 void nxt_mcptr(int key);
 // Writes a curve record: the file name (80 characters), a second name (40) and a text (40).
+// A longer file name (a path of up to 1023 characters) is kept whole beside the record while
+// the program runs; the record, and the model file, keep its first 80 characters.
 void writ_mc(int key, std::string_view name, std::string_view name2, std::string_view text3);
-// Reads a curve record; the texts come back without their trailing blanks.
+// Reads a curve record; the texts come back without their trailing blanks, the file name
+// whole as it was written (while the record holds the first 80 characters of that path).
 void read_mc(int access, int& key, std::string& name, std::string& name2, std::string& text3);
 // Removes the curve from the curve-file list, then deletes the record.
 void del_mc(int key);

@@ -238,4 +238,9 @@ void del_ele(int key) {
 
 int get_numel() { return db().db_counters[NUMEL]; }
 
+float ele_loss_density_shown(int key) {
+  const float scale = control().coord_system == kCoordRz ? 1e-6f : 1e-9f;
+  return db().ele_table.loss_density[static_cast<std::size_t>(key)] * scale;
+}
+
 }  // namespace quelm::model

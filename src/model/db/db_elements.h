@@ -76,6 +76,10 @@ void del_ele(int key);
 
 int get_numel();
 
+// The loss density of element `key` as the loss runs left it (`loss_density`, W/m3) in the
+// units of the colour plots and of `get_elem_data("pmfelosd")`: W/mm3 (r-z models: 1e-6 of it).
+float ele_loss_density_shown(int key);
+
 // Cell allocation of the element-node pool; the cell is left in the pool cursor.
 int nxt_enptr();
 

@@ -96,7 +96,54 @@ std::string check_free_cells(const Pool& pool, std::string_view cells) {
   return {};
 }
 
+// The key columns `keys` of the records in use of a table: each key's magnitude (the sign
+// marks an arc, a direction or the infinite layer) within 0..`highest`, the records the table
+// it names can hold in use. The drawing, the mesh and the solution index with these keys
+// without further checks.
+template <class Table, class... Columns>
+std::string check_keys(const Table& t, std::string_view record, std::string_view what,
+                       std::string_view member, std::int32_t highest, const Columns&... keys) {
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    std::string fault;
+    auto look = [&](std::int64_t key) {
+      if (fault.empty() && std::llabs(key) > highest)
+        fault = std::string(record) + " " + std::to_string(k) + " " + std::string(what) + " " +
+                std::string(member) + " " + std::to_string(key) + range(-highest, highest);
+    };
+    (look(keys[u]), ...);
+    if (!fault.empty()) return fault;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string damaged_db_key(const ModelDb& d) {
+  std::string fault;
+  auto first = [&](std::string f) {
+    if (fault.empty()) fault = std::move(f);
+  };
+  const NdchnTable& nc = d.ndchn_table;
+  const NodTable& nd = d.nod_table;
+  first(check_keys(d.lin_table, "line", "ends at", "point", d.pnt_table.hwm, d.lin_table.pnt1,
+                   d.lin_table.pnt2));
+  first(check_keys(nc, "node chain", "ends at", "node", nd.hwm, nc.ncnod1, nc.ncnod2));
+  first(check_keys(nc, "node chain", "runs through", "node", nd.hwm, nc.ncnodmid));
+  first(check_keys(nd, "node", "has the periodic partner", "node", kMaxNodes, nd.per_nd));
+  first(check_keys(nd, "node", "has the unknown", "number", kMaxNodes, nd.sv_pntr));
+  first(check_keys(d.ele_table, "element", "lies in", "superelement", d.se_table.hwm,
+                   d.ele_table.sekey));
+  first(check_keys(d.se_table, "superelement", "lies in", "subregion", kMaxSubregions,
+                   d.se_table.srkey));
+  first(check_keys(d.se_table, "superelement", "takes", "curve", kMaxCurves, d.se_table.mcv_typ));
+  first(check_keys(d.sr_table, "subregion", "belongs to", "winding", kMaxWindings,
+                   d.sr_table.wbkey));
+  first(check_keys(d.wb_table, "winding", "begins at", "subregion", kMaxSubregions,
+                   d.wb_table.first_srkey));
+  return fault;
+}
 
 std::string damaged_db_list(const ModelDb& d) {
   const auto& n = d.db_counters;

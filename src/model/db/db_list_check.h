@@ -17,4 +17,12 @@ namespace quelm::model {
 // every list is sound.
 std::string damaged_db_list(const ModelDb& d);
 
+// The first key of a record in use that names no record its table can hold ("node chain 372
+// ends at node 536871283 outside -9913..9913"): a chain's end and middle nodes, a line's points
+// and an element's superelement within the records read (the mesh and the drawing walk them),
+// a node's periodic partner and unknown, a superelement's subregion and curve, a subregion's
+// winding and a winding's first subregion within their tables' capacities; empty when every
+// key is sound.
+std::string damaged_db_key(const ModelDb& d);
+
 }  // namespace quelm::model

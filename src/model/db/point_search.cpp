@@ -23,6 +23,8 @@ namespace quelm::model {
 
 namespace {
 // Squared pick radius: (0.1 x tol x the diagonal of the model view)^2, single precision.
+constexpr double kSameArcRadius = 1e-3;  // relative: the two ends of a chain on one circle
+
 float pick_radius2(float tol) {
   const grf::Window& w = grf::grf_state().zoom_window;
   float dx = w[0] - w[1], dy = w[2] - w[3];
@@ -315,6 +317,54 @@ void find_ndchn_of_nod(float& x, float& y, int& key, int& status) {
     x = bx;
     y = by;
   }
+}
+
+float ndchn_store_distance() {
+  float pick = 0.0f, width = 0.0f, height = 0.0f;
+  get_pick_tolerance(pick, width, height);
+  return 0.25f * pick * std::min(width, height);
+}
+
+float ndchn_distance(float x, float y) {
+  const ModelDb& d = db();
+  const NdchnTable& c = d.ndchn_table;
+  double best = 1e30;
+  for (int k = 1; k <= c.hwm; ++k) {
+    if (!c.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    node_xy(std::abs(c.ncnod1[u]), x1, y1);
+    node_xy(std::abs(c.ncnod2[u]), x2, y2);
+    // The segment between the chain's ends.
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    const double l2 = dx * dx + dy * dy;
+    const double t =
+        l2 > 0.0 ? std::clamp(((x - static_cast<double>(x1)) * dx + (y - static_cast<double>(y1)) * dy) / l2, 0.0, 1.0)
+                 : 0.0;
+    double dist = std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+    // Ends at one radius: the chain may be a piece of an arc about the origin, and a point on
+    // the arc lies off its chord by up to the sagitta. Within the arc's angles (the shorter
+    // way) its radial distance counts as well.
+    const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2);
+    if (r1 > 0.0 && std::fabs(r1 - r2) <= kSameArcRadius * r1) {
+      const double a1 = std::atan2(y1, x1), a2 = std::atan2(y2, x2);
+      const double span = std::remainder(a2 - a1, 2.0 * kPiD);
+      const double at = std::remainder(std::atan2(y, x) - a1, 2.0 * kPiD);
+      const bool inside = span >= 0.0 ? at >= 0.0 && at <= span : at <= 0.0 && at >= span;
+      if (inside) dist = std::min(dist, std::fabs(std::hypot(x, y) - 0.5 * (r1 + r2)));
+    }
+    best = std::min(best, dist);
+  }
+  return static_cast<float>(best);
+}
+
+int find_ndchn_node_on_chain(float& x, float& y, int& key) {
+  key = 0;
+  if (get_numnc() == 0) return kOnChainNone;
+  if (ndchn_distance(x, y) > ndchn_store_distance()) return kOnChainFar;
+  int status = 1;
+  find_ndchn_of_nod(x, y, key, status);
+  return status == 0 ? kOnChainFound : kOnChainNone;
 }
 
 void find_ndchn_near(float x, float y, int& key, int& status) {

@@ -53,4 +53,19 @@ void find_ndchn_of_nod(float& x, float& y, int& key, int& status);
 // Node chain passing closest to the point (arcs about the origin followed as arcs).
 void find_ndchn_near(float x, float y, int& key, int& status);
 
+// The distance under which the node-chain store takes two points for one: a quarter of the
+// pick distance of the smaller side of the view (0.8 x its width, its height).
+float ndchn_store_distance();
+// The distance of the point from the nearest node chain: from the segment between its ends,
+// or, for ends at one radius, from the arc about the origin through them when nearer; a huge
+// value in a model without chains.
+float ndchn_distance(float x, float y);
+// Statuses of `find_ndchn_node_on_chain`.
+inline constexpr int kOnChainFound = 0;
+inline constexpr int kOnChainNone = 1;  // the model has no node chain
+inline constexpr int kOnChainFar = 2;   // farther than the store distance from every chain
+// As find_ndchn_of_nod for a point given on a node chain (the end of a boundary stretch): a
+// point farther than the store distance from every chain is on none, and nothing is snapped.
+int find_ndchn_node_on_chain(float& x, float& y, int& key);
+
 }  // namespace quelm::model

@@ -38,20 +38,22 @@ void write_arc(int unit, const DxfEntity& captured) {
   io::write_fmt(unit, kCaptureArc, " 40", mm(e.v[2]), " 50", e.v[3], " 51", e.v[4]);
 }
 
-// Finishes the open capture file: the entities, the end of the section, the close.
-void finish_file(DxfCaptureState& c) {
-  if (c.unit == 0) return;
+// Finishes the open capture file: the entities, the end of the section, the close. False when
+// the file could not be written whole (it is gone, the failure noted).
+bool finish_file(DxfCaptureState& c) {
+  if (c.unit == 0) return true;
   for (const DxfEntity& e : c.entities) {
     if (e.kind == 'A') write_arc(c.unit, e);
     else write_line(c.unit, e);
   }
   io::write_fmt(c.unit, kCaptureTexts, "  0", "ENDSEC", "  0", "EOF");
-  io::file_close_keep(c.unit);
+  const bool whole = io::file_close_keep(c.unit);
   c.unit = 0;
-  if (c.dropped > 0) {
+  if (whole && c.dropped > 0) {
     write_mess("DXF capture full: " + std::to_string(c.dropped) + " entities not written to " +
                c.file_name);
   }
+  return whole;
 }
 
 void empty_lists(DxfCaptureState& c) {
@@ -93,13 +95,14 @@ void dxfconv(std::string_view name) {
   c.nodes.reserve(kMaxDxfNodes);
 }
 
-void dxfconv_close() {
+bool dxfconv_close() {
   DxfCaptureState& c = dxf_capture();
-  if (c.dxf_capture_on == 0) return;
+  if (c.dxf_capture_on == 0) return true;
   c.dxf_capture_on = 0;
   control().ndchn_with_nodes = 1;
-  finish_file(c);
+  const bool whole = finish_file(c);
   empty_lists(c);
+  return whole;
 }
 
 }  // namespace quelm::model

@@ -20,8 +20,9 @@ std::string dxf_capture_file_name(std::string_view name);
 void dxfconv(std::string_view name);
 // Writes the captured entities and the end of the drawing, closes the file, empties the lists
 // and disarms (contour-only mode off). Nothing when the capture is off. A capture that was full
-// says once, on the message line, how many entities it dropped.
-void dxfconv_close();
+// says once, on the message line, how many entities it dropped. False when the file could not
+// be written whole (it is gone, and the failure noted as every failed write is).
+bool dxfconv_close();
 
 // Copies of the captured entities hanging on the segment from (x1, y1) to (x2, y2), with those
 // in the polar window they span (dxf_capture_copies.cpp):

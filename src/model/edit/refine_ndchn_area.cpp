@@ -120,7 +120,7 @@ Selection select_chains(std::span<const float> xs, std::span<const float> ys, do
     s.longest2 = std::max(s.longest2, l2);
     if (delete_meshes) {
       get_ndchn_se_list(k, superelements);
-      for (const std::int32_t se : superelements) del_se_mesh(se, status);
+      for (const std::int32_t se : superelements) del_se_mesh(se);
     }
     s.chosen.push_back(k);
     draw_ndchn_ends(2, k, 1);

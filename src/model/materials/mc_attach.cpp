@@ -21,7 +21,6 @@ namespace quelm::model {
 
 namespace {
 
-constexpr std::size_t kNameLength = 80;    // the curve record's file name
 constexpr std::size_t kTextLength = 40;    // its two texts
 constexpr float kDetachedReluct = 0.001f;  // µr 1000
 constexpr int kCurveFileKind = 2;
@@ -50,8 +49,8 @@ std::string_view kind_message(int kind) {
 
 void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
                     std::string_view text2, int kind, float& mu_r, float& remanence, int& status) {
-  // The stored name is the path cut to 80 characters; only the same name matches.
-  const std::string wanted(trimmed(first_chars(path, kNameLength)));
+  // The record keeps the path whole (db_curves.h); only the same path matches.
+  const std::string wanted(trimmed(path));
   std::vector<std::int32_t> keys;
   get_mc_keys(keys);
   bool created = false;
@@ -110,7 +109,7 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
   status = 0;
   const FileNameParts parts = file_split_name(file_name);
   attach_mc_name(key, first_chars(parts.name, kTextLength),
-                 first_chars(trimmed(file_name), kNameLength),
+                 trimmed(file_name),
                  std::string(kTextLength, ' '), kind, mu_r, remanence, status);
   switch (status) {
     case 0:

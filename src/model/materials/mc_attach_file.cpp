@@ -25,7 +25,6 @@ namespace quelm::model {
 
 namespace {
 
-constexpr std::size_t kAttachFileNameLength = 80;
 constexpr std::size_t kAttachFileTextLength = 40;
 constexpr int kAttachFileSplineCapacity = 20;
 constexpr int kNoFreeKey = 13001;
@@ -110,7 +109,8 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
                         std::string& message) {
   set_mc_loaded_flag(0);
   status = 0;
-  const std::string name(trimmed(first_chars(trimmed(path), kAttachFileNameLength)));
+  // The record keeps the name whole (db_curves.h): only the same path is the same curve.
+  const std::string name(trimmed(path));
   std::vector<std::int32_t> keys;
   get_mc_keys(keys);
   key = 0;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 #include "base/numbers.h"
 
 namespace quelm::model {
@@ -55,6 +56,10 @@ struct McCurveData {
   float mc_fillf = 0.0f;    // iron fill factor (fraction)
   int mc_ncurv = 1;         // curves, 1..10
   std::string mc_fname;     // curve file last loaded or saved (not in the file)
+  // The whole path of each curve record (by curve key) whose file name is longer than the 80
+  // characters the record, and the model file, keep of it; a record uses it while its kept
+  // name is the path's first 80 characters (see db_curves.h).
+  std::vector<std::string> record_paths;
   std::string refusal;      // why the last file read was refused (empty: it was taken)
 
   // Per curve.

@@ -150,6 +150,14 @@ bool read_rows(MgnLines& in, int n, std::array<std::vector<float>*, 3> columns, 
                            number_text(kMaxAbscissa));
       return false;
     }
+    // The functions are interpolated between neighbouring abscissas, which must rise: rows out
+    // of order would give another magnetisation without a word.
+    const std::vector<float>& abscissas = *columns[0];
+    if (!abscissas.empty() && !(v[0] > abscissas.back())) {
+      message = in.refusal("the abscissa " + number_text(v[0]) + " does not rise above " +
+                           number_text(abscissas.back()) + " of the row before");
+      return false;
+    }
     // The abscissa of the magnitude function is a radius (or a distance) in mm.
     if (width == 2 && v[0] < 0.0f) {
       message = in.refusal("the radius " + number_text(v[0]) + " mm of M_funct r lies below 0");

@@ -31,8 +31,9 @@ struct MagnetTables {
 // of pm.mgn)"), a line that does not hold what the counts say (a count is one whole number, a
 // row of the d and q functions three values, of the magnitude function two, and nothing
 // follows the last row: a doubled or deleted line is refused, not shifted into the table), an
-// abscissa beyond 100000 (degrees or mm), a radius of the magnitude function below 0, and a
-// function value outside -1 .. 1 (per unit).
+// abscissa beyond 100000 (degrees or mm), an abscissa that does not rise above the one of the
+// row before (the tables are interpolated between neighbours), a radius of the magnitude
+// function below 0, and a function value outside -1 .. 1 (per unit).
 int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string& message);
 
 }  // namespace quelm::model

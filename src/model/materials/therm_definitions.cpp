@@ -312,6 +312,7 @@ int measure_layer_width(float x, float y, float& width, std::string& message) {
 int lua_def_mat_therm(float x, float y, int colour, float spec_weight, float conductivity,
                       float capacity, float fill, std::string& message) {
   message = check_material(spec_weight, conductivity, capacity);
+  if (message.empty() && !(fill >= 0.0f)) message = refused("Fill factor must not be negative", fill);
   if (message.empty() && fill > 1.0f) message = refused("Fill factor must not exceed 1", fill);
   if (!message.empty()) return kMaterialRefused;
   ThermInput in = therm_input();

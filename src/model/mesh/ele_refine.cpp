@@ -240,9 +240,8 @@ class Refiner {
         per_map_(static_cast<std::size_t>(kMaxNodes) + 1, 0) {}
 
   // One pass; see bisect_ele_list.
-  void pass(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
-            std::vector<std::int32_t>& result, std::vector<std::int32_t>& result_levels,
-            int& status);
+  Status pass(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+              std::vector<std::int32_t>& result, std::vector<std::int32_t>& result_levels);
 
   // bisect_ele_at_edge with the pass's chain index and drawing; made elements are recorded.
   void bisect_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>& children,
@@ -269,8 +268,8 @@ class Refiner {
   }
   std::array<std::int32_t, 2> split_quad(int ele, int level);
   bool has_pending(int ele) const;
-  bool limits_reached(int& status) const;
-  void bisect(int ele, int& status);
+  Status limits_reached() const;
+  Status bisect(int ele);
   void split_chain(int chain, int p, int q, int corner, int mid_p, int mid_q, bool arc);
   void evaluate(int node) const {
     if (node != 0) calc::calc_node_vp_local(node);
@@ -346,18 +345,16 @@ bool Refiner::has_pending(int ele) const {
   return false;
 }
 
-bool Refiner::limits_reached(int& status) const {
+Status Refiner::limits_reached() const {
   if (get_numel() > kElementGuard) {
-    status = kRefineLimit;
     write_mess(kRefineElementLimitText);
-    return true;
+    return {kRefineLimit, std::string(kRefineElementLimitText)};
   }
   if (get_numnd() > kNodeGuard) {
-    status = kRefineLimit;
     write_mess(kRefineNodeLimitText);
-    return true;
+    return {kRefineLimit, std::string(kRefineNodeLimitText)};
   }
-  return false;
+  return {};
 }
 
 // Splits the record from p's side to q's side at the new corner into two records (arcs when
@@ -382,7 +379,8 @@ void Refiner::split_chain(int chain, int p, int q, int corner, int mid_p, int mi
   chain_mark_[at(corner)] = arc_record ? -1 : 1;
 }
 
-void Refiner::bisect(int ele, int& status) {
+Status Refiner::bisect(int ele) {
+  int status = 0;
   const Ele e = read_element(ele);
   const int l = level_[at(ele)];
   const bool second = e.second();
@@ -575,14 +573,14 @@ void Refiner::bisect(int ele, int& status) {
       if (near_q != near_p) evaluate(near_q);
     }
   }
+  return status;
 }
 
-void Refiner::pass(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
-                   std::vector<std::int32_t>& result, std::vector<std::int32_t>& result_levels,
-                   int& status) {
+Status Refiner::pass(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+                     std::vector<std::int32_t>& result, std::vector<std::int32_t>& result_levels) {
+  int status = 0;
   // The new elements are drawn on the screen, not into the scratch segment.
   const grf::ScratchSegmentPause scratch;
-  status = 0;
   result.clear();
   result_levels.clear();
   const EleTable& et = db().ele_table;
@@ -590,7 +588,7 @@ void Refiner::pass(std::span<const std::int32_t> elements, std::span<const std::
     const int type = et.in_use(k) ? et.type[at(k)] : 0;
     if (type < 1 || type > 4) {
       status = kRefineNoSide;
-      return;
+      return status;
     }
   }
   begin_pass();
@@ -625,14 +623,12 @@ void Refiner::pass(std::span<const std::int32_t> elements, std::span<const std::
       if (!top.required && !has_pending(top.ele)) continue;
       if (type != 1 && type != 3) {
         status = kRefineNoSide;
-        return;
+        return status;
       }
-      int limit = 0;
-      if (limits_reached(limit)) {
-        status = limit;
-        return;
-      }
-      bisect(top.ele, status);
+      if (const Status limit = limits_reached(); !limit.ok()) return limit.code;
+      // A periodic pair that does not split is kept in the status; the pass goes on with the
+      // elements it can split.
+      if (const Status split = bisect(top.ele); !split.ok()) status = split.code;
     }
   }
 
@@ -646,6 +642,7 @@ void Refiner::pass(std::span<const std::int32_t> elements, std::span<const std::
     result.push_back(m);
     result_levels.push_back(made_level_[i] - 1);
   }
+  return status;
 }
 
 void Refiner::bisect_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>& children,
@@ -791,34 +788,36 @@ void bisect_ele_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>&
   r.bisect_at_edge(element, a, b, children, new_nodes);
 }
 
-void bisect_ele_list(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
-                     int count, int draw, int potential, std::vector<std::int32_t>& result,
-                     std::vector<std::int32_t>& result_levels, int& result_count, int& status) {
+Status bisect_ele_list(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+                       int count, int draw, int potential, std::vector<std::int32_t>& result,
+                       std::vector<std::int32_t>& result_levels, int& result_count) {
+  int status = 0;
   const auto n = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
       count, 0, static_cast<std::ptrdiff_t>(std::min(elements.size(), levels.size()))));
   Refiner r(draw, potential);
-  r.pass(elements.first(n), levels.first(n), result, result_levels, status);
+  status = r.pass(elements.first(n), levels.first(n), result, result_levels).code;
   result_count = static_cast<int>(result.size());
+  return status;
 }
 
-void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
-                     int& count, int /*work*/, int draw, int potential, int& status) {
-  status = 0;
+Status refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
+                       int& count, int /*work*/, int draw, int potential) {
+  int status = 0;
   const auto n = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
       count, 0, static_cast<std::ptrdiff_t>(std::min(elements.size(), levels.size()))));
-  if (n == 0) return;
+  if (n == 0) return status;
   Refiner r(draw, potential);
   std::vector<std::int32_t> list(elements.begin(),
                                  elements.begin() + static_cast<std::ptrdiff_t>(n));
   std::vector<std::int32_t> lv(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(n));
   std::vector<std::int32_t> result, result_levels;
   for (;;) {
-    r.pass(list, lv, result, result_levels, status);
-    if (status != 0) return;
+    status = r.pass(list, lv, result, result_levels).code;
+    if (status != 0) return status;
     status = swap_ele_diagonals(result, draw);
-    if (status != 0) return;
+    if (status != 0) return status;
     status = collect_smooth_nodes(result, draw, kSmoothSweeps);
-    if (status != 0) return;
+    if (status != 0) return status;
     list.clear();
     lv.clear();
     for (std::size_t i = 0; i < result.size(); ++i) {
@@ -831,13 +830,14 @@ void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32
   elements = result;
   levels.assign(result.size(), 0);
   count = static_cast<int>(result.size());
+  return status;
 }
 
 int refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
                     int draw) {
   int count = static_cast<int>(std::min(elements.size(), levels.size()));
   int status = 0;
-  refine_ele_list(elements, levels, count, 0, draw, 0, status);
+  status = refine_ele_list(elements, levels, count, 0, draw, 0).code;
   return status;
 }
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace quelm::model {
 
 // Statuses of the refinement.
@@ -37,19 +39,19 @@ std::string refine_limit_text();
 // the local node equation. Status 0: the lists hold the elements made by the last pass, with
 // levels 0, and `count` their number. Otherwise the status of the first failing step (63, 64,
 // 65, or that of the swap or smoothing); the model keeps what was done so far.
-void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
-                     int& count, int work, int draw, int potential, int& status);
+Status refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
+                       int& count, int work, int draw, int potential);
 // The same for whole lists, without start potentials; returns the status.
-int refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
-                    int draw);
+[[nodiscard]] int refine_ele_list(std::vector<std::int32_t>& elements,
+                                  std::vector<std::int32_t>& levels, int draw);
 
 // One pass over the first `count` entries: the distinct elements made in the pass go to
 // `result` with their level less one in `result_levels` (`result_count` their number). Status
 // 63 (limit, with its message, no result), 64 (a periodic partner missing; the pass completes)
 // or 65 (an element type other than 1 to 4; nothing changed when it is in the list).
-void bisect_ele_list(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
-                     int count, int draw, int potential, std::vector<std::int32_t>& result,
-                     std::vector<std::int32_t>& result_levels, int& result_count, int& status);
+Status bisect_ele_list(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+                       int count, int draw, int potential, std::vector<std::int32_t>& result,
+                       std::vector<std::int32_t>& result_levels, int& result_count);
 
 // Bisects `element` at its edge between nodes a and b (used for the element across a periodic
 // boundary); a quadrilateral is split first and `element` becomes the half that holds the

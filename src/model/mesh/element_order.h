@@ -33,13 +33,13 @@ class NodeRemovalList {
 // the message on the message line and nothing changed, when the nodes would pass the limit;
 // otherwise 0 (also when the superelement holds second-order elements already: they stop the
 // conversion).
-int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains);
+[[nodiscard]] int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains);
 
 // Lowers the elements of the superelement to first order: each is written again, under a new
 // key, with its corners only; the middle nodes of its elements and chains go to the removal
 // list and the chains lose them. Status 3 when the removal list is full, else 0.
-int def_lower_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains,
-                        NodeRemovalList& removed);
+[[nodiscard]] int def_lower_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains,
+                                      NodeRemovalList& removed);
 
 // The mesh menu's change of the element order of the whole mesh: every superelement is raised
 // or lowered, the node chains get or lose their middle nodes, the middle nodes no longer used

@@ -79,7 +79,8 @@ int mesh_new_se(float x, float y, int& se, std::string& message) {
                                        : (order <= 1 ? kEleQuad4 : kEleQuad8);
   int nearest = 0;
   std::vector<std::int32_t> loop;
-  find_se_loop(x, y, nearest, loop);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(x, y, nearest, loop);
   return mesh_region(se, std::abs(type), kind, order, ring, 0, loop, 1, message);
 }
 
@@ -125,17 +126,17 @@ int mesh_se_driver(float x, float y, int& se, std::vector<std::int32_t>& chains,
   return mesh_se_point(x, y, se, chains, message);
 }
 
-void mesh_se_at_point(float x, float y, int& status) {
-  if (control().ndchn_with_nodes == 0) return;
+Status mesh_se_at_point(float x, float y, int status_in) {
+  if (control().ndchn_with_nodes == 0) return status_in;
   grf::view().graphics_on = 0;
   int se = 0;
-  status = mesh_at(x, y, se, status, false);
+  return mesh_at(x, y, se, status_in, false);
 }
 
-void mesh_se_at_point_t(float x, float y, int& se, int& status) {
+Status mesh_se_at_point_t(float x, float y, int& se, int status_in) {
   se = 0;
-  if (control().ndchn_with_nodes == 0) return;
-  status = mesh_at(x, y, se, status, true);
+  if (control().ndchn_with_nodes == 0) return status_in;
+  return mesh_at(x, y, se, status_in, true);
 }
 
 int mesh_all_regions(std::string& message, int* limit_reached) {

@@ -195,9 +195,10 @@ int find_or_def_se_short(float x, float y, int& se, SeCycle& cycle, std::string&
   return 1;
 }
 
-void mesh_se_short(float x, float y, int& status) {
+Status mesh_se_short(float x, float y, int status_in) {
+  int status = status_in;
   ControlState& control = quelm::control();
-  if (control.ndchn_with_nodes == 0) return;
+  if (control.ndchn_with_nodes == 0) return status;
   control.ctrl_word_block.set_integer(kWordMeshComplete, 1);
   CoordKeep coord;
   const bool quiet = status < 0;
@@ -211,9 +212,9 @@ void mesh_se_short(float x, float y, int& status) {
       model::show_message_gr(1, 1, 5, kTextMeshExisting);
     }
     model::draw_symbol(x, y, 1, 2);
-    return;
+    return status;
   }
-  if (status != 0) return;
+  if (status != 0) return status;
   SeRing ring;
   int type = 0, count = 0;
   def_se_typ(se, type, ring, count);
@@ -221,8 +222,10 @@ void mesh_se_short(float x, float y, int& status) {
   int kind = kind_for(type, order);
   int nearest;
   std::vector<std::int32_t> outline;
-  find_se_loop(x, y, nearest, outline);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(x, y, nearest, outline);
   status = mesh_region(se, type, kind, order, ring, 0, outline, 1, message);
+  return status;
 }
 
 int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::int32_t>& outline,
@@ -338,7 +341,8 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
       const int chain_class = se_type_from_chains(cycle.chains);
       std::vector<std::int32_t> outline;
       int nearest;
-      find_se_loop(px, py, nearest, outline);
+      // The loop of the superelement just defined at this point closes again.
+      (void)find_se_loop(px, py, nearest, outline);
       const int result = mesh_loop_se(se, elem_order, improve, outline, free_mode, chain_class);
       control.coord_system = kCoordCartesian;
       if (result == 1) {
@@ -392,7 +396,7 @@ int remesh_mixed_se(int& se) {
   calc::ele_center(elements[0], cx, cy);
   const SeAttributes kept = read_attributes(se);
   int status;
-  del_se_mesh(se, status);
+  del_se_mesh(se);
   std::vector<std::int32_t> chains_new;
   std::string message;
   int new_se;
@@ -438,7 +442,7 @@ int se_to_second_order_at(float x, float y, std::string& message) {
     status = def_higher_order_ele(se, chains, nchains);
   } else {
     const SeAttributes kept = read_attributes(se);
-    del_se_mesh(se, status);
+    del_se_mesh(se);
     std::vector<std::int32_t> chains_new;
     int new_se;
     status = mesh_se_point(x, y, new_se, chains_new, message);

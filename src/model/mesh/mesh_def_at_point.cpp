@@ -83,15 +83,15 @@ void restore_attributes(int se, int old_se, const Kept& k) {
 
 }  // namespace
 
-void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
-                    float con1, int& status, std::string& text) {
+Status def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
+                      float con1, std::string& text) {
+  int status = 0;
   ControlState& c = control();
   MeshSettings& settings = mesh_settings();
   settings.gleich_seit_dreieck = con1;
   flag = 1;
   set_mesh_complete(1);
   c.mesh_order_setting = order;
-  status = 0;
   se = 0;
   get_ndchn_order();
   const float order_before = c.ndchn_order_flag;
@@ -109,8 +109,7 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
     SeFields detached = kept.record;
     detached.srkey = 0;
     change_se(old_se, [&](SeFields& f) { f = detached; });
-    int st = 0;
-    del_se_mesh(old_se, st);
+    del_se_mesh(old_se);
   }
   auto give_up = [&] {
     if (remesh) {
@@ -131,12 +130,12 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
     model::show_message_gr(kMeshDefMessageRow, 1, 5, "");
     model::draw_symbol(x, y, 1, 2);
     give_up();
-    return;
+    return status;
   }
   if (status != kSeDefined) {
     text = message;
     give_up();
-    return;
+    return status;
   }
 
   SeRing ring;
@@ -152,18 +151,20 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
   }
   int nearest = 0;
   std::vector<std::int32_t> loop;
-  find_se_loop(x, y, nearest, loop);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(x, y, nearest, loop);
   status = mesh_region(se, shape, kind, order, ring, improve, loop, 1, message);
   if (status != 0) {
     text = message;
     give_up();
-    return;
+    return status;
   }
   if (remesh) restore_attributes(se, old_se, kept);
 
   settings.gleich_seit_dreieck = 0.0f;
   get_ndchn_order();
   if (c.ndchn_order_flag != std::trunc(order_before)) se_to_higher_order();
+  return status;
 }
 
 }  // namespace quelm::model

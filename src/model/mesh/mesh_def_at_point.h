@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::model {
 
 // Defines and meshes the superelement around (x, y) with elements of `kind` (1 linear
@@ -18,7 +20,7 @@ namespace quelm::model {
 // Status 0; 2 no closed loop of node chains around the point (text empty, point marked); the
 // status and text of the superelement definition or of the mesh generator otherwise. When the
 // meshing leaves the node chains of mixed order, every mesh is raised to second order.
-void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
-                    float con1, int& status, std::string& text);
+Status def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
+                      float con1, std::string& text);
 
 }  // namespace quelm::model

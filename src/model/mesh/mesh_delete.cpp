@@ -14,8 +14,7 @@
 
 namespace quelm::model {
 
-void del_se_mesh(int se, int& status) {
-  status = 0;
+void del_se_mesh(int se) {
   if (se == 0) return;
   ModelDb& d = db();
   if (!d.se_table.in_use(se)) return;
@@ -88,8 +87,7 @@ void del_infinite_bcond() {
   int answer = 1;
   choice_dialog("Delete infinite boundary conditions? ( No/Yes )", 1, answer);
   if (answer != 2) return;
-  int status;
-  del_se_mesh(se, status);
+  del_se_mesh(se);
 }
 
 }  // namespace quelm::model

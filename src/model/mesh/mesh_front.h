@@ -14,6 +14,6 @@ namespace quelm::model {
 // `last_key` returns the inner node made last (or the last ring key). Status: 0 done, 56 bad
 // ring (more than 80000 points, fewer than 3, not strictly clockwise), 54 the front could not
 // be closed, 2 node limit, 3 element limit (2 and 3 with their messages).
-int mesh_adv_front(int se, BoundaryRing& ring, int sign_flag, int& last_key);
+[[nodiscard]] int mesh_adv_front(int se, BoundaryRing& ring, int sign_flag, int& last_key);
 
 }  // namespace quelm::model

@@ -282,12 +282,12 @@ void front_new_node(Front& f, int i, float x, float y);
 // Triangle of the node keys, counter-clockwise.
 void front_new_tria(Front& f, int a, int b, int c);
 // Closes the triangle of P and the two indices after it; returns a limit status.
-int front_close_tria(Front& f);
+[[nodiscard]] int front_close_tria(Front& f);
 // Sets up the front over the first n indices (boundary already in x, y, keys): marks, links,
 // free list, start pointer, tolerances.
 void front_init(Front& f, int n);
 // The front loop: shrinks the front to one triangle; status 0, 1 not closed, 2 or 3 limits.
-int front_mesh_loop(Front& f, int& last_key);
+[[nodiscard]] int front_mesh_loop(Front& f, int& last_key);
 
 // ---- Front operations (mesh_front_ops.cpp) -------------------------------------------------
 
@@ -327,9 +327,9 @@ int front_cut_ears_near(Front& f, int count, float upper, float lower);
 int front_cut_fallback(Front& f);
 // Closes what the cycles left of the front by ear cuts at the sharpest convex corner whose ear
 // is valid; status 1 when no corner can be cut.
-int front_close_ears(Front& f);
-int front_advance(Front& f, int capacity, int& new_key);
-int front_add_apex(Front& f, int q, float size_factor, int& new_key);
+[[nodiscard]] int front_close_ears(Front& f);
+[[nodiscard]] int front_advance(Front& f, int capacity, int& new_key);
+[[nodiscard]] int front_add_apex(Front& f, int q, float size_factor, int& new_key);
 // The two tests look at every front edge except the three at A and B (P-A, A-B, B-C).
 bool apex_clearance_ok(Front& f, double p, int a, const Pt& apex, const Pt& ref);
 bool apex_edges_free(Front& f, int a, int b, const Pt& apex);

@@ -305,8 +305,8 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
   get_ele_centre(around.front(), type, cx, cy);
   int nearest = 0;
   std::vector<std::int32_t> loop;
-  find_se_loop(cx, cy, nearest, loop);
-  if (loop.empty()) return 0;
+  // A loop that does not close leaves the list empty or unfinished: only a closed one is used.
+  if (find_se_loop(cx, cy, nearest, loop) != 0 || loop.empty()) return 0;
   std::vector<float>& ox = st.outline_x;
   std::vector<float>& oy = st.outline_y;
   ox.clear();

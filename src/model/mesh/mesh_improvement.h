@@ -18,7 +18,7 @@ inline constexpr int kSwapEdgeMissing = 66;
 // in place); a 6-node pair moves the middle node of the old diagonal to the middle of the new
 // one. The swapped pair is visited again in the next pass, unless it is the pair swapped just
 // before. With draw 1 the changed elements are redrawn. Status 0, or 66.
-int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw);
+[[nodiscard]] int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw);
 
 // Collects the distinct nodes of the listed elements and smooths them (smooth_mesh_nodes).
 int collect_smooth_nodes(std::span<const std::int32_t> elements, int draw, int passes);
@@ -32,6 +32,6 @@ inline int smooth_ele_nodes(std::span<const std::int32_t> elements, int draw, in
 // when that point sees every vertex of the patch and lies in the superelement's outline.
 // The list is walked passes + 3 times from its end; a node whose step becomes small is no
 // longer treated until a neighbour moves. Status 0.
-int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes);
+[[nodiscard]] int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes);
 
 }  // namespace quelm::model

@@ -13,6 +13,6 @@ inline constexpr int kMeshSlim = 2;  // status: slim elements were found
 // `mesh_quality` (1.0 when at least 99.9 % of the tested elements are sound, with status 0),
 // and below 99.99 % " GREEN elements are too slim, Mesh quality [%]:" with the percentage is
 // shown. Status 0 or 2.
-int test_mesh_con();
+[[nodiscard]] int test_mesh_con();
 
 }  // namespace quelm::model

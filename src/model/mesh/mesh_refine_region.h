@@ -20,7 +20,8 @@ inline constexpr int kRefineWinding = 7;
 // restore message and the status text on the message line; `success` is then cleared). A
 // refinement stopped by the element or node limit gives the limit in `limit` when it is given
 // ("Model limit reached: elements (70000 at most, 69951 in use)").
-int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& elements,
-                       int& success, int level, std::string* limit = nullptr);
+[[nodiscard]] int refine_region_mesh(float x, float y, int kind,
+                                     std::vector<std::int32_t>& elements, int& success, int level,
+                                     std::string* limit = nullptr);
 
 }  // namespace quelm::model

@@ -236,8 +236,7 @@ int drive(int& se, int mesh_type, int& kind, int order, int n_a, int n_b, Bounda
 
   // No generator may leave an element without area: such a mesh is taken back whole.
   if (status == 0 && se != 0 && !all_elements_sound(se)) {
-    int deleted = 0;
-    del_se_mesh(se, deleted);
+    del_se_mesh(se);
     se = 0;
     status = kNoAreaStatus;
   }

@@ -24,7 +24,8 @@ namespace quelm::model {
 // node chains !!", " Must be a clockwise cycle !!", "Invalid number of nodes !!", " Mesh
 // generation not ok"; or the positive status of the diagonal swap unchanged. The ring may come
 // back changed (turned, keys filled in).
-int mesh_region(int& se, int mesh_type, int& kind, int order, SeRing& ring, int improve,
-                std::span<const std::int32_t> outline, int free_mode, std::string& message);
+[[nodiscard]] int mesh_region(int& se, int mesh_type, int& kind, int order, SeRing& ring,
+                              int improve, std::span<const std::int32_t> outline, int free_mode,
+                              std::string& message);
 
 }  // namespace quelm::model

@@ -27,7 +27,7 @@ struct BoundaryRing {
 
 // Status 2 when the nodes of the model plus the estimate reach the node limit, else 3 when
 // the elements plus their estimate reach the element limit, else 0.
-int mesh_limit_check(int new_nodes, int new_elements);
+[[nodiscard]] int mesh_limit_check(int new_nodes, int new_elements);
 
 // 1 when fewer than 3 points are given or the closed ring does not run strictly clockwise
 // (zero area included), 0 for a clockwise ring.

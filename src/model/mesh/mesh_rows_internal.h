@@ -41,7 +41,7 @@ struct RowWork {
 
 // Gives the ring positions without node a node (in ring order) and checks shape, side counts
 // and orientation; returns 0 or the status (1 shape, 68 counts, 69 not clockwise).
-int prepare_ring(BoundaryRing& ring, int shape, int n_a, int n_b);
+[[nodiscard]] int prepare_ring(BoundaryRing& ring, int shape, int n_a, int n_b);
 // Loads the ring into the working ring.
 void load(RowWork& w, const BoundaryRing& ring, int se, int shape, int n, int m);
 // Polyline length along the working ring from position `from` to position `to`.

@@ -17,6 +17,8 @@ struct PressFitRun {
   // `joint_open_count` / `joint_open_nodes`: per joint the nodes at which it opened, in the
   // order of opening.
   std::array<std::vector<std::int32_t>, 64> open_nodes;
+  // Per joint the nodes left under tension by a calculation that opens whole joints only.
+  std::array<std::int32_t, 64> tension_nodes{};
   // `split_node_count`: the node counts of the last split of type 1 and of type 2.
   std::array<std::int32_t, 2> split_node_count{};
   // The twins of the splits since the last `clear_twins`: (new node, old node) in the order

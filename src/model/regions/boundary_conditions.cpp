@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/control_state.h"
@@ -380,6 +381,9 @@ void def_bcond_line(float& x1, float& y1, float& x2, float& y2) {
 int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im,
                          int flag, BoundaryStretch* stretch) {
   const int code = (re != 0.0f || im != 0.0f) ? kBcValue : kBcZero;
+  // A point far off every node chain is on no border: it would snap to some corner.
+  for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}})
+    if (get_numnc() > 0 && ndchn_distance(x, y) > ndchn_store_distance()) return kValueLineOffChains;
   if (distance(x1, y1, x2, y2) < 1e-6f) {
     // The one node gets the condition with its values, like every node of a stretch.
     const int node = snap(x1, y1);

@@ -82,7 +82,9 @@ void def_bcond_line(float& x1, float& y1, float& x2, float& y2);
 // closer than 1e-6 set the condition on the one nearest chain node, whatever the flag; a
 // negative flag leaves only that case. Status 0; 1 when the model has no chain node, or a point
 // is not on the boundary loop ("This node is not a boundary node!" on the message line), and
-// then nothing is set. `stretch`, when given, receives the stretch set.
+// then nothing is set; kValueLineOffChains when a point lies farther than the store distance
+// from every node chain (nothing set). `stretch`, when given, receives the stretch set.
+inline constexpr int kValueLineOffChains = 2;
 int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im, int flag,
                          BoundaryStretch* stretch = nullptr);
 int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag);

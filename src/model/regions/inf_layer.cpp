@@ -47,8 +47,7 @@ void fix_node(int node) {
 // The layer could not be built: what was made of it goes, the model comes back from the undo
 // copy, and the user is told.
 void give_up(int se) {
-  int status;
-  del_se_mesh(se, status);
+  del_se_mesh(se);
   store::rest_wrkbuf_tmp();
   write_mess("Number of elements exceeds limit");
 }

@@ -134,7 +134,9 @@ void se_split_mixed_quads() {
         if (cls == kChainsSecondOrder) {
           std::vector<std::int32_t> work;
           int nchains = static_cast<int>(chains.size());
-          def_higher_order_ele(se, work, nchains);
+          // A raise beyond the node limit changes nothing and has said so on the message line;
+          // the element then stays as it is.
+          (void)def_higher_order_ele(se, work, nchains);
           continue;
         }
         split_quad(ele, a, b, m);

@@ -38,8 +38,8 @@ void band_radial(float ra, float rb, float phi, float dist, float c) {
 void band_mesh(float r, float phi) {
   float x = 0.0f, y = 0.0f;
   pol_to_cart(r, phi, x, y);
-  int se = 0, status = 0;
-  mesh_se_at_point_t(x, y, se, status);
+  int se = 0;
+  (void)mesh_se_at_point_t(x, y, se);  // a layer that does not close stays empty (see above)
 }
 
 }  // namespace band_layers_detail

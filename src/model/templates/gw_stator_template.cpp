@@ -112,7 +112,7 @@ void lay_chains(const GwDims& d, const GwCounts& c) {
 
 bool mesh_at(GwPt p) {
   int status = 0;
-  mesh_se_at_point(p.x, p.y, status);
+  status = mesh_se_at_point(p.x, p.y).code;
   return status == 0;
 }
 

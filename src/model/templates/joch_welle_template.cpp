@@ -47,7 +47,7 @@ bool jw_mesh_areas(const JwLayout& lay, const std::vector<JwArea>& areas) {
   for (const JwArea& area : areas) {
     const FloatPoint q = turn_point(area.at, lay.turn);
     int status = 0;
-    mesh_se_at_point(q.x, q.y, status);
+    status = mesh_se_at_point(q.x, q.y).code;
     if (status != 0) return false;
     if (area.role == JwRole::yoke) {
       lua_def_mat_fm(q.x, q.y, kJwYokeColour, d.curve_key, static_cast<float>(kJwIronMu),

@@ -161,7 +161,7 @@ void lim4_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   for (const Lim4Area& a : lo.areas) {
     const auto x = static_cast<float>(a.ref.x), y = static_cast<float>(a.ref.y);
     int status = 0;
-    mesh_se_at_point(x, y, status);
+    status = mesh_se_at_point(x, y).code;
     if (status != 0) failed = true;
     if (a.kind == Lim4Region::air) continue;
     const Lim4RegionStyle st = lim4_style(a.kind);

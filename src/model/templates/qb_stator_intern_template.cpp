@@ -90,8 +90,9 @@ void qb_build_half(const QbHalf& h, float turn, int& sr) {
   for (std::size_t i = 0; i < h.mesh.size(); ++i) {
     const QbPoint p = qb_turned(h.mesh[i], turn);
     draw_symbol(p.x, p.y, 4, kQbMarker);
-    int status = 0;
-    mesh_se_at_point(p.x, p.y, status);
+    // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+    // line; the build goes on with its other regions (the solutions find no elements there).
+    (void)mesh_se_at_point(p.x, p.y);
     if (i >= 7) continue;
     sel_se_subregion(p.x, p.y, 0, sr, "    ", kQbSubregionColour);
     def_mat_fm_full(p.x, p.y, kQbIronColour, 0, kQbIronMu);

@@ -111,7 +111,7 @@ struct Layer {
 // Meshes the region around p; a failure of the mesher marks the run.
 void mesh_at(Pt p, int& ierr) {
   int status = 0;
-  mesh_se_at_point(p.x, p.y, status);
+  status = mesh_se_at_point(p.x, p.y).code;
   if (status != 0) ierr = 1;
 }
 

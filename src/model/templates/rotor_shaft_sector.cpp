@@ -69,8 +69,10 @@ void rotor_shaft_sector(float di2, const ShaftSectorArgs& a) {
     float r = 0.0f, phi = 0.0f, sx = 0.0f, sy = 0.0f;
     cart_to_pol((x2 + x3) / 3.0f, (y2 + y3) / 3.0f, r, phi);
     pol_to_cart(r, phi + rho, sx, sy);
-    int status = 0, sr = 0;
-    mesh_se_at_point(sx, sy, status);
+    int sr = 0;
+    // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+    // line; the build goes on with its other regions (the solutions find no elements there).
+    (void)mesh_se_at_point(sx, sy);
     sel_se_subregion(sx, sy, 0, sr, std::string(17, ' '), 15);
     def_mat_fm_full(sx, sy, 4, key, mu_r);
   }

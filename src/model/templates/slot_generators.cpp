@@ -75,18 +75,16 @@ TplChain s3_chain(const S3Chain& c) {
 }
 
 // The air-gap step: the step for the band height (raised by k^0.3 for a coarse mesh when no
-// step is preset), or the preset step when it is finer; capped by the step count. `c_step`
-// receives the uncapped step.
-double s3_airgap_step(S3Dims& d, double model_step, int lcm, float& c_step) {
+// step is preset), or the preset step as `airgap_preset_step` takes it; capped by the step
+// count. `c_step` receives the uncapped step.
+double s3_airgap_step(S3Dims& d, double model_step, bool asked, int lcm, float& c_step) {
   S3Density f;
   s3_node_factors(d, f);
   float width = d.h;
   if (model_step == 0.0 && d.k > 1.0f) width = d.h * f.f_a;
   float step = 0.0f;
   calc_airgap_mesh_step(width, d.r, step);
-  c_step = step;
-  const auto preset = static_cast<float>(model_step);
-  if (preset != 0.0f && preset < c_step) c_step = preset;
+  c_step = airgap_preset_step(step, static_cast<float>(model_step), asked);
   return std::min(c_step, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
 }
 
@@ -230,7 +228,13 @@ struct S3Run {
     return true;
   }
 
-  double airgap_step(double model_step) { return s3_airgap_step(d, model_step, lcm, c_step); }
+  // The step of the build; a step the script asked for serves this part only.
+  double airgap_step(double model_step) {
+    TplGeomState& tpl = ndchn_state().tpl;
+    const bool asked = tpl.airgap_step_asked;
+    tpl.airgap_step_asked = false;
+    return s3_airgap_step(d, model_step, asked, lcm, c_step);
+  }
 
   TplSector layout(const TplPar& par, const TplFrameContext& ctx) {
     TplGeomState& tpl = ndchn_state().tpl;
@@ -486,7 +490,7 @@ void s3_slot_geometry(const TplPar& par, const TplGpar& gpar, const TplIpar& cou
   const int lcm = slot_count_words(d.q, static_cast<int>(std::lround(par[11])),
                                    slot_generators::kMaxLcmSteps);
   float c_step = 0.0f;
-  slot_generators::s3_airgap_step(d, tpl.airgap_angle_step, lcm, c_step);
+  slot_generators::s3_airgap_step(d, tpl.airgap_angle_step, tpl.airgap_step_asked, lcm, c_step);
   S3Density dn;
   const S3Layout lay =
       slot_generators::s3_slot_outline(d, c_step, lcm, tpl.airgap_height_ref, par[14], false, dn);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "base/messages.h"
 #include "base/numbers.h"
+#include "io/files/checked_file.h"
 #include "io/units/fortran_format.h"
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_arc.h"
@@ -50,8 +50,9 @@ SpPoint polar(float r, float phi) {
 SpPoint turned(const SpPoint& seed, float turn) { return polar(seed.r, seed.phi + turn); }
 
 void mesh_at(const SpPoint& p) {
-  int status = 0;
-  mesh_se_at_point(p.x, p.y, status);
+  // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+  // line; the build goes on with its other regions (the solutions find no elements there).
+  (void)mesh_se_at_point(p.x, p.y);
 }
 
 void progress(const SpRotorCommon& sp, const SpBuildServices& s, std::string_view step,
@@ -127,7 +128,9 @@ void mesh_rotor(Ctx& c) {
   if (c.shaft)
     for (const SpPoint& seed : sp.sp_inner_seeds) mesh_at(turned(seed, c.turn));
   std::string message;
-  mesh_all_regions(message);
+  // A failure has been shown on the graphics message line; the rotor's build goes on as the
+  // regions refused at their points do (see mesh_at).
+  (void)mesh_all_regions(message);
 }
 
 void rotor_iron(Ctx& c) {
@@ -393,12 +396,12 @@ bool sp_rebuild_outer_ring(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft
 
 void sp_write_progress(const SpRotorCommon& sp, bool script_run, std::string_view step) {
   if (!script_run) return;
-  std::ofstream out(sp_model::local_file(sp.sp_progress_file), std::ios::binary | std::ios::trunc);
-  if (!out) return;
+  std::vector<std::string> lines;
   for (std::string_view text : {std::string_view("20"), step}) {
     const io::OutValue items[] = {text};
-    for (const std::string& r : io::list_write(items).records) out << r << '\n';
+    for (const std::string& r : io::list_write(items).records) lines.push_back(r);
   }
+  io::write_text_file(sp_model::local_file(sp.sp_progress_file), lines);
 }
 
 float sp_reduced_axis(float axis) { return axis >= 3.14159f ? axis - 3.14159f : axis; }

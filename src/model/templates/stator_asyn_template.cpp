@@ -217,7 +217,7 @@ class HalfSlotBuilder {
   }
   void mesh(StatorPt s) {
     int status = 0;
-    mesh_se_at_point(s.x, s.y, status);
+    status = mesh_se_at_point(s.x, s.y).code;
     if (status != 0) mesh_failed = true;
   }
   void iron(StatorPt s, int curve, float mu) const {

@@ -111,7 +111,7 @@ struct FluxSwiBuild {
   void mesh(FlswiPoint local) {
     const FlswiPoint p = turned(local);
     int status = 0;
-    mesh_se_at_point(p.x, p.y, status);
+    status = mesh_se_at_point(p.x, p.y).code;
     if (status != 0) failed = true;
   }
 };

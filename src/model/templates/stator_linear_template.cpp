@@ -99,7 +99,7 @@ struct SlinRun {
     for (const SlinArea& a : areas) {
       const auto x = static_cast<float>(a.ref.x), y = static_cast<float>(a.ref.y);
       int status = 0;
-      mesh_se_at_point(x, y, status);
+      status = mesh_se_at_point(x, y).code;
       if (status != 0) failed = true;
       if (a.kind == SlinRegion::slot) continue;
       sel_se_subregion(x, y, 0, iron_sr, "Iron", kSlinSubregionColour);

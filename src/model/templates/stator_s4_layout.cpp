@@ -9,6 +9,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/geometry/construction_helpers.h"
 #include "model/templates/slot_contour_layout.h"
+#include "model/templates/template_airgap.h"
 
 namespace quelm::model {
 
@@ -735,8 +736,8 @@ float s4_start_angle(float ref_deg, float h, bool begins_in_slot) {
   return (ref_deg - 90.0f) * kPi / 180.0f + h + (begins_in_slot ? h : 0.0f);
 }
 
-float s4_airgap_step(float computed, float preset, int lcm) {
-  float m = preset != 0.0f ? std::min(preset, computed) : computed;
+float s4_airgap_step(float computed, float preset, int lcm, bool asked) {
+  float m = airgap_preset_step(computed, preset, asked);
   if (lcm > 0) m = std::min(m, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
   return m;
 }

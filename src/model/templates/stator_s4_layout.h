@@ -172,10 +172,10 @@ S4Pitch s4_pitch(int total, int generated, float total_real);
 // begins in a slot middle.
 float s4_start_angle(float ref_deg, float h, bool begins_in_slot);
 
-// The air-gap angle step: the smaller of the preset (0 = none) and the computed step, and at
-// most 2 pi / (12 lcm) so that every position step of the multi-position calculation falls
-// on a node.
-float s4_airgap_step(float computed, float preset, int lcm);
+// The air-gap angle step: the computed step, or the preset (0 = none) as `airgap_preset_step`
+// takes it (`asked`: a step the script asked for), and at most 2 pi / (12 lcm) so that every
+// position step of the multi-position calculation falls on a node.
+float s4_airgap_step(float computed, float preset, int lcm, bool asked = false);
 
 // The element limit of the finished part: 24500 on an (almost) empty model, else 52500.
 int s4_element_limit(int elements_at_start);

@@ -139,10 +139,14 @@ struct S4Run {
     tpl.slot_insul_thick = t;
   }
 
+  // The step of the build; a step the script asked for serves this part only.
   double airgap_step(double preset) const {
     float width = d.hag, step = 0.0f;
     calc_airgap_mesh_step(width, d.rb, step);
-    return s4_airgap_step(step, static_cast<float>(preset), lcm);
+    TplGeomState& tpl = ndchn_state().tpl;
+    const bool asked = tpl.airgap_step_asked;
+    tpl.airgap_step_asked = false;
+    return s4_airgap_step(step, static_cast<float>(preset), lcm, asked);
   }
 
   float rlength() const {
@@ -229,7 +233,7 @@ struct S4Run {
         a.mesh_with = [](float x, float y) {
           control().mesh_order_setting = nint(state().model.templates->airgap_order);
           int status = 0;
-          mesh_se_at_point(x, y, status);
+          status = mesh_se_at_point(x, y).code;
           return status;
         };
       }

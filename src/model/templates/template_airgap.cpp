@@ -51,6 +51,11 @@ float airgap_step_degrees(float a) {
   return static_cast<float>(std::min(nint(a), 5));
 }
 
+float airgap_preset_step(float computed, float preset, bool asked) {
+  if (preset == 0.0f) return computed;
+  return asked ? preset : std::min(preset, computed);
+}
+
 void calc_airgap_mesh_step(float& width, float radius, float& step) {
   if (!(width >= 1e-8f)) width = default_width(radius);
   else if (width > 0.01f) width = 0.01f;

@@ -13,6 +13,12 @@ namespace quelm::model {
 // read off the table of steps by 0.6 x width / radius in degrees.
 void calc_airgap_mesh_step(float& width, float radius, float& step);
 
+// The angular step of the air-gap nodes of a slot generator (radians) from the step computed
+// for its band and the preset step (0 = none): the preset as it is when a script asked for it
+// (`asked`: m.delta_angle_ndchn as its reader bounded it, `airgap_step_asked`), else the finer
+// of the preset (the step of a part built before) and the computed one.
+float airgap_preset_step(float computed, float preset, bool asked);
+
 // The angular step (degrees) of the air-gap nodes for the angle a (degrees) that the mesh
 // width takes at the radius: the first table row above a, from 2.5 degrees on nint(a) up to 5;
 // the smallest angles (below 0.009) take 0.05 degrees so as not to crowd the band.

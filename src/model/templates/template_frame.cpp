@@ -263,7 +263,7 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
       if (a.mesh_with(p.x, p.y) != 0) failed = true;
     } else if (a.mesh) {
       int status = 0;
-      mesh_se_at_point(p.x, p.y, status);
+      status = mesh_se_at_point(p.x, p.y).code;
       if (status != 0) failed = true;
     }
     if (a.name.empty()) continue;  // meshed only (its subregion comes later, e.g. magnets)

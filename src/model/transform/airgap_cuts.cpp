@@ -299,8 +299,7 @@ int cut_airgap_ndchn(int np, std::span<const float> xs, std::span<const float> y
 
   if (bnd.count == 1) bnd.chains[0] = 0;
   for (const int se : cuts.airgap_se) {
-    int st = 0;
-    if (db().se_table.in_use(se)) del_se_mesh(se, st);
+    if (db().se_table.in_use(se)) del_se_mesh(se);
   }
   for (const WorkChain& w : work) {
     if (w.key >= 0) continue;

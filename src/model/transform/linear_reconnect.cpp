@@ -308,7 +308,8 @@ class LinearRejoin {
         centre.y += 0.25 * p.y;
       }
       int mesh_status = 0;
-      mesh_se_at_point(static_cast<float>(centre.x), static_cast<float>(centre.y), mesh_status);
+      mesh_status =
+          mesh_se_at_point(static_cast<float>(centre.x), static_cast<float>(centre.y)).code;
       if (mesh_status > 0) status = mesh_everything();
       if (status == 0 && mesh_stands()) status = kMeshed;
     }

@@ -114,7 +114,8 @@ void mesh_at_marker(float mx, float my, int& se, std::vector<std::int32_t>& chai
   int kind = std::abs(type) == 3 ? 1 : 2;
   int nearest = 0;
   std::vector<std::int32_t> loop;
-  find_se_loop(mx, my, nearest, loop);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(mx, my, nearest, loop);
   ok = mesh_region(se, std::abs(type), kind, 1, ring, 0, loop, 1, message) == 0;
   int largest = 0;
   for (std::int32_t c : chains) largest = std::max(largest, std::abs(c));

@@ -62,8 +62,11 @@ int mesh_at_marker(float x, float y) {
   int kind = std::abs(type) == 3 ? 1 : 2;
   int nearest = 0;
   std::vector<std::int32_t> loop;
-  find_se_loop(x, y, nearest, loop);
-  mesh_region(se, std::abs(type), kind, 1, ring, 0, loop, 1, message);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(x, y, nearest, loop);
+  // A region the generator refuses stays unmeshed, its superelement defined; the key goes back
+  // for the materials, and the mesh of all regions below meets the region again.
+  (void)mesh_region(se, std::abs(type), kind, 1, ring, 0, loop, 1, message);
   return se;
 }
 
@@ -95,7 +98,8 @@ void sm_regions_mesh(int marker_next, int mode) {
       last = std::max(last, se);
     }
     std::string message(60, ' ');
-    mesh_all_regions(message);
+    // A failure has been shown on the graphics message line and leaves its regions unmeshed.
+    (void)mesh_all_regions(message);
     // The largest superelement key in use: a walk of exactly the records there are.
     int key = 0, largest = 0;
     const int total = get_numse();

@@ -30,6 +30,7 @@ namespace quelm::model {
 namespace {
 
 constexpr float kFullCircle = 6.1575217f;  // 352.8 degrees: a model of more is the full circle
+constexpr double kPitchTolerance = 1e-3;    // of a pole pitch: a sector's whole count of pitches
 constexpr float kIronReluctivity = 0.99999f;
 constexpr int kPeriodicFrom = 3;  // condition codes 3 (negative) and 4 (positive periodic)
 constexpr int kNegativePeriodic = 3;
@@ -485,6 +486,7 @@ float model_sector_angle() {
   md.model_phi_min = 1e20f;
   if (control().coord_system != kCoordPolar) return 0.0f;
   std::vector<float> angles;
+  std::vector<std::size_t> element_ends;  // per element, the end of its node angles in `angles`
   for_each_meshed_element([&](int ele) {
     EleNodes nodes{};
     int k = ele;
@@ -498,18 +500,39 @@ float model_sector_angle() {
       md.model_phi_max = std::max(md.model_phi_max, phi);
       angles.push_back(phi);
     }
+    element_ends.push_back(angles.size());
   });
   if (angles.empty()) return 0.0f;
   const float d = md.model_phi_max - md.model_phi_min;
   if (d > kFullCircle) return kTwoPi;
   if (d <= 0.0f) return 0.0f;
   // The sector the nodes cover is the circle less the widest gap between neighbouring node
-  // angles (the gap across 0 included): a full ring of coarse elements has no gap wider than
-  // an element, a sector across the angle 0 leaves the gap of the sectors not modelled.
-  std::sort(angles.begin(), angles.end());
-  float widest = kTwoPi - (angles.back() - angles.front());
-  for (std::size_t i = 1; i < angles.size(); ++i)
-    widest = std::max(widest, angles[i] - angles[i - 1]);
+  // angles (the gap across 0 included): a sector across the angle 0 leaves the gap of the
+  // sectors not modelled. A full ring of coarse elements leaves a gap too, no wider than an
+  // element, and an element spans it: the ring covers the full circle.
+  std::vector<float> sorted = angles;
+  std::sort(sorted.begin(), sorted.end());
+  float widest = kTwoPi - (sorted.back() - sorted.front());
+  float middle = sorted.back() + 0.5f * widest;
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i] - sorted[i - 1] > widest) {
+      widest = sorted[i] - sorted[i - 1];
+      middle = sorted[i - 1] + 0.5f * widest;
+    }
+  }
+  std::size_t begin = 0;
+  for (const std::size_t end : element_ends) {
+    // The element's node angles about the middle of the gap, within half a turn of it: an
+    // element (smaller than half a turn) with nodes on both sides of the middle spans it.
+    float below = 0.0f, above = 0.0f;
+    for (std::size_t j = begin; j < end; ++j) {
+      const double a = std::remainder(static_cast<double>(angles[j]) - middle, kTwoPiDouble);
+      below = std::min(below, static_cast<float>(a));
+      above = std::max(above, static_cast<float>(a));
+    }
+    begin = end;
+    if (below < 0.0f && above > 0.0f && above - below < kPi) return kTwoPi;
+  }
   return std::max(0.0f, kTwoPi - widest);
 }
 
@@ -523,15 +546,21 @@ std::string model_poles_refusal(int poles, int poles_model, std::string_view pol
   md.model_phi_min = phi_min;
   md.model_phi_max = phi_max;
   if (!(cover > 0.0)) return {};
-  // A full ring of coarse elements leaves a gap of an element: the pitches are rounded.
-  const long pitches = std::lround(cover * poles / kTwoPiDouble);
-  if (pitches == poles_model) return {};
+  // The sector holds a whole number of pole pitches, and that many are the model's poles: half
+  // a pitch is no pole of the model (its sides would pair the field of a pole with the field
+  // a quarter period on). The angle of the sector comes from its node angles, to the precision
+  // of the stored co-ordinates.
+  const double pitches = cover * poles / kTwoPiDouble;
+  const long whole = std::lround(pitches);
+  if (std::fabs(pitches - static_cast<double>(whole)) <= kPitchTolerance && whole == poles_model)
+    return {};
   const bool pairs = poles_name == "m.num_pol_pair";
-  char text[96];
-  std::snprintf(text, sizeof text, "%.*s %d (%.*s %d): %.0f deg hold %ld of %d poles",
+  char text[112];
+  std::snprintf(text, sizeof text, "%.*s %d (%.*s %d): %.0f deg hold %g of %d poles",
                 static_cast<int>(model_name.size()), model_name.data(), poles_model,
                 static_cast<int>(poles_name.size()), poles_name.data(),
-                pairs ? poles / 2 : poles, cover * kRadToDeg, pitches, poles);
+                pairs ? poles / 2 : poles, cover * kRadToDeg,
+                std::round(pitches / kPitchTolerance) * kPitchTolerance, poles);
   return text;
 }
 

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
+
+#include "io/files/checked_file.h"
 
 namespace quelm::qsl {
 
@@ -20,7 +21,7 @@ struct AgnpCoefficients {
 // result file (none at the start), the point that designates the air-gap loop (m) and the
 // calculation method.
 struct AgnpStepFile {
-  std::FILE* file = nullptr;
+  io::CheckedFile file;
   float x0 = 0.0f, y0 = 0.0f;
   int method = 0;
 };

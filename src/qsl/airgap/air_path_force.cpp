@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "io/files/checked_file.h"
 #include "model/draw/draw_primitives.h"
 #include "qsl/airgap/air_element_paths.h"
 #include "qsl/airgap/element_force_density.h"
@@ -151,14 +152,13 @@ SegmentForce segment_force(int method, int element, std::int32_t n0, std::int32_
   return s;
 }
 
-void point_line(std::FILE* f, double px, double py, double fx, double fy, double bx,
+void point_line(io::CheckedFile& f, double px, double py, double fx, double fy, double bx,
                 double by) {
-  if (f == nullptr) return;
+  if (!f.is_open()) return;
   double fr = 0, ft = 0, br = 0, bt = 0;
   polar_parts(fx, fy, px, py, fr, ft);
   polar_parts(bx, by, px, py, br, bt);
-  std::fprintf(f, "%3.2f %12g %12g %12g %12g %12g\n", degrees(px, py), std::hypot(px, py), fr,
-               ft, br, bt);
+  f.print("%3.2f %12g %12g %12g %12g %12g\n", degrees(px, py), std::hypot(px, py), fr, ft, br, bt);
 }
 
 void draw_arrow(const CalcfrParam& p, double mx, double my, double fx, double fy) {
@@ -176,9 +176,8 @@ void draw_arrow(const CalcfrParam& p, double mx, double my, double fx, double fy
                  colour);
 }
 
-void close_file(std::FILE* f) {
-  if (f != nullptr) std::fclose(f);
-}
+// A result file written anew (the one before stays when this one cannot be opened).
+void open_file(io::CheckedFile& f, const char* name) { f.open(name, io::CheckedFile::Mode::Replace); }
 
 }  // namespace air_path_force
 
@@ -202,21 +201,18 @@ int calcfr_init(const std::string& name, int start_mode, int fcalmethod, float x
   if (fcalmethod < 1 || fcalmethod > 3) qsl_fatal("calcfr_init: fcalmethod unknown");
   if (name.empty() || name[0] == '\0' || name[0] == ' ') {
     // From now on the evaluation has no result file (an open one is closed, not leaked).
-    close_file(p.file);
-    p.file = nullptr;
+    p.file.close();
     return 0;
   }
-  if (p.file != nullptr) {
+  if (p.file.is_open()) {
     qsl_fatal("calcfr_init: file is already opened");
-    std::fclose(p.file);  // the user continued: the new file replaces it
-    p.file = nullptr;
+    p.file.close();  // the user continued: the new file replaces it
   }
-  p.file = std::fopen(name.c_str(), "w+");
-  if (p.file == nullptr) {
+  if (!p.file.open(name, io::CheckedFile::Mode::Replace)) {
     qsl_fatal("calcfr_init: can't open file for output");
     return 1;
   }
-  std::fprintf(p.file, "QUELM Version: DEV %s\n\n", qsl_state().build_date.c_str());
+  p.file.print("QUELM Version: DEV %s\n\n", qsl_state().build_date.c_str());
   if (start_mode == 2) mark_air_layer(x, y);
   return 1;
 }
@@ -238,9 +234,9 @@ void F_calcfr_init(const std::string& padded_name, int start_mode, int fcalmetho
 int calcfr_step(float position) {
   using namespace air_path_force;
   CalcfrParam& p = param();
-  if (p.file == nullptr) return 0;
-  std::fprintf(p.file, "\n POSITION [DEGR]   %g\n\n", static_cast<double>(position));
-  std::fputs("        X [DEGR]     FN [N/m2]    FT [N/m2]    Radius [mm]\n\n", p.file);
+  if (!p.file.is_open()) return 0;
+  p.file.print("\n POSITION [DEGR]   %g\n\n", static_cast<double>(position));
+  p.file.write("        X [DEGR]     FN [N/m2]    FT [N/m2]    Radius [mm]\n\n");
 
   std::vector<std::int32_t> path;
   const int start = walk_air_elems_xy(p.x, p.y);
@@ -248,9 +244,10 @@ int calcfr_step(float position) {
   std::vector<std::int32_t> nodes, owner;
   contact_path(path, nodes, owner);
 
-  std::FILE* fr1 = std::fopen("fr.dat", "w+");
-  std::FILE* fr2 = std::fopen("fr2.dat", "w+");
-  std::FILE* fr3 = std::fopen("fr3.dat", "w+");
+  io::CheckedFile fr1, fr2, fr3;
+  open_file(fr1, "fr.dat");
+  open_file(fr2, "fr2.dat");
+  open_file(fr3, "fr3.dat");
   std::vector<CalcfrSegment> table;
   bool cut = false;
   for (std::size_t i = 1; i < nodes.size(); ++i) {
@@ -269,14 +266,13 @@ int calcfr_step(float position) {
     draw_arrow(p, mx, my, s.fsx, s.fsy);
     point_line(fr2, x0, y0, s.f0x, s.f0y, s.b0x, s.b0y);
     point_line(fr2, x1, y1, s.f1x, s.f1y, s.b1x, s.b1y);
-    for (int k = 0; k <= 25 && fr3 != nullptr; ++k) {
+    for (int k = 0; k <= 25 && fr3.is_open(); ++k) {
       const double t = 0.04 * k;
       const double px = x0 + t * (static_cast<double>(x1) - x0);
       const double py = y0 + t * (static_cast<double>(y1) - y0);
       const double ffx = s.f0x + t * (static_cast<double>(s.f1x) - s.f0x);
       const double ffy = s.f0y + t * (static_cast<double>(s.f1y) - s.f0y);
-      std::fprintf(fr3, "%3.2f %12g %12g %g\n", degrees(px, py), std::hypot(px, py),
-                   negated_radial(px, py, ffx, ffy), t);
+      fr3.print("%3.2f %12g %12g %g\n", degrees(px, py), std::hypot(px, py), negated_radial(px, py, ffx, ffy), t);
     }
     if (static_cast<int>(table.size()) >= kCalcfrMaxSegments) {
       cut = true;
@@ -294,12 +290,13 @@ int calcfr_step(float position) {
     seg.length = static_cast<float>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0));
     table.push_back(seg);
   }
-  close_file(fr1);
-  close_file(fr2);
-  close_file(fr3);
+  fr1.close();
+  fr2.close();
+  fr3.close();
   if (cut) qsl_fatal("calcfr_step: more than 1000 segments");
 
-  std::FILE* fr5 = std::fopen("fr5.dat", "w+");
+  io::CheckedFile fr5;
+  open_file(fr5, "fr5.dat");
   const double radius = p.radius;
   const double step = p.angle_step, first_angle = p.start_angle;
   Hit previous = intersect(table, first_angle / kDeg, radius);
@@ -336,40 +333,39 @@ int calcfr_step(float position) {
                                       radius * (std::sin(phi / kDeg) - std::sin(phi_prev / kDeg)));
       fn = chord > 0.0 ? integral / chord : 0.0;
     }
-    if (fr5 != nullptr) {
-      std::fprintf(fr5, "%3.2f %12g %12g\n", phi_prev, radius, fn);
-      std::fprintf(fr5, "%3.2f %12g %12g\n", phi, radius, fn);
+    if (fr5.is_open()) {
+      fr5.print("%3.2f %12g %12g\n", phi_prev, radius, fn);
+      fr5.print("%3.2f %12g %12g\n", phi, radius, fn);
     }
-    std::fprintf(p.file, "%3d %12g %12g %12g %12g\n", k, nearest_multiple(phi_prev, 0.001), fn,
-                 0.0, radius * 1000.0);
+    p.file.print("%3d %12g %12g %12g %12g\n", k, nearest_multiple(phi_prev, 0.001), fn, 0.0, radius * 1000.0);
     if (k == 1) fn_first = fn;
     previous = hit;
   }
   // The closing line repeats the first interval's value at the end angle.
   if (n >= 1)
-    std::fprintf(p.file, "%3d %12g %12g %12g %12g\n", n + 1,
-                 nearest_multiple(first_angle + n * step, 0.001), fn_first, 0.0, radius * 1000.0);
+    p.file.print("%3d %12g %12g %12g %12g\n", n + 1, nearest_multiple(first_angle + n * step, 0.001), fn_first,
+                 0.0, radius * 1000.0);
   else
-    std::fprintf(p.file, "%3d %12g %12g %12g %12g\n", 1, nearest_multiple(first_angle, 0.001),
-                 0.0, 0.0, radius * 1000.0);
-  close_file(fr5);
+    p.file.print("%3d %12g %12g %12g %12g\n", 1, nearest_multiple(first_angle, 0.001), 0.0, 0.0,
+                 radius * 1000.0);
+  fr5.close();
   return 1;
 }
 
 int calcfr_close() {
   using namespace air_path_force;
   CalcfrParam& p = param();
-  if (p.file == nullptr) return 0;
-  std::fputs("\n", p.file);
-  std::fclose(p.file);
-  p.file = nullptr;
+  if (!p.file.is_open()) return 0;
+  p.file.write("\n");
+  p.file.close();
   return 1;
 }
 
 double calcfr_integrate(const std::vector<CalcfrSegment>& table, int i0, double t0, int i1,
                         double t1) {
   using namespace air_path_force;
-  std::FILE* f = std::fopen("fr4.dat", "w+");
+  io::CheckedFile f;
+  open_file(f, "fr4.dat");
   double integral = 0.0;
   for (int i = i0; i <= i1 && i >= 0 && i < static_cast<int>(table.size()); ++i) {
     const CalcfrSegment& s = table[static_cast<std::size_t>(i)];
@@ -385,13 +381,12 @@ double calcfr_integrate(const std::vector<CalcfrSegment>& table, int i0, double 
       const double g = negated_radial(px, py, s.fx0 + t * static_cast<double>(s.dfx),
                                       s.fy0 + t * static_cast<double>(s.dfy));
       sum += (k == 0 || k == samples - 1) ? 0.5 * g : g;
-      if (f != nullptr)
-        std::fprintf(f, "%d %12g %3.2f %12g %12g %12g\n", i, t, degrees(px, py), dt, g, sum);
+      if (f.is_open()) f.print("%d %12g %3.2f %12g %12g %12g\n", i, t, degrees(px, py), dt, g, sum);
     }
     integral += sum * dt * s.length;
-    if (f != nullptr) std::fprintf(f, "Sum2 %12g\n", integral);
+    if (f.is_open()) f.print("Sum2 %12g\n", integral);
   }
-  close_file(f);
+  f.close();
   return integral;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grf/grf_primitives.h"
+#include "io/files/checked_file.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/model_db.h"
@@ -42,14 +43,14 @@ void sort_by_angle(std::vector<StepNode>& list) {
 }
 
 void write_nodes(const char* name, const std::vector<StepNode>& list) {
-  std::FILE* f = std::fopen(name, "w+");
-  if (f == nullptr) return;
+  io::CheckedFile f;
+  if (!f.open(name, io::CheckedFile::Mode::Replace)) return;
   int i = 0;
   for (const StepNode& n : list)
-    std::fprintf(f, "%5d %5d %g %g %g %g %g %g\n", i++, n.key, static_cast<double>(n.r),
-                 static_cast<double>(n.phi), static_cast<double>(n.v), static_cast<double>(n.x),
-                 static_cast<double>(n.y), static_cast<double>(n.phi_raw));
-  std::fclose(f);
+    f.print("%5d %5d %g %g %g %g %g %g\n", i++, n.key, static_cast<double>(n.r), static_cast<double>(n.phi),
+            static_cast<double>(n.v), static_cast<double>(n.x), static_cast<double>(n.y),
+            static_cast<double>(n.phi_raw));
+  f.close();
 }
 
 AgnpCurve curve_of(const std::vector<StepNode>& list) {
@@ -70,25 +71,25 @@ void complete(AgnpCurve& c) {
 }
 
 void write_curve(const char* name, const AgnpCurve& c) {
-  std::FILE* f = std::fopen(name, "w+");
-  if (f == nullptr) return;
+  io::CheckedFile f;
+  if (!f.open(name, io::CheckedFile::Mode::Replace)) return;
   for (std::size_t i = 0; i < c.v.size(); ++i)
-    std::fprintf(f, "%5d %g %g %g\n", static_cast<int>(i), static_cast<double>(c.r[i]),
-                 static_cast<double>(c.theta[i]), static_cast<double>(c.v[i]));
-  std::fclose(f);
+    f.print("%5d %g %g %g\n", static_cast<int>(i), static_cast<double>(c.r[i]), static_cast<double>(c.theta[i]),
+            static_cast<double>(c.v[i]));
+  f.close();
 }
 
 float file_angle(int k) { return static_cast<float>(k * kAgnpFileStep); }
 
 void write_series(const char* name, double a0, const std::vector<double>& a,
                   const std::vector<double>& b) {
-  std::FILE* f = std::fopen(name, "w+");
-  if (f == nullptr) return;
+  io::CheckedFile f;
+  if (!f.open(name, io::CheckedFile::Mode::Replace)) return;
   for (int k = 0; k < kAgnpFileRows; ++k) {
     const float phi = file_angle(k);
-    std::fprintf(f, "%g %g\n", static_cast<double>(phi), agnp_series(a0, a, b, phi));
+    f.print("%g %g\n", static_cast<double>(phi), agnp_series(a0, a, b, phi));
   }
-  std::fclose(f);
+  f.close();
 }
 
 double mean_radius(const std::vector<StepNode>& list) {
@@ -108,17 +109,15 @@ int evalAGNP_init(const std::string& name, int method, float x0, float y0) {
   s.y0 = y0;
   if (method != 1) qsl_fatal("evalAGNP_init: fcalmethod unknown");
   if (name.empty() || name[0] == ' ' || name[0] == '\0') return 0;
-  if (s.file != nullptr) {
+  if (s.file.is_open()) {
     qsl_fatal("evalAGNP_init: file is already opened");
-    std::fclose(s.file);  // the user continued: the new file replaces it
-    s.file = nullptr;
+    s.file.close();  // the user continued: the new file replaces it
   }
-  s.file = std::fopen(name.c_str(), "w+");
-  if (s.file == nullptr) {
+  if (!s.file.open(name, io::CheckedFile::Mode::Replace)) {
     qsl_fatal("evalAGNP_init: can't open file for output");
     return 0;
   }
-  std::fprintf(s.file, "# QUELM Version: DEV %s\n# \n", qsl_state().build_date.c_str());
+  s.file.print("# QUELM Version: DEV %s\n# \n", qsl_state().build_date.c_str());
   return 1;
 }
 
@@ -135,7 +134,7 @@ void eval_agnp_init(const std::string& padded_name, int method, float x0, float 
 int evalAGNP_step(float x, std::string& message) {
   message.clear();
   AgnpStepFile& s = step_state();
-  if (s.file == nullptr) return 0;
+  if (!s.file.is_open()) return 0;
   std::vector<std::int32_t> loop;
   int start = 0;
   model::find_ndchn_nearest(s.x0, s.y0, start, loop);
@@ -203,39 +202,37 @@ int evalAGNP_step(float x, std::string& message) {
   agnp_annulus(r_i, r_o, a0_i, a_i, b_i, a0_o, a_o, b_o, m, set);
 
   const auto r_m = static_cast<float>((r_o + r_i) / 2.0);
-  if (std::FILE* f = std::fopen("BNode_A.dat", "w+")) {
+  if (io::CheckedFile f; f.open("BNode_A.dat", io::CheckedFile::Mode::Replace)) {
     float previous = 0.0f;
     for (int k = 0; k < kAgnpFileRows; ++k) {
       const float phi = file_angle(k);
       const auto a = static_cast<float>(evalAGNP_vecpot(set, r_m, phi));
       if (k == 0)
-        std::fprintf(f, "%g %g -\n", static_cast<double>(phi), static_cast<double>(a));
+        f.print("%g %g -\n", static_cast<double>(phi), static_cast<double>(a));
       else
-        std::fprintf(f, "%g %g %g\n", static_cast<double>(phi), static_cast<double>(a),
-                     (static_cast<double>(a) - previous) / kAgnpFileStep / r_m);
+        f.print("%g %g %g\n", static_cast<double>(phi), static_cast<double>(a),
+                (static_cast<double>(a) - previous) / kAgnpFileStep / r_m);
       previous = a;
     }
-    std::fclose(f);
+    f.close();
   }
-  if (std::FILE* f = std::fopen("BNode_B.dat", "w+")) {
+  if (io::CheckedFile f; f.open("BNode_B.dat", io::CheckedFile::Mode::Replace)) {
     for (int k = 0; k < kAgnpFileRows; ++k) {
       const float phi = file_angle(k);
       double br = 0.0, bt = 0.0, fn = 0.0, ft = 0.0;
       evalAGNP_induc(set, r_m, phi, br, bt);
       evalAGNP_forcedens(set, r_m, phi, fn, ft);
-      std::fprintf(f, "%g %g %g %g %g %g %g\n", static_cast<double>(phi), br, bt, br * br,
-                   bt * bt, fn, ft);
+      f.print("%g %g %g %g %g %g %g\n", static_cast<double>(phi), br, bt, br * br, bt * bt, fn, ft);
     }
-    std::fclose(f);
+    f.close();
   }
   double fx = 0.0, fy = 0.0, torque = 0.0;
   evalAGNP_forcetorq(set, fx, fy, torque);
-  if (std::FILE* f = std::fopen("BNode_FT.dat", "w+")) {
-    std::fprintf(f, "%g %g %g\n", fx, fy, torque);
-    std::fclose(f);
+  if (io::CheckedFile f; f.open("BNode_FT.dat", io::CheckedFile::Mode::Replace)) {
+    f.print("%g %g %g\n", fx, fy, torque);
+    f.close();
   }
-  std::fprintf(s.file, "%12g %12g %12g %12g\n", nearest_multiple(x, 0.001), fx * 0.001,
-               fy * 0.001, torque * 0.001);
+  s.file.print("%12g %12g %12g %12g\n", nearest_multiple(x, 0.001), fx * 0.001, fy * 0.001, torque * 0.001);
   return 1;
 }
 
@@ -248,10 +245,9 @@ int eval_agnp_step(float x) {
 
 int evalAGNP_close() {
   AgnpStepFile& s = step_state();
-  if (s.file == nullptr) return 0;
-  std::fputs("\n", s.file);
-  std::fclose(s.file);
-  s.file = nullptr;
+  if (!s.file.is_open()) return 0;
+  s.file.write("\n");
+  s.file.close();
   return 1;
 }
 

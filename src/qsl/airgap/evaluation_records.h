@@ -21,7 +21,7 @@ struct CalcfrParam {
   float arrow_scale = 0.0f;  // N/m² drawn as one arrow length
   float arrow_length = 0.0f;
   float reserved = 0.0f;
-  std::FILE* file = nullptr;
+  io::CheckedFile file;
 };
 
 // The demagnetisation observation: the limit field strength (kA/m; on at -1e-4 or below), the

@@ -142,22 +142,22 @@ int demag_init(int method, float hdm) {
   o.largest_difference = 0.0f;
   qsl_printf("Observing demagnetization of PMs...\n");
   o.model_name = model_base_name();
-  FileSlot& file = qsl_state().demag_obs_file;
-  if (file != nullptr) fclose2(file);  // a second start ends the open observation file
+  io::CheckedFile& file = qsl_state().demag_obs_file;
+  if (file.is_open()) fclose2(file);  // a second start ends the open observation file
   o.elements.clear();
   o.elements.reserve(50000);
   const std::string name = indexed_name(o.model_name, "", "dem");
-  if (fopen2(file, name, "w+") != -1 || file == nullptr) return 1;
+  if (fopen2(file, name, io::CheckedFile::Mode::Replace) != -1 || !file.is_open()) return 1;
   const model::MagnetDefaults& m = *state().model.magnet;
-  std::fprintf(file, "# Erstellt von QUELM-DEV Version %s\n#\n", qsl_state().build_date.c_str());
-  std::fprintf(file, "# Modell:  %s\n", o.model_name.c_str());
-  std::fprintf(file, "#          %s\n#\n", head_of(grf::view().model_title, kTitleLength).c_str());
-  std::fprintf(file, "# ENTMAGNETISIERUNGSBETRACHTUNG\n# Berechnungsmethode %d\n#\n", method);
-  std::fprintf(file, "# Magnettemperatur:          Tpm  = %g °C\n",
+  file.print("# Erstellt von QUELM-DEV Version %s\n#\n", qsl_state().build_date.c_str());
+  file.print("# Modell:  %s\n", o.model_name.c_str());
+  file.print("#          %s\n#\n", head_of(grf::view().model_title, kTitleLength).c_str());
+  file.print("# ENTMAGNETISIERUNGSBETRACHTUNG\n# Berechnungsmethode %d\n#\n", method);
+  file.print("# Magnettemperatur:          Tpm  = %g °C\n",
                static_cast<double>(control().ctrl_word_block.real(kWordMagnTemp)));
-  std::fprintf(file, "# Temperaturkoeffizient Br:  TKpm = %g %%/K\n#\n",
+  file.print("# Temperaturkoeffizient Br:  TKpm = %g %%/K\n#\n",
                static_cast<double>(m.temcoefbr));
-  std::fprintf(file, "# Feldstärkegrenzwert:       Hdm  = %g kA/m\n", static_cast<double>(hdm));
+  file.print("# Feldstärkegrenzwert:       Hdm  = %g kA/m\n", static_cast<double>(hdm));
   return 1;
 }
 
@@ -206,19 +206,19 @@ int demag_close(float& share) {
     draw_elem_fill(key, 1, 0);
   }
   share = apm > 0.0 ? static_cast<float>(ahdm / apm * 100.0) : 0.0f;
-  FileSlot& file = qsl_state().demag_obs_file;
+  io::CheckedFile& file = qsl_state().demag_obs_file;
   const std::string picture = indexed_name(o.model_name, "_dem", "PS");
-  if (file != nullptr) {
-    std::fprintf(file, "# Magnetfläche:              Apm  = %g mm²\n",
+  if (file.is_open()) {
+    file.print("# Magnetfläche:              Apm  = %g mm²\n",
                  round_sig(apm * 1e6, kRoundPrecision));
-    std::fprintf(file, "# Fläche mit H<Hdm:          AHdm = %g mm²\n",
+    file.print("# Fläche mit H<Hdm:          AHdm = %g mm²\n",
                  round_sig(ahdm * 1e6, kRoundPrecision));
-    std::fprintf(file, "# Relative Fläche mit H<Hdm: aHdm = %g %%\n",
+    file.print("# Relative Fläche mit H<Hdm: aHdm = %g %%\n",
                  round_sig(share, kRoundPrecision));
   }
   write_picture(picture);
-  if (file != nullptr) {
-    std::fprintf(file, "#\n# Postscript: %s\n", picture.c_str());
+  if (file.is_open()) {
+    file.print("#\n# Postscript: %s\n", picture.c_str());
     fclose2(file);
   }
   o.elements.clear();

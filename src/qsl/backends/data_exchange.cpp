@@ -293,7 +293,7 @@ void lua_get_nonlin_mat(int n) {
     qsl_error_f("QLM_Get_NonlinMat(), curve number " + std::to_string(n) + " out of range 1..20");
   int status = 0;
   std::string message, names;
-  calc::load_bh_curves(status, message, 60, names);
+  status = calc::load_bh_curves(message, 60, names).code;
   if (status == 0) model::check_mc_files(status);
   if (status != 0) {
     const std::string why = !trimmed(names).empty() ? std::string(trimmed(names))

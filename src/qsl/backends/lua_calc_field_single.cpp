@@ -36,6 +36,8 @@ std::string_view failure_reason(int status) {
       return "Magnetodynamic problem without frequency or motion: nothing is solved";
     case calc::kStatusZeroDiag:
       return "Zero diagonal of the matrix: node chains overlap with zero distance";
+    case calc::kStatusNotFinite:
+      return "Field solution not finite: a source or material value is beyond what it holds";
     default: return "Field calculation failed";
   }
 }
@@ -62,7 +64,7 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
     sc.maxit = 1;
     if (check > 0) {
       std::string curve_text, check_text;
-      calc::load_mc_for_calc(status, curve_text, check_text);
+      status = calc::load_mc_for_calc(curve_text, check_text).code;
       message1 = blank_pad(trimmed(curve_text), kMessageLength);
       message2 = blank_pad(trimmed(check_text), kMessageLength);
       if (status != 0 && control().batch_mode == 0) write_mess(trimmed(message1));
@@ -70,7 +72,7 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
     if (control().nonlin_flag != 0)
       sc.maxit = static_cast<int>(std::nearbyint(fe.num_nonl_it));
     if (status == 0) {
-      calc::calc_field_mag(status);
+      status = calc::calc_field_mag().code;
       if (status != 0) {
         message1 = blank_pad(" Field calculation failed, status " + std::to_string(status),
                              kMessageLength);

@@ -70,11 +70,23 @@ void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::str
   message.clear();
   if (!find_winding(key, status, message)) return;
   model::WbFields wb = model::read_wb_fields(key);
+  std::vector<std::int32_t> subregions, superelements;
+  model::get_wb_sr(key, subregions);
+  // The current density of every coil side is kept in 4-byte reals: a finite current in many
+  // turns over a small area may give one beyond them, and nothing is changed then.
+  for (std::int32_t sr : subregions) {
+    const model::SrFields f = model::read_sr_fields(sr);
+    int owner = sr;
+    model::get_sr_se(model::kByKey, owner, superelements);
+    const double turns = (f.nturns > 0 ? f.nturns : wb.nturns) * static_cast<double>(f.curdir);
+    const std::string fault = model::density_beyond_real4(
+        cur_re * turns, cur_im * turns, model::calc_se_list_area(superelements));
+    if (!fault.empty())
+      return qsl_fail(1, "subregion " + std::to_string(sr) + ": " + fault, status, message);
+  }
   wb.cur_re = cur_re;
   wb.cur_im = cur_im;
   model::rewr_wb(key, wb);
-  std::vector<std::int32_t> subregions, superelements;
-  model::get_wb_sr(key, subregions);
   for (std::int32_t sr : subregions) {
     model::SrFields f = model::read_sr_fields(sr);
     int owner = sr;

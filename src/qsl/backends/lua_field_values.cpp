@@ -7,6 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
 #include "calc/eval/eval_state.h"
 #include "base/machine_param.h"
@@ -14,6 +15,7 @@
 #include "calc/eval/force_polyline.h"
 #include "calc/eval/maxwell_force.h"
 #include "calc/eval/path_in_model.h"
+#include "calc/eval/point_flux.h"
 #include "calc/multi/move_paths.h"
 #include "model/db/point_search.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -30,6 +32,8 @@ constexpr float kFieldArcTolerancePct = 1.0f;
 // The largest angle of one chord of an arc of a force path, as the circular force paths have
 // it (rad): a chord of a coarser arc cuts through the rows of a thin air gap.
 constexpr double kArcChordStep = kPiDouble / 360.0;
+// A mean unit vector of the crossed elements shorter than this share marks a whole ring.
+constexpr double kWholeRingShare = 1e-3;
 
 // The chords of the arcs of a polar path laid again at most kArcChordStep apart: a piece whose
 // radius changes little (within the tolerance of the arc) follows its arc, the radius
@@ -60,6 +64,32 @@ void refine_arcs(std::vector<float>& xs, std::vector<float>& ys) {
   ys = std::move(y);
 }
 
+// The middle direction of the elements a path crossed (the mean of the unit vectors to their
+// centres): the middle of a sector model, whose part of a full circle it is. A path round a
+// whole ring has none: the direction of the force (fx, fy) itself.
+double crossed_middle_angle(const std::vector<std::int32_t>& elements, double fx, double fy) {
+  double sx = 0.0, sy = 0.0;
+  for (const std::int32_t e : elements) {
+    float cx = 0.0f, cy = 0.0f;
+    calc::ele_center(e, cx, cy);
+    const double r = std::hypot(static_cast<double>(cx), static_cast<double>(cy));
+    if (r <= 0.0) continue;
+    sx += cx / r;
+    sy += cy / r;
+  }
+  const double n = static_cast<double>(elements.size());
+  if (n == 0.0 || std::hypot(sx, sy) < kWholeRingShare * n) return std::atan2(fy, fx);
+  return std::atan2(sy, sx);
+}
+
+// The mean distance of the path's points from the origin (m): the radius of a circle or arc.
+double mean_radius(const std::vector<float>& xs, const std::vector<float>& ys) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    sum += std::hypot(static_cast<double>(xs[i]), static_cast<double>(ys[i]));
+  return xs.empty() ? 0.0 : sum / static_cast<double>(xs.size());
+}
+
 }  // namespace
 
 void lua_induc_xy(float x, float y, float& bx, float& by, int& status, std::string& message) {
@@ -69,7 +99,8 @@ void lua_induc_xy(float x, float y, float& bx, float& by, int& status, std::stri
   int element = 0;
   model::find_ele_at_xy(x, y, element, status);
   if (element != 0 && status <= 0) {
-    calc::ele_induc(element, bx, by);
+    // The field at the point, as the point evaluation of the menus gives it.
+    calc::ele_induc_at_xy(element, x, y, bx, by);
     return;
   }
   status = 1;
@@ -165,14 +196,12 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
               static_cast<float>(length * (std::cos(a) * fy - std::sin(a) * fx)),
               static_cast<float>(length * (std::sin(a) * fy + std::cos(a) * fx))};
   } else {
-    double xm = 0.0, ym = 0.0;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      xm += xs[i];
-      ym += ys[i];
-    }
-    const double a = std::atan2(ym / xs.size(), xm / xs.size());
+    // The radial force along the middle of the model's sector; the tangential force that the
+    // torque gives on the path's radius (tangential force times radius is the torque).
+    const double a = crossed_middle_angle(trace.elements, fx, fy);
+    const double r = mean_radius(xs, ys);
     values = {static_cast<float>(length * (std::cos(a) * fx + std::sin(a) * fy)),
-              static_cast<float>(length * (std::cos(a) * fy - std::sin(a) * fx)),
+              static_cast<float>(r > 0.0 ? length * t / r : 0.0),
               static_cast<float>(length * t), static_cast<float>(length * fx),
               static_cast<float>(length * fy)};
   }

@@ -32,9 +32,10 @@ void join_stator_rotor(int& status, std::string& message, int len) {
     message = blank_pad(text, static_cast<std::size_t>(std::max(len, 0)));
   };
   if (control().ndchn_with_nodes == 0) {
-    model::dxfconv_close();
+    // A drawing that could not be written whole is no export (the command ends with its reason).
+    const bool whole = model::dxfconv_close();
     status = kDxfCaptureStatus;
-    say(kTextDxfExportCompleted);
+    say(whole ? kTextDxfExportCompleted : kTextDxfExportFailed);
     return;
   }
   if (status > 0) {

@@ -10,6 +10,7 @@ namespace quelm::qsl {
 
 // Messages of join_stator_rotor.
 inline constexpr const char* kTextDxfExportCompleted = "DXF Export completed";
+inline constexpr const char* kTextDxfExportFailed = "DXF Export failed";
 inline constexpr const char* kTextModelNotDefined = " Model not defined  ";
 inline constexpr const char* kTextRedChainsNoMesh =
     "Red ndchns have no mesh on one side boundary-conditions set Vp=0 ";

@@ -44,7 +44,7 @@ constexpr const char* kNoSeAtPointer = " No superelement at pointer location";
 // The model's curves read for the calculation and the attached curve files still there.
 void curves_ready(int& status, std::string& message) {
   std::string text, names;
-  calc::load_bh_curves(status, text, kMatPointMessageLength, names);
+  status = calc::load_bh_curves(text, kMatPointMessageLength, names).code;
   if (status != 0) {
     message = text;
     return;

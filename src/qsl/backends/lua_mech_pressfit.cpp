@@ -36,6 +36,9 @@ namespace quelm::qsl {
 
 namespace pressfit_detail {
 
+// Which joint nodes under tension a calculation opens.
+enum class Opening { WholeJoints, Nodes };
+
 using NodeMap = std::unordered_map<std::int32_t, std::int32_t>;
 
 // The twin of every node split since the twin list was cleared, both ways.
@@ -141,6 +144,13 @@ struct BaseLoads {
   }
 };
 
+// A joint the calculation opened at every node: nothing of it is left to press the parts
+// together, and the drivers neither split it nor load it with its overlap.
+bool opened_whole(int joint) {  // joint from 0
+  return model::joint_nodes(joint).empty() &&
+         !model::press_fit_run().open_nodes[static_cast<std::size_t>(joint)].empty();
+}
+
 // The first failure of a run stays.
 void note_failure(int s, const std::string& text, int& status, std::string& message) {
   if (s == 0 || status != 0) return;
@@ -217,6 +227,168 @@ void base_case(const store::ModelKeep& unsplit, const BaseLoads& loads, const No
   }
 }
 
+// The joint lists of the model in memory: a restore of a work buffer puts records of its own
+// in their place, so they are looked up anew after every call that may restore.
+model::MechNodeLists& joint_lists() { return *state().model.mech_nodes; }
+
+// The opened nodes of every joint split apart, without any contact coupling: every twin and
+// every partner is dropped, and a twin on a corner of the outer boundary takes the constraint
+// of the elements around it.
+// Returns the nodes with equations of the model so split.
+std::vector<std::int32_t> split_open_nodes(int& status, std::string& message) {
+  model::PressFitRun& run = model::press_fit_run();
+  std::string text;
+  for (int j = 1; j <= model::joint_count(); ++j) {
+    const auto& open = run.open_nodes[static_cast<std::size_t>(j - 1)];
+    if (open.empty()) continue;
+    const model::MechNodeLists own = joint_lists();
+    model::MechNodeLists& lists = joint_lists();
+    model::MechNodeLists::List& list = lists.list(j - 1);
+    std::fill(list.begin(), list.end(), 0);
+    std::copy(open.begin(), open.end(), list.begin());
+    lists.counts[static_cast<std::size_t>(j - 1)] = static_cast<std::int32_t>(open.size());
+    redraw();
+    note_failure(model::split_one_joint(j, 1, text, 1), text, status, message);
+    joint_lists() = own;
+  }
+  const std::vector<std::int32_t> keys = calc::get_nod_keys();
+  model::NodTable& nt = model::db().nod_table;
+  for (std::int32_t k : keys) {
+    const auto u = static_cast<std::size_t>(k);
+    const int code = nt.bc[u];
+    if (code == 8 || code == 9) {
+      nt.bc[u] = 0;
+    } else if (code == -8 || code == -9) {
+      std::vector<std::int32_t> elements;
+      model::get_nd_ele_all(k, elements);
+      int found = 0;
+      for (std::int32_t e : elements) {
+        int key = e;
+        model::EleNodes en{};
+        const int count = model::read_ele_nd(model::kByKey, key, en);
+        for (int i = 0; i < count && found == 0; ++i) {
+          const int c = nt.bc[static_cast<std::size_t>(en[static_cast<std::size_t>(i)])];
+          if (c == 1 || c == 5 || c == 6) found = c;
+        }
+        if (found != 0) break;
+      }
+      if (found != 0) {
+        nt.bc[u] = static_cast<std::int16_t>(found);
+        const int p = std::abs(nt.per_nd[u]);
+        if (p > 0 && nt.in_use(p)) {
+          nt.bc[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(found);
+        } else {
+          note_failure(kPressFitNodeError, "Error in press fit nodes", status, message);
+        }
+      }
+    }
+  }
+  for (std::int32_t k : keys) nt.per_nd[static_cast<std::size_t>(k)] = 0;
+  return keys;
+}
+
+// The joint nodes under tension after a solution: by `Opening::Nodes` each of them leaves its
+// joint (and the last node of a joint, which alone carries no contact length, with them); by
+// `Opening::WholeJoints` a joint opens when every node of it is under tension, and one under
+// tension at some nodes only keeps them, counted in `tension_nodes`. True when a node opened.
+bool open_in_tension(const JointCompression& c, const std::vector<std::int32_t>& keys,
+                     Opening opening, int& status, std::string& message) {
+  model::PressFitRun& run = model::press_fit_run();
+  model::MechNodeLists& lists = joint_lists();
+  const int joints = model::joint_count();
+  std::vector<std::vector<int>> tension(static_cast<std::size_t>(joints));
+  std::vector<int> evaluated(static_cast<std::size_t>(joints), 0);
+  for (std::int32_t k : keys) {
+    const int sign = c.sign[static_cast<std::size_t>(k)];
+    if (sign == 0) continue;
+    int found_joint = -1, position = -1;
+    for (int j = 0; j < joints && found_joint < 0; ++j) {
+      const int count = lists.counts[static_cast<std::size_t>(j)];
+      for (int i = 0; i < count; ++i)
+        if (lists.entry(j, i) == k) {
+          found_joint = j;
+          position = i;
+          break;
+        }
+    }
+    if (found_joint < 0) {
+      note_failure(kPressFitNodeError, "Error in press fit nodes", status, message);
+      continue;
+    }
+    ++evaluated[static_cast<std::size_t>(found_joint)];
+    if (sign < 0) tension[static_cast<std::size_t>(found_joint)].push_back(position);
+  }
+  bool opened = false;
+  for (int j = 0; j < joints; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    std::vector<int>& at = tension[u];
+    const int count = lists.counts[u];
+    if (at.empty()) continue;
+    const bool whole = static_cast<int>(at.size()) == evaluated[u];
+    if (opening == Opening::WholeJoints && !whole) {
+      run.tension_nodes[u] = static_cast<std::int32_t>(at.size());
+      continue;
+    }
+    if (opening == Opening::Nodes && count - static_cast<int>(at.size()) < 2) {
+      at.clear();
+      for (int i = 0; i < count; ++i) at.push_back(i);
+    }
+    for (const int i : at) {
+      run.open_nodes[u].push_back(lists.entry(j, i));
+      lists.list(j)[static_cast<std::size_t>(i)] = 0;
+    }
+    opened = true;
+    // The opened nodes leave the joint, the others keep their order.
+    model::MechNodeLists::List& list = lists.list(j);
+    const auto end = std::remove(list.begin(), list.begin() + count, 0);
+    const int left = static_cast<int>(end - list.begin());
+    std::fill(end, list.begin() + count, 0);
+    lists.counts[u] = left;
+  }
+  return opened;
+}
+
+int press_fit_passes(std::string& message, Opening opening, bool fixed_nodes, int* passes) {
+  int status = 0;
+  message.clear();
+  const store::ModelKeep user;
+  model::PressFitRun& run = model::press_fit_run();
+  run.clear_open_nodes();
+  run.tension_nodes.fill(0);
+  if (!fixed_nodes) run.clear_fixed_nodes();
+  model::MechState& ms = model::mech_state();
+  int pass = 0;
+  for (;;) {
+    ++pass;
+    run.tension_nodes.fill(0);
+    // The user's model with the joint lists of this calculation.
+    const model::MechNodeLists carried = joint_lists();
+    user.restore();
+    if (fixed_nodes) joint_fixed_nodes();
+    joint_lists() = carried;
+    // The opening calculation takes every contact coupling out of the model; the plain press
+    // fit does so once a joint has opened.
+    const bool any_open = std::any_of(run.open_nodes.begin(), run.open_nodes.end(),
+                                      [](const auto& v) { return !v.empty(); });
+    const std::vector<std::int32_t> keys = opening == Opening::Nodes || any_open
+                                               ? split_open_nodes(status, message)
+                                               : calc::get_nod_keys();
+    if (ms.analysis_mode == model::kMechModeLoaded)
+      mech_pressfit_ftm(status, message);
+    else
+      mech_pressfit_sfm(status, message);
+    if (status != 0 || keys.empty()) break;
+    JointCompression c;
+    calc_joint_compr(c);
+    const bool opened = open_in_tension(c, keys, opening, status, message);
+    if (status != 0 || !opened || pass > 4) break;
+  }
+  user.restore();
+  if (passes != nullptr) *passes = pass;
+  if (status == 0) ms.results_valid = 1;
+  return status;
+}
+
 }  // namespace pressfit_detail
 
 void mech_pressfit_sfm(int& status, std::string& message) {
@@ -240,9 +412,10 @@ void mech_pressfit_sfm(int& status, std::string& message) {
     return;
   }
   store::save_wrkbuf_mech_tmp();
-  // The reference model: split along every joint.
+  // The reference model: split along every joint that has not opened.
   model::press_fit_run().clear_twins();
-  note_failure(model::split_joint_mesh(0, 1, text), text, status, message);
+  for (int j = 1; j <= model::joint_count(); ++j)
+    if (!opened_whole(j - 1)) note_failure(model::split_one_joint(j, 1, text, 2), text, status, message);
   const NodeMap ref_twins = twins_of_splits();
   model::align_joint_parts(sides);
   const model::MechState& ms = model::mech_state();
@@ -250,7 +423,8 @@ void mech_pressfit_sfm(int& status, std::string& message) {
   Accumulators acc;
   keep_state(status, message);
   for (int j = 1; j <= model::joint_count(); ++j)
-    superposed_pass(j, false, ref_twins, shift_x, shift_y, acc, status, message);
+    if (!opened_whole(j - 1))
+      superposed_pass(j, false, ref_twins, shift_x, shift_y, acc, status, message);
   base_case(unsplit, loads, ref_twins, acc, status, message);
   unsplit.restore();
   model::MechState& out = model::mech_state();
@@ -260,17 +434,9 @@ void mech_pressfit_sfm(int& status, std::string& message) {
 }
 
 int lua_calc_mech_pressfit(std::string& message) {
-  message.clear();
-  int status = 0;
-  const store::ModelKeep user;
-  model::PressFitRun& run = model::press_fit_run();
-  run.clear_fixed_nodes();
-  run.clear_open_nodes();
   model::mech_state().analysis_mode = model::kMechModeShifted;
-  mech_pressfit_sfm(status, message);
-  user.restore();
-  if (status == 0) model::mech_state().results_valid = 1;
-  return status;
+  return pressfit_detail::press_fit_passes(message, pressfit_detail::Opening::WholeJoints, false,
+                                           nullptr);
 }
 
 void joint_fixed_nodes() {
@@ -318,8 +484,10 @@ void mech_pressfit_ftm(int& status, std::string& message) {
   const int joints = model::joint_count();
   int overlapped = 0;
   bool fixed_with_overlap = false;
+  // A joint with an overlap presses its parts together, unless it has opened.
+  auto pressing = [](int j) { return model::joint_overlap(j) != 0.0f && !opened_whole(j); };
   for (int j = 0; j < joints; ++j) {
-    if (model::joint_overlap(j) == 0.0f) continue;
+    if (!pressing(j)) continue;
     ++overlapped;
     if (run.fixed_node[static_cast<std::size_t>(j)] != 0) fixed_with_overlap = true;
   }
@@ -331,7 +499,7 @@ void mech_pressfit_ftm(int& status, std::string& message) {
     model::press_fit_run().clear_twins();
     int k = 0;
     for (int j = 1; j <= joints; ++j) {
-      if (model::joint_overlap(j - 1) == 0.0f) continue;
+      if (!pressing(j - 1)) continue;
       ++k;
       note_failure(model::split_one_joint(j, k == 1 ? 1 : 2, text, 2), text, status, message);
       ms.overlap[static_cast<std::size_t>(k - 1)] = model::joint_overlap(j - 1);
@@ -352,16 +520,14 @@ void mech_pressfit_ftm(int& status, std::string& message) {
   const BaseLoads loads;
   model::press_fit_run().clear_twins();
   for (int j = 1; j <= joints; ++j)
-    if (model::joint_overlap(j - 1) != 0.0f)
-      note_failure(model::split_one_joint(j, 1, text, 2), text, status, message);
+    if (pressing(j - 1)) note_failure(model::split_one_joint(j, 1, text, 2), text, status, message);
   const NodeMap ref_twins = twins_of_splits();
   const auto n = static_cast<std::size_t>(model::kMaxNodes) + 1;
   const std::vector<float> zero_x(n, 0.0f), zero_y(n, 0.0f);
   Accumulators acc;
   keep_state(status, message);
   for (int j = 1; j <= joints; ++j)
-    if (model::joint_overlap(j - 1) != 0.0f)
-      superposed_pass(j, true, ref_twins, zero_x, zero_y, acc, status, message);
+    if (pressing(j - 1)) superposed_pass(j, true, ref_twins, zero_x, zero_y, acc, status, message);
   base_case(unsplit, loads, ref_twins, acc, status, message);
   unsplit.restore();
   ms.clear_node_shift();
@@ -369,136 +535,13 @@ void mech_pressfit_ftm(int& status, std::string& message) {
 }
 
 int lua_calc_mech_pressfit_ftm(std::string& message) {
-  message.clear();
-  int status = 0;
-  const store::ModelKeep user;
-  joint_fixed_nodes();
   model::mech_state().analysis_mode = model::kMechModeLoaded;
-  mech_pressfit_ftm(status, message);
-  user.restore();
-  if (status == 0) model::mech_state().results_valid = 1;
-  return status;
+  return pressfit_detail::press_fit_passes(message, pressfit_detail::Opening::WholeJoints, true,
+                                           nullptr);
 }
 
 int mech_extended(std::string& message, int* passes) {
-  using namespace pressfit_detail;
-  int status = 0;
-  message.clear();
-  const store::ModelKeep user;
-  model::PressFitRun& run = model::press_fit_run();
-  run.clear_open_nodes();
-  // The joint lists of the model in memory: a restore of a work buffer puts records of its
-  // own in their place, so they are looked up anew after every call that may restore.
-  auto joint_lists = []() -> model::MechNodeLists& { return *state().model.mech_nodes; };
-  model::MechState& ms = model::mech_state();
-  int pass = 0;
-  for (;;) {
-    ++pass;
-    // 1. The user's model with the joint lists of this calculation.
-    const model::MechNodeLists carried = joint_lists();
-    user.restore();
-    joint_fixed_nodes();
-    joint_lists() = carried;
-    // 2. The opened nodes of every joint split apart.
-    std::string text;
-    for (int j = 1; j <= model::joint_count(); ++j) {
-      const auto& open = run.open_nodes[static_cast<std::size_t>(j - 1)];
-      if (open.empty()) continue;
-      const model::MechNodeLists own = joint_lists();
-      model::MechNodeLists& lists = joint_lists();
-      model::MechNodeLists::List& list = lists.list(j - 1);
-      std::fill(list.begin(), list.end(), 0);
-      std::copy(open.begin(), open.end(), list.begin());
-      lists.counts[static_cast<std::size_t>(j - 1)] = static_cast<std::int32_t>(open.size());
-      redraw();
-      note_failure(model::split_one_joint(j, 1, text, 1), text, status, message);
-      joint_lists() = own;
-    }
-    // 3.
-    const std::vector<std::int32_t> keys = calc::get_nod_keys();
-    // 4. No contact coupling at the opened nodes; corners keep the constraint around them.
-    model::NodTable& nt = model::db().nod_table;
-    for (std::int32_t k : keys) {
-      const auto u = static_cast<std::size_t>(k);
-      const int code = nt.bc[u];
-      if (code == 8 || code == 9) {
-        nt.bc[u] = 0;
-      } else if (code == -8 || code == -9) {
-        std::vector<std::int32_t> elements;
-        model::get_nd_ele_all(k, elements);
-        int found = 0;
-        for (std::int32_t e : elements) {
-          int key = e;
-          model::EleNodes en{};
-          const int count = model::read_ele_nd(model::kByKey, key, en);
-          for (int i = 0; i < count && found == 0; ++i) {
-            const int c = nt.bc[static_cast<std::size_t>(en[static_cast<std::size_t>(i)])];
-            if (c == 1 || c == 5 || c == 6) found = c;
-          }
-          if (found != 0) break;
-        }
-        if (found != 0) {
-          nt.bc[u] = static_cast<std::int16_t>(found);
-          const int p = std::abs(nt.per_nd[u]);
-          if (p > 0 && nt.in_use(p)) {
-            nt.bc[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(found);
-          } else {
-            note_failure(kPressFitNodeError, "Error in press fit nodes", status, message);
-          }
-        }
-      }
-    }
-    for (std::int32_t k : keys) nt.per_nd[static_cast<std::size_t>(k)] = 0;
-    // 5. The press fit of the remaining joint nodes.
-    if (ms.analysis_mode == model::kMechModeLoaded)
-      mech_pressfit_ftm(status, message);
-    else
-      mech_pressfit_sfm(status, message);
-    if (status != 0) break;
-    if (keys.empty()) break;
-    // 6., 7. The joint nodes under tension open.
-    JointCompression c;
-    calc_joint_compr(c);
-    model::MechNodeLists& lists = joint_lists();
-    bool opened = false;
-    for (std::int32_t k : keys) {
-      const int sign = c.sign[static_cast<std::size_t>(k)];
-      if (sign == 0) continue;
-      int found_joint = -1, position = -1;
-      for (int j = 0; j < model::joint_count() && found_joint < 0; ++j) {
-        const int count = lists.counts[static_cast<std::size_t>(j)];
-        for (int i = 0; i < count; ++i)
-          if (lists.entry(j, i) == k) {
-            found_joint = j;
-            position = i;
-            break;
-          }
-      }
-      if (found_joint < 0) {
-        note_failure(kPressFitNodeError, "Error in press fit nodes", status, message);
-        continue;
-      }
-      if (sign < 0) {
-        run.open_nodes[static_cast<std::size_t>(found_joint)].push_back(k);
-        lists.list(found_joint)[static_cast<std::size_t>(position)] = 0;
-        opened = true;
-      }
-    }
-    // 8. The opened nodes leave their joints.
-    for (int j = 0; j < model::joint_count(); ++j) {
-      model::MechNodeLists::List& list = lists.list(j);
-      const int count = lists.counts[static_cast<std::size_t>(j)];
-      const auto end = std::remove(list.begin(), list.begin() + count, 0);
-      const int left = static_cast<int>(end - list.begin());
-      std::fill(end, list.begin() + count, 0);
-      lists.counts[static_cast<std::size_t>(j)] = left;
-    }
-    if (status != 0 || !opened || pass > 4) break;
-  }
-  user.restore();
-  if (passes != nullptr) *passes = pass;
-  if (status == 0) ms.results_valid = 1;
-  return status;
+  return pressfit_detail::press_fit_passes(message, pressfit_detail::Opening::Nodes, true, passes);
 }
 
 int lua_calc_mech_extended(std::string& message) {
@@ -509,6 +552,28 @@ int lua_calc_mech_extended(std::string& message) {
 int lua_calc_mech_extended_ftm(std::string& message) {
   model::mech_state().analysis_mode = model::kMechModeLoaded;
   return mech_extended(message);
+}
+
+std::vector<std::string> press_fit_notes(const std::string& extended_command) {
+  const model::PressFitRun& run = model::press_fit_run();
+  std::vector<std::string> notes;
+  for (int j = 0; j < model::joint_count(); ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    const std::string joint = "Joint " + std::to_string(j + 1);
+    // The joint as defined: the model in memory holds the whole list again.
+    const std::string all = std::to_string(model::joint_nodes(j).size());
+    const std::size_t open = run.open_nodes[u].size();
+    if (open > 0 && std::to_string(open) == all) {
+      notes.push_back(joint + " opened at all its " + all + " nodes: no pressure, the parts apart");
+    } else if (open > 0) {
+      notes.push_back(joint + " opened at " + std::to_string(open) + " of " + all +
+                      " nodes: no pressure there");
+    }
+    if (run.tension_nodes[u] > 0)
+      notes.push_back(joint + " under tension at " + std::to_string(run.tension_nodes[u]) +
+                      " of " + all + " nodes: " + extended_command + " opens it there");
+  }
+  return notes;
 }
 
 }  // namespace quelm::qsl

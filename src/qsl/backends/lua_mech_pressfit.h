@@ -2,12 +2,14 @@
 // geometry, every joint solved alone and superposed on the model split along all joints), the
 // second method (thermal loads in the elastic solution, a fixed node per joint, one combined
 // solution for up to two joints), and the extended calculation that opens the joint nodes
-// under tension and solves again, at most five times. The user's model is the same
+// under tension and solves again, at most five times; the plain press fit opens a joint that
+// is under tension at every node. The user's model is the same
 // afterwards; the results (displacements, joint forces, node shifts) and the mechanical work
 // buffer hold the calculation's reference model. Messages are at most 60 characters.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quelm::qsl {
 
@@ -40,5 +42,14 @@ int lua_calc_mech_extended_ftm(std::string& message);
 // `mech_extended`: the passes in the analysis mode set by the caller; returns the status.
 // `passes` receives the number of passes run.
 int mech_extended(std::string& message, int* passes = nullptr);
+
+// A joint carries pressure only. The plain press fit (both methods) solves again with a joint
+// open, its parts apart and without pressure, when the joint comes out under tension at every
+// node; a joint under tension at some nodes only stays as solved. The extended calculation
+// opens every node under tension. After a calculation, one line per joint that opened or is
+// left under tension: "Joint 1 opened at all its 21 nodes: no pressure, the parts apart",
+// "Joint 2 opened at 5 of 21 nodes: no pressure there", "Joint 1 under tension at 5 of 21
+// nodes: calc_mech_extended opens it there" (`extended_command` the command named).
+std::vector<std::string> press_fit_notes(const std::string& extended_command);
 
 }  // namespace quelm::qsl

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <lua.hpp>
+#include <utility>
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
+#include "model/db/point_search.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/inf_layer.h"
 #include "qsl/backends/lua_bcond.h"
@@ -46,8 +48,12 @@ void value_stretch(lua_State* L, const char* command, const char* trace, float r
   // A contour sketch without nodes has no boundary to set.
   if (control().ndchn_with_nodes == 0) return;
   model::BoundaryStretch stretch;
-  if (model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0, &stretch) != 0)
-    qsl_error(L, std::string(command) + "(), This node is not a boundary node!");
+  const double sx1 = luaL_checknumber(L, 1), sy1 = luaL_checknumber(L, 2);
+  const double sx2 = luaL_checknumber(L, 3), sy2 = luaL_checknumber(L, 4);
+  const int status = model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0, &stretch);
+  if (status == model::kValueLineOffChains)
+    qsl_error(L, std::string(command) + "(), " + off_chain_text(sx1, sy1, sx2, sy2));
+  if (status != 0) qsl_error(L, std::string(command) + "(), This node is not a boundary node!");
   qsl_report_stretch(L, command, stretch);
 }
 
@@ -66,7 +72,7 @@ void segments_command(lua_State* L, const char* command, int type,
   CallStatus call(kBcondMessageLength);
   std::string text;
   routine(x, y, type, call.status, text);
-  call.message = blank_pad(text, kBcondMessageLength);
+  call.message = blank_fill(text, kBcondMessageLength);
   if (call.status != 0) qsl_raise_status(L, command, call, ErrorForm::B);
 }
 
@@ -87,6 +93,19 @@ std::string stretch_text(const char* command, const model::BoundaryStretch& b) {
          " nodes";
 }
 
+std::string off_chain_text(double x1, double y1, double x2, double y2) {
+  const double unit = qsl_state().unit_of_length;
+  const float limit = model::ndchn_store_distance();
+  for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+    const float away = model::ndchn_distance(qsl_length(x), qsl_length(y));
+    if (!(away > limit)) continue;
+    return "Point (" + number_text(x) + ", " + number_text(y) + ") lies on no node chain (" +
+           number_text(away / unit) + " from the nearest, more than " + number_text(limit / unit) +
+           ")";
+  }
+  return {};
+}
+
 void qsl_report_stretch(lua_State* L, const char* command, const model::BoundaryStretch& stretch) {
   if (stretch.nodes == 0 || qsl_get_verbosity(L) <= 0) return;
   qsl_print(stretch_text(command, stretch) + "\n");
@@ -98,7 +117,7 @@ int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::
   CallStatus call(kBcondMessageLength);
   std::string text;
   lua_def_bcond(x, y, type, call.status, text);
-  call.message = blank_pad(text, kBcondMessageLength);
+  call.message = blank_fill(text, kBcondMessageLength);
   return qsl_direct_status(call, message, true);
 }
 

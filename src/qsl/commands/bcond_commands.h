@@ -23,6 +23,11 @@ namespace quelm::qsl {
 std::string stretch_text(const char* command, const model::BoundaryStretch& stretch);
 void qsl_report_stretch(lua_State* L, const char* command, const model::BoundaryStretch& stretch);
 
+// The refusal of the ends of a stretch (script units) of which one lies farther from every node
+// chain than the distance the chains are stored to: "Point (200, 300) lies on no node chain
+// (141.4 from the nearest, more than 0.12)"; empty when both lie on chains.
+std::string off_chain_text(double x1, double y1, double x2, double y2);
+
 // Direct functions (points in script units).
 // The status of lua_def_bcond; its message and a newline in `message` on failure.
 int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::string& message);

@@ -116,9 +116,24 @@ void lay_line(double x1, double y1, double x2, double y2, int n) {
   model::ndchn_line(qsl_length(x1), qsl_length(y1), ex, ey, n, 0.0f);
 }
 
+// A node count of a chain command: not negative (0 asks for the count of the node distance)
+// and no more nodes than the model holds; up to that a chain takes as many as one chain holds.
+int node_count_arg(lua_State* L, int arg) {
+  const int n = qsl_count_arg(L, arg);
+  std::string message;
+  if (model::check_part_count("argument " + std::to_string(arg), luaL_checknumber(L, arg),
+                              message) != 0)
+    qsl_error(L, qsl_command_name(L) + "(), " + message);
+  return n;
+}
+
 // A straight chain of the commands nc_line and nc_line_cont; its end becomes the last end.
+// Ends on one point lay no chain: they are refused as nc_rec refuses a side of no length.
 void line_command(lua_State* L, const char* command, double x1, double y1, double x2, double y2,
                   int n) {
+  if (x1 == x2 && y1 == y2)
+    qsl_error(L, std::string(command) + "(), the end points (" + number_text(x1) + ", " +
+                     number_text(y1) + ") are one point: a line of no length");
   if (n == 0) n = count_from_distance(L, command, std::hypot(x2 - x1, y2 - y1));
   check_room(L, command, chain_nodes(n));
   lay_line(x1, y1, x2, y2, n);
@@ -244,14 +259,14 @@ int qsl_vlen(lua_State* L) {
 int qsl_nc_line(lua_State* L) {
   double x1 = extent_arg(L, 1), y1 = extent_arg(L, 2);
   double x2 = extent_arg(L, 3), y2 = extent_arg(L, 4);
-  int n = qsl_count_arg(L, 5);
+  int n = node_count_arg(L, 5);
   line_command(L, "nc_line", x1, y1, x2, y2, n);
   return 0;
 }
 
 int qsl_nc_line_cont(lua_State* L) {
   double x2 = extent_arg(L, 1), y2 = extent_arg(L, 2);
-  int n = qsl_count_arg(L, 3);
+  int n = node_count_arg(L, 3);
   const QslState& s = qsl_state();
   line_command(L, "nc_line_cont", s.last_chain_end_x, s.last_chain_end_y, x2, y2, n);
   return 0;
@@ -265,7 +280,7 @@ int qsl_nc_rec(lua_State* L) {
   luaL_checktype(L, 5, LUA_TSTRING);
   std::size_t len = 0;
   const char* outline = luaL_checklstring(L, 5, &len);
-  int n = qsl_count_arg(L, 6);
+  int n = node_count_arg(L, 6);
   const char* kBadOutline = "nc_rec(), incorrect outline specification";
   if (len != 4) qsl_error(L, kBadOutline);
   // Corners on one line in x (or y) make the sides across it of no length and lay the two
@@ -298,7 +313,7 @@ int qsl_nc_circle(lua_State* L) {
   if (args == 5) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
     TPoint end{extent_arg(L, 3), extent_arg(L, 4)};
-    n = qsl_count_arg(L, 5);
+    n = node_count_arg(L, 5);
     float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x, start.y, r1, phi1);
     polar_nonneg(end.x, end.y, r2, phi2);
@@ -313,7 +328,7 @@ int qsl_nc_circle(lua_State* L) {
     }
   } else if (args == 3) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
-    n = qsl_count_arg(L, 3);
+    n = node_count_arg(L, 3);
     float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x, start.y, r, phi);
     n = full_circle(L, "nc_circle", start, {}, r, phi, n, true);
@@ -334,7 +349,7 @@ int qsl_nc_circle_m(lua_State* L) {
       rm = extent_arg(L, 7);
       qsl_require_positive(L, 7, rm);
     }
-    n = qsl_count_arg(L, args);
+    n = node_count_arg(L, args);
     float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r1, phi1);
     polar_nonneg(end.x - centre.x, end.y - centre.y, r2, phi2);
@@ -350,7 +365,7 @@ int qsl_nc_circle_m(lua_State* L) {
   } else if (args == 5) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
     TPoint centre{extent_arg(L, 3), extent_arg(L, 4)};
-    n = qsl_count_arg(L, 5);
+    n = node_count_arg(L, 5);
     float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r, phi);
     n = full_circle(L, "nc_circle_m", start, centre, r, phi, n, false);
@@ -358,7 +373,7 @@ int qsl_nc_circle_m(lua_State* L) {
     TPoint centre{extent_arg(L, 1), extent_arg(L, 2)};
     double r = extent_arg(L, 3);
     qsl_require_positive(L, 3, r);
-    n = qsl_count_arg(L, 4);
+    n = node_count_arg(L, 4);
     if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiDouble * r);
     check_room(L, "nc_circle_m", 2 * arc_nodes(n / 2 + 1));
     float bx = 0.0f, by = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "qsl/backends/lua_excitation.h"
@@ -29,7 +30,7 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
                           WindingRoutine routine) {
   int args = lua_gettop(L);
   if (count_first && args != 2 && args != 3) qsl_error(L, count_error);
-  int key = qsl_int_arg(L, 1);
+  int key = qsl_key_arg(L, 1);
   double re = luaL_checknumber(L, 2);
   if (!count_first && args != 2 && args != 3) qsl_error(L, count_error);
   double im = args == 3 ? luaL_checknumber(L, 3) : 0.0;
@@ -41,7 +42,7 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
   int status = 0;
   std::string text;
   routine(key, static_cast<float>(re), static_cast<float>(im), status, text);
-  qsl_raise_on_status(L, command, status, text);
+  if (status != 0) qsl_error(L, std::string(command) + "(), " + std::string(trimmed(text)));
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -49,6 +50,11 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
 int density_command(lua_State* L, const char* command, const char* trace, DensityRoutine routine) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   double density = luaL_checknumber(L, 3);
+  // The density is given in A/mm2 and kept in A/m2 as a 4-byte real.
+  if (!fits_real4(density * 1e6))
+    qsl_error(L, std::string(command) + "(), the current density " + number_text(density) +
+                     " A/mm2 is " + number_text(density * 1e6) +
+                     " A/m2, beyond the largest 4-byte real (" + number_text(kLargestReal4) + ")");
   if (qsl_trace_on(L)) qsl_printf(trace, density);
   int status = 0;
   std::string text;
@@ -80,7 +86,7 @@ int def_volt_wdg_direct(int key, float re, float im, std::string& message) {
 int def_curr_wb_direct(int key, float re, float im, std::string& message) {
   int status = 0;
   std::string text;
-  ts::lua_def_curr_wb(key, re, im, status, text);
+  status = ts::lua_def_curr_wb(key, re, im, text).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -100,7 +106,7 @@ int def_currdens_direct(TPoint p, int kind, float density, std::string& message)
 int def_new_grp_direct(std::string_view name, int type, int value, int& key, std::string& message) {
   int status = 0;
   std::string text;
-  ts::lua_def_new_grp(name16(name), type, value, key, status, text);
+  status = ts::lua_def_new_grp(name16(name), type, value, key, text).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -119,7 +125,7 @@ int del_all_grp_direct() {
 int add_wdg_to_grp_direct(int group, int winding, std::string& message) {
   int status = 0;
   std::string text;
-  ts::lua_add_wdg_to_grp(group, winding, status, text);
+  status = ts::lua_add_wdg_to_grp(group, winding, text).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -141,7 +147,9 @@ int qsl_def_curr_wb(lua_State* L) {
   return winding_value_command(L, "def_curr_wb", "def_curr_wb(), wrong number of Arguments", true,
                                "Define current in winding: key=%d, curr=%g\n",
                                "Define current in winding: key=%d, curr_re=%g curr_re=%g\n",
-                               ts::lua_def_curr_wb);
+                               [](int key, float re, float im, int& status, std::string& text) {
+                                 status = ts::lua_def_curr_wb(key, re, im, text).code;
+                               });
 }
 
 int qsl_def_currdens_se(lua_State* L) {
@@ -169,7 +177,7 @@ int qsl_def_new_grp(lua_State* L) {
                  "cage (" + std::to_string(type) + ")");
   int key = 0, status = 0;
   std::string text;
-  ts::lua_def_new_grp(name16(std::string_view(name, len)), type, value, key, status, text);
+  status = ts::lua_def_new_grp(name16(std::string_view(name, len)), type, value, key, text).code;
   if (status != 0) {
     qsl_print("\n");
     qsl_raise_on_status(L, "def_new_grp", status, text);
@@ -204,7 +212,7 @@ int qsl_add_wdg_to_grp(lua_State* L) {
   qsl_printf("add_wdg_to_grp(), grpkey=%d, wbkey=%d\n", group, winding);
   int status = 0;
   std::string text;
-  ts::lua_add_wdg_to_grp(group, winding, status, text);
+  status = ts::lua_add_wdg_to_grp(group, winding, text).code;
   if (status != 0) {
     qsl_print("\n");
     qsl_raise_on_status(L, "add_wdg_to_grp", status, text);

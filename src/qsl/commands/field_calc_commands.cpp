@@ -244,7 +244,7 @@ int qsl_calc_field_multi(lua_State* L) {
   qsl_get_number(L, "multi.peakcurrent", peak);
   qsl_get_number(L, "multi.movepos1", end);
   qsl_get_number(L, "multi.movepos0", start);
-  qsl_get_number(L, "multi.movesteps", steps);
+  const bool steps_given = qsl_get_number(L, "multi.movesteps", steps) != 0;
   qsl_get_number(L, "multi.speed", speed);
   qsl_get_number(L, "model.poles", poles);
   qsl_get_number(L, "model.simpoles", sim_poles);
@@ -252,10 +252,16 @@ int qsl_calc_field_multi(lua_State* L) {
   qsl_get_number(L, "model.skew", skew);
   qsl_get_number(L, "model.skewsteps", skew_steps);
   qsl_get_number(L, "model.airgapdiameter", diameter);
+  // A count of steps below 1 would run a set of positions of the program's own choosing.
+  if (steps_given && !(steps >= 1.0f))
+    qsl_error(L, "calc_field_multi(), multi.movesteps must be 1 at least (" + number_text(steps) +
+                     ")");
   const auto mm = static_cast<float>(qsl_state().unit_of_length * 1000.0);
   in.current = peak;
   in.range_phi = end;
   in.phi_start = start;
+  in.start_name = "multi.movepos0";
+  in.end_name = "multi.movepos1";
   in.move_steps = qsl_trunc(steps);
   in.speed = speed;
   in.pole_pairs = poles * 0.5f;

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "model/materials/material_assignment.h"
@@ -35,10 +36,27 @@ void require_superelement(lua_State* L, const char* command, float x, float y) {
   }
 }
 
+// The elements keep the relative reluctivity 1 / mu_r as a 4-byte real.
 void require_permeability(lua_State* L, const char* command, float x, float y, double mu_r) {
-  if (mu_r > 0.0) return;
+  if (mu_r > 0.0 && fits_real4(1.0 / static_cast<float>(mu_r))) return;
   model::mark_command_point(x, y);
-  qsl_error(L, std::string(command) + "(), Relative permeability must be above 0");
+  if (!(mu_r > 0.0)) qsl_error(L, std::string(command) + "(), Relative permeability must be above 0");
+  qsl_error(L, std::string(command) + "(), the relative permeability " + number_text(mu_r) +
+                   " gives the relative reluctivity " +
+                   number_text(1.0 / static_cast<float>(mu_r)) +
+                   ", beyond the largest 4-byte real (" + number_text(kLargestReal4) + ")");
+}
+
+// A magnet's field equation takes its remanence as the coercive field strength
+// Br / (mu0 mu_r), which the solution keeps as 4-byte reals.
+void require_magnetisation(lua_State* L, const char* command, float x, float y, double br,
+                           double mu_r) {
+  const double coercivity = br / (kMu0 * mu_r);
+  if (fits_real4(coercivity)) return;
+  model::mark_command_point(x, y);
+  qsl_error(L, std::string(command) + "(), the remanence " + number_text(br) +
+                   " T gives the coercive field strength " + number_text(coercivity) +
+                   " A/m, beyond the largest 4-byte real (" + number_text(kLargestReal4) + ")");
 }
 
 // The setters end a command with an error for a status above 0 only.
@@ -71,7 +89,7 @@ void define_at(TPoint p, Define define) {
 int direct_result(int status, const std::string& text, std::string& message) {
   CallStatus call(kMessageLength);
   call.status = status;
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   return qsl_direct_status(call, message, false);
 }
 
@@ -170,7 +188,7 @@ int qsl_def_mat_fm(lua_State* L) {
     colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                    "def_mat_fm(), please prefer a string as the 3rd argument");
   double mu_r = luaL_checknumber(L, args - 1);
-  double length = qsl_positive_arg(L, args);
+  double length = qsl_length_percent_arg(L, args);
   if (qsl_trace_on(L)) qsl_printf("Define FE material ur=%g, length=%g%%\n", mu_r, length);
   require_superelement(L, "def_mat_fm", x, y);
   require_permeability(L, "def_mat_fm", x, y, mu_r);
@@ -185,7 +203,7 @@ int qsl_set_mat_cond(lua_State* L) {
   if (args != 3 && args != 4) qsl_error(L, "set_mat_cond(), wrong number of arguments");
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   double conductivity = qsl_nonnegative_arg(L, 3);
-  double length = args == 4 ? qsl_nonnegative_arg(L, 4) : 0.0;
+  double length = args == 4 ? qsl_length_percent_arg(L, 4, true) : 0.0;
   if (qsl_trace_on(L)) {
     if (length > 0.0)
       qsl_printf("Set material property conductivity cond=%g S/m, length=%g%%\n", conductivity,
@@ -199,7 +217,7 @@ int qsl_set_mat_cond(lua_State* L) {
   model::mark_command_point(x, y);
   int status = model::lua_set_mat_cond(x, y, colour, static_cast<float>(conductivity),
                                        static_cast<float>(length / 100.0), text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   setter_command(L, "set_mat_cond", call, status);
   return 0;
 }
@@ -229,7 +247,7 @@ int qsl_set_mat_velo(lua_State* L) {
   model::mark_command_point(x, y);
   int status = model::lua_set_mat_velo(x, y, colour, vel_sys, static_cast<float>(velo_1),
                                        static_cast<float>(velo_2), text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   setter_command(L, "set_mat_velo", call, status);
   return 0;
 }
@@ -249,7 +267,7 @@ int qsl_set_mat_perm(lua_State* L) {
   model::mark_command_point(x, y);
   int status = model::lua_set_mat_perm(x, y, colour, static_cast<float>(muer1),
                                        static_cast<float>(muer2), text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   setter_command(L, "set_mat_perm", call, status);
   return 0;
 }
@@ -266,7 +284,7 @@ int qsl_def_mat_pm(lua_State* L) {
   int args = lua_gettop(L);
   if (args != 8 && args != 9) qsl_error(L, "def_mat_pm(), wrong number of arguments");
   double conductivity = args == 9 ? qsl_nonnegative_arg(L, 8) : 0.0;
-  double length = qsl_positive_arg(L, args);
+  double length = qsl_length_percent_arg(L, args);
   if (qsl_trace_on(L)) {
     if (args == 8) qsl_printf("Define PM material Br=%g T, ur=%g, length=%g%%\n", br, mu_r, length);
     else
@@ -275,6 +293,7 @@ int qsl_def_mat_pm(lua_State* L) {
   }
   require_superelement(L, "def_mat_pm", x, y);
   require_permeability(L, "def_mat_pm", x, y, mu_r);
+  require_magnetisation(L, "def_mat_pm", x, y, br, mu_r);
   model::lua_def_mat_pm(x, y, colour, static_cast<float>(br), static_cast<float>(mu_r),
                         static_cast<float>(alpha), static_cast<float>(conductivity),
                         static_cast<float>(length / 100.0), static_cast<float>(kind));
@@ -291,11 +310,13 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   double alpha = luaL_checknumber(L, 6);
   std::string file = qsl_text_arg(L, 7, kMaterialFileNameLength);
   double conductivity = qsl_nonnegative_arg(L, 8);
-  double length = qsl_positive_arg(L, 9);
+  double length = qsl_length_percent_arg(L, 9);
   if (qsl_trace_on(L))
     qsl_printf("Define PM material Br=%g T, ur=%g, cond=%g S/m, length=%g%%, file='%s'\n", br,
                mu_r, conductivity, length, file.c_str());
   require_superelement(L, "def_mat_pm_brfunc", x, y);
+  require_permeability(L, "def_mat_pm_brfunc", x, y, mu_r);
+  require_magnetisation(L, "def_mat_pm_brfunc", x, y, br, mu_r);
   std::string text;
   int status = model::lua_def_mat_pm_brfunc(
       x, y, colour, static_cast<float>(br), static_cast<float>(mu_r), static_cast<float>(alpha),
@@ -304,7 +325,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   if (status != 0) {
     CallStatus call(kMessageLength);
     call.status = status;
-    call.message = blank_pad(text, kMessageLength);
+    call.message = blank_fill(text, kMessageLength);
     qsl_raise_status(L, "def_mat_pm_brfunc", call, ErrorForm::A);
   }
   return 0;
@@ -314,14 +335,13 @@ int qsl_def_mat_fm_nlin(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_int_arg(L, 3);
   std::string curve = qsl_text_arg(L, 4, kMaterialFileNameLength);
-  double length = qsl_positive_arg(L, 5);
+  double length = qsl_length_percent_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define nonlin. ferromagn. material \"%s\", length=%g%%\n", curve.c_str(), length);
   CallStatus call(kMessageLength);
   std::string text;
   set_mat_fm_nlin(x, y, colour, curve, static_cast<float>(length / 100.0), call.status, text);
-  // The name of a missing curve file is not cut to the message's length.
-  call.message = text.size() > kMessageLength ? text : blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   if (call.status != 0) qsl_raise_status(L, "def_mat_fm_nlin", call, ErrorForm::A);
   lua_pushinteger(L, 0);
   return 1;
@@ -336,7 +356,7 @@ int qsl_def_mat_pm_nlin(lua_State* L) {
   double angle = luaL_checknumber(L, 5);
   int kind = qsl_int_arg(L, 6);
   double conductivity = args == 8 ? qsl_nonnegative_arg(L, 7) : 0.0;
-  double length = qsl_positive_arg(L, args);
+  double length = qsl_length_percent_arg(L, args);
   if (qsl_trace_on(L))
     qsl_printf("Define nonlin. PM material \"%s\", cond=%g S/m, length=%g%%\n", curve.c_str(),
                conductivity, length);
@@ -355,7 +375,7 @@ int qsl_def_mat_air(lua_State* L) {
   CallStatus call(kMessageLength);
   std::string text;
   lua_def_mat_air(x, y, call.status, text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   model::mark_command_point(x, y);
   if (call.status != 0) qsl_raise_status(L, "def_mat_air", call, ErrorForm::A);
   lua_pushinteger(L, 0);

@@ -31,7 +31,7 @@ float mech_number_arg(lua_State* L, int arg) {
 CallStatus mech_call_status(int status, const std::string& text, std::size_t length) {
   CallStatus call(length);
   call.status = status;
-  call.message = blank_pad(text, length);
+  call.message = blank_fill(text, length);
   return call;
 }
 

@@ -16,7 +16,7 @@ constexpr std::size_t kResultMessageLength = 60;
 CallStatus result_call_status(int status, const std::string& text) {
   CallStatus call(kResultMessageLength);
   call.status = status;
-  call.message = blank_pad(text, kResultMessageLength);
+  call.message = blank_fill(text, kResultMessageLength);
   return call;
 }
 

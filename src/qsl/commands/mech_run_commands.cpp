@@ -25,7 +25,7 @@ constexpr int kDefaultModes = 20;
 CallStatus run_call(int status, const std::string& text, std::size_t length = kRunMessageLength) {
   CallStatus call(length);
   call.status = status;
-  call.message = blank_pad(text, length);
+  call.message = blank_fill(text, length);
   return call;
 }
 
@@ -44,6 +44,16 @@ int run_command(lua_State* L, int (*routine)(std::string&), const char* error_na
   return 0;
 }
 
+// A press-fit calculation: as a calculation command, then a warning for every joint that
+// opened or is left under tension, under the command's name.
+int press_fit_command(lua_State* L, int (*routine)(std::string&), const char* error_name,
+                      const char* done, const char* command, const char* extended_command) {
+  run_command(L, routine, error_name, done);
+  for (const std::string& note : press_fit_notes(extended_command))
+    qsl_warning(L, std::string(command) + "(), " + note);
+  return 0;
+}
+
 std::string picture_name(lua_State* L, int arg) {
   return blank_pad(luaL_checkstring(L, arg), kPictureNameLength);
 }
@@ -52,8 +62,7 @@ double unit() { return qsl_state().unit_of_length; }
 
 std::array<float, 5> joint_results(const JointComprRecord& r) {
   const double u = unit();
-  return {static_cast<float>(r.x / u), static_cast<float>(r.y / u), r.value * 1.0e6f,
-          r.px * 1.0e6f, r.py * 1.0e6f};
+  return {static_cast<float>(r.x / u), static_cast<float>(r.y / u), r.value, r.px, r.py};
 }
 
 using JointQuery = int (*)(float, float, JointComprRecord&, std::string&);
@@ -180,18 +189,22 @@ int color_displacement_direct(TPoint p, int selection, float scale, float min, f
 }
 
 int qsl_calc_mech_pressfit(lua_State* L) {
-  return run_command(L, lua_calc_mech_pressfit, "calc_mech_pressfit_pfm", "Calc_mech_pressfit_pfm\n");
+  return press_fit_command(L, lua_calc_mech_pressfit, "calc_mech_pressfit_pfm",
+                           "Calc_mech_pressfit_pfm\n", "calc_mech_pressfit", "calc_mech_extended");
 }
 int qsl_calc_mech_pressfit_ftm(lua_State* L) {
-  return run_command(L, lua_calc_mech_pressfit_ftm, "calc_mech_pressfit_ftm",
-                     "Calc_mech_pressfit_ftm\n");
+  return press_fit_command(L, lua_calc_mech_pressfit_ftm, "calc_mech_pressfit_ftm",
+                           "Calc_mech_pressfit_ftm\n", "calc_mech_pressfit_ftm",
+                           "calc_mech_extended_ftm");
 }
 int qsl_calc_mech_extended(lua_State* L) {
-  return run_command(L, lua_calc_mech_extended, "calc_mech_extended_pfm", "Calc_mech_extended_pfm\n");
+  return press_fit_command(L, lua_calc_mech_extended, "calc_mech_extended_pfm",
+                           "Calc_mech_extended_pfm\n", "calc_mech_extended", "calc_mech_extended");
 }
 int qsl_calc_mech_extended_ftm(lua_State* L) {
-  return run_command(L, lua_calc_mech_extended_ftm, "calc_mech_extended_ftm",
-                     "Calc_mech_extended_ftm\n");
+  return press_fit_command(L, lua_calc_mech_extended_ftm, "calc_mech_extended_ftm",
+                           "Calc_mech_extended_ftm\n", "calc_mech_extended_ftm",
+                           "calc_mech_extended_ftm");
 }
 
 int qsl_calc_mech_eigenvalue(lua_State* L) {

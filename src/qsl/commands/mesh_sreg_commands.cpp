@@ -106,7 +106,7 @@ std::string cut_name(std::string_view name) {
 struct SeMeshing {
   const char* command;
   const char* trace;  // what the trace line says before the mesh parameter
-  void (*mesh)(float x, float y, int& status);
+  Status (*mesh)(float x, float y, int status_in);
 };
 
 // The fast meshing gives no message; the script error says what its status means, as for the
@@ -123,8 +123,7 @@ int mesh_se_command(lua_State* L, const SeMeshing& m) {
   model::chk_ndchn_extent(window);
   Con1Override con1(L);
   if (qsl_trace_on(L)) qsl_printf("%s: con1=%g\n", m.trace, con1.value());
-  int status = 0;
-  m.mesh(x, y, status);
+  const int status = m.mesh(x, y, 0).code;
   con1.restore();
   model::mark_command_point(x, y);
   if (status != 0) qsl_error(L, std::string(m.command) + "(), " + meshing_message(status, x, y));
@@ -138,13 +137,13 @@ void delete_mesh_se_direct(TPoint p) {
   float x = qsl_length(p.x), y = qsl_length(p.y);
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
-  if (se != 0 && status == 0) model::del_se_mesh(se, status);
+  if (se != 0 && status == 0) model::del_se_mesh(se);
 }
 
 int create_mesh_se_direct(TPoint p, std::string& message) {
   float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
-  model::mesh_se_at_point(x, y, status);
+  status = model::mesh_se_at_point(x, y).code;
   message.clear();
   if (status != 0) message = meshing_message(status, x, y);
   return status;
@@ -206,7 +205,7 @@ int qsl_delete_mesh_se(lua_State* L) {
   }
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
-  if (se != 0 && status == 0) model::del_se_mesh(se, status);
+  if (se != 0 && status == 0) model::del_se_mesh(se);
   model::mark_command_point(x, y);
   return 0;
 }
@@ -251,7 +250,7 @@ int qsl_create_mesh(lua_State* L) {
   CallStatus call(200);
   std::string text;
   call.status = model::mesh_drawn_regions(text);
-  call.message = blank_pad(text, 200);
+  call.message = blank_fill(text, 200);
   con1.restore();
   if (call.status != 0) qsl_raise_status(L, "create_mesh", call, ErrorForm::B);
   return 0;

@@ -7,6 +7,7 @@
 
 #include "app/exit_roads.h"
 #include "base/file_names.h"
+#include "base/paths.h"
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
@@ -51,15 +52,27 @@ bool file_exists(const std::string& path) {
   return true;
 }
 
+// A model's name names its files by one rule, on save and on load: its directory as given,
+// the blanks of the name itself made "_" ("a b" is the model of a_b.I7, a_b.A7 and
+// a_b.PROT). A name that names no file (empty, blanks, or a directory alone) is refused.
+std::string model_file_stem(lua_State* L, const char* command, const std::string& given) {
+  const FileNameParts parts = file_split_name(given);
+  if (trimmed(parts.name).empty())
+    qsl_error(L, std::string(command) + "(), the model name \"" + given +
+                     "\" names no file: a model needs a name");
+  std::string name = file_name_without_blanks(parts.name);
+  if (!parts.extension.empty()) name += "." + file_name_without_blanks(parts.extension);
+  if (parts.directory.empty()) return name;
+  return parts.directory + kPathSep + name;
+}
+
 // The file a new model of the name would be written to: a name with a directory of its own
 // goes there, any other into the model output directory.
 std::string new_model_target(const std::string& name) {
   const FileNameParts parts = file_split_name(name);
   if (!parts.directory.empty()) return name;
-  std::string file = parts.name;
-  std::replace(file.begin(), file.end(), ' ', '_');
   const std::string& out_dir = state().io.file_dir_table->pair(io::kKindModel).out_dir;
-  return file_make_name(out_dir, file, parts.extension, 0);
+  return file_make_name(out_dir, parts.name, parts.extension, 0);
 }
 
 // The file the model loader reads for the name: a name with a directory as it stands, any
@@ -83,7 +96,9 @@ void refuse_while_open(lua_State* L) {
 }
 
 int new_model_command(lua_State* L, bool force) {
-  const std::string name = string_arg(L, 1) + kModelExtension;
+  const std::string name =
+      model_file_stem(L, force ? "new_model_force" : "new_model", string_arg(L, 1)) +
+      kModelExtension;
   std::string title = string_arg(L, 2);
   if (title.size() > kTitleLength) title.resize(kTitleLength);
   refuse_while_open(L);
@@ -121,7 +136,7 @@ int qsl_load_model(lua_State* L) {
   std::string name = string_arg(L, 1);
   refuse_while_open(L);
   const bool mesh_file = name.find(kMeshMarker) != std::string::npos;
-  if (!mesh_file) name += kModelExtension;
+  if (!mesh_file) name = model_file_stem(L, "load_model", name) + kModelExtension;
   const std::string stem = without_extension(name);
   if (!file_exists(load_path(name))) {
     if (!qsl_state().script_directory && current_dir().empty())

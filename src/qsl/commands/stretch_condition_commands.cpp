@@ -56,7 +56,8 @@ void stretch_command(lua_State* L, const StretchCommand& c) {
     call.status = model::def_bcond_mech(sx1, sy1, sx2, sy2, 0.0f, value_2, c.kind, text, &stretch);
   else
     call.status = model::def_nccond(sx1, sy1, sx2, sy2, 0.0f, value_2, c.kind, text);
-  call.message = blank_pad(text, kStretchMessageLength);
+  if (call.status == model::kPointOffChains) text = off_chain_text(x1, y1, x2, y2);
+  call.message = blank_fill(text, kStretchMessageLength);
   if (call.status != 0) qsl_raise_status(L, c.name, call, ErrorForm::B);
   qsl_report_stretch(L, c.name, stretch);
 }
@@ -73,7 +74,8 @@ int def_nccond_direct(TPoint p1, TPoint p2, float re, float im, int kind, std::s
   std::string text;
   call.status = model::def_nccond(qsl_length(p1.x), qsl_length(p1.y), qsl_length(p2.x),
                                   qsl_length(p2.y), re, im, kind, text);
-  call.message = blank_pad(text, kStretchMessageLength);
+  if (call.status == model::kPointOffChains) text = off_chain_text(p1.x, p1.y, p2.x, p2.y);
+  call.message = blank_fill(text, kStretchMessageLength);
   return qsl_direct_status(call, message, true);
 }
 

@@ -61,7 +61,7 @@ void print_report(lua_State* L, const char* title, const calc::ThermReport& r, i
 CallStatus call_status(int status, const std::string& text, std::size_t length) {
   CallStatus call(length);
   call.status = status;
-  call.message = blank_pad(text.substr(0, std::min(text.size(), length)), length);
+  call.message = blank_fill(text, length);
   return call;
 }
 

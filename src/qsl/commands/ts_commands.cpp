@@ -24,7 +24,7 @@ namespace {
 constexpr int kTsCommandMessage = 400;
 constexpr int kStartCurrentsMessage = 60;
 
-using WholeRun = void (*)(const ts::TsRunArgs&, float&, int&, std::string&, int);
+using WholeRun = Status (*)(const ts::TsRunArgs&, float&, std::string&, int);
 
 // A negative moment of inertia accelerates the rotor against its torque: the refusal of both
 // roads of `set_ext_torque`, empty for an inertia that may stand.
@@ -38,9 +38,8 @@ float opt_real(lua_State* L, int arg, double fallback) {
 }
 
 int direct_run(WholeRun run, const ts::TsRunArgs& a, float& end_time, std::string& message) {
-  int status = 0;
   std::string text;
-  run(a, end_time, status, text, kTsCommandMessage);
+  const int status = run(a, end_time, text, kTsCommandMessage).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -66,10 +65,8 @@ int whole_run_command(lua_State* L, WholeRun run) {
   const ts::TsRunArgs a = ts_run_args(L);
   check_sliding_radius(L, "calc_field_ts");
   float end_time = 0.0f;
-  int status = 0;
   std::string text;
-  run(a, end_time, status, text, kTsCommandMessage);
-  if (status != 0) {
+  if (run(a, end_time, text, kTsCommandMessage).code != 0) {
     if (qsl_trace_on(L)) qsl_print("\n");
     qsl_error(L, "\ncalc_field_ts(),\n" + std::string(trimmed(text)));
   }
@@ -107,7 +104,7 @@ int calc_field_ts_init_direct(float dt_min, float dt_max, float err_min, float e
                               std::string& message) {
   int status = 0;
   std::string text;
-  ts::calc_field_ts_init(dt_min, dt_max, err_min, err_max, status, text, kTsCommandMessage);
+  status = ts::calc_field_ts_init(dt_min, dt_max, err_min, err_max, text, kTsCommandMessage).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -115,8 +112,9 @@ int calc_field_ts_step_direct(int back, float dt_min, float dt_step, float err_m
                               int& n_sub, std::string& message) {
   int status = 0, count = 0;
   std::string text;
-  ts::calc_field_ts_step(back, dt_min, dt_step, err_min, err_max, count, status, text,
-                         kTsCommandMessage);
+  status = ts::calc_field_ts_step(back, dt_min, dt_step, err_min, err_max, count, text,
+                                  kTsCommandMessage)
+               .code;
   if (status == 0) n_sub = count;
   return qsl_direct_text(status, text, message);
 }
@@ -142,7 +140,7 @@ int set_ext_torque_direct(float inertia, const std::array<float, 5>& load,
 int calc_start_currents_direct(float t_from, float t_to, int method, std::string& message) {
   int status = 0;
   std::string text;
-  ts::lua_calc_start_currents(t_from, t_to, method, status, text);
+  status = ts::lua_calc_start_currents(t_from, t_to, method, text).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -157,7 +155,7 @@ int qsl_calc_field_ts_init(lua_State* L) {
   const float err_min = opt_real(L, 3, 0.01), err_max = opt_real(L, 4, 0.1);
   int status = 0;
   std::string text;
-  ts::calc_field_ts_init(dt_min, dt_max, err_min, err_max, status, text, kTsCommandMessage);
+  status = ts::calc_field_ts_init(dt_min, dt_max, err_min, err_max, text, kTsCommandMessage).code;
   if (status != 0) {
     if (qsl_trace_on(L)) qsl_print("\n");
     qsl_error(L, "\ncalc_field_ts_init(),\n" + std::string(trimmed(text)));
@@ -172,8 +170,9 @@ int qsl_calc_field_ts_step(lua_State* L) {
   const float err_min = opt_real(L, 4, 0.01), err_max = opt_real(L, 5, 0.1);
   int n_sub = 0, status = 0;
   std::string text;
-  ts::calc_field_ts_step(back, dt_min, dt_step, err_min, err_max, n_sub, status, text,
-                         kTsCommandMessage);
+  status = ts::calc_field_ts_step(back, dt_min, dt_step, err_min, err_max, n_sub, text,
+                                  kTsCommandMessage)
+               .code;
   if (status != 0) {
     if (qsl_trace_on(L)) qsl_print("\n");
     qsl_error(L, "\ncalc_field_ts_step(),\n" + std::string(trimmed(text)));
@@ -214,7 +213,7 @@ int qsl_calc_start_currents(lua_State* L) {
   if (qsl_trace_on(L)) qsl_print("\ncalc_start_currents(), calc start currents by average methode\n");
   int status = 0;
   std::string text;
-  ts::lua_calc_start_currents(t_from, t_to, 0, status, text);
+  status = ts::lua_calc_start_currents(t_from, t_to, 0, text).code;
   if (status != 0) {
     if (qsl_trace_on(L)) qsl_print("\n");
     qsl_error(L, "\ncalc_start_currents(),\n" + std::string(trimmed(text)));

@@ -183,8 +183,9 @@ int def_new_bar_direct(TPoint p, int& key, int colour, std::string_view name, fl
     return 1;
   }
   return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
-    ts::lua_def_new_bar(x, y, key, colour, name16(name), cur_re, cur_im, direction, rlength,
-                        conductivity, mu_r, ref_system, velo_1, velo_2, status, text);
+    status = ts::lua_def_new_bar(x, y, key, colour, name16(name), cur_re, cur_im, direction,
+                                 rlength, conductivity, mu_r, ref_system, velo_1, velo_2, text)
+                 .code;
     if (status != 0) key = 0;
   });
 }
@@ -193,8 +194,9 @@ int def_branch_of_new_wdg_direct(TPoint p, int& key, int colour, std::string_vie
                                  int conductor, int source, int direction, int turns,
                                  std::string& message) {
   return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
-    ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source, direction,
-                                  turns, status, text);
+    status = ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source,
+                                           direction, turns, text)
+                 .code;
     if (status != 0) key = 0;
   });
 }
@@ -202,48 +204,50 @@ int def_branch_of_new_wdg_direct(TPoint p, int& key, int colour, std::string_vie
 int add_branch_to_wdg_direct(TPoint p, int key, int direction, int connection, int turns,
                              std::string& message) {
   return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
-    ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
+    status = ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, text).code;
   });
 }
 
 int change_wdg_type_direct(int key, int conductor, int source, std::string& message) {
   return direct_call(message, [&](int& status, std::string& text) {
-    ts::lua_change_wdg_type(key, conductor, source, status, text);
+    status = ts::lua_change_wdg_type(key, conductor, source, text).code;
   });
 }
 
 int add_to_wdg_nt_direct(TPoint p, int key, float turns, int direction, int connection,
                          std::string& message) {
   return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
-    ts::lua_add_to_wdg_nt(x, y, key, turns, direction, connection, status, text);
+    status = ts::lua_add_to_wdg_nt(x, y, key, turns, direction, connection, text).code;
   });
 }
 
 int add_to_wdg_direct(TPoint p, int key, int direction, int connection, std::string& message) {
   return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
-    ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
+    status = ts::lua_add_to_wdg(x, y, key, direction, connection, text).code;
   });
 }
 
 int def_wdg_material_direct(int key, float conductivity, float mu_r, float fill_pct,
                             float length_pct, std::string& message) {
   return direct_call(message, [&](int& status, std::string& text) {
-    ts::lua_def_wdg_material(key, conductivity, 0, mu_r, fill_pct / 100.0f, length_pct / 100.0f,
-                             status, text);
+    status = ts::lua_def_wdg_material(key, conductivity, 0, mu_r, fill_pct / 100.0f,
+                                      length_pct / 100.0f, text)
+                 .code;
   });
 }
 
 int def_wdg_material_nl_direct(int key, float conductivity, std::string_view curve,
                                float fill_pct, float length_pct, std::string& message) {
   return direct_call(message, [&](int& status, std::string& text) {
-    ts::lua_def_wdg_material_nl(key, conductivity, curve.substr(0, kWindingFileNameLength),
-                                fill_pct / 100.0f, length_pct / 100.0f, status, text);
+    status = ts::lua_def_wdg_material_nl(key, conductivity, curve.substr(0, kWindingFileNameLength),
+                                         fill_pct / 100.0f, length_pct / 100.0f, text)
+                 .code;
   });
 }
 
 int def_ext_resist_direct(int key, float resistance, float inductance, std::string& message) {
   return direct_call(message, [&](int& status, std::string& text) {
-    ts::lua_def_ext_resist(key, resistance, inductance, status, text);
+    status = ts::lua_def_ext_resist(key, resistance, inductance, text).code;
   });
 }
 
@@ -333,10 +337,12 @@ int qsl_def_new_bar(lua_State* L) {
     qsl_error(L, "def_new_bar(), " + refusal);
   int key = 0, status = 0;
   std::string text;
-  ts::lua_def_new_bar(x, y, key, colour, name16(name), static_cast<float>(cur_re),
-                      static_cast<float>(cur_im), direction, static_cast<float>(rlength),
-                      static_cast<float>(conductivity), static_cast<float>(mu_r), ref_system,
-                      static_cast<float>(velo_1), static_cast<float>(velo_2), status, text);
+  status =
+      ts::lua_def_new_bar(x, y, key, colour, name16(name), static_cast<float>(cur_re),
+                          static_cast<float>(cur_im), direction, static_cast<float>(rlength),
+                          static_cast<float>(conductivity), static_cast<float>(mu_r), ref_system,
+                          static_cast<float>(velo_1), static_cast<float>(velo_2), text)
+          .code;
   model::mark_command_point(x, y);
   return finish_creation(L, "def_new_bar", key, status, text);
 }
@@ -359,8 +365,9 @@ int qsl_def_branch_of_new_wdg(lua_State* L) {
                static_cast<double>(turns), direction_word(direction));
   int key = 0, status = 0;
   std::string text;
-  ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source, direction,
-                                turns, status, text);
+  status = ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source,
+                                         direction, turns, text)
+               .code;
   model::mark_command_point(x, y);
   qsl_state().current_branch_turns = turns;
   return finish_creation(L, "def_branch_of_new_wdg", key, status, text);
@@ -379,7 +386,7 @@ int qsl_add_branch_to_wdg(lua_State* L) {
                direction_word(direction), connection == 1 ? "par" : "ser",
                static_cast<double>(turns));
   return change_at(L, "add_branch_to_wdg", x, y, [&](int& status, std::string& text) {
-    ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
+    status = ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, text).code;
   });
 }
 
@@ -389,7 +396,7 @@ int qsl_change_wdg_type(lua_State* L) {
   int source = source_kind(L, 3, "change_wdg_type");
   if (qsl_trace_on(L)) qsl_printf("Change type of winding: key=%d\n", key);
   return change_command(L, "change_wdg_type", [&](int& status, std::string& text) {
-    ts::lua_change_wdg_type(key, conductor, source, status, text);
+    status = ts::lua_change_wdg_type(key, conductor, source, text).code;
   });
 }
 
@@ -407,8 +414,9 @@ int qsl_add_to_wdg_nt(lua_State* L) {
     qsl_printf("Add coil side to winding: key=%d, dir=%s, con=%s, turns=%g\n", key,
                direction_word(direction), connection == 1 ? "par" : "ser", turns);
   return change_at(L, "add_to_wdg_nt", x, y, [&](int& status, std::string& text) {
-    ts::lua_add_to_wdg_nt(x, y, key, static_cast<float>(turns), direction, connection, status,
-                          text);
+    status =
+        ts::lua_add_to_wdg_nt(x, y, key, static_cast<float>(turns), direction, connection, text)
+            .code;
   });
 }
 
@@ -423,7 +431,7 @@ int qsl_add_to_wdg(lua_State* L) {
   key = qsl_winding_key(L, "add_to_wdg", key);
   coil_side_trace(L, "Add coil side to winding", key, direction, connection, "\n");
   return change_at(L, "add_to_wdg", x, y, [&](int& status, std::string& text) {
-    ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
+    status = ts::lua_add_to_wdg(x, y, key, direction, connection, text).code;
   });
 }
 
@@ -440,8 +448,8 @@ int qsl_add_to_bar(lua_State* L) {
   key = qsl_winding_key(L, "add_to_bar", key);
   coil_side_trace(L, "Add bar to winding", key, direction, connection, "\n");
   return change_at(L, "add_to_bar", x, y, [&](int& status, std::string& text) {
-    ts::lua_add_to_bar(x, y, key, direction, connection, conductivity, mu_r, rlength, status,
-                       text);
+    status = ts::lua_add_to_bar(x, y, key, direction, connection, conductivity, mu_r, rlength, text)
+                 .code;
   });
 }
 
@@ -450,16 +458,17 @@ int qsl_def_wdg_material(lua_State* L) {
   double conductivity = qsl_nonnegative_arg(L, 2);
   double mu_r = luaL_checknumber(L, 3);
   double fill = fill_percent_arg(L, "def_wdg_material", 4);
-  double length = qsl_positive_arg(L, 5);
+  double length = qsl_length_percent_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, permeability=%g, "
                "fillfactor=%g, relativ lenght=%g\n",
                key, conductivity, mu_r, fill, length);
   float mu = static_cast<float>(mu_r);
   return change_command(L, "def_wdg_material_lin", [&](int& status, std::string& text) {
-    ts::lua_def_wdg_material(key, static_cast<float>(conductivity), 0, mu,
-                             static_cast<float>(fill / 100.0),
-                             static_cast<float>(length / 100.0), status, text);
+    status = ts::lua_def_wdg_material(key, static_cast<float>(conductivity), 0, mu,
+                                      static_cast<float>(fill / 100.0),
+                                      static_cast<float>(length / 100.0), text)
+                 .code;
   });
 }
 
@@ -468,15 +477,16 @@ int qsl_def_wdg_material_nl(lua_State* L) {
   double conductivity = qsl_nonnegative_arg(L, 2);
   std::string curve = qsl_text_arg(L, 3, kWindingFileNameLength);
   double fill = fill_percent_arg(L, "def_wdg_material_nl", 4);
-  double length = qsl_positive_arg(L, 5);
+  double length = qsl_length_percent_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, material=%s, fillfactor=%g, "
                "relativ lenght=%g\n",
                key, conductivity, curve.c_str(), fill, length);
   return change_command(L, "def_wdg_material_lin", [&](int& status, std::string& text) {
-    ts::lua_def_wdg_material_nl(key, static_cast<float>(conductivity), curve,
-                                static_cast<float>(fill / 100.0),
-                                static_cast<float>(length / 100.0), status, text);
+    status = ts::lua_def_wdg_material_nl(key, static_cast<float>(conductivity), curve,
+                                         static_cast<float>(fill / 100.0),
+                                         static_cast<float>(length / 100.0), text)
+                 .code;
   });
 }
 
@@ -489,8 +499,9 @@ int qsl_def_ext_resist(lua_State* L) {
     qsl_printf("Define external winding parameter: key=%d, resistance=%g, inductance=%g\n", key,
                resistance, inductance);
   return change_command(L, "def_ext_resist", [&](int& status, std::string& text) {
-    ts::lua_def_ext_resist(key, static_cast<float>(resistance), static_cast<float>(inductance),
-                           status, text);
+    status = ts::lua_def_ext_resist(key, static_cast<float>(resistance),
+                                    static_cast<float>(inductance), text)
+                 .code;
   });
 }
 

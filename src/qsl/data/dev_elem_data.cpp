@@ -10,6 +10,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
+#include "model/db/db_elements.h"
 #include "model/mesh/element_geometry.h"
 #include "qsl/data/dev_commands.h"
 #include "qsl/data/dev_keys_at_point.h"
@@ -142,8 +143,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
     elem_loss_current(key, loss, re, im);
     data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
   } else if (name == "pmfelosd") {
-    const float scale = control().coord_system == kCoordRz ? 1e-6f : 1e-9f;
-    data.set_reals({t.loss_density[u] * scale});
+    data.set_reals({model::ele_loss_density_shown(key)});
   } else {
     return data.fail(kTexts.unknown);
   }

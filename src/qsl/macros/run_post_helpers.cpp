@@ -104,7 +104,7 @@ void lua_rotate_angle_input(int& group, int& entry, int& status, std::string& me
 
 void lua_calc_field_s(int& status, std::string& message, int message_len) {
   std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(status, curve_msg, check_msg);
+  status = calc::load_mc_for_calc(curve_msg, check_msg).code;
   if (status != 0) {
     run_post_helpers::pad(message, message_len, first_chars(trimmed(curve_msg).empty() ? check_msg : curve_msg, 60));
     return;
@@ -112,7 +112,7 @@ void lua_calc_field_s(int& status, std::string& message, int message_len) {
   calc::SolverControl& sc = *state().calc.solver;
   sc.relax_fact = 0.3f;
   sc.maxit = control().nonlin_flag != 0 ? model::nint(state().calc.fe_contr->num_nonl_it) : 1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
 }
 
 void lua_draw_f_lines() {

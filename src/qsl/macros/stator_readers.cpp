@@ -76,8 +76,10 @@ constexpr VarRead kStator3[] = {
 };
 
 void delta_angle(const ReadValues& v, ReaderCall&) {
-  model::ndchn_state().tpl.airgap_angle_step =
+  model::TplGeomState& tpl = model::ndchn_state().tpl;
+  tpl.airgap_angle_step =
       airgap_delta_angle(v.of("m.delta_angle_ndchn"), v.of("m.inside_diam"), v.of("m.airgap"));
+  tpl.airgap_step_asked = tpl.airgap_angle_step != 0.0f;
 }
 
 std::string_view stator_3_check(const ReadValues& v) {

@@ -464,6 +464,28 @@ int qsl_report_limit_stops(lua_State* L) {
   return stops.front().status;
 }
 
+void qsl_report_failures(lua_State* L) {
+  const std::vector<WorkFailure> failures = take_failures();
+  if (failures.empty()) {
+    qsl_log_held_messages();
+    return;
+  }
+  std::string text;
+  for (const WorkFailure& failure : failures) text += (text.empty() ? "" : "; ") + failure.text;
+  qsl_arg_error(L, text);
+}
+
+void qsl_raise_out_of_memory(lua_State* L, const std::exception_ptr& caught) {
+  try {
+    std::rethrow_exception(caught);
+  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    return;
+  }
+  const std::string stage = take_failed_stage();
+  qsl_arg_error(L, stage.empty() ? std::string("out of memory") : "out of memory in the " + stage);
+}
+
 void qsl_check_close_request(lua_State* L) {
   if (close_pending()) qsl_defer_exception(L, std::make_exception_ptr(CloseRequest{}));
 }

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <lua.hpp>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,17 @@ void qsl_check_close_request(lua_State* L);
 // warning line ("WARNING: <command>(), <text>", also on standard error in a run without a
 // console) and counted for the run. Returns the status of the first, 0 when there was none.
 int qsl_report_limit_stops(lua_State* L);
+// After a command: the failures its work noted (base/work_control.h: a file it could not write,
+// a run its input refused) end it as its error, "<command>(), cannot write pm.BCH: No space left
+// on device"; what it said on the message line goes into the log (qsl_log_message).
+void qsl_report_failures(lua_State* L);
+// A command that the memory it asked for ended: its error, "<command>(), out of memory in the
+// field solution, pass 2, solution of the equations" (the stages the work had reached), which a
+// script catches like every other. Returns when the exception is of another kind.
+void qsl_raise_out_of_memory(lua_State* L, const std::exception_ptr& caught);
 
 // Runs the body. An exception of the program that leaves it is returned (a standard exception
-// as a RuntimeException); the interpreter's own errors pass.
+// as a RuntimeException, the memory not had as itself); the interpreter's own errors pass.
 template <class Body>
 std::exception_ptr qsl_catch_program_exception(Body&& body) {
   try {
@@ -60,6 +69,8 @@ std::exception_ptr qsl_catch_program_exception(Body&& body) {
   } catch (const CloseRequest&) {
     return std::current_exception();
   } catch (const Exception&) {
+    return std::current_exception();
+  } catch (const std::bad_alloc&) {
     return std::current_exception();
   } catch (const std::exception& e) {
     return std::make_exception_ptr(RuntimeException(e.what(), __FILE__, __LINE__, "qsl_guarded"));
@@ -93,8 +104,10 @@ int qsl_guarded(lua_State* L) {
     caught = qsl_catch_program_exception([&] {
       results = Command(L);
       qsl_report_limit_stops(L);
+      qsl_report_failures(L);
     });
     if (!caught) return results;
+    qsl_raise_out_of_memory(L, caught);
   }
   qsl_defer_exception(L, caught);
 }

@@ -1,6 +1,7 @@
 #include "grf/view_state.h"
 #include "qsl/runtime/qsl_context.h"
 
+#include <cmath>
 #include <lua.hpp>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "base/version.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "model/chains/chain_limits.h"
 #include "msk/terminal_services.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -295,6 +297,11 @@ int qsl_global_unit(lua_State* L) {
 
 int qsl_ndt(lua_State* L) {
   double distance = qsl_positive_arg(L, 1);
+  // A distance beyond the model's extent lays every chain with its fewest nodes: no mesh is
+  // meant by it.
+  if (!(std::fabs(qsl_length(distance)) <= model::kModelExtent))
+    qsl_error(L, "ndt(), argument 1 lies beyond the model's extent (100 m): " +
+                     number_text(distance));
   qsl_state().node_distance = distance;
   if (qsl_trace_on(L)) qsl_printf("Reference node distance is %g\n", distance);
   return 0;

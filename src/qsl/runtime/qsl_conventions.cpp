@@ -17,6 +17,8 @@ namespace quelm::qsl {
 
 namespace {
 
+[[noreturn]] void refuse_argument(lua_State* L, int arg, std::string_view what, double value);
+
 struct Keyword {
   const char* word;
   int code;
@@ -193,6 +195,24 @@ double qsl_nonnegative_arg(lua_State* L, int arg) {
   return value;
 }
 
+double qsl_length_percent_arg(lua_State* L, int arg, bool zero_taken) {
+  const double value = luaL_checknumber(L, arg);
+  if (zero_taken) qsl_require_nonnegative(L, arg, value);
+  else qsl_require_positive(L, arg, value);
+  if (!(value <= kMaxLengthPercent))
+    refuse_argument(L, arg,
+                    "is a length in per cent of the machine length: at most " +
+                        number_text(kMaxLengthPercent),
+                    value);
+  return value;
+}
+
+int qsl_key_arg(lua_State* L, int arg) {
+  const double value = luaL_checknumber(L, arg);
+  if (value != std::trunc(value)) refuse_argument(L, arg, "is a key: a whole number", value);
+  return qsl_trunc(value);
+}
+
 int qsl_trunc(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return std::numeric_limits<int>::max();
@@ -243,7 +263,7 @@ void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
   constexpr std::size_t kMessageLength = 60;
   CallStatus call(kMessageLength);
   call.status = status;
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   qsl_raise_status(L, command, call, ErrorForm::A);
 }
 

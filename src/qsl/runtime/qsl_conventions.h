@@ -68,13 +68,25 @@ int qsl_positive_count_arg(lua_State* L, int arg);
 double qsl_positive_arg(lua_State* L, int arg);
 // a length that must not be negative, as the number given.
 double qsl_nonnegative_arg(lua_State* L, int arg);
+// The largest length of a region in per cent of the machine length (an overhang of a rotor or
+// a magnet is a few per cent, a region ten times as long as the machine none).
+inline constexpr double kMaxLengthPercent = 1000.0;
+// a region's length in per cent of the machine length, above 0 (or, `zero_taken`, not
+// negative: 0 is a length not given) as qsl_positive_arg (qsl_nonnegative_arg) and at most
+// kMaxLengthPercent: "def_mat_fm(), argument 5 is a length in per cent of the machine length:
+// at most 1000 (1e+09)".
+double qsl_length_percent_arg(lua_State* L, int arg, bool zero_taken = false);
+// a key of a record (a winding, a group): a whole number, "def_curr_wdg(), argument 1 is a
+// key: a whole number (1.5)".
+int qsl_key_arg(lua_State* L, int arg);
 // The same tests of a value the command has in hand already (a field of a table argument, an
 // optional argument given): a script error naming the argument when the test fails.
 void qsl_require_positive(lua_State* L, int arg, double value);
 void qsl_require_nonnegative(lua_State* L, int arg, double value);
 
 // The status and blank-padded message of N characters (60 or 200) that a command hands to its
-// computational routine.
+// computational routine; a routine's longer text (a refusal that names its file and line) is
+// kept whole (`blank_fill`), never cut to the field.
 struct CallStatus {
   explicit CallStatus(std::size_t length) : message(length, ' ') {}
   int status = 0;
@@ -96,7 +108,7 @@ int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline)
 // The same for a routine's message text: `message` receives the text without its trailing blanks
 // on a non-zero status, else it is emptied.
 int qsl_direct_text(int status, std::string_view text, std::string& message);
-// Raises "command(), message" (the message cut to 60 characters) on a non-zero status.
+// Raises "command(), message" (the message whole) on a non-zero status.
 void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
                          std::string_view text);
 // A computational routine's failure: its status code and message text.

@@ -112,12 +112,11 @@ bool read_answer(std::string& answer, bool word_only) {
       return false;
     }
     if (s.output_flags & kOutAnswerLog) {
-      if (s.answer_log == nullptr) {
+      if (!s.answer_log.is_open()) {
         qsl_fatal("MLog-Datei nicht ge\xC3\xB6" "ffnet (Variable \"MLogFile\")!");
         throw ProgramExit(kExitAbnormal);
       }
-      std::fprintf(s.answer_log, "%s\n", answer.c_str());
-      std::fflush(s.answer_log);
+      s.answer_log.write(answer + "\n");
     }
     return true;
   }
@@ -419,7 +418,9 @@ void num_linspace(double a, double b, int n, std::vector<double>& values) {
 // --- Files, answers, identifiers --------------------------------------------------------------
 
 std::FILE* fopen_or_fatal(const std::string& path, const char* mode) {
-  std::FILE* f = std::fopen(path.c_str(), mode);
+  // For reading only: a file the program writes is a checked file (io/files/checked_file.h).
+  const std::string_view m(mode);
+  std::FILE* f = m.find_first_of("wa+") == std::string_view::npos ? std::fopen(path.c_str(), mode) : nullptr;
   if (f == nullptr) qsl_fatal("Kann Datei \"" + path + "\" nicht \xC3\xB6" "ffnen!");
   return f;
 }
@@ -461,7 +462,7 @@ void batch_read_text(std::string& result) {
 void log_write_text(std::string_view text) {
   QslState& s = qsl_state();
   if (s.print_switch == 0 || !(s.output_flags & kOutLog)) return;
-  if (s.log == nullptr) {
+  if (!s.log.is_open()) {
     qsl_fatal("Log file is not opened (variable \"LogFile\")! (e: End) ");
     std::string word;
     std::cin >> word;
@@ -469,11 +470,7 @@ void log_write_text(std::string_view text) {
   }
   std::string copy;
   qsl_str_copy_n(copy, text, 1, 255);
-  for (FileSlot f : {s.log, s.journal}) {
-    if (f == nullptr) continue;
-    std::fputs(copy.c_str(), f);
-    std::fflush(f);
-  }
+  qsl_write_log_files(copy.substr(0, copy.find('\0')));
 }
 
 int lident(const char* line, std::string_view word) {

@@ -86,7 +86,8 @@ void num_linspace(double a, double b, int n, std::vector<double>& values);
 
 // --- Files, answers, identifiers --------------------------------------------------------------
 
-// The opened file; a failure is a fatal error "Kann Datei \"%s\" nicht öffnen!".
+// The file opened for reading; a failure is a fatal error "Kann Datei \"%s\" nicht öffnen!" (a
+// mode that writes is refused so: the program writes its files as checked files).
 std::FILE* fopen_or_fatal(const std::string& path, const char* mode);
 // Answer readers of batch operation (batch file with the batch bit, standard input with the
 // interactive bit, else nothing read and the result unchanged).

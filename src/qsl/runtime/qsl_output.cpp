@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -13,6 +14,7 @@
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
+#include "base/work_control.h"
 #include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -33,13 +35,7 @@ void write_stdout(std::string_view text) {
   std::fflush(stdout);
 }
 
-void write_log_files(std::string_view text) {
-  for (FileSlot f : {q().log, q().journal}) {
-    if (f == nullptr) continue;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fflush(f);
-  }
-}
+void write_log_files(std::string_view text) { qsl_write_log_files(text); }
 
 // The console sequence of a colour style.
 const char* colour_sequence(int style) {
@@ -67,15 +63,34 @@ void append_summary(std::string_view text) {
   s.append(text.substr(0, kOutputSummaryLimit - s.size()));
 }
 
+// A log or journal that cannot be written: said on standard error, and the run ends with a
+// non-zero status. The texts the log did not take go to standard error from then on.
+void tell_log_failure(const io::CheckedFile& f) {
+  const bool log = &f == &q().log;
+  std::fprintf(stderr, "%s%s\n", f.failure().c_str(),
+               log ? "; the run's texts from here on are on standard error" : "");
+  std::fflush(stderr);
+  keep_failure();
+}
+
 [[noreturn]] void end_program() {
   qsl_close_log_files();
   throw ProgramExit(kExitAbnormal);
 }
 
+// A message (an error, a warning) routed as `qsl_output` routes texts, but whole: the log holds
+// every message as it was given, a long file name and the reason after it included.
+void output_message(std::string_view text) {
+  unsigned flags = q().output_flags;
+  if (flags & kOutStdout) write_stdout(text);
+  if ((flags & kOutConsole) && q().console.print) q().console.print(text);
+  if (flags & kOutLog) write_log_files(text);
+}
+
 // The direct message of warnings and hints: stdout always, the files with bit 0x01.
 void direct_message(const char* label, int style, std::string_view message) {
   if (!output_printing()) return;
-  std::string text(first_chars(message, kLineLimit));
+  std::string text(message);
   write_stdout("\n");
   stdout_colour(style);
   write_stdout(label);
@@ -260,8 +275,15 @@ std::string named_by_command(std::string_view message) {
 
 }  // namespace
 
-void qsl_error(lua_State* L, std::string_view message) {
+void qsl_error(lua_State* L, std::string_view given) {
   QslState& s = q();
+  // The failures the work noted and nobody told are part of its error (once: a failure the
+  // error names already is not added again); one the message line showed is not repeated.
+  std::string message(given);
+  for (const WorkFailure& failure : take_failures())
+    if (!failure.told && message.find(failure.text) == std::string::npos) message += "; " + failure.text;
+  // What the command said on the message line comes before its error, unless the error says it.
+  qsl_log_held_messages(message);
   s.error_summary = "QSL-ERROR: ";
   if (output_printing()) {
     qsl_output("\n");
@@ -269,7 +291,7 @@ void qsl_error(lua_State* L, std::string_view message) {
     qsl_output("ERROR:");
     qsl_set_color(3);
   }
-  qsl_printf(" %.*s", static_cast<int>(message.size()), message.data());
+  if (output_printing()) output_message(" " + message);
   s.error_reason = std::string(message);
   s.error_place.clear();
   lua_Debug ar;
@@ -329,13 +351,15 @@ void qsl_error_f(std::string_view message) {
 }
 
 void qsl_warning(lua_State* L, std::string_view message) {
+  // What the command said on the message line before, unless the warning says it.
+  qsl_log_held_messages(message);
   if (output_printing()) {
     qsl_output("\n");
     qsl_set_color(9);
     qsl_output("WARNING:");
     qsl_set_color(3);
   }
-  qsl_printf(" %.*s\n", static_cast<int>(message.size()), message.data());
+  if (output_printing()) output_message(" " + std::string(message) + "\n");
 }
 
 void qsl_warning_f(std::string_view message) {
@@ -350,7 +374,7 @@ void qsl_warning_print(std::string_view message) { direct_message("WARNING:", 9,
 void qsl_hint(std::string_view message) { direct_message("HINT:", 7, message); }
 
 void qsl_error_exit(std::string_view message) {
-  std::string text(first_chars(message, kLineLimit));
+  std::string text(message);
   write_stdout("\n");
   stdout_colour(10);
   write_stdout("ERROR:");
@@ -450,44 +474,80 @@ std::string qsl_elapsed_text(long long s) {
   return text;
 }
 
-int fopen2(FileSlot& slot, const std::string& path, const char* mode) {
+int fopen2(io::CheckedFile& slot, const std::string& path, io::CheckedFile::Mode mode,
+           io::CheckedFile::Failures failures) {
   std::string message;
-  if (slot != nullptr) {
+  if (slot.is_open()) {
     message = "fopen2: File is already opened.";
   } else {
-    FileSlot f = std::fopen(path.c_str(), mode);
-    if (f != nullptr) {
-      slot = f;
-      return -1;
-    }
-    message = "fopen2: File \"" + path + "\" cannot be opened (error " + std::to_string(errno) + ").";
+    if (slot.open(path, mode, failures)) return -1;
+    message = "fopen2: File \"" + path + "\" cannot be opened (error " + std::to_string(slot.error()) + ").";
   }
   if (!output_printing()) end_program();
   qsl_error_exit(message);
   return 0;
 }
 
-int fclose2(FileSlot& slot) {
-  std::string message;
-  if (slot == nullptr) {
-    message = "fclose2: File is not opened.";
-  } else {
-    int rc = std::fclose(slot);
-    slot = nullptr;
-    if (rc == 0) return -1;
-    message = "fclose2: File cannot be closed (error " + std::to_string(errno) + ").";
+int fclose2(io::CheckedFile& slot) {
+  if (slot.is_open()) {
+    // A write that failed is the failure of the file (noted, or told by its owner), not of the
+    // slot.
+    slot.close();
+    return -1;
   }
   if (!output_printing()) end_program();
-  qsl_error_exit(message);
+  qsl_error_exit("fclose2: File is not opened.");
   return 0;
+}
+
+void qsl_write_log_files(std::string_view text) {
+  QslState& s = q();
+  for (io::CheckedFile* f : {&s.log, &s.journal}) {
+    if (!f->is_open()) continue;
+    if (!f->failed() && !f->write(text)) tell_log_failure(*f);
+    if (f == &s.log && f->failed()) {
+      std::fwrite(text.data(), 1, text.size(), stderr);
+      std::fflush(stderr);
+    }
+  }
 }
 
 void qsl_close_log_files() {
   QslState& s = q();
-  for (FileSlot* slot : {&s.log, &s.journal}) {
-    if (*slot != nullptr) std::fclose(*slot);
-    *slot = nullptr;
+  for (io::CheckedFile* f : {&s.log, &s.journal}) {
+    if (!f->is_open()) continue;
+    const bool had_failed = f->failed();
+    if (!f->close() && !had_failed) tell_log_failure(*f);
   }
+}
+
+namespace {
+
+void log_message_now(const std::string& text) {
+  QslState& s = q();
+  if (text == s.last_logged_message) return;
+  s.last_logged_message = text;
+  qsl_write_log_files(text + "\n");
+}
+
+}  // namespace
+
+void qsl_log_message(std::string_view text) {
+  QslState& s = q();
+  const std::string_view shown = trimmed(text);
+  if (shown.empty() || !(s.output_flags & kOutLog)) return;
+  if (!s.running_command.empty()) {
+    s.held_messages.emplace_back(shown);
+    return;
+  }
+  log_message_now(std::string(shown));
+}
+
+void qsl_log_held_messages(std::string_view error) {
+  std::vector<std::string> held;
+  held.swap(q().held_messages);
+  for (const std::string& text : held)
+    if (error.empty() || error.find(text) == std::string_view::npos) log_message_now(text);
 }
 
 void qsl_log_write(std::string_view text) {

@@ -83,11 +83,23 @@ std::string qsl_elapsed_text(long long seconds);
 
 // Opens a file into an empty slot; -1 on success. A slot in use or a file that cannot be opened
 // is reported as a fatal error; 0 when the user chose to continue.
-int fopen2(FileSlot& slot, const std::string& path, const char* mode);
-// Closes the slot's file and empties the slot; -1 on success, messages as `fopen2`.
-int fclose2(FileSlot& slot);
+int fopen2(io::CheckedFile& slot, const std::string& path, io::CheckedFile::Mode mode,
+           io::CheckedFile::Failures failures = io::CheckedFile::Failures::Noted);
+// Closes the slot's file; -1 on success, a slot not open as `fopen2`. A write of the file that
+// failed is the file's failure (io/files/checked_file.h), not the slot's.
+int fclose2(io::CheckedFile& slot);
+// The text, whole, into the log and the journal (each when open). A file that cannot be written
+// is said once on standard error, and the run ends with a non-zero status.
+void qsl_write_log_files(std::string_view text);
 // Closes the log and the journal, each when open.
 void qsl_close_log_files();
+// A text of the message line, whole, for the log and the journal (the log holds what the user
+// was told). While a script command runs it waits for the command's end, and an error of the
+// command that holds it already leaves it out: the log holds a reason once. Otherwise it goes
+// in at once. A blank text, and the text the log took last, are not logged.
+void qsl_log_message(std::string_view text);
+// The texts the commands held, into the log; those that `error` holds are left out.
+void qsl_log_held_messages(std::string_view error = {});
 
 // The further helpers of the output library.
 // The first 255 characters of the text into the log and the journal while printing is on.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,7 +84,10 @@ std::FILE* open_held_log(const std::string& path, bool& busy) {
     ::close(fd);
     return nullptr;
   }
-  std::FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w+") : nullptr;
+  // A device named as the log (/dev/null) is written in place: only a file is emptied.
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::FILE* f = (!regular || ::ftruncate(fd, 0) == 0) ? ::fdopen(fd, "w+") : nullptr;
   if (f == nullptr) ::close(fd);
   return f;
 }
@@ -92,8 +96,10 @@ std::FILE* open_held_log(const std::string& path, bool& busy) {
 // it would lose that run's results and mix the two runs' lines); then a log of its own,
 // "QUELM-QSL-<process>.log", which the run names on standard error and in the log itself.
 void open_run_log(QslState& s) {
-  if (s.log != nullptr) {
-    fopen2(s.log, kLogName, "w+");  // refused: "already opened"
+  constexpr auto kLog = io::CheckedFile::Mode::Log;
+  constexpr auto kOwn = io::CheckedFile::Failures::OwnerTells;
+  if (s.log.is_open()) {
+    fopen2(s.log, kLogName, kLog, kOwn);  // refused: "already opened"
     return;
   }
   bool busy = false;
@@ -104,10 +110,10 @@ void open_run_log(QslState& s) {
     f = open_held_log(name, busy);
   }
   if (f == nullptr) {
-    fopen2(s.log, name, "w+");  // the reason, and the end of the program
+    fopen2(s.log, name, kLog, kOwn);  // the reason, and the end of the program
     return;
   }
-  s.log = f;
+  s.log.adopt(f, name, kOwn);
   s.log_name = name;
   if (name == kLogName) return;
   const std::string notice = std::string(kLogName) +
@@ -115,8 +121,7 @@ void open_run_log(QslState& s) {
                              name + "\n";
   std::fputs(notice.c_str(), stderr);
   std::fflush(stderr);
-  std::fputs(notice.c_str(), s.log);
-  std::fflush(s.log);
+  qsl_write_log_files(notice);
 }
 
 }  // namespace
@@ -128,7 +133,7 @@ int qsl_log_open(int flag) {
   s.output_flags |= kOutLog;
   if (flag != 0) {
     open_run_log(s);
-    fopen2(s.journal, kJournalName, "a");
+    fopen2(s.journal, kJournalName, io::CheckedFile::Mode::Log, io::CheckedFile::Failures::OwnerTells);
   }
   s.unit_of_length = 0.001;
   // Ctrl-B and Ctrl-T in a menu open the command line and the page of notices.
@@ -138,10 +143,8 @@ int qsl_log_open(int flag) {
 }
 
 int qsl_log_close() {
-  QslState& s = qsl_state();
-  if (s.log != nullptr) fclose2(s.log);
-  s.log_name.clear();
-  if (s.journal != nullptr) fclose2(s.journal);
+  qsl_close_log_files();
+  qsl_state().log_name.clear();
   return 0;
 }
 
@@ -172,7 +175,7 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
     qsl_run(s.context, qsl_run_mq);
     platform::mq_set_mode(2);
   }
-  if (s.demag_obs_file != nullptr) fclose2(s.demag_obs_file);
+  if (s.demag_obs_file.is_open()) fclose2(s.demag_obs_file);
   error_flag = s.error_flag;
   summary = caller_summary();
   if (s.exit_request) qsl_context_destroy(&s.context);
@@ -241,6 +244,8 @@ int qsl_run(QslContext& context, const QslJob& job) {
     result = 1;
   }
   context.in_debug_mode = false;
+  // What commands ended by an exception said on the message line.
+  qsl_log_held_messages(exception_text);
 
   if (result != 0) {
     std::string text;

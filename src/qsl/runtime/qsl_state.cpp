@@ -9,12 +9,8 @@ namespace quelm::qsl {
 QslState::~QslState() {
   if (context.L != nullptr) lua_close(context.L);
   context.L = nullptr;
-  for (FileSlot* slot :
-       {&log, &journal, &demag_obs_file, &batch_file, &answer_log, &agnp_step.file,
-        &calcfr.file}) {
-    if (*slot != nullptr) std::fclose(*slot);
-    *slot = nullptr;
-  }
+  if (batch_file != nullptr) std::fclose(batch_file);
+  batch_file = nullptr;
 }
 
 QslState& qsl_state() { return *state().qsl.run; }

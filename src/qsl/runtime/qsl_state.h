@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/files/checked_file.h"
 #include "qsl/airgap/agnp_coefficients.h"
 #include "qsl/airgap/evaluation_records.h"
 #include "qsl/backends/lua_poc_run.h"
@@ -127,6 +128,10 @@ struct QslState {
   // The name of the script command that runs (the innermost one), empty between commands: the
   // errors raised while it runs name it.
   std::string running_command;
+  // The texts of the message line that commands wrote and the log has not taken yet, and the
+  // text it took last (see qsl_log_message).
+  std::vector<std::string> held_messages;
+  std::string last_logged_message;
   // Metres per script length unit.
   double unit_of_length = 0.001;
   // Reference node distance of the node-chain commands (script units).
@@ -151,16 +156,16 @@ struct QslState {
 
   // Log "QUELM-QSL.log", journal "QUELM-QSL.jrn", and the observation file of the
   // demagnetisation evaluation that the script start closes after every run.
-  FileSlot log = nullptr;
-  FileSlot journal = nullptr;
+  io::CheckedFile log;
+  io::CheckedFile journal;
   // The name of the log this run writes (empty before it is opened): kLogName, or a log of its
   // own while another run in the folder holds that one.
   std::string log_name;
-  FileSlot demag_obs_file = nullptr;
+  io::CheckedFile demag_obs_file;
   // The batch answer file and the answer log of the batch input helpers (opened by no routine
   // of the program; a caller that wants batch answers opens them).
   FileSlot batch_file = nullptr;
-  FileSlot answer_log = nullptr;
+  io::CheckedFile answer_log;
 
   // The script file chosen in the file selection menu (at most 1023 characters); empty when none.
   std::string script_file_name;

@@ -19,6 +19,7 @@
 #include "store/modelfile/model_file_image.h"
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
+#include "io/units/write_checks.h"
 #include "model/db/db_list_check.h"
 #include "msk/msk_state.h"
 
@@ -41,7 +42,7 @@ FileSink::~FileSink() {
 }
 
 void FileSink::write(const void* p, std::size_t n) {
-  if (n != 0 && std::fwrite(p, 1, n, fp_) != n)
+  if (n != 0 && io::checked_write(fp_, file_.target(), p, n) != n)
     throw Abort{Abort::WriteFailed, io::file_failure("cannot write", file_.written(), errno)};
 }
 
@@ -274,7 +275,8 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
       // records it lacks keep their values.
     }
     // The accessors walk the lists without checks: a damaged one would not end.
-    const std::string damaged = model::damaged_db_list(*staging.image().db);
+    std::string damaged = model::damaged_db_list(*staging.image().db);
+    if (damaged.empty()) damaged = model::damaged_db_key(*staging.image().db);
     if (!damaged.empty()) throw Abort{Abort::Refused, name + " is damaged: " + damaged};
     correct_values(staging.image());
     staging.commit();
@@ -301,6 +303,7 @@ int write_bytes(std::string& bytes) {
     prepare_write(m);
     MemorySink sink(written);
     std::unique_ptr<Walker> w = make_writer(Form::Binary, sink);
+    w->checks_values = true;
     walk_model_file(*w, m);
   } catch (const Abort& a) {
     return report(a, false);
@@ -315,6 +318,7 @@ int write_file(const std::string& name, Form form, bool older_layout) {
     prepare_write(m);
     FileSink sink(name);
     std::unique_ptr<Walker> w = make_writer(form, sink);
+    w->checks_values = true;
     if (older_layout) {
       walk_header(*w, m);
       walk_tables(*w, m, TurnsStyle::ModelFile);

@@ -33,13 +33,53 @@ void Walker::check_read(std::size_t real, float value) {
                            ", which is no finite number");
 }
 
+void Walker::check_written(std::size_t real, float value) {
+  if (real == 0 || !checks_values) return;
+  // The reader refuses such a file: a model file on disk is not replaced by one that cannot
+  // be opened again.
+  stop(Abort::Refused, record_name() + " would hold " + number_text(value) +
+                           " as its real number " + std::to_string(real) +
+                           ", which is no finite number");
+}
+
 namespace {
+
+// The first real of a record that is not a finite number, counted from 1 within the record.
+class RealWatch {
+ public:
+  void start(bool look) {
+    look_ = look;
+    reals_ = 0;
+    first_bad_ = 0;
+    bad_value_ = 0.0f;
+  }
+  void look_at(std::span<const float> v) {
+    if (look_ && first_bad_ == 0)
+      for (std::size_t i = 0; i < v.size(); ++i)
+        if (!std::isfinite(v[i])) {
+          first_bad_ = reals_ + i + 1;
+          bad_value_ = v[i];
+          break;
+        }
+    reals_ += v.size();
+  }
+  // 0: none.
+  std::size_t first_bad() const { return first_bad_; }
+  float bad_value() const { return bad_value_; }
+
+ private:
+  bool look_ = false;
+  std::size_t reals_ = 0;
+  std::size_t first_bad_ = 0;
+  float bad_value_ = 0.0f;
+};
 
 // ---- Binary records ---------------------------------------------------------------------------
 
 class BinaryOut : public Fields {
  public:
   std::vector<std::byte> bytes;
+  RealWatch watch;
 
   void i16(std::int16_t& v) override { raw(&v, 2); }
   void i32(std::int32_t& v) override { raw(&v, 4); }
@@ -48,7 +88,10 @@ class BinaryOut : public Fields {
     auto s = static_cast<std::int16_t>(v);
     raw(&s, 2);
   }
-  void f32(float& v) override { raw(&v, 4); }
+  void f32(float& v) override {
+    raw(&v, 4);
+    watch.look_at(std::span<const float>(&v, 1));
+  }
   void l32(bool& v) override {
     std::int32_t w = v ? 1 : 0;
     raw(&w, 4);
@@ -61,7 +104,10 @@ class BinaryOut : public Fields {
   }
   void i16s(std::span<std::int16_t> v) override { raw(v.data(), v.size_bytes()); }
   void i32s(std::span<std::int32_t> v) override { raw(v.data(), v.size_bytes()); }
-  void f32s(std::span<float> v) override { raw(v.data(), v.size_bytes()); }
+  void f32s(std::span<float> v) override {
+    raw(v.data(), v.size_bytes());
+    watch.look_at(v);
+  }
 
  private:
   void raw(const void* p, std::size_t n) {
@@ -77,14 +123,11 @@ class BinaryIn : public Fields {
     bytes_ = record;
     pos_ = 0;
     wanted_ = 0;
-    look_ = look;
-    reals_ = 0;
-    first_bad_ = 0;
-    bad_value_ = 0.0f;
+    watch_.start(look);
   }
   // The first real of the record that is not a finite number, counted from 1 (0: none).
-  std::size_t first_bad_real() const { return first_bad_; }
-  float bad_value() const { return bad_value_; }
+  std::size_t first_bad_real() const { return watch_.first_bad(); }
+  float bad_value() const { return watch_.bad_value(); }
   // Bytes the fields asked for, and whether the record held exactly these.
   std::size_t wanted() const { return wanted_; }
   bool exact() const { return wanted_ == bytes_.size(); }
@@ -99,7 +142,7 @@ class BinaryIn : public Fields {
   }
   void f32(float& v) override {
     raw(&v, 4);
-    look_at(std::span<const float>(&v, 1));
+    watch_.look_at(std::span<const float>(&v, 1));
   }
   void l32(bool& v) override {
     std::int32_t w = 0;
@@ -121,24 +164,11 @@ class BinaryIn : public Fields {
   void i32s(std::span<std::int32_t> v) override { raw(v.data(), v.size_bytes()); }
   void f32s(std::span<float> v) override {
     raw(v.data(), v.size_bytes());
-    look_at(v);
+    watch_.look_at(v);
   }
 
  private:
-  void look_at(std::span<const float> v) {
-    if (look_ && first_bad_ == 0)
-      for (std::size_t i = 0; i < v.size(); ++i)
-        if (!std::isfinite(v[i])) {
-          first_bad_ = reals_ + i + 1;
-          bad_value_ = v[i];
-          break;
-        }
-    reals_ += v.size();
-  }
-  bool look_ = false;
-  std::size_t reals_ = 0;
-  std::size_t first_bad_ = 0;
-  float bad_value_ = 0.0f;
+  RealWatch watch_;
   // A field beyond the record's end keeps its value; the record is refused afterwards.
   void raw(void* p, std::size_t n) {
     wanted_ += n;
@@ -162,7 +192,9 @@ class BinaryWriter : public Walker {
   void record(std::string_view, const Body& body) override {
     ++records;
     out_.bytes.clear();
+    out_.watch.start(checks_values);
     body(out_);
+    check_written(out_.watch.first_bad(), out_.watch.bad_value());
     sink_.put_record(out_.bytes);
   }
 
@@ -206,6 +238,7 @@ class AsciiOut : public Fields {
  public:
   std::vector<io::OutValue> items;
   std::deque<std::string> texts;
+  RealWatch watch;
 
   void clear() {
     items.clear();
@@ -214,7 +247,10 @@ class AsciiOut : public Fields {
   void i16(std::int16_t& v) override { items.emplace_back(static_cast<std::int32_t>(v)); }
   void i32(std::int32_t& v) override { items.emplace_back(v); }
   void key(std::int32_t& v, bool) override { items.emplace_back(v); }
-  void f32(float& v) override { items.emplace_back(v); }
+  void f32(float& v) override {
+    items.emplace_back(v);
+    watch.look_at(std::span<const float>(&v, 1));
+  }
   void l32(bool& v) override { items.emplace_back(v); }
   void flag(std::int32_t& v) override { items.emplace_back(std::int32_t{v != 0 ? 1 : 0}); }
   void text(char* chars, std::size_t n) override {
@@ -284,7 +320,9 @@ class AsciiWriter : public Walker {
   void record(std::string_view format, const Body& body) override {
     ++records;
     out_.clear();
+    out_.watch.start(checks_values);
     body(out_);
+    check_written(out_.watch.first_bad(), out_.watch.bad_value());
     io::WriteResult r = io::format_write(io::Format(format), out_.items);
     if (r.iostat != 0)
       stop(Abort::WriteFailed, "record " + std::to_string(records) + ": " + r.message);

@@ -11,6 +11,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/files/run_scratch.h"
+#include "io/units/unit_table.h"
 
 namespace quelm::store {
 
@@ -36,6 +37,8 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   f.model_file_name = model.substr(0, kMaxFileName);
   const int form = s.io.file_dir_table->model_file_form;
   open_on(model, form, mode, f.model_unit);
+  // Why the model file did not open, for the command that opened it (the system's reason).
+  if (f.model_unit == 0) s.io.model_file->open_failure = s.io.units->message();
 
   const FileNameParts parts = file_split_name(model);
   auto beside = [&](const char* extension) {

@@ -133,8 +133,9 @@ class Walker {
   // reader then stops with `FileEnded`; a record cut inside is still refused.
   bool may_end = false;
   // Set for the reader of a model file: every real read must be a finite number and every
-  // point and node lie within the model's extent. The work buffers, which this run wrote a
-  // moment before, are taken as they were written (a result that is not a number among them).
+  // point and node lie within the model's extent; for its writer: every real written must be
+  // a finite number. The work buffers, which this run wrote a moment before, are taken as
+  // they were written (a result that is not a number among them).
   bool checks_values = false;
 
  protected:
@@ -144,6 +145,10 @@ class Walker {
   // refusal of the first real that is not a finite number (`real`, counted from 1 within the
   // record; 0 when every real is finite).
   void check_read(std::size_t real, float value);
+  // What a writer of a model file does once a record's values are laid out: the refusal of
+  // the first real that is not a finite number (`real` as in check_read), which the reader
+  // would refuse.
+  void check_written(std::size_t real, float value);
 };
 
 // A record of the binary form holding these 32-bit reals.

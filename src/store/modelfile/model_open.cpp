@@ -274,7 +274,8 @@ void create_new_model(std::string_view name, std::string_view title, std::string
     return;
   }
 
-  open_protocol(file_make_name(dir, base, "PROT", 0));
+  // The protocol is named as the model file is, blanks made "_".
+  open_protocol(file_make_name(dir, file_name_without_blanks(base), "PROT", 0));
   const Opened opened = open_for_writing(path);
   if (!opened.ok) {
     status = 1;

@@ -552,6 +552,7 @@ bool save_par() {
   spec.file = file.written();
   spec.status = io::FileStatus::Replace;
   spec.form = form;
+  spec.reports_write_failure = true;
   std::string failure;
   if (units.open(unit, spec) != io::kIostatOk) {
     failure = units.message();
@@ -566,6 +567,7 @@ bool save_par() {
   // The unit is connected again to the parameter file, as it was.
   spec.file = name;
   spec.status = io::FileStatus::Old;
+  spec.reports_write_failure = false;
   units.open(unit, spec);
   if (failure.empty()) return true;
   s.io.model_file->message = "Parameter file not saved: " + failure;

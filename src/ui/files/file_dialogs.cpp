@@ -33,8 +33,7 @@ void show_form(int& form) {
 void take_proposal(const std::string& name, const std::string& out_dir, int out_form,
                    std::string_view text_extension, std::string_view binary_extension,
                    std::string& path) {
-  std::string file_name(trimmed(name));
-  std::replace(file_name.begin(), file_name.end(), ' ', '_');
+  const std::string file_name = file_name_without_blanks(trimmed(name));
   path = file_make_name(out_dir, file_name,
                         trimmed(out_form == io::kFileFormBinary ? binary_extension : text_extension),
                         0);

@@ -143,7 +143,7 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
       return;
     }
     if (state().io.file_units->protocol_unit == 0)
-      store::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
+      store::open_protocol(file_make_name(out_dir_, file_name_without_blanks(name_), "PROT", 0));
     model_open = 1;
     status = 0;
     return;

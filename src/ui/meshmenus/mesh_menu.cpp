@@ -179,7 +179,9 @@ bool Menu::automatic() {
     return true;
   }
   if (open < 0) return false;
-  model::mesh_all_se(c.mesh_order_setting, 1, 1);
+  // A region the generator refuses has been shown (" No Mesh_generation !!"); the menu keeps
+  // the mesh made so far, whose quality it tests next.
+  (void)model::mesh_all_se(c.mesh_order_setting, 1, 1);
   words().set_integer(kWordMeshState2, 1);
   store::save_par();
   fault_ = model::test_mesh_con();
@@ -244,7 +246,7 @@ void Menu::define_single() {
     int kind = order == 1 ? shape : shape + 2;
     int flag = 0, key = 0, result = 0;
     std::string text;
-    model::def_mesh_se_xy(x, y, order, flag, kind, 1, key, 2.0f, result, text);
+    result = model::def_mesh_se_xy(x, y, order, flag, kind, 1, key, 2.0f, text).code;
     if (result != 0) {
       write_mess_row(text.empty() ? std::string(" Closed loop of node-chains around of (+) not found !!")
                                   : text);
@@ -285,8 +287,7 @@ void Menu::delete_single() {
       break;
     }
     model::draw_se_fill(model::kByKey, se, grf::view().background_colour, 0);
-    int deleted = 0;
-    model::del_se_mesh(se, deleted);
+    model::del_se_mesh(se);
     row_on();
   }
   clear_row(23);
@@ -336,7 +337,8 @@ void Menu::refine() {
       set_action("Refine Mesh");
       do {
         int success = 1;
-        model::refine_region_mesh(x, y, region_, elements, success, level);
+        // A refused refinement has put the mesh back and said why on the message line.
+        (void)model::refine_region_mesh(x, y, region_, elements, success, level);
       } while (pick(-6, x, y));
     }
   } else {
@@ -357,7 +359,9 @@ void Menu::refine() {
       model::sel_elements_region(std::span<const float>(px).first(m),
                                  std::span<const float>(py).first(m), elements, xm, ym);
       int success = 1;
-      if (!elements.empty()) model::refine_region_mesh(xm, ym, kRegionRange, elements, success, level);
+      // A refused refinement has put the mesh back and said why on the message line.
+      if (!elements.empty())
+        (void)model::refine_region_mesh(xm, ym, kRegionRange, elements, success, level);
     }
   }
   clear_row(23);

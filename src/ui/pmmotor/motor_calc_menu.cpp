@@ -121,7 +121,7 @@ void export_3d(const std::string& model_name) {
   if (status != 0) return;
   std::string message;
   calc::write_quelm_data_4_3d(name, status, message);
-  if (status != 0) write_mess(blank_pad(message, 60));
+  if (status != 0) write_mess(trimmed(message));
 }
 
 void fast_functions() {
@@ -199,7 +199,7 @@ void fem_motor_menu(MotorMenuArgs& a) {
       case kTurbo: {
         int status = 0;
         std::string message, names;
-        calc::load_bh_curves(status, message, 80, names);
+        status = calc::load_bh_curves(message, 80, names).code;
         if (status != 0) {
           a.error = status;
           return;
@@ -249,8 +249,9 @@ void fem_trans_short_circuit() {
   calc::TransShortCircuitServices services;
   services.save_tmp = [] { store::save_wrkbuf_tmp(); };
   services.restore_tmp = [] { store::rest_wrkbuf_tmp(); };
-  if (!calc::trans_short_circuit_field(services)) {
-    write_mess(blank_pad(kBcondRestored, 60));
+  if (const Status field = calc::trans_short_circuit_field(services); !field.ok()) {
+    // A failed solution has written its own message.
+    if (field.code == calc::kTransBcondError) write_mess(blank_pad(kBcondRestored, 60));
     return;
   }
   int cancel = 0, count = 0, range = 0, quantity = 0;

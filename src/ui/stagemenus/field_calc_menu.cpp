@@ -214,7 +214,7 @@ void field_options_static(std::vector<int>& /*menu*/) {
   model::scan_se_word3();
   int load_errors = 0;
   std::string message, curve_names;
-  calc::load_bh_curves(load_errors, message, 60, curve_names);
+  load_errors = calc::load_bh_curves(message, 60, curve_names).code;
 
   if (c.nonlin_flag != 0) {
     sc.nonlin_mode = 1;

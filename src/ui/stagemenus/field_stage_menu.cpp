@@ -141,7 +141,7 @@ void single_calculation() {
   c.field_freq = 0.0f;
   if (c.problem_type != kProblemMagnetostatic) return;
   int status = 0;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   state().calc.multi_ctrl->field_menu.single_result = kSingleResultWord;
   // One stored field solution: the save question offers to clear it.
   state().calc.loss_lists->loss_pos_count = 1;
@@ -179,7 +179,7 @@ void remanence_calculation() {
   solver().relax_fact = kRelaxFact;
   int status = 0;
   calc::check_bcond(status);
-  if (status == 0) calc::calc_field_mag(status);
+  if (status == 0) status = calc::calc_field_mag().code;
   write_mess_at(23, 1, -80, "");
   set_title("PM-Magn ");
   if (status == 0) fem_remanence();
@@ -268,21 +268,22 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
   for (int i = 0; i < windings; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
   const GraphicsOnScope graphics;
 
-  model::test_mesh_con();
+  // The quality test shows slim elements green and leaves the quality in the control words,
+  // which the protocol line below takes: its status adds nothing to that.
+  (void)model::test_mesh_con();
   io::FileUnits& u = *state().io.file_units;
   const float quality = c.ctrl_word_block.real(kWordMeshFactor);
   store::write_protocol(u.protocol_unit, u.protocol_name, mesh_quality_line(quality));
 
   const int entry_item = words.item;
   int item = kFieldCalone;
-  int status = 0;
-  calc::init_field_flags(status);
+  calc::init_field_flags();
   clear_rows();
   sc.maxit = 1;
   store::save_wrkbuf_tmp();
   int curve_flag = 0;
   std::string curve_text, check_text;
-  calc::load_mc_for_calc(curve_flag, curve_text, check_text);
+  curve_flag = calc::load_mc_for_calc(curve_text, check_text).code;
   if (c.nonlin_flag != 0) {
     sc.maxit = static_cast<int>(std::nearbyint(state().calc.fe_contr->num_nonl_it));
     if (sc.maxcop < kMinMaxcop) sc.maxcop = kResetMaxcop;

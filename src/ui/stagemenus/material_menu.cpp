@@ -216,7 +216,7 @@ void Menu::ferro() {
   region_loop(model::kMatTypeIron, false);
   int status = 0;
   std::string names;
-  calc::load_bh_curves(status, messages_[0], kMessageLength, names);
+  status = calc::load_bh_curves(messages_[0], kMessageLength, names).code;
   if (status == 0) model::check_mc_files(status);
 }
 
@@ -502,7 +502,7 @@ bool Menu::entry_checks() {
   store::save_wrkbuf_tmp();
   int status = 0;
   std::string names;
-  calc::load_bh_curves(status, messages_[0], kMessageLength, names);
+  status = calc::load_bh_curves(messages_[0], kMessageLength, names).code;
   messages_[1] = names.substr(0, std::min<std::size_t>(names.size(), kMessageLength));
   int missing = 0;
   if (status == 0 && model::mc_loaded_flag() != 0) model::check_mc_files(missing);
@@ -541,7 +541,9 @@ void Menu::run() {
         set_action("");
         return;
       case kSave:
-        model::test_mesh_con();
+        // The quality test marks slim elements and keeps the quality in the control words,
+        // which are saved with the model: its status adds nothing to that.
+        (void)model::test_mesh_con();
         store::save_wrkbuf();
         store::save_par();
         set_action("");

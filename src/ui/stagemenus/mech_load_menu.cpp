@@ -443,6 +443,12 @@ void fem_mech_calc() {
       line.append(trimmed(message));
       line.append("!!");
       write_mess(line);
+    } else if (item >= 2 && item <= 5) {
+      // The joints that opened, or are left under tension.
+      const bool loaded = item >= 4;
+      for (const std::string& note :
+           qsl::press_fit_notes(loaded ? "calc_mech_extended_ftm" : "calc_mech_extended"))
+        write_mess(note);
     }
   }
 }

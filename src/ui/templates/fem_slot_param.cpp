@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/view_state.h"
+#include "io/files/checked_file.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/model_file_state.h"
 #include "model/draw/dxf_capture.h"
@@ -484,23 +484,10 @@ bool update_makro_auto_file(const std::string& input_file, const std::string& da
   at(type_line + 1) = blank_pad(number_record(blank_pad(z2, 7) + "SLOT_NR         = ", entry, "! SLOT_NR " + part), kLineWidth);
   for (int l = first; l < first + kBlockLines; ++l)
     if (l != skipped) at(l) = block[static_cast<std::size_t>(l - first)];
-  const std::string fresh = input_file + ".new";
-  {
-    std::ofstream out(fresh, std::ios::trunc);
-    for (const std::string& l : lines) out << l << '\n';
-    out.flush();
-    if (!out) {
-      message = " MAKRO_AUTO input cannot be written: " + fresh;
-      std::error_code ec;
-      std::filesystem::remove(fresh, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(fresh, input_file, ec);
-  if (ec) {
-    message = " MAKRO_AUTO input cannot be replaced: " + input_file;
-    std::filesystem::remove(fresh, ec);
+  // The file takes the place of the old one only when written whole.
+  if (const std::string failure = io::write_text_file(input_file, lines, io::CheckedFile::Failures::OwnerTells);
+      !failure.empty()) {
+    message = " MAKRO_AUTO input cannot be written: " + failure;
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
+#include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
@@ -97,8 +98,10 @@ void close_script_file() {
   int unit = x.script_unit;
   const int closed = unit;
   std::string name;
-  io::file_close(unit, name, 1, io::kModeNew);
-  x.script_unit = -closed;
+  const bool whole = io::file_close(unit, name, 1, io::kModeNew);
+  // A new file that could not be written whole is gone: the next call makes it anew, with its
+  // header.
+  x.script_unit = whole || io::file_found(x.script_file_name) ? -closed : 0;
 }
 
 // ---- Header and heading ----

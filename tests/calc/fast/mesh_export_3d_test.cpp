@@ -9,11 +9,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/work_control.h"
+#include "io/units/write_checks.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
@@ -240,6 +243,29 @@ TEST(MeshExport3d, AFileThatCannotBeCreatedIsReported) {
   write_quelm_data_4_3d(path, status, message);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(message, " File could not be created: " + path);
+}
+
+// On a disk that fills up while the file is written (its writes fail after 1000 bytes, in the
+// middle of $Nodes): the export says so with the file and the system's reason, and no cut
+// file is left for Gmsh to refuse. Before, the file stayed with what fitted, and nothing said
+// why.
+TEST(MeshExport3d, AFileThatFillsTheDiskIsRefusedWithItsReasonAndRemoved) {
+  quelm::test::ScratchDir dir;
+  build_model();
+  take_failures();
+  const std::string path = dir.file("model.msh");
+  int status = -1;
+  std::string message;
+  {
+    const io::WriteLimit full("model.msh", 1000);
+    write_quelm_data_4_3d(path, status, message);
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message, "cannot write " + path + ": No space left on device");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  const std::vector<WorkFailure> failures = take_failures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].text, message);
 }
 
 }  // namespace

@@ -112,6 +112,32 @@ TEST(LdlqGridReduce, EqualAxisInductancesGiveLAtEveryPointTheMagnetFluxAndTheTor
   EXPECT_EQ(state().calc.multi_pos->load_pos_count, 37);
 }
 
+// The mean torque keeps the sign of the torques: a point on the d axis whose torque swings
+// about 0 has none, a braking point a negative one (the mean of the magnitudes would give
+// both a positive torque), over the period and over half of it.
+TEST(LdlqGridReduce, TheMeanTorqueKeepsItsSign) {
+  struct Case {
+    int positions;
+    double mean, swing;  // N m: the torque mean + swing cos(6 theta)
+    std::size_t beta, current;
+  };
+  for (const Case& c : {Case{37, 0.0, 2.0, 2, 1}, Case{37, -4.0, 0.25, 1, 2},
+                        Case{19, 0.0, 2.0, 2, 1}, Case{19, -4.0, 0.25, 1, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.positions << " positions, mean " << c.mean);
+    ideal_machine(c.positions);
+    PosResultTables& r = state().calc.multi_pos->results;
+    for (int k = 1; k <= c.positions; ++k) {
+      const double theta = 2.0 * kPi * 5.0 * (k - 1) / 180.0;
+      r.pos_torque.ref(k, 1, static_cast<int>(c.current) + 1, static_cast<int>(c.beta) + 1) =
+          static_cast<float>(c.mean + c.swing * std::cos(kRippleOrder * theta));
+    }
+    ASSERT_EQ(ldlq_grid_reduce(c.positions, magnet_args()), 0);
+    const IdentGrid& g = *state().calc.ident_grid;
+    EXPECT_NEAR(g.ldlq_torque[c.beta][c.current], c.mean, 1e-3 * c.swing);
+    EXPECT_NEAR(g.grid_ripple[c.beta][c.current], c.swing, 0.08 * c.swing);
+  }
+}
+
 TEST(LdlqGridReduce, AHalfPeriodRunIsContinuedToTheWholePeriod) {
   ideal_machine(19);  // 0 .. 90 degrees
   ASSERT_EQ(ldlq_grid_reduce(19, magnet_args()), 0);

@@ -155,6 +155,38 @@ TEST(LdlqResultTables, APointWithoutMeanTorqueShowsNoRippleInsteadOfInfinity) {
   EXPECT_NE(row.find("25 -30 0 0\n"), std::string::npos) << row;
 }
 
+// A grid run that kept the rotor and moved the windings on slot by slot (12 move steps or
+// fewer) has a "Torque FE" of one rotor position: two lines above the comparison's heading say
+// so, and only then; a braking point's ripple is given against the size of its mean torque.
+TEST(LdlqResultTables, TheComparisonSaysWhenItsTorqueIsThatOfOneRotorPosition) {
+  constexpr const char* kNote =
+      " Torque FE of 12 move steps or fewer: the rotor at one position, the currents\n"
+      " moved on slot by slot; the mean over the rotor positions takes more steps\n";
+  for (const int shifted : {1, 0}) {
+    SCOPED_TRACE(shifted);
+    quelm::test::ScratchDir dir;
+    int unit = -1;
+    io::file_open(dir.file("note.txt"), io::kFormText, io::kModeNew, unit);
+    LdlqTableInputs in = set_up(kCases[0]);
+    in.windings_shifted = shifted;
+    state().calc.ident_grid->ldlq_torque[1][2] = -5.0f;  // beta -30, current 25 A: braking
+    write_ldlq_result_tables(unit, in);
+    io::file_close_keep(unit);
+    const std::string text = quelm::test::read_file(dir.file("note.txt"));
+    const std::size_t note = text.find(kNote);
+    EXPECT_EQ(note != std::string::npos, shifted != 0) << text;
+    if (shifted != 0) {
+      EXPECT_EQ(text.find(" Wdg.-Curr  \t Angle Beta \t Torque FE  "),
+                note + std::string(kNote).size())
+          << text;
+    }
+    // The ripple 0.125 (2 + 3) = 0.625 N m of 5 N m: 12.5 %.
+    const std::string row = awk_cells(dir.file("note.txt"), 9, "$1+0, $2+0, $3+0, $8+0",
+                                      " Wdg.-Curr  ");
+    EXPECT_NE(row.find("25 -30 -5 12.5\n"), std::string::npos) << row;
+  }
+}
+
 }  // namespace
 }  // namespace ldlq_result_tables_test
 }  // namespace quelm::calc

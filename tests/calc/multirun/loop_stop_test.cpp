@@ -1,4 +1,5 @@
-// The stop test of the position loop and the HC limit line of the demagnetisation summary.
+// The stop test of the position loop, the stroke of a turning rotor and the HC limit line of
+// the demagnetisation summary.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "calc/multirun/demag_summary.h"
 #include "calc/multirun/position_stop.h"
+#include "calc/multirun/rotation_stroke.h"
 
 namespace quelm::calc {
 namespace loop_stop_test {
@@ -53,6 +55,25 @@ TEST(PositionStop, ARotationEndsAtTheEndOfItsRangeAndNotBefore) {
   }
 }
 
+// A stroke to an end at or below 0 reaches it from below: the test took |next| against |end|
+// and ended -400 .. -40 degrees after its first position, and never ended a stroke to 0.
+TEST(PositionStop, ARotationToAnEndAtOrBelowZeroRunsItsWholeStroke) {
+  struct Case {
+    double first, last;  // degrees
+  };
+  for (const Case c : {Case{-400, -40}, Case{-15, 0}, Case{-300, 0}, Case{-15, 30}}) {
+    SCOPED_TRACE(c.first);
+    PositionStop t;
+    t.rotation = true;
+    t.positions = 10;
+    t.range = c.last * std::numbers::pi / 180.0;
+    t.step = (c.last - c.first) * std::numbers::pi / 180.0 / 9.0;
+    const Walk w = walk(t, c.first * std::numbers::pi / 180.0, 20);
+    EXPECT_EQ(w.computed, 10);
+    EXPECT_EQ(w.last, t.range);
+  }
+}
+
 TEST(PositionStop, OnePositionOrNoStepEndsAfterTheFirst) {
   for (const bool rotation : {true, false}) {
     PositionStop t;
@@ -77,6 +98,39 @@ TEST(PositionStop, ALinearMovementTakesOneMorePositionAfterTheEnd) {
   const Walk w = walk(t, 0.0, 20);
   EXPECT_EQ(w.computed, 6);
   EXPECT_NEAR(w.last, 0.005, 1e-12);
+}
+
+// The stroke of a turning rotor from the two angles it is given, with a period of 180 degrees.
+TEST(RotationStroke, TheStrokeAskedForAnEmptyOneALongOneAndOneBackwards) {
+  struct Case {
+    double start, end;
+    bool cut_to_period;
+    double run_end;
+    bool one_period, cut, backwards;
+  };
+  const Case cases[] = {
+      {-15, 0, true, 0, false, false, false},      // an end at 0 is an end
+      {-400, -100, true, -220, false, true, false}, // cut to one period from the start
+      {-400, -100, false, -100, false, false, false},
+      {0, 0, true, 180, true, false, false},        // no stroke: one period
+      {30, 30, false, 210, true, false, false},
+      {30, 10, true, 10, false, false, true},
+      {-15, 165, true, 165, false, false, false},   // exactly one period
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.end));
+    const RotationStroke s = rotation_stroke(c.start, c.end, 180.0, c.cut_to_period);
+    EXPECT_EQ(s.start, c.start);
+    EXPECT_EQ(s.end, c.run_end);
+    EXPECT_EQ(s.one_period, c.one_period);
+    EXPECT_EQ(s.cut, c.cut);
+    EXPECT_EQ(s.backwards, c.backwards);
+  }
+  const RotationStroke back = rotation_stroke(30, 10, 180.0, true);
+  EXPECT_EQ(backwards_stroke_text(back, "m.phi_start", "m.range_phi"),
+            "Stroke backwards: m.range_phi 10 before m.phi_start 30 deg");
+  EXPECT_EQ(cut_stroke_text(rotation_stroke(-15, 400, 360.0, true)),
+            "The move range is cut to one period of the currents: -15 to 345 deg");
 }
 
 TEST(DemagSummary, TheHcLimitLineAndItsLimit) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "base/machine_param.h"
@@ -31,17 +32,24 @@ TEST(RunSetup, PositionsFromTheRequest) {
     const char* name;
     int request, periodicity, table_flag, keep, slots;
     int positions, request_word;
+    PositionRule rule;
+    const char* note;  // the line of a run that takes another count (30 degrees a cogging period)
   };
   const Case cases[] = {
-      {"periodicity 30", 30, 1, 0, 0, 12, 31, 31},
-      {"periodicity forbidden by argument 1", 30, 0, 0, 0, 12, 30, 30},
-      {"periodicity forbidden by the table flag", 30, 1, 1, 0, 12, 30, 30},
-      {"negative request by magnitude", -30, 1, 0, 0, 12, 30, -30},
-      {"few positions become 13", 8, 1, 0, 0, 12, 13, 8},
-      {"kept as requested", 8, 1, 0, 1, 12, 8, 8},
-      {"no request is one position", 0, 1, 0, 0, 12, 1, 0},
-      {"1000 is capped at 799", 1000, 1, 0, 0, 0, 799, 1000},
-      {"the periodicity never lowers the request", 700, 1, 0, 0, 12, 700, 700},
+      {"periodicity 30", 30, 1, 0, 0, 12, 31, 31, PositionRule::Periodic,
+       " 31 positions, not the 30 asked: 10 a cogging period of 30.000 Degr"},
+      {"periodicity forbidden by argument 1", 30, 0, 0, 0, 12, 30, 30, PositionRule::Asked, ""},
+      {"periodicity forbidden by the table flag", 30, 1, 1, 0, 12, 30, 30, PositionRule::Asked,
+       ""},
+      {"negative request by magnitude", -30, 1, 0, 0, 12, 30, -30, PositionRule::Asked, ""},
+      {"few positions become 13", 8, 1, 0, 0, 12, 13, 8, PositionRule::Minimum,
+       " 13 positions, not the 8 asked: at least 13"},
+      {"kept as requested", 8, 1, 0, 1, 12, 8, 8, PositionRule::Asked, ""},
+      {"no request is one position", 0, 1, 0, 0, 12, 1, 0, PositionRule::Asked, ""},
+      {"1000 is capped at 799", 1000, 1, 0, 0, 0, 799, 1000, PositionRule::Capped,
+       " 799 positions, not the 1000 asked: at most 799"},
+      {"the periodicity never lowers the request", 700, 1, 0, 0, 12, 700, 700,
+       PositionRule::Asked, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,9 +60,15 @@ TEST(RunSetup, PositionsFromTheRequest) {
     r.keep_positions = c.keep;
     r.slots = c.slots;
     int word = c.request;
-    EXPECT_EQ(run_positions(r, word), c.positions);
+    PositionRule rule = PositionRule::WindingShift;
+    EXPECT_EQ(run_positions(r, word, &rule), c.positions);
     EXPECT_EQ(word, c.request_word);
+    EXPECT_EQ(rule, c.rule);
+    EXPECT_EQ(position_count_note(std::abs(c.request), c.positions, rule, 30.0), c.note);
   }
+  // The windings shifted slot by slot: one position a slot pitch.
+  EXPECT_EQ(position_count_note(12, 13, PositionRule::WindingShift, 7.5),
+            " 13 positions, not the 12 asked: windings shifted by slot pitches of  7.500 Degr");
 }
 
 TEST(RunSetup, SkewSlicesFromHalfTheSkewAheadToHalfBehindAndOnceUnshifted) {

@@ -106,7 +106,7 @@ TEST_F(LdLqFrozenPhysics, IsotropicMachineSumsItsOrdersAndMatchesItsFluxLinkages
   switch_magnets(kMagnetsOff, magnets);
   for (std::size_t k = 0; k < 3; ++k) set_wdg_curr_rec(k == 0 ? 1.0f : 0.0f, args.phase_keys[k]);
   int status = 0;
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   ASSERT_EQ(status, 0);
   float psi[2] = {0.0f, 0.0f};
   for (std::size_t k = 0; k < 2; ++k) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ class ShownMessages : public MessageSink {
   void write_mess(std::string_view text) override { shown.emplace_back(text); }
   std::vector<std::string> shown;
 };
+
+// The message lines from here on, kept.
+ShownMessages& shown_messages() {
+  auto owned = std::make_unique<ShownMessages>();
+  ShownMessages& sink = *owned;
+  state().base.messages = std::move(owned);
+  return sink;
+}
 
 // The kept simulation file of one current angle, currents 0 and 7 A, orders 3 and 9 (Ld at
 // 7 A 1.5e-6 H/mm, Ie of order 9 there 42 A), tables of a0 = 1, c0 = 6 (p = 3).
@@ -121,9 +130,7 @@ TEST(RotidFastAnalytic, UnchangedTablesGiveNoSecondResultTable) {
 TEST(RotidFastAnalytic, MissingOrCutFileIsReported) {
   quelm::test::ScratchDir dir;
   dir.enter();
-  auto owned = std::make_unique<ShownMessages>();
-  ShownMessages& sink = *owned;
-  state().base.messages = std::move(owned);
+  ShownMessages& sink = shown_messages();
   state().io.model_file->model_name = "m";
   VltData data;
   EXPECT_EQ(read_vlt_data_t(data), 1);
@@ -133,6 +140,37 @@ TEST(RotidFastAnalytic, MissingOrCutFileIsReported) {
   ASSERT_EQ(sink.shown.size(), 2u);
   EXPECT_EQ(sink.shown[0], "No simulation file - Use DE-Vive - fast first");
   EXPECT_EQ(sink.shown[1], "Error in simulation file - Use DE-Vive - fast again");
+}
+
+// A real of the file that is not a finite number (the inductance Ld at 7 A, or the induced
+// current, made NaN and infinite) is a damaged file: refused as a cut one is, not taken.
+TEST(RotidFastAnalytic, ARealThatIsNotFiniteRefusesTheFile) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ShownMessages& sink = shown_messages();
+  copy_reference_vlt(dir);
+  const std::string whole = quelm::test::read_file(dir.file("m.VLT"));
+  struct Case {
+    float value;  // in the file
+    float bad;    // put in its place
+  };
+  for (const Case& c : {Case{1.5e-6f, std::numeric_limits<float>::quiet_NaN()},
+                        Case{42.0f, std::numeric_limits<float>::infinity()}}) {
+    SCOPED_TRACE(c.value);
+    std::string bytes = whole;
+    const std::string from(reinterpret_cast<const char*>(&c.value), 4);
+    const std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 4, std::string(reinterpret_cast<const char*>(&c.bad), 4));
+    quelm::test::write_file(dir.file("m.VLT"), bytes);
+    sink.shown.clear();
+    VltData data;
+    EXPECT_EQ(read_vlt_data_t(data), 1);
+    EXPECT_EQ(sink.shown, std::vector<std::string>{"Error in simulation file - Use DE-Vive - fast again"});
+  }
+  quelm::test::write_file(dir.file("m.VLT"), whole);
+  VltData data;
+  EXPECT_EQ(read_vlt_data_t(data), 0);
 }
 
 }  // namespace rotid_fast_analytic_test

@@ -81,9 +81,7 @@ class RotidLdLqProtocol : public qsl::test::QslFixture {
   }
   // The flux linkage (V s per metre) of every phase in the solution of the model as it stands.
   std::vector<double> linkages() {
-    int status = 0;
-    calc_field_mag(status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(calc_field_mag().code, 0);
     std::vector<double> psi;
     for (const std::int32_t key : phases_) {
       int kind = 7;

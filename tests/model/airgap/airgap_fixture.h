@@ -48,7 +48,7 @@ inline void meshed_ring(float r0, float r1, int nodes_per_half) {
   circle_of(r1, nodes_per_half);
   const Xy m = at_polar(0.5f * (r0 + r1), 0.3f);
   int status = 0;
-  mesh_se_at_point(m.x, m.y, status);
+  status = mesh_se_at_point(m.x, m.y).code;
   ASSERT_EQ(status, 0);
 }
 

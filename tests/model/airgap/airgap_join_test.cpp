@@ -228,7 +228,7 @@ void plane_parts(float shift) {
       ndchn_line(xs[i], ys[i], x2, y2, i % 2 == 0 ? 6 : 4, 0.0f);
     }
     int status = 0;
-    mesh_se_at_point(x0 + 0.05f, y0 + 0.5f * h, status);
+    status = mesh_se_at_point(x0 + 0.05f, y0 + 0.5f * h).code;
     ASSERT_EQ(status, 0);
   };
   strip(shift, 0.0f, 0.03f);

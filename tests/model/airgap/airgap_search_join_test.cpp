@@ -88,7 +88,7 @@ TEST_F(AirgapModel, SearchJoinRefusesCornersThatDoNotFaceEachOther) {
     ndchn_arc_center(r1, p1, r2, p2, 6, 0.0f);
     const Xy mpt = at_polar(0.5f * (a + b), turn + 0.5f * kEighth);
     int status = 0;
-    mesh_se_at_point(mpt.x, mpt.y, status);
+    status = mesh_se_at_point(mpt.x, mpt.y).code;
     ASSERT_EQ(status, 0);
   }
   set_window_ndchn(1);

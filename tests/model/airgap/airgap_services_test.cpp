@@ -100,7 +100,7 @@ void magnetised_square(float mx0, float my0, float mx, float my) {
   set_window_extent(-0.11f, 0.0f, -0.07f, 0.04f, 0);
   test::square_chains(-0.1f, 0.01f, 0.02f, 3);
   int status = 0;
-  mesh_se_at_point(-0.09f, 0.02f, status);
+  status = mesh_se_at_point(-0.09f, 0.02f).code;
   ASSERT_EQ(status, 0);
   const EleTable& t = db().ele_table;
   bool first = true;

@@ -113,8 +113,9 @@ inline Keys radial(Sector& s, int a, int b, double ra, double rb, double deg, in
 
 inline void mesh_at(double r, double deg) {
   int status = 0;
-  mesh_se_at_point(static_cast<float>(r * std::cos(rad(deg))),
-                   static_cast<float>(r * std::sin(rad(deg))), status);
+  status = mesh_se_at_point(static_cast<float>(r * std::cos(rad(deg))),
+                            static_cast<float>(r * std::sin(rad(deg))))
+               .code;
   ASSERT_EQ(status, 0) << "mesh at r " << r << " deg " << deg;
 }
 

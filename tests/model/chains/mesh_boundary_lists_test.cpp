@@ -57,7 +57,7 @@ Rectangle meshed_rectangle(bool second_order, bool reversed, bool arcs = false) 
   }
   control().mesh_order_setting = second_order ? 2 : 1;
   int status = 0;
-  mesh_se_at_point(0.02f, 0.01f, status);
+  status = mesh_se_at_point(0.02f, 0.01f).code;
   EXPECT_EQ(status, 0);
   return r;
 }
@@ -147,7 +147,7 @@ TEST(MeshBoundaryLists, NodeOffTheBoundaryIsRefused) {
       test::add_chain(c1, c2);
       test::add_chain(c2, r.corners[4]);
       int status = 0;
-      mesh_se_at_point(0.05f, 0.01f, status);
+      status = mesh_se_at_point(0.05f, 0.01f).code;
       ASSERT_EQ(status, 0);
       node = r.corners[3];
     }

@@ -328,7 +328,7 @@ void square_and_post() {
   float x2 = 0.012f, y2 = 0.015f;
   ndchn_line(0.012f, -0.005f, x2, y2, 2, 0.0f);
   int status = 0;
-  mesh_se_at_point(0.005f, 0.005f, status);
+  status = mesh_se_at_point(0.005f, 0.005f).code;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(get_numse(), 1);
 }

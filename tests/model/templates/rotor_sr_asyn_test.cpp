@@ -320,8 +320,7 @@ TEST_F(RotorSrAsyn, AnExistingBandIsKeptWithItsStep) {
   // Some meshed part elsewhere, as left by the template that built the band.
   set_window_extent(0.9f, 0.9f, 1.1f, 1.1f, 0);
   test::square_chains(1.0f, 1.0f, 0.01f, 3);
-  int status = 0;
-  mesh_se_at_point(1.005f, 1.005f, status);
+  ASSERT_EQ(mesh_se_at_point(1.005f, 1.005f).code, 0);
   ASSERT_GT(get_numel(), 2);
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.airgap_band_flags[0] = 1;

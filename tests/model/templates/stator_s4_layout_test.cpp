@@ -296,6 +296,9 @@ TEST(StatorS4Layout, AirGapStepLimitAndCoarserNodeDistance) {
   EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.0f, 1), computed);
   EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.004f, 1), 0.004f);  // a finer preset wins
   EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.02f, 1), computed);
+  // A step the script asked for (m.delta_angle_ndchn) is the step, finer or coarser.
+  EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.004f, 1, true), 0.004f);
+  EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.02f, 1, true), 0.02f);
   // Many position steps: every step of the rotation on a node.
   EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.0f, 72), 2.0f * kPi / (12.0f * 72.0f));
   EXPECT_EQ(s4_element_limit(0), 24500);
@@ -380,7 +383,7 @@ int mesh(const S4Region& r) {
     if (ele > 0) return -1;
   }
   int se = 0, status = 0;
-  mesh_se_at_point_t(r.at.x, r.at.y, se, status);
+  status = mesh_se_at_point_t(r.at.x, r.at.y, se).code;
   return status;
 }
 

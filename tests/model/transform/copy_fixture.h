@@ -110,7 +110,7 @@ inline void ring_sector(float r0, float r1, float angle, int side_nodes, int arc
   }
   const float rm = 0.5f * (r0 + r1), pm = 0.5f * angle;
   int status = 0;
-  mesh_se_at_point(rm * std::cos(pm), rm * std::sin(pm), status);
+  status = mesh_se_at_point(rm * std::cos(pm), rm * std::sin(pm)).code;
   ASSERT_EQ(status, 0);
 }
 

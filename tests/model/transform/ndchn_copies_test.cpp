@@ -527,7 +527,7 @@ class SquareTranslation : public CopyFixture {
       ndchn_line(c[i].x, c[i].y, x, y, 3, 0.0f);
     }
     int status = 0;
-    mesh_se_at_point(0.4f * kW, 0.3f * kW, status);
+    status = mesh_se_at_point(0.4f * kW, 0.3f * kW).code;
     ASSERT_EQ(status, 0);
     copy_test::magnetise_all(0.5f, 0.7f);
     nodes0 = get_numnd();

@@ -371,7 +371,7 @@ TEST(AirgapMachine, TorqueFromTheGapNodesIsTheMaxwellStressTorque) {
   const magstat::test::Model m = magstat::test::magnet_machine(mm);
   magstat::test::set_linear_magnetostatic(kCoordCartesian);
   int status = -1;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   ASSERT_EQ(status, 0);
   const magstat::test::GapTorques g = magstat::test::gap_torques(m);
   // The band of the gap layer: the node rings at 34.5 mm and 35 mm, cut at angle 0.

@@ -105,7 +105,7 @@ TEST_F(DemagObservationTest, ALimitAboveTheThresholdLeavesTheObservationOff) {
     EXPECT_EQ(share, -1.0f);
   }
   EXPECT_FALSE(std::filesystem::exists("motor_1.dem"));
-  EXPECT_EQ(qsl_state().demag_obs_file, nullptr);
+  EXPECT_FALSE(qsl_state().demag_obs_file.is_open());
 }
 
 TEST_F(DemagObservationTest, AModelWithoutMagnetsHasNoShare) {

@@ -256,9 +256,9 @@ TEST_F(FastCogging, TheDriverReplacesUnusableValues) {
 }
 
 // A path through the slots (45 mm, copper and air between the teeth) is no path the run can
-// move the rotor along: the run refuses it with status 11, and the driver reports it in the
-// caller's 20 characters, clears the radii and the radius and force request of the record,
-// and ends with its files closed.
+// move the rotor along: the run refuses it with status 11, and the driver reports the run's
+// reason ("elements along force/move path not in air") in the caller's 20 characters, clears
+// the radii and the radius and force request of the record, and ends with its files closed.
 TEST_F(FastCogging, ARefusedRunEndsWithItsStatusAndClearsThePaths) {
   build_motor();
   model::TplPar par{};
@@ -278,7 +278,7 @@ TEST_F(FastCogging, ARefusedRunEndsWithItsStatusAndClearsThePaths) {
   control().batch_mode = 1;
   fast_cogging(par, gpar, ipar, group, entry, ierr, file("cog.poc"), message, 20);
   EXPECT_EQ(ierr, 11);
-  EXPECT_EQ(message, " Problem with move p");
+  EXPECT_EQ(message, "elements along force");
   EXPECT_EQ(par[6], 0.0f);
   EXPECT_EQ(par[7], 0.0f);
   EXPECT_EQ(state().base.machine->fc_radius, 0.0f);

@@ -253,21 +253,34 @@ TEST_F(FastFrame, TheDriverSettlesItsParameters) {
   const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   const MachineParam& mp = *state().base.machine;
   {
+    // No pole pairs are one; the motor's quarter holds half a pole pitch of two poles, and the
+    // run is refused, its values settled all the same.
     Call c = period_call();
     c.par[1] = 0.0f;   // length
     c.par[2] = 0.0f;   // pole pairs
+    drive(c);
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(std::string(trimmed(c.message)),
+              "m.npols_gen 1 (m.num_pol_pair 1): 90 deg hold 0.5 of 2 poles");
+    EXPECT_EQ(c.par[1], 1.0f);
+    EXPECT_EQ(c.par[2], 1.0f);
+    EXPECT_EQ(mp.num_pol_pair, 1);
+  }
+  {
+    Call c = period_call();
+    c.par[1] = 0.0f;   // length
     c.par[14] = 20.0f; // current steps
     c.gpar[0] = 400.0f;
     drive(c);
     EXPECT_EQ(c.status, 0) << c.message;
     EXPECT_EQ(c.par[1], 1.0f);
-    EXPECT_EQ(c.par[2], 1.0f);
-    EXPECT_EQ(mp.num_pol_pair, 1);
+    EXPECT_EQ(c.par[2], 2.0f);
+    EXPECT_EQ(mp.num_pol_pair, 2);
     EXPECT_EQ(mc.nsteps, 16);
     EXPECT_FLOAT_EQ(mc.currents[15], 1.0f);
     EXPECT_FLOAT_EQ(mc.currents[1], 1.0f / 15.0f);
-    // The waveform run is cut to one period (360 degrees for one pole pair).
-    EXPECT_EQ(mc.range_phi, 360.0f);
+    // The waveform run is cut to one period (180 degrees for two pole pairs).
+    EXPECT_EQ(mc.range_phi, 180.0f);
     EXPECT_EQ(c.group, 11);
     EXPECT_EQ(c.entry, 1);
     EXPECT_NEAR(c.par[6], gap_radius() * 1000.0f, 1e-3f);
@@ -306,7 +319,6 @@ TEST_F(FastFrame, TheMacroRunIsRecordedInItsHistorySlot) {
   Call c = period_call();
   c.group = 11;
   c.entry = 1;
-  c.par[2] = 0.0f;  // one pole pair on return
   drive(c);
   ASSERT_EQ(c.status, 0) << c.message;
   EXPECT_EQ(h.name, "mult_cal_fast");
@@ -319,7 +331,7 @@ TEST_F(FastFrame, TheMacroRunIsRecordedInItsHistorySlot) {
     const char* label;
   };
   for (const Value& v : {Value{1, 100.0f, "Effect. armature length          [mm]"},
-                         Value{2, 1.0f, "Number of Pole pairs (> = 1)"},
+                         Value{2, 2.0f, "Number of Pole pairs (> = 1)"},
                          Value{9, 10.0f, "Nom. stator coil current(Peak) [A]"},
                          Value{12, 1.0f, "C-control: xx.poc=1;const current:= 6"}}) {
     SCOPED_TRACE(v.label);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "calc/ldlqide/gws_table.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/ld_lq_ident_altern.h"
@@ -185,6 +188,62 @@ TEST_F(LdLqIdentAlternRun, ADamagedFactorTableOfAFundamentalWaveStatorStopsTheRu
   EXPECT_EQ(said.back(), "./iso.GWS refused: the count of factor rows -5 is below 0");
   EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
   EXPECT_EQ(state().base.machine->arm_length, 120.0f);
+}
+
+// A factor table that is refused, whatever its fault (a cut file, a count beyond the rows it
+// holds, a factor that is no number, a length factor of -1 or 0): the run says why and stops
+// before its sweep, leaves neither a report nor a simulation file, and the refusal is the
+// failure of the run (the error of a script command, a non-zero exit without a console).
+// Before, a report of 259 bytes was left as if a run had been made, the run ended without a
+// failure, and factors of -1 and 0 were taken.
+TEST_F(LdLqIdentAlternRun, ARefusedFactorTableLeavesNoReportAndFailsTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 3>> rows;
+    int count;        // the count of the first record; -1: the rows' number
+    std::size_t cut;  // bytes kept of the file; 0: all
+    std::string refusal;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {"cut", {{1.0f, 1.0f, 1.0f}}, -1, 30, "./iso.GWS refused: it ends before factor row 1 of the 1 its first record counts"},
+      {"count beyond the rows", {{1.0f, 1.0f, 1.0f}}, 100000, 0,
+       "./iso.GWS refused: it ends before factor row 2 of the 100000 its first record counts"},
+      {"no number", {{nan, 1.0f, 1.0f}}, -1, 0, "./iso.GWS refused: factor row 1 holds nan, no finite number"},
+      {"length factor -1", {{-1.0f, 1.0f, 1.0f}}, -1, 0,
+       "./iso.GWS refused: factor row 1 holds the length factor -1, not above 0"},
+      {"factors 0", {{0.0f, 0.0f, 0.0f}}, -1, 0, "./iso.GWS refused: factor row 1 holds the length factor 0, not above 0"},
+      {"turns factor -2", {{1.0f, 1.0f, -2.0f}}, -1, 0,
+       "./iso.GWS refused: factor row 1 holds the turns factor -2, not above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    build_machine();
+    model::change_sr(1, [](model::SrFields& s) { s.name = "GWStator"; });
+    quelm::test::write_file(file("iso.SDA"), "011\tx:\t0\n");
+    calc::GwsTable table;
+    table.rows = c.rows;
+    ASSERT_TRUE(calc::write_gws_table(file("iso.GWS"), table));
+    std::string bytes = quelm::test::read_file(file("iso.GWS"));
+    if (c.count >= 0) std::memcpy(bytes.data() + 4, &c.count, 4);
+    if (c.cut > 0) bytes.resize(c.cut);
+    quelm::test::write_file(file("iso.GWS"), bytes);
+    std::vector<std::string> said;
+    state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+    take_failures();
+    calc::ld_lq_ident_altern(nullptr);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), c.refusal);
+    EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
+    EXPECT_FALSE(std::filesystem::exists(file("iso.PFR")));
+    const std::vector<WorkFailure> failures = take_failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text, c.refusal);
+    EXPECT_TRUE(failures[0].told);
+    EXPECT_EQ(state().base.machine->arm_length, 120.0f);
+  }
 }
 
 // The mask screen on a fake terminal whose message line only keeps its texts (it would wait

@@ -133,7 +133,7 @@ TEST_F(LdlqideSweepPhysics, IsotropicMachineGivesEqualAxesAndTheMagnetFluxBack) 
   std::vector<std::int32_t> keys;
   calc::zero_wdg_currents(keys);
   int status = 0;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   ASSERT_EQ(status, 0);
   float psi_d = 0.0f, psi_q = 0.0f;
   std::string message;

@@ -13,10 +13,12 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
@@ -339,6 +341,93 @@ TEST_F(PmMotorPhysics, WithLinearIronTheCoggingTorqueRepeatsAndMirrorsClosely) {
   }
   EXPECT_LT(repeat, 0.002 * peak);
   EXPECT_LT(mirror, 0.01 * peak);
+}
+
+// The cogging torque of a no-load run needs one cogging period (360 / lcm(12, 4) = 30
+// degrees here), not the electrical period: over 0 to 30 and 0 to 36 degrees it is that of a
+// run over two cogging periods at the same positions, its mean taken over whole periods; a run
+// over 24 degrees gives none and says why.
+// The message line, kept.
+class KeptMessages : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(PmMotorPhysics, OneCoggingPeriodGivesTheCoggingTorque) {
+  auto sink = std::make_unique<KeptMessages>();
+  const KeptMessages& kept = *sink;
+  state().base.messages = std::move(sink);
+  build_motor_with("dummy");
+  ASSERT_EQ(pre_models("FE-contr-data"), "");
+  run_fast(31, 0, 3000.0, 2.0 * kSlotPitchDeg);  // 2 degrees a step
+  const double reference = getval("cogg_torque");
+  ASSERT_GT(reference, 0.05) << log();  // N m
+  struct Case {
+    int positions;
+    double range;  // degrees
+    bool given;
+  };
+  for (const Case& c : {Case{16, kSlotPitchDeg, true}, Case{19, 36.0, true},
+                        Case{13, 24.0, false}}) {
+    SCOPED_TRACE(c.range);
+    const std::size_t before = kept.lines.size();
+    const RunTables r = run_fast(c.positions, 0, 3000.0, c.range);
+    ASSERT_EQ(r.n, c.positions);
+    const std::string why =
+        " No cogging torque: the run covers  24.000 Degr of the cogging period of  30.000 Degr";
+    const bool said = std::find(kept.lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                kept.lines.end(), why) != kept.lines.end();
+    EXPECT_EQ(said, !c.given);
+    if (c.given)
+      EXPECT_NEAR(getval("cogg_torque"), reference, 1e-3 * reference);
+    else
+      EXPECT_EQ(getval("cogg_torque"), 0.0);
+  }
+}
+
+// A run that takes another number of positions than the one asked for says so: 31 over the
+// electrical period of 180 degrees are raised to 10 a cogging period of 30 degrees, and one.
+TEST_F(PmMotorPhysics, ARunThatTakesAnotherCountOfPositionsSaysSo) {
+  auto sink = std::make_unique<KeptMessages>();
+  const KeptMessages& kept = *sink;
+  state().base.messages = std::move(sink);
+  build_motor_with("dummy");
+  const RunTables r = run_fast(31, 0, 3000.0);
+  EXPECT_EQ(r.n, 61);
+  EXPECT_NE(std::find(kept.lines.begin(), kept.lines.end(),
+                      " 61 positions, not the 31 asked: 10 a cogging period of 30.000 Degr"),
+            kept.lines.end());
+}
+
+// force_torque() on the pole sector (0 to 90 degrees, the pole symmetric about 45): the
+// radial force is the force of the sector along its middle, the whole force at no load, and
+// the tangential force times the path's radius is the torque, with and without current.
+TEST_F(PmMotorPhysics, TheForcePairOfTheSectorIsTakenAtItsMiddle) {
+  build_motor_with("dummy");
+  struct Case {
+    const char* currents;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"", false},
+                        Case{"def_curr_wdg(1, 10) def_curr_wdg(2, -5) def_curr_wdg(3, -5)", true}}) {
+    SCOPED_TRACE(c.loaded);
+    ASSERT_EQ(run(std::string(c.currents) + " calc_field_single()"), "") << log();
+    ASSERT_EQ(run("fr, ft, t, fx, fy = force_torque()"), "") << log();
+    const double fr = std::stod(eval("fr")), ft = std::stod(eval("ft"));
+    const double t = std::stod(eval("t")), fx = std::stod(eval("fx")), fy = std::stod(eval("fy"));
+    const double r = state().base.machine->fc_radius;  // m
+    const double middle = kPi / 4.0;
+    ASSERT_GT(std::hypot(fx, fy), 1.0) << log();  // N
+    EXPECT_NEAR(fr, std::cos(middle) * fx + std::sin(middle) * fy, 1e-4 * std::hypot(fx, fy));
+    EXPECT_NEAR(ft * r, t, 1e-4 * std::max(std::fabs(t), 1e-3));
+    if (c.loaded) {
+      EXPECT_GT(std::fabs(t), 0.02);  // N m
+    } else {
+      EXPECT_NEAR(fr, std::hypot(fx, fy), 1e-3 * std::hypot(fx, fy));
+      EXPECT_LT(std::fabs(ft), 1e-3 * fr);
+    }
+  }
 }
 
 // Currents of 10 A peak on the q axis over the electrical period in steps of 7.5 degrees (four

@@ -190,5 +190,38 @@ TEST_F(ReaderFrame, TheAirGapBandIsMeshedInTheAirGapOrder) {
   }
 }
 
+// m.delta_angle_ndchn is the step of the air-gap nodes of STATOR_3 and STATOR_4, finer or
+// coarser than the step the template derives from the band (0.5 degrees here): the bore of 90
+// degrees carries a node about every step. A coarser step was dropped for the template's own.
+TEST_F(ReaderFrame, TheAirGapNodesTakeTheAngleStepAsked) {
+  struct Case {
+    const char* name;
+    const char* set;
+    double degrees;
+  };
+  bool first = true;
+  for (const Case& c : {Case{"STATOR_3", kStator3Set, 0.3}, Case{"STATOR_3", kStator3Set, 0.7},
+                        Case{"STATOR_4", kStator4Set, 0.3}, Case{"STATOR_4", kStator4Set, 0.7}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.degrees));
+    if (!first) {
+      ASSERT_EQ(run("close_model() new_model_force('t', 'air-gap step')"), "") << log();
+    }
+    first = false;
+    ASSERT_EQ(run(std::string(c.set) + " m.delta_angle_ndchn = " + std::to_string(c.degrees)),
+              "");
+    ASSERT_EQ(pre_models(c.name), "");
+    EXPECT_NEAR(model::ndchn_state().tpl.airgap_angle_step, c.degrees * 3.14159265 / 180.0, 1e-6);
+    const model::NodTable& t = model::db().nod_table;
+    int bore = 0;
+    for (int key = 1; key <= t.hwm; ++key)
+      if (t.in_use(key) &&
+          std::fabs(std::hypot(t.x[static_cast<std::size_t>(key)],
+                               t.y[static_cast<std::size_t>(key)]) - 0.06) < 1e-6)
+        ++bore;
+    // The slot openings add their corners; a pitch holds a whole number of steps.
+    EXPECT_NEAR(bore, 90.0 / c.degrees, 0.03 * 90.0 / c.degrees);
+  }
+}
+
 }  // namespace reader_frame_test
 }  // namespace quelm::qsl::test

@@ -85,7 +85,7 @@ const Case kCases[] = {
     {"HOLE_TEETH", "STATOR_3", true, nullptr, kHolesInTheTeeth},
     {"HOLE_GENERAL", "STATOR_3"},
     {"HOLE_MULTI", "STATOR_3"},
-    {"MAGNET", nullptr, false, "zero_arc(130, 0, 60) zero_arc(40, 60, 0)"},
+    {"MAGNET", nullptr, false, "zero_arc(76.5, 0, 60) zero_arc(40, 60, 0)"},
     {"MAGNET_N"},
     {"MAGNET_SHELL"},
     {"Magnets_EMB", nullptr, true, "zero_arc(10, 45, 0)"},

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/text_helpers.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
+#include "io/units/write_checks.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_nodes.h"
 #include "model/templates/cad_param_table.h"
@@ -64,6 +67,38 @@ TEST_F(ScriptExport, ASecondExportAppendsWithoutAHeader) {
   EXPECT_EQ(quelm::test::file_difference(
                 script(), quelm::test::read_file(quelm::test::fixture("templates/script_stator3_second.qsl"))),
             "");
+  EXPECT_FALSE(script_export_fixture::any_unit_open());
+}
+
+// A recorded script on a disk that fills up: an export that cannot be written whole leaves
+// the script as the exports before made it (the file appended to goes back to its length) and
+// its failure names the file and the system's reason; the first export, a new file, leaves no
+// file. Before, the script was left cut in the middle of a line.
+TEST_F(ScriptExport, AnExportThatFillsTheDiskLeavesTheScriptAsItWas) {
+  stator_3();
+  take_failures();
+  {
+    const io::WriteLimit full("motorn.qsl", 100);
+    run("STATOR_3");
+  }
+  EXPECT_FALSE(std::filesystem::exists(script_path()));
+  std::vector<WorkFailure> failures = take_failures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].text, "cannot write " + script_path() + ": No space left on device");
+
+  reset_state();
+  SetUp();
+  stator_3();
+  run("STATOR_3");
+  const std::string first = script();
+  {
+    const io::WriteLimit full("motorn.qsl", 100);
+    run("STATOR_3");
+  }
+  EXPECT_EQ(script(), first);
+  failures = take_failures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].text, "cannot write " + script_path() + ": No space left on device");
   EXPECT_FALSE(script_export_fixture::any_unit_open());
 }
 

@@ -96,7 +96,7 @@ Fundamental fundamental(const GapRing& g) {
 
 bool solve() {
   int status = 0;
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   if (status == 0) return true;
   write_mess(" GWStator_auto: the field solution failed, status " + std::to_string(status));
   return false;

@@ -138,7 +138,7 @@ void accumulate(bool first_pos, float& table_c, float& table_phi, float c, float
 
 // One solution with the present settings; false (with a message) when it failed.
 bool solve(int& status) {
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   if (status == 0) return true;
   write_mess(" GWStator_auto: the field solution failed, status " + std::to_string(status));
   return false;
@@ -196,7 +196,7 @@ bool collect_position(GwsRun& run, int j, int n_el) {
     int error = 0, status = 0;
     check_bcond(error);
     std::string message, names;
-    load_bh_curves(status, message, 80, names);
+    status = load_bh_curves(message, 80, names).code;
     if (!solve(status)) break;
     const GapSeries load = gap_series(radius);
     if (first_pos && i == 1) run.n_h = static_cast<int>(std::min<std::size_t>(load.c.size(), kGwsMaxHarmonics));
@@ -338,6 +338,9 @@ void gws_log_line(int unit, std::string_view text) {
   if (unit > 0) io::write_fmt(unit, "(A)", text);
 }
 
+// A fundamental below this (T) on the ring is none.
+constexpr float kGwsNoField = 1e-6f;
+
 bool gws_real_stator(GwsRun& run) {
   MachineParam& mp = *state().base.machine;
   SolverControl& sc = *state().calc.solver;
@@ -377,6 +380,15 @@ bool gws_real_stator(GwsRun& run) {
   const int spanned = airgap_ring_pitches(gap_radius, run.in.n_c);
   if (!gws_pitches_of_model(run.in.n_m, spanned)) return false;
   if (spanned > 0) mp.npols_gen = spanned;
+  // Every harmonic of the ring is counted in the machine's pole pairs: those of the pitches on
+  // the circle given, where the machine data hold others (a model built from node chains keeps
+  // the default 1 and would find no fundamental of a machine of more poles).
+  if (run.in.n_c >= 2 && run.in.n_c % 2 == 0 && 2 * mp.num_pol_pair != run.in.n_c) {
+    gws_log_line(run.unit, " Pole pairs " + std::to_string(mp.num_pol_pair) + " of the machine data taken as " +
+                               std::to_string(run.in.n_c / 2) + ": " + std::to_string(run.in.n_c) +
+                               " pole pitches on the circle");
+    mp.num_pol_pair = run.in.n_c / 2;
+  }
   mp.fc_radius = gap_radius;
   std::vector<std::int32_t> keys;
   all_wdg_keys(keys);
@@ -435,6 +447,14 @@ bool gws_real_stator(GwsRun& run) {
   }
   model::draw_model();
   gad::write_summary(run);
+  // A ring on which neither the magnets nor the windings give a fundamental of the machine's
+  // pole pairs calibrates nothing: the substitute would carry no flux.
+  if (run.in.n_i >= 1 && run.last_c_mag1 < kGwsNoField && run.last_c_wkl1 < kGwsNoField) {
+    write_mess(io::fmt_string("(A,F8.3,A,I3,A)", " GWStator_auto: no fundamental on the air-gap ring at r =",
+                              gap_radius * 1000.0f, " mm (", 2 * mp.num_pol_pair,
+                              " poles on the circle)"));
+    return false;
+  }
   return true;
 }
 

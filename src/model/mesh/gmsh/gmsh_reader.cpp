@@ -46,6 +46,35 @@ bool read_count(MshLines& in, std::int32_t& count) {
   return static_cast<bool>(s >> count) && count >= 0;
 }
 
+// The first field of the line (its first `fields`, or all when `fields` is 0) that is no whole
+// number: "1e38" read as a number where a node key stands would be the key 1. Empty when every
+// such field is one.
+std::string not_whole(const std::string& line, std::size_t fields = 0) {
+  std::istringstream s(line);
+  std::string field;
+  for (std::size_t k = 0; (fields == 0 || k < fields) && s >> field; ++k) {
+    const std::size_t digits = field[0] == '-' || field[0] == '+' ? 1 : 0;
+    if (field.size() == digits ||
+        field.find_first_not_of("0123456789", digits) != std::string::npos)
+      return field;
+  }
+  return {};
+}
+
+// Whether the line after a section's counted lines is its end mark: a line doubled or lost in
+// the section would shift every later one into another meaning.
+bool section_ends(MshLines& in, const std::string& end, std::string& reason) {
+  std::string line;
+  if (!in.next(line)) {
+    reason = "Truncated section: the file ends before " + end + in.at();
+    return false;
+  }
+  if (line == end) return true;
+  reason = "\"" + line + "\" stands where " + end + " belongs: the section holds other lines "
+           "than its count says" + in.at();
+  return false;
+}
+
 }  // namespace
 
 const std::map<std::int32_t, int>& msh_nodes_per_type() {
@@ -229,6 +258,10 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
       mesh.nodes.reserve(static_cast<std::size_t>(mesh.declared_nodes));
       for (std::int32_t i = 0; i < mesh.declared_nodes; ++i) {
         if (!in.next(line)) return refuse(mesh, "Truncated section $Nodes" + in.at(), out);
+        if (const std::string bad = not_whole(line, 1); !bad.empty())
+          return refuse(mesh, "Node line " + std::to_string(i + 1) + ": \"" + bad +
+                                  "\" stands where the node's whole number belongs" + in.at(),
+                        out);
         std::istringstream s(line);
         Node node;
         if (!node.read(s)) {
@@ -242,9 +275,14 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
                                   ") lies beyond the model's extent (" +
                                   number_text(kModelExtent) + " m)" + in.at(), out);
         }
+        if (mesh.node_position.count(node.number) != 0)
+          return refuse(mesh, "Node " + std::to_string(node.number) + " stands twice" + in.at(),
+                        out);
         mesh.node_position[node.number] = i;
         mesh.nodes.push_back(node);
       }
+      std::string reason;
+      if (!section_ends(in, "$EndNodes", reason)) return refuse(mesh, reason, out);
       have_nodes = true;
     } else if (line == "$Elements") {
       if (!read_count(in, mesh.declared_elements)) {
@@ -253,6 +291,10 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
       std::int32_t accepted = 0;
       for (std::int32_t i = 0; i < mesh.declared_elements; ++i) {
         if (!in.next(line)) return refuse(mesh, "Truncated section $Elements" + in.at(), out);
+        if (const std::string bad = not_whole(line); !bad.empty())
+          return refuse(mesh, "Element line " + std::to_string(i + 1) + ": \"" + bad +
+                                  "\" stands where a whole number belongs" + in.at(),
+                        out);
         std::istringstream s(line);
         Element e(&mesh);
         e.read(s);
@@ -270,9 +312,14 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
           return refuse(mesh, "Model limit reached: more than " + std::to_string(kMaxElements) +
                                   " elements", out);
         }
+        if (mesh.element_position.count(e.number) != 0)
+          return refuse(mesh, "Element " + std::to_string(e.number) + " stands twice" + in.at(),
+                        out);
         mesh.element_position[e.number] = accepted++;
         mesh.elements.push_back(std::move(e));
       }
+      std::string reason;
+      if (!section_ends(in, "$EndElements", reason)) return refuse(mesh, reason, out);
       have_elements = true;
       build_regions(mesh, out);
     } else if (line == "$PhysicalNames") {
@@ -286,6 +333,8 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
         s >> dimension >> tag >> text;
         mesh.physical_names[tag] = text;
       }
+      std::string reason;
+      if (!section_ends(in, "$EndPhysicalNames", reason)) return refuse(mesh, reason, out);
     }
   }
   // A file without a mesh (empty, or of other text) is no model.

@@ -147,7 +147,7 @@ bool MslPass::mesh_areas(const MslPole& pole, int curve_key) {
   for (const MslArea& a : pole.areas) {
     const FloatPoint m = msl_float(a.at);
     int status = 0;
-    mesh_se_at_point(m.x, m.y, status);
+    status = mesh_se_at_point(m.x, m.y).code;
     if (status != 0) ok = false;
     if (a.kind != MslRegion::iron) continue;
     sel_se_subregion(m.x, m.y, 0, iron_sr, "Iron", kMslIronSrColour);
@@ -206,7 +206,7 @@ bool MslPass::ends(const MslEnds& e) {
       const FloatPoint m = msl_float(p);
       if (list == &e.band_air) msl_mark(p);
       int status = 0;
-      mesh_se_at_point(m.x, m.y, status);
+      status = mesh_se_at_point(m.x, m.y).code;
       if (status != 0) ok = false;
     }
   }

@@ -69,7 +69,7 @@ bool mbt_fail(int& ierr, const char* message) {
 // Meshes the area at the turned point; false (message, ierr) when no superelement results.
 bool mbt_mesh(FloatPoint q, int& ierr) {
   int status = 0;
-  mesh_se_at_point(q.x, q.y, status);
+  status = mesh_se_at_point(q.x, q.y).code;
   if (status == 0) return true;
   return mbt_fail(ierr, kMbgMesh);
 }

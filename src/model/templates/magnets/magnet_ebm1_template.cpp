@@ -91,7 +91,7 @@ bool Ebm1Pass::regions(const Ebm1Layout& lay) {
   for (const Ebm1Area& a : lay.areas) {
     const FloatPoint p = at(a.at);
     int status = 0;
-    mesh_se_at_point(p.x, p.y, status);
+    status = mesh_se_at_point(p.x, p.y).code;
     if (status != 0) ok = false;
     if (a.kind == Ebm1Region::stator_iron) {
       const bool first = sr_stator == 0;

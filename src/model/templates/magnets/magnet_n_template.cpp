@@ -127,7 +127,7 @@ bool MaNPass::regions(const MaNPart& p) {
   for (const MaNArea& a : p.areas) {
     const FloatPoint at = ma_n_float(a.at);
     int status = 0;
-    mesh_se_at_point(at.x, at.y, status);
+    status = mesh_se_at_point(at.x, at.y).code;
     if (status != 0) ok = false;
     switch (a.kind) {
       case MaNRegion::magnet: {

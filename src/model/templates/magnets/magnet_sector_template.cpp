@@ -299,7 +299,7 @@ TplSector sector_of(const TplPar& par, const TplFrameContext& ctx, SectorRun& ru
         a.colour = kSectorShaftColour;
         a.mesh_with = [conductivity](float x, float y) {
           int status = 0;
-          mesh_se_at_point(x, y, status);
+          status = mesh_se_at_point(x, y).code;
           if (status == 0) {
             set_se_mat_at(x, y, kSectorShaftColour, 0, kSectorShaftMuR, conductivity);
           }
@@ -318,7 +318,7 @@ TplSector sector_of(const TplPar& par, const TplFrameContext& ctx, SectorRun& ru
         a.mesh_with = [kind_band](float x, float y) {
           int flag = 0, kind = kind_band, se = 0, status = 0;
           std::string text;
-          def_mesh_se_xy(x, y, 1, flag, kind, 0, se, 2.0f, status, text);
+          status = def_mesh_se_xy(x, y, 1, flag, kind, 0, se, 2.0f, text).code;
           mesh_settings().gleich_seit_dreieck = 0.0f;
           return status;
         };
@@ -326,7 +326,7 @@ TplSector sector_of(const TplPar& par, const TplFrameContext& ctx, SectorRun& ru
       case MagnetSectorRole::band_outer:
         a.mesh_with = [](float x, float y) {
           int status = 0;
-          mesh_se_at_point(x, y, status);
+          status = mesh_se_at_point(x, y).code;
           control().mesh_order_setting = 1;
           control().elem_order_flag = 1;
           return status;

@@ -73,7 +73,7 @@ FloatPoint ort_polar(float r, float a) { return {r * std::cos(a), r * std::sin(a
 
 bool ort_mesh(const FloatPoint& c) {
   int status = 0;
-  mesh_se_at_point(c.x, c.y, status);
+  status = mesh_se_at_point(c.x, c.y).code;
   return status == 0;
 }
 

@@ -432,7 +432,7 @@ TEST_F(MagnetEbm1, ARebuildOverTheBudgetRaisesTheNodeDensity) {
 TEST_F(MagnetEbm1, AFailedMeshPutsTheModelBack) {
   test::square_chains(0.0055f, 0.003f, 0.001f, 3);
   int status = 0;
-  mesh_se_at_point(0.006f, 0.0035f, status);
+  status = mesh_se_at_point(0.006f, 0.0035f).code;
   ASSERT_EQ(status, 0);
   const test::ModelPrint before = test::model_print();
   const TplGeomState tpl = ndchn_state().tpl;

@@ -355,7 +355,7 @@ TEST_F(MagnetN, ARebuildOverTheBudgetWritesTheCoarserNodeDistance) {
 TEST_F(MagnetN, AWholeMachineOfLargeDiameterClosesItsSeam) {
   test::square_chains(0.3f, 0.3f, 0.01f, 6);  // a part already in the model, far out
   int status = 0;
-  mesh_se_at_point(0.305f, 0.305f, status);
+  status = mesh_se_at_point(0.305f, 0.305f).code;
   ASSERT_EQ(status, 0);
   MaN m;
   m.hmr = 3, m.bmr = 20, m.drr = 400, m.dir = 20, m.nr = 4, m.dis = 0;

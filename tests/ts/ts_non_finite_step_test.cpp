@@ -16,7 +16,7 @@ namespace quelm::ts {
 namespace ts_non_finite_step_test {
 namespace {
 
-using WholeRun = void (*)(const TsRunArgs&, float&, int&, std::string&, int);
+using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
 
 TEST(TsNonFiniteStep, AStepWhoseStateIsNotFiniteFailsTheRunWithItsReason) {
   struct Case {
@@ -33,10 +33,9 @@ TEST(TsNonFiniteStep, AStepWhoseStateIsNotFiniteFailsTheRunWithItsReason) {
     test::coax_voltage(coil, std::numeric_limits<float>::infinity());
     const TsRunArgs a{0, 1e-3f, 1e-4f, 1e-5f, 1e-5f, 0.01f, 0.1f};
     float end = 0.0f;
-    int status = 0;
     std::string msg;
-    c.run(a, end, status, msg, 400);
-    EXPECT_NE(status, 0);
+    const Status status = c.run(a, end, msg, 400);
+    EXPECT_NE(status.code, 0);
     EXPECT_NE(msg.find("not finite"), std::string::npos) << msg;
   }
 }

@@ -128,7 +128,7 @@ Status lua_def_wdg_material_nl(int key, float conductivity, std::string_view cur
   std::string file;
   if (!model::find_curve_file(curve_file, file)) {
     status = circuit_fail(2, model::curve_file_missing(file), message);
-    return;
+    return status;
   }
   std::string attach_message;
   model::attach_mc_check(model::kExpectSoftIron, curve_key, mu_r, br, file, attach, attach_message,

@@ -829,7 +829,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"ROTOR_KS2", "A rotor slot described by the KS definition 2 and built by the general slot generator of STATOR_3."},
       {"ROTOR_KS3", "A rotor slot described by the KS definition 3 and built by the general slot generator of STATOR_3."},
       {"ROT_HSM", "The rotor of a salient-pole machine (hydro generator): an iron rim and on it one pole per pole pitch, a pole core with an optional air layer under it and a pole shoe."},
-      {"ROTOR_ASYN", "The slotted rotor of an induction machine, built by the induction-machine rotor routine with the settings of a plain template call."},
+      {"ROTOR_ASYN", "The slotted rotor of an induction machine, built by the induction-machine rotor routine with the settings of a plain template call. The bridge between the starting cage and the operating bar is closed off from the bar by a chain of its own whenever it has a height (`m.slot_h42` above 0), also without a cage or a top rounding, so that bridge and bar stay two regions."},
       // Magnets.
       {"Magnet in Iron", "An iron part with one flat rectangular magnet per pole in a pocket across the pole axis, with optional air triangles at the magnet ends, an air gap under the magnet, a hole with iron bridges, a conducting shaft, a shaped pole contour and a two-layer air-gap band; a rotor when the air-gap radius is larger than the yoke radius, else a stator."},
       {"Magnet Iron 2", "An inner rotor with one flat magnet per pole in a rectangular pocket across the pole axis, wider than the magnet by two side air gaps that may differ (the magnet then sits off the pole axis, alternating from pole to pole)."},

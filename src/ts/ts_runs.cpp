@@ -570,17 +570,26 @@ namespace {
 
 // A step whose state is not all finite numbers (a source or material value beyond what the
 // solution holds) fails the run: the next step would start from it.
-void refuse_non_finite_step(int& status, std::string& msg) {
-  if (status != 0) return;
+Status non_finite_step_refusal() {
   const std::vector<double>& x = ts_state().x;
   const bool state_finite =
       std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); });
   const int node = calc::non_finite_node();
-  if (state_finite && node == 0) return;
-  status = calc::kStatusNotFinite;
-  msg = node != 0 ? calc::non_finite_field_text(node)
-                  : "the step's solution is not finite: a source or material value is beyond "
-                    "what the solution holds";
+  if (state_finite && node == 0) return {};
+  return {calc::kStatusNotFinite,
+          node != 0 ? calc::non_finite_field_text(node)
+                    : "the step's solution is not finite: a source or material value is beyond "
+                      "what the solution holds"};
+}
+
+// The outcome of a step of status `code` and text `text`: its failure, or the refusal of a
+// state that is not finite after a step that solved. The failure's text is kept for the run's
+// report and shown on the message line.
+Status step_outcome(int code, const std::string& text) {
+  Status outcome = code != 0 ? Status{code, text} : non_finite_step_refusal();
+  ts_state().step_failure = outcome.message;
+  if (!outcome.message.empty()) write_mess(outcome.message);
+  return outcome;
 }
 
 }  // namespace
@@ -597,10 +606,7 @@ Status ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, 
   new_dt = r.dt_new > 0.0f ? r.dt_new : new_dt;
   dt_used = r.dt_used > 0.0f ? r.dt_used : dt_used;
   repeat = r.repeat;
-  refuse_non_finite_step(status, msg);
-  s.step_failure = status != 0 ? msg : std::string();
-  if (status != 0 && !msg.empty()) write_mess(msg);
-  return status;
+  return step_outcome(status, msg);
 }
 
 Status ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
@@ -620,10 +626,7 @@ Status ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, fl
   dt_used = io.dt_used;
   repeat = io.flag == 10 ? 1 : 0;
   if (status == 0) s.not_init = 0;
-  refuse_non_finite_step(status, msg);
-  s.step_failure = status != 0 ? msg : std::string();
-  if (status != 0 && !msg.empty()) write_mess(msg);
-  return status;
+  return step_outcome(status, msg);
 }
 
 Status ts_run_step_dcur(int step, float& dt_next, float& dt_used, int& step_flag, float err_min,
@@ -645,10 +648,7 @@ Status ts_run_step_dcur(int step, float& dt_next, float& dt_used, int& step_flag
   dt_next = io.dt_next;
   dt_used = io.dt_used;
   if (io.flag == 10) step_flag = 0;
-  refuse_non_finite_step(status, msg);
-  s.step_failure = status != 0 ? msg : std::string();
-  if (status != 0 && !msg.empty()) write_mess(msg);
-  return status;
+  return step_outcome(status, msg);
 }
 
 void lua_set_calc_mode(int mode, float rotor_angle, float source_angle) {

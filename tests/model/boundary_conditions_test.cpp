@@ -370,6 +370,50 @@ TEST_F(PeriodicSides, SharedMiddleNodeLeavesBothSegments) {
   EXPECT_EQ(bc_of(m.node(3, 0)).partner, 0);
 }
 
+TEST_F(PeriodicSides, SidesMeetingAtTheirOuterEndsArePairedAfterTheMessage) {
+  // 4 x 4 nodes, 10 mm apart. The first segment runs up the right side from the corner (3,0),
+  // the second ends at that corner: P4 lies 1.5 mm off it (apart from P1) and snaps onto it.
+  struct Case {
+    const char* name;
+    std::array<float, 4> x, y;
+    bool paired;
+  };
+  const std::vector<Case> cases{
+      {"bottom into the corner, right side out of it",
+       {0.03f, 0.03f, 0.0f, 0.0315f},
+       {0.0f, 0.03f, 0.0f, 0.0f},
+       true},
+      {"segments that share more than the corner",
+       {0.03f, 0.0f, 0.01f, 0.0315f},
+       {0.0f, 0.02f, 0.03f, 0.0f},
+       false},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    GridMesh m = make_grid(4, 4, 0.03f, 0.03f);
+    std::array<float, 4> cx = c.x, cy = c.y;
+    testing::internal::CaptureStderr();
+    def_bcond_segments(cx, cy, -kBcPeriodicPos);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(" Illegal sequence of nodes or overlapping segments !"), std::string::npos)
+        << c.name;
+    if (!c.paired) {
+      EXPECT_EQ(codes(m), std::vector<int>(16, 0)) << c.name;
+      for (int key : m.nodes) EXPECT_EQ(bc_of(key).partner, 0) << c.name;
+      continue;
+    }
+    // (3,j) pairs with the bottom node (3-j,0); the shared corner pairs with itself: nothing.
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_EQ(bc_of(m.node(3, j)).code, kBcPeriodicPos) << c.name << " " << j;
+      EXPECT_EQ(bc_of(m.node(3, j)).partner, m.node(3 - j, 0)) << c.name << " " << j;
+      EXPECT_EQ(bc_of(m.node(3 - j, 0)).partner, m.node(3, j)) << c.name << " " << j;
+      EXPECT_EQ(bc_of(m.node(3 - j, 0)).code, kBcNone) << c.name << " " << j;
+    }
+    EXPECT_EQ(bc_of(m.node(3, 0)).code, kBcNone) << c.name;
+    EXPECT_EQ(bc_of(m.node(3, 0)).partner, 0) << c.name;
+  }
+}
+
 TEST_F(PeriodicSides, RepairingReleasesTheOldPartners) {
   def_bcond_segments(x, y, -kBcPeriodicPos);
   // (4,1) now pairs with the top node (1,3), and (4,2) with (2,3): the left nodes lose theirs.

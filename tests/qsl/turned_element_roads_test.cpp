@@ -1,11 +1,11 @@
 // An element turned inside out (its corners clockwise) or folded (a second-order element whose
 // middle node lies beyond the opposite corner: its corners run right, its map does not) on
-// every road that solves a field: the magnetostatic solution (of a script and of the motor
-// menu's transient short circuit), the time-harmonic one, the time step direct, iterative and
-// in the current formulation, the mechanics and the heat conduction. Each refuses the model
-// with its status and distorted-element text as a script error (which ends a batch run with a
-// non-zero status) and writes no result; an element of the air, which the mechanics and the
-// heat conduction leave out, is no element of theirs.
+// every road that solves a field: the magnetostatic solution (of a script, of the motor menu's
+// transient short circuit and of a machine's multi-position run), the time-harmonic one, the
+// time step direct, iterative and in the current formulation, the mechanics and the heat
+// conduction. Each refuses the model with its status and distorted-element text as a script
+// error (which ends a batch run with a non-zero status) and writes no result; an element of
+// the air, which the mechanics and the heat conduction leave out, is no element of theirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +249,52 @@ TEST_F(TurnedElementRoads, EveryRoadRefusesTheModelWithItsDistortionText) {
       // No result of the refused model.
       EXPECT_EQ(folder_files(), files);
     }
+  }
+}
+
+// The multi-position run of a machine: the four-pole machine's antiperiodic pole pitch of the
+// air-gap fixtures (rotor steel 8 to 20 mm, magnets 20 to 25, a gap split at 27.5, the
+// windings A+, C-, B+ 30 to 36, the stator yoke 36 to 50), its three windings fed from a
+// current file, turned over one slot pitch in three positions. A distorted element of the
+// fixed part or of the moving one, which each position turns, refuses the whole run.
+constexpr const char* kMachinePoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
+constexpr const char* kMachineRun =
+    "multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 3, speed = 1500}\n"
+    "model = {poles = 4, simpoles = 1, stacklength = 100, airgapdiameter = 52.5}\n";
+
+TEST_F(TurnedElementRoads, TheMultiPositionRunRefusesTheMachineWithItsDistortionText) {
+  struct MachineCase {
+    const char* name;
+    double r, degrees;  // mm, degrees: near the element
+  };
+  const MachineCase cases[] = {
+      {"in the stator yoke", 43, 45},
+      {"in the rotor steel, which every position turns", 14, 45},
+      {"in a magnet", 22.5, 20},
+  };
+  const std::string machines = quelm::test::fixture("airgap/airgap_machines.qsl");
+  for (const MachineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(run("dofile(\"" + machines + "\")\npm_poles(0, true)\n" + kMachineRun), "")
+        << log();
+    quelm::test::write_file(file("10p.poc"), kMachinePoc);
+    const double a = c.degrees * std::acos(-1.0) / 180.0;
+    const Element e = element_near(c.r * std::cos(a), c.r * std::sin(a));
+    ASSERT_NE(e.key, 0);
+    spoil(e, Fault::Turned);
+    set_solver_flag(1);
+    const std::vector<std::string> files = folder_files();
+    testing::internal::CaptureStderr();
+    const std::string error = run("calc_field_multi(300, 1, 0.05)");
+    const std::string message_line = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(command_error(error)) << error;
+    EXPECT_NE(error.find("status 303"), std::string::npos) << error;
+    EXPECT_NE((error + message_line).find(kFieldText), std::string::npos)
+        << error << message_line;
+    // No result of the refused machine.
+    EXPECT_EQ(folder_files(), files);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_state.h"
+#include "base/status.h"
 #include "io/files/model_file_state.h"
 #include "support/test_support.h"
 #include "ts/ts_coax_model.h"

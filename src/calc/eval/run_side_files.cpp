@@ -10,13 +10,16 @@
 
 namespace quelm::calc {
 
-void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files) {
+void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files, RunFiles files) {
   std::string name;
-  if (units.result_unit > 0) io::file_close(units.result_unit, name, 1, 0);
+  // The files of a run are opened new (io::kModeNew): closed in that mode they are kept or
+  // deleted.
+  const int keep = files == RunFiles::Keep ? 1 : 0;
+  if (units.result_unit > 0) io::file_close(units.result_unit, name, keep, io::kModeNew);
   units.result_unit = 0;
   for (int f : side_files) {
     int u = f;
-    if (u > 0) io::file_close(u, name, 1, 0);
+    if (u > 0) io::file_close(u, name, keep, io::kModeNew);
   }
   side_files.clear();
 }

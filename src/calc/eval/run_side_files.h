@@ -35,9 +35,13 @@ struct FastSideFiles {
   int open(std::string_view kind, std::string_view title);
 };
 
-// The end of a run's files: the result file and every side file closed, the result unit
-// cleared and the list of side files emptied.
-void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files);
+// What the end of a run does with its files: a completed run keeps them, a failed one removes
+// them (a listing of a run that failed is none of its results).
+enum class RunFiles { Keep, Remove };
+
+// The end of a run's files: the result file and every side file closed (kept or removed), the
+// result unit cleared and the list of side files emptied.
+void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files, RunFiles files);
 
 // The kind (file extension) of the force-density file of current step k (0 .. 16): `stem`
 // "PLT" for air gap 1, "PLT2" for air gap 2, "PLT3" with the extra path j (1 .. 3). The kind

@@ -775,6 +775,7 @@ void MultiDriver::solve() {
                          mc_.explicit_mode != 0 ? 0 : 1, losses);
     run_.keep_field(status_ == 0 && args_.stats.positions >= 3);
     if (status_ != 0) {
+      run_.mark_failed();
       message_ = status_ == kRunRefused ? kFastRunPathWrong : " Error in Multiple I/x-calculation ";
       if (!args_.message.empty()) message_ += "\n" + args_.message;
       mp_.fc_radius = mp_.fc_radius2 = 0.0f;

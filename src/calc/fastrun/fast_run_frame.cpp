@@ -289,7 +289,7 @@ void FastRun::write_time() {
 void FastRun::end(bool save_par, const std::function<void()>& own_end) {
   ended_ = true;
   io::FileUnits& units = *state().io.file_units;
-  close_fast_run_files(units, side_units_);
+  close_fast_run_files(units, side_units_, failed_ ? RunFiles::Remove : RunFiles::Keep);
   if (save_par && services_.save_par) services_.save_par();
   if (own_end) own_end();
   units.result_unit = 0;
@@ -301,6 +301,7 @@ void FastRun::end(bool save_par, const std::function<void()>& own_end) {
 void FastRun::fail(int code, std::string_view text, bool save_par,
                    const std::function<void()>& own_end) {
   records_.status = code == 0 ? 1 : code;
+  failed_ = true;
   say(text);
   end(save_par, own_end);
 }

@@ -214,7 +214,8 @@ class FastRun {
   // A driver that puts back itself what it changed (its model stays as the run left it): the
   // frame puts nothing back.
   void leave() { ended_ = true; }
-  // Every file closed, the parameter file saved (with `save_par`), then the driver's own end
+  // Every file closed (those of a failed run removed: its result file and side files hold no
+  // results of a run), the parameter file saved (with `save_par`), then the driver's own end
   // (`own_end`), the switches and the loss switch of the call put back, the model put back
   // (with the field of a completed run).
   void end(bool save_par, const std::function<void()>& own_end = {});
@@ -222,6 +223,9 @@ class FastRun {
   // the end.
   void fail(int code, std::string_view text, bool save_par,
             const std::function<void()>& own_end = {});
+  // A run whose solution failed, with the status and message its driver gives: its files are
+  // removed at its end.
+  void mark_failed() { failed_ = true; }
 
  private:
   const FastRunServices& services_;
@@ -235,6 +239,7 @@ class FastRun {
   bool keep_field_ = false;
   bool keep_model_ = false;
   bool ended_ = false;
+  bool failed_ = false;
   void restore_switches() const;
   std::int32_t timer_ = 0;
 };

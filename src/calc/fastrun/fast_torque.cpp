@@ -555,6 +555,7 @@ void TorqueDriver::solve() {
 // The result sections of a completed run, or the reason of a failed one.
 void TorqueDriver::results(bool done, const MultiRunArgs& args, int run_status) {
   if (!done) {
+    run_.mark_failed();
     status_ = run_status;
     run_.say(fast_run_refusal(run_status, args.message, kRunFailed));
     return;

@@ -81,7 +81,7 @@ void psid_psiq_dialog_end(const PsidPsiqDialogEnd& end, std::vector<int>& side_f
   io::FileUnits& units = *s.io.file_units;
   s.calc.fe_contr->allow_demagn = static_cast<float>(std::lround(end.allow_demagn));
   if (units.result_unit > 0) write_time_calc(units.result_unit, end.timer);
-  close_fast_run_files(units, side_files);
+  close_fast_run_files(units, side_files, RunFiles::Keep);
   services.protocol(blank_pad(kPsidPsiqProtocolEnd, kTitleLength));
   // An end before the mask was read keeps the model's skew.
   if (end.mask_read) {

@@ -58,8 +58,7 @@ Status load_bh_curves(std::string& message, int message_length, std::string& cur
   }
   maxit = 1;
   write_mess(message);
-  status = 1;
-  return status;
+  return {1, message};
 }
 
 void init_field_flags() {

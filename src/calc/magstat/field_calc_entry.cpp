@@ -36,7 +36,7 @@ void zero_field() {
 
 // The calculation of `calc_field_mag`.
 Status solve_field(NoSources no_sources) {
-  int status = 0;
+  Status status;
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
@@ -70,12 +70,13 @@ Status solve_field(NoSources no_sources) {
     }
     FieldRefineArgs args;
     float force = 0.0f, torque = 0.0f;
-    status = calc_field_refine(args, force, torque).code;
-    if (status == kStatusNoSources && no_sources == NoSources::ZeroField) {
+    status = calc_field_refine(args, force, torque);
+    if (status.code == kStatusNoSources && no_sources == NoSources::ZeroField) {
       zero_field();
-      status = 0;
-    } else if (status == kStatusNoSources) {
-      write_mess(" Model has no field sources: v-potential, currents or magnetization ");
+      status = {};
+    } else if (status.code == kStatusNoSources) {
+      status.message = " Model has no field sources: v-potential, currents or magnetization ";
+      write_mess(status.message);
       return status;
     }
     sf.field_calc_done = 1;
@@ -91,8 +92,9 @@ Status solve_field(NoSources no_sources) {
   model::calc_model_extents();
   const bool magnets = c.ctrl_word_block.integer(model::kWordMagnets) > 0;
   if (magnets && c.field_freq > kFreqLimit) {
-    write_mess(" Model has magnetization and frequency, calculation is not possible");
-    status = kStatusAcMagnet;
+    status = {kStatusAcMagnet,
+              " Model has magnetization and frequency, calculation is not possible"};
+    write_mess(status.message);
     return status;
   }
   if (c.field_freq <= kFreqLimit) {
@@ -116,18 +118,18 @@ Status solve_field(NoSources no_sources) {
 Status calc_field_mag() { return calc_field_mag(NoSources::Fail); }
 
 Status calc_field_mag(NoSources no_sources) {
-  int status = 0;
+  Status status;
   control().harmonic_solution = false;
   KeptModel kept("field solution");
   try {
-    status = solve_field(no_sources).code;
+    status = solve_field(no_sources);
   } catch (const CloseRequest&) {
     kept.put_back();
     throw;
   }
   // Every road of the field calculation (static, time-harmonic, moving) ends in the node
   // potentials: one that is not finite fails the solution, whatever its solver said.
-  if (const int node = non_finite_node(); node != 0 || status == kStatusNotFinite) {
+  if (const int node = non_finite_node(); node != 0 || status.code == kStatusNotFinite) {
     std::string text = non_finite_field_text(node);
     write_mess(text);
     clear_non_finite_field();

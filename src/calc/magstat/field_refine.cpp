@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/messages.h"
@@ -66,13 +67,11 @@ void show_watch_element(int display_flag) {
   progress().iteration(pass_iteration_values(sf.watch_mu, sf.watch_b));
 }
 
-// The end of the passes' pass-status handling: true to end the calculation.
-bool pass_failure(int pass_status, int& status) {
-  const Status failed = report_pass_status(pass_status);
-  if (failed.ok()) return false;
-  status = failed.code;
-  return pass_status == kStatusTooLarge || pass_status == kStatusNoSources ||
-         pass_status == kStatusSolver || pass_status == kStatusNotFinite;
+// Whether a failure of the passes ends the calculation: a distorted element and a magnet
+// without its curve leave the passes going on, with the failure kept.
+bool ends_calculation(int code) {
+  return code == kStatusTooLarge || code == kStatusNoSources || code == kStatusSolver ||
+         code == kStatusNotFinite;
 }
 
 void adjust_pass_tol(NonlinState& ns) {
@@ -94,11 +93,12 @@ std::string pass_limit_text(int passes, float change, float tolerance) {
   return text;
 }
 
-// The passes of one level; true when the calculation ends (a failure that stops it). A
-// nonlinear iteration that the pass limit ends before it converged leaves its text in
-// `limit_stop` (emptied when it converged).
-bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int saved_coord,
-                std::string& limit_stop) {
+// The passes of one level and their failure, shown on the message line: none when every pass
+// went on; one that `ends_calculation` ends the passes at once, another one leaves them going
+// on, the latest failure standing. A nonlinear iteration that the pass limit ends before it
+// converged leaves its text in `limit_stop` (emptied when it converged).
+Status run_passes(float& pass_relax, int& m, int display_flag, int saved_coord,
+                  std::string& limit_stop) {
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   ControlState& c = control();
@@ -112,6 +112,7 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
     ns.pass_tol = kPassTolLinear;
     if (m == 1) c.nonlin_flag = 0;
   }
+  Status passes;
   while (true) {
     int pass_status = kPassGoOn;
     pass_status = calc_vp_it(pass_relax).code;
@@ -122,7 +123,10 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
     pass_relax = std::min(pass_relax, 1.0f);
     c.coord_system = saved_coord;
     safe_point();
-    if (pass_failure(pass_status, status)) return true;
+    if (Status failed = report_pass_status(pass_status); !failed.ok()) {
+      passes = std::move(failed);
+      if (ends_calculation(passes.code)) return passes;
+    }
     show_watch_element(display_flag);
 
     if (m <= 1 && ns.pass_tol > 0.0f && ns.solver_resid / ns.pass_tol > kResidPerTol) {
@@ -130,14 +134,14 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
       ns.subst_flag = 1;
     }
     if (ns.final_flag != 0) {
-      if (k > kMinPassesToStop) return false;
+      if (k > kMinPassesToStop) return passes;
       ns.final_flag = 0;
     }
     if (c.nonlin_flag == 0) {
       if (m > k) continue;
-      return false;
+      return passes;
     }
-    if (m < k) return false;
+    if (m < k) return passes;
     // Converged when the reluctivities are within the tolerance of their curves (the unrelaxed
     // change: the relaxed one shrinks with the relaxation and would stop a solution that
     // started near its answer while its field is still far from it).
@@ -166,22 +170,40 @@ std::string level_limit_text(int level, float change, float limit) {
   return text;
 }
 
+// The pass failures and their messages (none: the caller's).
+struct PassFailure {
+  int code;
+  const char* text;
+};
+
+constexpr PassFailure kPassFailures[] = {
+    {kStatusZeroDiag, "Diagonal element of matrix is zero node-chains overlap with zero distance"},
+    {kStatusNegDet, "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!"},
+    {kStatusMagnetCurve, " B(H) curve of PM does not exist "},
+    {kStatusTooLarge, "Problem too large!! Reduce mesh! "},
+    {kStatusNoSources, ""},
+    {kStatusSolver, " Error in sover "},
+    {kStatusNotFinite, ""},  // the field calculation names the node
+};
+
+const PassFailure* pass_failure(int code) {
+  for (const PassFailure& f : kPassFailures)
+    if (f.code == code) return &f;
+  return nullptr;
+}
+
 }  // namespace
 
 Status report_pass_status(int code) {
-  const char* text = nullptr;
-  switch (code) {
-    case kStatusZeroDiag: text = "Diagonal element of matrix is zero node-chains overlap with zero distance"; break;
-    case kStatusNegDet: text = "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!"; break;
-    case kStatusMagnetCurve: text = " B(H) curve of PM does not exist "; break;
-    case kStatusTooLarge: text = "Problem too large!! Reduce mesh! "; break;
-    case kStatusNoSources: break;
-    case kStatusSolver: text = " Error in sover "; break;
-    case kStatusNotFinite: break;  // the field calculation names the node
-    default: return {};
-  }
-  if (text != nullptr) write_mess(text);
-  return {code, text != nullptr ? text : ""};
+  const PassFailure* failure = pass_failure(code);
+  if (failure == nullptr) return {};
+  if (*failure->text != '\0') write_mess(failure->text);
+  return {code, failure->text};
+}
+
+std::string_view pass_status_text(int code) {
+  const PassFailure* failure = pass_failure(code);
+  return failure != nullptr ? failure->text : "";
 }
 
 // The flux density shown for the watched element.
@@ -253,7 +275,7 @@ void plot_refine_conv(int index, float value, int count_max, float limit) {
 }
 
 Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torque) {
-  int status = 0;
+  Status status;
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
@@ -317,18 +339,20 @@ Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torqu
       int ele_count = 0, nn = 0;
       // A model that cannot be numbered is not solved, and says so to the caller.
       if (const int numbered = set_bc_nodes(ele_count, nn); numbered == kTurnedElement) {
-        status = report_pass_status(kStatusNegDet).code;
+        status = report_pass_status(kStatusNegDet);
         refine_failed = true;
         break;
       } else if (numbered != 0) {
-        write_mess(" Problem too large. Reduce mesh!!");
-        status = kStatusTooLarge;
+        status = {kStatusTooLarge, " Problem too large. Reduce mesh!!"};
+        write_mess(status.message);
         refine_failed = true;
         break;
       }
       neqns() = nn;
       pass_limit.clear();
-      if (run_passes(status, pass_relax, m, args.display_flag, saved_coord, pass_limit)) break;
+      const Status passes = run_passes(pass_relax, m, args.display_flag, saved_coord, pass_limit);
+      if (!passes.ok()) status = passes;
+      if (ends_calculation(passes.code)) break;
       if (sc.refine == 0) break;
 
       if (sf.node_prep_flag == 1) model::node_bc_arrays();

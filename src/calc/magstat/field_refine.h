@@ -10,6 +10,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "base/status.h"
 
@@ -46,8 +47,13 @@ bool update_watched_element();
 // stored; a negative index does nothing.
 void plot_refine_conv(int index, float value, int count_max, float limit);
 
-// The message of a failed field pass, and its code; success for a code that is not one of the
-// pass failures. Each driver decides which of them end its solution.
+// The message of a failed field pass, shown on the message line, and its code; success for a
+// code that is not one of the pass failures. Each driver decides which of them end its
+// solution.
 Status report_pass_status(int code);
+// The message of a pass failure alone, nothing shown; empty for a code without one (308, whose
+// caller says it, 316, whose field calculation names the node, and every code that is no pass
+// failure).
+std::string_view pass_status_text(int code);
 
 }  // namespace quelm::calc

@@ -166,9 +166,10 @@ void reset_pass_state(NonlinState& ns, SolverControl& sc, int nn) {
 }
 
 // Assembly of pass k: the linear system of the first pass, or the nonlinear one of a later
-// pass (flux-fed windings coupled in `rows` extra rows make it a substitution pass). False
-// ends the pass: `status` holds its failure, or stays as it was on an unexpected status.
-bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
+// pass (flux-fed windings coupled in `rows` extra rows make it a substitution pass). The pass
+// goes on while the status is kPassGoOn; any other ends it: its failure, or 0 on an unexpected
+// status of the assembly (the pass ends with the status it began with).
+Status assemble_pass(int k, int rows, std::span<double> rhs) {
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   SparseState& sp = *state().calc.sparse;
@@ -189,31 +190,23 @@ bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
     st = ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
     element_failure = kStatusMagnetCurve;
   }
-  if (st == 1) {
-    status = element_failure;
-    return false;
-  }
-  if (st == 2) {
-    status = kStatusTooLarge;
-    return false;
-  }
-  return k == 1 ? st <= 0 : st == 0;
+  if (st == 1) return element_failure;
+  if (st == 2) return kStatusTooLarge;
+  const bool assembled = k == 1 ? st <= 0 : st == 0;
+  return assembled ? kPassGoOn : 0;
 }
 
 // Solution of the assembled system of n equations (nn node equations) by the direct or the
-// own solver; `raw` receives the own solver's raw residual. False ends the pass with `status`.
-bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float& raw,
-                int& status) {
+// own solver; `raw` receives the own solver's raw residual. The pass goes on when the status is
+// kPassGoOn; any other ends it with that status.
+Status solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float& raw) {
   NonlinState& ns = *state().calc.nonlin;
   SparseState& sp = *state().calc.sparse;
   int st = 0;
   if (direct) {
     // A system without any source has the zero solution; it is refused as the own solver
     // refuses it, so that both solvers report a model without field sources alike.
-    if (k == 1 && all_zero(rhs)) {
-      status = kStatusNoSources;
-      return false;
-    }
+    if (k == 1 && all_zero(rhs)) return kStatusNoSources;
     // The passes after the first but the final one may solve on the factors of an earlier
     // pass, to the residual their single-precision potentials keep; the final pass, whose
     // solution is the field, factorises. The threads the solution keeps for its passes sum the
@@ -226,23 +219,15 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
     controls.pool = pool;
     controls.threads = pool != nullptr ? pool->threads() : 1;
     st = sparse_chol_solve(rhs, n, controls).code;
-    if (st == kStatusSolver) {
-      status = kStatusSolver;
-      return false;
-    }
+    if (st == kStatusSolver) return kStatusSolver;
     ns.solver_resid = 0.0f;
     ns.it_used = 1;
-    return true;
+    return kPassGoOn;
   }
   const float tol = kSolverTolShare * ns.pass_tol;
   st = solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, raw,
                nelo(), nn).code;
-  const int mapped = own_solver_status(st);
-  if (mapped != kPassGoOn) {
-    status = mapped;
-    return false;
-  }
-  return true;
+  return own_solver_status(st);
 }
 
 // How pass k's solution updates the potentials: the first pass of a sub-level and the final
@@ -425,7 +410,8 @@ Status calc_vp_it(float pass_relax) {
   }
   {
     const WorkStage stage("pass " + std::to_string(k) + ", setting up the equations");
-    if (!assemble_pass(k, rows, rhs, status)) return status;
+    if (const Status assembled = assemble_pass(k, rows, rhs); assembled.code != kPassGoOn)
+      return assembled;
   }
   // Sources that are not finite give no solution on either solver.
   if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) {
@@ -437,7 +423,8 @@ Status calc_vp_it(float pass_relax) {
   float raw = 0.0f;
   {
     const WorkStage stage("pass " + std::to_string(k) + ", solution of the equations");
-    if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return status;
+    if (const Status solved = solve_pass(direct, k, n, nn, rhs, raw); solved.code != kPassGoOn)
+      return solved;
   }
 
   get_wdg_currents(nn, rhs);

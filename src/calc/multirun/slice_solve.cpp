@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_trace.h"
 #include "calc/magstat/field_calc_entry.h"
+#include "calc/magstat/field_refine.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
@@ -21,12 +25,12 @@ namespace quelm::calc {
 
 namespace {
 
-// Field-solution statuses after which the passes of a run cannot go on.
+// Field-solution statuses after which the run cannot go on: every failure of the solution but
+// a magnet without its curve, whose passes went on, and the limit stops, which leave a
+// solution. A distorted element or a zero diagonal leaves the position unsolved.
 bool solve_ends_run(int status) {
-  return status == kStatusTooLarge || status == kStatusNoSources || status == kStatusSolver ||
-         (status != 0 && status != kStatusMagnetCurve && status != kStatusNegDet &&
-          status != kStatusZeroDiag && status != kStatusPassLimit &&
-          status != kStatusRefineLimit);
+  return status != 0 && status != kStatusMagnetCurve && status != kStatusPassLimit &&
+         status != kStatusRefineLimit;
 }
 
 }  // namespace
@@ -173,9 +177,12 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
     args_.status = status;
     if (solve_ends_run(status)) {
       args_.message = " Field calculation failed, status " + std::to_string(status);
-      if (status == kStatusNotFinite)
+      if (status == kStatusNotFinite) {
         args_.message += ": the field solution is not finite (a source or material value is "
                          "beyond what it holds)";
+      } else if (const std::string_view text = trimmed(pass_status_text(status)); !text.empty()) {
+        args_.message += ": " + std::string(text);
+      }
       exit_ = LoopExit::ToEnd;
       return;
     }

@@ -106,9 +106,8 @@ Status solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters,
     for (int i = 1; i <= n; ++i) rhs[i - 1] = 0.0;
     iters = 0;
     relres = 1e10f;
-    status = kCgBreakdown;
     write_mess(kCgRhsTooLarge);
-    return status;
+    return {kCgBreakdown, kCgRhsTooLarge};
   }
   rnorm0 = static_cast<float>(nu0);
   if (rnorm0 <= 1e-29f) {

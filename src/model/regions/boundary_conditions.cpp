@@ -111,7 +111,12 @@ bool pair_segments(std::array<float, 4>& x, std::array<float, 4>& y, int code) {
     return false;
   }
   // Overlapping segments would pair nodes of one stretch with each other: nothing is written.
-  if (check_bcond_segments(pos[0], pos[1], pos[2], pos[3], n) == kBndOverlap) return false;
+  // Segments that only share their outer ends (P1 and P4 on one node, as the two sides of a
+  // sector meet at its apex) are paired all the same after the message: that node is paired
+  // with itself and so keeps no condition.
+  const bool shared_end = pos[0] == pos[3] && steps1 + steps2 - 1 <= n;
+  if (check_bcond_segments(pos[0], pos[1], pos[2], pos[3], n) == kBndOverlap && !shared_end)
+    return false;
   set_bcond_nodes(code, pos[0], pos[1], pos[3], steps2, list, 0.0f, 0.0f);
   return true;
 }

@@ -523,8 +523,14 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   draw_model();
   if (ngen == 1) draw_mesh();
   save_airgap_corners(cx, cy, tau, d.ra, d.ri, ngen);
-  draw_symbol(tpl.airgap_corners.px(0), tpl.airgap_corners.py(0), 2, kMarkerSymbol);
-  draw_symbol(tpl.airgap_corners.px(1), tpl.airgap_corners.py(1), 1, kMarkerSymbol);
+  // The four corners of the part: the bore corners at the end of the last pitch and at the
+  // start of the first, then the yoke corners at the start and at the end; the end side in
+  // colour 2, the start side in colour 1.
+  const AirgapCorners& ag = tpl.airgap_corners;
+  draw_symbol(ag.px(0), ag.py(0), 2, kMarkerSymbol);
+  draw_symbol(ag.px(1), ag.py(1), 1, kMarkerSymbol);
+  draw_symbol(ag.far_x(4), ag.far_y(4), 1, kMarkerSymbol);
+  draw_symbol(ag.far_x(1), ag.far_y(1), 2, kMarkerSymbol);
   yoke_nodes = counts.n[19];
   write_mess_at(kSummaryRow, 1, -80, "");
   if (band) write_mess_at(kSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));

@@ -63,7 +63,7 @@ void end_steps(PmSimFlags& f, std::int32_t timer, int orientation) {
   io::FileUnits& units = *s.io.file_units;
   if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
   if (f.error > 0 && f.error != kKeepModel) store::rest_wrkbuf_tmp();
-  calc::close_fast_run_files(units, f.side_files);
+  calc::close_fast_run_files(units, f.side_files, calc::RunFiles::Keep);
   pm_sim_clear_density_paths();
   write_protocol_line(kPmSimEndLine);
   model::redraw_pictures();

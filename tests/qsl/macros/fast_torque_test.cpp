@@ -19,9 +19,13 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/calc_readers.h"
@@ -134,6 +138,28 @@ TEST_F(FastTorque, RefusedRunsCloseEveryFileAndPutTheFlagsBack) {
     EXPECT_EQ(grf::view().graphics_on, 0);
     EXPECT_EQ(state().calc.fe_contr->name_bch_log, 0.0f);
   }
+}
+
+// A run whose field solution fails (an element of the model turned inside out) is a failed
+// run with the solution's status; it leaves none of its files (result file, force-density and
+// field-strength files), which would read as the results of a run.
+TEST_F(FastTorque, ARunWhoseFieldSolutionFailsLeavesNoFileOfItsOwn) {
+  state().calc.multi_ctrl->eval_force = 1;
+  const model::EleTable& et = model::db().ele_table;
+  int turned = 1;
+  while (turned <= et.hwm && !et.in_use(turned)) ++turned;
+  ASSERT_LE(turned, et.hwm);
+  std::vector<std::int32_t> nodes = model::test::element_nodes(turned);
+  ASSERT_GE(nodes.size(), 3u);
+  std::reverse(nodes.begin() + 1, nodes.end());
+  model::writ_ele_nd(turned, nodes);
+  const std::set<std::string> before = extensions();
+  EXPECT_EQ(torq_calc(torque_variables(kPeak, 0.0, 3, 30.0) +
+                      " m.fc_radius1 = 34.3 m.fc_radius2 = 34.7"),
+            calc::kStatusNegDet)
+      << message_;
+  EXPECT_EQ(extensions(), before);
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
 }
 
 // A run on a current below the no-load limit with the force evaluation on and a path in each of

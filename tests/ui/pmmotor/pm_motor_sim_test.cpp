@@ -598,7 +598,7 @@ TEST_F(PmMotorSim, FurtherForceDensityPathsGetTheirOwnFiles) {
     };
     for (const std::string& k : c.kinds) EXPECT_TRUE(has(k)) << k;
     for (const std::string& k : c.absent) EXPECT_FALSE(has(k)) << k;
-    calc::close_fast_run_files(*state().io.file_units, f.side_files);
+    calc::close_fast_run_files(*state().io.file_units, f.side_files, calc::RunFiles::Keep);
     pm_sim_clear_density_paths();
     EXPECT_EQ(mc.extra_line_count, 0);
   }

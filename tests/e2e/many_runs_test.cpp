@@ -35,22 +35,23 @@ void make_job(const ScratchDir& dir, int width) {
 }
 
 // What a job leaves that does not hang on the clock or the folder: the log and the result
-// files without their dates, times and paths.
+// files without their dates, times and paths, and without the block of the calculation time
+// (its two frames, its text and its seconds), which a run of less than a second leaves out.
 std::string results_of(const ScratchDir& dir) {
   std::string all;
   for (const char* name : {"QUELM-QSL.log", "pm_motor_001.BCH", "pm_motor_002.BCH", "10p.poc"}) {
     std::istringstream in(read_file(dir.file(name)));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     all += std::string("== ") + name + "\n";
-    bool time_value = false;
-    for (std::string line; std::getline(in, line);) {
-      if (time_value) {
-        time_value = false;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const std::string& line = lines[k];
+      if (k + 1 < lines.size() && lines[k + 1].find("Calculation time") != std::string::npos) {
+        k += 3;
         continue;
       }
-      if (line.find("Calculation time") != std::string::npos) time_value = true;
       if (line.rfind("Start:", 0) == 0 || line.rfind("Stop:", 0) == 0 ||
           line.rfind("Elapsed time:", 0) == 0 || line.find("Date:") != std::string::npos ||
-          line.find("Calculation time") != std::string::npos ||
           line.find(dir.path().string()) != std::string::npos)
         continue;
       all += line + "\n";

@@ -136,6 +136,35 @@ TEST(ForceIntegCtrl, SettingsComeBackWithFreshValues) {
   EXPECT_EQ(back.se_curve_flag, 0);
 }
 
+// The centre arrives in metres; both lines write it in the millimetres of their header.
+TEST(JournForce, TheTorqueCentreIsInMillimetresOnStaticAndTimeHarmonicLines) {
+  struct Case {
+    float freq;
+    const char* centre;  // the two centre cells of the line
+  };
+  const Case cases[] = {
+      {0.0f, "     50.000\t    -12.500\t\n"},
+      {50.0f, "  50.00\t -12.50\t\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.freq);
+    control().coord_system = kCoordCartesian;
+    control().field_freq = c.freq;
+    evals().journ_kind = 0;
+    evals::test::ListFile file;
+    ForceJournalLine l;
+    l.force = {100.0f, 0.0f};
+    l.total = 100.0f;
+    l.torque = 2.0f;
+    l.centre_x = 0.05f;
+    l.centre_y = -0.0125f;
+    journ_force(file.unit(), l, 1);
+    const std::string text = file.text();
+    EXPECT_NE(text.find(c.centre), std::string::npos) << text;
+  }
+  control().field_freq = 0.0f;
+}
+
 TEST(CoordinateSwitch, GetsAndSetsTheCoordinateSystem) {
   int v = -1;
   get_set_co_sys(1, v);

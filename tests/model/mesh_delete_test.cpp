@@ -51,6 +51,34 @@ TEST(MeshDeletion, SecondOrderMeshKeepsTheChainMiddleNodesAndLosesTheInnerOnes) 
   EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), 0);
 }
 
+TEST(MeshDeletion, EveryDeletionWithAKeyLeavesTheMeshIncomplete) {
+  struct Case {
+    const char* name;
+    int key;           // 0, a superelement in use, or a key no superelement holds
+    int complete_after;
+  };
+  test::square_in_square();
+  int order = 1;
+  ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+  const int inner = se_at(0.05f, 0.05f);
+  ASSERT_NE(inner, 0);
+  const Case cases[] = {
+      {"key 0", 0, 1},
+      {"key without superelement", inner + 100, 0},
+      {"superelement in use", inner, 0},
+  };
+  for (const Case& c : cases) {
+    control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
+    const int elements = get_numel();
+    del_se_mesh(c.key);
+    EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), c.complete_after) << c.name;
+    if (c.key != inner) {
+      EXPECT_EQ(get_numel(), elements) << c.name;
+    }
+  }
+  EXPECT_EQ(se_at(0.05f, 0.05f), 0);
+}
+
 TEST(MeshDeletion, RegionDefinedAgainGetsTheFreedKey) {
   test::square_in_square();
   int order = 1;

@@ -81,7 +81,7 @@ TEST_F(GraphicsCommands, PlotRefusesBadArgumentsBeforeDrawing) {
   EXPECT_EQ(grf::view().graphics_on, 0);
 }
 
-TEST_F(GraphicsCommands, PlotDrawsTheFrameAndOneLinePerIntervalUpTo800Points) {
+TEST_F(GraphicsCommands, PlotDrawsTheFrameAndOneLinePerIntervalUpTo799Or800Points) {
   struct Case {
     const char* code;
     long lines;  // the diagram's lines and the curve's intervals
@@ -92,7 +92,9 @@ TEST_F(GraphicsCommands, PlotDrawsTheFrameAndOneLinePerIntervalUpTo800Points) {
   const Case cases[] = {
       {"plot({1, 2, 3}, {4, 5, 6}, 31)", kDiagram + 2},
       {"plot{x = {1, 'abc', 2}, y = {4, 5}, color = 'red'}", kDiagram + 1},
-      {"local t = {} for i = 1, 801 do t[i] = i end plot(t, t, 31)", kDiagram + 799},
+      // The two-array form takes 799 values, the table form 800.
+      {"local t = {} for i = 1, 801 do t[i] = i end plot(t, t, 31)", kDiagram + 798},
+      {"local t = {} for i = 1, 800 do t[i] = i end plot(t, t, 31)", kDiagram + 798},
       {"local t = {} for i = 1, 801 do t[i] = i end plot{x = t, y = t}", kDiagram + 799},
   };
   for (const Case& c : cases) {
@@ -101,6 +103,12 @@ TEST_F(GraphicsCommands, PlotDrawsTheFrameAndOneLinePerIntervalUpTo800Points) {
     EXPECT_EQ(count("draw "), c.lines) << c.code;
   }
   EXPECT_EQ(grf::view().graphics_on, 1);
+}
+
+TEST_F(GraphicsCommands, PlotReturnsZeroInBothForms) {
+  EXPECT_EQ(run("r1 = plot({1, 2}, {3, 4}, 31) r2 = plot{x = {1, 2}, y = {3, 4}}\n"
+                "assert(math.type(r1) == 'integer' and r1 == 0 and r2 == 0)"),
+            "");
 }
 
 TEST_F(GraphicsCommands, PlotDrawsTheCurveInItsColour) {

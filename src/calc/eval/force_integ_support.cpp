@@ -7,6 +7,7 @@
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
+#include "model/draw/coord_axes.h"
 
 namespace quelm::calc {
 
@@ -79,7 +80,7 @@ void journ_force(int unit, const ForceJournalLine& l, int torque_flag) {
     } else if (torque) {
       io::write_fmt(unit, "(6(G11.3,A1), 2(F7.2,A1))", k * l.force[0], kTab, k * l.force[1], kTab,
                     k * l.total, kTab, l.torque, kTab, k * l.f_min, kTab, k * l.f_max, kTab,
-                    k * l.centre_x, kTab, k * l.centre_y, kTab);
+                    kMmPerM * l.centre_x, kTab, kMmPerM * l.centre_y, kTab);
     } else {
       io::write_fmt(unit, "(3(G11.3,A1), A, 2(G11.3,A1) )", k * l.force[0], kTab, k * l.force[1],
                     kTab, k * l.total, kTab, "  ------   ", k * l.f_min, kTab, k * l.f_max, kTab);
@@ -123,9 +124,8 @@ void get_set_co_sys(int mode, int& value) {
     value = control().coord_system;
     return;
   }
-  // The axes are drawn over in the background colour and again in their own colour once the
-  // model drawing exists; the value itself changes here.
-  control().coord_system = value;
+  // The old axes painted over in the background colour, the new system's drawn in theirs.
+  model::switch_coord_system(value);
 }
 
 void save_force_integ_ctrl(const ForceIntegCtrl& c) {

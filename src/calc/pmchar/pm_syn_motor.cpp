@@ -132,6 +132,7 @@ class PmSynRun {
   // The grid.
   bool fixed_ = false, use_table_ = false, drawn_ = false;
   int n_beta_ = 0, beta_class_ = 0, guard_ = 1;
+  float beta_max_ = 0.0f;  // the largest angle of the grid [deg]
   // The point being evaluated.
   double ld_ = 0, lq_ = 0, psi_ = 0;
   double id_ = 0, iq_ = 0, ud_ = 0, uq_ = 0, u_ = 0, up_ = 0, t_ = 0, omega_ = 0;
@@ -277,6 +278,7 @@ bool PmSynRun::inspect_table() {
     return true;
   }
   beta_class_ = beta_range_class(bmin, bmax);
+  beta_max_ = bmax;
   draw_mot_ident();
   drawn_ = grf::view().graphics_on != 0;
   guard_ = drawn_ ? nc + 1 : nb + 1;
@@ -976,16 +978,12 @@ void PmSynRun::run() {
     double start = 0.999 * beta;
     if (optimise_) {
       if (ld_mask_ > lq_mask_) {
-        if (beta_class_ == 11) start = state().calc.ident_grid->angles[0];
+        // The grids run from 0 toward their end angle: the first angle need not be the largest.
+        if (beta_class_ == 11) start = beta_max_;
         if (beta_class_ == 20) start = generator_ ? 180.0 : 0.0;
         if ((beta_class_ == 2 || beta_class_ == 5) && generator_) start = 180.0;
       } else {
-        if (beta_class_ == 4 || beta_class_ == 15) {
-          float bmax = -1e30f;
-          for (int j = 0; j < n_beta_; ++j)
-            bmax = std::max(bmax, state().calc.ident_grid->angles[static_cast<std::size_t>(j)]);
-          start = bmax;
-        }
+        if (beta_class_ == 4 || beta_class_ == 15) start = beta_max_;
         if (beta_class_ == 7 || beta_class_ == 20) start = generator_ ? 180.0 : 0.0;
         if ((beta_class_ == 3 || beta_class_ == 5) && generator_) start = 180.0;
       }

@@ -17,7 +17,12 @@ namespace quelm::model {
 void del_se_mesh(int se) {
   if (se == 0) return;
   ModelDb& d = db();
-  if (!d.se_table.in_use(se)) return;
+  // A key no superelement holds has no mesh to delete; the mesh is not complete any more all
+  // the same, as after every deletion.
+  if (!d.se_table.in_use(se)) {
+    control().ctrl_word_block.set_integer(kWordMeshComplete, 0);
+    return;
+  }
   // Nodes to keep: the end nodes and the middle nodes of the boundary chains.
   std::vector<char> marked(static_cast<std::size_t>(kMaxNodes) + 1, 0);
   std::vector<std::int32_t> kept;

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kLabelLength = 255;
 constexpr std::size_t kPlotMessageLength = 60;
 constexpr int kDefaultPosition = 31;
+// The form with two arrays and a position takes one value fewer than the table form.
+constexpr std::size_t kShortFormPoints = kMaxPlotPoints - 1;
 
 struct PlotArgs {
   std::vector<float> x, y;
@@ -28,7 +30,7 @@ struct PlotArgs {
 // An array read by index from 1 up to the first missing entry; a non-numeric entry gives 0.
 std::vector<float> read_array(lua_State* L, int arg) {
   std::vector<float> values;
-  for (lua_Integer i = 1; values.size() < kMaxPlotPoints; ++i) {
+  for (lua_Integer i = 1; values.size() < kShortFormPoints; ++i) {
     if (lua_geti(L, arg, i) == LUA_TNIL) {
       lua_pop(L, 1);
       break;
@@ -142,7 +144,8 @@ int qsl_plot(lua_State* L) {
   if (plot_direct(a.x, a.y, static_cast<int>(a.x.size()), a.pos, a.xmin, a.xmax, a.ymin, a.ymax,
                   a.xlabel, a.ylabel, a.ylabel2, a.colour, message) != 0)
     qsl_error(L, "plot_2d(), " + message);
-  return 0;
+  lua_pushinteger(L, 0);
+  return 1;
 }
 
 }  // namespace quelm::qsl

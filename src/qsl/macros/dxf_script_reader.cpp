@@ -98,7 +98,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     return call.fail(" Number of layers > 50 ");  // the layer flags hold 50 entries
 
   if (filetype == 1) {
-    // An IGES file gives its length unit (Global section) and no geometry.
+    // An IGES file gives its length unit (Global section).
     int iges = 0;
     io::file_open(found, io::kFormText, io::kModeOld, iges);
     if (iges <= 0) return call.fail(" dxf- file not found ");
@@ -116,10 +116,14 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
       status = code;
       return;
     }
+    // The entities of an IGES drawing are not read: an import that brings no geometry is
+    // refused, naming the unit the file gave, not passed as a drawing imported.
     model::map_iges_unit(1, choice, flag);
-    if (choice > 4) return call.say("Unknown unit flag of input data. Set to mm!!");
     static constexpr std::array<const char*, 4> kUnits = {"inch", "mm", "m", "cm"};
-    return call.say(std::string("IGES gives only the unit: ") + kUnits[static_cast<std::size_t>(choice - 1)]);
+    const std::string file_unit = choice >= 1 && choice <= 4
+                                 ? kUnits[static_cast<std::size_t>(choice - 1)]
+                                 : "unknown, taken as mm";
+    return call.fail("IGES entities are not imported: only the unit was read (" + file_unit + ")");
   }
   model::DxfFile file;
   if (!file.open(std::string(trimmed(found)))) return call.fail(" dxf- file not found ");

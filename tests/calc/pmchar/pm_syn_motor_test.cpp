@@ -458,6 +458,42 @@ TEST_F(PmSynMotor, GridWithGapsTakesItsFirstEntryAndKeepsItsCounts) {
   EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], 12.0, 0.05);
 }
 
+// A machine whose d-axis inductance is the larger (an inset-magnet or flux-concentrating
+// rotor) has its best angle at a positive d current: its grid runs from 0 to +90 degrees. The
+// angle search starts at the grid's largest angle and finds the best torque at low speed.
+TEST_F(PmSynMotor, LargerDAxisInductanceOnAGridFromZeroTo90FindsTheBestAngle) {
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.ldlq_fixed_flag = 0;
+  mc.n_cur = 2;
+  mc.n_beta = 4;
+  IdentGrid& g = *state().calc.ident_grid;
+  g.currents = {5.0f, 10.0f};
+  g.angles = {0.0f, 30.0f, 60.0f, 90.0f};
+  for (std::size_t k = 0; k < 2; ++k) {
+    g.magnet_flux[k] = 0.0005f * std::sqrt(2.0f);
+    g.ld[k] = {15e-5f, 15e-5f, 15e-5f, 15e-5f};
+    g.lq[k] = {3e-5f, 3e-5f, 3e-5f, 3e-5f};
+  }
+  Machine m;
+  m.par[4] = 15e-5f;
+  m.par[5] = 3e-5f;
+  m.par[9] = 0.0005f;
+  m.gpar[1] = 1000.0f;
+  const PmCharCurves c = run(m);
+  ASSERT_EQ(c.curves, 1);
+  ASSERT_GT(c.points[0], 2);
+  // T = 1.5 p (psi iq + (Ld - Lq) id iq) of the 100 mm machine, id = I sin g, iq = I cos g.
+  const double p = 2.0, i = 10.0, psi = 0.05, dl = (15e-5 - 3e-5) * 100.0;
+  double best = 0.0;
+  for (int k = 0; k <= 9000; ++k) {
+    const double a = 0.01 * k * M_PI / 180.0;
+    best = std::max(best, 3.0 * p * i * std::cos(a) * (psi + dl * i * std::sin(a)));
+  }
+  const std::size_t first = PmCharCurves::at(1, 2);
+  SCOPED_TRACE(testing::Message() << "speed " << c.speed[first]);
+  EXPECT_NEAR(c.torque[first], best, 2e-3 * best);
+}
+
 TEST_F(PmSynMotor, GridOfConstantValuesGivesTheMaskResult) {
   MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.ldlq_fixed_flag = 0;

@@ -240,6 +240,29 @@ TEST_F(DxfScript, ADrawingThatCannotBeReadIsRefused) {
   EXPECT_GT(model::get_numnc(), 0);
 }
 
+// An IGES drawing gives its unit and no geometry: the import is refused naming both, and the
+// model keeps no chain.
+TEST_F(DxfScript, AnIgesDrawingIsRefusedNamingItsUnitAndThatNoEntityIsImported) {
+  quelm::test::write_file(
+      file("part.igs"),
+      std::string(72, ' ') + "S      1\n"
+      "1H,,1H;,4Hpart,8Hpart.igs,4Htest,4Htest,32,38,6,308,15,4Hpart,1.0,2,2HMMG      1\n"
+      ",1,0.01,13H200101.000000,0.001,100.0,4Htest,4Htest,11,0,13H200101.000000G      2\n"
+      ";                                                                       G      3\n"
+      "     110       1       0       0       0       0       0       000000000D      1\n"
+      "     110       0       0       1       0                               0D      2\n"
+      "110,0.0,0.0,0.0,10.0,0.0,0.0;                                          1P      1\n"
+      "S      1G      3D      2P      1                                        T      1\n");
+  ASSERT_EQ(logged("cosys('cartesian') m.dxfoutput = 2 m.Filetype = 1 m.unit = 2 m.refine = 0 "
+                   "m.delete = 0 m.nlayers = 0 m.dxf_filename = 'part.igs'"),
+            "");
+  const std::string error = pre_models("dxfscript");
+  EXPECT_NE(error.find("pre_models(), IGES entities are not imported: only the unit was read (mm)"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(model::get_numnc(), 0);
+}
+
 // A vertex of a light polyline that is no number stops the import with the file and its
 // line, and no chain of the drawing is laid (before, the polyline ended there and the run went
 // on with part of the drawing).

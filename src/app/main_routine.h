@@ -23,4 +23,9 @@ void ask_clear_results(int open, int& answer);
 // Removes the scratch files of this run (its scratch folder).
 void remove_scratch_files();
 
+// The main-menu item proposed after the mesh stage: the subregions once the open node-chain
+// check has passed, else the node chains again (the check found open chains and asked, or a
+// chain was stored since).
+int item_after_mesh_stage();
+
 }  // namespace quelm

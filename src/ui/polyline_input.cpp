@@ -10,6 +10,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/chains/ndchn_services.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr float kTwelveDegrees = 0.20943952f;
 constexpr float kTurnBack = 3.7699115f;  // 216 degrees
+constexpr float kNoNodeDistance = 1e19f;  // the smallest node distance of a model without chains
 
 int nint(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -67,6 +69,14 @@ float snap_distance(int from_main_view) {
 }
 
 }  // namespace
+
+float arc_spacing_of_model() {
+  // The arc is cut as finely as the mesh is where its nodes lie closest; without node chains
+  // the angle alone decides (0).
+  model::min_node_distance();
+  const float d = model::ndchn_state().min_node_distance;
+  return d < kNoNodeDistance ? d : 0.0f;
+}
 
 PolylineInput& polyline_input() { return *state().ui.polyline_input; }
 
@@ -220,10 +230,7 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
       std::fabs(dphi) < limit) {
     if (dphi <= -kPi) dphi += kTwoPi;
     if (dphi > kTurnBack && !stack.empty()) dphi -= kTwoPi;
-    if (in.arc_step <= 0.0f) {
-      model::set_ndchn_extent();
-      in.arc_step = model::ndchn_state().extent.size_step;
-    }
+    if (in.arc_step <= 0.0f) in.arc_step = arc_spacing_of_model();
     int k = in.arc_step > 0.0f ? nint(std::fabs(dphi) * r2 / in.arc_step) + 2
                                : static_cast<int>(std::fabs(dphi) * 100.0f) + 4;
     if (k > cap - n) k = cap - 100 - n;

@@ -17,10 +17,15 @@ struct PolylineInput {
   std::vector<int> seg_stack;  // points per added segment, both ends counted
   std::vector<int> seg_stack_sp;  // the same for the salient-pole variant
   float poly_step = 0.0f;      // straight subdivision spacing, m (0: none)
-  float arc_step = 0.0f;       // arc point spacing, m (0: the model's size step on first use)
+  float arc_step = 0.0f;       // arc point spacing, m (0: the model's node spacing on first use)
 };
 
 PolylineInput& polyline_input();
+
+// The arc point spacing that an unset `arc_step` takes: the smallest distance of two
+// neighbouring nodes on the node chains, 0 without chains (the arc is then cut by its angle,
+// a hundred points per radian).
+float arc_spacing_of_model();
 
 // Locator keys of the input.
 inline constexpr int kKeyUndo = 0;

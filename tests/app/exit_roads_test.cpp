@@ -33,7 +33,7 @@ class OpenModel : public testing::Test {
     msk::msk_set_mode(msk::kRunBatch);
     std::string path;
     int status = -1;
-    store::create_new_model("motor", "", path, status);
+    store::create_new_model("motor", "", path, status, store::NewModelRoad::kScript);
     ASSERT_EQ(status, 0);
   }
   test::ScratchDir dir;

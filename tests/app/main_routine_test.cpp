@@ -14,6 +14,7 @@
 #include "io/files/file_dirs.h"
 #include "model/draw/dxf_capture.h"
 #include "model/draw/dxf_entities.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/model_db.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
@@ -105,6 +106,20 @@ TEST_F(SaveQuestion, ResultsAreOnlyOfferedForClearingInABinaryModelThatHasThem) 
 TEST_F(SaveQuestion, WithoutAConsoleTheAnswerIsNo) {
   msk::msk_set_mode(msk::kRunBatch);
   EXPECT_EQ(ask_save_model(1, "./motor.I7"), kAnswerNo);
+}
+
+// After the mesh stage the main menu proposes the subregions only when the open node-chain
+// check has passed; after a check that found open chains it proposes the node chains again.
+TEST(MeshStage, TheNextItemFollowsTheOpenChainCheck) {
+  struct Case {
+    int check_flag;
+    int item;
+  };
+  const Case cases[] = {{1, 8}, {0, 4}};
+  for (const Case& c : cases) {
+    model::ndchn_state().ndchn_check_flag = c.check_flag;
+    EXPECT_EQ(item_after_mesh_stage(), c.item) << c.check_flag;
+  }
 }
 
 TEST(CloseRequest, TheHandlerOnlyRecordsTheRequest) {

@@ -21,7 +21,7 @@ TEST(ModelLimits, FillingTheNodeTableIsRefusedWithTheScriptLine) {
   msk::msk_set_mode(msk::kRunBatch);
   std::string path;
   int status = -1;
-  store::create_new_model("full", "", path, status);
+  store::create_new_model("full", "", path, status, store::NewModelRoad::kScript);
   ASSERT_EQ(status, 0);
   // All but ten nodes of the table, far apart and on no chain.
   for (int i = 0; i < model::kMaxNodes - 10; ++i) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/program_state.h"
+#include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"
@@ -46,7 +47,7 @@ class ModelOpen : public testing::Test {
 TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
   std::string path;
   int status = -1;
-  store::create_new_model("my motor", "a title", path, status);
+  store::create_new_model("my motor", "a title", path, status, store::NewModelRoad::kMenu);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(path, "./my_motor.I7");
   EXPECT_EQ(state().io.file_units->model_file_name, path);
@@ -55,10 +56,32 @@ TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
   EXPECT_GT(state().io.file_units->model_unit, 0);
   EXPECT_TRUE(fs::exists("my_motor.I7"));
   EXPECT_TRUE(fs::exists("my_motor.A7"));
-  // The protocol is named by the rule of the model's files (before, "my motor.PROT").
-  EXPECT_TRUE(fs::exists("my_motor.PROT"));
-  EXPECT_FALSE(fs::exists("my motor.PROT"));
+  // The menu's protocol keeps the blanks of the name (the script commands make them "_").
+  EXPECT_TRUE(fs::exists("my motor.PROT"));
+  EXPECT_FALSE(fs::exists("my_motor.PROT"));
   close_model();
+}
+
+// The input file menu hands the title it edited in place, the program's own title text: the
+// new model keeps it whole, the first character too, also in the parameter file.
+TEST_F(ModelOpen, ANewModelKeepsTheTitleEditedInTheProgramsOwnTitle) {
+  const char* titles[] = {"Motor built from the templates", "tplmenus", "M",
+                          "a title of forty characters, no more ..."};
+  for (const char* title : titles) {
+    std::string& own = state().grf.view->model_title;
+    own = title;
+    std::string path;
+    int status = -1;
+    store::create_new_model("motor", own, path, status, store::NewModelRoad::kMenu);
+    ASSERT_EQ(status, 0) << title;
+    EXPECT_EQ(state().grf.view->model_title, title);
+    close_model();
+    state().grf.view->model_title = "something else";
+    int open = 0, spare = -1;
+    store::file_model_dialog("motor.I7", 1, open, spare, status);
+    EXPECT_EQ(state().grf.view->model_title, title) << "from the parameter file";
+    close_model();
+  }
 }
 
 TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
@@ -74,10 +97,58 @@ TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
   for (const Case& c : cases) {
     std::string path;
     int status = -1;
-    store::create_new_model(c.name, "", path, status);
+    store::create_new_model(c.name, "", path, status, store::NewModelRoad::kScript);
     EXPECT_EQ(path, c.path) << c.name;
     close_model();
   }
+}
+
+// A name typed in the input file menu: the ending only from five characters on, the model
+// file always in the output directory, the protocol where the name's directory says.
+TEST_F(ModelOpen, TheMenuNamesANewModelFileInTheOutputDirectory) {
+  fs::create_directory("sub");
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* param;
+    const char* protocol;
+  };
+  const Case cases[] = {{"a.I7", "./a.I7.I7", "a.I7.A7", "a.I7.PROT"},
+                        {"ab.I7", "./ab.I7", "ab.A7", "ab.PROT"},
+                        {"motor.A7", "./motor.I7", "motor.A7", "motor.PROT"},
+                        {"sub/rotor", "./rotor.I7", "rotor.A7", "sub/rotor.PROT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path;
+    int status = -1;
+    EXPECT_TRUE(store::create_new_model(c.name, "", path, status, store::NewModelRoad::kMenu));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(path, c.path);
+    EXPECT_EQ(state().io.file_units->model_file_name, c.path);
+    EXPECT_TRUE(fs::exists(c.param));
+    EXPECT_TRUE(fs::exists(c.protocol));
+    close_model();
+  }
+  EXPECT_FALSE(fs::exists("sub/rotor.I7"));
+}
+
+// The menu's new model over a file of another output directory: the answer No is passed back,
+// and the model is made all the same, the old file kept as its backup.
+TEST_F(ModelOpen, TheMenuMakesTheNewModelWhateverTheOverwriteAnswer) {
+  fs::create_directory("out");
+  quelm::test::write_file("out/motor.I7", "old model");
+  std::string in = "./", out = "./out/";
+  std::int32_t in_form = 1, out_form = 1;
+  file_dirs(kDirsStore, kKindModel, in, out, in_form, out_form);
+  std::string path;
+  int status = -1;
+  EXPECT_TRUE(store::create_new_model("motor", "", path, status, store::NewModelRoad::kMenu));
+  EXPECT_EQ(status, kOverwriteNo) << "No, the answer of a run without a console";
+  EXPECT_EQ(path, "./out/motor.I7");
+  EXPECT_EQ(state().io.file_units->model_file_name, path);
+  EXPECT_EQ(quelm::test::read_file("out/motor.I7~"), "old model");
+  EXPECT_NE(quelm::test::read_file("out/motor.I7"), "old model");
+  close_model();
 }
 
 TEST_F(ModelOpen, ANewModelOfAnExistingNameKeepsTheOldFilesAsBackups) {
@@ -85,7 +156,7 @@ TEST_F(ModelOpen, ANewModelOfAnExistingNameKeepsTheOldFilesAsBackups) {
   quelm::test::write_file("motor.A7", "old parameters");
   std::string path;
   int status = -1;
-  store::create_new_model("motor", "", path, status);
+  store::create_new_model("motor", "", path, status, store::NewModelRoad::kScript);
   EXPECT_EQ(status, 0) << "equal directories: no question";
   EXPECT_EQ(quelm::test::read_file("motor.I7~"), "old model");
   EXPECT_EQ(quelm::test::read_file("motor.A7~"), "old parameters");
@@ -107,7 +178,7 @@ TEST_F(ModelOpen, AMissingModelOrParameterFileIsReported) {
 TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   std::string path;
   int status = -1;
-  store::create_new_model("motor", "stator only", path, status);
+  store::create_new_model("motor", "stator only", path, status, store::NewModelRoad::kScript);
   close_model();
   std::string written = quelm::test::read_file("motor.I7");
   state().grf.view->model_title = "something else";
@@ -131,7 +202,7 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
 TEST_F(ModelOpen, AnOpenedOrNewModelHasAPictureToDrawInto) {
   std::string path;
   int status = -1;
-  store::create_new_model("motor", "", path, status);
+  store::create_new_model("motor", "", path, status, store::NewModelRoad::kScript);
   EXPECT_TRUE(model::picture_file_open());
   float x2 = 0.04f, y2 = 0.0f;
   model::ndchn_line(0.0f, 0.0f, x2, y2, 4, 0.0f);  // a chain, which the window is fitted to
@@ -154,7 +225,7 @@ TEST_F(ModelOpen, AnOpenedOrNewModelHasAPictureToDrawInto) {
 TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
   std::string path;
   int status = -1;
-  store::create_new_model("motor", "", path, status);
+  store::create_new_model("motor", "", path, status, store::NewModelRoad::kScript);
   close_model();
   // The same model written as a text model file with its text parameter file.
   state().io.file_dir_table->model_file_form = 2;
@@ -178,7 +249,7 @@ TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
 TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirmed) {
   std::string path;
   int status = -1;
-  store::create_new_model("motor", "", path, status);
+  store::create_new_model("motor", "", path, status, store::NewModelRoad::kScript);
   close_model();
   fs::create_directory("out");
   quelm::test::write_file("out/motor.I7", "someone else's model");

@@ -36,7 +36,7 @@ class ModelFileRun : public testing::Test {
   void write_stator() {
     std::string path;
     int status = -1;
-    store::create_new_model("stator", "Stator", path, status);
+    store::create_new_model("stator", "Stator", path, status, store::NewModelRoad::kScript);
     ASSERT_EQ(status, 0);
     int key = 1;
     for (const Node& n : kNodes) model::writ_nod(key++, 1, 0, 0, 0, n.x, n.y, 0.0f, 0.0f);

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "grf/grf_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/geometry/coord_helpers.h"
 
 namespace quelm::ui {
@@ -43,6 +46,36 @@ TEST_F(PolylineEntry, QuarterCircleInThePolarSystemBecomesAnArc) {
   EXPECT_NEAR(ys[80], 0.05f, 1e-7f);
   add(0.0f, 0.0f, kKeyUndo);
   EXPECT_EQ(n, 0) << "the first segment taken back empties the polyline";
+}
+
+// An arc spacing left at 0 takes the smallest distance of neighbouring nodes on the node
+// chains (2 mm here: [1.5708 x 0.05 / 0.002] + 2 = 41 points); without node chains the angle
+// decides, trunc(1.5708 x 100) + 4 = 161 points.
+TEST_F(PolylineEntry, AnUnsetArcSpacingFollowsTheNodeChains) {
+  struct Case {
+    const char* what;
+    float chain_length;  // 0: no node chain
+    int points;
+  };
+  const Case cases[] = {{"a chain of 2 mm", 0.002f, 41}, {"no node chains", 0.0f, 161}};
+  for (const Case& c : cases) {
+    reset_state();
+    grf::grf_state().zoom_window = {-0.1f, 0.1f, -0.1f, 0.1f};
+    control().coord_system = kCoordPolar;
+    if (c.chain_length > 0.0f) {
+      int s = 0, e = 0, k = 0;
+      model::nxt_nkey(s);
+      model::writ_nod(s, 0, 0, 0, 0, 0.02f, 0.0f, 0.0f, 0.0f);
+      model::nxt_nkey(e);
+      model::writ_nod(e, 0, 0, 0, 0, 0.02f + c.chain_length, 0.0f, 0.0f, 0.0f);
+      model::nxt_nckey(k);
+      model::writ_ndchn(k, s, e, 0);
+    }
+    n = 0;
+    add_polar(0.05f, 0.0f);
+    add_polar(0.05f, 90.0f);
+    EXPECT_EQ(n, c.points) << c.what;
+  }
 }
 
 TEST_F(PolylineEntry, CartesianSystemEntersStraightSegments) {

@@ -70,7 +70,8 @@ void start_new_model(std::string_view name, std::string_view title, int& status)
   close_open_model_files();
   store::close_protocol();
   std::string path;
-  store::create_new_model(trimmed(name), trimmed(title), path, status);
+  store::create_new_model(trimmed(name), trimmed(title), path, status,
+                          store::NewModelRoad::kScript);
   if (status != 0) return;
   set_model_flags(1);
   if (capturing()) {

@@ -1,10 +1,12 @@
 #include "store/modelfile/model_open.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
 #include "base/file_names.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -25,7 +27,9 @@
 #include "ui/files/text_field_editors.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
+#include "model/templates/template_state.h"
 #include "model/draw/grx_file.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/log_answers.h"
@@ -211,6 +215,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     status = 1;
     return;
   }
+  // The winding shift of the opened model separates its coil sides at its force path radius.
+  s.model.templates->wdg_shift_radius = s.base.machine->fc_radius;
   show_model_fields(dir, name);
 
   dirs.model_input_form = io::kFileFormBinary;
@@ -237,14 +243,22 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   u.model_file_name = out_path;
 }
 
-void create_new_model(std::string_view name, std::string_view title, std::string& path,
-                      int& status) {
+bool create_new_model(std::string_view name, std::string_view title, std::string& path,
+                      int& status, NewModelRoad road) {
   ProgramState& s = state();
   io::FileDirTable& dirs = *s.io.file_dir_table;
   status = 0;
   s.io.model_file->open_failure.clear();
+  const bool menu = road == NewModelRoad::kMenu;
+  // The name and title may be the program's own texts (the input file menu edits the title in
+  // place), which the new model's defaults reset below: both are copied first.
+  const std::string new_title(trimmed(title.substr(0, io::kModelTitleLength)));
   std::string given(trimmed(name));
-  if (given.size() >= 4 && given[given.size() - 3] == '.' && given.back() == '7')
+  // The model-file ending of the name is dropped. The script commands hand the name with the
+  // ending added, so a one-letter model ("a" + ".I7") drops it too; a name typed in the menu
+  // keeps it below five characters ("a.I7" is the model a.I7.I7).
+  const std::size_t shortest = menu ? 5 : 4;
+  if (given.size() >= shortest && given[given.size() - 3] == '.' && given.back() == '7')
     given.resize(given.size() - 3);
   dirs.model_input_form = io::kFileFormBinary;
   dirs.model_file_form = io::kFileFormBinary;
@@ -253,47 +267,62 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   std::string& dir = parts.directory;
   std::string base = parts.name;
   if (!parts.extension.empty()) base += "." + parts.extension;
-  // A name with a directory of its own is created there, any other in the model output
-  // directory; the overwrite check looks at the file that is written.
   std::string& out_dir = dirs.pair(io::kKindModel).out_dir;
-  const std::string kept_out_dir = out_dir;
-  if (dir.empty()) dir = out_dir;
-  else out_dir = dir;
-  io::file_check_overwrite(1, base, "I7A", "I7", io::kKindModel, 1, path, status);
-  out_dir = kept_out_dir;
-  // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
-  // without a console, where nobody answers (no log played back), creates the model; the old
-  // file is kept as backup.
-  if (status != io::kOverwriteWrite && msk::msk_answered()) return;
+  if (menu) {
+    // The menu's model file always goes to the model output directory; a directory typed with
+    // the name holds its protocol file alone.
+    if (dir.empty()) dir = out_dir;
+    io::file_check_overwrite(1, base, "I7A", "I7", io::kKindModel, 1, path, status);
+  } else {
+    // A script's name with a directory of its own is created there, any other in the model
+    // output directory; the overwrite check looks at the file that is written.
+    const std::string kept_out_dir = out_dir;
+    if (dir.empty()) dir = out_dir;
+    else out_dir = dir;
+    io::file_check_overwrite(1, base, "I7A", "I7", io::kKindModel, 1, path, status);
+    out_dir = kept_out_dir;
+    // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
+    // without a console, where nobody answers (no log played back), creates the model; the old
+    // file is kept as backup.
+    if (status != io::kOverwriteWrite && msk::msk_answered()) return false;
+  }
+  // In the menu the answer is passed back and the model is created whatever it was: the old
+  // model file and its parameter file stay as backups ("~").
+  const int answer = status;
   // The lock first: the protocol file of a model that another program holds stays as it is.
   std::string held;
   if (!io::lock_model_file(path, held)) {
     refuse_open(held);
     status = 1;
     s.io.file_units->model_file_name.clear();
-    return;
+    return false;
   }
 
-  // The protocol is named as the model file is, blanks made "_".
-  open_protocol(file_make_name(dir, file_name_without_blanks(base), "PROT", 0));
+  // The menu's protocol keeps the blanks of the name; a script's is named as its model file.
+  std::string protocol_name = base;
+  if (!menu) protocol_name = file_name_without_blanks(base);
+  open_protocol(file_make_name(dir, protocol_name, "PROT", 0));
   const Opened opened = open_for_writing(path);
   if (!opened.ok) {
     status = 1;
     s.io.file_units->model_file_name.clear();
-    return;
+    return false;
   }
   init_counters();
   init_defaults();
   model::init_view_state();
-  s.grf.view->model_title =
-      std::string(trimmed(title.substr(0, io::kModelTitleLength)));
+  model::mesh_settings().features_as_drawn = 0;
+  s.grf.view->model_title = new_title;
   if (!first_save(path, opened)) {
     status = 1;
-    return;
+    return false;
   }
   model::open_grx_file(path);
   s.io.model_file->model_name = base.substr(0, io::kModelNameLength);
   s.io.file_units->model_file_name = path;
+  // The menu is told the answer; a script's model that nobody was asked about is made.
+  status = menu ? answer : 0;
+  return true;
 }
 
 }  // namespace quelm::store

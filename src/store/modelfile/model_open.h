@@ -15,14 +15,22 @@ namespace quelm::store {
 // The model taken on gets its own picture file (`open_grx_file`), which its drawings go into.
 void file_model_dialog(std::string_view path, int form, int& model_open, int& spare, int& status);
 
-// Starts a new, empty model named `name` (a trailing ".I7"/".A7" is dropped) with the title.
-// `path` becomes the new model file (model output directory, blanks made "_", extension
-// "I7"). Status 0, or the answer of the overwrite question when such a file exists in an
-// output directory other than the input directory; on No or Cancel nothing is created (a run
-// without a console creates it, keeping the old file as backup). The new model gets its own
-// picture file.
-void create_new_model(std::string_view name, std::string_view title, std::string& path,
-                      int& status);
+// Which road names a new model. The input file menu (`kMenu`): a trailing ".I7"/".A7" is
+// dropped from a name of five characters or more, the model file always goes to the model
+// output directory (a directory typed with the name holds the protocol file alone), and the
+// model is created whatever the overwrite question was answered, the old files kept as backups
+// ("~"); the answer is passed back as the status. The script commands (`kScript`): the name
+// comes with ".I7" added, which is dropped again, a name with a directory of its own is created
+// there, and No or Cancel to the overwrite question creates nothing.
+enum class NewModelRoad { kMenu, kScript };
+
+// Starts a new, empty model named `name` with the title, by the rules of the road. `path`
+// becomes the new model file (blanks made "_", extension "I7"). Status 0, or the answer of
+// the overwrite question when such a file exists in an output directory other than the input
+// directory (asked only then), or 1 when the model could not be made. True when the model was
+// made (then it has its own picture file).
+bool create_new_model(std::string_view name, std::string_view title, std::string& path,
+                      int& status, NewModelRoad road);
 
 // Whether another program holds the model file `path` open as its model: then the opening is
 // refused before any file of the model is touched (the protocol file beside it included), and

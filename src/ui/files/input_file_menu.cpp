@@ -16,11 +16,14 @@
 #include "io/files/file_units.h"
 #include "ui/files/model_file_list.h"
 #include "io/files/model_file_state.h"
+#include "model/materials/mech_model_data.h"
 #include "store/modelfile/model_open.h"
 #include "ui/files/text_field_editors.h"
 #include "ui/files/title_input.h"
 #include "ui/files/msh_file_select.h"
 #include "msk/field_editors.h"
+#include "msk/input_log.h"
+#include "msk/mask_library.h"
 #include "msk/menus.h"
 #include "qsl/runtime/qsl_file_menu.h"
 #include "grf/view_state.h"
@@ -135,16 +138,16 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
     std::string& title = state().grf.view->model_title;
     title = name_.substr(0, io::kModelTitleLength);
     ui::input_title(0, title);
-    int created = 0;
-    store::create_new_model(name_, title, path, created);
-    if (created == 1) continue;  // the user would not overwrite the file: another name
-    if (created != 0) {
+    int answer = 0;
+    // The model is made whatever the overwrite question was answered (the old file stays as
+    // backup); the model counts as open here only after a Yes or no question at all.
+    if (!store::create_new_model(name_, title, path, answer, store::NewModelRoad::kMenu)) {
       status = 1;
       return;
     }
     if (state().io.file_units->protocol_unit == 0)
-      store::open_protocol(file_make_name(out_dir_, file_name_without_blanks(name_), "PROT", 0));
-    model_open = 1;
+      store::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
+    model_open = answer == 0 ? 1 : 0;
     status = 0;
     return;
   }
@@ -157,7 +160,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   edit_directories();
   std::vector<std::string> names =
       io::matching_file_names(file_make_name(in_dir_, "", extension(), 1), ui::kMaxListedNames);
-  if (names.empty()) {
+  // A log played back types the name it recorded: without any model file here it still reads
+  // that name, so that it can say which file it needs.
+  if (names.empty() && !msk::msk_replaying()) {
     write_mess_at(23, 4, -37, "");
     write_mess(kNoFiles);
     status = 1;
@@ -184,6 +189,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   if (!listed) {
     write_mess(kNoFiles);
     status = 1;
+    msk::msklog_refuse("the log needs the file " + file_make_name(in_dir_, name_, extension(), 0) +
+                           ", which is not here",
+                       msk::LogLine::Last);
     return;
   }
   show_name();
@@ -205,6 +213,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
 
 void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& status) {
   model_open = spare = status = 0;
+  // The results of a stress calculation belong to the model it ran on: whatever this visit
+  // opens or starts has none yet.
+  model::mech_state().results_valid = 0;
   fetch();
   in_form_ = out_form_ = 1;
   store();

@@ -303,7 +303,7 @@ void energy(Session& s) {
   if (s.list_unit > 0) io::file_endfile(s.list_unit);
   model::show_energy_result(-1.0f, -1.0f);
   if (saturated != 0)
-    write_mess_at(24, 1, 5, "Mag. energy calculation true only for nonsaturated field problem!!!");
+    write_mess_row("Mag. energy calculation true only for nonsaturated field problem!!!");
 }
 
 // PAINT: the colour gradation of regions, with the vectors and a hardcopy asked.
@@ -406,6 +406,8 @@ void fem_analys(int& choice) {
   const float kept_speed = state().base.machine->speed;
   model::FeLossCoeffs& loss = *state().model.fe_loss;
   const float kept_frequency = loss.loss_frequency;
+  PolylineInput& poly = polyline_input();
+  if (poly.arc_step == 0.0f) poly.arc_step = arc_spacing_of_model();
   int stop = 0;
   model::check_nc_closed(stop);
   if (stop != 0) {
@@ -456,6 +458,9 @@ void fem_analys(int& choice) {
       case kEvalLosses:
         set_title("Losses");
         fe_losses(e.poly_count, e.xs, e.ys, s.list_unit, s.loss_area_type, s.loss_elements);
+        // The losses are an evaluation of their own: RETURN and WRITE to file come back to
+        // them.
+        s.last_item = item;
         comment_step(s);
         break;
       case kEvalEnergy:

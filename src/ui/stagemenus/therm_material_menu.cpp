@@ -154,6 +154,7 @@ void Menu::help(const std::vector<std::string>& lines, const char* back) {
 }
 
 void Menu::ferro() {
+  set_action("Input MA-DATA");
   help(model::therm_conduct_help_lines(), " go back to Input Heat Conducting Values");
   for (const char* f : {"CONDMA", "HEATC", "FILLFA", "GAMMA"}) show_real_field(f, 0.0f);
   show_all();
@@ -171,6 +172,7 @@ void Menu::ferro() {
 
 // PERMAG (insulation: lambda w / t) or BCOND (heat transfer: alpha w area).
 void Menu::layer(bool insulation) {
+  set_action(insulation ? "Input I-DATA" : "Input heat transf");
   if (insulation) {
     edit_real_field("CONDUC", w_.insul_conduct());
     edit_real_field("THICKN", w_.thickness());
@@ -222,6 +224,7 @@ void Menu::layer(bool insulation) {
 }
 
 void Menu::windings() {
+  set_action("Input W-DATA");
   if (model::get_numwb() == 0) return;
   edit_real_field("LOSSES", w_.losses());
   edit_real_field("CONDWI", w_.winding_conduct());
@@ -265,6 +268,7 @@ void Menu::windings() {
 
 void Menu::airgap() {
   const bool xy = control().coord_system == kCoordCartesian;
+  set_action("Input airgap");
   edit_real_field("GAPWI", gapwi_);
   edit_real_field("SPEED", w_.speed());
   if (xy) edit_real_field("GAPLEN", gaplen_);
@@ -306,6 +310,7 @@ void Menu::airgap() {
 // spread over each group picked).
 void Menu::losses(bool typed_density) {
   double sum = 0.0;
+  set_action(typed_density ? "loss density" : "Input losses");
   if (typed_density) {
     help(model::loss_density_help_lines(), " go back to Input loss Density Values");
     edit_real_field("LOSSD", w_.loss_density());
@@ -351,6 +356,7 @@ bool pick_se_element(int& se, int& element, float& x, float& y) {
 }
 
 void Menu::replace() {
+  set_action("Change Mat Attr");
   model::show_message_gr(23, 1, 5, " Select area, exit with <.>");
   int se = 0, element = 0;
   float x = 0.0f, y = 0.0f;
@@ -387,6 +393,7 @@ void Menu::replace() {
 void Menu::display() {
   model::redraw_pictures();
   model::draw_model();
+  set_action("Display Mat Attr");
   int se = 0, element = 0;
   float x = 0.0f, y = 0.0f;
   while (pick_se_element(se, element, x, y)) {
@@ -447,6 +454,7 @@ void Menu::run() {
       case kTurn: losses(true); break;
       case kLoss: losses(false); break;
       case kImplos: {
+        set_action("Import loss");
         model::lua_import_losses_from_quelm_dc();
         std::vector<std::int32_t> keys = calc::get_all_ele_keys();
         if (keys.size() > 1) {
@@ -462,10 +470,12 @@ void Menu::run() {
       case kQuit:
         undo_.restore();
         store::rest_par();
+        set_action("");
         return;
       case kSave:
         store::save_wrkbuf();
         store::save_par();
+        set_action("");
         return;
       default: ferro(); break;
     }

@@ -204,6 +204,46 @@ TEST_F(EvalMenu, ExitAtOnceDeletesTheListFileAndLeavesTheJournal) {
   EXPECT_EQ(journal(), "");
 }
 
+// The item that the next visit proposes is the last evaluation run, the losses among them; the
+// point item, the comment alone and CUT change nothing.
+TEST_F(EvalMenu, TheNextVisitProposesTheLastEvaluation) {
+  conductors();
+  struct Case {
+    const char* name;
+    void (*items)(test::StageLog&);
+    int proposed;
+  };
+  constexpr int kLossReturn = 2;  // RETURN of the loss menu
+  const Case cases[] = {
+      {"losses", [](test::StageLog& l) { l.menu(kEvalLosses).menu(kLossReturn); comment(l); }, kEvalLosses},
+      {"losses, then the comment alone",
+       [](test::StageLog& l) {
+         l.menu(kEvalLosses).menu(kLossReturn);
+         comment(l);
+         l.menu(kEvalPrint);
+         comment(l);
+         l.menu(kEvalCut);
+       },
+       kEvalLosses},
+      {"energy, then points",
+       [](test::StageLog& l) {
+         l.menu(kEvalEnergy).integer("REGIOE", kRegionTotal);
+         l.menu(kEvalInduction).pick(0.0, 0.0015).stop();
+       },
+       kEvalEnergy},
+  };
+  for (const Case& c : cases) {
+    test::StageLog log("MFEVAL");
+    c.items(log);
+    log.menu(kEvalExit);
+    log.play(dir, "last.MLO");
+    int choice = 1;
+    fem_analys(choice);
+    EXPECT_TRUE(log.all_read()) << c.name;
+    EXPECT_EQ(choice, c.proposed) << c.name;
+  }
+}
+
 // A range of two points encloses nothing: no energy is computed.
 TEST_F(EvalMenu, ARangeOfTwoPointsGivesNoEnergy) {
   conductors();

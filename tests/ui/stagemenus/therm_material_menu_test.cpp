@@ -8,13 +8,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../../calc/thermal/therm_mesh.h"
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/messages.h"
+#include "base/text_helpers.h"
 #include "grf/view_hooks.h"
+#include "model/windings/winding_tables.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -123,6 +128,87 @@ TEST_F(ThermMaterialMenu, QuitPutsBackMaterialsFillFactorsAndLossDensities) {
   }
   EXPECT_EQ(model::db().ele_table.loss_density, losses);
   EXPECT_TRUE(log.all_read());
+}
+
+// Records the action title in force whenever the colour of an item is asked for (after its
+// fields, before its picks), passing every message on to the mask screen.
+class TitleAtColour : public MessageSink {
+ public:
+  TitleAtColour(std::unique_ptr<MessageSink> screen, std::vector<std::string>& titles)
+      : screen_(std::move(screen)), titles_(titles) {}
+  void write_mess(std::string_view text) override { screen_->write_mess(text); }
+  void write_mess_local(std::string_view text) override { screen_->write_mess_local(text); }
+  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
+    if (text == " Select the colour:")
+      titles_.push_back(std::string(quelm::trimmed(model::windings().action_title)));
+    screen_->write_mess_at(row, column, attribute, text);
+  }
+  void write_mess_row(std::string_view text) override { screen_->write_mess_row(text); }
+  void choice_dialog(std::string_view question, int set, int& answer) override {
+    screen_->choice_dialog(question, set, answer);
+  }
+  bool unattended_run() override { return screen_->unattended_run(); }
+  std::unique_ptr<MessageSink> screen_;
+
+ private:
+  std::vector<std::string>& titles_;
+};
+
+// Every picking item names its action for the pointer input before its picks, and leaving the
+// menu blanks it.
+TEST_F(ThermMaterialMenu, EachPickingItemShowsItsActionTitle) {
+  constexpr int kFerro = 1, kCdens = 4, kLoss = 7, kReplac = 9;
+  struct Case {
+    int item;
+    const char* title;
+  };
+  const Case cases[] = {{kFerro, "Input MA-DATA"},    {kPermag, "Input I-DATA"},
+                        {kCdens, "Input airgap"},     {kBcond, "Input heat transf"},
+                        {kTurn, "loss density"},      {kLoss, "Input losses"},
+                        {kReplac, "Change Mat Attr"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
+    model::windings().action_title = "Stale title of another menu";
+    std::vector<std::string> titles;
+    auto sink = std::make_unique<TitleAtColour>(std::move(state().base.messages), titles);
+    TitleAtColour& recorder = *sink;
+    state().base.messages = std::move(sink);
+    test::StageLog log("MFMAT3T");
+    log.menu(c.item);
+    switch (c.item) {
+      case kFerro:
+        log.real("CONDMA", 24.0).real("HEATC", 480.0).real("GAMMA", 7.7).real("FILLFA", 100.0);
+        log.integer("COL", 2);
+        break;
+      case kPermag: log.real("CONDUC", 0.31).real("THICKN", 0.5).integer("COL", 2); break;
+      case kCdens:
+        log.real("GAPWI", 1.0).real("SPEED", 1.0).real("GAPLEN", 10.0).real("CONDAI", 0.1);
+        log.integer("COL", 2);
+        break;
+      case kBcond:
+        log.real("SPEED2", 10.0).real("SFLEN", 100.0).real("HEATTR", 50.0).real("AREA", 100.0);
+        log.integer("COL", 2);
+        break;
+      case kTurn: log.real("LOSSD", 0.03).integer("COL", 2); break;
+      case kLoss: log.real("LOSSES", 3.0).integer("COL", 2); break;
+      case kReplac:
+        log.pick(0.005, 0.005);
+        log.real("CONDMA", 24.0).real("HEATC", 480.0).real("GAMMA", 7.7).real("FILLFA", 100.0);
+        log.real("LOSSD", 0.0).integer("COL", 2);
+        break;
+      default: break;
+    }
+    log.stop().menu(kQuit);
+    log.play(dir, "titles.MLO");
+    if (c.item == kFerro || c.item == kTurn) term->type("\r");  // leaves the help page
+    fem_mater_therm();
+    state().base.messages = std::move(recorder.screen_);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], c.title);
+    EXPECT_EQ(std::string(quelm::trimmed(model::windings().action_title)), "");
+    EXPECT_TRUE(log.all_read());
+  }
 }
 
 // A fill-factor word above 10 is no fraction: the field starts at 100 %.

@@ -72,7 +72,7 @@ TEST_F(ModelOpen, ANewModelKeepsTheTitleEditedInTheProgramsOwnTitle) {
     own = title;
     std::string path;
     int status = -1;
-    store::create_new_model("motor", own, path, status);
+    store::create_new_model("motor", own, path, status, store::NewModelRoad::kMenu);
     ASSERT_EQ(status, 0) << title;
     EXPECT_EQ(state().grf.view->model_title, title);
     close_model();

@@ -29,6 +29,7 @@
 #include "model/db/model_scans.h"
 #include "model/templates/template_state.h"
 #include "model/draw/grx_file.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/log_answers.h"
@@ -310,6 +311,7 @@ bool create_new_model(std::string_view name, std::string_view title, std::string
   init_counters();
   init_defaults();
   model::init_view_state();
+  model::mesh_settings().features_as_drawn = 0;
   s.grf.view->model_title = new_title;
   if (!first_save(path, opened)) {
     status = 1;

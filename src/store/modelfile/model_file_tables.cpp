@@ -1,5 +1,6 @@
 // The header record and the database records of the model file and the work buffers.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "base/text_helpers.h"
@@ -155,7 +156,7 @@ void stack_records(Walker& w, model::ModelDb& d) {
 
 }  // namespace
 
-void walk_header(Walker& w, ModelImage& m) {
+void walk_header(Walker& w, ModelImage& m, const std::function<void(Fields&)>& more) {
   model::ModelDb& d = *m.db;
   auto& n = d.db_counters;
   w.record("( 8(I10) )", [&](Fields& f) {
@@ -182,6 +183,7 @@ void walk_header(Walker& w, ModelImage& m) {
     triple(f, d.cf_mc_count, d.cf_mc_pool);
     triple(f, m.winding_branches->wn_table);
     triple(f, m.winding_branches->wn_sw_pool);
+    if (more) more(f);
   });
   if (n[model::NUMND] > model::kMaxNodes || n[model::NUMEL] > model::kMaxElements ||
       n[model::NUMNC] > model::kMaxNodeChains)
@@ -378,6 +380,11 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
       }
     }
   }
+  walk_tables_after_windings(w, m);
+}
+
+void walk_tables_after_windings(Walker& w, ModelImage& m) {
+  model::ModelDb& d = *m.db;
   pool_record(w, d.wb_sr_pool, false, false);
 
   model::SpareTableA& sa = d.spare_table_a;

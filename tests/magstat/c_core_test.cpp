@@ -412,6 +412,49 @@ TEST(CCore, SaturatedTimeHarmonicIterationAtThePassLimitShowsItsUnsettledChange)
   EXPECT_FALSE(m.shown(" Iteration stopped because of oscillations in mue-correction"));
 }
 
+// The permeability mode of a time-harmonic solution: "restore" (1) starts it from the start
+// values of the curves, "actual" (0) from the reluctivities the last solution left. A single
+// pass after a saturated solution shows which: the iron keeps its saturated reluctivity, or is
+// back at the start value 0.0005 (mu_r 2000).
+TEST(CCore, TimeHarmonicSolutionRestoresThePermeabilitiesInModeRestore) {
+  struct Case {
+    int permode;
+    bool restored;
+  };
+  for (const Case& k : {Case{0, false}, Case{1, true}}) {
+    reset_state();
+    CCore c;
+    build(c, 3e7f);
+    test::set_conductor(c.model.se[kIron], 2e6f);
+    ASSERT_EQ(solve_ac_nonlinear(50.0, 60), 0) << k.permode;
+    // The element of the coil leg that saturates most.
+    int leg = 0;
+    float nu_sat = 0.0f;
+    const model::EleTable& et = model::db().ele_table;
+    for (int key : c.model.elements) {
+      double cx = 0.0, cy = 0.0;
+      element_centre(key, cx, cy);
+      if (cx < 0.0 || cx > 0.02 || cy < 0.03 || cy > 0.07) continue;
+      const float nu = et.reluc_1[static_cast<std::size_t>(key)];
+      if (nu > nu_sat) {
+        nu_sat = nu;
+        leg = key;
+      }
+    }
+    ASSERT_GT(nu_sat, 0.01f) << "the leg is saturated";
+    state().calc.solver->permode = k.permode;
+    test::AcMessages& m = test::install_ac_messages();
+    ASSERT_EQ(solve_ac_nonlinear(50.0, 1), 0) << k.permode;
+    const float nu = et.reluc_1[static_cast<std::size_t>(leg)];
+    if (k.restored) {
+      EXPECT_FLOAT_EQ(nu, 0.0005f);
+    } else {
+      EXPECT_FLOAT_EQ(nu, nu_sat);
+    }
+    EXPECT_EQ(m.shown(" Restoring permeabilities..."), k.restored) << k.permode;
+  }
+}
+
 }  // namespace
 }  // namespace c_core_test
 }  // namespace quelm::magstat

@@ -15,6 +15,8 @@
 #include "base/messages.h"
 #include "calc/motion/motion_solution.h"
 #include "field_models.h"
+#include "calc/solver/solver_control.h"
+#include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 
 namespace quelm::magstat {
@@ -191,6 +193,61 @@ TEST(MotionPlate, OwnStoreGivesTheSolutionOfTheDirectSolver) {
   }
   EXPECT_GT(a_max, 0.0);
   EXPECT_LT(diff, 1e-5 * a_max);
+}
+
+// The motion solution refines its mesh between levels like the time-harmonic one: with the
+// refinement on, elements are added where the local error is large, the last mesh is solved
+// once more, and the plate's eddy loss stays that of the first mesh.
+TEST(MotionPlate, RefinementAddsElementsAndKeepsThePlateLoss) {
+  struct Case {
+    int refine;
+    bool grows;
+  };
+  double p_first = 0.0;
+  for (const Case& c : {Case{0, false}, Case{1, true}}) {
+    reset_state();
+    const Strip s = build_strip(8.0f, 0);
+    calc::SolverControl& sc = *state().calc.solver;
+    sc.refine = c.refine;
+    sc.reflim = 2;
+    sc.glblim = 0.01f;
+    sc.errcri = 2;
+    const int before = model::get_numel();
+    ASSERT_EQ(solve_motion(), 0) << c.refine;
+    EXPECT_EQ(model::get_numel() > before, c.grows) << c.refine;
+    EXPECT_EQ(sc.refine, 0);
+    const double p = moving_loss(s, 8.0);
+    if (c.refine == 0) {
+      p_first = p;
+    } else {
+      EXPECT_NEAR(p, p_first, 0.03 * p_first);
+    }
+  }
+}
+
+// A magnet takes no motion term: a magnetised conducting plate moving past the field has the
+// field it has at rest (velocity code -1), where a plain conductor would drag the field along.
+TEST(MotionPlate, MovingMagnetFeelsNoMotion) {
+  std::vector<double> a[2];
+  for (int moving : {0, 1}) {
+    reset_state();
+    const Strip s = build_strip(8.0f, 0);
+    auto& et = model::db().ele_table;
+    for (std::size_t e = 0; e < s.model.elements.size(); ++e) {
+      if (s.model.element_material[e] != kPlate) continue;
+      et.mag_1[static_cast<std::size_t>(s.model.elements[e])] = 0.05f;
+    }
+    if (moving == 0) model::db().se_table.vel_sys[static_cast<std::size_t>(s.model.se[kPlate])] = -1;
+    ASSERT_EQ(solve_motion(), 0) << moving;
+    for (const auto& [ij, n] : s.node) a[moving].push_back(test::node_a(n).real());
+  }
+  double diff = 0.0, a_max = 0.0;
+  for (std::size_t i = 0; i < a[0].size(); ++i) {
+    diff = std::max(diff, std::fabs(a[1][i] - a[0][i]));
+    a_max = std::max(a_max, std::fabs(a[0][i]));
+  }
+  EXPECT_GT(a_max, 0.0);
+  EXPECT_LT(diff, 1e-6 * a_max);
 }
 
 }  // namespace

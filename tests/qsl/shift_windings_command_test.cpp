@@ -2,12 +2,16 @@
 // without an argument, its results and its argument errors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "base/machine_param.h"
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/templates/template_state.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/winding_tables.h"
 #include "qsl_fixture.h"
 #include "windings/ring_model.h"
@@ -54,6 +58,26 @@ TEST_F(ShiftWindingsCommand, StoredRadiusWithoutArgumentAndTooManyArguments) {
   EXPECT_EQ(eval("string.format('%.4f', b)"), "20.0000");
   EXPECT_NE(run("shift_windings(1, 2)"), "");
   EXPECT_NE(log().find("Wrong number of arguments"), std::string::npos);
+}
+
+TEST_F(ShiftWindingsCommand, StoredRadiusFollowsTheRestoredModelAndTheWindingGeometry) {
+  ASSERT_EQ(run("new_model_force('ring', 'ring')"), "");
+  wind();
+  state().base.machine->fc_radius = 0.02f;
+  ASSERT_EQ(run("save_model('close')"), "");
+  state().model.templates->wdg_shift_radius = 0.5f;
+  ASSERT_EQ(run("load_model('ring')"), "");
+  EXPECT_EQ(run("a, b = shift_windings()"), "");
+  EXPECT_EQ(eval("string.format('%.4f', b)"), "20.0000");
+
+  // The winding geometry evaluation of the calculation drivers keeps the radius it is given.
+  std::vector<std::int32_t> keys(10, 0);
+  int num = 0, num_out = 0, exc = 0, nothing = 0, magnets = 0, regions = 0, status = 0;
+  float exc_current = 0.0f, radius = 0.045f;
+  model::winding_geometry(keys, num, num_out, exc, exc_current, nothing, magnets, regions, radius,
+                          status);
+  EXPECT_EQ(run("a, b = shift_windings()"), "");
+  EXPECT_EQ(eval("string.format('%.4f', b)"), "45.0000");
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/dialogs.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "model/draw/hardcopy.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_tables.h"
 #include "ring_model.h"
@@ -108,6 +112,54 @@ TEST(PhaseAxesTest, WindingsWithoutTurnsOrCoilSidesGetNoAngles) {
   calc_phase_axes(0, 0, keys, angles);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), " This model has wrong windings\n");
   EXPECT_EQ(angles, (std::vector<float>{0.0f}));
+}
+
+// Answers the hardcopy question of the voltage drawing; counts the hardcopy dialogs run.
+class HardcopyAnswer : public MessageSink {
+ public:
+  explicit HardcopyAnswer(int answer) : answer_(answer) {}
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    if (question == " Hardcopy of voltages ? ( No/Yes )") answer = answer_;
+  }
+
+ private:
+  int answer_;
+};
+
+class CountedHardcopy : public HardcopyDialog {
+ public:
+  explicit CountedHardcopy(int& runs) : runs_(runs) {}
+  bool run() override {
+    ++runs_;
+    return true;
+  }
+
+ private:
+  int& runs_;
+};
+
+TEST(PhaseAxesTest, VoltageDrawingRunsTheHardcopyDialogOnYes) {
+  struct Case {
+    int answer;
+    int runs;
+  };
+  const Case cases[] = {{kAnswerNo, 0}, {kAnswerYes, 1}};
+  for (const Case& c : cases) {
+    reset_state();
+    test::Ring r = ring36();
+    int w1 = 0, w2 = 0;
+    side(r, 0, w1, 1);
+    side(r, 6, w2, 1);
+    state().base.machine->num_pol_pair = 2;
+    int runs = 0;
+    state().base.messages = std::make_unique<HardcopyAnswer>(c.answer);
+    state().model.hardcopy_dialog = std::make_unique<CountedHardcopy>(runs);
+    std::vector<int> keys;
+    std::vector<float> angles;
+    calc_phase_axes(1, 0, keys, angles);
+    EXPECT_EQ(angles, (std::vector<float>{2.0f, 122.0f}));
+    EXPECT_EQ(runs, c.runs) << c.answer;
+  }
 }
 
 }  // namespace

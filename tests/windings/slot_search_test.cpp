@@ -9,6 +9,8 @@
 
 #include "base/program_state.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_tables.h"
@@ -83,6 +85,38 @@ TEST(SlotSearchTest, BorderThroughASlotStartsInTheSlot) {
   EXPECT_EQ(e.in_slot, 1);
   // The slot the circle starts in is not counted; its callers take one more off.
   EXPECT_EQ(windings().wdg_slot_count, 11);
+}
+
+TEST(SlotSearchTest, CoilSideWithoutElementsTakesTheCoilSideTable) {
+  struct Case {
+    bool table_filled;
+    int slots;
+  };
+  const Case cases[] = {{false, 0}, {true, 12}};
+  for (const Case& c : cases) {
+    reset_state();
+    RingSpec spec;
+    spec.slots_full = 12;
+    spec.slots_model = 12;
+    Ring r = build_ring(spec);
+    // The only winding: one coil side on a superelement that holds no elements yet.
+    int se = 0, sr = 0, wb = 0;
+    nxt_sekey(se);
+    writ_se(se, SeFields{});
+    nxt_srkey(sr);
+    writ_sr(sr, SrFields{});
+    add_se_to_sr(sr, se);
+    nxt_wbkey(wb);
+    writ_wb(wb, WbFields{});
+    add_sr_to_wb(wb, sr);
+    CoilSideTab& cs = windings().coil_sides;
+    cs.num_coil_sides = c.table_filled ? 1 : 0;
+    cs.cs_x[0] = r.slot_label[1][0].first;
+    cs.cs_y[0] = r.slot_label[1][0].second;
+    WdgExtent e;
+    get_wdg_extent(kMachineRotating, e);
+    EXPECT_EQ(windings().wdg_slot_count, c.slots) << c.table_filled;
+  }
 }
 
 TEST(SlotSearchTest, MagnetBetweenIronAndSlotHidesThatSlot) {

@@ -8,6 +8,7 @@
 
 #include "base/program_state.h"
 #include "base/machine_param.h"
+#include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_factors.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
@@ -306,6 +307,47 @@ TEST(WindingLayoutTest, GenerationStateKeepsTheDerivedValues) {
   EXPECT_EQ(state().base.machine->tot_num_slot, 36);
   EXPECT_EQ(state().base.machine->num_pol_pair, 2);
   EXPECT_EQ(windings().coil_sides.cs_turns[0], 1.0f);
+}
+
+TEST(WindingLayoutTest, TemplateRecordKeepsTheArgumentsAsGiven) {
+  struct Case {
+    int location_before;  // what the script reader left in the record
+    float location_arg;
+    int location_after;
+  };
+  const Case cases[] = {
+      {0, 2.7f, 2},   // a design macro's own record: the truncated location
+      {-1, 1.0f, -1},  // the script's "centre the template left" keeps its sign
+      {1, 2.0f, 2},
+  };
+  for (const Case& c : cases) {
+    TplParamRec& rec = *state().model.tpl_params;
+    rec = TplParamRec{};
+    rec.wdg_location = c.location_before;
+    GenWindingArgs a = args(36.4f, -4.0f, 3.0f, 2.0f, 8.0f, 36.0f);
+    a[kNumWires] = 0.4f;
+    a[kCurrent] = -7.5f;
+    a[kWinAsym] = 1.0f;
+    a[kWdgLocation] = c.location_arg;
+    a[kCurrInp] = 0.7f;
+    a[kDqOffset] = -30.0f;
+    std::string msg;
+    ASSERT_EQ(layout(a, msg), 0) << msg;
+    EXPECT_EQ(rec.tot_num_slot, 36.4f);
+    EXPECT_EQ(rec.num_poles, -4.0f);
+    EXPECT_EQ(rec.num_phases, 3.0f);
+    EXPECT_EQ(rec.num_layers, 2.0f);
+    EXPECT_EQ(rec.num_wires, 0.4f);
+    EXPECT_EQ(rec.current, -7.5f);
+    EXPECT_EQ(rec.coil_span, 8.0f);
+    EXPECT_EQ(rec.num_slots, 36.0f);
+    EXPECT_EQ(rec.mat_type, 1.0f);
+    EXPECT_EQ(rec.wind_type, 1.0f);
+    EXPECT_EQ(rec.win_asym, 1.0f);
+    EXPECT_EQ(rec.curr_inp, 0.7f);
+    EXPECT_EQ(rec.wdg_location, c.location_after) << c.location_arg;
+    EXPECT_EQ(rec.dq_offset, 0.0f);  // the offset is not part of the record's copy
+  }
 }
 
 }  // namespace

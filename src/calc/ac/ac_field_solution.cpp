@@ -373,13 +373,28 @@ std::vector<int> listed_elements() {
   return keys;
 }
 
+// The permeability mode "restore" of the eddy-current and motion solutions: before the first level the
+// element reluctivities are set back to the start values of their curves, as the static
+// solution does. The solution on the final mesh of a refinement is one pass on the settled
+// reluctivities of the last level and keeps them (restored, its field would be that of the
+// start values).
+void restore_permeabilities(AcDriver driver) {
+  if (driver == AcDriver::kInduction || state().calc.solver->permode != 1) return;
+  status_line(" Restoring permeabilities...");
+  float result = 0.0f;
+  model::upd_ele_reluct(0, result);
+}
+
+}  // namespace
+
 // The run over the refinement levels.
-int run_levels(AcDriver driver) {
+int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level) {
   SolverControl& sc = *state().calc.solver;
   StaticFieldState& sf = static_field();
   const int refine = sc.refine, reflim = sc.reflim;
   const float glblim = sc.glblim;
   if (control().coord_system == kCoordRz && check_node_rco(0) != 0) return kStatusSolver;
+  restore_permeabilities(driver);
   progress().adapt({model::get_numel(), 0, 0.0f, sc.maxcop, reflim, glblim});
   int level = 0;
   float energy_prev = 0.0f, change = 0.0f, change_max = 0.0f;
@@ -399,7 +414,7 @@ int run_levels(AcDriver driver) {
         }
         slim_shown = slim_shown || vs == 1;
       }
-      const int st = solve_level(driver, stopped);
+      const int st = solve_level(stopped);
       if (st != 0) return st;
     }
     if (!refining) return 0;
@@ -428,7 +443,7 @@ int run_levels(AcDriver driver) {
       refining = false;
       energy_prev = energy;
       stopped = true;
-      const int st = solve_level(driver, stopped);
+      const int st = solve_level(stopped);
       return st;
     }
     // Mark the elements whose local error is above the mean and refine them.
@@ -469,13 +484,12 @@ int run_levels(AcDriver driver) {
   }
 }
 
-}  // namespace
-
 int ac_field_solution(AcDriver driver) {
   ControlState& c = control();
   const int saved_coord = c.coord_system;
   if (driver == AcDriver::kEddy && c.coord_system == kCoordPolar) c.coord_system = kCoordCartesian;
-  const int st = run_levels(driver);
+  const int st = ac_refinement_levels(
+      driver, [driver](bool& stopped) { return solve_level(driver, stopped); });
   write_mess_at(kStatusRow, 1, -75, "");
   c.coord_system = saved_coord;
   return st;

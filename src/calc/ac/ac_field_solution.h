@@ -8,6 +8,8 @@
 // the winding currents of the flux- and voltage-fed windings.
 #pragma once
 
+#include <functional>
+
 namespace quelm::calc {
 
 // The drivers that share this solution; they differ in their coordinate handling and limits.
@@ -15,7 +17,19 @@ enum class AcDriver {
   kEddy,        // `c_calc_vp`: a polar model is solved in x-y
   kEddyMotion,  // `c_calc_vp_com_vel`: a polar model stays polar
   kInduction,   // `c_calc_vp_com`: the solver of the induction-machine calculation
+  kMotion,      // `c_calc_vp_vel`: moving conductors at zero frequency, a real system
 };
+
+// The passes of one level on the present mesh: 0 or the field-pass status. `stopped` (kept
+// from level to level) is true once the iteration has stopped: the level is then one pass.
+using AcLevelSolve = std::function<int(bool& stopped)>;
+
+// The levels of a solution: the first mesh solved, then, with the refinement on, the elements
+// above the mean local error refined and the new mesh solved until the field energy settles or
+// the level limit is reached, and the final mesh solved once more. In permeability mode 1 the
+// reluctivities start from their curves. 0 or the field-pass status of the failure that ended
+// it (305 a failed refinement).
+int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level);
 
 // One solution over all refinement levels; 0, or the field-pass status of the failure that
 // ended it (its message shown): 303 bad element, 306 problem too large, 308 no sources, 309

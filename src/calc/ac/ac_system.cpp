@@ -314,11 +314,14 @@ int c_ele_sys_first(int pass, AcSystem& s) {
     const double u = kNu0D * std::clamp(std::fabs(e.nu1), kNuMin, kNuMax) / e.len;
     // The complex element matrix and source (magnets: the source per unit reluctivity).
     std::complex<double> E[kEleDim][kEleDim], b[kEleDim];
+    // A magnet takes no motion term, also in a moving superelement: its magnetisation is the
+    // source of its field, not a conductor's current that the motion induces.
+    const bool motion_term = !rec.magnet;
     for (int i = 0; i < n; ++i) {
       b[i] = rec.magnet ? std::complex<double>(u * m.f[i], 0.0) : std::complex<double>(m.f[i], m.g[i]);
       for (int j = 0; j < n; ++j) {
-        E[i][j] = {u * m.k[ele_idx(i, j)] + m.v[static_cast<std::size_t>(ele_idx(i, j))],
-                   m.mw[ele_idx(i, j)]};
+        const double v = motion_term ? m.v[static_cast<std::size_t>(ele_idx(i, j))] : 0.0;
+        E[i][j] = {u * m.k[ele_idx(i, j)] + v, m.mw[ele_idx(i, j)]};
       }
     }
     std::complex<double> T[kEleDim][kEleDim] = {};

@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
+#include "calc/ac/ac_field_solution.h"
 #include "calc/ac/ac_reluct_update.h"
 #include "calc/ac/ac_solve_messages.h"
 #include "calc/ac/ac_system.h"
@@ -18,15 +19,12 @@
 #include "calc/solver/sparse_lu.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
-#include "model/regions/slim_couplings.h"
-#include "model/regions/velocity_nodes.h"
 
 namespace quelm::calc {
 
 namespace {
 
 constexpr int kStatusRow = 23;
-constexpr int kNoticeAttr = 9;  // attribute of a notice on the status row
 
 void status_line(const char* text) { ac_status_line(text); }
 
@@ -98,6 +96,51 @@ int solve_pass(int pass, AcSystem& s, float& change) {
   return 0;
 }
 
+// The passes of one level on the present mesh: one for a linear problem or once the iteration
+// has stopped (`stopped`, kept from level to level), else the relaxed reluctivity iteration
+// closed by a full pass. 0 or the field-pass status.
+int motion_level(bool& stopped) {
+  ControlState& c = control();
+  SolverControl& sc = *state().calc.solver;
+  NonlinState& ns = *state().calc.nonlin;
+  AcSystem s;
+  s.real_system = true;
+  s.moving = true;  // conductors are coupled through their motion from the first element on
+  status_line(" Defining system equations...");
+  int st = c_number_eqs(s);
+  if (st == 0) st = get_cond_windings(s);
+  if (st == 0) {
+    c_set_wdg_sources(s);
+    if (s.total() > kAcMaxUnknowns) st = kAcStoreFull;
+  }
+  if (st != 0) return element_failure(st);
+  neqns() = s.total();
+  ns.pass = 0;
+  ns.final_flag = 0;
+  const bool nonlinear = c.nonlin_flag == 1 && sc.maxit > 1 && !stopped;
+  bool dnu_term = true;
+  clear_ele_dnu_db2();
+  while (true) {
+    ++ns.pass;
+    sc.relax_fact = motion_relax_fact(ns.pass, sc.relax_fact);
+    float change = 0.0f;
+    st = solve_pass(ns.pass, s, change);
+    if (st != 0) return st;
+    ns.solver_resid = change;
+    if (!nonlinear || ns.final_flag != 0) {
+      if (nonlinear) stopped = true;
+      return 0;
+    }
+    ns.norm_prev = ns.norm;
+    ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, AcReluctRule::kRelaxed, dnu_term);
+    if (ns.norm < sc.maxcop || ns.pass + 1 >= sc.maxit) {
+      ns.final_flag = 1;
+      dnu_term = false;
+      clear_ele_dnu_db2();
+    }
+  }
+}
+
 }  // namespace
 
 float motion_relax_fact(int pass, float current) {
@@ -109,53 +152,13 @@ float motion_relax_fact(int pass, float current) {
 
 int motion_field_solution() {
   ControlState& c = control();
-  SolverControl& sc = *state().calc.solver;
-  NonlinState& ns = *state().calc.nonlin;
   const int saved_coord = c.coord_system;
   if (c.coord_system == kCoordPolar) c.coord_system = kCoordCartesian;
-  const auto finish = [&](int st) {
-    write_mess_at(kStatusRow, 1, -75, "");
-    c.coord_system = saved_coord;
-    return st;
-  };
-  if (static_field().node_prep_flag == 1) {
-    int vs = 0, count = 0;
-    model::se_velocity_nodes(vs, count);
-    if (vs == 1) write_mess_at(kStatusRow, 1, kNoticeAttr, model::kSlimSimplifiedText);
-  }
-  AcSystem s;
-  s.real_system = true;
-  s.moving = true;  // conductors are coupled through their motion from the first element on
-  status_line(" Defining system equations...");
-  int st = c_number_eqs(s);
-  if (st == 0) st = get_cond_windings(s);
-  if (st == 0) {
-    c_set_wdg_sources(s);
-    if (s.total() > kAcMaxUnknowns) st = kAcStoreFull;
-  }
-  if (st != 0) return finish(element_failure(st));
-  neqns() = s.total();
-  ns.pass = 0;
-  ns.final_flag = 0;
-  const bool nonlinear = c.nonlin_flag == 1 && sc.maxit > 1;
-  bool dnu_term = true;
-  clear_ele_dnu_db2();
-  while (true) {
-    ++ns.pass;
-    sc.relax_fact = motion_relax_fact(ns.pass, sc.relax_fact);
-    float change = 0.0f;
-    st = solve_pass(ns.pass, s, change);
-    if (st != 0) return finish(st);
-    ns.solver_resid = change;
-    if (!nonlinear || ns.final_flag != 0) return finish(0);
-    ns.norm_prev = ns.norm;
-    ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, AcReluctRule::kRelaxed, dnu_term);
-    if (ns.norm < sc.maxcop || ns.pass + 1 >= sc.maxit) {
-      ns.final_flag = 1;
-      dnu_term = false;
-      clear_ele_dnu_db2();
-    }
-  }
+  // The levels and the refinement between them are those of the time-harmonic solution.
+  const int st = ac_refinement_levels(AcDriver::kMotion, motion_level);
+  write_mess_at(kStatusRow, 1, -75, "");
+  c.coord_system = saved_coord;
+  return st;
 }
 
 }  // namespace quelm::calc

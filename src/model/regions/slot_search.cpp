@@ -86,6 +86,15 @@ void get_wdg_extent(int mode, WdgExtent& e) {
     }
   }
   if (mode != kMachineRotating) return;
+  if (cx == 0.0f && cy == 0.0f) {
+    // A coil side whose label points average out at the axis (or that has no elements): the
+    // first coil-side centre of the winding tables lies on the same coil circle.
+    const CoilSideTab& cs = ws.coil_sides;
+    if (cs.num_coil_sides > 0) {
+      cx = cs.cs_x[0];
+      cy = cs.cs_y[0];
+    }
+  }
   if (cx == 0.0f && cy == 0.0f) return;
 
   float r = std::sqrt(cx * cx + cy * cy);

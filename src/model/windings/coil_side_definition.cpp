@@ -111,9 +111,11 @@ void remember_pick(int layer, float x, float y) {
 }
 
 // Picks a superelement that may carry a coil side, other than `other`; its label point in
-// (px, py). Returns its key, or 0 when the picking was given up.
-int pick_superelement(int ref_index, int layer, int other, float& px, float& py) {
-  for (int attempt = 0; attempt < kMaxPicks; ++attempt) {
+// (px, py). A miss or the same superelement again asks anew, at most `attempts` picks in all.
+// Returns its key, or 0 when the picking was given up.
+int pick_superelement(int ref_index, int layer, int other, float& px, float& py,
+                      int attempts = kMaxPicks) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     float x = 0.0f, y = 0.0f;
     bool from_template = false;
     if (!next_point(ref_index, x, y, from_template)) return 0;
@@ -389,7 +391,8 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
     model::draw_model();
     model::show_message_gr(23, 1, 9, " Select Superelement for 1. Slotside in the 2. Slot ");
     float px = 0.0f, py = 0.0f;
-    int se = pick_superelement(2, 0, first_se, px, py);
+    // The slot pitch is measured once: a miss or the first slot again ends the definition.
+    int se = pick_superelement(2, 0, first_se, px, py, 1);
     if (se == 0) return false;
     auto g2 = static_cast<std::size_t>(layers);
     float gdx = provisional.cs_x[0] - provisional.cs_x[g2];

@@ -18,6 +18,7 @@
 #include "model/db/point_search.h"
 #include "model/regions/se_label_points.h"
 #include "model/regions/slot_search.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/se_drawing.h"
@@ -447,6 +448,8 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
   MachineData& md = machine_data();
   MachineParam& mp = *state().base.machine;
   const bool polar = control().coord_system == kCoordPolar;
+  // The winding shift separates its coil sides at the radius the drivers evaluate around.
+  state().model.templates->wdg_shift_radius = airgap_radius;
 
   if (!clear_results(md, num_wdgs, exc_found, exc_current, nothing_found, magnets_found,
                      current_regions_found, airgap_radius, status)) {

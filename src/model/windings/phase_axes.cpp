@@ -6,6 +6,7 @@
 #include <string>
 #include <cstdlib>
 
+#include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
@@ -13,6 +14,8 @@
 #include "base/numbers.h"
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/geometry/window_extent.h"
+#include "model/chains/ndchn_window.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
 #include "model/regions/slot_search.h"
@@ -27,6 +30,7 @@
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/winding_factor_panel.h"
+#include "model/draw/hardcopy.h"
 
 namespace quelm::model {
 
@@ -199,6 +203,8 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
   const float radius = 0.8f * std::sqrt(w * w + h * h);
   const float scale = static_cast<float>(sw.num_saved_wdgs) * 1.25f * radius / total_turns;
   if (draw == 1) {
+    // The polygons are drawn about the origin of a square window that holds the longest phasor.
+    set_window_extent(-radius, -radius, radius, radius, 0);
     model::draw_model();
     model::draw_windings(2);
     if (p.harmonic > 1) model::redraw_pictures();
@@ -257,8 +263,10 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
   model::draw_wdg_factor_table(p.skew_deg, slices, p.harmonic, ws.wdg_slots * f, cs.num_coil_sides * f,
                             last_factor, ksk);
   int answer = 1;
-  choice_dialog(" Hardcopy of voltages ? ( No/Yes )", 1, answer);
+  choice_dialog(" Hardcopy of voltages ? ( No/Yes )", kChoiceNoYes, answer);
+  if (answer == kAnswerYes) hardcopy_menu();
   model::redraw_pictures();
+  set_window_ndchn(1);
   model::draw_windings(2);
   model::draw_model();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -15,6 +16,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/windings/wdg_at_point.h"
+#include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/model_contour.h"
@@ -259,9 +261,23 @@ bool consistent(const Derived& d, const LayoutShape& s, int g, bool quiet, std::
   return !failed;
 }
 
-// The derived values, program-wide.
-void publish_derived(const Derived& d, const LayoutShape& s, WindingState& ws) {
+// The arguments as given into the template parameter record (saved with the model, read by
+// the template history and the later generators), and the derived values, program-wide.
+void publish_derived(const GenWindingArgs& a, const Derived& d, const LayoutShape& s,
+                     WindingState& ws) {
   const int L = s.L, q = s.q, p = s.p, m = s.m, qm = s.qm;
+  TplParamRec& rec = *state().model.tpl_params;
+  static constexpr std::pair<float TplParamRec::*, GenArg> kRecordWords[] = {
+      {&TplParamRec::tot_num_slot, kTotNumSlot}, {&TplParamRec::num_poles, kNumPoles},
+      {&TplParamRec::num_phases, kNumPhases},    {&TplParamRec::num_layers, kNumLayers},
+      {&TplParamRec::num_wires, kNumWires},      {&TplParamRec::current, kCurrent},
+      {&TplParamRec::coil_span, kCoilSpan},      {&TplParamRec::num_slots, kNumSlots},
+      {&TplParamRec::mat_type, kMatType},        {&TplParamRec::wind_type, kWindType},
+      {&TplParamRec::win_asym, kWinAsym},        {&TplParamRec::curr_inp, kCurrInp}};
+  for (const auto& [word, arg] : kRecordWords) rec.*word = a[static_cast<std::size_t>(arg)];
+  // The script reader hands over the magnitude of its location; its sign (the centre that the
+  // part's template left) stays in the record.
+  if (std::abs(rec.wdg_location) != std::abs(d.wdg_location)) rec.wdg_location = d.wdg_location;
   control().model_part_idx = 3;
   MachineParam& mp = *state().base.machine;
   mp.tot_num_slot = q;
@@ -423,7 +439,7 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
     return;
   }
 
-  publish_derived(d, s, ws);
+  publish_derived(args, d, s, ws);
   lay_out_coil_sides(d, s, g, ws.coil_sides);
   set_phase_currents(d, s.m, ws.saved);
 }

@@ -151,7 +151,6 @@ struct WindingState {
   WdgGenState gen;                  // `wdg_gen_state`
   CmmWdgSettings cmm;
   std::int32_t wdg_slot_count = 0;  // slots found along the coil circle
-  float wdg_sep_radius = 0.0f;      // separating radius, m
   CoilRefPoints coil_ref_points;
   WdgLocKeys wdg_loc_keys;
   PhaseCsPoints phase_cs_points;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/file_names.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -26,7 +27,9 @@
 #include "ui/files/text_field_editors.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
+#include "model/templates/template_state.h"
 #include "model/draw/grx_file.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/log_answers.h"
@@ -212,6 +215,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     status = 1;
     return;
   }
+  // The winding shift of the opened model separates its coil sides at its force path radius.
+  s.model.templates->wdg_shift_radius = s.base.machine->fc_radius;
   show_model_fields(dir, name);
 
   dirs.model_input_form = io::kFileFormBinary;
@@ -245,6 +250,9 @@ bool create_new_model(std::string_view name, std::string_view title, std::string
   status = 0;
   s.io.model_file->open_failure.clear();
   const bool menu = road == NewModelRoad::kMenu;
+  // The name and title may be the program's own texts (the input file menu edits the title in
+  // place), which the new model's defaults reset below: both are copied first.
+  const std::string new_title(trimmed(title.substr(0, io::kModelTitleLength)));
   std::string given(trimmed(name));
   // The model-file ending of the name is dropped. The script commands hand the name with the
   // ending added, so a one-letter model ("a" + ".I7") drops it too; a name typed in the menu
@@ -303,8 +311,8 @@ bool create_new_model(std::string_view name, std::string_view title, std::string
   init_counters();
   init_defaults();
   model::init_view_state();
-  s.grf.view->model_title =
-      std::string(trimmed(title.substr(0, io::kModelTitleLength)));
+  model::mesh_settings().features_as_drawn = 0;
+  s.grf.view->model_title = new_title;
   if (!first_save(path, opened)) {
     status = 1;
     return false;

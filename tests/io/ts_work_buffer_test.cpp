@@ -61,6 +61,25 @@ void change(const test::SampleModel& m) {
   model::del_grp(1);
 }
 
+// The records of the "stp" file, and the file rewritten with the given records.
+std::vector<std::vector<std::byte>> stp_records() {
+  UnitTable& units = *state().io.units;
+  const int unit = state().io.file_units->work_unit(WorkFile::Stp);
+  units.rewind(unit);
+  std::vector<std::vector<std::byte>> recs;
+  std::vector<std::byte> r;
+  while (units.read_record(unit, r) == kIostatOk) recs.push_back(r);
+  return recs;
+}
+
+void write_stp_records(const std::vector<std::vector<std::byte>>& recs) {
+  UnitTable& units = *state().io.units;
+  const int unit = state().io.file_units->work_unit(WorkFile::Stp);
+  units.rewind(unit);
+  for (const auto& rec : recs) units.write_record(unit, rec);
+  units.endfile(unit);
+}
+
 struct Place {
   const char* name;
   bool model_file;
@@ -128,17 +147,10 @@ TEST(TsWorkBuffer, AnEmptyShortOrForeignBufferIsRefusedAndTheModelStays) {
     store::file_fem_open("motor.I7", kModeNew, 1);
     build_sample_model();
     ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
-    UnitTable& units = *state().io.units;
-    const int unit = state().io.file_units->work_unit(WorkFile::Stp);
-    units.rewind(unit);
-    std::vector<std::vector<std::byte>> recs;
-    std::vector<std::byte> r;
-    while (units.read_record(unit, r) == kIostatOk) recs.push_back(r);
+    std::vector<std::vector<std::byte>> recs = stp_records();
     if (dm.keep_records >= 0) recs.resize(static_cast<std::size_t>(dm.keep_records));
     else recs = {std::vector<std::byte>(12, std::byte{0x41})};
-    units.rewind(unit);
-    for (const auto& rec : recs) units.write_record(unit, rec);
-    units.endfile(unit);
+    write_stp_records(recs);
     model::test::add_node(2.0f, 2.0f);
     const DbFingerprint before;
     testing::internal::CaptureStderr();
@@ -170,12 +182,7 @@ TEST(TsWorkBuffer, TheFileHoldsItsThirtyEightRecordsAndMayEndBeforeTheNodeWords)
     const std::string words = ts_words(m.wb);
     ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
 
-    UnitTable& units = *state().io.units;
-    const int unit = state().io.file_units->work_unit(WorkFile::Stp);
-    units.rewind(unit);
-    std::vector<std::vector<std::byte>> recs;
-    std::vector<std::byte> r;
-    while (units.read_record(unit, r) == kIostatOk) recs.push_back(r);
+    std::vector<std::vector<std::byte>> recs = stp_records();
     const model::ModelDb& d = model::db();
     const auto windings = static_cast<std::size_t>(d.wb_table.hwm);
     ASSERT_EQ(recs.size(), 38u);
@@ -189,9 +196,7 @@ TEST(TsWorkBuffer, TheFileHoldsItsThirtyEightRecordsAndMayEndBeforeTheNodeWords)
     EXPECT_EQ(recs[37].size(), 4u * static_cast<std::size_t>(d.nod_table.hwm));
 
     recs.resize(c.keep_records);
-    units.rewind(unit);
-    for (const auto& rec : recs) units.write_record(unit, rec);
-    units.endfile(unit);
+    write_stp_records(recs);
     change(m);
     ASSERT_EQ(store::rest_wrkbuf_ts(), store::kModelFileOk);
     EXPECT_TRUE(DbFingerprint() == before);

@@ -52,18 +52,7 @@ void walk_ts(Walker& w, mf::ModelImage& m, const mf::FileInput* input) {
   const std::size_t wslots = mf::count(wb.hwm);
   w.binary([&](Fields& f) {
     for (std::size_t i = 1; i <= wslots; ++i) {
-      f.flag(wb.flag[i]);
-      f.i16(wb.srpntr[i]);
-      f.i16(wb.col[i]);
-      f.text(wb.name[i]);
-      f.f32(wb.nturns[i]);
-      f.i16(wb.first_srkey[i]);
-      f.i16(wb.word[i]);
-      f.f32(wb.value[i]);
-      f.f32(wb.cur_re[i]);
-      f.f32(wb.cur_im[i]);
-      f.f32(wb.volt_re[i]);
-      f.f32(wb.volt_im[i]);
+      mf::winding_slot_fields(f, wb, i, nullptr);
       f.i16(wb.ext_src_words[i][1]);
       f.i16(wb.cage_count[i]);
       f.f32s(wb.cage_values[i]);

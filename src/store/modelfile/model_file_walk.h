@@ -178,6 +178,9 @@ enum class TurnsStyle { ModelFile, WorkBuffer };
 // `more` adds fields at the end of the header record (the time-stepping buffer's group words).
 void walk_header(Walker& w, ModelImage& m, const std::function<void(Fields&)>& more = {});
 void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns);
+// The fields of winding slot i up to its second further value: the turns rounded to 16 bits
+// (`rounded`) or, without it, as the real value.
+void winding_slot_fields(Fields& f, model::WbTable& wb, std::size_t i, std::int16_t* rounded);
 // The database records after the winding record: the winding-to-subregion cells, the spare
 // tables, the curve records and the free-key stacks (in the order of the form).
 void walk_tables_after_windings(Walker& w, ModelImage& m);

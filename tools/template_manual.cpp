@@ -906,7 +906,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"ROTOR_3", "A slotted rotor described in its own dimensions, checked and built by the general slot generator of STATOR_3."},
       {"ROTOR_4", "A slotted rotor built by the two-layer slot generator of STATOR_4 with its own arguments."},
       {"ROTOR_5", "A slotted ring between an inner and an outer radius (\"PART WITH CIRCLES\"): per pitch one tooth and one slot divided into winding layers by arcs, and up to two round holes joined to the slot by radial chains."},
-      {"ROTOR_8", "A slotted rotor described in its own dimensions and built by the general slot generator of STATOR_3 (the rotor's inner diameter first)."},
+      {"ROTOR_8", "A slotted rotor described in its own dimensions and built by the general slot generator of STATOR_3 (the rotor's inner diameter first). Its checks refuse \" DI > DR_RA \", \" HZ > DR_RA \", \" RZ < DS \", \" RZ > HZ \" and a slot width wider than the rotor (\" SW > DR_RA \"); `m.airgap` is the air gap the generator gets. A rotor the generator could not build leaves no history entry."},
       {"ROTOR_KS2", "A rotor slot described by the KS definition 2 and built by the general slot generator of STATOR_3."},
       {"ROTOR_KS3", "A rotor slot described by the KS definition 3 and built by the general slot generator of STATOR_3."},
       {"ROT_HSM", "The rotor of a salient-pole machine (hydro generator): an iron rim and on it one pole per pole pitch, a pole core with an optional air layer under it and a pole shoe."},

@@ -11,6 +11,7 @@
 //
 //   ninja -C build/test docs_templates     (runs: template_manual <source>/docs)
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_helpers.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/param_text_catalogue.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_bounds.h"
 #include "preview_svg.h"
 #include "qsl/macros/post_models.h"
 #include "qsl/macros/pre_models.h"
@@ -740,6 +743,84 @@ void defaults_line(std::ostream& out, std::string_view name, const ProbeModel& m
   out << "\n\n";
 }
 
+// The bounds of a template's record as the manual shows them: the field, the bound (a constant
+// as its value, any other in words), what it keeps, and when it is looked at.
+const char* relation_word(model::TplRelation r) {
+  switch (r) {
+    case model::TplRelation::at_most:
+      return "at most";
+    case model::TplRelation::at_least:
+      return "at least";
+    case model::TplRelation::below:
+      return "below";
+    case model::TplRelation::above:
+      return "above";
+  }
+  return "";
+}
+
+// The bound of a rule when it is the same for any call (two calls of other values, an empty
+// model): its value, else NaN.
+double constant_bound(const model::TplBound& b) {
+  model::TplPar p1{}, p2{};
+  model::TplGpar g1{}, g2{};
+  model::TplIpar i1{}, i2{};
+  p1.fill(7.0f), p2.fill(11.0f), g1.fill(7.0f), g2.fill(11.0f), i1.fill(7), i2.fill(11);
+  const model::TplModelSides none;
+  const double a = b.bound(model::TplCall{p1, g1, i1, none});
+  const double c = b.bound(model::TplCall{p2, g2, i2, none});
+  return a == c ? a : std::nan("");
+}
+
+std::string cell_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '|') out += "\\|";
+    else out += c;
+  }
+  return out;
+}
+
+void bounds_table(std::ostream& out, std::string_view name) {
+  const model::TemplateBounds* record = nullptr;
+  for (const model::TemplateBounds* r : model::all_template_bounds())
+    if (r->serves(name)) record = r;
+  if (record == nullptr) return;
+  out << "Bounds, in the order they are looked at: before the build, or after a failed build "
+         "(with the model back as it was) to name the field it could not hold, by the edge of "
+         "the part the model holds or by the nearest value it builds with (found from its "
+         "outline or by building it again on a copy of the model):\n\n"
+         "| field | bound | refused as | checked |\n|---|---|---|---|\n";
+  for (const model::TplBound& b : record->bounds) {
+    std::string bound = relation_word(b.relation);
+    const double c = b.after_failure ? std::nan("") : constant_bound(b);
+    if (b.after_failure && !b.against_model) {
+      bound += " the value it builds with: " + std::string(b.rule);
+    } else if (!std::isnan(c)) {
+      char text[32];
+      std::snprintf(text, sizeof text, " %g", c);
+      bound += text;
+      if (!b.rule.empty()) bound += " (" + std::string(b.rule) + ")";
+    } else {
+      bound += " " + std::string(b.rule);
+    }
+    const std::string refused =
+        b.own_text.empty() ? std::string("the field, its value and the bound")
+                           : "\"" + left_adjust(b.own_text) + "\" with them";
+    out << "| `" << b.field.name << "` | " << cell_text(bound) << " | " << cell_text(refused)
+        << " | " << (b.after_failure ? "after a failed build" : "before the build") << " |\n";
+  }
+  for (const model::TplCorrection& c : record->corrections)
+    out << "| `" << c.field.name << "` | taken otherwise: " << cell_text(c.rule)
+        << " | not refused: said | before the build |\n";
+  if (!record->node_distance.name.empty())
+    out << "\nCopies the element table cannot hold are refused as \"Model limit reached: elements "
+           "(70000 at most, N needed): `" << record->node_distance.name << "` = ...\".\n";
+  out << "\n";
+}
+
 void field_table(std::ostream& out, std::string_view name, const Fields& f, const Lines& lines,
                  const ProbeModel& model) {
   if (f.required.empty() && f.optional.empty()) {
@@ -1087,6 +1168,7 @@ int main(int argc, char** argv) {
       if (in_model.any && !in_model.ending.empty() && model.file != kFresh.file)
         fresh = with_defaults(L, command, name, kFresh, l);
       defaults_line(out, name, model, in_model, fresh);
+      bounds_table(out, name);
     }
   };
   const auto sections = [&](const char* command) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 #include "base/errors.h"
 #include "app/app_messages.h"
@@ -144,7 +145,9 @@ class MainRoutine {
   // The words of the field and evaluation menus kept between their stages.
   ui::FieldStageWords field_words_;
   int analysis_item_ = 1;
-  bool restore_after_menu_ = false;
+  // The evaluation stage of a transient model reads the state of its last run; the model as
+  // the stage found it comes back after the main menu.
+  std::unique_ptr<store::TsBufferView> last_run_view_;
 };
 
 // The stage of a main-menu item: its routine and whether the next opening of a file is written
@@ -295,7 +298,15 @@ bool MainRoutine::input_file_stage() {
   ui::file_select_menu2(path, model_open_, spare, status);
   if (protocol_flag_ == 1)
     store::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
-  if (status < 0 || qsl::qsl_state().exit_request != 0) {
+  if (status < 0 && qsl::qsl_state().exit_request == 0) {
+    // RETURN of the menu or of its file box: the main menu comes back (a model the stage
+    // closed stays closed), and its EXIT ends the program.
+    copy_model_name();
+    protocol_flag_ = 1;
+    menu(ui::kItemSelectInput);
+    return true;
+  }
+  if (qsl::qsl_state().exit_request != 0) {
     // Ended from the error of a failed script run: an abnormal end.
     if (qsl::qsl_state().exit_request != 0 && qsl::qsl_state().last_run_failed)
       run_status_ = kExitAbnormal;
@@ -375,10 +386,7 @@ bool MainRoutine::dispatch() {
   const int proposed = (this->*s.run)();
   protocol_flag_ = s.protocol;
   menu(proposed);
-  if (restore_after_menu_) {
-    restore_after_menu_ = false;
-    store::rest_wrkbuf();
-  }
+  last_run_view_.reset();
   return true;
 }
 
@@ -455,12 +463,10 @@ int MainRoutine::stage_field() {
 }
 
 int MainRoutine::stage_analysis() {
-  // A transient problem is evaluated on the state of its time-stepping buffer; the model's
-  // own buffer comes back after the main menu.
-  const bool transient = control().problem_type == kProblemTransient;
-  if (transient) store::rest_wrkbuf_ts();
+  // A transient problem is evaluated on the state of its time-stepping buffer; the model as
+  // it was, unsaved changes and all, comes back after the main menu.
+  last_run_view_ = std::make_unique<store::TsBufferView>();
   ui::fem_analys(analysis_item_);
-  restore_after_menu_ = transient;
   return ui::kItemAnalysis;
 }
 

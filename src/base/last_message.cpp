@@ -25,6 +25,7 @@ void LastMessage::pass_held() {
 }
 void LastMessage::write_mess_local(std::string_view text) { inner_->write_mess_local(text); }
 void LastMessage::write_mess_at(int row, int column, int attribute, std::string_view text) {
+  if (attribute >= 0 && !trimmed(text).empty()) last_at_ = std::string(trimmed(text));
   inner_->write_mess_at(row, column, attribute, text);
 }
 void LastMessage::write_mess_row(std::string_view text) { inner_->write_mess_row(text); }

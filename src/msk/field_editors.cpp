@@ -144,7 +144,9 @@ std::string real_display(const MaskField& f, float value, bool whole_numbers) {
   const std::string format = std::string("(").append(descriptor).append(")");
   std::string t = io::fmt_string(format, value);
   if (!whole_numbers && !t.empty() && t[0] == '.') {
-    // ".5" becomes "0.5" within the same width.
+    // ".5" becomes "0.5": the text moves one place right within the work text, whose last
+    // (blank) character drops off, so a field wider than the format shows every digit.
+    t = blank_pad(t, kWorkLength);
     t.pop_back();
     t.insert(t.begin(), '0');
   }
@@ -396,8 +398,10 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
         break;
       }
       --g;
-    } else if (t == kKeyBs || t == kKeyDel) {
-      // Both delete the character before the cursor: terminals send DEL for the backspace key.
+    } else if (t == kKeyDel) {
+      // The Delete key goes back to the field's first column (the backspace key arrives as BS).
+      g = 1;
+    } else if (t == kKeyBs) {
       if (g > 1) {
         unchanged = 0;
         for (int p = g; p <= e - 1; ++p) at(p - 1) = at(p);
@@ -408,7 +412,9 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
     } else if (t == kKeyTab) {
       g = std::min(g + 8 - g % 8, width);
     } else if (t == kKeyCtrlE) {
-      g = std::min(e, width);
+      // Behind the text; in a full field one past its last cell, where a typed character
+      // ends the editing without taking a cell.
+      g = e;
     } else if (t == kKeyLf) {
       unchanged = 0;
       if (g > 1) {

@@ -172,12 +172,13 @@ void mskfsel_box(std::string& directory, std::string& filter, std::string& name,
     char c = 0;
     int t = 0, kind = 0;
     if (msk_menu_key(box.row(item), box.col(item), c, t, kind)) continue;
-    if (s.keys.log_record || s.keys.log_replay || s.keys.debugger || s.keys.command_line ||
-        s.keys.notices || kind == 0) {
-      // Not a key of the box: the cell under the cursor is drawn again.
+    if (kind == 0) {
+      // A character is no key of the box: the cell under the cursor is drawn again.
       mskput_text(s.cursor_row, s.cursor_col, -1, "");
       continue;
     }
+    // The menu's control keys (log, debugger, command line, notices) end the input as RETURN
+    // does here: they act on the field under the cursor, as in the field selection.
     if (t >= kTermUp && t <= kTermRight) {
       box.paint(item, false);
       item = box.landing(item, msk_item_value(box.table, kItems, item, 4 + t));

@@ -248,4 +248,30 @@ void msk_write_group(int n, std::string_view names, const std::vector<int>& tabl
   mskwrite_term(term);
 }
 
+void msqclear(int n, int ld, std::string_view names, const std::vector<int>& table, int attr,
+              int& status) {
+  mskclear(n, names, msq_field_major(n, ld, table), attr, status);
+}
+
+void msqanz(int n, int ld, std::string_view names, const std::vector<int>& table, int attr,
+            FormValues& values, int& status) {
+  mskanz(n, names, msq_field_major(n, ld, table), attr, values, status);
+}
+
+void msqdsp(int n, int ld, std::string_view names, const std::vector<int>& table, int attr,
+            FormValues& values, std::string_view alternatives, int alt_length, int& status) {
+  mskdsp(n, names, msq_field_major(n, ld, table), attr, values, alternatives, alt_length, status);
+}
+
+void msqmut(int n, int ld, std::string_view names, const std::vector<int>& table, int skip,
+            int attr, FormValues& values, int& term) {
+  std::vector<int> field_major = msq_field_major(n, ld, table);
+  mskmut(n, names, field_major, skip, attr, values, term);
+}
+
+void msq_write_group(int n, int ld, std::string_view names, const std::vector<int>& table,
+                     const FormValues& values, int term) {
+  msk_write_group(n, names, msq_field_major(n, ld, table), values, term);
+}
+
 }  // namespace quelm::msk

@@ -34,4 +34,17 @@ void mskmut(int n, std::string_view names, std::vector<int>& table, int skip, in
 void msk_write_group(int n, std::string_view names, const std::vector<int>& table,
                      const FormValues& values, int term);
 
+// The twins that read the item table item-major with leading dimension `ld`
+// (`msqmenu_display`); otherwise as the routines above.
+void msqclear(int n, int ld, std::string_view names, const std::vector<int>& table, int attr,
+              int& status);
+void msqanz(int n, int ld, std::string_view names, const std::vector<int>& table, int attr,
+            FormValues& values, int& status);
+void msqdsp(int n, int ld, std::string_view names, const std::vector<int>& table, int attr,
+            FormValues& values, std::string_view alternatives, int alt_length, int& status);
+void msqmut(int n, int ld, std::string_view names, const std::vector<int>& table, int skip,
+            int attr, FormValues& values, int& term);
+void msq_write_group(int n, int ld, std::string_view names, const std::vector<int>& table,
+                     const FormValues& values, int term);
+
 }  // namespace quelm::msk

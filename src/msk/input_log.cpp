@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
@@ -551,6 +552,14 @@ void msklogerr(std::string_view text) {
   // The line number is written as wide as it needs.
   std::string message = "Error on line:  " + std::to_string(s.log_line_count) + std::string(text);
   end_playback_with(blank_pad(std::string_view(message).substr(0, kReportLength), kReportLength));
+  if (s.run_mode == kRunInteractive) return;
+  // Nobody can go on from the keyboard: the run ends here, and says on which model the log's
+  // answers stopped fitting (a model made otherwise than the one the log was recorded on, or
+  // left empty by a script that failed, asks other questions).
+  const std::string_view model = trimmed(state().io.file_units->model_file_name);
+  if (!model.empty())
+    mskerror(32, "The log's answers do not fit the model " + std::string(model) + " open here");
+  throw ProgramExit(kExitAbnormal);
 }
 
 void msklog_refuse(std::string_view text, LogLine at) {

@@ -180,8 +180,10 @@ void mskread_text(int field_length, std::string& text, int& count, int& term) {
   s.message_shown = false;
   s.keys.repaint = false;
   s.keys.hardcopy = false;
+  // The field's first cell: the message of a refused key moves the cursor to its own line.
+  const int row = s.cursor_row, col = s.cursor_col;
   for (;;) {
-    msksetcurs(s.cursor_row, s.cursor_col);
+    msksetcurs(row, col);
     msk_flush();
     MskInpStatus st;
     msk_inp(field_length + 1, true, 1, true, false, false, false, kAllControls, " ", text, st);

@@ -118,6 +118,8 @@ void mskfinit() {
   msk_out("\x1b[?3l\x1b[2J");
   msk_flush();
   state().io.units->close(s.patch_unit, io::CloseStatus::Delete);
+  // A log still being written ends with the library: its last answers reach the file.
+  mskclose_wlog();
   for (int unit : {s.mask_unit, s.hardcopy_unit, s.patch_unit, s.log_unit}) io::mskfree_lun(unit);
 }
 

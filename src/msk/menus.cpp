@@ -132,6 +132,33 @@ void mskmenu_display(int n, std::string_view names, std::vector<int>& table) {
 
 namespace {
 
+std::size_t leading(int ld) { return static_cast<std::size_t>(std::max(ld, kItemValues)); }
+
+}  // namespace
+
+void msqmenu_display(int n, int ld, std::string_view names, std::vector<int>& table) {
+  std::vector<int> field_major;
+  mskmenu_display(n, names, field_major);
+  if (n < 1) return;
+  table.assign(leading(ld) * static_cast<std::size_t>(n), 0);
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= kItemValues; ++k)
+      table[static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(i - 1) * leading(ld)] =
+          msk_item_value(field_major, n, i, k);
+}
+
+std::vector<int> msq_field_major(int n, int ld, const std::vector<int>& table) {
+  std::vector<int> field_major(static_cast<std::size_t>(std::max(n, 0) * kItemValues), 0);
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= kItemValues; ++k) {
+      const std::size_t at = static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(i - 1) * leading(ld);
+      if (at < table.size()) value(field_major, n, i, k) = table[at];
+    }
+  return field_major;
+}
+
+namespace {
+
 // The choice of a menu from the log being played back: true, with the item and terminator,
 // when the replay goes on; an item outside 1..n ends the replay.
 bool replayed_choice(int n, int& k, int& term) {

@@ -22,6 +22,12 @@ inline constexpr int kItemValues = 8;
 // The table is field-major: value k (1..8) of item i (1..n) is element (i-1) + (k-1)*n.
 int msk_item_value(const std::vector<int>& table, int n, int item, int k);
 
+// The same table item-major, as the msq twins of the menu and form routines read it: value k
+// of item i is element (k-1) + (i-1)*ld, with the leading dimension ld (at least 8).
+void msqmenu_display(int n, int ld, std::string_view names, std::vector<int>& table);
+// The field-major table of an item-major one.
+std::vector<int> msq_field_major(int n, int ld, const std::vector<int>& table);
+
 // Reads one key with the cursor at (row, col). A repaint or hardcopy key is served at once (a
 // hardcopy taken while a log is written marks its next line) and true returned: read again.
 bool msk_menu_key(int row, int col, char& c, int& term, int& kind);

@@ -51,6 +51,35 @@ TEST(InputLogRun, ANewModelRecordedAndSavedIsMadeAgainByThePlayback) {
   EXPECT_EQ(test::read_file(dir.file("my_motor.I7")), model) << test::read_file(dir.file("sess.MLO"));
 }
 
+// NEW File proposes the name as the title: RETURN keeps it, a title typed over it replaces it.
+// The model keeps the title whole (its parameter file holds it), and so does the playback of
+// the session recorded meanwhile.
+TEST(InputLogRun, ANewModelKeepsItsTitleWholeAlsoInThePlayback) {
+  struct Case {
+    const char* typed;  // the keys at the title field
+    const char* title;
+  };
+  const Case cases[] = {{"\r", "my motor"},
+                        {"Motor built from the templates\r", "Motor built from the templates"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ScratchDir dir;
+    auto r = run_quelm({}, dir.path().string(),
+                       std::string("\x0c" "sess\r" "\r" "\x1b[B\r" "my motor\r") + c.typed +
+                           "\x1b[A\x1b[A\r" "\r");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string parameters = test::read_file(dir.file("my_motor.A7"));
+    const std::string title = std::string(c.title) + std::string(40 - std::string(c.title).size(), ' ');
+    EXPECT_NE(parameters.find(title), std::string::npos) << parameters.substr(0, 400);
+    for (const char* name : {"my_motor.I7", "my_motor.A7", "my motor.PROT"})
+      std::filesystem::remove(dir.file(name));
+    auto replay = run_quelm({"-b", "sess.MLO"}, dir.path().string(), "");
+    ASSERT_EQ(replay.status, 0) << replay.err << test::read_file(dir.file("sess.MLO"));
+    EXPECT_EQ(test::read_file(dir.file("my_motor.A7")).find(title) != std::string::npos, true)
+        << test::read_file(dir.file("sess.MLO"));
+  }
+}
+
 }  // namespace
 }  // namespace input_log_runs_test
 }  // namespace quelm

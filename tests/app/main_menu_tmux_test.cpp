@@ -165,6 +165,53 @@ TEST_F(TmuxModel, ASessionRecordedWithCtrlLReplaysToTheSameModelFile) {
   }
 }
 
+// RETURN of the input file menu, and of the script box it opens, brings the main menu back:
+// without a model, and after the stage closed an open model (saved at its question), which stays
+// closed. The program runs on until EXIT, which then asks nothing.
+TEST_F(TmuxModel, ReturnOfTheInputFileMenuOrItsScriptBoxBringsTheMainMenuBack) {
+  struct Case {
+    bool model;      // a model open before "Select Input File"
+    const char* box;  // the item that leaves: RETURN, or the script box and its Return
+  };
+  const Case cases[] = {{false, "RETURN"}, {true, "RETURN"}, {false, "Select Scriptfile"},
+                        {true, "Select Scriptfile"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.model << " " << c.box);
+    if (c.model) {
+      create_model();
+      ASSERT_TRUE(go_up_to("Select Input File")) << screen(true);
+      keys({"Enter"});
+      ASSERT_TRUE(shows("Save file \"./my_motor.I7\" first?")) << screen();
+      keys({"Enter"});  // Yes
+    } else {
+      start({});
+      ASSERT_TRUE(shows("Select Input File"));
+      keys({"Enter"});
+    }
+    ASSERT_TRUE(shows("*** SELECT INPUT FILE ***")) << screen();
+    ASSERT_TRUE(go_down_to(c.box)) << screen(true);
+    keys({"Enter"});
+    if (std::string(c.box) != "RETURN") {
+      ASSERT_TRUE(shows("Return")) << screen();
+      ASSERT_TRUE(go_down_to("Return")) << screen(true);
+      keys({"Enter"});
+    }
+    ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); }))
+        << "the main menu, Select Input File proposed\n" << screen(true);
+    EXPECT_EQ(pane("#{pane_dead}"), "0\n") << "the program runs on";
+    if (c.model) {
+      EXPECT_GT(std::filesystem::file_size(dir_.file("my_motor.A7")), 0u) << "saved at the question";
+      EXPECT_EQ(screen().find("my_motor.I7"), std::string::npos) << "and closed\n" << screen();
+    }
+    ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(ended_with("0")) << screen();
+    tmux({"kill-session", "-t", "q"});
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+      if (e.path().filename().string().rfind("my", 0) == 0) std::filesystem::remove(e.path());
+  }
+}
+
 TEST_F(TmuxModel, CtrlCWithAModelOpenOnlyInterruptsAndTheSessionGoesOn) {
   create_model();
   keys({"C-c"});
@@ -401,6 +448,92 @@ TEST_F(Tmux, TheMachineDataPanelOfTheCadModelMenuStaysAfterASubMenu) {
   EXPECT_TRUE(panel_shows_values()) << "after the sub-menu\n" << screen();
   keys({"C-w"});
   EXPECT_TRUE(panel_shows_values()) << "after Ctrl-W\n" << screen();
+}
+
+// The output-file dialog of a hardcopy ("Save picture" of GRAFIC -> Hardcopy) on the C-core:
+// the name typed over the proposal names a file that exists, and the dialog asks before it is
+// overwritten: No lets the user type another name, which is written; Cancel writes nothing;
+// Yes overwrites it.
+TEST_F(Tmux, TheOutputFileDialogAsksBeforeAnExistingFileIsOverwritten) {
+  const std::string examples = std::string(QUELM_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"c_core.qsl", "M330.MC"})
+    test::write_file(dir_.file(name), test::read_file(examples + name));
+  ASSERT_EQ(test::run_quelm({"-b", "c_core.qsl", "linear"}, dir_.path().string(), "").status, 0);
+  const std::string mine = "not a picture";
+  test::write_file(dir_.file("old.PS"), mine);
+  start({});
+  ASSERT_TRUE(shows("Select Input File"));
+  keys({"Enter"});
+  ASSERT_TRUE(shows("*** SELECT INPUT FILE ***")) << screen();
+  ASSERT_TRUE(go_down_to("Open exist. File")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("*** SELECT FILE BOX ***")) << screen();
+  ASSERT_TRUE(go_down_to("c_core")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("File: ./c_core.I7")) << screen();
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Graphics  (Window)")); }));
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Draw Sup.Elem.")) << screen();
+
+  struct Case {
+    const char* answer;     // to the overwrite question: its button, stepped to with the space bar
+    int steps;
+    const char* then_name;  // after No: the name typed next
+    bool old_kept;
+    const char* written;    // the picture file written beside old.PS, or nothing
+  };
+  const Case cases[] = {{"No", 0, "new", true, "new.PS"},
+                        {"Cancel", 2, nullptr, true, nullptr},
+                        {"Yes", 1, nullptr, false, nullptr}};
+  const auto type_name = [&](const char* name) {
+    ASSERT_TRUE(shows("*** OUTPUT FILE ***")) << screen();
+    keys({"Enter"});  // the directory kept
+    keys({"C-e", "C-u"});
+    keys({"-l", name});
+    keys({"Enter"});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ASSERT_TRUE(go_down_to_item("Hardcopy")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(shows("*** HARDCOPY ***")) << screen();
+    ASSERT_TRUE(go_down_to_item("Save picture")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(wait_for([&] { return line_with("File Name", false).find("c_core_0001") !=
+                                      std::string::npos; }))
+        << "the numbered name proposed\n" << screen();
+    type_name("old");
+    ASSERT_TRUE(shows("File \"./old.PS\" exists: Overwrite? (N/Y/C)")) << screen();
+    for (int i = 0; i < c.steps; ++i) keys({"Space"});
+    ASSERT_TRUE(shows(c.answer)) << screen();
+    keys({"Enter"});
+    if (c.then_name != nullptr) {
+      ASSERT_TRUE(wait_for([&] { return screen().find("Overwrite?") == std::string::npos; }));
+      type_name(c.then_name);
+    }
+    ASSERT_TRUE(wait_for([&] { return screen().find("*** OUTPUT FILE ***") == std::string::npos; }))
+        << screen();
+    if (c.written != nullptr) {
+      EXPECT_TRUE(wait_for([&] { return std::filesystem::exists(dir_.file(c.written)); }));
+      std::filesystem::remove(dir_.file(c.written));
+    }
+    if (c.old_kept) {
+      EXPECT_EQ(test::read_file(dir_.file("old.PS")), mine);
+    } else {
+      EXPECT_TRUE(wait_for([&] {
+        return test::read_file(dir_.file("old.PS")).rfind("%!PS-Adobe", 0) == 0;
+      })) << "overwritten by the picture";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("c_core_0001.PS")))
+        << "the proposal was not taken";
+  }
+  ASSERT_TRUE(go_down_to_item("RETURN")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Save file")) << screen();
+  keys({"Enter"});  // Yes
+  EXPECT_TRUE(ended_with("0"));
 }
 
 TEST_F(Tmux, ScratchFilesOfOthersInTheWorkingFolderStay) {

@@ -177,12 +177,15 @@ std::string real_line(const char* field, double value) {
 }
 
 // A script from the input file menu opens the saved C-core and gives its iron a relative
-// permeability of 500 instead of 1000, unsaved; then one stage makes a change of its own and is
-// left by its QUIT; EXIT saves the model. The stage's own change goes, the iron keeps 500.
+// permeability of 500 instead of 1000, unsaved (the transient rows also make the model a
+// transient one); then one stage makes a change of its own and is left by its QUIT, or a stage
+// that changes nothing is left by its SAVE; EXIT saves the model. The stage's own change goes,
+// the iron keeps 500.
 TEST(StageQuit, AStageQuitDropsItsOwnChangesAndKeepsEarlierUnsavedWork) {
   struct Row {
     const char* stage;
     std::vector<std::string> lines;  // from the main menu item to the stage's QUIT
+    const char* script = "change";
   };
   const Row rows[] = {
       {"GEOMET", {menu_line(3), menu_line(17)}},
@@ -206,6 +209,14 @@ TEST(StageQuit, AStageQuitDropsItsOwnChangesAndKeepsEarlierUnsavedWork) {
       {"BCOND", {menu_line(13), menu_line(8)}},
       // ANALYS, Force/Torque, its QUIT / RETURN, and the RETURN of ANALYS.
       {"Force/Torque", {menu_line(15), menu_line(1), menu_line(5), menu_line(13)}},
+      // FIELD of a transient model: Draw Field Lines (9 lines, no hardcopy), then SAVE /
+      // RETURN.
+      {"FLINES of a transient model",
+       {menu_line(14), menu_line(5), int_line("NUMLIN", 9), "MFYESNO 21 22  1 80",
+        "  . YN            1 <RETURN>    0", menu_line(8)},
+       "change_ts"},
+      // ANALYS of a transient model, evaluated on the state of its last run, and its RETURN.
+      {"ANALYS of a transient model", {menu_line(15), menu_line(13)}, "change_ts"},
   };
   ScratchDir dir;
   // The C-core on a coarse mesh (node distance 12 mm): ten runs of the program are cheap.
@@ -214,6 +225,9 @@ TEST(StageQuit, AStageQuitDropsItsOwnChangesAndKeepsEarlierUnsavedWork) {
   write_file(dir.file("make.qsl"), script);
   write_file(dir.file("change.qsl"),
              "load_model('stages')\ndef_mat_fm(10, 50, 'blue', 500, 100)\n");
+  write_file(dir.file("change_ts.qsl"),
+             "load_model('stages')\nstate_of_problem('mag_transient')\n"
+             "def_mat_fm(10, 50, 'blue', 500, 100)\n");
   ASSERT_EQ(run_quelm({"-b", "make.qsl"}, dir.path().string()).status, 0);
   const std::string model = dir.file("stages.I7");
   const std::filesystem::path kept = dir.file("kept.I7");
@@ -224,7 +238,7 @@ TEST(StageQuit, AStageQuitDropsItsOwnChangesAndKeepsEarlierUnsavedWork) {
     SCOPED_TRACE(row.stage);
     std::filesystem::copy_file(kept, model, std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> lines = {"MFMENU  1 22  1 80", menu_line(1)};
-    run_script_lines(lines, "change");
+    run_script_lines(lines, row.script);
     lines.insert(lines.end(), row.lines.begin(), row.lines.end());
     lines.push_back(menu_line(17));  // EXIT: Yes, save the model
     lines.push_back("MFYESNO 21 22  1 80");

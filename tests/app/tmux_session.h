@@ -141,6 +141,29 @@ class TmuxSession : public testing::Test {
     }
     return highlighted(line_with(item));
   }
+  // Whether a highlighted stretch of the screen begins with the item's text (the titles of the
+  // boxes are drawn in the highlight's colours too: a row may hold one beside the item).
+  bool item_highlighted(const std::string& item) {
+    const std::string s = screen(true);
+    const std::string mark = "\x1b[102m";
+    for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at + 1)) {
+      const auto begin = at + mark.size();
+      const std::string text = s.substr(begin, s.find('\x1b', begin) - begin);
+      const auto first = text.find_first_not_of(' ');
+      if (first != std::string::npos && text.compare(first, item.size(), item) == 0) return true;
+    }
+    return false;
+  }
+  // Moves the highlight down to the item, judged by the highlighted stretch itself.
+  bool go_down_to_item(const std::string& item) {
+    for (int i = 0; i < 30; ++i) {
+      if (item_highlighted(item)) return true;
+      const std::string before = screen(true);
+      keys({"Down"});
+      wait_for([&] { return screen(true) != before; });
+    }
+    return item_highlighted(item);
+  }
   bool go_up_to(const std::string& item) { return go_to(item, "Up"); }
   bool go_down_to(const std::string& item) { return go_to(item, "Down"); }
   // Waits until the program has ended; its exit status must be `status` where tmux reports one

@@ -20,6 +20,8 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/mask_library.h"
 #include "support/test_support.h"
 
@@ -144,6 +146,21 @@ TEST_F(ResultFileHeader, TheHeaderOfOpenFileData) {
   EXPECT_TRUE(dialogs->asked);
   EXPECT_EQ(text, blank_pad("a comment", 60));
   EXPECT_EQ(state().io.model_file->model_name, "motor") << "the model keeps its name";
+}
+
+// A mesh kept as drawn because its sized small features did not fit the tables is named in the
+// listing under the mesh quality; a new model forgets it.
+TEST_F(ResultFileHeader, AMeshKeptAsDrawnIsNamedUnderTheMeshQuality) {
+  model::mesh_settings().features_as_drawn = 1;
+  std::string name = open(0);
+  std::string header = lines(name);
+  const std::string quality = "  Mesh Quality   [%]:    98.700\n";
+  EXPECT_NE(header.find(quality + std::string(model::kFeaturesAsDrawn) + "\n"), std::string::npos)
+      << header;
+  model::mesh_settings().features_as_drawn = 0;
+  name = open(0);
+  header = lines(name);
+  EXPECT_EQ(header.find(std::string(model::kFeaturesAsDrawn)), std::string::npos) << header;
 }
 
 TEST_F(ResultFileHeader, TheHeaderOfOpenFileDataDi) {

@@ -136,6 +136,43 @@ TEST(GraphicsMenuLog, ABatchRunEndsWithAnErrorWhereTheLogRunsOut) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("c_core_0001.svg"))) << "the answered part ran";
 }
 
+// The log picks its model from the file box by the name it recorded ("%%FILE c_core"): beside a
+// model whose name sorts first (bar_in_slot) it still draws the C-core. The same log without
+// the name, as an older release recorded it, does not pick by the place in the box where that
+// place may name another model: it ends with an error that says so, and draws nothing.
+TEST(GraphicsMenuLog, TheLogPicksItsModelByTheNameItRecorded) {
+  struct Case {
+    bool with_name;
+    int status;
+  };
+  const Case cases[] = {{true, 0}, {false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.with_name);
+    ScratchDir dir;
+    make_model(dir);
+    write_file(dir.file("bar_in_slot.qsl"), read_file(kExamples + "bar_in_slot.qsl"));
+    ASSERT_EQ(run_quelm({"-b", "bar_in_slot.qsl"}, dir.path().string(), "").status, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("bar_in_slot.I7")));
+    std::string log = read_file(kExamples + "graphics_menu.MLO");
+    const std::string record = "%%FILE c_core\n";
+    ASSERT_NE(log.find(record), std::string::npos);
+    if (!c.with_name) log.erase(log.find(record), record.size());
+    write_file(dir.file("graphics_menu.MLO"), log);
+    const RunResult played = run_quelm({"-b", "graphics_menu.MLO"}, dir.path().string(), "");
+    EXPECT_EQ(played.status, c.status) << played.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bar_in_slot_0001.svg")))
+        << "the model that sorts first was not drawn";
+    EXPECT_EQ(std::filesystem::exists(dir.file("c_core_0001.svg")), c.with_name);
+    if (!c.with_name) {
+      EXPECT_NE(played.err.find("Error on line:  5: the log picks a file of ./*.I7 by its place in "
+                                "the box, without its name, and 2 are here"),
+                std::string::npos)
+          << played.err;
+      EXPECT_EQ(played.err.find("Abnormal Program Termination"), std::string::npos) << played.err;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace graphics_menu_log_test
 }  // namespace quelm::test

@@ -25,28 +25,36 @@ struct ShippedLog {
   const char* page;   // the page that says how to run it
   const char* model;  // the road to its model as the page names it; "" when the log makes it
   const char* test;   // the test file under tests/e2e that replays it
+  const char* file;   // the model file it opens, "" when it makes its model
+  int line;           // the line of the log where it opens it
 };
 
 constexpr ShippedLog kLogs[] = {
-    {"coax_menus.MLO", "docs/geometry.md", "quelm -b coax_new.qsl", "coax_menus_test.cpp"},
-    {"curve_menu.MLO", "docs/menus.md", "", "curve_menu_log_test.cpp"},
-    {"evaluation.MLO", "docs/menus.md", "quelm -b c_core.qsl linear", "evaluation_log_test.cpp"},
-    {"geometry_menu.MLO", "docs/geometry.md", "", "geometry_menu_log_test.cpp"},
-    {"graphics_menu.MLO", "docs/geometry.md", "c_core.qsl", "graphics_menu_log_test.cpp"},
+    {"coax_menus.MLO", "docs/geometry.md", "quelm -b coax_new.qsl", "coax_menus_test.cpp",
+     "./coax.I7", 4},
+    {"curve_menu.MLO", "docs/menus.md", "", "curve_menu_log_test.cpp", "", 0},
+    {"evaluation.MLO", "docs/menus.md", "quelm -b c_core.qsl linear", "evaluation_log_test.cpp",
+     "./c_core.I7", 4},
+    {"geometry_menu.MLO", "docs/geometry.md", "", "geometry_menu_log_test.cpp", "", 0},
+    {"graphics_menu.MLO", "docs/geometry.md", "c_core.qsl", "graphics_menu_log_test.cpp",
+     "./c_core.I7", 4},
     {"half_machine_bc.MLO", "docs/examples.md", "quelm -b half_machine.qsl",
-     "half_machine_bc_test.cpp"},
-    {"ipm_speed.MLO", "docs/tutorials.md", "quelm -b ipm_motor.qsl", "ipm_motor_example_test.cpp"},
-    {"ldlq_dialog.MLO", "docs/menus.md", "quelm -b airgap_rotate.qsl", "input_logs_test.cpp"},
+     "half_machine_bc_test.cpp", "./half_machine.I7", 6},
+    {"ipm_speed.MLO", "docs/tutorials.md", "quelm -b ipm_motor.qsl", "ipm_motor_example_test.cpp",
+     "./ipm_motor.I7", 4},
+    {"ldlq_dialog.MLO", "docs/menus.md", "quelm -b airgap_rotate.qsl", "input_logs_test.cpp",
+     "./airgap_rotate.I7", 4},
     {"material_menu.MLO", "docs/menus.md", "quelm -b gmsh_coax.qsl menu",
-     "material_menu_log_test.cpp"},
+     "material_menu_log_test.cpp", "./coax.I7", 4},
     {"multi_calc_menu.MLO", "docs/fields.md", "quelm -b pm_motor_sim.qsl model",
-     "multi_calc_menu_test.cpp"},
-    {"output_data.MLO", "docs/menus.md", "template_main_menu.MLO", "template_main_menu_test.cpp"},
+     "multi_calc_menu_test.cpp", "./pm_motor_sim.I7", 6},
+    {"output_data.MLO", "docs/menus.md", "template_main_menu.MLO", "template_main_menu_test.cpp",
+     "./tplmenus.I7", 4},
     {"pm_motor_dialog.MLO", "docs/menus.md", "quelm -b pm_motor_sim.qsl model",
-     "pm_motor_dialog_test.cpp"},
+     "pm_motor_dialog_test.cpp", "./pm_motor_sim.I7", 6},
     {"psid_psiq_dialog.MLO", "docs/menus.md", "quelm -b psd_psq_fast.qsl",
-     "psid_psiq_dialog_test.cpp"},
-    {"template_main_menu.MLO", "docs/menus.md", "", "template_main_menu_test.cpp"},
+     "psid_psiq_dialog_test.cpp", "./psd_psq_fast.I7", 6},
+    {"template_main_menu.MLO", "docs/menus.md", "", "template_main_menu_test.cpp", "", 0},
 };
 
 // The text with every run of blanks and line ends made one blank.
@@ -55,6 +63,25 @@ std::string one_line(const std::string& text) {
   std::string out;
   for (std::string word; in >> word;) out += (out.empty() ? "" : " ") + word;
   return out;
+}
+
+// Each log that works on a model, replayed in a folder without it, ends at the line where it
+// opens it with an error that names the model file, and with a non-zero status; those that make
+// their model go on.
+TEST(ShippedInputLogs, EachReplayedWithoutItsModelNamesTheFileItNeeds) {
+  for (const ShippedLog& log : kLogs) {
+    if (*log.file == '\0') continue;
+    SCOPED_TRACE(log.name);
+    ScratchDir dir;
+    write_file(dir.file(log.name), read_file(kExamples + log.name));
+    const RunResult played = run_quelm({"-b", log.name}, dir.path().string(), "");
+    EXPECT_EQ(played.status, 1);
+    EXPECT_NE(played.err.find("Error on line:  " + std::to_string(log.line) +
+                              ": the log needs the file " + log.file),
+              std::string::npos)
+        << played.err;
+    EXPECT_EQ(played.err.find("Abnormal Program Termination"), std::string::npos) << played.err;
+  }
 }
 
 TEST(ShippedInputLogs, EachIsReplayedInBatchOnTheModelItsPageNames) {

@@ -179,6 +179,26 @@ TEST(IpmMotorExample, TheBuriedMagnetsGiveLqAboveLdAndReluctanceTorque) {
   EXPECT_EQ(points.back()[0], 9000.0) << ntib;
 }
 
+// ipm_motor.qsl that stops (its steel curve not beside it) leaves the model file that
+// new_model_force wrote, empty; ipm_speed.MLO replayed on it ends where its answers stop fitting,
+// with a non-zero status and the model it was replayed on named, not with a fault of the
+// terminal.
+TEST(IpmMotorExample, TheSpeedLogOnTheModelOfAFailedScriptNamesTheModel) {
+  ScratchDir dir;
+  write_file(dir.file("ipm_motor.qsl"), read_file(kExamples + "ipm_motor.qsl"));
+  ASSERT_NE(run_quelm({"-b", "ipm_motor.qsl"}, dir.path().string()).status, 0);
+  ASSERT_TRUE(std::filesystem::exists(dir.file("ipm_motor.I7")));
+  write_file(dir.file("ipm_speed.MLO"), read_file(kExamples + "ipm_speed.MLO"));
+  const RunResult played = run_quelm({"-b", "ipm_speed.MLO"}, dir.path().string());
+  EXPECT_EQ(played.status, 1) << played.err;
+  EXPECT_NE(played.err.find("Error on line"), std::string::npos) << played.err;
+  EXPECT_NE(played.err.find("The log's answers do not fit the model ./ipm_motor.I7 open here"),
+            std::string::npos)
+      << played.err;
+  EXPECT_EQ(played.err.find("Abnormal Program Termination"), std::string::npos) << played.err;
+  EXPECT_EQ(played.err.find("unexpected terminal input"), std::string::npos) << played.err;
+}
+
 }  // namespace
 }  // namespace ipm_motor_example_test
 }  // namespace quelm::test

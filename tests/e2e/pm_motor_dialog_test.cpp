@@ -80,11 +80,31 @@ TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
   const ExampleRun built = run_example(dir, "pm_motor_sim.qsl", {"model"});
   ASSERT_EQ(built.result.status, 0) << built.result.err;
 
+  // The model file as the menus open it: the dialog's first lines (the model opened by its
+  // name), then EXIT without saving.
+  const std::string log = read_file(kExamples + "pm_motor_dialog.MLO");
+  std::string open_only;
+  {
+    std::istringstream in(log);
+    std::string line;
+    for (int i = 0; i < 6 && std::getline(in, line); ++i) open_only += line + "\n";
+    open_only += "  MENUE: 17 <RETURN> \nMFYESNO 21 22  1 80\n  . YNCANC        1 <RETURN>    1\n";
+  }
+  const std::string saved = read_file(dir.file("pm_motor_sim.I7"));
+  write_file(dir.file("open.MLO"), open_only);
+  ASSERT_EQ(run_quelm({"-b", "open.MLO"}, dir.path().string(), "").status, 0);
+  const std::string opened = read_file(dir.file("pm_motor_sim.I7"));
+  write_file(dir.file("pm_motor_sim.I7"), saved);
+
   // The dialog (it leaves the model unsaved).
-  write_file(dir.file("pm_motor_dialog.MLO"), read_file(kExamples + "pm_motor_dialog.MLO"));
+  write_file(dir.file("pm_motor_dialog.MLO"), log);
   const RunResult played = run_quelm({"-b", "pm_motor_dialog.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
+  // The simulation keeps its checkpoints of the model in memory: the model file is as the
+  // menus opened it, not the model of a checkpoint written without the user's save.
+  EXPECT_TRUE(read_file(dir.file("pm_motor_sim.I7")) == opened)
+      << "the model file was written by the simulation";
   const std::string dialog_text = read_file(dir.file("pm_motor_sim_001.BCH"));
   ASSERT_FALSE(dialog_text.empty());
   EXPECT_NE(dialog_text.find("\n*****    Permanet-Magnet-Synchronous-Motor   ***"),

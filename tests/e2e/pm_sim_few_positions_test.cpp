@@ -91,6 +91,37 @@ INSTANTIATE_TEST_SUITE_P(Positions, PmSimFewPositions,
                          ::testing::Values(Case{3, false}, Case{4, true}, Case{5, true},
                                            Case{7, true}));
 
+// A run of few positions rebuilds the phase windings and puts the model back from the copy it
+// kept in memory: a script that loaded the saved model and changed its rotor iron to mu_r 500
+// without saving still has that change after the run, and the model file is as the script
+// opened it (the run writes no model file of its own).
+TEST(PmSimFewPositionsModel, TheRunKeepsTheModelInMemoryAndLeavesTheModelFile) {
+  ScratchDir dir;
+  const ExampleRun built = run_example(dir, "pm_motor_sim.qsl", {"model"});
+  ASSERT_EQ(built.result.status, 0) << built.result.err;
+  // The model file as a script opens it (the opening writes it once).
+  ASSERT_EQ(run_script(dir, "open.qsl", "load_model('pm_motor_sim')\n").result.status, 0);
+  const std::string opened = read_file(dir.file("pm_motor_sim.I7"));
+  ASSERT_FALSE(opened.empty());
+  std::string example = read_file(kExamples + "pm_motor_sim.qsl");
+  const std::size_t from = example.find("local peak_current = 10");
+  const std::size_t to = example.find("-- The newest result file");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string run = example.substr(from, to - from);
+  const std::string steps = "m.nu_move_steps = 13";
+  ASSERT_NE(run.find(steps), std::string::npos);
+  run.replace(run.find(steps), steps.size(), "m.nu_move_steps = 7");
+  const ExampleRun ran = run_script(
+      dir, "unsaved.qsl",
+      "exit_on_error = true\nload_model('pm_motor_sim')\ndef_mat_fm(15, 5, 'blue', 500, 100)\n" +
+          run + "printf('perm after the run %g', get_elem_data('perm', 15, 5))\n");
+  ASSERT_EQ(ran.result.status, 0) << ran.result.err << ran.log;
+  EXPECT_NEAR(printed(ran.log, "perm after the run"), 500.0, 1e-3) << ran.log;
+  EXPECT_TRUE(read_file(dir.file("pm_motor_sim.I7")) == opened)
+      << "the model file was written by the run";
+}
+
 }  // namespace
 }  // namespace pm_sim_few_positions_test
 }  // namespace quelm::test

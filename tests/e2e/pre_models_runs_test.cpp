@@ -53,6 +53,11 @@ TEST(PreModelsRuns, EachTemplateBuildsAMeshedPartFromItsDefaultSet) {
   const char* const holes_in_the_teeth =
       "m.hole_circle = 44\nm.hole_rad1 = 1.5\nm.hole_rad2 = 1.5\nm.hole_b1 = 0\nm.hole_b2 = 0\n"
       "m.hole_r_dist = 4\nm.tot_num_sl = 12\nm.num_sl_gen = 3\n";
+  // The holes of HOLE_GENERAL and HOLE_MULTI in the yoke of the default STATOR_3 (r 55 to 65
+  // mm; their own circles of 100 and 200 mm lie beyond that stator), within its quarter.
+  const char* const holes_in_the_yoke =
+      "m.hole_circle = 60\nm.hole_rad1 = 1.5\nm.hole_rad2 = 1.5\nm.hole_b1 = 0\nm.hole_b2 = 0\n"
+      "m.hole_r_dist = 3\nm.tot_num_sl = 12\nm.num_sl_gen = 3\nm.zeroangl = 15\n";
   const Case cases[] = {
       {"STATOR_3", nullptr, false},     {"STA/ROT_3", nullptr, false},
       {"STATOR_2", nullptr, false},     {"STATOR_4", nullptr, false},
@@ -63,8 +68,8 @@ TEST(PreModelsRuns, EachTemplateBuildsAMeshedPartFromItsDefaultSet) {
       {"ROTOR_2", nullptr, false},      {"ROTOR_3", nullptr, false},
       {"ROTOR_4", nullptr, false},      {"ROTOR_8", nullptr, false},
       {"ROTOR_KS2", nullptr, false},    {"ROTOR_KS3", nullptr, false},
-      {"HOLE_TEETH", "STATOR_3", true, holes_in_the_teeth}, {"HOLE_GENERAL", "STATOR_3", false},
-      {"HOLE_MULTI", "STATOR_3", false},
+      {"HOLE_TEETH", "STATOR_3", true, holes_in_the_teeth}, {"HOLE_GENERAL", "STATOR_3", false, holes_in_the_yoke},
+      {"HOLE_MULTI", "STATOR_3", false, holes_in_the_yoke},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

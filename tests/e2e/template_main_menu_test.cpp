@@ -11,11 +11,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "example_runs.h"
 #include "io/files/file_units.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "model/templates/cad_param_table.h"
 #include "store/modelfile/model_file.h"
 #include "support/test_support.h"
@@ -75,8 +81,8 @@ TEST(TemplateMainMenu, TheMotorMadeFromTheMainMenuAndItsScriptAgree) {
   // The model the node-chain menu saved, solved by the program.
   const ExampleRun menu = run_script(dir, "solve.qsl", std::string("load_model('tplmenus')\n") + kSolve);
   ASSERT_EQ(menu.result.status, 0) << menu.result.err << menu.log;
-  // The written script run by the program in a folder of its own; it leaves its model unsaved,
-  // so the solution is appended to it.
+  // The written script run by the program in a folder of its own; it saves its model and keeps
+  // it open, so the solution is appended to it.
   ScratchDir batch;
   const ExampleRun rebuilt = run_script(batch, "tplmenusn.qsl", script + kSolve);
   ASSERT_EQ(rebuilt.result.status, 0) << rebuilt.result.err << rebuilt.log;
@@ -202,6 +208,140 @@ TEST(TemplateMainMenu, TheStatorRunAgainWithAnotherBoreAsksForANewMachine) {
       EXPECT_EQ(at40, 0);
     }
   }
+}
+
+// The winding input of the CAD model menu ("Input Windings", Gen_winding) offers the end-winding
+// leakage step: " Calculate End-Winding leakage inductance  ?" and, on Yes, the leakage models
+// of WDLEAK, each running the dialog of its macro (here left by its RETURN). The session of the
+// example answers No; Yes and RETURN of WDLEAK, and Yes and the involute model, play to the
+// log's end as well, and the model chosen and made puts its block into the recorded script (a
+// dialog left before its values are set writes none).
+TEST(TemplateMainMenu, TheWindingInputOffersTheEndWindingLeakage) {
+  const std::string example = read_file(kExamples + "template_main_menu.MLO");
+  const std::string no = "MFYESNO 21 22  1 80\n  . YN            1 <RETURN>    0\n";
+  const std::size_t at = example.find(no + "  MENUE: 20 <RETURN> \n");
+  ASSERT_NE(at, std::string::npos) << "the example answers the leakage question";
+  const std::string yes = "MFYESNO 21 22  1 80\n  . YN            2 <RETURN>    0\n";
+  const std::string involute_return =
+      "  MENUE:  " + std::to_string(model::is_cad_mask(13, 10) ? 5 : 4) + " <RETURN> \n";
+  // The involute dialog: "Local Data", Yes to correct the data, its eleven values (evolvent
+  // radii 40 and 55 mm), then Make.
+  std::string made = "  MENUE:  1 <RETURN> \n  NOMOD         2 <RETURN>    0\n";
+  const char* values[] = {"4.0000E+00", "1.0000E+00", "3.4500E+01", "4.0000E+01",
+                          "5.5000E+01", "2.0000E+01", "6.0000E+01", "8.0000E+01",
+                          "5.0000E+00", "1.0000E+00", "1.0000E+02"};
+  for (int k = 0; k < 11; ++k) {
+    const std::string field = "VAL_" + std::to_string(k + 1);
+    made += "  " + field + std::string(8 - field.size(), ' ') + values[k] + "\n";
+  }
+  made += "   <RETURN> \n  NOMOD         1 <RETURN>    0\n";
+  struct Case {
+    const char* name;
+    std::string answers;
+    bool leakage_block;  // the recorded script runs the involute model with the values entered
+  };
+  const Case cases[] = {
+      {"No", no, false},
+      {"Yes, no model", yes + "  MENUE:  4 <RETURN> \n", false},
+      {"Yes, involute ends left at once", yes + "  MENUE:  3 <RETURN> \n" + involute_return,
+       false},
+      {"Yes, involute ends made", yes + "  MENUE:  3 <RETURN> \n" + made + involute_return,
+       true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    std::string log = example;
+    log.replace(at, no.size(), c.answers);
+    write_file(dir.file("leak.MLO"), log);
+    const RunResult played = run_quelm({"-b", "leak.MLO"}, dir.path().string(), "");
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("tplmenus.I7")));
+    const std::string script = read_file(dir.file("tplmenusn.qsl"));
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(script.find("pre_models(\"leak_evol_wind\")") != std::string::npos, c.leakage_block);
+    EXPECT_EQ(script.find("m.evol2rad        =       55.0") != std::string::npos, c.leakage_block);
+  }
+}
+
+// What a saved model holds, as sorted lists so that the numbering does not count: the numbers
+// of nodes, elements, subregions and windings, each element's reluctivity and remanence, each
+// superelement's material and conductor data, each winding's turns and each subregion's turns
+// and current direction.
+struct ModelContent {
+  int nodes = 0, elements = 0, subregions = 0, windings = 0;
+  std::vector<std::vector<float>> elements_data, superelements, winding_data, subregion_data;
+  bool operator==(const ModelContent&) const = default;
+};
+ModelContent model_content(const std::string& file) {
+  EXPECT_EQ(store::read_model_file(file, 1), 0) << file;
+  const model::ModelDb& d = model::db();
+  ModelContent c;
+  c.nodes = model::get_numnd();
+  c.elements = model::get_numel();
+  c.subregions = model::get_numsr();
+  c.windings = model::get_numwb();
+  for (int key = 1; key <= d.ele_table.hwm; ++key)
+    if (const auto k = static_cast<std::size_t>(key); d.ele_table.in_use(key))
+      c.elements_data.push_back({d.ele_table.reluc_1[k], d.ele_table.mag_1[k], d.ele_table.mag_2[k]});
+  for (int key = 1; key <= d.se_table.hwm; ++key)
+    if (const auto k = static_cast<std::size_t>(key); d.se_table.in_use(key))
+      c.superelements.push_back({static_cast<float>(d.se_table.mcv_typ[k]),
+                                 static_cast<float>(d.se_table.cond_typ[k]), d.se_table.conduc[k],
+                                 d.se_table.rlength[k], d.se_table.curd_re[k]});
+  for (int key = 1; key <= d.wb_table.hwm; ++key)
+    if (const auto k = static_cast<std::size_t>(key); d.wb_table.in_use(key))
+      c.winding_data.push_back({d.wb_table.nturns[k], d.wb_table.value[k]});
+  for (int key = 1; key <= d.sr_table.hwm; ++key)
+    if (const auto k = static_cast<std::size_t>(key); d.sr_table.in_use(key))
+      c.subregion_data.push_back({static_cast<float>(d.sr_table.nturns[k]),
+                                  static_cast<float>(d.sr_table.curdir[k])});
+  for (auto* list : {&c.elements_data, &c.superelements, &c.winding_data, &c.subregion_data})
+    std::sort(list->begin(), list->end());
+  reset_state();
+  return c;
+}
+
+// The script the menus recorded, run by `quelm -b` alone in a fresh folder, leaves the model
+// file of the model it built, and that model is the one the menus made and saved: the same
+// nodes, elements, materials and windings. The script they write again after the output data,
+// run beside the solved model, goes through every block and gives the values the menu kept.
+TEST(TemplateMainMenu, TheRecordedScriptRebuildsTheModelTheMenusMade) {
+  ScratchDir dir;
+  write_file(dir.file("template_main_menu.MLO"), read_file(kExamples + "template_main_menu.MLO"));
+  ASSERT_EQ(run_quelm({"-b", "template_main_menu.MLO"}, dir.path().string(), "").status, 0);
+  ScratchDir fresh;
+  write_file(fresh.file("tplmenusn.qsl"), read_file(dir.file("tplmenusn.qsl")));
+  const RunResult rebuilt = run_quelm({"-b", "tplmenusn.qsl"}, fresh.path().string(), "");
+  ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+  EXPECT_EQ(read_file(fresh.file("QUELM-QSL.log")).find("ERROR"), std::string::npos)
+      << read_file(fresh.file("QUELM-QSL.log"));
+  ASSERT_TRUE(std::filesystem::exists(fresh.file("tplmenusn.I7")));
+  const ModelContent menus = model_content(dir.file("tplmenus.I7"));
+  const ModelContent script = model_content(fresh.file("tplmenusn.I7"));
+  EXPECT_GT(menus.nodes, 1000);
+  EXPECT_GT(menus.windings, 0);
+  EXPECT_EQ(script.nodes, menus.nodes);
+  EXPECT_EQ(script.elements, menus.elements);
+  EXPECT_EQ(script.subregions, menus.subregions);
+  EXPECT_EQ(script.windings, menus.windings);
+  EXPECT_TRUE(script.elements_data == menus.elements_data) << "the elements' materials";
+  EXPECT_TRUE(script.superelements == menus.superelements) << "the regions' materials";
+  EXPECT_TRUE(script.winding_data == menus.winding_data) << "the windings";
+  EXPECT_TRUE(script.subregion_data == menus.subregion_data) << "the coil sides";
+
+  write_file(dir.file("output_data.MLO"), read_file(kExamples + "output_data.MLO"));
+  ASSERT_EQ(run_quelm({"-b", "output_data.MLO"}, dir.path().string(), "").status, 0);
+  const ExampleRun again = run_script(
+      dir, "again.qsl",
+      read_file(dir.file("tplmenusn.qsl")) +
+          "\nprintf(\"Script radial force %.8e\", fr)\nprintf(\"Script flux %.8e\", flux)\n");
+  ASSERT_EQ(again.result.status, 0) << again.result.err << again.log;
+  EXPECT_EQ(again.log.find("ERROR"), std::string::npos) << again.log;
+  const double menu_force = kept_output_value(dir.file("tplmenus.I7"), 18, 6);
+  EXPECT_NEAR(printed(again.log, "Script radial force"), menu_force, 1e-4 * std::fabs(menu_force))
+      << again.log;
+  EXPECT_TRUE(std::isfinite(printed(again.log, "Script flux"))) << again.log;
 }
 
 }  // namespace

@@ -196,12 +196,16 @@ TEST_F(FileDialogs, APlayedBackLogTakesTheFileItRecordedOrSaysWhichItNeeds) {
     int status;
     const char* name;     // the file taken
     const char* said;     // the start of the refusal, "" for none
+    int line;             // the line it names
   } cases[] = {
-      {{"a.I7", "c.I7"}, "%%FILE c\n", 0, "c", ""},
-      {{"a.I7", "c.I7"}, "", 0, "a", ""},  // a log of before: the entry it picked
-      {{"a.I7"}, "%%FILE c\n", 1, "", "the log needs the file "},
-      {{}, "%%FILE c\n", 1, "", "the log needs the file "},
-      {{}, "", 1, "", "the log picks a file "},
+      {{"a.I7", "c.I7"}, "%%FILE c\n", 0, "c", "", 0},
+      // A log of before, without the name: its place is taken where it cannot name another
+      // file, and refused where it can.
+      {{"a.I7"}, "", 0, "a", "", 0},
+      {{"a.I7", "c.I7"}, "", 1, "", "the log picks a file of ", 3},
+      {{"a.I7"}, "%%FILE c\n", 1, "", "the log needs the file ", 4},
+      {{}, "%%FILE c\n", 1, "", "the log needs the file ", 2},
+      {{}, "", 1, "", "the log picks a file ", 2},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -227,8 +231,7 @@ TEST_F(FileDialogs, APlayedBackLogTakesTheFileItRecordedOrSaysWhichItNeeds) {
       EXPECT_FALSE(shown("Error on line")) << term->output;
     } else {
       EXPECT_FALSE(state().msk.masks->log_replaying) << "the replay ends";
-      EXPECT_TRUE(shown(std::string("Error on line:  ") + (c.files.empty() ? "2" : "4") + ": " +
-                        c.said))
+      EXPECT_TRUE(shown("Error on line:  " + std::to_string(c.line) + ": " + c.said))
           << term->output;
     }
     msk::mskclose_rlog();

@@ -263,7 +263,7 @@ TEST(LunPool, HandsOutUnitsFromTheTopAndStopsWhenExhausted) {
   io::mskfree_lun(59);
   io::mskfree_lun(100);
   int u = 0;
-  EXPECT_THROW(io::mskget_lun(u), ProgramStop);
+  EXPECT_THROW(io::mskget_lun(u), FatalError) << "the fatal stop of the mask library";
   try {
     io::mskget_lun(u);
   } catch (const ProgramStop& e) {

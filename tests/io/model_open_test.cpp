@@ -62,6 +62,28 @@ TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
   close_model();
 }
 
+// The input file menu hands the title it edited in place, the program's own title text: the
+// new model keeps it whole, the first character too, also in the parameter file.
+TEST_F(ModelOpen, ANewModelKeepsTheTitleEditedInTheProgramsOwnTitle) {
+  const char* titles[] = {"Motor built from the templates", "tplmenus", "M",
+                          "a title of forty characters, no more ..."};
+  for (const char* title : titles) {
+    std::string& own = state().grf.view->model_title;
+    own = title;
+    std::string path;
+    int status = -1;
+    store::create_new_model("motor", own, path, status, store::NewModelRoad::kMenu);
+    ASSERT_EQ(status, 0) << title;
+    EXPECT_EQ(state().grf.view->model_title, title);
+    close_model();
+    state().grf.view->model_title = "something else";
+    int open = 0, spare = -1;
+    store::file_model_dialog("motor.I7", 1, open, spare, status);
+    EXPECT_EQ(state().grf.view->model_title, title) << "from the parameter file";
+    close_model();
+  }
+}
+
 TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
   struct Case {
     const char* name;

@@ -87,36 +87,61 @@ float smallest(const std::vector<McPlotSeries>& sets) {
 }
 
 TEST(CurveDrawing, SoftIronSamplesFollowTheTable) {
+  // A curve that ends at 0.4 T.
+  const std::vector<std::pair<float, float>> low{{0, 0}, {100, 0.2f}, {200, 0.3f}, {400, 0.4f}};
   struct Case {
     int mode;
     float first, bend;  // inductions of the first and the next-to-last table sample
+    std::vector<std::pair<float, float>> points;  // the curve's working points
     float b0;
     std::size_t samples;
     float step;
+    float last;  // the last sample: the end of the line
   };
   const Case cases[] = {
-      {kDrawPermeability, 0.2f, 2.0f, 0.2f, 36, 0.05f},   // up to a bend above 1.7 T
-      {kDrawPermeability, 0.2f, 1.2f, 0.2f, 20, 0.05f},   // from the first sample
-      {kDrawPermeability, 0.05f, 1.2f, 0.1f, 22, 0.05f},  // at least 0.1 T
-      {kDrawPermeability, 0.2f, 0.4f, 0.2f, 20, 0.01f},   // 4 steps become 20
-      {kDrawPermeability, 0.2f, 0.05f, 0.2f, 46, 0.05f},  // no bend: up to 2.5 T
-      {kDrawEnergy, 0.2f, 2.0f, 0.2f, 40, 0.05f},         // energy: up to 2.2 T
+      // Up to the last point entered (2.12 T), above the bend: the steps, then that point.
+      {kDrawPermeability, 0.2f, 2.0f, steel(), 0.2f, 39, 0.05f, 2.12f},
+      {kDrawPermeability, 0.2f, 1.2f, steel(), 0.2f, 39, 0.05f, 2.12f},  // from the first sample
+      {kDrawPermeability, 0.05f, 1.2f, steel(), 0.1f, 41, 0.05f, 2.12f},  // at least 0.1 T
+      {kDrawPermeability, 0.2f, 0.4f, low, 0.2f, 21, 0.01f, 0.4f},  // 4 steps become 20
+      {kDrawPermeability, 0.2f, 0.05f, steel(), 0.2f, 47, 0.05f, 2.5f},  // no bend: up to 2.5 T
+      {kDrawBH, 0.2f, 2.0f, steel(), 0.2f, 39, 0.05f, 2.12f},  // B(H) as well
+      {kDrawEnergy, 0.2f, 2.0f, steel(), 0.2f, 40, 0.05f, 2.15f},  // energy: steps below 2.2 T
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.first << " " << c.bend);
     quelm::reset_state();
-    set_curve(kCurveSoftIron, 1, steel());
+    set_curve(kCurveSoftIron, 1, c.points);
     prepare();
+    set_curve(kCurveSoftIron, 1, c.points);
     table_range(1, c.first, c.bend);
     const McCurvePlan p = plan(c.mode);
     ASSERT_TRUE(drawable(p)) << p.message;
     ASSERT_EQ(p.curves.size(), 1u);
     const McPlotSeries& s = p.curves[0];
-    ASSERT_EQ(s.x.size(), c.samples);
-    EXPECT_NEAR(s.x.front(), c.b0, 1e-6);
-    EXPECT_NEAR(s.x[1] - s.x[0], c.step, 1e-5);
-    EXPECT_NEAR(s.x.back(), c.b0 + static_cast<float>(c.samples - 1) * c.step, 1e-4);
+    const std::vector<float>& b = c.mode == kDrawBH ? s.y : s.x;
+    ASSERT_EQ(b.size(), c.samples);
+    EXPECT_NEAR(b.front(), c.b0, 1e-6);
+    EXPECT_NEAR(b[1] - b[0], c.step, 1e-5);
+    EXPECT_NEAR(b[b.size() - 2], c.b0 + static_cast<float>(c.samples - 2) * c.step, 1e-4);
+    EXPECT_NEAR(b.back(), c.last, 1e-4);
   }
+}
+
+// The B(H) line of a curve whose table bends below its last point runs up to that point, which
+// the drawing marks with a star: H 100 kA/m at 2.12 T.
+TEST(CurveDrawing, TheBhLineEndsAtTheLastPointOfTheCurve) {
+  prepared_steel();
+  table_range(1, 0.2f, 1.9f);
+  const McCurvePlan p = plan(kDrawBH);
+  ASSERT_TRUE(drawable(p)) << p.message;
+  const McPlotSeries& line = p.curves[0];
+  ASSERT_FALSE(p.marks.empty());
+  const McPlotSeries& stars = p.marks[0];
+  EXPECT_NEAR(line.y.back(), stars.y.back(), 1e-4);
+  // H of the curve's spline there.
+  EXPECT_NEAR(line.x.back(), stars.x.back(), 0.02 * stars.x.back()) << "kA/m";
+  EXPECT_NEAR(stars.x.back(), 100.0f, 1e-3);
 }
 
 TEST(CurveDrawing, SoftIronPointsAreOnTheSplineOfTheCurve) {

@@ -26,6 +26,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/mesh_model_helpers.h"
 
 namespace quelm::model {
@@ -204,6 +205,7 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   build();
   ASSERT_EQ(mesh_drawn_regions(message), 0) << message;
   const int sized = get_numel();
+  EXPECT_EQ(mesh_settings().features_as_drawn, 0);
   ASSERT_GT(sized, as_drawn + 500);  // room between the two below
 
   build();
@@ -213,7 +215,8 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   MessageLines* seen = lines.get();
   state().base.messages = std::move(lines);
   EXPECT_EQ(mesh_drawn_regions(message), 0) << message;
-  // The mesh of the drawing as drawn, none of its chains divided.
+  // The mesh of the drawing as drawn, none of its chains divided; the result listings say so.
+  EXPECT_EQ(mesh_settings().features_as_drawn, 1);
   EXPECT_EQ(get_numel(), kMaxElements - 300);
   EXPECT_EQ(get_numnc(), chains_meshed);
   EXPECT_EQ(get_numnd(), nodes_meshed);

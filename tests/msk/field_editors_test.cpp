@@ -45,9 +45,11 @@ TEST_F(QuestionMask, LineEditorKeys) {
       {"xyz", 10, "a\r", "ayz", kTermReturn},                                     // overwrite
       {"ac", 10, std::string(kRight) + "\x01" + "b\r", "abc", kTermReturn},       // insert mode
       {"abcd", 10, std::string(kRight) + kRight + "\x7f\r", "acd", kTermReturn},  // backspace
+      {"abcd", 10, std::string(kRight) + kRight + "\x1b[3~x\r", "xbcd", kTermReturn},  // Delete: to the start
       {"ab cd", 10, std::string("\x05") + "\n\r", "ab", kTermReturn},  // LF deletes a word
       {"ab cd", 10, std::string(kRight) + kRight + kRight + "\x15\r", "cd", kTermReturn},  // Ctrl-U
       {"", 3, "abc", "abc", kTermReturn},  // the last cell ends it
+      {"ab", 5, "\x05z\r", "abz", kTermReturn},  // Ctrl-E: behind the text
       {"ab", 10, kLeft, "ab", kTermLeft},  // LEFT at the start
       {"ab", 10, "\x1b[B", "ab", kTermDown},
   };
@@ -80,6 +82,18 @@ TEST_F(QuestionMask, TextFieldTakesTheTypedTextInItsLength) {
   mskchar("TEXT", kEditInput, text, 0, key, status);
   EXPECT_EQ(status, kEditNothing);
   EXPECT_EQ(trimmed(text), "new text");
+}
+
+// Ctrl-E in a full field goes behind its last cell: a character typed there ends the input
+// without taking a cell, the text stays whole.
+TEST_F(QuestionMask, CtrlEInAFullTextFieldKeepsItsLastCharacter) {
+  const std::string full = std::string(69, 'a') + "b";  // the 70 cells of TEXT
+  std::string text = full;
+  int key = -1, status = -1;
+  term->type("\x05z");
+  mskchar("TEXT", kEditInput, text, 0, key, status);
+  EXPECT_EQ(key, kTermReturn);
+  EXPECT_EQ(text, full);
 }
 
 TEST_F(QuestionMask, TextFieldShowsAndClears) {

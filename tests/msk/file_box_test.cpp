@@ -29,6 +29,8 @@ TEST(FileBoxMask, EveryFieldTheBoxAsksForIsInTheMask) {
     auto f = std::find_if(m->fields.begin(), m->fields.end(),
                           [&](const cmsk::BuiltinField& b) { return b.name == name; });
     ASSERT_NE(f, m->fields.end()) << name;
+    // Only the pattern and the prompt take input; the names and buttons are shown.
+    EXPECT_EQ(f->display_only, name == "DEFDIR" || name == "SELFIL" ? 0 : 1) << name;
     if (name == "SELFIL") {
       EXPECT_TRUE(f->row >= 2 && f->row <= 4) << "inside the prompt box";
     } else {
@@ -88,6 +90,39 @@ TEST_F(FileBox, OnTheLastPageAnEmptyNameSendsTheCursorToThePattern) {
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(name, names[10]);
   EXPECT_TRUE(term->input.empty());
+}
+
+// The control keys that a menu acts on come as RETURN with their flag: in the box they act on
+// the field under the cursor like RETURN, while a typed letter does nothing.
+TEST_F(FileBox, AMenuControlKeyActsOnTheFieldAsReturn) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int chosen;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl-L on a name", "\x0c", 1},
+      {"Ctrl-P on a name", "\x10", 1},
+      {"Ctrl-D on a name", "\x04", 1},
+      {"Ctrl-B on a name", "\x02", 1},
+      {"Ctrl-T on a name", "\x14", 1},
+      {"a letter, then RETURN", "x\r", 1},
+      {"Ctrl-L on quit", kToPageDown + "\x1b[B\x0c", 0},
+  };
+  std::vector<std::string> names;
+  mskdir_list(directory + filter, kBoxMaxNames, names);
+  for (const Case& c : cases) {
+    term->type(c.keys);
+    std::string name;
+    int chosen = -1;
+    std::string d = directory, f = filter;
+    mskfsel_box(d, f, name, chosen);
+    EXPECT_EQ(chosen, c.chosen) << c.what;
+    if (c.chosen == 1) {
+      EXPECT_EQ(name, names[0]) << c.what;
+    }
+    EXPECT_TRUE(term->input.empty()) << c.what;
+  }
 }
 
 TEST_F(FileBox, QuitReturnsNothing) {

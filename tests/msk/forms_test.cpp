@@ -64,6 +64,24 @@ TEST_F(CoilForm, Pf1EndsTheFormAtOnceAndAnArrowFollowsTheScreen) {
   EXPECT_EQ(values.ints[1], 3);
 }
 
+TEST_F(CoilForm, TheItemMajorTwinsWorkOnTheSameTable) {
+  constexpr int ld = 10;  // a leading dimension wider than the eight values of an item
+  std::vector<int> item_major;
+  msqmenu_display(3, ld, kNames, item_major);
+  ASSERT_EQ(item_major.size(), 3u * ld);
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= kItemValues; ++k)
+      EXPECT_EQ(item_major[static_cast<std::size_t>((k - 1) + (i - 1) * ld)], msk_item_value(table, 3, i, k))
+          << "item " << i << " value " << k;
+  EXPECT_EQ(msq_field_major(3, ld, item_major), table);
+  // The form edited through the twin: DOWN from NTURNS follows the screen to BRNAME as above.
+  term->type("\x1b[Bxy\r");
+  int t = -1;
+  msqmut(3, ld, kNames, item_major, 0, 0, values, t);
+  EXPECT_EQ(t, kTermReturn);
+  EXPECT_EQ(values.texts[2], "xyd       ");
+}
+
 TEST_F(CoilForm, AFormWhoseFieldsAreAllPassedOverEnds) {
   for (int i = 1; i <= 3; ++i) table[static_cast<std::size_t>((i - 1) + 3 * 3)] = 1;  // skip marks
   int t = -1;

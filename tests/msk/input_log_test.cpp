@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/program_state.h"
+#include "io/units/unit_table.h"
 #include "mask_fixture.h"
 #include "msk/field_editors.h"
 #include "msk/input_log.h"
@@ -69,6 +70,18 @@ TEST_F(InputLog, LinesAreWrittenInTheirFixedColumns) {
             "  . NTURNS       12 <RETURN>    0\n"
             "%%GLOCAT: x\n");
   EXPECT_FALSE(s().hardcopy_mark) << "the terminator line paid the mark";
+}
+
+TEST_F(InputLog, TheEndOfTheLibraryClosesTheLogBeingWritten) {
+  record("last");
+  mskwrite_int("NTURNS", 12, kTermReturn, 0);
+  const int unit = s().log_unit;
+  mskfinit();
+  EXPECT_FALSE(s().log_writing);
+  EXPECT_FALSE(state().io.units->is_open(unit)) << "the log's unit is given back closed";
+  EXPECT_EQ(test::read_file(dir.file("last.MLO")),
+            "MFCOILAC  1 22  1 80\n"
+            "  NTURNS       12 <RETURN>    0\n");
 }
 
 TEST_F(InputLog, CtrlLInAMenuRecordsTheChoiceAndAFieldAnswer) {

@@ -149,6 +149,9 @@ TEST_F(MaskScreen, ATabInTypedTextIsIllegalAndTheInputStartsAgain) {
   EXPECT_TRUE(ms().message_shown);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(text.substr(0, 1), "7");
+  // Typed again at the field's first column, not where the message left the cursor.
+  EXPECT_EQ(screen_row(8).substr(24, 1), "7");
+  EXPECT_EQ(screen_row(24).find('7'), std::string::npos);
 }
 
 TEST_F(MaskScreen, LineInputRefusesOptionsItDoesNotHave) {

@@ -102,6 +102,25 @@ TEST_F(MaskScreen, RealsShowInTheMiddleOrAsWholeNumbers) {
   }
 }
 
+TEST_F(MaskScreen, AFormatWithoutItsLeadingZeroGetsItInFront) {
+  // VECPOT with a format that leaves no room for the zero before the point: ".50".
+  MskState& s = ms();
+  for (MaskField& f : s.fields)
+    if (f.name == "VECPOT") f.real_format = "F3.2  ";
+  struct Case {
+    float value;
+    bool whole;
+    const char* shown;
+  } cases[] = {{0.5f, false, "0.50      "}, {0.5f, true, ".50       "}};
+  for (const Case& c : cases) {
+    float v = c.value;
+    int t = 0, status = -1;
+    if (c.whole) mskreal_n("VECPOT", kEditShow, v, 0, t, status);
+    else mskreal("VECPOT", kEditShow, v, 0, t, status);
+    EXPECT_EQ(screen_row(6).substr(23, 10), c.shown) << c.value << (c.whole ? " whole" : "");
+  }
+}
+
 class AnswerField : public test::MaskScreen {
  protected:
   void SetUp() override { start("MFMENU"); }  // YN: one character of "YJN" at row 22, column 58

@@ -276,8 +276,9 @@ TEST(CmmFileTest, InteractiveWriterReadsItsValuesOnTheMask) {
   windings().cmm.wdg_poles = 4;
   auto term = quelm::test::install_fake_terminal();
   msk::mskinit("MFBLANK");
-  // All windings; 4 poles, a linear period of 250 mm, skew -5, 2 steps, the shape as shown.
-  term->type("\r4\r250\r-5\r2\r\r");
+  // All windings; 4 poles, a linear period of 250 mm, skew -5, 2 steps, the shape as shown;
+  // then the output-file dialog, folder and name kept.
+  term->type("\r4\r250\r-5\r2\r\r" "\r\r");
   int n = 0;
   ui::create_cmm_file(n);
   EXPECT_EQ(quelm::test::read_file(dir.file("motor_4p.cmm")), "           3\n           1\n"

@@ -248,11 +248,13 @@ TEST_F(WindingsMask, PocWriterAsksItsValuesOnTheMask) {
   state().io.model_file->model_name = "motor";
   state().base.machine->num_pol_pair = 1;
   // All windings; 4 poles (the linear period is not asked in a polar model), no skew, the
-  // shape as proposed.
-  term->type("\r4\r\r\r\r");
+  // shape as proposed; then the output-file dialog, folder and name kept.
+  term->type("\r4\r\r\r\r" "\r\r");
   int n = 0;
   create_poc_file(n);
   EXPECT_TRUE(term->input.empty());
+  EXPECT_NE(term->output.find("motor_4p"), std::string::npos)
+      << "the dialog proposes the name the file is written with";
   EXPECT_TRUE(std::filesystem::exists(dir.file("motor_4p.poc")));
   EXPECT_EQ(state().base.machine->move_period, 180.0f);
   EXPECT_EQ(state().base.machine->num_pol_pair, 2);

@@ -21,7 +21,9 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/hardcopy.h"
+#include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_order.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/mask_library.h"
 
 namespace quelm::calc {
@@ -118,6 +120,8 @@ void write_header(int unit, std::string_view path, std::string_view title, bool 
   io::write_fmt(unit, "( A22, 2X, I7 )", " Number of Elements: ", model::get_numel());
   io::write_fmt(unit, "( A22, 2X, F7.3 )", " Mesh Quality   [%]: ",
                 100.0f * control().ctrl_word_block.real(kWordMeshFactor));
+  if (model::mesh_settings().features_as_drawn != 0)
+    io::write_fmt(unit, "(A)", std::string(model::kFeaturesAsDrawn));
   if (order_line) {
     model::get_mesh_order();
     const std::string_view text = order_text(control().elem_order_flag);

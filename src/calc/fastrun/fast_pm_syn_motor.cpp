@@ -475,8 +475,8 @@ void PmSynRun::core() {
   sim_.step_from_mesh = mc.explicit_mode != 0 ? 0 : 1;
   const FastRunServices& services = run_.services();
   PmSimServices core;
-  core.save_model = fast_status_call(services.save_work);
-  core.restore_model = fast_status_call(services.restore_work);
+  core.save_model = fast_status_call(services.keep_model);
+  core.restore_model = fast_status_call(services.put_back_model);
   core.save_fast = fast_status_call(services.save_work_fast);
   core.restore_fast = fast_status_call(services.restore_work_fast);
   core.multi = fast_multi_services(services);

@@ -69,8 +69,9 @@ struct FastRunServices {
   std::function<void()> save_par;
   // The work buffer: the fast snapshot taken and put back, and the buffer saved.
   std::function<void()> save_work_fast, restore_work_fast, save_work;
-  // The work buffer read back from its file.
-  std::function<void()> restore_work;
+  // The model kept in memory and put back, round a run that rebuilds the model's windings:
+  // the model file stays as the user last saved it.
+  std::function<void()> keep_model, put_back_model;
   // The undo and the temporary snapshot of the work buffer round a multi-position run, for the
   // runs that call it themselves.
   std::function<int()> save_undo, save_temp;

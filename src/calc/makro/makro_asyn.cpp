@@ -270,6 +270,9 @@ void MakroAsynBuild::materials() {
 bool MakroAsynBuild::plan() {
   if (!makro_asyn_plan(in_, plan_))
     return fail(" MAKRO_ASYN: the design file cannot be built: nothing is built! ", false);
+  // The dimensions after the counts the plan refuses: a file of zeros names its pole pairs.
+  if (const std::string refusal = makro_asyn_value_refusal(path_, in_); !refusal.empty())
+    return fail(refusal);
   trace("Weite", plan_.weite);
   {
     const io::OutValue items[] = {static_cast<std::int32_t>(plan_.m)};

@@ -245,9 +245,11 @@ void mesh_region(float x, float y, bool subregion) {
 }
 
 void join_airgap(Run& r) {
-  std::string text(60, ' ');
+  // The join's text with the reason of the step that failed after it.
+  constexpr int kJoinText = 200;
+  std::string text(kJoinText, ' ');
   int status = 0;
-  model::join_airgap_models(text, status, 60, state().model.templates->airgap_order);
+  model::join_airgap_models(text, status, kJoinText, state().model.templates->airgap_order);
   r.joined = true;
   if (status != 0)
     r.fail(" MAKRO_AUTO: stator and rotor are not joined across the air gap: " +
@@ -767,6 +769,8 @@ void run_file(const std::string& path, Run& r) {
   if (!read_makro_auto_input(path, r.in, text)) return r.fail(text);
   // A value without a decimal point is read in thousandths: said, not refused.
   for (const std::string& note : r.in.notes) write_mess(note);
+  if (const std::string refusal = makro_auto_value_refusal(path, r.in); !refusal.empty())
+    return r.fail(refusal);
   st.input_file = path;
   st.corner_x.fill(0.0f);
   st.corner_y.fill(0.0f);

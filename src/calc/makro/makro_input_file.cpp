@@ -2,6 +2,7 @@
 #include "calc/makro/makro_input_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -78,6 +79,28 @@ std::string implied_point_note(const std::string& path, int line, std::string_vi
   const std::string label = label_of(record);
   return " Line " + std::to_string(line) + " of " + path + (label.empty() ? "" : ", " + label) +
          ": " + text + " has no decimal point and is read as " + read + " (F20.3) ";
+}
+
+// One bound of a design file's value: its line, field and unit, and the bound for the file.
+struct DesignBound {
+  int line;
+  const char* field;
+  const char* unit;
+  bool at_least;  // false: strictly above
+  float (*bound)(const float* values);
+  const char* why;
+};
+
+std::string design_refusal(const std::string& path, std::span<const DesignBound> bounds,
+                           const float* values) {
+  for (const DesignBound& b : bounds) {
+    const float value = values[b.line], bound = b.bound(values);
+    if (b.at_least ? value >= bound : value > bound) continue;
+    return " Line " + std::to_string(b.line) + " of " + path + ", " + b.field + ": " +
+           number_text(value) + b.unit + (b.at_least ? ", at least " : ", above ") +
+           number_text(bound) + b.unit + " (" + b.why + ") ";
+  }
+  return {};
 }
 
 }  // namespace
@@ -177,6 +200,35 @@ bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::str
     ++n;
   }
   return true;
+}
+
+std::string makro_auto_value_refusal(const std::string& path, const MakroAutoInput& in) {
+  using namespace makro_input_file;
+  static constexpr DesignBound kBounds[] = {
+      {14, "DELTA G", " mm", false, [](const float*) { return 0.0f; }, "the air gap"},
+      {16, "Di1", " mm", false, [](const float* v) { return v[17] + 2.0f * v[14]; },
+       "the stator bore round the rotor, Di2 + 2 DELTA G"},
+      {15, "Da1", " mm", false, [](const float* v) { return v[16]; }, "outside the bore Di1"},
+      {20, "lFE1", " mm", false, [](const float*) { return 0.0f; }, "the stator's iron length"},
+      {21, "lFE2", " mm", false, [](const float*) { return 0.0f; }, "the rotor's iron length"},
+      {22, "lFE3", " mm", true, [](const float*) { return 0.0f; }, "the shaft's iron length"},
+      {23, "lPM", " mm", true, [](const float*) { return 0.0f; }, "the magnets' length"},
+  };
+  return design_refusal(path, kBounds, in.value.data());
+}
+
+std::string makro_asyn_value_refusal(const std::string& path, const MakroAsynInput& in) {
+  using namespace makro_input_file;
+  // The lines 14 to 17 of the file: air gap, DA1, DI1, shaft diameter.
+  std::array<float, 18> lines{};
+  for (std::size_t k = 0; k < in.a.size(); ++k) lines[14 + k] = in.a[k];
+  static constexpr DesignBound kBounds[] = {
+      {14, "air gap", " mm", false, [](const float*) { return 0.0f; }, "the air gap"},
+      {16, "DI1", " mm", false, [](const float* v) { return v[17] + 2.0f * v[14]; },
+       "the stator bore round the rotor and its shaft"},
+      {15, "DA1", " mm", false, [](const float* v) { return v[16]; }, "outside the bore DI1"},
+  };
+  return design_refusal(path, kBounds, lines.data());
 }
 
 bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::string& message) {

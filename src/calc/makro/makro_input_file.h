@@ -60,4 +60,10 @@ struct MakroAsynInput {
 
 bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::string& message);
 
+// The values of a design file that no machine is built with, refused before anything is built
+// by the file's line, its field, the value and the bound: " Line 14 of d.dat, DELTA G: 0 mm,
+// above 0 mm (the air gap) "; empty when the values keep their bounds.
+std::string makro_auto_value_refusal(const std::string& path, const MakroAutoInput& in);
+std::string makro_asyn_value_refusal(const std::string& path, const MakroAsynInput& in);
+
 }  // namespace quelm::calc

@@ -58,8 +58,8 @@ struct PmSimRun {
 };
 
 // What the core needs of the layers above it; an unset service does nothing. `save_model` and
-// `restore_model` keep the model in the model work buffer (around the phase-winding rebuild of
-// a short run), `save_fast` and `restore_fast` the fast work state (around the reluctance
+// `restore_model` keep the model and put it back (around the phase-winding rebuild of a short
+// run; the menus and scripts keep it in memory, the model file untouched), `save_fast` and `restore_fast` the fast work state (around the reluctance
 // scan); `multi` the services of both multi-position runs. `optimize`, `load_run` and
 // `load_draw`, when set, replace the current-angle optimisation (`optimize_be`: result-file
 // unit, start and end angle, rotation, reluctance and motor flags, the reference phase

@@ -40,6 +40,38 @@ std::string file_error_text(int code, std::string_view name) {
 
 void file_error(int code, std::string_view name) { write_mess(file_error_text(code, name)); }
 
+namespace {
+
+// The question before a file the user names is written, for a name that exists or cannot be a
+// file; `file_part` is the name without its directory.
+int confirm_output_path(const std::string& path, const std::string& file_part, int ask,
+                        bool same_dirs_mode) {
+  if (unusable_name(file_part)) {
+    int answer = kAnswerOk;
+    choice_dialog("Wrong file name: \"" + std::string(last_chars(path, kWrongNamePathLength)) +
+                      "\" ( OK/Cancel )",
+                  kChoiceOkCancel, answer);
+    return answer == kAnswerCancel ? kOverwriteCancel : kOverwriteOk;
+  }
+  int context = 0, result = 0;
+  std::string found;
+  findfile(path, context, found, result);
+  if (result != 0) return kOverwriteWrite;
+  if (ask > 1 || same_dirs_mode) return kOverwriteWrite;
+  int writing = 0, replaying = 0, unit = 0, count = 0;
+  msk::msklog_state(0, writing, replaying, unit, count);
+  if (writing != 0 || replaying != 0) return kOverwriteWrite;
+  std::string question = "File \"" + std::string(last_chars(path, kQuestionPathLength)) +
+                         "\" exists: Overwrite? (N/Y/C)";
+  int choice = kAnswerNo;
+  choice_dialog(question.substr(0, kQuestionLength), kChoiceNoYesCancel, choice);
+  return choice == kAnswerYes      ? kOverwriteWrite
+         : choice == kAnswerCancel ? kOverwriteCancel
+                                   : kOverwriteNo;
+}
+
+}  // namespace
+
 void file_check_overwrite(int mode, std::string_view name, std::string_view text_extension,
                           std::string_view binary_extension, int kind, int ask, std::string& path,
                           int& answer) {
@@ -51,33 +83,13 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
   extension = extension.substr(0, 10);
   const std::string file = file_name_without_blanks(trimmed(name));
   path = file_make_name(out_dir, file, extension, 0);
+  const bool same_dirs = ask == 1 && mode == 1 && trimmed(in_dir) == trimmed(out_dir);
+  answer = confirm_output_path(path, file + "." + std::string(extension), ask, same_dirs);
+}
 
-  if (unusable_name(file + "." + std::string(extension))) {
-    answer = kAnswerOk;
-    choice_dialog("Wrong file name: \"" + std::string(last_chars(path, kWrongNamePathLength)) +
-                      "\" ( OK/Cancel )",
-                  kChoiceOkCancel, answer);
-    answer = answer == kAnswerCancel ? kOverwriteCancel : kOverwriteOk;
-    return;
-  }
-  int context = 0, result = 0;
-  std::string found;
-  findfile(path, context, found, result);
-  answer = kOverwriteWrite;
-  if (result != 0) return;
-  if (ask > 1) return;
-  if (ask == 1 && mode == 1 && trimmed(in_dir) == trimmed(out_dir)) return;
-  int writing = 0, replaying = 0, unit = 0, count = 0;
-  msk::msklog_state(0, writing, replaying, unit, count);
-  if (writing != 0 || replaying != 0) return;
-  std::string question = "File \"" + std::string(last_chars(path, kQuestionPathLength)) +
-                         "\" exists: Overwrite? (N/Y/C)";
-  int choice = kAnswerNo;
-  choice_dialog(question.substr(0, kQuestionLength), kChoiceNoYesCancel,
-                choice);
-  answer = choice == kAnswerYes      ? kOverwriteWrite
-           : choice == kAnswerCancel ? kOverwriteCancel
-                                     : kOverwriteNo;
+int check_output_path(const std::string& path) {
+  const FileNameParts parts = file_split_name(path);
+  return confirm_output_path(path, parts.name + "." + parts.extension, 0, false);
 }
 
 }  // namespace quelm::io

@@ -35,4 +35,9 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
                           std::string_view binary_extension, int kind, int ask, std::string& path,
                           int& answer);
 
+// The same questions for a whole path the user chose: "Wrong file name" for a name the file
+// system cannot take, "Overwrite?" for an existing file (counting as Yes while an input log is
+// played back or written). The answer as that of `file_check_overwrite`.
+int check_output_path(const std::string& path);
+
 }  // namespace quelm::io

@@ -14,7 +14,8 @@ void mskget_lun(int& unit) {
       return;
     }
   }
-  program_stop("MSKGET_LUN:No free logical unit number available.");
+  // A fatal stop of the mask library's pool: "FATAL: " and the text, like its other stops.
+  QUELM_THROW(FatalError, "MSKGET_LUN:No free logical unit number available.");
 }
 
 void mskfree_lun(int unit) {

@@ -16,7 +16,7 @@ struct LunPool {
   LunPool() { free.fill(true); }
 };
 
-// Takes the highest free unit and marks it used; stops the program with
+// Takes the highest free unit and marks it used; stops the program (a fatal error) with
 // "MSKGET_LUN:No free logical unit number available." when none is free.
 void mskget_lun(int& unit);
 // Marks the unit free; numbers outside 60..99 are ignored.

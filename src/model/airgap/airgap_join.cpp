@@ -9,7 +9,9 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/last_message.h"
 #include "base/messages.h"
+#include "base/text_helpers.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -89,6 +91,9 @@ int snap_corner(AirgapCorners& ag, int k) {
 void mesh_band(float x, float y, std::string& msg, int& status) {
   status = mesh_se_at_point(x, y).code;
   if (status > 0) (void)mesh_all_regions(msg);  // for its report: the band's status stays
+  // A band left unmeshed is the join's failure: said where the meshing said nothing.
+  if (status > 0 && trimmed(msg).empty())
+    msg = blank_pad(kTextBandNotMeshed, std::max<std::size_t>(msg.size(), 1));
 }
 
 // The two joining chains, end side (P0-P2) and start side (P1-P3).
@@ -357,8 +362,39 @@ void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, 
   sector_side_condition(msg, status, len);
 }
 
+namespace {
+
+void join_models(std::string& msg, int& status, int len, float airgap_order,
+                 std::string* turned);
+
+}  // namespace
+
+// A join that fails names its reason: where the join left no text, or only that it could not
+// connect the air-gap nodes, the text the routines it ran wrote last follows (on the message
+// line, else at its place on the screen: the walk round the air gap shows "Overlapping
+// node-chain red. Delete airgap N-Cs, make new !!" there each time it meets it).
 void join_airgap_models(std::string& msg, int& status, int len, float airgap_order,
                         std::string* turned) {
+  const LastMessageScope said;
+  join_models(msg, status, len, airgap_order, turned);
+  if (status <= 0) return;
+  const std::string own = left_adjust(msg);
+  const std::string reason = left_adjust(said.last().empty() ? said.last_at() : said.last());
+  // A step that failed without a word leaves the join's own: the nodes were not connected.
+  if (own.empty() && reason.empty()) say(msg, len, kTextCannotConnect);
+  // A join that said why keeps its words; the general one, or none, takes the step's.
+  if (reason.empty() || reason == own || !(own.empty() || own == kTextCannotConnect)) return;
+  std::string text(1, ' ');
+  if (!own.empty()) text += own + ": ";
+  text += reason;
+  text += ' ';
+  say(msg, len, text);
+}
+
+namespace {
+
+void join_models(std::string& msg, int& status, int len, float airgap_order,
+                 std::string* turned) {
   if (turned != nullptr) turned->clear();
   if (get_numnc() < 2) return;
   status = 0;
@@ -426,5 +462,7 @@ void join_airgap_models(std::string& msg, int& status, int len, float airgap_ord
   if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedJoinDegrees)
     *turned = turned_rotor_text(offset);
 }
+
+}  // namespace
 
 }  // namespace quelm::model

@@ -12,11 +12,15 @@ namespace quelm::model {
 
 // Message of a failed loop search.
 inline constexpr const char* kTextCannotConnect = "cannot connect airgap nodes";
+// The join whose air-gap band between the parts could not be meshed.
+inline constexpr const char* kTextBandNotMeshed =
+    " The air-gap band between stator and rotor could not be meshed ";
 // The start-side refusal of the polar sector join (message buffer).
 inline constexpr const char* kTextStartNotAligned = "Airgap connecting nodes are not aline";
 
 // `join_airgap_models`: joins stator and rotor. status (out): 0 success, positive failure with
-// msg (blank-padded to len); unchanged when the model has fewer than two node chains.
+// msg (blank-padded to len), which names the reason its steps wrote; unchanged when the model
+// has fewer than two node chains.
 // `airgap_order` is the air-gap element order of the FE control data (`el_order_ag`), taken as
 // the mesh order of the band of a polar sector model.
 // A polar sector whose saved corners do not face each other across the gap (a rotor built at a

@@ -92,6 +92,9 @@ struct GeometryEditState {
   std::int32_t locator_active = 0;
   // The title of the material input of the iron picking (60 characters).
   std::string fe_mat_title;
+  // The message rows of the geometry menus under the mask: the running action's title, the
+  // hint and the pick prompt.
+  std::string menu_title, menu_hint, menu_prompt;
   GeomPickPoints pick;
 };
 

@@ -138,10 +138,16 @@ void draw_command_line(float x0, float y0, float x1, float y1, int highlight,
   const float dx = scale * window_width(), dy = scale * window_height();
   const std::string title(trimmed(first_chars(windings().action_title, kTitleShown)));
   const float title_x = bar_x1 + dx;
+  // The title stands right of the bar, made smaller where it would run past the window's edge.
+  float right = 0.0f, unused = 0.0f;
+  grf::g_norm_to_window(0.99f, 0.0f, right, unused);
+  const float title_width = static_cast<float>(title.size()) * char_width(dx);
+  const float room = std::max(right - title_x, 0.0f);
+  const float title_scale = title_width > room ? room / title_width : 1.0f;
   if (erase_colour != 0) {
     fill_rect(x0, y0, bar_x1, bar_y1, erase_colour);
     if (!title.empty())
-      fill_rect(title_x, y0, title_x + static_cast<float>(title.size() + 1) * dx, y1, erase_colour);
+      fill_rect(title_x, y0, title_x + title_scale * title_width + dx, y1, erase_colour);
     grf::g_flush();
     l.draw_flag = 1;
     return;
@@ -163,6 +169,7 @@ void draw_command_line(float x0, float y0, float x1, float y1, int highlight,
   }
   if (!title.empty()) {
     grf::g_color(1);
+    grf::g_textattr(title_scale * char_width(dx), title_scale * char_width(dy), 1, 2);
     grf::g_text(title_x, y0 - 0.5f * h, title);
   }
   grf::g_flush();

@@ -33,6 +33,8 @@ constexpr const char* kIncorrectData = " BH-Data are incorrect, try with new ";
 constexpr const char* kPlotSegment = "MAGPLOT";
 constexpr int kMaxComputed = 1000;
 constexpr int kMaxSamples = 900;
+// How far below the end of the line its last step may stop without the end added.
+constexpr float kEndSampleGap = 1e-3f;
 constexpr int kSecondTitleLength = 60;
 // The texts and the frame leave every label inside the window: the tick labels and the unit
 // of the induction left of the frame, the curve's name and the caller's title above it, the
@@ -115,9 +117,13 @@ bool soft_iron_points(McCurvePlan& plan, int mode, bool log_scale, int curve, Mc
     return false;
   }
   const float bend = std::sqrt(std::max(d.mc_xtab[c][static_cast<std::size_t>(ntab - 2)], 0.0f));
-  // From the low-field end of the table on, so that the line runs through every point entered.
+  // From the low-field end of the table on, so that the line runs through every point entered,
+  // up to the last of them (drawn as a star), also where the table bends below it.
   const float b0 = std::max(0.1f, std::sqrt(std::max(d.mc_xtab[c][0], 0.0f)));
-  const float end = mode == kDrawEnergy ? 2.2f : bend < 0.1f ? 2.5f : bend;
+  const int points = std::clamp(d.mc_npts[c], 0, kMcPoints);
+  const float last = points > 0 ? d.mc_b[c][static_cast<std::size_t>(points - 1)] : 0.0f;
+  const float end =
+      mode == kDrawEnergy ? 2.2f : std::max(bend < 0.1f ? 2.5f : bend, last);
   long n = std::lround((end - b0) / 0.05f);
   float step = 0.05f;
   if (n > kMaxSamples) {
@@ -127,9 +133,13 @@ bool soft_iron_points(McCurvePlan& plan, int mode, bool log_scale, int curve, Mc
     n = 20;
     step = (end - b0) / 20.0f;
   }
-  std::vector<float> b(static_cast<std::size_t>(n)), mu(b.size()), dnu(b.size());
+  // The steps from B0, and the end itself where they stop short of it.
+  const bool to_end = mode != kDrawEnergy &&
+                      b0 + static_cast<float>(n - 1) * step < end - kEndSampleGap;
+  std::vector<float> b(static_cast<std::size_t>(n + (to_end ? 1 : 0))), mu(b.size()),
+      dnu(b.size());
   for (std::size_t k = 0; k < b.size(); ++k) {
-    b[k] = b0 + static_cast<float>(k) * step;
+    b[k] = k == static_cast<std::size_t>(n) ? end : b0 + static_cast<float>(k) * step;
     float nu = 1.0f, dn = 0.0f;
     int status = 0;
     mc_nu_1(curve, b[k] * b[k], nu, dn, status);

@@ -142,6 +142,7 @@ Status mesh_se_at_point_t(float x, float y, int& se, int status_in) {
 int mesh_all_regions(std::string& message, int* limit_reached) {
   if (limit_reached != nullptr) *limit_reached = 0;
   message.clear();
+  if (get_numel() == 0) mesh_settings().features_as_drawn = 0;
   std::string open_text;
   const int open = check_open_ndchn(1, open_text);
   set_mesh_made(1);
@@ -202,7 +203,9 @@ int mesh_drawn_regions(std::string& message) {
   mesh_index_stale();
   if (limit == 0) return status;
   write_mess(kFeaturesAsDrawn);
-  return mesh_all_regions(message);
+  status = mesh_all_regions(message);
+  if (status == 0) mesh_settings().features_as_drawn = 1;
+  return status;
 }
 
 // Not find_ndchn_nearest (model/chains/ndchn_loops): the steps are the same, but this walk

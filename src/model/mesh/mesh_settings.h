@@ -31,6 +31,11 @@ struct MeshSettings {
   // The table whose limit the last refused generator step would have passed (2 nodes,
   // 3 elements); 0 while no step was refused. Set by the limit check, cleared by its readers.
   int limit_reached = 0;
+  // 1 while the mesh of the model is its drawing as drawn, kept because the mesh with its small
+  // features sized did not fit the tables (mesh_drawn_regions); the result listings say so.
+  // Cleared by a meshing of all regions that starts without elements, a new model and a model
+  // read.
+  int features_as_drawn = 0;
   // The work arrays of the front generator, made at its first use and kept for the run.
   std::shared_ptr<front::Front> front_work;
 };

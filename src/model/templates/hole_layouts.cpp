@@ -146,20 +146,75 @@ HolePlan hole_teeth_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& 
   return plan;
 }
 
+namespace {
+
+std::string mm_text(float r) { return number_text(std::round(1e4 * r) / 10.0); }
+std::string degr_text(float a) { return number_text(std::round(1e3 * a * 180.0 / kPiDouble) / 1e3); }
+
+// The holes' reach beyond the part's radii, by the parameters that make it.
+std::string beyond_part_radii(const HoleDims& d, float r_min, float r_max) {
+  if (const float top = d.rc + d.d + d.r2; top > r_max)
+    return " m.hole_circle + m.hole_r_dist + m.hole_rad2 = " + mm_text(top) +
+           " mm > part radius " + mm_text(r_max) + " mm ";
+  if (const float bottom = d.rc - d.r1; bottom < r_min)
+    return " m.hole_circle - m.hole_rad1 = " + mm_text(bottom) + " mm < part radius " +
+           mm_text(r_min) + " mm ";
+  return {};
+}
+
+}  // namespace
+
 std::string hole_teeth_refusal(const TplPar& par, bool has_part, float r_min, float r_max) {
   const HoleDims d = dims_of(par);
   if (!has_part) return " No tooth found: the model has no slotted part for the holes ";
-  const auto mm = [](float r) { return number_text(std::round(1e4 * r) / 10.0); };
   if (d.rc + d.d < r_min || d.rc > r_max)
-    return " No tooth found: m.hole_circle = " + mm(d.rc) + " mm, the part from r " + mm(r_min) +
-           " to " + mm(r_max) + " mm ";
-  if (const float top = d.rc + d.d + d.r2; top > r_max)
-    return " m.hole_circle + m.hole_r_dist + m.hole_rad2 = " + mm(top) + " mm > part radius " +
-           mm(r_max) + " mm ";
-  if (const float bottom = d.rc - d.r1; bottom < r_min)
-    return " m.hole_circle - m.hole_rad1 = " + mm(bottom) + " mm < part radius " + mm(r_min) +
-           " mm ";
-  return {};
+    return " No tooth found: m.hole_circle = " + mm_text(d.rc) + " mm, the part from r " +
+           mm_text(r_min) + " to " + mm_text(r_max) + " mm ";
+  return beyond_part_radii(d, r_min, r_max);
+}
+
+HoleFit hole_part_fit(const TplPar& par, float first, float last, const HolePart& part,
+                      bool halves) {
+  HoleFit fit;
+  const HoleDims d = dims_of(par);
+  // Holes laid into an empty model are the first chains of a part drawn round them.
+  if (!part.any) return fit;
+  if (d.rc + d.d < part.r_min || d.rc > part.r_max) {
+    fit.refusal = " Holes outside the part: m.hole_circle = " + mm_text(d.rc) +
+                  " mm, the part from r " + mm_text(part.r_min) + " to " + mm_text(part.r_max) +
+                  " mm ";
+    return fit;
+  }
+  fit.refusal = beyond_part_radii(d, part.r_min, part.r_max);
+  if (!fit.refusal.empty() || !part.sector) return fit;
+  // The angle a whole hole takes on each side of its centre line.
+  const float w = std::max(std::atan2(d.r1 + 0.5f * d.b1, d.rc),
+                           std::atan2(d.r2 + 0.5f * d.b2, d.rc + d.d));
+  constexpr float kOnEdge = 1e-3f;  // rad: a centre line this near an edge lies on it
+  const auto turn = [](float a) {  // the angle from -pi to pi
+    return std::remainder(a, 2.0f * static_cast<float>(kPiDouble));
+  };
+  // Only a hole across an edge: one inside the part, or away from it, keeps to its place.
+  const float into_first = turn(first - part.from), into_last = turn(part.to - last);
+  if (std::fabs(into_first) < w) {
+    if (std::fabs(into_first) > kOnEdge || !halves) {
+      fit.refusal = " m.zeroangl = " + degr_text(first) +
+                    " degr: the first hole crosses the part's edge at " + degr_text(part.from) +
+                    " degr ";
+      return fit;
+    }
+    fit.first_half = true;
+  }
+  if (std::fabs(into_last) < w) {
+    if (std::fabs(into_last) > kOnEdge || !halves) {
+      fit.refusal = " The last hole at " + degr_text(last) +
+                    " degr crosses the part's edge at " + degr_text(part.to) +
+                    " degr (m.zeroangl, the holes generated) ";
+      return fit;
+    }
+    fit.last_half = true;
+  }
+  return fit;
 }
 
 HolePlan hole_general_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {

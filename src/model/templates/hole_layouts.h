@@ -39,6 +39,27 @@ HolePlan hole_teeth_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& 
 // circle 1 to circle 2, lies outside the part) or a hole reaches beyond the part; empty when
 // they fit. Names the parameters and the part's radii in mm.
 std::string hole_teeth_refusal(const TplPar& par, bool has_part, float r_min, float r_max);
+// The part a model holds, as the holes of HOLE_GENERAL and HOLE_MULTI see it: the radii of its
+// nodes (m) and, for a part of the circle, the angles of its two edges (rad, counter-clockwise
+// from `from` to `to`).
+struct HolePart {
+  bool any = false;  // the model has nodes
+  float r_min = 0.0f, r_max = 0.0f;
+  bool sector = false;
+  float from = 0.0f, to = 0.0f;
+};
+
+// How holes on the circle of `par` from the angle `first` to `last` (rad) fit the part: a
+// refusal (empty when they fit: also in a model without a part, where they are the first
+// chains of one) and whether the first or the last hole, lying on the part's edge, is to be
+// laid as its half inside the part. `halves` tells whether the template can lay half holes.
+struct HoleFit {
+  std::string refusal;
+  bool first_half = false, last_half = false;
+};
+HoleFit hole_part_fit(const TplPar& par, float first, float last, const HolePart& part,
+                      bool halves);
+
 // HOLE_GENERAL: par 1..12 (rc, R1, R2, B1, B2, d, nodes, connecting line, its position, first
 // half, last half, density), ipar[0] holes on the full circle, ipar[1] holes to generate.
 HolePlan hole_general_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);

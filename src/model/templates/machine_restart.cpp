@@ -16,9 +16,11 @@ namespace {
 bool asks_new_machine(int elements) {
   const auto& present = ndchn_state().tpl.stator_rotor_present;
   if (elements <= 2 || present[0] <= 0 || present[1] <= 0) return false;
-  if (control().batch_mode != 0) return true;
+  // An answer given for the call stands, also the one of a script's front end (a template
+  // that keeps the machine).
   TemplateState& t = *state().model.templates;
   if (t.template_calls > 0 && t.new_machine_answer != 0) return t.new_machine_answer == kAnswerYes;
+  if (control().batch_mode != 0) return true;
   int answer = kAnswerNo;
   choice_dialog(kNewMachineQuestion, kChoiceNoYes, answer);
   if (answer != kAnswerYes) answer = kAnswerNo;

@@ -25,6 +25,8 @@ struct ScriptExportState {
   std::int32_t script_recording = 0;
   // While set, the next file header writes the block of the FE control data.
   std::int32_t fe_block_switch = 0;
+  // 1 once the header began a new model (new_model_force): the script ends by saving it.
+  std::int32_t script_makes_model = 0;
 };
 
 }  // namespace quelm::model

@@ -16,6 +16,7 @@
 #include "model/db/db_elements.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
+#include "model/templates/rotor_fc2_template.h"
 #include "model/templates/slot_contour_layout.h"
 #include "model/templates/slot_generator_words.h"
 #include "model/templates/template_airgap.h"
@@ -438,6 +439,57 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     return numel0 < 10 ? slot_generators::kFreshModelLimit : slot_generators::kJoinedModelLimit;
   };
   run_template_frame(spec, hooks, par, gpar, ipar, ierr);
+}
+
+bool s3_half_pitch_sound(const TplPar& par, const TplIpar& ipar, double model_step) {
+  S3Dims d;
+  if (s3_dims(par, ipar[0], ipar[1], 0.0f, d) != S3Stop::none) return false;
+  s3_limit_opening(d);
+  // Teeth without a yoke are no stator of a machine.
+  if (d.stator() && !d.slot_only && !d.yoke) return false;
+  const int pole_pairs = std::max(state().base.machine->num_pol_pair, 1);
+  const int lcm = std::min(calc_lcm_steps(d.q, pole_pairs), slot_generators::kMaxLcmSteps);
+  float c_step = 0.0f;
+  slot_generators::s3_airgap_step(d, model_step, ndchn_state().tpl.airgap_step_asked, lcm,
+                                  c_step);
+  S3Density dn;
+  const S3Layout lay = slot_generators::s3_slot_outline(
+      d, c_step, lcm, ndchn_state().tpl.airgap_height_ref, par[14], true, dn);
+  const auto radius = [](S3Pt p) { return std::hypot(p.x, p.y); };
+  const auto from_axis = [](S3Pt p) { return std::atan2(p.x, p.y); };
+  const float end = d.r + d.s * d.hs;
+  const float far = d.stator() ? d.ry : d.r;  // the outer circle of the part
+  const float near = d.stator() ? d.r : d.ry;
+  const float tol = 1e-4f * far;
+  // The tooth tip corner and the slot end: inside the part's ring and the half pitch.
+  for (const int i : {4, 5, 21, 22}) {
+    const S3Pt p = lay.p[static_cast<std::size_t>(i)];
+    if (p.x == 0.0f && p.y == 0.0f) continue;
+    const float r = radius(p);
+    if (r > far + tol || (i == 4 && r < near - tol)) return false;
+    if (from_axis(p) > d.alpha + 1e-4f) return false;
+  }
+  // The seeds of the teeth between bore and slot end, those of the yoke beyond the slot end
+  // (with a slot end that is an arc about the axis; a straight end is no circle to test by).
+  const bool arc_end = d.top <= 0.0f && !d.top_cut;
+  for (const S3Region& g : lay.regions) {
+    const float r = radius(g.at);
+    if (g.role == S3Role::tooth && !(r > std::min(end, d.r) && r < std::max(end, d.r)))
+      return false;
+    if (g.role == S3Role::yoke && d.yoke && arc_end &&
+        !(r > std::min(end, d.ry) && r < std::max(end, d.ry)))
+      return false;
+  }
+  return true;
+}
+
+double s3_opening_taken(const TplPar& par, const TplIpar& ipar) {
+  S3Dims d;
+  if (s3_dims(par, ipar[0], ipar[1], 0.0f, d) != S3Stop::none) return std::nan("");
+  const float given = std::fabs(d.b0);
+  s3_limit_opening(d);
+  if (d.b0 >= given - 1e-7f) return std::nan("");
+  return 1000.0 * static_cast<double>(d.b0);
 }
 
 void s3_slot_geometry(const TplPar& par, const TplGpar& gpar, const TplIpar& counts, int& result) {

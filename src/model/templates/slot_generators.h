@@ -27,6 +27,16 @@ inline constexpr std::string_view kRotorOverRotor = " The model has a rotor wher
 // set without slot height says " H_HIGHT = 0 ".
 void s3_slot_geometry(const TplPar& par, const TplGpar& gpar, const TplIpar& counts, int& result);
 
+// Whether the half slot pitch of a "STATOR_3" set is a part the generator can mesh, as far as
+// its outline tells: the tooth tip and the slot end inside the yoke circle and the half pitch,
+// the seeds of the tooth and yoke areas inside those areas. `model_step` is the air-gap step
+// the model holds (0: none). A set the generator refuses by its own checks is not sound either.
+bool s3_half_pitch_sound(const TplPar& par, const TplIpar& ipar, double model_step);
+
+// The slot opening (mm) the generator takes for a set whose opening is wider than the tooth
+// tips leave (it narrows it to that); NaN when it takes the opening as given.
+double s3_opening_taken(const TplPar& par, const TplIpar& ipar);
+
 // par: 1 yoke diameter, 2 slot height, 3 slot h1, 4 slot h2, 5 slot h3, 6 slot h4, 7 inside
 // diameter, 8 slot r1, 9 slot width, 10 wedge width 1, 11 wedge width 2, 12 wedge width 3,
 // 13 layers, 14 node distance, 15 air gap.

@@ -62,18 +62,24 @@ bool radii_in_order(float ri, float ra, const char* ri_name, const char* ra_name
 // STATOR_1: radii RI, RH2, RH1, RF2, RF1, RA2, RA1, slot width, tooth width, air gap become the
 // diameters and heights of `nodechain_s3`; a foot radius RF2 above RF1 asks for a straight
 // slot top. RA2 is not used.
-void nodechain_stator_1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+TplPar stator_1_slot_par(const TplPar& par) {
   TplPar q{};
-  p(q, 1) = 2.0f * p(par, 7);
-  p(q, 2) = 2.0f * p(par, 1);
-  p(q, 3) = p(par, 5) - p(par, 1);
-  p(q, 4) = p(par, 3) - p(par, 1);
-  p(q, 5) = p(par, 2) - p(par, 1);
-  p(q, 6) = p(par, 8);
+  const auto g = [&par](int k) { return par.at(static_cast<std::size_t>(k - 1)); };
+  p(q, 1) = 2.0f * g(7);
+  p(q, 2) = 2.0f * g(1);
+  p(q, 3) = g(5) - g(1);
+  p(q, 4) = g(3) - g(1);
+  p(q, 5) = g(2) - g(1);
+  p(q, 6) = g(8);
   p(q, 11) = 1.0f;
-  p(q, 13) = p(par, 9);
-  p(q, 14) = p(par, 4) > p(par, 5) ? 1.0f : 0.0f;
-  p(q, 15) = p(par, 10);
+  p(q, 13) = g(9);
+  p(q, 14) = g(4) > g(5) ? 1.0f : 0.0f;
+  p(q, 15) = g(10);
+  return q;
+}
+
+void nodechain_stator_1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  TplPar q = stator_1_slot_par(par);
   nodechain_s3(q, gpar, ipar, ierr);
 }
 
@@ -101,23 +107,28 @@ void nodechain_rotor_3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     return;
   }
   if (ipar[0] == 0 || ipar[1] == 0) return;
-
-  TplPar q{};
-  // A negative yoke diameter makes the generator build the slot only.
-  p(q, 1) = p(par, 14) < 1.0f ? -p(par, 1) : p(par, 1);
-  p(q, 2) = p(par, 6);
-  p(q, 3) = p(par, 3);
-  p(q, 4) = p(par, 4);
-  p(q, 5) = p(par, 5);
-  p(q, 6) = p(par, 9);
-  p(q, 7) = p(par, 7);
-  p(q, 8) = p(par, 8);
-  p(q, 9) = p(par, 10);
-  p(q, 10) = p(par, 11);
-  p(q, 11) = p(par, 12);
-  p(q, 12) = p(par, 13);
-  p(q, 15) = p(par, 15);
+  TplPar q = rotor_3_slot_par(par);
   nodechain_s3(q, gpar, ipar, ierr);
+}
+
+TplPar rotor_3_slot_par(const TplPar& par) {
+  TplPar q{};
+  const auto g = [&par](int k) { return par.at(static_cast<std::size_t>(k - 1)); };
+  // A negative yoke diameter makes the generator build the slot only.
+  p(q, 1) = g(14) < 1.0f ? -g(1) : g(1);
+  p(q, 2) = g(6);
+  p(q, 3) = g(3);
+  p(q, 4) = g(4);
+  p(q, 5) = g(5);
+  p(q, 6) = g(9);
+  p(q, 7) = g(7);
+  p(q, 8) = g(8);
+  p(q, 9) = g(10);
+  p(q, 10) = g(11);
+  p(q, 11) = g(12);
+  p(q, 12) = g(13);
+  p(q, 15) = g(15);
+  return q;
 }
 
 // ROTOR_4 takes the list of `nodechain_s4` as it is (inner diameter first, rotor diameter

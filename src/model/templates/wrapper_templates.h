@@ -13,6 +13,10 @@ void nodechain_rotor_2(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 void nodechain_rotor_3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 void nodechain_rotor_4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
+// The parameter list of `nodechain_s3` that STATOR_1 and ROTOR_3 build their part from.
+TplPar stator_1_slot_par(const TplPar& par);
+TplPar rotor_3_slot_par(const TplPar& par);
+
 // The empty cone-system entries (Mantel+Pol_R1, Konussystem 2, Mantel+Pol_R2, Konussystem 3,
 // Mantel+Pol_R3): nothing is built, ierr is left as it came.
 void nodechain_rot_motor_1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);

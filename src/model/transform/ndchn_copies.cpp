@@ -9,6 +9,7 @@
 
 #include "base/control_state.h"
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/grf_segment_copy.h"
 #include "model/chains/ndchn_window.h"
@@ -23,6 +24,7 @@
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/regions/boundary_conditions.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 
@@ -118,6 +120,13 @@ bool copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot
   // A refusal at a table's limit names the count the copies needed and the limit.
   if (status >= kTransfChainLimit && status <= kTransfNodeLimit)
     write_mess(left_adjust(transf_status_text(status, required, limit)));
+  // The element count a template's copies needed, for the template's own refusal.
+  if (status == kTransfElementLimit) {
+    TemplateState& t = *state().model.templates;
+    ++t.copies_at_element_limit;
+    t.copy_elements_required = required;
+    t.copy_element_limit = limit;
+  }
   set_window_ndchn(1);
   return true;
 }

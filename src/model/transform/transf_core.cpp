@@ -236,10 +236,16 @@ void clear_indexes(TransfWork& w, TransfRun& run, int m) {
 }  // namespace
 
 std::string transf_status_text(int status, int required, int limit) {
+  // The counts in their five columns, or whole where they do not fit (a copy may need more
+  // than 99999 elements).
+  auto count = [](int n) {
+    std::string text = io::fmt_string("( I5 )", n);
+    if (text.find('*') != std::string::npos) text = std::to_string(n);
+    return text;
+  };
   auto limit_text = [&](std::string_view what) {
-    return io::fmt_string("(A,I5,A,I5)", std::string("No transformation: ") + std::string(what) +
-                                             " required:",
-                          required, ", larger than limit:", limit);
+    return "No transformation: " + std::string(what) + " required:" + count(required) +
+           ", larger than limit:" + count(limit);
   };
   switch (status) {
     case kTransfAxisNodes:

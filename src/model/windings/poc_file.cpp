@@ -543,11 +543,13 @@ void create_poc_file(int& num_windings) {
   std::string shape = apply_poc_mask_values(values);
   record_poc_history(legend, values);
 
-  std::string name = proposed_name();
+  // The name proposed is the one written (with the pole count), so that the dialog asks about
+  // the file it would overwrite.
+  std::string name = poc_file_name(proposed_name(), poles());
   int status = 0;
   ui::file_save_dialog2(name, "poc", status);
   if (status != 0) return;
-  name = poc_file_name(name, poles());
+  name = std::string(trimmed(name));
 
   WindingState& ws = windings();
   SavedWdgTab& sw = ws.saved;
@@ -601,10 +603,10 @@ void lua_poc_generation(int& status, std::string& msg) {
   float period = 360.0f / static_cast<float>(mp.num_pol_pair);
   mp.move_period = period;
 
-  std::string name = proposed_name();
+  std::string name = poc_file_name(proposed_name(), poles());
   ui::file_save_dialog2(name, "poc", status);
   if (status != 0) return;
-  name = poc_file_name(name, poles());
+  name = std::string(trimmed(name));
 
   int unit = open_new(name);
   if (unit < 0) {

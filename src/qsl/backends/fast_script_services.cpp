@@ -1,6 +1,8 @@
 #include "qsl/backends/fast_script_services.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/program_state.h"
@@ -13,6 +15,7 @@
 #include "qsl/backends/force_path_input.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/script_file_finders.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file.h"
@@ -83,7 +86,11 @@ calc::FastRunServices fast_run_services() {
   s.save_work_fast = [] { store::save_wrkbuf_fast(); };
   s.restore_work_fast = [] { store::rest_wrkbuf_fast(); };
   s.save_work = [] { store::save_wrkbuf(); };
-  s.restore_work = [] { store::rest_wrkbuf(); };
+  auto kept = std::make_shared<std::optional<store::StageEntryCopy>>();
+  s.keep_model = [kept] { kept->emplace(); };
+  s.put_back_model = [kept] {
+    if (kept->has_value()) (*kept)->restore();
+  };
   s.save_undo = store::save_wrkbuf_tmp;
   s.save_temp = store::save_wrkbuf_tmp_new;
   return s;

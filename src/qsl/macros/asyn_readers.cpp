@@ -16,6 +16,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/rotor_sr_asyn_template.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/tpl_param_cells.h"
@@ -142,7 +143,7 @@ void stator_asyn(ReaderCall& c) {
   c.gpar[0] = 0.0f;
   c.ipar[2] = 0;
   record("STATOR_ASYN", 1, c);
-  model::nodechain_stator_asyn(c.par, c.gpar, c.ipar, c.status);
+  model::run_template(model::nodechain_stator_asyn, c.par, c.gpar, c.ipar, c.status);
   forget_notice_on_failure(c);
 }
 
@@ -189,7 +190,7 @@ void rotor_sr_asyn(ReaderCall& c) {
   c.ipar[3] = rec.mcvkey_sr_asyn_yoke;
   c.ipar[4] = sp().sr_asyn_tooth_key;
   record("ROTOR_SR_ASYN", 2, c);
-  model::nodechain_rotor_sr_asyn(c.par, c.gpar, c.ipar, c.status);
+  model::run_template(model::nodechain_rotor_sr_asyn, c.par, c.gpar, c.ipar, c.status);
   forget_notice_on_failure(c);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/fixed_text.h"
 #include "base/last_message.h"
 #include "base/messages.h"
@@ -13,10 +14,14 @@
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
+#include "qsl/runtime/qsl_output.h"
 #include "store/buffers/work_buffers.h"
 
 namespace quelm::qsl {
@@ -74,6 +79,19 @@ void record_macro(int s, const Name& name, const ReaderCall& c) {
       t.further_lines[i][cell] = count_lines[i];
     }
   }
+}
+
+// What a template that starts a new machine removes of the complete one, said on the message
+// line and in the script's log.
+void say_new_machine(const Name& name) {
+  std::string text(1, ' ');
+  text += name.text();
+  text += " starts a new machine: the stator and rotor built (";
+  text += std::to_string(model::get_numel()) + " elements, ";
+  text += std::to_string(model::get_numsr()) + " regions, ";
+  text += std::to_string(model::get_numwb()) + " windings) removed ";
+  write_mess(text);
+  qsl_warning_f("pre_models()," + text);
 }
 
 // The model as it was at the call, put back when a template or an edit macro fails: by its
@@ -134,9 +152,18 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
 
   // A new stator or rotor after a complete model starts a new machine: the old meshes,
   // regions, windings and node chains go first, so that nothing stays where the old parts
-  // were (a new bore leaves no node at the old one), as the menus' Yes to the question does.
+  // were (a new bore leaves no node at the old one), as the menus' Yes to the question does;
+  // the run says what went. Every other template keeps the machine: its part joins the model
+  // (or is refused where it would overlap it).
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
-  if (in_reset_list(name) && present[0] != 0 && present[1] != 0) model::clear_model_mesh();
+  if (present[0] != 0 && present[1] != 0) {
+    if (in_reset_list(name)) {
+      if (model::get_numel() > 0) say_new_machine(name);
+      model::clear_model_mesh();
+    } else {
+      state().model.templates->new_machine_answer = kAnswerNo;
+    }
+  }
   if (status != 0) {
     message = blank_pad(message, kPreModelsMessageLength);
     at_call.settle(status);

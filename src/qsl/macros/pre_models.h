@@ -12,8 +12,9 @@
 
 namespace quelm::qsl {
 
-// Length of the message of `pre_models`.
-inline constexpr int kPreModelsMessageLength = 80;
+// Length of the message of `pre_models`: a refusal keeps the template's own words and adds the
+// field, its value and the bound it breaks after them, which an 80-character line cuts off.
+inline constexpr int kPreModelsMessageLength = 200;
 
 // How a name runs: its reader with the frame's arguments (an adapter for the readers that take
 // fewer), or nothing yet (`run` null: the reader comes with a later release).
@@ -34,8 +35,8 @@ std::span<const std::string_view> pre_models_reset_names();
 
 // `lua_pre_models`: runs the macro of the name (its first 15 characters count, compared
 // blank-padded and case-sensitive). Status 0 success, positive an error whose text is in
-// `message` (80 characters, blank-padded), negative a warning (-3: a DXF capture ended by the
-// join). The macro is recorded in the macro tables and its history slot only when its reader
+// `message` (kPreModelsMessageLength characters, blank-padded), negative a warning (-3: a DXF
+// capture ended by the join). The macro is recorded in the macro tables and its history slot only when its reader
 // succeeded and set a slot during this call.
 void lua_pre_models(std::string_view name, int& status, std::string& message);
 

@@ -51,9 +51,9 @@ void file_writer(C& c) {
 }
 
 void join(C& c) {
-  std::string text(60, ' ');
+  std::string text(static_cast<std::size_t>(c.message_len), ' ');
   c.status = 0;
-  join_stator_rotor(c.status, text, 60);
+  join_stator_rotor(c.status, text, c.message_len);
   if (c.status != 0) c.say(text);
 }
 

@@ -17,6 +17,7 @@
 #include "model/templates/param_text_catalogue.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_cells.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -270,6 +271,23 @@ void record_reader(std::string_view history_name, int slot, int planes, const Re
   }
 }
 
+namespace {
+
+// A refusal of the reader in the template's own words, with the field, its value and the bound
+// of the template's record after them.
+std::string refused_by_field(model::TemplateRoutine routine, std::string_view refusal,
+                             const ReaderCall& call) {
+  const model::TemplateBounds* record = model::template_bounds(routine);
+  if (record == nullptr) return std::string(refusal);
+  const model::TplModelSides sides = model::tpl_model_sides();
+  const std::string detail =
+      model::tpl_bounds_detail(*record, model::TplCall{call.par, call.gpar, call.ipar, sides, routine});
+  if (detail.empty()) return std::string(refusal);
+  return model::tpl_own_text_with(refusal, detail);
+}
+
+}  // namespace
+
 void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
   call.status = 0;
   call.say("");
@@ -292,7 +310,7 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
   if (reader.check != nullptr) {
     const std::string_view refusal = reader.check(v);
     if (!refusal.empty()) {
-      call.fail(refusal);
+      call.fail(refused_by_field(reader.routine, refusal, call));
       return;
     }
   }
@@ -329,7 +347,8 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
   if (reader.before_template != nullptr) reader.before_template(v, call);
   // The band a template lays is meshed in the air-gap order of the FE control data.
   state().model.templates->airgap_order = state().calc.fe_contr->el_order_ag;
-  if (reader.routine != nullptr) reader.routine(call.par, call.gpar, call.ipar, call.status);
+  if (reader.routine != nullptr)
+    model::run_template(reader.routine, call.par, call.gpar, call.ipar, call.status);
   if (reader.after_template != nullptr) reader.after_template(v, call);
 }
 

@@ -1,7 +1,8 @@
 // The model as a menu stage found it, kept in memory: QUIT of the stage puts it back, so that
 // the stage's own changes go and whatever earlier stages left unsaved stays. It holds every
 // record the model file carries (the database, materials, windings, control and calculation
-// records) and never touches the model file.
+// records) and never touches the model file; a calculation of the menus keeps its checkpoints
+// of the model in it for the same reason.
 #pragma once
 
 #include <string>

@@ -221,6 +221,7 @@ void init_template_defaults() {
   x.script_fe_contr_pending = 1;
   x.script_recording = 0;
   x.fe_block_switch = 0;
+  x.script_makes_model = 0;
   t.calc_param_switch = 0;
   t.real_count_switch = 0;
   t.cad_params_fetched = 0;

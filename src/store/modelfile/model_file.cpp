@@ -21,6 +21,7 @@
 #include "io/units/unit_table.h"
 #include "io/units/write_checks.h"
 #include "model/db/db_list_check.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/msk_state.h"
 
 namespace quelm::store {
@@ -280,6 +281,7 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
     if (!damaged.empty()) throw Abort{Abort::Refused, name + " is damaged: " + damaged};
     correct_values(staging.image());
     staging.commit();
+    model::mesh_settings().features_as_drawn = 0;
   } catch (const Abort& a) {
     return report(a, true);
   }

@@ -29,6 +29,7 @@
 #include "model/db/model_scans.h"
 #include "model/templates/template_state.h"
 #include "model/draw/grx_file.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/log_answers.h"
@@ -249,6 +250,9 @@ bool create_new_model(std::string_view name, std::string_view title, std::string
   status = 0;
   s.io.model_file->open_failure.clear();
   const bool menu = road == NewModelRoad::kMenu;
+  // The name and title may be the program's own texts (the input file menu edits the title in
+  // place), which the new model's defaults reset below: both are copied first.
+  const std::string new_title(trimmed(title.substr(0, io::kModelTitleLength)));
   std::string given(trimmed(name));
   // The model-file ending of the name is dropped. The script commands hand the name with the
   // ending added, so a one-letter model ("a" + ".I7") drops it too; a name typed in the menu
@@ -307,8 +311,8 @@ bool create_new_model(std::string_view name, std::string_view title, std::string
   init_counters();
   init_defaults();
   model::init_view_state();
-  s.grf.view->model_title =
-      std::string(trimmed(title.substr(0, io::kModelTitleLength)));
+  model::mesh_settings().features_as_drawn = 0;
+  s.grf.view->model_title = new_title;
   if (!first_save(path, opened)) {
     status = 1;
     return false;

@@ -33,6 +33,7 @@
 #include "model/windings/winding_tables.h"
 #include "model/windings/poc_file.h"
 #include "grf/view_state.h"
+#include "io/files/model_file_state.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
@@ -49,6 +50,7 @@
 #include "ui/templates/data_sheet_step.h"
 #include "ui/templates/dispatch_table.h"
 #include "ui/templates/fem_slot_param.h"
+#include "ui/templates/script_export.h"
 #include "ui/templates/sp_rotor_entry.h"
 #include "ui/wdleak_menu.h"
 #include "ui/windings/cmm_file.h"
@@ -336,7 +338,6 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
   machine_data_panel();
 
   bool basic_written = true;
-  const int leakage_requests = 0;  // the count of the winding input's leakage requests
   bool connect_written = false;
   int no_fast_calc = 1;
   const std::string names = [] {
@@ -450,12 +451,11 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
           if (second) cad_script_block(13, 1, 0);
           now = refs_kept;
         }
-        // The end-winding leakage step: offered while the winding input leaves a count of
-        // leakage requests, which it does not yet. The block of the leakage model chosen
-        // takes the place of the involute one's; a block is written only once its values
-        // are set (one without values would stop the script).
-        const int leak_entry =
-            leakage_requests > 0 ? winding_leakage_step(mode, par, gpar, ipar) : 0;
+        // The end-winding leakage step: offered after a winding input that made the windings
+        // (their coil sides are what the leakage models measure). The block of the leakage
+        // model chosen takes the place of the involute one's; a block is written only once
+        // its values are set (one without values would stop the script).
+        const int leak_entry = status == 0 ? winding_leakage_step(mode, par, gpar, ipar) : 0;
         const int leak_block = leak_entry != 0 ? leak_entry : kEvolLeakEntry;
         if (macro_has_values(kWindingGroup, leak_block)) cad_script_block(kWindingGroup, leak_block, 0);
         cad_script_block(13, 2, 0);
@@ -648,6 +648,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
         connect_block(connect_written);
         script().script_fe_contr_pending = 0;
       }
+      if (cad_script_recording()) write_cad_script_end(state().io.model_file->model_name);
       return;
     }
   }

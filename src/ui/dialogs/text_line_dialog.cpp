@@ -22,6 +22,9 @@ void input_text_line(std::string& text, std::size_t length) {
   std::string kept_name;
   int kept_placement = 0;
   msk::get_mask_on_screen(kept_name, kept_placement);
+  // The prompts of the step before stand under the mask: they do not belong to this question.
+  write_mess_at(23, 1, -80, "");
+  write_mess_at(24, 1, -80, "");
   msk::open_mask("MFLTEXT", text_line_dialog::kTextLinePlacement);
   int term = 0, status = 0;
   msk::mskchar("TEXT", msk::kEditShow, text, 0, term, status);

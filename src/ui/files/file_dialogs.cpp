@@ -5,12 +5,14 @@
 
 #include "base/file_names.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"
 #include "msk/field_editors.h"
+#include "msk/mask_library.h"
 #include "msk/mask_front.h"
 #include "ui/files/text_field_editors.h"
 
@@ -101,9 +103,44 @@ void save_dialog(bool editable, std::string& path, std::string_view text_extensi
 }  // namespace
 
 void file_save_dialog2(std::string& name, std::string_view extension, int& status) {
-  (void)name;
-  (void)extension;
-  status = 0;
+  status = io::kOverwriteWrite;
+  // Nobody to answer, a script that runs, or an input log written or played back (whose
+  // replay makes the same proposals again): the proposal is taken as it is.
+  int writing = 0, replaying = 0, log_unit = 0, log_lines = 0;
+  msk::msklog_state(0, writing, replaying, log_unit, log_lines);
+  if (unattended_run() || script_running() || writing != 0 || replaying != 0) return;
+
+  const std::string_view given = trimmed(name);
+  const FileNameParts proposed = file_split_name(given);
+  std::string directory = proposed.directory + kPathSep;
+  if (proposed.directory.empty() && !given.starts_with(kPathSep)) directory = kCurrentDir;
+  std::string file = proposed.name;
+  const std::string ext = trimmed(extension).empty() ? proposed.extension
+                                                      : std::string(trimmed(extension));
+  std::string kept_name;
+  int kept_placement = 0;
+  msk::get_mask_on_screen(kept_name, kept_placement);
+  msk::open_mask("MFSAVFIL", kSaveDialogPlacement);
+  for (;;) {
+    edit_dir_field(kFieldShow, "OUTDIR", directory);
+    edit_name_field(kFieldShow, "FILNAM", file);
+    edit_dir_field(kFieldEdit, "OUTDIR", directory);
+    edit_name_field(kFieldEdit, "FILNAM", file);
+    std::string part(trimmed(file));
+    if (part.empty()) {
+      // The name cleared: no file.
+      status = io::kOverwriteCancel;
+      break;
+    }
+    std::replace(part.begin(), part.end(), ' ', '_');
+    const std::string path = file_make_name(trimmed(directory), part, ext, 0);
+    status = io::check_output_path(path);
+    // No to the overwrite question, OK to the wrong name: another name.
+    if (status == io::kOverwriteNo || status == io::kOverwriteOk) continue;
+    if (status == io::kOverwriteWrite) name = path;
+    break;
+  }
+  msk::open_mask(kept_name, kept_placement);
 }
 
 void file_save_dialog2(std::string& path, std::string_view text_extension,

@@ -6,8 +6,13 @@
 
 namespace quelm::ui {
 
-// Proposes `name` for a new file of the extension; on return `name` is the chosen name and
-// `status` non-zero when no file is to be written.
+// The output-file dialog of a writer that proposes a whole path: mask MFSAVFIL shows the
+// directory and the name of `name` for the user to change; the file gets the extension (that
+// of the proposal when it is blank). An existing file is asked about ("Overwrite? (N/Y/C)"): No
+// lets the user change the name, Cancel leaves without a file; so does a name cleared. On
+// return `name` is the chosen path and `status` 0 (io::kOverwriteWrite), or io::kOverwriteCancel
+// when no file is to be written. Where nobody answers (an unattended run, a running script, an
+// input log written or played back) the proposal is taken without a question.
 void file_save_dialog2(std::string& name, std::string_view extension, int& status);
 
 // The confirming output-file dialog: mask MFSAVFIL shows the kind's output directory, the name

@@ -135,6 +135,17 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
       return;
     }
     name = recorded;
+  } else if (msk::msk_replaying() && names.size() > 1) {
+    // A log played back picks by name: a pick recorded without the name (a log of an older
+    // release) is taken by its place only where that place cannot name another file.
+    name.clear();
+    status = 1;
+    msk::msklog_refuse("the log picks a file of " + pattern +
+                           " by its place in the box, without its name, and " +
+                           std::to_string(names.size()) +
+                           " are here: a line \"%%FILE <name>\" after the pick names it",
+                       msk::LogLine::Last);
+    return;
   }
   msk::msklog_write_record(kPickedFileRecord, name);
   path = file_make_name(in_dir, name, extension, 0);

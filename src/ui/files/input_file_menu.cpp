@@ -22,6 +22,8 @@
 #include "ui/files/title_input.h"
 #include "ui/files/msh_file_select.h"
 #include "msk/field_editors.h"
+#include "msk/input_log.h"
+#include "msk/mask_library.h"
 #include "msk/menus.h"
 #include "qsl/runtime/qsl_file_menu.h"
 #include "grf/view_state.h"
@@ -158,7 +160,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   edit_directories();
   std::vector<std::string> names =
       io::matching_file_names(file_make_name(in_dir_, "", extension(), 1), ui::kMaxListedNames);
-  if (names.empty()) {
+  // A log played back types the name it recorded: without any model file here it still reads
+  // that name, so that it can say which file it needs.
+  if (names.empty() && !msk::msk_replaying()) {
     write_mess_at(23, 4, -37, "");
     write_mess(kNoFiles);
     status = 1;
@@ -185,6 +189,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   if (!listed) {
     write_mess(kNoFiles);
     status = 1;
+    msk::msklog_refuse("the log needs the file " + file_make_name(in_dir_, name_, extension(), 0) +
+                           ", which is not here",
+                       msk::LogLine::Last);
     return;
   }
   show_name();

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/plot_settings.h"
+#include "model/cad/geometry_edit_state.h"
 #include "model/draw/locator.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/windings/winding_tables.h"
@@ -24,14 +26,51 @@ constexpr int kEditAttr = 5;
 
 }  // namespace
 
-void message(int row, std::string_view text) { write_mess_at(row, 1, kMessageAttr, text); }
-void clear_row(int row) { write_mess_at(row, 1, -kRowWidth, " "); }
-void clear_rows() {
-  clear_row(kTitleRow);
-  clear_row(kHintRow);
-  clear_row(kPromptRow);
+namespace {
+
+// The mask fills the rows down to its frame on row 22: the title and the hint share row 23
+// above the prompt; where both do not fit there, the hint takes the prompt's row while no
+// prompt stands, else it stands alone.
+void show_message_rows() {
+  const model::GeometryEditState& g = model::geometry_edit();
+  std::string first = g.menu_title, second = g.menu_prompt;
+  if (!g.menu_hint.empty()) {
+    if (first.empty()) {
+      first = g.menu_hint;
+    } else if (first.size() + g.menu_hint.size() < kRowWidth) {
+      first += " " + g.menu_hint;
+    } else if (second.empty()) {
+      second = g.menu_hint;
+    } else {
+      first = g.menu_hint;
+    }
+  }
+  const std::pair<int, const std::string*> rows[] = {{kHintRow, &first}, {kPromptRow, &second}};
+  for (const auto& [row, text] : rows) {
+    write_mess_at(row, 1, -kRowWidth, " ");
+    if (!text->empty()) write_mess_at(row, 1, kMessageAttr, first_chars(*text, kRowWidth));
+  }
 }
 
+std::string& row_text(int row) {
+  model::GeometryEditState& g = model::geometry_edit();
+  return row == kTitleRow ? g.menu_title : row == kHintRow ? g.menu_hint : g.menu_prompt;
+}
+
+}  // namespace
+
+void message(int row, std::string_view text) {
+  row_text(row) = std::string(row == kPromptRow ? text : trimmed(text));
+  show_message_rows();
+}
+void clear_row(int row) {
+  row_text(row).clear();
+  show_message_rows();
+}
+void clear_rows() {
+  for (int row : {kTitleRow, kHintRow, kPromptRow}) row_text(row).clear();
+  show_message_rows();
+}
 
 void allow_command_line() { state().grf.locator->draw_flag = 1; }
 

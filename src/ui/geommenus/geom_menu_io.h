@@ -7,8 +7,9 @@
 
 namespace quelm::ui::geommenu {
 
-// The message rows below the 22 lines of a mask: the running action's title, the hint and the
-// pick prompt.
+// The message rows of the menus: the running action's title and the hint, which share row 23
+// under the 22 lines of the mask, and the pick prompt on row 24 (where title and hint do not fit
+// on one row, the hint takes row 24 while no prompt stands there, else it stands alone).
 inline constexpr int kTitleRow = 22;
 inline constexpr int kHintRow = 23;
 inline constexpr int kPromptRow = 24;

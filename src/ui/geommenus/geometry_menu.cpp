@@ -626,6 +626,7 @@ void fem_geom() {
   using namespace geometry_menu_detail;  // NOLINT(google-build-using-namespace)
   Menu m;
   Menu::load();
+  clear_rows();  // no title or hint of an earlier visit
   std::vector<int> table;
   msk::mskmenu_display(kItemCount, kItems, table);
   for (;;) {

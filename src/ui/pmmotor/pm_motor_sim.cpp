@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,9 +36,9 @@
 #include "model/windings/machine_data.h"
 #include "msk/mask_front.h"
 #include "qsl/backends/fast_script_services.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
-#include "store/modelfile/model_file.h"
 #include "ui/cadmenus/ldlq_menu_values.h"
 #include "ui/dialogs/hardcopy_dialogs.h"
 #include "ui/stagemenus/field_calc_menu.h"
@@ -214,8 +215,17 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
     for (std::size_t k = 0; k < 3; ++k) cat.gvalue[k][own] = 0.0f;
   }
   calc::PmSimServices services;
-  services.save_model = [] { return store::save_wrkbuf(); };
-  services.restore_model = [] { return store::rest_wrkbuf(); };
+  // The simulation's checkpoints of the model (around the phase windings of a short run) are
+  // kept in memory: the model file stays as the user last saved it, and what the user has not
+  // saved is neither written nor lost.
+  auto checkpoint = std::make_shared<std::optional<store::StageEntryCopy>>();
+  services.save_model = [checkpoint] {
+    checkpoint->emplace();
+    return 0;
+  };
+  services.restore_model = [checkpoint] {
+    return checkpoint->has_value() ? (*checkpoint)->restore() : 0;
+  };
   services.save_fast = [] { return store::save_wrkbuf_fast(); };
   services.restore_fast = [] { return store::rest_wrkbuf_fast(); };
   services.multi.save_undo = store::save_wrkbuf_tmp;

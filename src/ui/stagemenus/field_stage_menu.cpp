@@ -186,11 +186,12 @@ void remanence_calculation() {
   msk::open_mask("MFFIELDD", 0);
 }
 
-// FLINES: the number of lines asked, the model outline and, above two, the flux lines.
+// FLINES: the number of lines asked, the model outline and, above two, the flux lines. A
+// transient model is drawn with the field its last run left, and afterwards the model is as
+// the menu had it, unsaved changes and all.
 void flux_lines() {
   const int kept = model::graphics_on();
-  const bool transient = control().problem_type == kProblemTransient;
-  if (transient) store::rest_wrkbuf_ts();
+  const store::TsBufferView last_run;
   int count = 0;
   field_numlin(count);
   model::redraw_pictures();
@@ -204,7 +205,6 @@ void flux_lines() {
     choice_dialog(" Hardcopy of picture ? ( No/Yes )", kChoiceNoYes, answer);
     if (answer == kAnswerYes) model::hardcopy_menu();
   }
-  if (transient) store::rest_wrkbuf();
   grf::view().graphics_on = kept;
 }
 

@@ -281,14 +281,20 @@ std::array<std::string, 12> node_info_cells(float coord1, float coord2, float va
     case 9: condition = "Double pt"; break;
     default: break;
   }
+  // The forces and the set temperature: the given value of a constrained node. The magnetic
+  // problems show the node's potential, and its imaginary part where a time-harmonic solution
+  // has one (the other problems keep their own data in that word).
+  const bool magnetic = problem_type != kProblemMechanical && !thermal;
+  const bool first = magnetic || choice == kChoicePotConst;
+  const bool second = !magnetic || problem_type == kProblemMagnetodynamic;
   return {cell(polar ? "R =" : "X ="),
           model::print_zahl(coord1),
           cell(polar ? "[mm];phi =" : "[mm];Y ="),
           model::print_zahl(coord2),
           cell(label5),
-          choice == kChoicePotConst ? model::print_zahl(value_re) : cell("-----"),
+          first ? model::print_zahl(value_re) : cell("-----"),
           cell(label7),
-          model::print_zahl(value_im),
+          second ? model::print_zahl(value_im) : cell("-----"),
           cell(label9),
           cell(condition),
           cell("Nkey:"),

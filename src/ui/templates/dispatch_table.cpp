@@ -76,6 +76,7 @@
 #include "model/templates/stator_s5_template.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_state.h"
 #include "model/templates/unsym_slot_template.h"
 #include "model/templates/wrapper_templates.h"
@@ -109,7 +110,7 @@ namespace {
 
 template <model::TemplateRoutine F>
 void standard(DispatchCall& c) {
-  F(c.par, c.gpar, c.ipar, c.ierr);
+  model::run_template(F, c.par, c.gpar, c.ipar, c.ierr);
 }
 
 // Gen_winding: par(1..14) are the generation arguments in their order.

@@ -119,7 +119,8 @@ void write_header(const ScriptExportCall& c, std::string_view model_name) {
   write_script_line(u, "exit_on_end = false         -- Verhalten nach Skriptausfuehrung");
   write_script_line(u, "verbosity = 2               -- Grad der Bildschirmmeldungen");
   write_script_blank(u);
-  if (x.script_new_model != 0 && model::get_numnd() <= 1)
+  x.script_makes_model = x.script_new_model != 0 && model::get_numnd() <= 1 ? 1 : 0;
+  if (x.script_makes_model != 0)
     write_script_line(u, "new_model_force(\"" + lua_string_body(model + "n", '"') +
                              "\",\"PMSM IL OM\")");
   else
@@ -373,6 +374,17 @@ void write_cad_param_data_script(int& group, int& entry, std::string_view model_
     model::write_script_line(c.unit, " post_models(\"end_wind_leak\",\"leak\");");
     model::write_script_blank(c.unit);
   }
+  x::close_script_file();
+}
+
+void write_cad_script_end(std::string_view model_name) {
+  namespace x = script_export;
+  model::ScriptExportState& s = x::export_state();
+  if (s.script_makes_model == 0 || s.script_header_done == 0) return;
+  if (!x::open_script_file(model_name)) return;
+  const int u = s.script_unit;
+  model::write_script_blank(u);
+  model::write_script_line(u, "save_model(\"cont\")   -- the model built, saved under its name");
   x::close_script_file();
 }
 

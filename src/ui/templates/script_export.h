@@ -22,4 +22,9 @@ namespace quelm::ui {
 void write_cad_param_data_script(int& group, int& entry, std::string_view model_name,
                                  std::string_view file_text);
 
+// Where the recording of a session ends: a script that began a new model saves it, so that the
+// script run by `quelm -b` leaves the model file of the model it built (with blocks appended
+// later the model is saved again after them). Nothing for a script that loads its model.
+void write_cad_script_end(std::string_view model_name);
+
 }  // namespace quelm::ui

@@ -163,17 +163,22 @@ void write_induction_motor(ScriptExportCall& c) {
 
 // ---- Result queries ----
 
+// The table the result queries return their values in.
+constexpr std::string_view kResultTable = "b";
+
 struct ResultQuery {
   std::string_view name;
   std::array<const char*, 7> lines;  // "" is a blank line; the list ends at the first null
 };
 
 // The lines after the query line; the polar and x-y forms of "force_ag" are chosen apart.
-const ResultQuery kQueries[] = {
+constexpr ResultQuery kQueries[] = {
     {"induction",
      {"", "bx = b[1]   -- x;r-component of inducti", "hx = b[3]   -- x;3-comp. field_strength",
       "hy = b[4]   -- y;z;phi-comp. field_stre"}},
-    {"flux(x1,x2)", {"", "b    = b[1]   -- induction [T]", "flux = b[2]   -- Flux [Vs/m]"}},
+    // The induction at the midpoint is not named "b": the next query still returns its values
+    // in the table b.
+    {"flux(x1,x2)", {"", "bmid = b[1]   -- induction [T]", "flux = b[2]   -- Flux [Vs/m]"}},
     {"R_TORQUE",
      {"", "load_torque    = b[1]   -- load_torque", "cogging_torque = b[2]   -- cogging_torq"}},
     {"R_HARM_TORQUE", {"", "harmonic_torque = b[1]  -- harm_torque"}},
@@ -209,6 +214,21 @@ const ResultQuery kQueries[] = {
      {"", "Fe_losses     = b[1]    -- Iron losses", "Magnet_losses = b[2]    -- Magnet losse",
       "CU_losses     = b[3]    -- Coil losses", "Current       = b[4]    -- Coil current"}},
 };
+
+// A result line that assigns the table's own name would leave the next query nothing to
+// return its values in.
+constexpr bool assigns_result_table(std::string_view line) {
+  if (!line.starts_with("b")) return false;
+  const std::size_t at = line.find_first_not_of(' ', 1);
+  return at != std::string_view::npos && line[at] == '=';
+}
+constexpr bool no_query_assigns_result_table() {
+  for (const ResultQuery& q : kQueries)
+    for (const char* l : q.lines)
+      if (l != nullptr && assigns_result_table(l)) return false;
+  return true;
+}
+static_assert(no_query_assigns_result_table());
 
 void write_lines(int unit, std::span<const char* const> lines) {
   for (const char* l : lines) {
@@ -293,7 +313,8 @@ void write_result_query(ScriptExportCall& c) {
   model::write_rvar_data1n_script(c.group, c.entry, two_values ? 4 : 15, u);
   if (two_values) x::write_script_line(u, x::kBlank80);
   if (c.is("calc_losses")) x::write_script_blank(u);
-  x::write_script_line(u, "post_models(\"" + lua_string_body(c.name.text(), '"') + "\",\"b\")");
+  x::write_script_line(u, "post_models(\"" + lua_string_body(c.name.text(), '"') + "\",\"" +
+                              std::string(x::kResultTable) + "\")");
   if (c.is("force_ag")) {
     const bool polar = control().coord_system == kCoordPolar;
     const char* const lines[] = {

@@ -122,11 +122,13 @@ void create_cmm_file(int& num_windings) {
     write_mess(" No windings selected: no cmm-file written ");
     return;
   }
-  std::string name = proposed_name();
+  // The name proposed is the one written (with the pole count), so that the dialog asks about
+  // the file it would overwrite.
+  std::string name = model::excitation_file_name(proposed_name(), poles(), "cmm");
   int status = 0;
   ask_output_file(name, "cmm", status);
   if (status != 0) return;
-  name = model::excitation_file_name(name, poles(), "cmm");
+  name = std::string(trimmed(name));
   int unit = open_new(name);
   if (unit < 0) return;
   io::write_list(unit, sw.num_saved_wdgs);
@@ -152,10 +154,10 @@ void lua_cmm_generation(int& status, std::string& message) {
   }
   const float period = 360.0f / static_cast<float>(mp.num_pol_pair);
   mp.move_period = period;
-  std::string name = proposed_name();
+  std::string name = model::excitation_file_name(proposed_name(), poles(), "cmm");
   ask_output_file(name, "cmm", status);
   if (status != 0) return;
-  name = model::excitation_file_name(name, poles(), "cmm");
+  name = std::string(trimmed(name));
   int unit = open_new(name);
   if (unit < 0) {
     message = " cmm-file cannot be opened ";

@@ -187,6 +187,42 @@ TEST_F(DesignFile, TheInductionMachineFileAndItsEofLine) {
   EXPECT_EQ(a.materials[0], "");
 }
 
+
+// The values of a design file that no machine is built with are refused by the file's line, its
+// field, the value and the bound, before anything is built: an air gap of 0 or -1 mm was built
+// with status 0 (the stator bore moved off Di1, the gap kept at 1 mm), an iron length of 0 and a
+// magnet length of -5 mm were taken.
+TEST(DesignValues, ValuesNoMachineIsBuiltWithAreRefusedByLineAndField) {
+  struct Case {
+    int line;
+    float value;
+    const char* refusal;  // nullptr: the values keep their bounds
+  } cases[] = {
+      {14, 1.0f, nullptr},
+      {14, 0.0f, " Line 14 of d.dat, DELTA G: 0 mm, above 0 mm (the air gap) "},
+      {14, -1.0f, " Line 14 of d.dat, DELTA G: -1 mm, above 0 mm (the air gap) "},
+      {20, 0.0f, " Line 20 of d.dat, lFE1: 0 mm, above 0 mm (the stator's iron length) "},
+      {23, -5.0f, " Line 23 of d.dat, lPM: -5 mm, at least 0 mm (the magnets' length) "},
+      {16, 90.0f, " Line 16 of d.dat, Di1: 90 mm, above 97 mm (the stator bore round the rotor, "
+                  "Di2 + 2 DELTA G) "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MakroAutoInput in;
+    // A design of 234.7 mm outside, 149.9 mm bore, a rotor of 95 mm inside, 1 mm air gap.
+    in.value[14] = 1.0f, in.value[15] = 234.7f, in.value[16] = 149.9f, in.value[17] = 95.0f;
+    in.value[20] = in.value[21] = in.value[22] = in.value[23] = 78.5f;
+    in.value[static_cast<std::size_t>(c.line)] = c.value;
+    EXPECT_EQ(makro_auto_value_refusal("d.dat", in), c.refusal == nullptr ? "" : c.refusal);
+  }
+  MakroAsynInput asyn;
+  asyn.a = {-1.0f, 370.0f, 220.0f, 60.0f};
+  EXPECT_EQ(makro_asyn_value_refusal("a.dat", asyn),
+            " Line 14 of a.dat, air gap: -1 mm, above 0 mm (the air gap) ");
+  asyn.a[0] = 1.0f;
+  EXPECT_EQ(makro_asyn_value_refusal("a.dat", asyn), "");
+}
+
 }  // namespace
 }  // namespace makro_input_file_test
 }  // namespace quelm::calc

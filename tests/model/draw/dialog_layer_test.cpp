@@ -24,6 +24,7 @@
 #include "model/draw/message_boxes.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/value_panels.h"
+#include "model/windings/winding_tables.h"
 #include "msk/input_log.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
@@ -360,16 +361,30 @@ class ShownCanvas final : public grf::GdWindow {
   bool interactive() const override { return true; }
 };
 
+// The canvas installed as the shown window for the life of the object, the kernel's window and
+// viewport over it; the scripted device is back afterwards.
+struct CanvasOnScreen {
+  CanvasOnScreen() {
+    auto shown = std::make_unique<ShownCanvas>();
+    window = shown.get();
+    scripted = grf::gd_install(std::move(shown));
+    float aspect = 0.0f;
+    grf::gd_init(aspect);
+    grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
+    grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  }
+  ~CanvasOnScreen() { grf::gd_install(std::move(scripted)); }
+  CanvasOnScreen(const CanvasOnScreen&) = delete;
+  CanvasOnScreen& operator=(const CanvasOnScreen&) = delete;
+  ShownCanvas* window = nullptr;
+  std::unique_ptr<grf::GdDevice> scripted;
+};
+
 // The choice panel drawn by the graphics window: the title and the entry each stand whole
 // inside their boxes.
 TEST_F(DialogLayer, TheChoicePanelsTextsStandWholeInTheirBoxes) {
-  auto window = std::make_unique<ShownCanvas>();
-  ShownCanvas* w = window.get();
-  auto scripted = grf::gd_install(std::move(window));
-  float aspect = 0.0f;
-  grf::gd_init(aspect);
-  grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
-  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const CanvasOnScreen screen;
+  ShownCanvas* w = screen.window;
   const auto pixel = [&](int x, int y) {
     std::lock_guard lock(w->canvas()->mutex());
     return w->canvas()->pixel(x, y);
@@ -403,19 +418,52 @@ TEST_F(DialogLayer, TheChoicePanelsTextsStandWholeInTheirBoxes) {
   grf::g_text(x + 0.016f, y - 0.024f, "Type");
   const auto alone = columns(title_ink);
   EXPECT_EQ(title.second - title.first, alone.second - alone.first) << "the whole title shows";
-  grf::gd_install(std::move(scripted));
+}
+
+// The title of the running action beside the locator's command bar ("Flux/Inductance" beside
+// its thirteen boxes) is made smaller where it would run past the window's right edge: its ink
+// ends inside the window, none of it at the edge.
+TEST_F(DialogLayer, TheActionTitleBesideTheCommandBarStandsWholeInTheWindow) {
+  const CanvasOnScreen screen;
+  ShownCanvas* w = screen.window;
+  int width = 0, height = 0;
+  {
+    std::lock_guard lock(w->canvas()->mutex());
+    width = w->canvas()->width();
+    height = w->canvas()->height();
+  }
+  const auto title_columns = [&](int from) {
+    std::pair<int, int> c{width, -1};
+    std::lock_guard lock(w->canvas()->mutex());
+    for (int y = 0; y < height / 16; ++y)
+      for (int x = from; x < width; ++x)
+        if (w->canvas()->pixel(x, y) == grf::kGdColours[1])
+          c = {std::min(c.first, x), std::max(c.second, x)};
+    return c;
+  };
+  for (const char* title : {"Flux/Inductance", "Define GEOM polyline"}) {
+    SCOPED_TRACE(title);
+    grf::gd_clear();
+    windings().action_title = title;
+    state().grf.locator->draw_flag = 1;
+    float x0 = 0.0f, y0 = 0.0f;
+    grf::g_norm_to_window(-0.99f, 0.98f, x0, y0);
+    const float x1 = x0 + 0.063f, y1 = y0 - 0.03f;
+    draw_command_line(x0, y0, x1, y1, 0, "Clear Geome Ndchn Supel Blow  Prevp xy/rp Zoom  Fgraf "
+                      "Skpic Expos MovCe Exit  ", 13, false, 1, 15, 1, 13, 1, 0.01f, 0, 6);
+    // Right of the thirteenth box.
+    const int bar_end = static_cast<int>(std::ceil((x0 + 13 * 0.063f) * static_cast<float>(width)));
+    const auto ink = title_columns(bar_end + 2);
+    ASSERT_GE(ink.second, 0) << "the title is drawn";
+    EXPECT_LT(ink.second, width - 3) << "the title runs to the window's edge";
+  }
 }
 
 // The coordinate panel of the locator drawn by the graphics window in a polar model: each label
 // ("R[mm]:", "Phi[Deg]:") stands whole inside its own box, none of its ink in the gap beside it.
 TEST_F(DialogLayer, TheCoordinatePanelsLabelsStandWholeInTheirBoxes) {
-  auto window = std::make_unique<ShownCanvas>();
-  ShownCanvas* w = window.get();
-  auto scripted = grf::gd_install(std::move(window));
-  float aspect = 0.0f;
-  grf::gd_init(aspect);
-  grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
-  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const CanvasOnScreen screen;
+  ShownCanvas* w = screen.window;
   const auto pixel = [&](int x, int y) {
     std::lock_guard lock(w->canvas()->mutex());
     return w->canvas()->pixel(x, y);
@@ -465,7 +513,6 @@ TEST_F(DialogLayer, TheCoordinatePanelsLabelsStandWholeInTheirBoxes) {
     EXPECT_GT(spans[k].first, box.first) << "the label begins inside its box";
     EXPECT_LT(spans[k].second, box.second) << "the label ends inside its box";
   }
-  grf::gd_install(std::move(scripted));
 }
 
 TEST_F(DialogLayer, LoggedInputsRecordAndReplay) {

@@ -491,6 +491,9 @@ TEST(TransfStatusText, LimitCodesWriteTheirCountsInFiveColumns) {
             "No transformation: Nodes required:  812, larger than limit:10000");
   EXPECT_EQ(transf_status_text(kTransfChainLimit, 80001, 80000),
             "No transformation: Node-chains required:80001, larger than limit:80000");
+  // A count beyond five columns is written whole (it showed as "*****").
+  EXPECT_EQ(transf_status_text(kTransfElementLimit, 111702, 70000),
+            "No transformation: Elements required:111702, larger than limit:70000");
   EXPECT_EQ(transf_status_text(0, 0, 0), "");
   EXPECT_EQ(transf_status_text(kTransfCrossing, 0, 0),
             "Error, Check red boundary for wrong node-chain connections");

@@ -113,7 +113,7 @@ TEST_F(PreModels, AFailedMacroLeavesTheModelAsItWasAtItsCall) {
     const char* error;
   } cases[] = {
       {"a template that fails", std::string(kStator3Set) + " m.tooth_width = 12", "STATOR_3",
-       "Error in Rotate, delete all Nd-chains"},
+       "m.tooth_width = 12 mm, at most 10.49 mm"},
       {"a variable missing", std::string(kStator3Set) + " m.airgap = nil", "STATOR_3",
        "Parameter \"m.airgap\" undefined"},
       // ROTOR_7 is on the reset list but not in the name table.
@@ -183,6 +183,68 @@ TEST_F(PreModels, AStatorRunAgainOnACompleteMachineLeavesNoNodeAtTheOldBore) {
     EXPECT_GT(present[0], 0);
     EXPECT_EQ(present[1], 0) << "a new machine: its rotor is still to come";
   }
+}
+
+// A complete machine (STATOR_3 and its Magnet-Sector rotor) and one more rotor template: one of
+// the reset list starts a new machine and says what it removed (it did so without a word); Magnet
+// in Iron keeps the machine, so that its rotor over the one there is refused as the overlap it
+// is, the model as it was (it emptied the model without a word).
+TEST_F(PreModels, ATemplateOnACompleteMachineSaysWhatItRemovesOrKeepsTheMachine) {
+  const std::string stator = default_set("STATOR_3") + " m.nodedist = 2 m.mcvkey_yoke = 'dummy'";
+  const std::string rotor = default_set("Magnet-Sector") +
+                            " m.yoke_rad = 12 m.condshaft_r = 12 m.cond_shaft = 0"
+                            " m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy'";
+  struct Case {
+    const char* name;
+    bool new_machine;
+    const char* said;
+  } cases[] = {
+      {"ROTOR_2", true, " ROTOR_2 starts a new machine: the stator and rotor built ("},
+      {"Magnet Iron V", true, " Magnet Iron V starts a new machine: the stator and rotor built ("},
+      {"Magnet in Iron", false, "Overlaps the model: would remove "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(run("close_model() new_model_force('t', 'machine')"), "");
+    ASSERT_EQ(run(stator), "");
+    ASSERT_EQ(pre_models("STATOR_3"), "");
+    ASSERT_EQ(run(rotor), "");
+    ASSERT_EQ(pre_models("Magnet-Sector"), "");
+    const int elements = model::get_numel();
+    ASSERT_EQ(run(default_set(c.name) + " m.mcvkey_yoke = 'dummy'"), "");
+    const std::size_t logged_before = log().size();
+    const std::string error = pre_models(c.name);
+    const std::string logged = log().substr(logged_before);
+    if (c.new_machine) {
+      EXPECT_EQ(error, "");
+      EXPECT_NE(logged.find("WARNING: pre_models()," + std::string(c.said) +
+                            std::to_string(elements) + " elements"),
+                std::string::npos)
+          << logged;
+      EXPECT_GT(model::get_numel(), 0);
+      EXPECT_EQ(model::ndchn_state().tpl.stator_rotor_present[0], 0) << "the stator went";
+      continue;
+    }
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_EQ(model::get_numel(), elements);
+  }
+}
+
+// A join that fails says why: the walk round the air gap wrote its reason only on the message
+// line, and connect_models() failed with "connect_models(), " and nothing after it.
+TEST_F(PreModels, AFailedJoinNamesItsReason) {
+  ASSERT_EQ(run(default_set("STATOR_3") + " m.mcvkey_yoke = 'dummy'"), "");
+  ASSERT_EQ(pre_models("STATOR_3"), "");
+  ASSERT_EQ(run(default_set("MAGNET_N") + " m.mcvkey_yoke = 'dummy'"), "");
+  ASSERT_EQ(pre_models("MAGNET_N"), "");
+  const std::string direct = logged("connect_models()");
+  EXPECT_NE(direct.find("connect_models(),  Overlapping node-chain red. Delete airgap N-Cs"),
+            std::string::npos)
+      << direct;
+  const std::string macro = pre_models("connect_models");
+  EXPECT_NE(macro.find("cannot connect airgap nodes: Overlapping node-chain red."),
+            std::string::npos)
+      << macro;
 }
 
 TEST_F(PreModels, RotorOneNeverResets) {

@@ -44,6 +44,13 @@ constexpr const char* kHolesInTheTeeth =
     "m.hole_circle = 44 m.hole_rad1 = 1.5 m.hole_rad2 = 1.5 m.hole_b1 = 0 m.hole_b2 = 0 "
     "m.hole_r_dist = 4 m.tot_num_sl = 12 m.num_sl_gen = 3";
 
+// The holes of HOLE_GENERAL and HOLE_MULTI in the yoke of that STATOR_3 (r 55 to 65 mm), on the
+// 12 slot pitches from the middle of the first: the default sets' circles of 100 and 200 mm lie
+// beyond it (refused as holes outside the part).
+constexpr const char* kHolesInTheYoke =
+    "m.hole_circle = 57 m.hole_rad1 = 1.5 m.hole_rad2 = 1.5 m.hole_b1 = 0 m.hole_b2 = 0 "
+    "m.hole_r_dist = 4 m.tot_num_holes = 12 m.num_holes_gen = 3 m.zeroangl = 15";
+
 // The templates with a default set of their own, and the two induction-machine parts without
 // one.
 const Case kCases[] = {
@@ -83,8 +90,8 @@ const Case kCases[] = {
     {"Rotor_FC"},
     {"Rotor_FC2"},
     {"HOLE_TEETH", "STATOR_3", true, nullptr, kHolesInTheTeeth},
-    {"HOLE_GENERAL", "STATOR_3"},
-    {"HOLE_MULTI", "STATOR_3"},
+    {"HOLE_GENERAL", "STATOR_3", true, nullptr, kHolesInTheYoke},
+    {"HOLE_MULTI", "STATOR_3", true, nullptr, kHolesInTheYoke},
     {"MAGNET", nullptr, false, "zero_arc(76.5, 0, 60) zero_arc(40, 60, 0)"},
     {"MAGNET_N"},
     {"MAGNET_SHELL"},

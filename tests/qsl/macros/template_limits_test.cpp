@@ -106,9 +106,15 @@ TEST_F(TemplateLimits, RunawayValuesAreRefusedWithTheVariablesName) {
 TEST_F(TemplateLimits, ValuesWithinTheLimitsBuildThePart) {
   // The largest chain of a hole and a length given in the unit the template reads; the
   // coarsest relative node distance, its sign starting the slot generator's sector at a slot.
+  // The holes lie in the stator's yoke (r 55 to 65 mm; the default circle of 100 mm is outside
+  // the part), between the sector's edges.
   ASSERT_EQ(run(default_set("STATOR_3") + kExtras + "m.nodedist = -100"), "");
   ASSERT_EQ(pre_models("STATOR_3"), "");
-  ASSERT_EQ(run(default_set("HOLE_GENERAL") + kExtras + "m.num_nodes = 499"), "");
+  ASSERT_EQ(run(default_set("HOLE_GENERAL") + kExtras +
+                "m.num_nodes = 499 m.hole_circle = 57 m.hole_rad1 = 1.5 m.hole_rad2 = 1.5 "
+                "m.hole_b1 = 0 m.hole_b2 = 0 m.hole_r_dist = 4 m.tot_num_holes = 12 "
+                "m.num_holes_gen = 3 m.zeroangl = 15"),
+            "");
   EXPECT_EQ(pre_models("HOLE_GENERAL"), "");
   EXPECT_GT(counts().elements, 0);
 }

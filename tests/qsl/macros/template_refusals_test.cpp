@@ -4,6 +4,7 @@
 // template cuts to its limit is cut, and the run says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -154,6 +155,52 @@ TEST_F(TemplateRefusals, HolesCutIntoThePartSayWhatTheyRemoved) {
   EXPECT_TRUE(said(" The holes removed " + std::to_string(removed) + " of the model's " +
                    std::to_string(elements_) + " elements; mesh the part again"))
       << (messages_.empty() ? "" : messages_.back());
+}
+
+// HOLE_GENERAL and HOLE_MULTI with their default sets put their holes beyond the stator they
+// are to cut (r 100 and 200 mm, the part from 34 to about 66 mm): they were meshed as floating
+// regions beside it. Holes outside the part are refused by name; a first hole on the part's edge
+// (at 0 degrees of the 0 to 90 degree stator) is laid as its half inside, where the whole hole
+// hung out of the sector to y = -2.5 mm.
+TEST_F(TemplateRefusals, HolesOutsideTheirPartAreRefusedAndAHoleOnItsEdgeIsHalved) {
+  struct Case {
+    const char* name;
+    const char* changes;
+    const char* refusal;  // nullptr: built, saying `said`
+    const char* said;
+  } cases[] = {
+      {"HOLE_GENERAL", "m.tot_num_sl = 12 m.num_sl_gen = 3",
+       " Holes outside the part: m.hole_circle = 100 mm, the part from r 34 to 66.", nullptr},
+      {"HOLE_MULTI", "m.tot_num_sl = 12 m.num_sl_gen = 3",
+       " Holes outside the part: m.hole_circle = 200 mm, the part from r 34 to 66.", nullptr},
+      {"HOLE_GENERAL",
+       "m.hole_circle = 60 m.hole_rad1 = 1.5 m.hole_rad2 = 1.5 m.hole_r_dist = 3 "
+       "m.tot_num_sl = 12 m.num_sl_gen = 3",
+       nullptr, " m.hole_first = 0 taken as 1: the first hole lies on the part's edge"},
+      {"HOLE_GENERAL",
+       "m.hole_circle = 60 m.hole_rad1 = 1.5 m.hole_rad2 = 1.5 m.hole_r_dist = 3 "
+       "m.tot_num_sl = 12 m.num_sl_gen = 3 m.zeroangl = 1",
+       " m.zeroangl = 1 degr: the first hole crosses the part's edge at 0 degr", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'holes')"), "");
+    const std::string error = build(stator(), "STATOR_3", c.name, c.changes);
+    if (c.refusal != nullptr) {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+      expect_unchanged();
+      continue;
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(said(c.said)) << (messages_.empty() ? "" : messages_.back());
+    ASSERT_EQ(logged("create_mesh()"), "");
+    // No node of the model below the sector's first side.
+    float lowest = 0.0f;
+    const model::NodTable& t = model::db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k)
+      if (t.in_use(k)) lowest = std::min(lowest, t.y[static_cast<std::size_t>(k)]);
+    EXPECT_GT(lowest, -1e-6f);
+  }
 }
 
 // Dimensions that make no part are refused by the parameter and its bound, the model as it was.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/messages.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
@@ -46,6 +47,21 @@ TEST(TextLineDialog, TheLineIsABoxOfItsOwnUnderTheBoxesOfTheMask) {
   EXPECT_EQ(quelm::test::screen_row(21).substr(79, 1), "x");
   EXPECT_EQ(quelm::test::screen_row(22), "m" + std::string(78, 'q') + "j");
   EXPECT_EQ(quelm::test::screen_row(19).substr(59, 1), "x") << "the menu's boxes above it";
+}
+
+// The prompt a step before it left under the mask (the flux menu's on row 23, the pick prompt on
+// row 24) does not stand under the question while the line is asked.
+TEST(TextLineDialog, ThePromptsOfTheStepBeforeAreGoneWhileTheLineIsAsked) {
+  auto term = quelm::test::install_fake_terminal();
+  msk::open_mask("MFFLUX", 0);
+  write_mess_at(23, 1, 5, " Compute flux leakage/self-inductance with two regions or one w.coil:");
+  write_mess_at(24, 4, 4, "- Choose type of region: ");
+  ASSERT_NE(quelm::test::screen_row(23).find("Compute flux"), std::string::npos);
+  std::string text = "---";
+  EXPECT_THROW(input_text_line(text, 60), FatalError);  // waiting for the text
+  EXPECT_EQ(quelm::test::screen_row(21).substr(0, 9), "x Text: -");
+  EXPECT_EQ(quelm::test::screen_row(23), std::string(80, ' '));
+  EXPECT_EQ(quelm::test::screen_row(24).find("Choose type"), std::string::npos);
 }
 
 TEST(TextLineDialog, UnattendedTheTextStays) {

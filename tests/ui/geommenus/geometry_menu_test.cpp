@@ -19,6 +19,8 @@
 #include "model/db/db_points_lines.h"
 #include "model/db_test_helpers.h"
 #include "geom_menu_test_log.h"
+#include "msk/mask_front.h"
+#include "ui/geommenus/geom_menu_io.h"
 #include "model/chains/ndchn_window.h"
 
 namespace quelm::ui {
@@ -154,6 +156,53 @@ TEST_F(GeomStageMenu, AngleLengthPolylineGoesOnUntilYes) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NEAR(lines[1].b[0], 0.01f, 1e-7f);
   EXPECT_NEAR(lines[1].b[1], 0.01f, 1e-7f);
+}
+
+// The running action's title and the hint share the line under the mask, the prompt the line
+// below it: the mask's bottom frame on row 22 stays whole; a hint too long to go beside the
+// title takes the prompt's line while it is free.
+TEST_F(GeomStageMenu, TheTitleAndTheHintStandUnderTheMasksFrame) {
+  msk::open_mask("MFGEOM", 0);
+  const std::string frame = quelm::test::screen_row(22);
+  ASSERT_EQ(frame.substr(0, 2), "mq");
+  const std::string hint = "Change to graphic window, exit with <.>:";
+  const std::string long_hint = "Choose modes with <T-bar> and activate with <return>:";
+  const std::string prompt = "Input points with <locator>, activate with left M-button:";
+  const std::string grid = " Initialize uniform grid of points :";
+  struct Step {
+    int row;  // the row written, or cleared (negated)
+    std::string text;
+    std::string row23, row24;  // afterwards
+  };
+  const Step steps[] = {
+      {geommenu::kTitleRow, " Define POLYLINE :", " Define POLYLINE :", ""},
+      {geommenu::kHintRow, hint, " Define POLYLINE : " + hint, ""},
+      {geommenu::kPromptRow, prompt, " Define POLYLINE : " + hint, prompt},
+      {-geommenu::kHintRow, "", " Define POLYLINE :", prompt},
+      {-geommenu::kPromptRow, "", " Define POLYLINE :", ""},
+      // Title and hint too long for one row: the hint below while no prompt stands there.
+      {geommenu::kTitleRow, grid, grid, ""},
+      {geommenu::kHintRow, long_hint, grid, long_hint},
+      {geommenu::kPromptRow, prompt, long_hint, prompt},
+      {-geommenu::kPromptRow, "", grid, long_hint},
+      {-geommenu::kTitleRow, "", long_hint, ""},
+      {-geommenu::kHintRow, "", "", ""},
+  };
+  const auto trimmed_row = [](int row) {
+    const std::string r = quelm::test::screen_row(row);
+    return r.substr(0, r.find_last_not_of(' ') + 1);
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.row23 + " / " + step.row24);
+    if (step.row > 0) {
+      geommenu::message(step.row, step.text);
+    } else {
+      geommenu::clear_row(-step.row);
+    }
+    EXPECT_EQ(quelm::test::screen_row(22), frame) << "the mask's frame";
+    EXPECT_EQ(trimmed_row(23), step.row23);
+    EXPECT_EQ(trimmed_row(24), step.row24);
+  }
 }
 
 TEST_F(GeomStageMenu, QuitLeavesTheModelAsSaved) {

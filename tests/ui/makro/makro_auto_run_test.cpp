@@ -136,6 +136,24 @@ TEST_F(MakroAutoDesign, TheUntouchedFileBuildsWithItsWinding) {
   EXPECT_GT(area[0], 12 * 100e-6) << "a coil side fills most of its slot";
 }
 
+// An air gap of 0.3 mm: the magnet rotor's copies take the gap's fine step and pass the element
+// table. The refusal names the table as the mesh commands do and the rotor's node-chain
+// coefficient as the file gives it (3), not the value the template turned it into.
+TEST_F(MakroAutoDesign, ARotorBeyondTheElementTableNamesTheNodeDistanceAsGiven) {
+  set_value(14, "0.300");
+  save();
+  const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.message.find(" MAKRO_AUTO: the magnet rotor (template Magnet-Sector, from "
+                                 "pm_dimens_sector.SEC) was not built: Model limit reached: "
+                                 "elements (70000 at most, "),
+            std::string::npos)
+      << refused.message;
+  const std::string tail = " needed): m.nodedist = 3 ";
+  ASSERT_GE(refused.message.size(), tail.size());
+  EXPECT_EQ(refused.message.substr(refused.message.size() - tail.size()), tail) << refused.message;
+}
+
 // A smaller machine of the file's layout for the runs.
 class MakroAutoRun : public MakroAutoDesign {
  protected:
@@ -337,8 +355,8 @@ TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
 // A design whose stator slot does not fit between bore and outer diameter (room 48.5 mm of
 // (234.182 - 137.156) / 2): a slot of 50 mm, or the slot of 24.8 mm in an outer diameter of
 // 180 mm (room 21.4 mm). The template refuses it as the script road does, with the slot height
-// and the room; the macro fails with that reason and builds nothing (no rotor without its
-// stator).
+// and the deepest slot that leaves the yoke its own area; the macro fails with that reason and
+// builds nothing (no rotor without its stator).
 TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
   struct Case {
     const char* what;
@@ -347,8 +365,8 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
     const char* reason;
   };
   const Case cases[] = {
-      {"slot of 50 mm", 104, "50.000000", "H (m.slot_height) = 50.000 mm, ABS(DA - DI)/2 = 48.513 mm"},
-      {"Da1 of 180 mm", 15, "180.000", "H (m.slot_height) = 24.787 mm, ABS(DA - DI)/2 = 21.422 mm"},
+      {"slot of 50 mm", 104, "50.000000", "m.slot_height = 50 mm, at most 46.37 mm"},
+      {"Da1 of 180 mm", 15, "180.000", "m.slot_height = 24.7869 mm, at most 19.88 mm"},
   };
   const std::vector<std::string> as_written = design;
   for (const Case& c : cases) {
@@ -373,6 +391,24 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
     EXPECT_EQ(chains(), 0);
     EXPECT_EQ(in_use(model::db().wb_table), 0);
   }
+}
+
+// The stator block's air-gap mesh height far above the 6 mm gap: the band the stator lays would
+// reach into the rotor. The refusal names the height and the greatest one that builds, not the
+// step of the build that failed; nothing is built.
+TEST_F(MakroAutoRun, AStatorBandDeeperThanTheGapIsRefusedByItsHeight) {
+  for (std::size_t k = 93; k < 116; ++k)
+    if (design[k].find("m.airgap") != std::string::npos)
+      design[k] = design[k].substr(0, 49) + "      20.00000";
+  save();
+  const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.message.find(" MAKRO_AUTO: the stator (template STATOR_3"), std::string::npos)
+      << refused.message;
+  EXPECT_NE(refused.message.find("m.airgap = 20 mm, at most "), std::string::npos)
+      << refused.message;
+  EXPECT_EQ(refused.message.find("Error in"), std::string::npos) << refused.message;
+  EXPECT_EQ(elements(), 0);
 }
 
 // "12" for 12 stator slots reads as 0.012 under the file's "( F20.3 )": the run says so, naming

@@ -23,6 +23,7 @@
 #include "model/db/point_search.h"
 #include "model/db_test_helpers.h"
 #include "model/draw/grx_file.h"
+#include "model/draw/number_format.h"
 #include "msk/mask_fixture.h"
 #include "stage_menu_model.h"
 #include "store/modelfile/model_file.h"
@@ -93,8 +94,17 @@ TEST(NodeInfoRow, CellsByProblemTypeAndCoordinateSystem) {
     EXPECT_EQ(trim(cells[10]), "Nkey:");
     const std::string key = trim(cells[11]);
     EXPECT_EQ(key.substr(key.find_first_not_of(' ')), "17");
-    // The first value only for a constant potential.
-    EXPECT_EQ(trim(cells[5]) == "-----", c.choice != 3) << c.choice;
+    // The forces and the set temperature only for a constrained value; the magnetic problems
+    // show the node's potential, its imaginary part only in a time-harmonic problem.
+    const bool magnetic = c.problem != 4 && c.problem != 5;
+    EXPECT_EQ(trim(cells[5]) == "-----", !magnetic && c.choice != 3) << c.choice;
+    EXPECT_EQ(trim(cells[7]) == "-----", magnetic && c.problem != 2) << c.problem;
+    if (trim(cells[5]) != "-----") {
+      EXPECT_EQ(trim(cells[5]), trim(model::print_zahl(0.5f)));
+    }
+    if (trim(cells[7]) != "-----") {
+      EXPECT_EQ(trim(cells[7]), trim(model::print_zahl(0.25f)));
+    }
   }
 }
 

@@ -1606,7 +1606,7 @@ TEST_F(TemplateMask, TheMagnetIron5RowBuildsARotor) {
 }
 
 // The "Magnets_EMB" row runs its routine: the outline of one half pole as node chains, no
-// mesh; no poles are refused with its message.
+// mesh; no poles are refused with its message, the field, its value and the bound after it.
 TEST_F(TemplateMask, TheMagnetsEmbRowLaysTheOutline) {
   struct Case {
     int poles;
@@ -1624,7 +1624,7 @@ TEST_F(TemplateMask, TheMagnetsEmbRowLaysTheOutline) {
     m.run();
     EXPECT_EQ(m.ierr, c.ierr);
     EXPECT_FALSE(said_text("nodechain_magnets_emb is not available in this version"));
-    EXPECT_EQ(said_text(" TOT_TOOTH = 0 "), c.poles == 0);
+    EXPECT_EQ(said_text(" TOT_TOOTH = 0: m.num_poles = 0, above 0 "), c.poles == 0);
     EXPECT_EQ(model::get_numnc() > 20, c.poles > 0);
     EXPECT_EQ(model::get_numel(), 0);
   }

@@ -15,6 +15,7 @@
 #include "model/templates/magnets/embedded_magnet_parts.h"
 #include "model/templates/magnets/magnet_iron_v_layout.h"
 #include "model/templates/template_airgap.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/tpl_param_rec.h"
 
@@ -32,11 +33,18 @@ struct MivRun {
 
 constexpr double kMivDegPerRad = 57.295776;
 
+constexpr TplField kMagnetVYoke{"m.yoke_rad", TplArg::par, 2};
+constexpr TplField kMagnetVWidth{"m.magn_width", TplArg::par, 4};
+constexpr TplField kMagnetVAngle{"m.magn_angle", TplArg::par, 5, TplUnit::degree};
+
 }  // namespace magnet_iron_v_template_detail
 
 void nodechain_magnet_v(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   using magnet_iron_v_template_detail::kMivDegPerRad;
   using magnet_iron_v_template_detail::MivRun;
+  using magnet_iron_v_template_detail::kMagnetVAngle;
+  using magnet_iron_v_template_detail::kMagnetVWidth;
+  using magnet_iron_v_template_detail::kMagnetVYoke;
   auto run = std::make_shared<MivRun>();
 
   TplSpec spec;
@@ -119,6 +127,13 @@ void nodechain_magnet_v(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
       none.refused = true;
       return none;
     }
+    // What the outline takes otherwise than given is said, as the record of the call keeps it.
+    const auto said = [](const TplField& field, float given, double taken, std::string_view why) {
+      if (std::abs(taken - given) >= 0.005) write_mess(tpl_taken_text(field, given, taken, why));
+    };
+    said(kMagnetVAngle, p[4], L.par_alpha, "the V angle the pole holds");
+    said(kMagnetVYoke, p[1], L.par_ri, "iron below the V bottom");
+    said(kMagnetVWidth, p[3], L.par_bm, "the width its pocket holds");
     par[1] = static_cast<float>(L.par_ri);
     par[3] = static_cast<float>(L.par_bm);
     return L.sector;

@@ -1,0 +1,520 @@
+#include "model/templates/template_bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "base/last_message.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+#include "model/templates/template_bounds_records.h"
+#include "model/templates/template_state.h"
+#include "model/templates/template_undo.h"
+#include "model/templates/tpl_param_rec.h"
+
+namespace quelm::model {
+
+namespace {
+
+// Messages of the message line and of `pre_models` hold 80 characters: the words of a rule
+// follow the bound only where they fit.
+constexpr std::size_t kMessageRoom = 80;
+
+// The builds one search for the values of a failed call may try, over all its bounds.
+constexpr int kTrialBuilds = 48;
+
+bool breaks(double value, TplRelation relation, double bound) {
+  switch (relation) {
+    case TplRelation::at_most:
+      return value > bound;
+    case TplRelation::at_least:
+      return value < bound;
+    case TplRelation::below:
+      return value >= bound;
+    case TplRelation::above:
+      return value <= bound;
+  }
+  return false;
+}
+
+const char* relation_words(TplRelation relation) {
+  switch (relation) {
+    case TplRelation::at_most:
+      return "at most";
+    case TplRelation::at_least:
+      return "at least";
+    case TplRelation::below:
+      return "below";
+    case TplRelation::above:
+      return "above";
+  }
+  return "";
+}
+
+const char* unit_text(TplUnit unit) {
+  switch (unit) {
+    case TplUnit::mm:
+      return " mm";
+    case TplUnit::degree:
+      return " degr";
+    case TplUnit::count:
+    case TplUnit::none:
+      return "";
+  }
+  return "";
+}
+
+// A bound as the message shows it: to a hundredth of a millimetre or degree, an inclusive bound
+// rounded so that the value shown still keeps it (an upper bound down, a lower one up); counts
+// whole.
+double shown_bound(TplUnit unit, TplRelation relation, double bound) {
+  if (unit == TplUnit::count) return bound;
+  const double cents = bound * 100.0;
+  double r = std::round(cents);
+  if (relation == TplRelation::at_most) r = std::floor(cents + 1e-6);
+  if (relation == TplRelation::at_least) r = std::ceil(cents - 1e-6);
+  return r / 100.0 + 0.0;  // no "-0"
+}
+
+// A message line: the text between one blank on each side, as the message line shows them.
+std::string message_line(std::string_view text) {
+  std::string line(1, ' ');
+  line.append(text);
+  line.push_back(' ');
+  return line;
+}
+
+std::string with_rule(std::string text, std::string_view rule) {
+  if (!rule.empty() && text.size() + rule.size() + 3 <= kMessageRoom) {
+    text += ": ";
+    text += rule;
+  }
+  return text;
+}
+
+}  // namespace
+
+double TplCall::value(const TplField& f) const {
+  const auto k = static_cast<std::size_t>(std::max(f.index, 1) - 1);
+  switch (f.arg) {
+    case TplArg::par:
+      return par.at(k);
+    case TplArg::gpar:
+      return gpar.at(k);
+    case TplArg::ipar:
+      return ipar.at(k);
+  }
+  return 0.0;
+}
+
+TplModelSides tpl_model_sides() {
+  TplModelSides s;
+  s.elements = get_numel();
+  const TplGeomState& tpl = ndchn_state().tpl;
+  s.stator = tpl.stator_rotor_present[0] > 0;
+  s.rotor = tpl.stator_rotor_present[1] > 0;
+  s.airgap_step = tpl.airgap_angle_step;
+  s.airgap = 1000.0 * tpl.airgap_height_ref;
+  s.bore_diameter = 1000.0 * state().model.tpl_params->inside_diam;
+  s.band_built = tpl.airgap_band_off != 0;
+  const NodTable& t = db().nod_table;
+  double lo = std::numeric_limits<double>::max(), hi = 0.0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const double r = 1000.0 * std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
+    lo = std::min(lo, r);
+    hi = std::max(hi, r);
+  }
+  if (hi > 0.0) {
+    s.innermost = lo;
+    s.outermost = hi;
+  }
+  return s;
+}
+
+std::string tpl_value_text(const TplField& field, double value) {
+  return std::string(field.name) + " = " + number_text(value) + unit_text(field.unit);
+}
+
+std::string tpl_bound_text(const TplField& field, double value, TplRelation relation,
+                           double bound) {
+  return tpl_value_text(field, value) + ", " + relation_words(relation) + " " +
+         number_text(shown_bound(field.unit, relation, bound)) + unit_text(field.unit);
+}
+
+namespace {
+
+bool upper(TplRelation r) { return r == TplRelation::at_most || r == TplRelation::below; }
+
+// The first bound of the kind that the call breaks, with its detail; null when none. A bound
+// broken before the build is told by the tighter bound the outline gives for the same field
+// where it has one (a slot deeper than the room is told the depth its yoke allows).
+const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, bool failed,
+                             std::string& detail, bool overlap = false) {
+  for (const TplBound& b : record.bounds) {
+    if (b.after_failure != failed || (overlap && !b.against_model)) continue;
+    const double bound = b.bound(call);
+    if (std::isnan(bound)) continue;
+    const double value = call.value(b.field);
+    if (!breaks(value, b.relation, bound)) continue;
+    TplRelation relation = b.relation;
+    double told = bound;
+    for (const TplBound& t : record.bounds) {
+      if (failed || !t.after_failure || !(t.field == b.field) ||
+          upper(t.relation) != upper(b.relation))
+        continue;
+      const double tighter = t.bound(call);
+      if (std::isnan(tighter) || (upper(t.relation) ? tighter >= told : tighter <= told)) continue;
+      relation = t.relation;
+      told = tighter;
+    }
+    detail = tpl_bound_text(b.field, value, relation, told);
+    return &b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call, bool failed) {
+  std::string detail;
+  const TplBound* b = broken_bound(record, call, failed, detail);
+  if (b == nullptr) return {};
+  if (!b->own_text.empty()) return tpl_own_text_with(b->own_text, detail);
+  return message_line(with_rule(detail, b->rule));
+}
+
+std::string tpl_own_text_with(std::string_view own_text, std::string_view detail) {
+  // The template's words as it writes them (a leading blank kept), the detail after them.
+  std::string text(trimmed(own_text));
+  text += ": ";
+  text += detail;
+  text += ' ';
+  return text;
+}
+
+std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call) {
+  std::string detail;
+  if (broken_bound(record, call, false, detail) != nullptr) return detail;
+  // A refusal the record does not foresee: tried on the model as it stands.
+  const TemplateUndoCopy before;
+  state().model.templates->trial_builds_left = kTrialBuilds;
+  broken_bound(record, call, true, detail);
+  before.restore();
+  return detail;
+}
+
+std::string tpl_corrections_said(const TemplateBounds& record, const TplCall& call) {
+  std::string said;
+  for (const TplCorrection& c : record.corrections) {
+    const double taken = c.taken(call);
+    if (std::isnan(taken)) continue;
+    if (!said.empty()) said += '\n';
+    said += tpl_taken_text(c.field, call.value(c.field), taken, c.rule);
+  }
+  return said;
+}
+
+std::string tpl_taken_text(const TplField& field, double given, double taken,
+                           std::string_view why) {
+  const std::string line = tpl_value_text(field, given) + " taken as " +
+                           number_text(std::round(100.0 * taken) / 100.0 + 0.0) +
+                           unit_text(field.unit);
+  return message_line(with_rule(line, why));
+}
+
+std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
+                                   int limit) {
+  std::string text = "Model limit reached: elements (" + std::to_string(limit) + " at most, " +
+                     std::to_string(needed) + " needed)";
+  if (record != nullptr && !record->node_distance.name.empty())
+    text += ": " + tpl_value_text(record->node_distance, call.value(record->node_distance));
+  return text;
+}
+
+bool TemplateBounds::serves(std::string_view template_name) const {
+  if (template_name == name) return true;
+  for (std::size_t from = 0; from < also.size();) {
+    const std::size_t to = std::min(also.find(' ', from), also.size());
+    if (also.substr(from, to - from) == template_name) return true;
+    from = to + 1;
+  }
+  return false;
+}
+
+const TemplateBounds* template_bounds(TemplateRoutine routine) {
+  if (routine == nullptr) return nullptr;
+  for (const TemplateBounds* r : all_template_bounds())
+    if (r->routine == routine) return r;
+  return nullptr;
+}
+
+std::span<const TemplateBounds* const> all_template_bounds() {
+  static const std::vector<const TemplateBounds*> all = [] {
+    std::vector<const TemplateBounds*> v;
+    for (auto part : {stator_template_bounds(), rotor_template_bounds(), magnet_template_bounds()})
+      v.insert(v.end(), part.begin(), part.end());
+    return v;
+  }();
+  return all;
+}
+
+void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  const TemplateBounds* record = template_bounds(routine);
+  const TplModelSides sides = tpl_model_sides();
+  const TplCall call{par, gpar, ipar, sides};
+  if (record != nullptr) {
+    const std::string refusal = tpl_bounds_refusal(*record, call);
+    if (!refusal.empty()) {
+      write_mess(refusal);
+      ierr = 1;
+      return;
+    }
+    const std::string said = tpl_corrections_said(*record, call);
+    std::size_t from = 0;
+    while (from < said.size()) {
+      const std::size_t to = std::min(said.find('\n', from), said.size());
+      write_mess(said.substr(from, to - from));
+      from = to + 1;
+    }
+  }
+  TemplateState& t = *state().model.templates;
+  const int refused_copies = t.copies_at_element_limit;
+  const TplPar given_par = par;
+  const TplGpar given_gpar = gpar;
+  const TplIpar given_ipar = ipar;
+  const TemplateUndoCopy at_call;
+  std::string said_last;
+  {
+    const LastMessageScope said;
+    routine(par, gpar, ipar, ierr);
+    said_last = said.last();
+  }
+  if (ierr == 0) return;
+  // A failed build, named by the table it filled, or by the field whose value the template
+  // could not hold (tried on the model as it was at the call); otherwise the template's own
+  // words stand.
+  if (t.copies_at_element_limit != refused_copies) {
+    // The node distance as the designer gave it (the routine may change its arguments).
+    const TplCall as_given{given_par, given_gpar, given_ipar, sides};
+    write_mess(message_line(tpl_element_limit_text(record, as_given, t.copy_elements_required,
+                                                   t.copy_element_limit)));
+    return;
+  }
+  if (record == nullptr) return;
+  // A part refused for the parts of the model it would overlap is named by the bounds the other
+  // part sets (its air-gap band): no other value is tried.
+  const bool overlap = said_last.find("Overlaps the model") != std::string::npos ||
+                       said_last.find("where the new one lies") != std::string::npos;
+  at_call.restore();
+  const TplModelSides now = tpl_model_sides();
+  const TplCall given{given_par, given_gpar, given_ipar, now, routine};
+  std::string detail;
+  t.trial_builds_left = kTrialBuilds;
+  const TplBound* b = broken_bound(*record, given, true, detail, overlap);
+  if (b == nullptr) return;
+  // The step that failed names no dimension: the field and its bound stand in its place.
+  const bool step_only =
+      said_last.empty() || said_last.find("Error in Rotate") != std::string::npos;
+  write_mess(step_only ? message_line(with_rule(detail, b->rule))
+                       : tpl_own_text_with(said_last, detail));
+}
+
+double tpl_no_bound() { return std::numeric_limits<double>::quiet_NaN(); }
+
+// The model's nodes are single precision: a surface laid within a few of their rounding steps
+// of the other part's edge lies on it.
+constexpr double kEdgeMargin = 1e-5;
+
+double tpl_stator_edge(const TplCall& call) {
+  const TplModelSides& m = call.model;
+  if (!m.stator || m.rotor || m.innermost <= 0.0) return tpl_no_bound();
+  return m.innermost * (1.0 - kEdgeMargin);
+}
+
+double tpl_rotor_edge(const TplCall& call) {
+  const TplModelSides& m = call.model;
+  if (!m.rotor || m.stator || m.outermost <= 0.0) return tpl_no_bound();
+  return m.outermost * (1.0 + kEdgeMargin);
+}
+
+namespace {
+
+// The search of a field's bound by a test of the values: the nearest count on the side of the
+// relation that passes the test, or the edge between a passing dimension on that side and the
+// one given, bisected `halvings` times. NaN when the given value passes or none tried does.
+template <class Passes>
+double search_bound(const TplCall& call, const TplField& field, TplRelation relation,
+                    int halvings, Passes passes) {
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  TplPar par = call.par;
+  TplGpar gpar = call.gpar;
+  TplIpar ipar = call.ipar;
+  const auto k = static_cast<std::size_t>(std::max(field.index, 1) - 1);
+  const TplCall trial{par, gpar, ipar, call.model, call.routine};
+  const auto passes_at = [&](double v) {
+    switch (field.arg) {
+      case TplArg::par:
+        par.at(k) = static_cast<float>(v);
+        break;
+      case TplArg::gpar:
+        gpar.at(k) = static_cast<float>(v);
+        break;
+      case TplArg::ipar:
+        ipar.at(k) = static_cast<std::int32_t>(std::lround(v));
+        // The two counts stand as reals beside the integers (the menus pass both).
+        if (field.unit == TplUnit::count && k < 2) gpar.at(k) = static_cast<float>(v);
+        break;
+    }
+    return passes(trial);
+  };
+  const double given = call.value(field);
+  if (passes_at(given)) return none;
+  const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
+  if (field.unit == TplUnit::count) {
+    if (!up) {
+      for (double n = given - 1.0; n >= 1.0; n -= 1.0)
+        if (passes_at(n)) return n;
+      return none;
+    }
+    // Upwards: the next few counts one by one, then in growing steps, and the least passing
+    // count between the last that failed and the first that passed.
+    constexpr int kSteps[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
+    int failed = 0;
+    for (const int step : kSteps) {
+      if (!passes_at(given + step)) {
+        failed = step;
+        continue;
+      }
+      int lo = failed, hi = step;  // lo fails, hi passes
+      while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (passes_at(given + mid)) {
+          hi = mid;
+        } else {
+          lo = mid;
+        }
+      }
+      return given + hi;
+    }
+    return none;
+  }
+  constexpr double kUpper[] = {0.97, 0.9, 0.8, 0.65, 0.5, 0.35, 0.2, 0.1};
+  constexpr double kLower[] = {1.03, 1.1, 1.25, 1.5, 2.0, 3.0, 5.0};
+  double good = none;
+  for (const double f : up ? std::span<const double>(kLower) : std::span<const double>(kUpper)) {
+    if (passes_at(given * f)) {
+      good = given * f;
+      break;
+    }
+  }
+  if (std::isnan(good)) return none;
+  double bad = given;
+  for (int i = 0; i < halvings && std::fabs(good - bad) > 1e-4 * std::max(1.0, std::fabs(given));
+       ++i) {
+    const double mid = 0.5 * (good + bad);
+    if (passes_at(mid)) {
+      good = mid;
+    } else {
+      bad = mid;
+    }
+  }
+  return good;
+}
+
+// Swallows every message while the template is tried (a try is no run of the designer's), and
+// gives the program its own sink back on every way out.
+class QuietMessages : public MessageSink {
+ public:
+  QuietMessages() = default;
+  void write_mess(std::string_view) override {}
+  void write_mess_local(std::string_view) override {}
+  void write_mess_at(int, int, int, std::string_view) override {}
+  void write_mess_row(std::string_view) override {}
+  void choice_dialog(std::string_view q, int set, int& answer) override {
+    inner_->choice_dialog(q, set, answer);
+  }
+  bool unattended_run() override { return inner_->unattended_run(); }
+  bool script_running() override { return inner_->script_running(); }
+
+  class Scope {
+   public:
+    Scope() {
+      auto quiet = std::make_unique<QuietMessages>();
+      quiet->inner_ = std::move(state().base.messages);
+      if (quiet->inner_ == nullptr) quiet->inner_ = std::make_unique<MessageSink>();
+      quiet_ = quiet.get();
+      state().base.messages = std::move(quiet);
+    }
+    ~Scope() { state().base.messages = std::move(quiet_->inner_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    QuietMessages* quiet_ = nullptr;
+  };
+
+ private:
+  std::unique_ptr<MessageSink> inner_;
+};
+
+// Whether the template builds with the values of the call, the model put back afterwards;
+// false without trying once the search has used its builds.
+bool builds(const TplCall& call) {
+  int& left = state().model.templates->trial_builds_left;
+  if (left <= 0) return false;
+  --left;
+  TplPar par = call.par;
+  TplGpar gpar = call.gpar;
+  TplIpar ipar = call.ipar;
+  int ierr = 0;
+  const TemplateUndoCopy before;
+  {
+    const QuietMessages::Scope quiet;
+    call.routine(par, gpar, ipar, ierr);
+  }
+  before.restore();
+  return ierr == 0;
+}
+
+}  // namespace
+
+double tpl_stator_edge_diam(const TplCall& call) { return 2.0 * tpl_stator_edge(call); }
+double tpl_rotor_edge_diam(const TplCall& call) { return 2.0 * tpl_rotor_edge(call); }
+
+double tpl_bore_fit(const TplCall& call, double airgap_radius, double yoke_radius) {
+  const TplModelSides& m = call.model;
+  // A template that finds no part starts the model afresh and fits nothing.
+  if (m.elements <= 2 || !m.stator || m.bore_diameter <= 0.0 || m.airgap <= 0.0)
+    return tpl_no_bound();
+  const double fit = airgap_radius > yoke_radius
+                         ? std::min(airgap_radius, m.bore_diameter / 2.0 - 1.5 * m.airgap)
+                         : std::max(airgap_radius, m.bore_diameter / 2.0 + 1.5 * m.airgap);
+  return std::fabs(fit - airgap_radius) > 1e-3 ? fit : tpl_no_bound();
+}
+
+double tpl_full_circle_taken(const TplCall& call, const TplField& total,
+                             const TplField& generated) {
+  const double n = call.value(total), k = call.value(generated);
+  return k > n && n > 0.0 ? n : tpl_no_bound();
+}
+
+double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
+                       TplSoundFn sound) {
+  return search_bound(call, field, relation, 40, sound);
+}
+
+double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation) {
+  if (call.routine == nullptr) return tpl_no_bound();
+  return search_bound(call, field, relation, 8, builds);
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,156 @@
+// The dimensions a template's geometry can build, one record per template: the fields of its
+// argument record by their script names (m.slot_height is par(3) of STATOR_3, in mm), the bounds
+// each field must keep for the part to be laid, meshed and copied, and the values the template
+// corrects without refusing. Every template call runs the check of its record before it builds
+// anything (`run_template`): a value beyond its bound is refused by the field's name, its value
+// and the bound ("m.slot_height = 29.5 mm, at most 29.2 mm"), with the model as it was; a value
+// the template corrects is said ("m.num_sl_gen = 13 taken as 12"). A copy that the model's
+// element table cannot hold is refused as the mesh commands refuse it, with the count the part
+// needed and the field of its node distance.
+//
+// The records are data: the template manual prints them, and the parameter records of the
+// templates can take them over field by field.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/templates/template_args.h"
+
+namespace quelm::model {
+
+enum class TplArg { par, gpar, ipar };
+enum class TplUnit { mm, count, degree, none };
+
+// One field of a template's argument record: its script name, where the record keeps it
+// (counted from 1 as the parameter lines count) and its unit.
+struct TplField {
+  std::string_view name;
+  TplArg arg = TplArg::par;
+  int index = 0;
+  TplUnit unit = TplUnit::mm;
+  bool operator==(const TplField&) const = default;
+};
+
+// The model a part joins, as far as the bounds look at it: which parts are built and where the
+// nodes of the model lie (radii, mm).
+struct TplModelSides {
+  int elements = 0;  // a template that finds no more than two starts a new model
+  bool stator = false, rotor = false;
+  double innermost = 0.0, outermost = 0.0;  // node radii of the model (0: no node)
+  double airgap_step = 0.0;                  // the model's angular node step (rad; 0: none)
+  double airgap = 0.0;                       // the band height of the part built first (mm)
+  // The bore diameter the first part registered (mm; 0: none), which a later part is fitted to.
+  double bore_diameter = 0.0;
+  bool band_built = false;  // an air-gap band is laid: the next part lays none
+};
+
+// One call as the bounds see it.
+struct TplCall {
+  const TplPar& par;
+  const TplGpar& gpar;
+  const TplIpar& ipar;
+  const TplModelSides& model;
+  // The template routine, given after a failed build: the bounds looked at then may build the
+  // template again with other values (on a copy of the model) to find the value it can hold.
+  TemplateRoutine routine = nullptr;
+  double value(const TplField& f) const;
+  // par(k) (from 1).
+  double p(int k) const { return par.at(static_cast<std::size_t>(k - 1)); }
+};
+
+// How a value meets its bound: at most / at least the bound, or strictly below / above it.
+enum class TplRelation { at_most, at_least, below, above };
+
+// The bound of a call in the field's unit; NaN when the bound does not apply to the call (the
+// rule passes).
+using TplBoundFn = double (*)(const TplCall& call);
+
+struct TplBound {
+  TplField field;
+  TplRelation relation = TplRelation::at_most;
+  TplBoundFn bound = nullptr;
+  // The bound in words, for the manual ("(m.yoke_diam - m.inside_diam)/2 less ...").
+  std::string_view rule;
+  // The template's own text for this refusal where it has one: the refusal keeps it and adds
+  // the field, its value and the bound after it.
+  std::string_view own_text = {};
+  // A bound that the template's outline gives only once it is laid: looked at when the build
+  // failed (the model is back as it was), to name the field whose value the outline could not
+  // hold instead of the step that failed.
+  bool after_failure = false;
+  // A bound against the part the model holds (its air-gap band): looked at also when the part is
+  // refused as an overlap of that part, where no other bound is.
+  bool against_model = false;
+};
+
+// A value the template takes otherwise than given, without refusing: the value taken (NaN when
+// the call's value is taken as it is).
+using TplTakenFn = double (*)(const TplCall& call);
+
+struct TplCorrection {
+  TplField field;
+  TplTakenFn taken = nullptr;
+  std::string_view rule;  // why, in words, for the manual and the note
+};
+
+struct TemplateBounds {
+  std::string_view name;  // the template as the manual names it
+  TemplateRoutine routine = nullptr;
+  std::span<const TplBound> bounds;
+  std::span<const TplCorrection> corrections;
+  // The relative node distance: the field a copy over the element limit is refused by.
+  TplField node_distance = {};
+  // Other names the template runs under (blank-separated).
+  std::string_view also = {};
+  // Whether the record is the one of the template name.
+  bool serves(std::string_view template_name) const;
+};
+
+// The record of a template routine; null for a routine without one.
+const TemplateBounds* template_bounds(TemplateRoutine routine);
+// Every record, in the order of the template manual.
+std::span<const TemplateBounds* const> all_template_bounds();
+
+// The model as a part would join it now.
+TplModelSides tpl_model_sides();
+
+// The refusal of the call by the first bound it breaks ("" when it keeps them all): the bounds
+// checked before the build, or with `failed` those looked at after a failed build.
+std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call,
+                               bool failed = false);
+// "m.slot_height = 30 mm, at most 29.2 mm" for the first bound of either kind the call breaks
+// (""): what a front end adds to a refusal in the template's own words.
+std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call);
+// The notes of the values the template corrects for the call, one line each.
+std::string tpl_corrections_said(const TemplateBounds& record, const TplCall& call);
+
+// A refusal in the template's own words with the detail of the bound after them:
+// " height slot greater ABS(RA - RI)/2: m.slot_height = 30 mm, below 30 mm ".
+std::string tpl_own_text_with(std::string_view own_text, std::string_view detail);
+
+// "m.slot_height = 29.5 mm, at most 29.2 mm": a field, its value and the bound it breaks.
+std::string tpl_bound_text(const TplField& field, double value, TplRelation relation,
+                           double bound);
+// The note of a value taken otherwise than given: " m.magn_width = 25 mm taken as 21.92 mm:
+// the width its pocket holds " (the words only where the line holds them).
+std::string tpl_taken_text(const TplField& field, double given, double taken,
+                           std::string_view why);
+
+// "m.slot_height = 29.5 mm": a field and its value.
+std::string tpl_value_text(const TplField& field, double value);
+
+// Runs a template routine as every road runs it (scripts, menus, design macros): the bounds of
+// its record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of
+// its corrections, the routine, and a copy refused at the element table's limit named as the
+// mesh commands name it.
+void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+
+// The refusal of a failed call whose copies the element table could not hold: "Model limit
+// reached: elements (70000 at most, 83998 needed): m.nodedist = 0.8". `needed` is the count the
+// copies required.
+std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
+                                   int limit);
+
+}  // namespace quelm::model

@@ -1,0 +1,273 @@
+// The bounds of the magnet templates, one record per template in a namespace of its own (see
+// template_bounds_stators.cpp).
+#include <cmath>
+
+#include "model/templates/magnets/m_sector_lin_template.h"
+#include "model/templates/magnets/magnet_bg_template.h"
+#include "model/templates/magnets/magnet_in_iron_template.h"
+#include "model/templates/magnets/magnet_iron2_template.h"
+#include "model/templates/magnets/magnet_iron3_template.h"
+#include "model/templates/magnets/magnet_iron4_template.h"
+#include "model/templates/magnets/magnet_iron5_template.h"
+#include "model/templates/magnets/magnet_iron_v_template.h"
+#include "model/templates/magnets/magnet_n_template.h"
+#include "model/templates/magnets/magnet_reluct_template.h"
+#include "model/templates/magnets/magnet_sector_template.h"
+#include "model/templates/magnets/magnet_shell_template.h"
+#include "model/templates/magnets/magnet_vac_template.h"
+#include "model/templates/magnets/magnets_emb_template.h"
+#include "model/templates/magnets/surface_magnet_template.h"
+#include "model/templates/template_bounds_records.h"
+
+namespace quelm::model {
+
+namespace magnet_bounds {
+namespace {
+
+using R = TplRelation;
+
+// The pole counts in the integer words, where every reader leaves them (those that read reals
+// round them into the words).
+constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
+constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
+
+constexpr TplBound kOnePole{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"};
+constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
+
+constexpr TplCorrection kAllPoles[] = {
+    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
+
+// --- The embedded magnets: Magnet in Iron, Magnet Iron 2, 3, 4, 5, V and Magnet+Reluct ----------
+// The air-gap radius first, the yoke radius second (an air-gap radius below the yoke's builds
+// the part outside the air gap, where the template can).
+
+template <const TplField& Gap, const TplField& Yoke, const TplField& Height,
+          const TplField& Width, int LeastPoles, int NodeDistPar>
+struct Embedded {
+  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
+  static constexpr TplBound kBounds[] = {
+      {kPoles, R::at_least, tpl_constant<LeastPoles>, "",
+       LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
+      kOnePole,
+      {Gap, R::above, tpl_constant<0>, "the air-gap radius"},
+      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, kStatorBandRule, {}, true, true},
+      {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "the rotor's outermost node", {}, true, true},
+      kMorePoles,
+      tpl_tried<Height>("the magnet height the pole holds"),
+      tpl_tried<Width>("the magnet width the pole holds"),
+  };
+};
+
+constexpr TplField kMagnRad{"m.magn_rad", TplArg::par, 1};
+constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
+constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
+constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 2};
+constexpr TplField kMagnHeight{"m.magn_height", TplArg::par, 3};
+constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, 4};
+constexpr TplField kIronBfe{"m.iron_bfe", TplArg::par, 4};
+
+using InIron = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
+using Iron2 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 3, 14>;
+using Iron3 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kIronBfe, 2, 14>;
+using Iron4 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
+using Iron5 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
+using IronV = Embedded<kRotorRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 13>;
+using Reluct = Embedded<kRotorRad, kInsideRad, kMagnHeight, kMagnWidth, 2, 14>;
+
+constexpr TemplateBounds kInIron{"Magnet in Iron", nodechain_magnet_eb1, InIron::kBounds,
+                                 kAllPoles, InIron::kNodeDist};
+constexpr TemplateBounds kIron2{"Magnet Iron 2", nodechain_magnet_eb11, Iron2::kBounds, kAllPoles,
+                                Iron2::kNodeDist};
+constexpr TemplateBounds kIron3{"Magnet Iron 3", nodechain_magnet_eb13, Iron3::kBounds, kAllPoles,
+                                Iron3::kNodeDist};
+constexpr TemplateBounds kIron4{"Magnet Iron 4", nodechain_magnet_eb14, Iron4::kBounds, kAllPoles,
+                                Iron4::kNodeDist};
+constexpr TemplateBounds kIron5{"Magnet Iron 5", nodechain_magnet_eb16, Iron5::kBounds, kAllPoles,
+                                Iron5::kNodeDist};
+// (Magnet Iron V says itself what its outline cuts: the magnet to its pocket, the yoke radius
+// below the V, the V angle.)
+constexpr TemplateBounds kIronV{"Magnet Iron V", nodechain_magnet_v, IronV::kBounds, kAllPoles,
+                                IronV::kNodeDist};
+constexpr TemplateBounds kReluct{"Magnet+Reluct", nodechain_magnet_eb15, Reluct::kBounds,
+                                 kAllPoles, Reluct::kNodeDist};
+
+// --- Magnet-Sector: surface magnets as ring sectors ---------------------------------------------
+
+namespace sector {
+
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 6, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::above, tpl_constant<0>, "", " Number of poles  = 0 "},
+    kOnePole,
+    {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
+    {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
+    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, kStatorBandRule, {}, true, true},
+    {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "the rotor's outermost node", {}, true, true},
+    kMorePoles,
+    tpl_tried<kMagnHeight>("the magnet height the part holds"),
+};
+
+constexpr TemplateBounds kRecord{"Magnet-Sector", nodechain_magnet_sector, kBounds, kAllPoles,
+                                 kNodeDist};
+
+}  // namespace sector
+
+// --- MAGNET, MAGNET_N: the magnet rows of stator and rotor -----------------------------------
+
+namespace surface {
+
+constexpr TplField kRoMaHeight{"m.ro_ma_height", TplArg::par, 7};
+constexpr TplField kRoMaWidth{"m.ro_ma_width", TplArg::par, 8};
+constexpr TplField kMaNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
+constexpr TplField kRoDrr{"m.ro_drr", TplArg::par, 10};
+constexpr TplField kRoDrrN{"m.ro_drr", TplArg::par, 9};
+
+constexpr TplBound kMagnet[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
+    tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
+    tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
+};
+
+constexpr TplBound kMagnetN[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    kOnePole,
+    {kRoDrrN, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+    kMorePoles,
+    tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
+    tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
+};
+
+constexpr TemplateBounds kMa{"MAGNET", nodechain_ma, kMagnet, kAllPoles, kMaNodeDist};
+constexpr TemplateBounds kMaN{"MAGNET_N", nodechain_ma_n, kMagnetN, kAllPoles, kMaNodeDist};
+
+}  // namespace surface
+
+// --- MAGNET_SHELL: magnet shells of a stator --------------------------------------------------
+
+namespace shell {
+
+constexpr TplField kMagnR1{"m.magn_r1", TplArg::par, 1};
+constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
+constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kMagnR1, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
+    tpl_tried<kMagnB1>("the magnet width the pole pitch holds"),
+    tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the magnet"),
+    tpl_tried<kMagnH1>("the magnet height the part holds"),
+};
+
+constexpr TemplateBounds kRecord{"MAGNET_SHELL", nodechain_magnet_shell, kBounds, kAllPoles,
+                                 {}};
+
+}  // namespace shell
+
+// --- Magnets_EMB: the outline of a rotor with embedded magnets (node chains) ------------------
+
+namespace emb {
+
+constexpr TplField kYokeRadEmb{"m.yoke_rad", TplArg::par, 1};
+constexpr TplField kRotorRadEmb{"m.rotor_rad", TplArg::par, 2};
+constexpr TplField kMagnWidthEmb{"m.magn_width", TplArg::par, 7};
+constexpr TplField kMagnHeightEmb{"m.magn_height", TplArg::par, 8};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 10, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle", " TOT_TOOTH = 0 "},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kRotorRadEmb, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
+    tpl_tried<kMagnHeightEmb>("the magnet height the rotor holds"),
+    tpl_tried<kMagnWidthEmb>("the magnet width the pole holds"),
+};
+
+constexpr TplCorrection kCorrections[] = {
+    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
+
+constexpr TemplateBounds kRecord{"Magnets_EMB", nodechain_magnets_emb, kBounds, kCorrections,
+                                 kNodeDist};
+
+}  // namespace emb
+
+// --- Magnet-VAC -------------------------------------------------------------------------------
+
+namespace vac {
+
+constexpr TplField kVacWidth{"m.magn_width", TplArg::par, 4};
+constexpr TplField kVacHeight{"m.magn_height", TplArg::par, 5};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
+    kOnePole,
+    {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    kMorePoles,
+    tpl_tried<kVacHeight>("the magnet height the pole holds"),
+    tpl_tried<kVacWidth>("the magnet width the pole holds"),
+};
+
+constexpr TemplateBounds kRecord{"Magnet-VAC", nodechain_magnet_vac, kBounds, kAllPoles,
+                                 kNodeDist};
+
+}  // namespace vac
+
+// --- M-Sector-Lin: the magnets of a linear mover ------------------------------------------------
+
+namespace lin {
+
+constexpr TplField kPoleWidth{"m.pole_width", TplArg::par, 5};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the strip"},
+    kOnePole,
+    tpl_tried<kMagnHeight>("the magnet height the mover holds"),
+    tpl_tried<kPoleWidth, R::at_least>("the pole width the magnets need"),
+};
+
+constexpr TemplateBounds kRecord{"M-Sector-Lin", nodechain_m_sect_linear, kBounds, kAllPoles,
+                                 kNodeDist};
+
+}  // namespace lin
+
+// --- Magnet_BG: V magnets with holes ------------------------------------------------------------
+
+namespace bg {
+
+constexpr TplField kIronDa{"m.iron_da", TplArg::par, 1};
+constexpr TplField kMaAngle{"m.iron_ma_angle", TplArg::par, 4, TplUnit::degree};
+constexpr TplField kBgHeight{"m.magn_height", TplArg::par, 8};
+constexpr TplField kBgWidth{"m.magn_width", TplArg::par, 9};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    kOnePole,
+    {kIronDa, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+    kMorePoles,
+    tpl_tried<kBgWidth>("the magnet width the pole holds"),
+    tpl_tried<kBgHeight, R::at_least>("the magnet height the V needs"),
+    tpl_tried<kMaAngle, R::at_least>("the V angle the pitch needs"),
+};
+
+constexpr TemplateBounds kRecord{"Magnet_BG", nodechain_magnet_bg, kBounds, kAllPoles, {}};
+
+}  // namespace bg
+
+constexpr const TemplateBounds* kRecords[] = {
+    &kInIron, &kIron2,          &kIron3,     &kIron4,         &kIron5,      &kIronV,
+    &kReluct, &sector::kRecord, &surface::kMa, &surface::kMaN, &shell::kRecord, &emb::kRecord,
+    &vac::kRecord, &lin::kRecord, &bg::kRecord,
+};
+
+}  // namespace
+}  // namespace magnet_bounds
+
+std::span<const TemplateBounds* const> magnet_template_bounds() { return magnet_bounds::kRecords; }
+
+}  // namespace quelm::model

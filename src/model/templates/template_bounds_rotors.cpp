@@ -1,0 +1,410 @@
+// The bounds of the rotor templates, one record per template in a namespace of its own (see
+// template_bounds_stators.cpp).
+#include <cmath>
+
+#include "model/templates/rotor_1_template.h"
+#include "model/templates/rotor_5_template.h"
+#include "model/templates/rotor_asyn_template.h"
+#include "model/templates/rotor_fc2_template.h"
+#include "model/templates/rotor_fc_template.h"
+#include "model/templates/rotor_hsm_template.h"
+#include "model/templates/rotor_slot_templates.h"
+#include "model/templates/rotor_sr_asyn_template.h"
+#include "model/templates/rotor_sr_template.h"
+#include "model/templates/slot_generators.h"
+#include "model/templates/template_bounds_records.h"
+#include "model/templates/wrapper_templates.h"
+
+namespace quelm::model {
+
+namespace rotor_bounds {
+namespace {
+
+using R = TplRelation;
+
+constexpr TplField kTotal{"m.tot_num_sl", TplArg::ipar, 1, TplUnit::count};
+constexpr TplField kGenerated{"m.num_sl_gen", TplArg::ipar, 2, TplUnit::count};
+constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
+constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
+
+constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch"};
+constexpr TplBound kMoreSlots = tpl_tried<kTotal, R::at_least>("the slots the geometry holds");
+constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
+
+constexpr TplCorrection kFullCircle[] = {
+    {kGenerated, tpl_full_circle<kTotal, kGenerated>, "the full circle"}};
+constexpr TplCorrection kAllPoles[] = {
+    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
+
+double none() { return tpl_no_bound(); }
+
+// The generated count of a template that takes it as given: the copies go round once at most.
+constexpr TplBound at_most_total(std::string_view own_text) {
+  return {kGenerated, R::at_most, [](const TplCall& c) { return c.value(kTotal); },
+          "m.tot_num_sl, the slots on the circle", own_text};
+}
+
+// --- ROTOR_1: the slotted rotor of a universal motor (node chains) ---------------------------
+
+namespace rotor_1 {
+
+constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 7};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 8};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+    kOneGenerated,
+    at_most_total(" Wrong number of slots !!"),
+    {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    kMoreSlots,
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_1", nodechain_rotor_1, kBounds, {}, kNodeDist};
+
+}  // namespace rotor_1
+
+// --- ROTOR_2: the two-layer slot generator in radii ------------------------------------------
+
+namespace rotor_2 {
+
+constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
+constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 7};
+constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kRotorRad, R::above, tpl_constant<0>, "the rotor radius"},
+    {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    kOneGenerated,
+    kMoreSlots,
+    tpl_tried<kSlotDepth>("the slot depth the part holds"),
+    tpl_tried<kSlotWidth>("the slot width the pitch holds"),
+    tpl_tried<kCornerWidth>("the corner width the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_2", nodechain_rotor_2, kBounds, kFullCircle, kNodeDist};
+
+}  // namespace rotor_2
+
+// --- ROTOR_3: diameters for the general slot generator ---------------------------------------
+
+namespace rotor_3 {
+
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 1};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
+constexpr TplField kRotorDiam{"m.rotor_rad", TplArg::par, 6};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+
+bool sound(const TplCall& c) {
+  return s3_half_pitch_sound(rotor_3_slot_par(c.par), c.ipar, c.model.airgap_step);
+}
+
+template <const TplField& F, R Relation>
+double outline(const TplCall& c) {
+  if (c.value(F) <= 0.0) return none();
+  return tpl_sound_bound(c, F, Relation, sound);
+}
+
+// The rotor diameter the frame fits to the registered bore.
+double fitted(const TplCall& c) { return 2.0 * tpl_bore_fit(c, c.p(6) / 2.0, c.p(1) / 2.0); }
+
+constexpr TplBound kBounds[] = {
+    {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
+    {kInsideDiam, R::at_most, [](const TplCall& c) { return c.p(6); },
+     "the rotor's outer diameter", " Inner Diameter .GT.  Diameter Rotor "},
+    {kSlotHeight, R::above, tpl_constant<0>, "", " H_HIGHT = 0 "},
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
+    kOneGenerated,
+    {kRotorDiam, R::below,
+     [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge_diam(c) : none(); },
+     kStatorBandRule, {}, true, true},
+    {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>, "a yoke inside the slot ends",
+     {}, true},
+    kMoreSlots,
+    {kSlotWidth, R::at_most, outline<kSlotWidth, R::at_most>, "the opening within the pitch", {},
+     true},
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+};
+
+constexpr TplCorrection kCorrections[] = {
+    kFullCircle[0], {kRotorDiam, fitted, "fitted to the bore, 1.5 air gaps off"}};
+
+constexpr TemplateBounds kRecord{"ROTOR_3", nodechain_rotor_3, kBounds, kCorrections, kNodeDist};
+
+}  // namespace rotor_3
+
+// --- ROTOR_4: the two-layer slot generator as a rotor ---------------------------------------
+
+namespace rotor_4 {
+
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 1};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 2};
+constexpr TplField kRotorDiam{"m.rotor_rad", TplArg::par, 7};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
+    {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+    kOneGenerated,
+    {kRotorDiam, R::below, tpl_inner_edge<kRotorDiam, kInsideDiam, 2>,
+     kStatorBandRule, {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
+    tpl_tried<kSlotWidth>("the slot width the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_4", nodechain_rotor_4, kBounds, kFullCircle, kNodeDist};
+
+}  // namespace rotor_4
+
+// --- ROTOR_5: the slotted ring with holes (node chains) ---------------------------------------
+
+namespace rotor_5 {
+
+constexpr TplField kRotorRe{"m.rotor_re", TplArg::par, 1};
+constexpr TplField kRotorRi{"m.rotor_ri", TplArg::par, 3};
+constexpr TplField kSlotBAng{"m.slot_b_ang", TplArg::par, 13};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+    kOneGenerated,
+    at_most_total(" Slots to generate > total slots"),
+    {kRotorRe, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotBAng>("the slot the pitch holds"),
+    tpl_tried<kRotorRi, R::at_least>("the slots' bottom inside the ring"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_5", nodechain_rotor_5, kBounds, {}, kNodeDist};
+
+}  // namespace rotor_5
+
+// --- ROTOR_8, ROTOR_KS2, ROTOR_KS3: rotor slots in their own terms ---------------------------
+
+namespace rotor_8 {
+
+constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 1};
+constexpr TplField kSlotHz{"m.slot_hz", TplArg::par, 4};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 5};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 6};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
+    {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+    kOneGenerated,
+    {kRotorDiam, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+    kMoreSlots,
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+    tpl_tried<kSlotHz, R::at_least>("the tooth head inside the rotor"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_8", nodechain_rotor_8, kBounds, kFullCircle, kNodeDist};
+
+}  // namespace rotor_8
+
+namespace rotor_ks {
+
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 4};
+constexpr TplField kTopWidth{"m.slot_topwidth", TplArg::par, 5};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 6};
+
+template <const TplField& Rotor, int NodeDistPar>
+struct Record {
+  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
+  static constexpr TplBound kBounds[] = {
+      {Rotor, R::above, tpl_constant<0>, "the rotor's outer size"},
+      {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+      kOneGenerated,
+      kMoreSlots,
+      tpl_tried<kSlotHeight>("the slot height the part holds"),
+      tpl_tried<kTopWidth>("the slot width the pitch holds"),
+      tpl_tried<kSlotWidth>("the opening the pitch holds"),
+  };
+};
+
+constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 1};
+constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
+using Ks2 = Record<kRotorDiam, 12>;
+using Ks3 = Record<kRotorRad, 11>;
+
+constexpr TemplateBounds kKs2{"ROTOR_KS2", nodechain_rotor_ks2, Ks2::kBounds, kFullCircle,
+                              Ks2::kNodeDist};
+constexpr TemplateBounds kKs3{"ROTOR_KS3", nodechain_rotor_ks3, Ks3::kBounds, kFullCircle,
+                              Ks3::kNodeDist};
+
+}  // namespace rotor_ks
+
+// --- ROT_HSM: the salient-pole rotor with damper bars ----------------------------------------
+
+namespace rot_hsm {
+
+constexpr TplField kCoreWidth1{"m.core_width1", TplArg::par, 7};
+constexpr TplField kPoleWidth{"m.pole_width", TplArg::par, 9};
+constexpr TplField kAirgap{"m.airgap", TplArg::par, 14};
+constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 15};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
+    kOneGenerated,
+    // The pole surface at m.rotor_diam/2 - m.airgap.
+    {kAirgap, R::above,
+     [](const TplCall& c) {
+       const double edge = tpl_stator_edge(c);
+       return std::isnan(edge) ? none() : c.p(15) / 2.0 - edge;
+     },
+     "m.rotor_diam/2 less the stator's innermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kPoleWidth>("the pole shoe the pitch holds"),
+    tpl_tried<kCoreWidth1>("the pole core the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"ROT_HSM", nodechain_hsm, kBounds, kFullCircle, {}};
+
+}  // namespace rot_hsm
+
+// --- ROTOR_ASYN: the double-cage rotor ------------------------------------------------------
+
+namespace rotor_asyn {
+
+constexpr TplField kStatorDiam{"m.stator_diam", TplArg::par, 1};
+constexpr TplField kAirgap{"m.airgap", TplArg::par, 3};
+constexpr TplField kSlotBs2{"m.slot_bs2", TplArg::par, 4};
+constexpr TplField kSlotB32{"m.slot_b32", TplArg::par, 6};
+constexpr TplField kSlotB42{"m.slot_b42", TplArg::par, 8};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 15, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::at_least, tpl_constant<3>, "", " Number of teeth not defined "},
+    kOneGenerated,
+    at_most_total({}),
+    {kStatorDiam, R::above, [](const TplCall& c) { return std::fabs(c.p(2)); },
+     "above m.inside_diam"},
+    // The rotor surface at m.stator_diam/2 - m.airgap.
+    {kAirgap, R::above,
+     [](const TplCall& c) {
+       const double edge = tpl_stator_edge(c);
+       return std::isnan(edge) ? none() : std::fabs(c.p(1)) / 2.0 - edge;
+     },
+     "m.stator_diam/2 less the stator's innermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotB32>("the bar width the pitch holds"),
+    tpl_tried<kSlotB42>("the bar width the pitch holds"),
+    tpl_tried<kSlotBs2>("the opening the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_ASYN", nodechain_rotor_asyn, kBounds, {}, kNodeDist};
+
+}  // namespace rotor_asyn
+
+// --- ROTOR_SR: the switched-reluctance rotor ------------------------------------------------
+
+namespace rotor_sr {
+
+constexpr TplField kSlotRadius{"m.slotradius", TplArg::par, 2};
+constexpr TplField kRotRadius{"m.rotradius", TplArg::par, 3};
+constexpr TplField kRotPolarc{"m.rotpolarc", TplArg::par, 5};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::at_least, [](const TplCall& c) { return c.p(11) > 0.0 ? none() : 3.0; }, "",
+     " Number of poles < 3 "},
+    kOneGenerated,
+    {kRotRadius, R::below, tpl_stator_edge, "the stator's innermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kRotPolarc>("the pole arc the pitch holds"),
+    tpl_tried<kSlotRadius>("the slot bottom the rotor holds"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_SR", nodechain_rsr, kBounds, kFullCircle, kNodeDist};
+
+}  // namespace rotor_sr
+
+// --- ROTOR_SR_ASYN: the induction-machine rotor slot ------------------------------------------
+
+namespace rotor_sr_asyn {
+
+constexpr TplField kOutsideDiam{"m.outside_diam", TplArg::par, 1};
+constexpr TplField kSlotBns{"m.slot_bns", TplArg::par, 7};
+constexpr TplField kSlotHcuo{"m.slot_hcuo", TplArg::par, 10};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+    kOneGenerated,
+    {kOutsideDiam, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotBns>("the slot width the pitch holds"),
+    tpl_tried<kSlotHcuo>("the slot height the rotor holds"),
+};
+
+constexpr TemplateBounds kRecord{"ROTOR_SR_ASYN", nodechain_rotor_sr_asyn, kBounds, kFullCircle,
+                                 kNodeDist};
+
+}  // namespace rotor_sr_asyn
+
+// --- Rotor_FC, Rotor_FC2: pole pieces with magnets between the poles -------------------------
+
+namespace rotor_fc {
+
+constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 1};
+constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 3};
+
+// The rotor radius the frame fits to the registered bore.
+double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(3), c.p(1)); }
+
+template <int MagnWidthPar, int MagnHeightPar, int IronBPar>
+struct Record {
+  static constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, MagnWidthPar};
+  static constexpr TplField kMagnHeight{"m.magn_height", TplArg::par, MagnHeightPar};
+  static constexpr TplField kIronB{"m.iron_b", TplArg::par, IronBPar};
+  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+  static constexpr TplBound kBounds[] = {
+      {kPoles, R::above, tpl_constant<0>, "", " Number of poles not defined "},
+      {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+      {kRotorRad, R::below,
+       [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge(c) : none(); },
+       kStatorBandRule, {}, true, true},
+      kMorePoles,
+      tpl_tried<kMagnWidth>("the magnet width the pitch holds"),
+      tpl_tried<kIronB>("the pole piece the pitch holds"),
+      tpl_tried<kMagnHeight>("the magnet height the rotor holds"),
+  };
+  static constexpr TplCorrection kCorrections[] = {
+      kAllPoles[0], {kRotorRad, fitted, "fitted to the bore, 1.5 air gaps off"}};
+};
+
+using Fc = Record<8, 9, 7>;
+using Fc2 = Record<7, 8, 6>;
+
+constexpr TemplateBounds kFc{"Rotor_FC", nodechain_rotor_fc, Fc::kBounds, Fc::kCorrections,
+                             Fc::kNodeDist};
+constexpr TemplateBounds kFc2{"Rotor_FC2", nodechain_rotor_fc2, Fc2::kBounds, Fc2::kCorrections,
+                              Fc2::kNodeDist};
+
+}  // namespace rotor_fc
+
+constexpr const TemplateBounds* kRecords[] = {
+    &rotor_1::kRecord,    &rotor_2::kRecord,  &rotor_3::kRecord,        &rotor_4::kRecord,
+    &rotor_5::kRecord,    &rotor_8::kRecord,  &rotor_ks::kKs2,          &rotor_ks::kKs3,
+    &rot_hsm::kRecord,    &rotor_asyn::kRecord, &rotor_sr::kRecord,     &rotor_sr_asyn::kRecord,
+    &rotor_fc::kFc,       &rotor_fc::kFc2,
+};
+
+}  // namespace
+}  // namespace rotor_bounds
+
+std::span<const TemplateBounds* const> rotor_template_bounds() { return rotor_bounds::kRecords; }
+
+}  // namespace quelm::model

@@ -1,0 +1,574 @@
+// The bounds of the stator templates (and of the slot generators they share with the rotors).
+// Each template has its record in a namespace of its own: its fields (script name, place,
+// unit), the bounds checked before the build, those looked at after a failed one, and the
+// values it takes otherwise than given.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "model/templates/slot_generators.h"
+#include "model/templates/stator_6_magn_template.h"
+#include "model/templates/stator_flux_swi_template.h"
+#include "model/templates/stator_kw_template.h"
+#include "model/templates/stator_linear_template.h"
+#include "model/templates/stator_s41_template.h"
+#include "model/templates/stator_s5_template.h"
+#include "model/templates/stator_slot_templates.h"
+#include "model/templates/stator_sr_template.h"
+#include "model/templates/template_bounds_records.h"
+#include "model/templates/unsym_slot_template.h"
+#include "model/templates/wrapper_templates.h"
+
+namespace quelm::model {
+
+namespace stator_bounds {
+namespace {
+
+using R = TplRelation;
+
+constexpr TplField kTotal{"m.tot_num_sl", TplArg::ipar, 1, TplUnit::count};
+constexpr TplField kGenerated{"m.num_sl_gen", TplArg::ipar, 2, TplUnit::count};
+constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
+constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
+
+constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch"};
+constexpr TplBound kMoreSlots = tpl_tried<kTotal, R::at_least>("the slots the geometry holds");
+
+constexpr TplCorrection kFullCircle[] = {
+    {kGenerated, tpl_full_circle<kTotal, kGenerated>, "the full circle"}};
+
+double none() { return tpl_no_bound(); }
+
+// --- STATOR_3, STA/ROT_3: the general slot generator -----------------------------------------
+
+namespace s3 {
+
+constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 6};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 13};
+constexpr TplField kAirgap{"m.airgap", TplArg::par, 15};
+
+bool stator(const TplCall& c) { return std::fabs(c.p(1)) > c.p(2); }
+double room(const TplCall& c) { return std::fabs(std::fabs(c.p(1)) - c.p(2)) / 2.0; }
+
+bool sound(const TplCall& c) { return s3_half_pitch_sound(c.par, c.ipar, c.model.airgap_step); }
+
+template <const TplField& F, R Relation>
+double outline(const TplCall& c) {
+  if (c.value(F) <= 0.0) return none();
+  return tpl_sound_bound(c, F, Relation, sound);
+}
+
+// The diameter the frame fits the part's air-gap side to beside the model's stator.
+double fitted_airgap_diam(const TplCall& c) {
+  return 2.0 * tpl_bore_fit(c, c.p(2) / 2.0, std::fabs(c.p(1)) / 2.0);
+}
+
+constexpr TplBound kBounds[] = {
+    {kInsideDiam, R::above, tpl_constant<0>, "the bore (stator) or the rotor's outer diameter",
+     "RA = 0, RI = 0"},
+    {kYokeDiam, R::above, [](const TplCall& c) { return c.p(1) < 0.0 ? none() : 0.0; },
+     "the yoke's diameter; negative: the slot only", "RA = 0, RI = 0"},
+    {kSlotHeight, R::above, tpl_constant<0>, "", " H_HIGHT = 0 "},
+    {kSlotHeight, R::below,
+     [](const TplCall& c) { return stator(c) && c.p(1) > 0.0 ? room(c) : none(); },
+     "(m.yoke_diam - m.inside_diam)/2 of a stator", " height slot greater ABS(RA - RI)/2"},
+    {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
+    kOneGenerated,
+    // A rotor inside the model's stator: its surface below the stator's air-gap band (where no
+    // bore is registered to fit it to).
+    {kInsideDiam, R::below,
+     [](const TplCall& c) {
+       return stator(c) || !std::isnan(fitted_airgap_diam(c)) ? none() : tpl_stator_edge_diam(c);
+     },
+     kStatorBandRule, {}, true, true},
+    // A stator round the model's rotor: its bore outside the rotor, and the band it lays (1.5
+    // band heights deep) outside it too.
+    {kInsideDiam, R::above,
+     [](const TplCall& c) { return stator(c) ? tpl_rotor_edge_diam(c) : none(); },
+     "the rotor's outermost node", {}, true, true},
+    // The band the part lays from its air-gap side into the gap, clear of the part on the other
+    // side: the height it builds with, tried.
+    {kAirgap, R::at_most,
+     [](const TplCall& c) {
+       if (c.model.band_built || c.p(15) <= 0.0) return none();
+       const double edge = stator(c) ? tpl_rotor_edge(c) : tpl_stator_edge(c);
+       return std::isnan(edge) ? none() : tpl_trial_bound(c, kAirgap, R::at_most);
+     },
+     "its band clear of the other part", {}, true, true},
+    // What the outline shows once laid, and what building the template again finds: the
+    // widths within the pitch first, the slot height, then the slots the circle is divided
+    // into.
+    {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>, "a yoke behind the slot ends",
+     {}, true},
+    {kSlotWidth, R::at_most, outline<kSlotWidth, R::at_most>, "the opening within the pitch", {},
+     true},
+    {kToothWidth, R::at_most, outline<kToothWidth, R::at_most>, "the tooth within the pitch", {},
+     true},
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
+    kMoreSlots,
+    {kToothWidth, R::at_least, outline<kToothWidth, R::at_least>, "the slot within the pitch",
+     {}, true},
+};
+
+constexpr TplCorrection kCorrections[] = {
+    kFullCircle[0],
+    {kInsideDiam, fitted_airgap_diam, "fitted to the bore, 1.5 air gaps off"},
+    {kSlotWidth, [](const TplCall& c) { return s3_opening_taken(c.par, c.ipar); },
+     "the opening the tooth tips leave"},
+};
+
+constexpr TemplateBounds kRecord{"STATOR_3", nodechain_s3, kBounds, kCorrections, kNodeDist,
+                                 "STA/ROT_3 Stator_HAOFN"};
+
+}  // namespace s3
+
+// --- STATOR_1: radii for the general slot generator -------------------------------------------
+
+namespace stator_1 {
+
+constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
+constexpr TplField kSlotRf1{"m.slot_rf1", TplArg::par, 5};
+constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 7};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 8};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
+
+bool sound(const TplCall& c) {
+  return s3_half_pitch_sound(stator_1_slot_par(c.par), c.ipar, c.model.airgap_step);
+}
+
+template <const TplField& F, R Relation>
+double outline(const TplCall& c) {
+  return tpl_sound_bound(c, F, Relation, sound);
+}
+
+constexpr TplBound kBounds[] = {
+    {kInsideRad, R::above, tpl_constant<0>, "the bore radius"},
+    {kYokeRad, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
+    {kSlotRf1, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
+    {kSlotRf1, R::below, [](const TplCall& c) { return c.p(7); }, "inside m.yoke_rad"},
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
+    kOneGenerated,
+    {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
+    {kSlotRf1, R::at_most, outline<kSlotRf1, R::at_most>, "a yoke behind the slot ends", {},
+     true},
+    kMoreSlots,
+    {kToothWidth, R::at_most, outline<kToothWidth, R::at_most>, "the tooth within the pitch", {},
+     true},
+    tpl_tried<kSlotRf1>("the slot foot the part holds"),
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_1", nodechain_stator_1, kBounds, kFullCircle, {}};
+
+}  // namespace stator_1
+
+// --- STATOR_2: the two-layer slot generator in radii -----------------------------------------
+
+namespace stator_2 {
+
+constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
+constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
+constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 7};
+constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kInsideRad, R::above, tpl_constant<0>, "the bore radius"},
+    {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
+    kOneGenerated,
+    kMoreSlots,
+    tpl_tried<kSlotDepth>("the slot depth the part holds"),
+    tpl_tried<kSlotWidth>("the slot width the pitch holds"),
+    tpl_tried<kCornerWidth>("the corner width the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_2", nodechain_stator_2, kBounds, kFullCircle, kNodeDist};
+
+}  // namespace stator_2
+
+// --- STATOR_4, STA/ROT_4 (and ROTOR_4): the two-layer slot generator ------------------------
+
+namespace s4 {
+
+constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 2};
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 7};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
+constexpr TplField kWedgeWidth3{"m.wedge_width3", TplArg::par, 12};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kInsideDiam, R::above, tpl_constant<0>, "", "RA = 0, RI = 0"},
+    {kYokeDiam, R::above, tpl_constant<0>, "", "RA = 0, RI = 0"},
+    {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
+    {kSlotHeight, R::below,
+     [](const TplCall& c) { return std::fabs(c.p(1) - c.p(7)) / 2.0; },
+     "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(RA - RI)/2"},
+    {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+    kOneGenerated,
+    {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
+     kStatorBandRule, {}, true, true},
+    {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
+     "the rotor's outermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
+    tpl_tried<kSlotWidth>("the slot width the pitch holds"),
+    tpl_tried<kWedgeWidth3>("the wedge width the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_4", nodechain_s4, kBounds, kFullCircle, kNodeDist,
+                                 "STA/ROT_4 Stator_OFREN"};
+
+}  // namespace s4
+
+// --- STATOR_5: the salient-pole stator ----------------------------------------------------
+
+namespace stator_5 {
+
+constexpr TplField kRouter{"m.router", TplArg::par, 2};
+constexpr TplField kRinner{"m.rinner", TplArg::par, 4};
+constexpr TplField kWidthPol{"m.widthpol", TplArg::par, 8};
+constexpr TplField kWidth{"m.width", TplArg::par, 9};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kRinner, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
+    tpl_tried<kWidthPol>("the pole shoe the pitch holds"),
+    tpl_tried<kWidth>("the pole body the shoe holds"),
+    tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the shoe"),
+};
+
+constexpr TplCorrection kCorrections[] = {
+    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
+
+constexpr TemplateBounds kRecord{"STATOR_5", nodechain_s5, kBounds, kCorrections, kNodeDist};
+
+}  // namespace stator_5
+
+// --- STATOR_KW: concentrated coils -----------------------------------------------------------
+
+namespace stator_kw {
+
+constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
+constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
+constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
+constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
+constexpr TplField kTipWidth{"m.tip_width", TplArg::par, 10};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+
+double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(1), c.p(2)); }
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+    kOneGenerated,
+    {kInsideRad, R::below,
+     [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_inner_edge<kInsideRad, kYokeRad>(c) : none(); },
+     kStatorBandRule, {}, true, true},
+    {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
+     "the rotor's outermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kCornerWidth>("the corner width the pitch holds"),
+    tpl_tried<kTipWidth>("the tip width the pitch holds"),
+    tpl_tried<kSlotDepth>("the slot depth the part holds"),
+};
+
+constexpr TplCorrection kCorrections[] = {
+    kFullCircle[0], {kInsideRad, fitted, "fitted to the bore, 1.5 air gaps off"}};
+
+constexpr TemplateBounds kRecord{"STATOR_KW", nodechain_stator_kw, kBounds, kCorrections,
+                                 kNodeDist};
+
+}  // namespace stator_kw
+
+// --- STATOR_KS1, STATOR_KS2, STATOR_KS3, STATOR_BG: slots in their own terms -----------------
+
+namespace ks {
+
+constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 4};
+constexpr TplField kTopWidth{"m.slot_topwidth", TplArg::par, 5};
+
+template <int SlotWidthPar, int NodeDistPar>
+struct Record {
+  static constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, SlotWidthPar};
+  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
+  static constexpr TplBound kBounds[] = {
+      {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+      {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+      {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
+      {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
+       "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
+      {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+      kOneGenerated,
+      {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
+      kMoreSlots,
+      tpl_tried<kSlotHeight>("the slot height the part holds"),
+      tpl_tried<kTopWidth>("the slot width the pitch holds"),
+      tpl_tried<kSlotWidth>("the opening the pitch holds"),
+  };
+};
+
+using Ks1 = Record<7, 12>;
+using Ks2 = Record<6, 13>;
+using Ks3 = Record<6, 12>;
+
+constexpr TemplateBounds kKs1{"STATOR_KS1", nodechain_stator_ks1, Ks1::kBounds, kFullCircle,
+                              Ks1::kNodeDist};
+constexpr TemplateBounds kKs2{"STATOR_KS2", nodechain_stator_ks2, Ks2::kBounds, kFullCircle,
+                              Ks2::kNodeDist};
+constexpr TemplateBounds kKs3{"STATOR_KS3", nodechain_stator_ks3, Ks3::kBounds, kFullCircle,
+                              Ks3::kNodeDist};
+
+}  // namespace ks
+
+namespace stator_bg {
+
+constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
+constexpr TplField kYokeDiamIns{"m.yoke_diam_ins", TplArg::par, 3};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 6};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kToothWidth, R::above, tpl_constant<0>, "", " T_WIDTH1 = 0 "},
+    {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+    kOneGenerated,
+    {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
+     kStatorBandRule, {}, true, true},
+    {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
+     "the rotor's outermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+    tpl_tried<kYokeDiamIns>("the slot bottom inside the yoke"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_BG", nodechain_stator_bg, kBounds, kFullCircle,
+                                 kNodeDist};
+
+}  // namespace stator_bg
+
+// --- Stator_OFRUN, Stator_S41: an open slot with a wedge ------------------------------------
+
+namespace s41 {
+
+constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
+constexpr TplField kSlotBs{"m.slot_bs", TplArg::par, 9};
+constexpr TplField kSlotBn{"m.slot_bn", TplArg::par, 10};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+    {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+    {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
+    {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
+     "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
+    {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+    kOneGenerated,
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
+    tpl_tried<kSlotBn>("the slot width the pitch holds"),
+    tpl_tried<kSlotBs>("the opening the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"Stator_OFRUN", nodechain_stator_s41, kBounds, kFullCircle,
+                                 kNodeDist, "Stator_S41"};
+
+}  // namespace s41
+
+// --- STATOR_7, STAT/ROT_7: unsymmetric slots ------------------------------------------------
+
+namespace r7 {
+
+constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
+constexpr TplField kGapDiam{"m.gap_diam", TplArg::par, 2};
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
+constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 10};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 11};
+constexpr TplField kToothWidth2{"m.tooth_width2", TplArg::par, 12};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
+    kOneGenerated,
+    {kGenerated, R::at_most, [](const TplCall& c) { return std::floor(c.value(kTotal) / 2.0); },
+     "half of m.tot_num_sl (sectors of two slots)",
+     " NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap "},
+    {kGapDiam, R::below, tpl_inner_edge<kGapDiam, kYokeDiam, 2>,
+     kStatorBandRule, {}, true, true},
+    {kGapDiam, R::above, tpl_outer_edge<kGapDiam, kYokeDiam, 2>,
+     "the rotor's outermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kToothWidth2>("the tooth width the pitch holds"),
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_7", nodechain_r7, kBounds, {}, kNodeDist, "STAT/ROT_7"};
+
+}  // namespace r7
+
+// --- STATOR3_Linear: the slotted strip of a linear motor -------------------------------------
+
+namespace linear {
+
+constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
+constexpr TplField kYokeHeight{"m.yoke_height", TplArg::par, 7};
+constexpr TplField kWidthBz{"m.width_bz", TplArg::par, 10};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 11};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "slot cells on the strip"},
+    kOneGenerated,
+    {kToothWidth, R::below, [](const TplCall& c) { return c.p(10); }, "below m.width_bz",
+     " Tooth width TW .GE. width BZ "},
+    {kYokeHeight, R::above, tpl_constant<0>, "", " Yoke height HJ = 0 "},
+    tpl_tried<kSlotHeight>("the slot height the cell holds"),
+    tpl_tried<kToothWidth>("the tooth width the cell holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR3_Linear", nodechain_slinear, kBounds, kFullCircle,
+                                 kNodeDist};
+
+}  // namespace linear
+
+// --- STATOR_SR: the switched-reluctance stator -------------------------------------------------
+
+namespace stator_sr {
+
+constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
+constexpr TplField kSlotBottom{"m.slot_bottom_r", TplArg::par, 2};
+constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 3};
+constexpr TplField kToothBes{"m.tooth_bes", TplArg::par, 4};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
+    kOneGenerated,
+    {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
+    {kSlotBottom, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
+    {kSlotBottom, R::below, [](const TplCall& c) { return c.p(3); }, "inside m.yoke_rad"},
+    kMoreSlots,
+    tpl_tried<kToothBes>("the pole arc the pitch holds"),
+    tpl_tried<kSlotBottom>("the slot bottom the part holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_SR", nodechain_stator_sr, kBounds, kFullCircle,
+                                 kNodeDist};
+
+}  // namespace stator_sr
+
+// --- STATOR_ASYN: the induction-machine stator -----------------------------------------------
+
+namespace stator_asyn {
+
+constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
+constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
+constexpr TplField kSlotHs{"m.slot_hs", TplArg::par, 3};
+constexpr TplField kSlotBns{"m.slot_bns", TplArg::par, 7};
+constexpr TplField kSlotHcuu{"m.slot_hcuu", TplArg::par, 12};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+    kOneGenerated,
+    {kGenerated, R::at_most, [](const TplCall& c) { return c.value(kTotal); },
+     "m.tot_num_sl, the slots on the circle", " number of teeth total .GT. generated teeth"},
+    {kSlotHcuu, R::above, tpl_constant<0>, "", " HCUU1 have to be .GT. 0!"},
+    {kYokeDiam, R::above, tpl_constant<0>, "", " DA1 is to small"},
+    {kInsideDiam, R::above, tpl_constant<0>, "", " DI1 is to small"},
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kSlotHcuu>("the slot height the part holds"),
+    tpl_tried<kSlotBns>("the slot width the pitch holds"),
+    tpl_tried<kSlotHs>("the opening height the tooth holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_ASYN", nodechain_stator_asyn, kBounds, {}, kNodeDist};
+
+}  // namespace stator_asyn
+
+// --- STATOR_flswi: the flux-switching stator -----------------------------------------------
+
+namespace flswi {
+
+constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
+constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
+constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, 3};
+constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 5};
+constexpr TplField kWdgWidth{"m.wdg_width", TplArg::par, 6};
+constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+
+constexpr TplBound kBounds[] = {
+    {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
+    kOneGenerated,
+    {kInsideRad, R::below, tpl_inner_edge<kInsideRad, kYokeRad>,
+     kStatorBandRule, {}, true, true},
+    {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
+     "the rotor's outermost node", {}, true, true},
+    kMoreSlots,
+    tpl_tried<kToothWidth>("the tooth width the segment holds"),
+    tpl_tried<kMagnWidth>("the magnet width the segment holds"),
+    tpl_tried<kWdgWidth>("the winding width the segment holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_flswi", nodechain_flux_swi, kBounds, kFullCircle,
+                                 kNodeDist};
+
+}  // namespace flswi
+
+// --- STATOR_6_MAGN: the stator with magnets ---------------------------------------------------
+
+namespace stator_6_magn {
+
+constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
+constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
+
+constexpr TplBound kBounds[] = {
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    TplBound{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kPolesGenerated, R::at_most, [](const TplCall& c) { return c.value(kPoles); },
+     "m.num_poles, the poles on the circle", " Poles to generate > poles on the circle"},
+    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
+    tpl_tried<kMagnB1>("the magnet width the pitch holds"),
+    tpl_tried<kMagnH1>("the magnet height the part holds"),
+};
+
+constexpr TemplateBounds kRecord{"STATOR_6_MAGN", nodechain_stator_6_magn, kBounds, {}, {}};
+
+}  // namespace stator_6_magn
+
+constexpr const TemplateBounds* kRecords[] = {
+    &s3::kRecord,     &stator_1::kRecord,  &stator_2::kRecord, &s4::kRecord,
+    &stator_5::kRecord, &stator_kw::kRecord, &ks::kKs1,        &ks::kKs2,
+    &ks::kKs3,        &stator_bg::kRecord, &s41::kRecord,      &r7::kRecord,
+    &linear::kRecord, &stator_sr::kRecord, &stator_asyn::kRecord, &flswi::kRecord,
+    &stator_6_magn::kRecord,
+};
+
+}  // namespace
+}  // namespace stator_bounds
+
+std::span<const TemplateBounds* const> stator_template_bounds() { return stator_bounds::kRecords; }
+
+}  // namespace quelm::model

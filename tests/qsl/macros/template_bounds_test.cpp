@@ -1,0 +1,257 @@
+// Templates given dimensions their geometry cannot build: each is refused by the field's name,
+// its value and the bound it breaks, with the model as it was, instead of by the step that
+// failed ("Error in Rotate, delete all Nd-chains"); a value the template corrects is taken and
+// said. One row per template and family of dimensions: the part's radii, the slot against the
+// yoke, widths against the pitch, counts against those on the circle, the part against the
+// air-gap band of the part built before, and the element table.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_superelements.h"
+#include "model/templates/template_bounds.h"
+#include "qsl/macros/pre_models.h"
+#include "qsl/macros/pre_models_fixture.h"
+
+namespace quelm::qsl::test {
+namespace template_bounds_test {
+
+constexpr const char* kBeyondTheSets =
+    "m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy' m.cond_shaft = 0 "
+    "m.mcvNameYoke = 'dummy' m.mcvNameTeeth = 'dummy' m.muerCase = 1 m.muerKeil = 1 "
+    "m.lfedivliS = 1 m.lfedivliR = 1 m.tot_num_holes = m.tot_num_sl "
+    "m.num_holes_gen = m.num_sl_gen m.el_order_ag = 1\n";
+
+// The parts built first: the default STATOR_3 (bore 35 mm, its band down to 33.5 mm), a STATOR_2
+// of bore 21 mm (band from 20 mm) and the default STATOR_ASYN (bore 110 mm, band from 109.33).
+constexpr const char* kStator3 = "STATOR_3";
+constexpr const char* kStator2 = "STATOR_2";
+constexpr const char* kStatorAsyn = "STATOR_ASYN";
+constexpr const char* kStator2Set =
+    "m.inside_rad = 21 m.yoke_rad = 35 m.slot_depth = 8 m.num_layer = 0 m.tot_num_sl = 12 "
+    "m.num_sl_gen = 3";
+
+// ROTOR_SR_ASYN has no default set: one within its checks.
+constexpr const char* kRotorSrAsynSet =
+    "m.outside_diam = 100 m.inside_diam = 30 m.slot_hs = 0.5 m.wedge_width1 = 1.5 "
+    "m.wedge_height = 1 m.wedge_width2 = 4 m.slot_bns = 3 m.slot_hkr = 0 m.slot_ho = 1 "
+    "m.slot_hcuo = 6 m.slot_hzw = 1 m.slot_hcuu = 6 m.nodedist = 3 m.airgap = 1.5 "
+    "m.num_layer = 2 m.tot_num_sl = 24 m.num_sl_gen = 1 m.zeroangl = 82.5\n";
+
+class Said : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+class TemplateBounds : public PreModelsFixture {
+ protected:
+  std::string set_of(const std::string& name) {
+    if (name == "ROTOR_SR_ASYN") return std::string(kRotorSrAsynSet) + kBeyondTheSets;
+    return default_set(name) + kBeyondTheSets;
+  }
+  // Builds `before` (with its default set and `before_changes`), then runs the template with its
+  // default set and `changes`: "" when built, else the error the script got.
+  std::string build(const char* before, const char* before_changes, const char* name,
+                    const char* changes) {
+    if (before != nullptr) {
+      EXPECT_EQ(run(set_of(before) + " m.nodedist = 2 " + before_changes), "");
+      EXPECT_EQ(pre_models(before), "");
+    }
+    elements_ = model::get_numel();
+    superelements_ = model::get_numse();
+    chains_ = model::get_numnc();
+    EXPECT_EQ(run("m = m or {} " + set_of(name) + changes), "");
+    auto sink = std::make_unique<Said>();
+    Said* said = sink.get();
+    std::unique_ptr<MessageSink> program = std::move(state().base.messages);
+    state().base.messages = std::move(sink);
+    const std::string error = pre_models(name);
+    messages_ = said->texts;
+    state().base.messages = std::move(program);
+    return error;
+  }
+  bool unchanged() const {
+    return model::get_numel() == elements_ && model::get_numse() == superelements_ &&
+           model::get_numnc() == chains_;
+  }
+  bool said(std::string_view part) const {
+    for (const std::string& t : messages_)
+      if (t.find(part) != std::string::npos) return true;
+    return false;
+  }
+  int elements_ = 0, superelements_ = 0, chains_ = 0;
+  std::vector<std::string> messages_;
+};
+
+// Every refusal names its field with the value and the bound (where the template has words of
+// its own for it, after them), and leaves the model as the call found it.
+TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
+  struct Case {
+    const char* name;
+    const char* before;          // part built first (nullptr: a new model)
+    const char* before_changes;  // beside its default set
+    const char* changes;         // beside the template's default set
+    const char* refusal;         // a part of the script's error
+  } cases[] = {
+      // The general slot generator: the slot against the yoke (the bound of the yoke's own area,
+      // 1 mm builds, 0.7 mm does not; the template's own words where it has them), the slots
+      // against the teeth, the opening of a rotor slot against its pitch.
+      {"STATOR_3", nullptr, "", "m.slot_height = 29.5", "m.slot_height = 29.5 mm, at most 29.2"},
+      {"STATOR_3", nullptr, "", "m.slot_height = 30",
+       " height slot greater ABS(RA - RI)/2: m.slot_height = 30 mm, at most 29.2"},
+      {"STATOR_3", nullptr, "", "m.tot_num_sl = 3", "m.tot_num_sl = 3, at least 4"},
+      {"STATOR_3", nullptr, "", "m.tooth_width = 19", "m.tooth_width = 19 mm, at most 18."},
+      {"STA/ROT_3", nullptr, "", "m.inside_diam = 0", "pre_models(), RA = 0, RI = 0: m.inside_diam = 0 mm, above 0 mm"},
+      {"STATOR_3", nullptr, "",
+       "m.yoke_diam = 94.976 m.inside_diam = 147.882 m.slot_height = 25.145 m.slot_h1 = 1 "
+       "m.slot_h2 = 1.3 m.slot_width = 14 m.tooth_width = 6.54 m.airgap = 0 m.tot_num_sl = 36 "
+       "m.num_sl_gen = 2 m.nodedist = 2",
+       "m.slot_width = 14 mm, at most 3."},
+      {"STATOR_1", nullptr, "", "m.tot_num_sl = 4 m.num_sl_gen = 1",
+       "error in STATOR_1: m.tot_num_sl = 4, at least 6"},
+      {"STATOR_2", nullptr, "", "m.inside_rad = 0", "m.inside_rad = 0 mm, above 0 mm"},
+      {"STATOR_4", nullptr, "", "m.slot_height = 40",
+       "height slot greater ABS(RA - RI)/2: m.slot_height = 40 mm, below 30 mm"},
+      {"STATOR_5", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      {"STATOR_KW", nullptr, "", "m.tot_num_sl = 0", "TOT_TOOTH = 0: m.tot_num_sl = 0, above 0"},
+      {"STATOR_BG", nullptr, "", "m.tooth_width = 0", "T_WIDTH1 = 0: m.tooth_width = 0 mm, above 0"},
+      {"STATOR_KS1", nullptr, "", "m.slot_height = 50",
+       "height slot greater ABS(yoke_diam - inside_diam)/2: m.slot_height = 50 mm, at most 38.1 mm"},
+      {"STATOR_KS2", nullptr, "", "m.inside_diam = 0",
+       "pre_models(), yoke_diam = 0, inside_diam = 0: m.inside_diam = 0 mm, above 0 mm"},
+      {"STATOR_KS3", nullptr, "", "m.tot_num_sl = 0",
+       "tot_num_sl= 0,  num_sl_gen = 0: m.tot_num_sl = 0, at least 4"},
+      {"Stator_OFRUN", nullptr, "", "m.slot_height = 60", "m.slot_height = 60 mm, at most 43.9"},
+      {"Stator_S41", nullptr, "", "m.inside_diam = 0", "m.inside_diam = 0 mm, above 0 mm"},
+      {"STATOR_7", nullptr, "", "m.num_sl_gen = 5",
+       "NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap: m.num_sl_gen = 5, at most 4"},
+      {"STAT/ROT_7", nullptr, "", "m.tot_num_sl = 1", "m.tot_num_sl = 1, at least 2"},
+      {"STATOR3_Linear", nullptr, "", "m.tooth_width = 30",
+       "Tooth width TW .GE. width BZ: m.tooth_width = 30 mm, below 25 mm"},
+      {"STATOR_SR", nullptr, "", "m.slot_bottom_r = 14", "m.slot_bottom_r = 14 mm, below 12 mm"},
+      {"STATOR_ASYN", nullptr, "", "m.num_sl_gen = 25",
+       "number of teeth total .GT. generated teeth: m.num_sl_gen = 25, at most 24"},
+      {"STATOR_flswi", nullptr, "", "m.tot_num_sl = 0", "m.tot_num_sl = 0, above 0"},
+      {"STATOR_6_MAGN", nullptr, "", "m.npols_gen = 3",
+       "Poles to generate > poles on the circle: m.npols_gen = 3, at most 2"},
+      // The rotors: against the stator's air-gap band, their counts and radii.
+      {"ROTOR_2", kStator2, kStator2Set, "m.inside_rad = 5 m.rotor_rad = 20",
+       "m.rotor_rad = 20 mm, below 20 mm"},
+      {"ROTOR_ASYN", kStatorAsyn, "", "m.stator_diam = 220 m.inside_diam = 60 m.airgap = 1",
+       "m.airgap = 1 mm, above 1"},
+      {"ROTOR_ASYN", nullptr, "", "m.tot_num_sl = 0",
+       "Number of teeth not defined: m.tot_num_sl = 0, at least 3"},
+      {"ROTOR_ASYN", nullptr, "", "m.num_sl_gen = 30", "m.num_sl_gen = 30, at most 18"},
+      {"ROTOR_1", nullptr, "", "m.num_sl_gen = 13", "Wrong number of slots !!: m.num_sl_gen = 13"},
+      {"ROTOR_3", nullptr, "", "m.inside_diam = 30",
+       "Inner Diameter .GT.  Diameter Rotor: m.inside_diam = 30 mm, at most 26 mm"},
+      {"ROTOR_4", nullptr, "", "m.rotor_rad = 0", "m.rotor_rad = 0 mm, above 0 mm"},
+      {"ROTOR_5", nullptr, "", "m.num_sl_gen = 11",
+       "Slots to generate > total slots: m.num_sl_gen = 11, at most 10"},
+      {"ROTOR_8", nullptr, "", "m.rotor_diam = 0", "m.rotor_diam = 0 mm, above 0 mm"},
+      {"ROTOR_KS2", nullptr, "", "m.tot_num_sl = 0", "m.tot_num_sl = 0, above 0"},
+      {"ROTOR_KS3", nullptr, "", "m.tot_num_sl = 0", "m.tot_num_sl = 0, above 0"},
+      {"ROT_HSM", nullptr, "", "m.tot_num_sl = 0", "m.tot_num_sl = 0, above 0"},
+      {"ROTOR_SR", nullptr, "", "m.tot_num_sl = 2", "Number of poles < 3: m.tot_num_sl = 2, at least 3"},
+      {"ROTOR_SR_ASYN", nullptr, "", "m.tot_num_sl = 0", "m.tot_num_sl = 0, above 0"},
+      {"Rotor_FC2", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      // The magnet rotors.
+      {"Magnet in Iron", nullptr, "", "m.num_poles = 1", "Number of poles < 2: m.num_poles = 1, at least 2"},
+      {"Magnet Iron 2", nullptr, "", "m.num_poles = 2", "Number of poles < 3: m.num_poles = 2, at least 3"},
+      {"Magnet Iron 3", nullptr, "", "m.magn_rad = 0", "m.magn_rad = 0 mm, above 0 mm"},
+      {"Magnet Iron 4", nullptr, "", "m.num_poles = 0",
+       "Number of poles  = 0: m.num_poles = 0, at least 18"},
+      {"Magnet Iron 5", nullptr, "", "m.num_poles = 1", "m.num_poles = 1, at least 2"},
+      {"Magnet Iron V", nullptr, "", "m.num_poles = 1", "m.num_poles = 1, at least 2"},
+      {"Magnet+Reluct", nullptr, "", "m.num_poles = 1", "m.num_poles = 1, at least 2"},
+      {"Magnet-Sector", nullptr, "", "m.num_poles = 0", "Number of poles  = 0: m.num_poles = 0, at least 2"},
+      {"MAGNET", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      {"MAGNET_N", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      {"MAGNET_SHELL", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      {"Magnets_EMB", nullptr, "", "m.num_poles = 0", "TOT_TOOTH = 0: m.num_poles = 0, above 0"},
+      {"Magnet-VAC", nullptr, "", "m.num_poles = 2",
+       "Number of poles should be 4 or more: m.num_poles = 2, at least 4"},
+      {"Magnet_BG", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      {"M-Sector-Lin", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      // The element table: copies the model cannot hold, named as the mesh commands name the
+      // limit, with the count needed and the field of the node distance.
+      {"Rotor_FC", nullptr, "", "m.npols_gen = 38",
+       "Model limit reached: elements (70000 at most, 93860 needed): m.nodedist = 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'bounds')"), "");
+    const std::string error = build(c.before, c.before_changes, c.name, c.changes);
+    EXPECT_NE(error.find("ERROR: pre_models(), "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_EQ(error.find("Error in Rotate"), std::string::npos) << error;
+    EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+  }
+}
+
+// A value the template takes otherwise than given is taken, and the run says so by the field.
+TEST_F(TemplateBounds, ValuesTheTemplateCorrectsAreSaid) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* changes;
+    const char* said;
+  } cases[] = {
+      {"STATOR_3", nullptr, "m.num_sl_gen = 13", " m.num_sl_gen = 13 taken as 12: the full circle"},
+      {"STATOR_3", nullptr, "m.slot_width = 25",
+       " m.slot_width = 25 mm taken as 9.42 mm: the opening the tooth tips leave"},
+      // A rotor of the general slot generator fitted to the bore of the stator it joins.
+      {"STATOR_3", kStator3, "m.yoke_diam = 20 m.inside_diam = 70 m.slot_height = 5",
+       " m.inside_diam = 70 mm taken as 67 mm: fitted to the bore, 1.5 air gaps off"},
+      // Magnet Iron V's magnet wider than its pocket: cut to the pocket (it was cut without a
+      // word: 25, 30 and 400 mm all gave the same magnet).
+      {"Magnet Iron V", kStator3, "m.magn_width = 400", " m.magn_width = 400 mm taken as 21.9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'corrections')"), "");
+    EXPECT_EQ(build(c.before, "", c.name, c.changes), "");
+    EXPECT_GT(model::get_numel(), elements_);
+    EXPECT_TRUE(said(c.said)) << (messages_.empty() ? "" : messages_.back());
+  }
+}
+
+// Every template the script builds parts with has its record of bounds, and every record's
+// fields are named as the script names them.
+TEST(TemplateBoundsRecords, EveryTemplateOfTheResetListHasItsBounds) {
+  std::vector<std::string> without;
+  for (const std::string_view name : pre_models_reset_names()) {
+    bool found = false;
+    for (const model::TemplateBounds* r : model::all_template_bounds())
+      found = found || r->serves(name);
+    // ROTOR_7 is a name of the list without a template (refused as not found); ROTOR_KL_ASYN
+    // and JOCH_WELLE take their own arguments and check them themselves.
+    if (!found && name != "ROTOR_7" && name != "ROTOR_KL_ASYN" && name != "JOCH_WELLE")
+      without.emplace_back(name);
+  }
+  for (const char* name : {"ROTOR_1", "Magnet in Iron"}) {
+    bool found = false;
+    for (const model::TemplateBounds* r : model::all_template_bounds())
+      found = found || r->serves(name);
+    if (!found) without.emplace_back(name);
+  }
+  std::string list;
+  for (const std::string& n : without) list += n + " ";
+  EXPECT_TRUE(without.empty()) << "templates without bounds: " << list;
+  for (const model::TemplateBounds* r : model::all_template_bounds())
+    for (const model::TplBound& b : r->bounds) {
+      EXPECT_EQ(b.field.name.rfind("m.", 0), 0u) << r->name;
+      EXPECT_GE(b.field.index, 1) << r->name << " " << b.field.name;
+    }
+}
+
+}  // namespace template_bounds_test
+}  // namespace quelm::qsl::test

@@ -126,7 +126,10 @@ Status lua_def_wdg_material_nl(int key, float conductivity, std::string_view cur
   float mu_r = 0.0f, br = 0.0f;
   // The name as the material commands take it: ".MC" added, the curve directory searched.
   std::string file;
-  model::find_curve_file(curve_file, file);
+  if (!model::find_curve_file(curve_file, file)) {
+    status = circuit_fail(2, model::curve_file_missing(file), message);
+    return status;
+  }
   std::string attach_message;
   model::attach_mc_check(model::kExpectSoftIron, curve_key, mu_r, br, file, attach, attach_message,
                          kMessageLength);

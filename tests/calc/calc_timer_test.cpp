@@ -82,7 +82,8 @@ TEST(CalcTimer, ANegativeTimerLeavesTheOutputsAlone) {
 TEST(CalcTimer, TheClockGivesAValidTimeOfDay) {
   std::int32_t timer = 0, h = -1, m = -1, s = -1;
   time_calc_sec(timer, h, m, s);
-  EXPECT_GE(timer, 1);
+  // A started timer lies beyond the times the block is written for.
+  EXPECT_GT(timer, 10000);
   EXPECT_GE(h, 0);
   EXPECT_LE(h, 23);
   EXPECT_GE(m, 0);

@@ -130,5 +130,39 @@ TEST(ResultReset, ZeroesResultsOfNodesInUseAndKeepsParameters) {
   EXPECT_EQ(s.base.machine->speed, speed);
 }
 
+TEST(ResultReset, ClearsTheResultBlocksOfTheRunsAndKeepsTheirSettings) {
+  ProgramState& s = state();
+  CalcResults& r = *s.calc.results;
+  MotorSimResults& ms = r.motor_sim;
+  struct Case {
+    const char* what;
+    float* value;
+  };
+  const Case cases[] = {
+      {"current of stored simulation 2", &r.snapshot_current[1]},
+      {"current angle of stored simulation 3", &r.snapshot_beta[2]},
+      {"largest torque of a current step", &r.curve_max_tab[3][15]},
+      {"voltage fundamental of a grid point", &ms.volt_fund[15][0]},
+      {"flux linkage of a grid point", &ms.psi_step[2][7]},
+      {"voltage phase of a grid point", &ms.volt_phase[0][15]},
+      {"mean torque of a grid point", &ms.torque_mean[4][4]},
+      {"torque ripple of a grid point", &ms.torque_ripple[9][1]},
+      {"armature current of a current step", &ms.flux_tables.cur[16]},
+      {"armature flux of a current step", &ms.flux_tables.psa[1]},
+      {"EMK flux of a current step", &ms.flux_tables.emk[5]},
+      {"torque flux of a current step", &ms.flux_tables.torq[0]},
+  };
+  for (const Case& c : cases) *c.value = 3.5f;
+  ms.ripple_order[1][2] = 7;
+  ms.run_speed = 1500.0f;
+  ms.flux_tables.count = 6;
+  lua_clear_fe_results();
+  for (const Case& c : cases) EXPECT_EQ(*c.value, 0.0f) << c.what;
+  EXPECT_EQ(ms.ripple_order[1][2], 0);
+  // What a run was set up with is no result.
+  EXPECT_EQ(ms.run_speed, 1500.0f);
+  EXPECT_EQ(ms.flux_tables.count, 6);
+}
+
 }  // namespace
 }  // namespace quelm::calc

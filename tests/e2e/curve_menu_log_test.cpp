@@ -1,6 +1,8 @@
-// examples/curve_menu.MLO played back: a new model, MAGCRV, a new curve file with the points of
-// examples/M330.MC typed in, SAVE, RETURN, EXIT. The C-core example on that file gives the gap
-// induction it gives on M330.MC; a batch run (-b) of the log writes the same curve file.
+// examples/curve_menu.MLO played back: a new model, MAGCRV, a new curve file M330_typed with the
+// points of examples/M330.MC typed in, SAVE, RETURN, EXIT. The C-core example on that file (as
+// M330.MC beside it) gives the gap induction it gives on M330.MC; a batch run (-b) of the log
+// writes the same curve file. The new file's name is its own, so that the log played in
+// examples/ leaves the shipped curve as it is.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +24,9 @@ TEST(CurveMenuLog, TheTypedCurveGivesTheGapInductionOfTheFile) {
   const RunResult played = run_quelm({"curve_menu.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
-  ASSERT_TRUE(std::filesystem::exists(dir.file("M330.MC")));
+  ASSERT_TRUE(std::filesystem::exists(dir.file("M330_typed.MC")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("M330.MC")));
+  std::filesystem::rename(dir.file("M330_typed.MC"), dir.file("M330.MC"));
 
   ScratchDir ref;
   const ExampleRun file = run_example(ref, "c_core.qsl");
@@ -43,8 +47,8 @@ TEST(CurveMenuLog, ABatchRunWritesTheSameCurveFile) {
   const RunResult batch = run_quelm({"-b", "curve_menu.MLO"}, batch_dir.path().string(), "");
   ASSERT_EQ(batch.status, 0) << batch.err;
   EXPECT_EQ(batch.err.find("Error on line"), std::string::npos) << batch.err;
-  ASSERT_TRUE(std::filesystem::exists(batch_dir.file("M330.MC")));
-  EXPECT_TRUE(read_file(batch_dir.file("M330.MC")) == read_file(console_dir.file("M330.MC")));
+  ASSERT_TRUE(std::filesystem::exists(batch_dir.file("M330_typed.MC")));
+  EXPECT_TRUE(read_file(batch_dir.file("M330_typed.MC")) == read_file(console_dir.file("M330_typed.MC")));
   EXPECT_TRUE(std::filesystem::exists(batch_dir.file("coremodel.I7")));
 }
 

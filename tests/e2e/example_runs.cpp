@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace quelm::test {
@@ -18,6 +23,34 @@ ExampleRun run_batch(ScratchDir& dir, const std::string& script,
   run.result = run_quelm(args, dir.path().string());
   run.log = read_file(dir.file("QUELM-QSL.log"));
   return run;
+}
+
+// The paths of `paths` that the checkout's .gitignore ignores (git check-ignore, whether
+// tracked or not); false when git cannot tell (no git, or the sources are no checkout).
+bool ignored_by_git(const std::vector<std::string>& paths, std::set<std::string>& ignored) {
+  ScratchDir io;
+  std::string list;
+  for (const std::string& p : paths) list += p + '\0';
+  write_file(io.file("paths"), list);
+  const std::string command = "git -C '" + std::string(QUELM_SOURCE_DIR) +
+                              "' check-ignore --no-index -z --stdin < '" + io.file("paths") +
+                              "' 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return false;
+  std::string out;
+  for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) out += static_cast<char>(c);
+  const int status = ::pclose(pipe);
+  // 0: some paths ignored, 1: none; anything else: git could not tell.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return false;
+  for (std::size_t at = 0, end; (end = out.find('\0', at)) != std::string::npos; at = end + 1)
+    ignored.insert(out.substr(at, end - at));
+  return true;
+}
+
+void expect_leftovers_ignored(const std::set<std::string>& before, const ScratchDir& dir,
+                              const std::string& run) {
+  for (const std::string& p : unignored_leftovers(before, dir))
+    ADD_FAILURE() << run << " leaves " << p << ", which .gitignore does not cover";
 }
 
 // A line taken apart: its words with each number replaced by "#" and the blanks made single,
@@ -50,17 +83,45 @@ Figures figures_of(const std::string& line) {
   return f;
 }
 
+// The page shows the run's figures to the digit: each of its numbers is the run's number
+// rounded to the page's last digit (the same text where both print as many digits).
 bool shows_figures(const Figures& page, const Figures& run) {
   if (page.words != run.words || page.numbers.size() != run.numbers.size()) return false;
   for (std::size_t k = 0; k < page.numbers.size(); ++k) {
-    const double unit = page.numbers[k].second;
-    if (std::fabs(page.numbers[k].first - run.numbers[k].first) > unit * (1.0 + 1e-9))
+    if (!rounds_to(run.numbers[k].first, page.numbers[k].first, page.numbers[k].second))
       return false;
   }
   return true;
 }
 
 }  // namespace
+
+std::set<std::string> folder_entries(const ScratchDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.insert(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+  return names;
+}
+
+std::vector<std::string> unignored_leftovers(const std::set<std::string>& before,
+                                             const ScratchDir& dir) {
+  std::vector<std::string> paths;
+  for (const std::string& name : folder_entries(dir)) {
+    if (before.count(name)) continue;
+    paths.push_back(name);
+    paths.push_back("examples/" + name);
+  }
+  std::set<std::string> ignored;
+  if (paths.empty() || !ignored_by_git(paths, ignored)) return {};
+  std::vector<std::string> left;
+  for (const std::string& p : paths)
+    if (!ignored.count(p)) left.push_back(p);
+  return left;
+}
+
+bool rounds_to(double value, double shown, double unit) {
+  return std::fabs(shown - value) <= 0.5 * unit * (1.0 + 1e-9);
+}
 
 void expect_page_figures(const std::string& page, const std::string& text,
                          const std::string& run) {
@@ -99,7 +160,12 @@ void expect_page_figures(const std::string& page, const std::string& text,
 
 ExampleRun run_example(ScratchDir& dir, const std::string& name,
                        const std::vector<std::string>& arguments) {
-  return run_batch(dir, std::string(QUELM_SOURCE_DIR) + "/examples/" + name, arguments);
+  const std::set<std::string> before = folder_entries(dir);
+  ExampleRun run = run_batch(dir, std::string(QUELM_SOURCE_DIR) + "/examples/" + name, arguments);
+  std::string what = "quelm -b " + name;
+  for (const std::string& a : arguments) what += " " + a;
+  expect_leftovers_ignored(before, dir, what);
+  return run;
 }
 
 ExampleRun run_script(ScratchDir& dir, const std::string& name, const std::string& text,

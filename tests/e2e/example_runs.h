@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,25 @@ struct ExampleRun {
 };
 
 // Runs examples/<name> with the arguments in `dir`; its status and the log it left there.
+// Every file the run makes there must be one that .gitignore ignores in the top folder and in
+// examples/ (checked where git and the checkout are at hand).
 ExampleRun run_example(ScratchDir& dir, const std::string& name,
                        const std::vector<std::string>& arguments = {});
+// The names of the files and folders in `dir` (a folder's with a "/" after it).
+std::set<std::string> folder_entries(const ScratchDir& dir);
+// The files and folders of `dir` not in `before` that git would show untracked, had a run
+// made them in the top folder of the checkout or in examples/ ("name", "examples/name"); none
+// where git cannot tell (no git, the sources no checkout).
+std::vector<std::string> unignored_leftovers(const std::set<std::string>& before,
+                                             const ScratchDir& dir);
+
 // Writes the script text as <name> into `dir` and runs it there in the same way.
 ExampleRun run_script(ScratchDir& dir, const std::string& name, const std::string& text,
                       const std::vector<std::string>& arguments = {});
+
+// Whether `shown`, a number written to the unit `unit` of its last digit, is `value` rounded
+// to that digit (half a unit from it at most).
+bool rounds_to(double value, double shown, double unit);
 
 // The number printed after `label` on its line of the log; NaN when the line is missing.
 double printed(const std::string& log, const std::string& label);
@@ -31,7 +46,7 @@ std::string printed_line(const std::string& log, const std::string& label);
 // The figures a page of the manual (`page`: README.md or docs/<name>.md, from the top folder)
 // shows for a run: every fenced block after a line "<!-- printed by RUN -->". Each line of a
 // block but "..." (rows left out) must stand in `text` (the log or the result files of that
-// run) with the same words, and each number within one unit of its last printed digit.
+// run) with the same words, and each number the run's rounded to the page's last digit.
 void expect_page_figures(const std::string& page, const std::string& text, const std::string& run);
 
 // QUELM_THREADS=1 for the runs of a scope, the value before put back at its end: the runs of

@@ -188,6 +188,20 @@ TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   EXPECT_NEAR(printed(run.log, "phase current (rms)"), 10.0 / std::sqrt(2.0), 1e-3) << run.log;
 }
 
+// The run of `make run`, the example as shipped (181 positions on its finest mesh): its log
+// prints every line of the table README.md shows, to the digit, as the check `make run` ends
+// with finds it.
+TEST(PmMotorExample, TheRunOfMakeRunPrintsTheTableOfTheReadme) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "pm_motor.qsl", {});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const std::string source = std::string(QUELM_SOURCE_DIR);
+  const std::string check = "'" + source + "/scripts/check-readme-run' '" +
+                            dir.file("QUELM-QSL.log") + "' '" + source + "/README.md' > '" +
+                            dir.file("check.txt") + "' 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << read_file(dir.file("check.txt")) << run.log;
+}
+
 // The examples that build their iron from templates read the steel curve beside themselves: a
 // template would build linear iron for a missing file and the motor's figures would be another
 // motor's (torque 8.84 against 8.35 N m, iron losses 89 against 38 W), so each script copied
@@ -578,7 +592,7 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
 
 // The samples of a table of docs/results.md, the rows "| `name`, `name` | ... | sample |" under
 // the heading: each name with the number of the sample that stands in its place, and the unit of
-// that number's last printed digit.
+// that number's last printed digit (the value rounded to it is the sample).
 std::vector<std::pair<std::string, std::pair<double, double>>> results_table_samples(
     const std::string& heading) {
   const std::string page = read_file(std::string(QUELM_SOURCE_DIR) + "/docs/results.md");
@@ -631,8 +645,9 @@ TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower)
                       "pm_result_sections.qsl");
   for (const auto* samples : {&getval_samples, &sim_data_samples})
     for (const auto& [name, sample] : *samples)
-      EXPECT_NEAR(printed(run.log, "\n" + name + " = "), sample.first, sample.second * (1.0 + 1e-9))
-          << name << "\n" << run.log;
+      EXPECT_TRUE(rounds_to(printed(run.log, "\n" + name + " = "), sample.first, sample.second))
+          << name << " = " << printed(run.log, "\n" + name + " = ") << ", the page " << sample.first
+          << "\n" << run.log;
   for (const char* name : {"pm_result_sections.I7", "cog.poc", "pm_result_sections_001.BCH",
                            "pm_result_sections_002.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;

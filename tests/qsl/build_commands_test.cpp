@@ -113,7 +113,7 @@ TEST_F(ModelCommandTest, FailingBackEndsRaiseScriptErrorsWithTheirMessages) {
   const Case cases[] = {
       {"def_mat_fm_nlin(20, 20, 17, 'M330.MC', 100)",
        "def_mat_fm_nlin(),  Color index out of range 1..16"},
-      {"def_mat_fm_nlin(20, 20, 4, 'nofile.MC', 100)", "def_mat_fm_nlin(), MCV-File not found"},
+      {"def_mat_fm_nlin(20, 20, 4, 'nofile.MC', 100)", "def_mat_fm_nlin(), MCV-File not found: nofile.MC (in the working folder)"},
       {"def_mat_fm_nlin(200, 200, 4, 'M330.MC', 100)",
        "def_mat_fm_nlin(),  Superelement not found"},
       {"def_mat_air(500, 500)", "def_mat_air(),  No superelement at pointer location"},

@@ -8,7 +8,6 @@
 #include <lua.hpp>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,72 +15,25 @@
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl_fixture.h"
+#include "support/command_page.h"
 #include "support/test_support.h"
 
 namespace quelm::qsl {
 namespace command_manual_test {
 namespace {
 
-struct Entry {
-  std::vector<std::string> names;  // the names in backquotes of its heading
-  std::string body;
-  int line = 0;
-};
+using quelm::test::command_entries;
+using quelm::test::command_example;
+using quelm::test::lua_blocks;
+using Entry = quelm::test::CommandEntry;
 
-// The entries of a reference page: a heading "### `a`" or "### `a`, `b`" and the text up to
-// the next heading.
-std::vector<Entry> entries_of(const std::string& page) {
-  std::vector<Entry> entries;
-  std::istringstream in(page);
-  std::string line;
-  int number = 0;
-  bool in_entry = false;
-  while (std::getline(in, line)) {
-    ++number;
-    if (line.rfind("#", 0) == 0) in_entry = false;
-    if (line.rfind("### ", 0) == 0) {
-      Entry e;
-      e.line = number;
-      for (std::size_t a = line.find('`'); a != std::string::npos; a = line.find('`', a + 1)) {
-        const std::size_t b = line.find('`', a + 1);
-        if (b == std::string::npos) break;
-        e.names.push_back(line.substr(a + 1, b - a - 1));
-        a = b;
-      }
-      entries.push_back(e);
-      in_entry = true;
-      continue;
-    }
-    if (in_entry) entries.back().body += line + "\n";
-  }
-  return entries;
-}
-
-// The code blocks marked lua of an entry.
-std::vector<std::string> lua_blocks(const std::string& body) {
-  std::vector<std::string> blocks;
-  const std::string open = "```lua\n";
-  for (std::size_t a = body.find(open); a != std::string::npos; a = body.find(open, a)) {
-    a += open.size();
-    const std::size_t b = body.find("```", a);
-    if (b == std::string::npos) break;
-    blocks.push_back(body.substr(a, b - a));
-    a = b + 3;
-  }
-  return blocks;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
-  return text;
-}
+std::string joined(const std::vector<std::string>& names) { return quelm::test::joined_names(names); }
 
 class CommandManual : public ::testing::Test {
  protected:
   void SetUp() override {
     page_ = quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/commands.md");
-    entries_ = entries_of(page_);
+    entries_ = command_entries(page_);
     for (const std::string& name : qsl_command_names()) registered_.insert(name);
     // The functions of the older language level stand in the manual as the commands do.
     for (const std::string& name : qsl_compatibility_names()) registered_.insert(name);
@@ -117,7 +69,8 @@ TEST_F(CommandManual, EveryEntryNamesRegisteredCommands) {
 
 TEST_F(CommandManual, EveryEntryHasItsParts) {
   ASSERT_FALSE(entries_.empty());
-  const char* const parts[] = {"- Arguments:", "- Returns:", "- Errors:", "- Example:"};
+  // The example's line may name its setting: "- Example, after `quelm -b c_core.qsl`:".
+  const char* const parts[] = {"- Arguments:", "- Returns:", "- Errors:", "- Example"};
   for (const Entry& e : entries_) {
     std::size_t at = 0;
     for (const char* part : parts) {
@@ -128,6 +81,9 @@ TEST_F(CommandManual, EveryEntryHasItsParts) {
       at = found;
     }
     EXPECT_EQ(lua_blocks(e.body).size(), 1u) << joined(e.names) << " has no single example";
+    EXPECT_TRUE(command_example(e).well_formed)
+        << joined(e.names) << ": the line of the example names no setting the page explains, or "
+        << "its Lua block does not follow it: " << command_example(e).line;
   }
 }
 
@@ -161,7 +117,7 @@ TEST_F(CommandManualExamples, TheExamplesThatBuildTheirModelRun) {
   const std::string page =
       quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/commands.md");
   int ran = 0;
-  for (const Entry& e : entries_of(page)) {
+  for (const Entry& e : command_entries(page)) {
     for (const std::string& code : lua_blocks(e.body)) {
       if (code.rfind("global_unit(\"mm\"); nc_rec(", 0) != 0) continue;
       SCOPED_TRACE(joined(e.names));
@@ -176,7 +132,7 @@ TEST_F(CommandManualExamples, TheExamplesThatBuildTheirModelRun) {
 // The reader of the page itself: a page whose entry lacks a part, names an unknown command
 // or holds Lua that does not compile is refused by the checks above.
 TEST(CommandManualReader, FindsNamesPartsAndExamples) {
-  const std::vector<Entry> entries = entries_of(
+  const std::vector<Entry> entries = command_entries(
       "# Title\n## Group\n### `one`, `two`\n- Arguments: none.\n- Example:\n```lua\none()\n```\n"
       "## Next\ntext\n### `three`\n");
   ASSERT_EQ(entries.size(), 2u);
@@ -185,6 +141,44 @@ TEST(CommandManualReader, FindsNamesPartsAndExamples) {
   EXPECT_EQ(entries[0].body.find("text"), std::string::npos);
   EXPECT_EQ(joined(entries[1].names), "three");
   EXPECT_TRUE(lua_blocks(entries[1].body).empty());
+}
+
+// The line of an example and the setting it names; a line the reader does not take is not
+// well formed, so that the test of the examples cannot pass over it.
+TEST(CommandManualReader, ReadsTheSettingOfAnExample) {
+  using quelm::test::ExampleSetting;
+  struct Case {
+    const char* line;
+    bool well_formed;
+    ExampleSetting setting;
+  } cases[] = {
+      {"- Example:", true, {}},
+      {"- Example, after `quelm -b c_core.qsl`:", true, {{"c_core.qsl"}, {}, {}}},
+      {"- Example, after `quelm -b pm_motor.qsl 3 2`, beside `examples/M330.MC`:", true,
+       {{"pm_motor.qsl", "3", "2"}, {}, {"M330.MC"}}},
+      {"- Example, at the end of `quelm -b salient_pole.qsl 4`, beside `examples/turbo`, beside "
+       "`examples/M330.MC`:",
+       true, {{}, {"salient_pole.qsl", "4"}, {"turbo", "M330.MC"}}},
+      {"- Example, beside `examples/M330.MC`:", true, {{}, {}, {"M330.MC"}}},
+      {"- Example (after c_core.qsl):", false, {}},
+      {"- Example, after `c_core.qsl`:", false, {}},
+      {"- Example, beside `M330.MC`:", false, {}},
+      {"- Example, after `quelm -b a.qsl`, after `quelm -b b.qsl`:", false, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Entry> entries =
+        command_entries(std::string("### `one`\n") + c.line + "\n```lua\none()\n```\n");
+    ASSERT_EQ(entries.size(), 1u);
+    const quelm::test::CommandExample example = command_example(entries[0]);
+    EXPECT_EQ(example.line, c.line);
+    EXPECT_EQ(example.well_formed, c.well_formed) << c.line;
+    if (!c.well_formed) continue;
+    EXPECT_TRUE(example.setting == c.setting) << c.line;
+    EXPECT_EQ(example.code, "one()\n") << c.line;
+  }
+  // A line without its block right below it.
+  const std::vector<Entry> loose = command_entries("### `one`\n- Example:\ntext\n```lua\none()\n```\n");
+  EXPECT_FALSE(command_example(loose[0]).well_formed);
 }
 
 }  // namespace

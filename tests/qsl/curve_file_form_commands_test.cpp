@@ -85,10 +85,24 @@ TEST_F(CurveFileFormTest, WindingMaterialTakesATextCurveFile) {
 
 TEST_F(CurveFileFormTest, MissingCurveFileIsReportedInEitherForm) {
   ASSERT_EQ(run(kBlockModel), "") << log();
-  for (const char* name : {"nothing.MC", "nothing.MCA", "nothing.mca"}) {
-    expect_refused(steel_block(name), "def_mat_fm_nlin(), MCV-File not found");
-    expect_refused("def_wdg_material_nl(1, 56e6, '" + std::string(name) + "', 50, 100)",
-                   "def_wdg_material_lin(), MCV-File not found");
+  // The file is named with where it was looked for: the working folder, or the folder the
+  // name gives.
+  struct Case {
+    const char* name;
+    const char* missing;
+  } cases[] = {{"nothing.MC", "nothing.MC (in the working folder)"},
+               {"nothing.MCA", "nothing.MCA (in the working folder)"},
+               {"nothing.mca", "nothing.mca (in the working folder)"},
+               {"nothing", "nothing.MC (in the working folder)"},
+               {"steel/nothing", "steel/nothing.MC"}};
+  for (const Case& c : cases) {
+    const std::string missing = "MCV-File not found: " + std::string(c.missing);
+    const std::string name = c.name;
+    expect_refused(steel_block(name), "def_mat_fm_nlin(), " + missing);
+    expect_refused("def_wdg_material_nl(1, 56e6, '" + name + "', 50, 100)",
+                   "def_wdg_material_lin(), " + missing);
+    expect_refused("def_mat_pm_nlin(20, 20, 1, '" + name + "', 90, 3, 0, 100)",
+                   "def_mat_pm_nlin(), " + missing);
   }
 }
 

@@ -199,14 +199,19 @@ TEST_F(ModelCommands, ASaveModeIsComparedWhole) {
   EXPECT_NE(run("save_model()").find("bad argument #1 to 'save_model'"), std::string::npos);
 }
 
-TEST_F(ModelCommands, AMissingModelFileIsNamedWithoutItsExtension) {
+// The name without its extension, then the file looked for with its folder.
+TEST_F(ModelCommands, AMissingModelFileIsNamedWithoutItsExtensionAndThenWhereItWasLookedFor) {
   struct Case {
     const char* code;
     const char* message;
   };
   const Case cases[] = {
-      {"load_model('rotor')", "ERROR: load_model(), file \"rotor\" does not exist\n"},
-      {"load_model('mesh.msh')", "ERROR: load_model(), file \"mesh\" does not exist\n"},
+      {"load_model('rotor')",
+       "ERROR: load_model(), file \"rotor\" does not exist (looked for ./rotor.I7)\n"},
+      {"load_model('mesh.msh')",
+       "ERROR: load_model(), file \"mesh\" does not exist (looked for ./mesh.msh)\n"},
+      {"load_model('sub/mesh.msh')",
+       "ERROR: load_model(), file \"sub/mesh\" does not exist (looked for sub/mesh.msh)\n"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(command_error(run(c.code))) << c.code;
@@ -245,7 +250,7 @@ TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
   }
   // The model input directory is now sub: the file of the current directory is not taken.
   EXPECT_TRUE(command_error(run("load_model('stator')")));
-  EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist\n"));
+  EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist (looked for sub/stator.I7)\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
 }
 

@@ -130,7 +130,8 @@ TEST_F(ModelFileRun, AFailedModelCommandEndsTheBatchRunWithItsErrorAndLine) {
   };
   const Case cases[] = {
       {"x = 1\nload_model('absent')\n",
-       "ERROR: load_model(), file \"absent\" does not exist\n       job.qsl line 2"},
+       "ERROR: load_model(), file \"absent\" does not exist (looked for ./absent.I7)\n"
+       "       job.qsl line 2"},
       {"load_model('stator')\nload_model('stator')\n",
        "ERROR: Model already opened\n       job.qsl line 2"},
       {"new_model('stator', 'again')\n",

@@ -114,6 +114,7 @@ TEST_F(ContextTest, CompatibilityFunctionsOfTheOlderLanguageLevel) {
   EXPECT_EQ(run("printf('%d items', 3)"), "");
   EXPECT_NE(log().find("3 items\n"), std::string::npos);
   EXPECT_EQ(eval("math.pow(2, 10)"), "1024.0");
+  EXPECT_EQ(eval("math.pow('2', 3)"), "8.0");
   EXPECT_EQ(eval("math.atan2(1, 1) == math.pi / 4"), "true");
   EXPECT_EQ(eval("table.getn({7, 8, 9})"), "3");
   EXPECT_EQ(eval("(function() local n = 0 for w in string.gfind('a b c', '%a') do n = n + 1 end return n end)()"),
@@ -139,9 +140,13 @@ TEST_F(ContextTest, PrintfTakesAnyNumberOfValuesAndReportsItsFaultsAtTheCall) {
       {"x = 1\nprintf('%d and %s', 5)", ":2: bad argument #3 to 'printf' (no value)"},
       {"printf('%d', 'five')", ":1: bad argument #2 to 'printf' (number expected, got string)"},
       {"printf(nil)", ":1: bad argument #1 to 'printf' (string expected, got nil)"},
-      {"x = 1\nmath.pow(nil, 2)", ":2: attempt to perform arithmetic on a nil value (local 'x')"},
-      {"math.atan2()", ":1: bad argument #1 to 'math.atan2' (number expected, got nil)"},
-      {"table.getn(nil)", ":1: attempt to get length of a nil value (local 'list')"},
+      // The arguments by their place, as a command's, never a local of the function's body.
+      {"x = 1\nmath.pow(nil, 2)", ":2: bad argument #1 to 'math.pow' (number expected, got nil)"},
+      {"math.pow(2)", ":1: bad argument #2 to 'math.pow' (number expected, got no value)"},
+      {"math.pow(2, {})", ":1: bad argument #2 to 'math.pow' (number expected, got table)"},
+      {"math.atan2()", ":1: bad argument #1 to 'math.atan2' (number expected, got no value)"},
+      {"math.atan2(1)", ":1: bad argument #2 to 'math.atan2' (number expected, got no value)"},
+      {"table.getn(nil)", ":1: bad argument #1 to 'table.getn' (table expected, got nil)"},
       {"string.gfind()", ":1: bad argument #1 to 'string.gfind' (string expected, got nil)"},
   };
   for (const Case& c : cases) {
@@ -160,6 +165,25 @@ TEST_F(ContextTest, PrintSeparatesWithTabsAndEndsTheLine) {
                 "local ok, e = pcall(print, 1) tostring = keep error(e)")
                 .find("'tostring' must return a string to 'print'"),
             std::string::npos);
+}
+
+// A value whose __tostring gives no text is refused at the script's line of the print; a fault
+// inside the metamethod keeps its own line.
+TEST_F(ContextTest, AFaultOfTheTextOfAPrintedValueNamesTheScriptsLine) {
+  struct Case {
+    const char* script;
+    const char* fault;
+  } cases[] = {
+      {"local t = setmetatable({}, {__tostring = function() return {} end})\nx = 1\nprint(t)",
+       "test\"]:3: '__tostring' must return a string"},
+      {"local t = setmetatable({}, {__tostring = function()\nerror('no text')\nend})\nprint(t)",
+       "test\"]:2: no text"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = run(c.script);
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.script << ": " << error;
+    EXPECT_EQ(error.find("]:4:"), std::string::npos) << error;
+  }
 }
 
 TEST_F(ContextTest, BannerBoxIsDrawnIntoTheLog) {

@@ -14,7 +14,7 @@ class SteppingClock : public calc::CalcClock {
   std::int32_t monotonic_seconds() const override { return seconds_ += 2; }
 
  private:
-  mutable std::int32_t seconds_ = 100;
+  mutable std::int32_t seconds_ = 90000;  // as the program's clock starts
 };
 
 }  // namespace quelm::test

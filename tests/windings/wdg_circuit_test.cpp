@@ -201,7 +201,7 @@ TEST(WindingProperties, CurveFileThatCannotBeFoundIsAnError) {
   r.status =
       lua_def_wdg_material_nl(w.wb, 3e7f, f.dir.file("NOWHERE.MC"), 0.5f, 1.2f, r.message).code;
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.message, "MCV-File not found ");
+  EXPECT_EQ(r.message, "MCV-File not found: " + f.dir.file("NOWHERE.MC"));
   // A magnet characteristic is refused by the attachment of a soft-iron curve.
   r.status = lua_def_wdg_material_nl(w.wb, 3e7f, f.copy("PMFAM.MC"), 0.5f, 1.2f, r.message).code;
   EXPECT_EQ(r.status, 2);

@@ -370,6 +370,8 @@ bool CoggingDriver::movement() {
 
 // 17. The current-waveform file.
 bool CoggingDriver::waveform() {
+  // The run's clock starts here, with or without a current-waveform file.
+  run_.clock();
   if (windings_ == 0) {
     wdg_.key_count = wdg_.count_pos = 0;
   } else if (windings_ == 1) {
@@ -384,7 +386,6 @@ bool CoggingDriver::waveform() {
     const float kept_period = mp_.move_period;
     std::string text;
     ierr_ = open_list_vc_file(0, 0, 0, path, text, waveform_);
-    run_.write_time();
     mp_.move_period = kept_period;
     if (ierr_ != 0) return fail(kPocError);
     s_.model.templates->current_file = path;

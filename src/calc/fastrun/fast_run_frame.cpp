@@ -277,13 +277,23 @@ void FastRun::write_loss_sections(bool losses_too) const {
 }
 
 void FastRun::clock() {
+  if (clock_started_) return;
+  clock_started_ = true;
   std::int32_t hour = 0, minute = 0;
-  time_calc(timer_, hour, minute);
+  start_reading_ = 0;
+  time_calc(start_reading_, hour, minute);
+}
+
+std::int32_t FastRun::timer() const {
+  if (!clock_started_) return 0;
+  std::int32_t seconds = start_reading_, hour = 0, minute = 0;
+  time_calc(seconds, hour, minute);
+  return seconds;
 }
 
 void FastRun::write_time() {
   clock();
-  write_time_calc(result_unit(), timer_);
+  write_time_calc(result_unit(), timer());
 }
 
 void FastRun::end(bool save_par, const std::function<void()>& own_end) {

@@ -201,11 +201,13 @@ class FastRun {
   void write_run_count_lines(int group, int entry) const;
   // The machine parameters and, with `losses_too`, the losses over the movement.
   void write_loss_sections(bool losses_too) const;
-  // The clock of the run: the first reading starts it, a later one gives the seconds since.
+  // The clock of the run: the first call starts it, later ones leave it running (however many
+  // steps of a driver call it, the time is that since the first).
   void clock();
-  // The clock read, and the calculation time block of the result file.
+  // The calculation time block of the result file, the seconds since the clock started.
   void write_time();
-  std::int32_t timer() const { return timer_; }
+  // The whole seconds since the clock started (0 before it has).
+  std::int32_t timer() const;
   // Whether the field of the last solution stays with the model put back.
   void keep_field(bool keep) { keep_field_ = keep; }
   // The model stays as the run leaves it: the end puts no model back.
@@ -242,7 +244,8 @@ class FastRun {
   bool ended_ = false;
   bool failed_ = false;
   void restore_switches() const;
-  std::int32_t timer_ = 0;
+  bool clock_started_ = false;
+  std::int32_t start_reading_ = 0;
 };
 
 }  // namespace quelm::calc

@@ -13,6 +13,12 @@ namespace calc_timer {
 namespace {
 
 constexpr std::int32_t kLongestReported = 10000;  // seconds
+// The first reading of the monotonic count: that of the clock of the month at 01:00 of its
+// first day, the smallest a started timer of that clock holds. A started timer, not stopped
+// yet, is so always above the longest time written: a driver that writes it right after the
+// start (the cogging run at its current-waveform file) writes nothing, as its result file's
+// time block belongs at the end.
+constexpr std::int32_t kFirstReading = 86400 + 3600;
 
 std::int64_t steady_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -35,7 +41,8 @@ LocalTimeOfDay CalcClock::local_time() const {
 }
 
 std::int32_t CalcClock::monotonic_seconds() const {
-  return static_cast<std::int32_t>((calc_timer::steady_ns() - origin_ns_) / 1000000000) + 1;
+  return static_cast<std::int32_t>((calc_timer::steady_ns() - origin_ns_) / 1000000000) +
+         calc_timer::kFirstReading;
 }
 
 void time_calc_sec(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute,

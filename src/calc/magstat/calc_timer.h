@@ -23,8 +23,9 @@ class CalcClock {
   CalcClock();
   virtual ~CalcClock() = default;
   virtual LocalTimeOfDay local_time() const;
-  // Whole seconds since the clock was made, counted from 1 (never 0, which marks a timer that
-  // is not started).
+  // Whole seconds since the clock was made, counted from 90000 (the clock of the month at
+  // 01:00 of its first day): never 0, which marks a timer that is not started, and a started
+  // timer lies above the 10000 seconds that write_time_calc writes at most.
   virtual std::int32_t monotonic_seconds() const;
 
  private:

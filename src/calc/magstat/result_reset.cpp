@@ -23,6 +23,23 @@ void lua_clear_fe_results() {
   s.calc.multi_ctrl->n_cur = 0;
   s.calc.multi_ctrl->n_beta = 0;
   *s.calc.result_values = CalcResultValues{};
+  // The result blocks of the last runs: the current and current angle by which the loss mask
+  // names the stored simulations, the grids over current and angle steps of the multi-position
+  // and motor-simulation runs and the per-step flux tables of the motor simulations.
+  CalcResults& r = *s.calc.results;
+  r.snapshot_current.fill(0.0f);
+  r.snapshot_beta.fill(0.0f);
+  r.curve_max_tab = {};
+  MotorSimResults& ms = r.motor_sim;
+  for (MotorSimGrid* g : {&ms.volt_fund, &ms.psi_step, &ms.volt_phase, &ms.torque_mean,
+                          &ms.torque_ripple})
+    *g = {};
+  ms.ripple_order = {};
+  MotorFluxTables& ft = ms.flux_tables;
+  ft.cur.fill(0.0f);
+  ft.psa.fill(0.0f);
+  ft.emk.fill(0.0f);
+  ft.torq.fill(0.0f);
   IdentGrid& grid = *s.calc.ident_grid;
   grid.currents.fill(0.0f);
   grid.magnet_flux.fill(0.0f);

@@ -6,7 +6,9 @@ namespace quelm::calc {
 
 // Zeroes the node potentials of the nodes in use (free slots keep theirs), the number of stored
 // move positions, the step counters of the identification and multi-position runs, the
-// machine results, the identification grid and the node counts of the stored potential sets.
+// machine results, the identification grid, the stored simulations' current and angle, the
+// result grids of the multi-position and motor-simulation runs, the motor simulations' flux
+// tables and the node counts of the stored potential sets.
 void lua_clear_fe_results();
 
 }  // namespace quelm::calc

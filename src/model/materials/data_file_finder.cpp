@@ -130,4 +130,9 @@ bool find_curve_file(std::string_view name, std::string& path) {
   return false;
 }
 
+std::string curve_file_missing(std::string_view path) {
+  const bool here = path.find(kPathSep) == std::string_view::npos;
+  return "MCV-File not found: " + std::string(path) + (here ? " (in the working folder)" : "");
+}
+
 }  // namespace quelm::model

@@ -36,4 +36,10 @@ int find_data_file(std::string& name, int kind, std::string& path, std::string& 
 // the name in `path`.
 bool find_curve_file(std::string_view name, std::string& path);
 
+// The failure of a script's curve file that `find_curve_file` did not find: "MCV-File not
+// found: " and the file it looked for (the directory searched and the name; a name without a
+// directory "(in the working folder)"), so that the script's log names the file and where it
+// was looked for.
+std::string curve_file_missing(std::string_view path);
+
 }  // namespace quelm::model

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_node_chains.h"
@@ -243,6 +244,13 @@ std::string_view up_to_blank(std::string_view s) { return s.substr(0, s.find(' '
 
 // Attaches one curve; its key and linear permeability go into the record. The status of the
 // attachment (0 attached).
+// The message of curve k that could not be attached, with the file the input names for it.
+std::string curve_message(std::size_t k, std::string_view name) {
+  const std::string_view file = trimmed(name);
+  if (file.empty()) return std::string(kCurveMessages[k]);
+  return std::string(kCurveMessages[k]) + " (" + std::string(file) + ")";
+}
+
 int attach_curve(SpRotorCommon& sp, std::size_t k, const std::string& name) {
   if (name.empty()) return kAttachNotFound;
   int key = 0, status = 0;
@@ -301,7 +309,7 @@ int adapt_model(SpRotorCommon& sp, std::string& message) {
     errors[k] = attach_curve(sp, k, sp.sp_new_curve_names[k]);
   }
   for (std::size_t k = 0; k < 6; ++k)
-    if (changed[k] && errors[k] != 0) return end_with(kCurveMessages[k], message);
+    if (changed[k] && errors[k] != 0) return end_with(curve_message(k, sp.sp_new_curve_names[k]), message);
   model_machine_words(sp);
   const SpWorkValues& v = sp.v;
   const double angle = v.ALPHAX - sp.TAUP / 2.0 + 2.0 * kPiDouble / v.N1;
@@ -364,7 +372,7 @@ int build_model(SpRotorCommon& sp, std::string& message, SpPitchPoints& g, bool&
   for (std::size_t k = 0; k < 6; ++k)
     if (k < 5 || shaft) errors[k] = attach_curve(sp, k, sp.sp_curve_names[k]);
   for (std::size_t k = 0; k < 6; ++k)
-    if (errors[k] != 0) return end_with(kCurveMessages[k], message);
+    if (errors[k] != 0) return end_with(curve_message(k, sp.sp_curve_names[k]), message);
   const std::string model_name = get_model_name(255);
   sp.sp_model_name = std::string(up_to_blank(model_name));
   sp.sp_model_name_len = static_cast<std::int32_t>(sp.sp_model_name.size());

@@ -81,7 +81,8 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
   if (!colour_ok(colour)) return qsl_fail(1, kColourRange, status, message);
   if (fill_factor > 20.0f) fill_factor /= 100.0f;
   std::string path;
-  if (!model::find_curve_file(curve_file, path)) return qsl_fail(2, kFileNotFound, status, message);
+  if (!model::find_curve_file(curve_file, path))
+    return qsl_fail(2, model::curve_file_missing(path), status, message);
   int key = 0;
   float mu_r = 0.0f, remanence = 0.0f;
   std::string attach_text;
@@ -111,7 +112,8 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
   message.clear();
   if (!colour_ok(colour)) return qsl_fail(1, kColourRange, status, message);
   std::string path;
-  model::find_curve_file(curve_file, path);
+  if (!model::find_curve_file(curve_file, path))
+    return qsl_fail(2, model::curve_file_missing(path), status, message);
   int key = 0;
   float mu_r = 0.0f, br = 0.0f;
   std::string attach_text;

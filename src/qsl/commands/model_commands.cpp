@@ -141,7 +141,12 @@ int qsl_load_model(lua_State* L) {
   if (!file_exists(load_path(name))) {
     if (!qsl_state().script_directory && current_dir().empty())
       qsl_error(L, "unable to get current working directory");
-    qsl_error(L, "load_model(), file \"" + stem + "\" does not exist");
+    // The file looked for, with its folder, names what is missing (a mesh file's extension
+    // too, which the name of the message leaves out).
+    const std::string path = load_path(name);
+    const bool here = path.find('/') == std::string::npos;
+    qsl_error(L, "load_model(), file \"" + stem + "\" does not exist (looked for " + path +
+                     (here ? " in the working folder)" : ")"));
   }
   if (qsl_get_verbosity(L) > 0) qsl_printf("Load model \"%s\"\n", stem.c_str());
   int status = 0;

@@ -2,11 +2,25 @@
 
 #include <lua.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
+
+namespace {
+
+// Whether an error text begins with the place it was raised at ("name:line: ").
+bool has_place(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  std::size_t k = colon + 1;
+  while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+  return k > colon + 1 && k < text.size() && text[k] == ':';
+}
+
+}  // namespace
 
 int qsl_print_command(lua_State* L) {
   int n = lua_gettop(L);
@@ -14,7 +28,16 @@ int qsl_print_command(lua_State* L) {
   for (int i = 1; i <= n; ++i) {
     lua_pushvalue(L, -1);
     lua_pushvalue(L, i);
-    lua_call(L, 1, 1);
+    // A fault of the conversion raised in the library, without a place ("'__tostring' must
+    // return a string"), is the script's at the line of this print.
+    if (lua_pcall(L, 1, 1, 0) != LUA_OK) {
+      if (lua_type(L, -1) == LUA_TSTRING && !has_place(lua_tostring(L, -1))) {
+        luaL_where(L, 1);
+        lua_insert(L, -2);
+        lua_concat(L, 2);
+      }
+      return lua_error(L);
+    }
     std::size_t len = 0;
     const char* s = lua_tolstring(L, -1, &len);
     if (s == nullptr) return luaL_error(L, "'tostring' must return a string to 'print'");

@@ -87,7 +87,12 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
 
   std::string found, finder_message;
   find_dxf_file(trimmed(name), found, status, finder_message, 80);
-  if (status > 0) return call.say(" dxf- file not found ");
+  if (status > 0) {
+    // The drawing the script names, with where it was looked for.
+    const std::string file(trimmed(name));
+    const bool here = file.find('/') == std::string::npos;
+    return call.say(" dxf- file not found: " + file + (here ? " (in the working folder)" : ""));
+  }
   if (trim_len(found) < 2) return call.fail(" dxf- file LENGTH < 2 ");
   if (nlayers > kMaxLayerFlags)
     return call.fail(" Number of layers > 50 ");  // the layer flags hold 50 entries

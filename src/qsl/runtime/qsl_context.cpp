@@ -94,10 +94,13 @@ const DefaultTable kDefaultTables[] = {
 // names. Each hands its work to the function of today's library; a fault is the script's, at
 // the line of the call and under the function's own name (not a line of this chunk, not the
 // name of the library function; no tail call, so that the call's line stays on the stack).
-// `printf` takes any number of values.
+// Their arguments are checked as a command's are, "bad argument #2 to 'math.pow' (number
+// expected, got no value)", not left to the library function, which would name its own local
+// ('y') or take a missing value for its default (math.atan's x of 1). `printf` takes any number
+// of values.
 constexpr const char* kCompatibilityNames[] = {"printf", "math.pow", "math.atan2", "table.getn",
                                                "string.gfind"};
-constexpr const char* kCompatibilityFunctions = R"(
+constexpr const char* kCompatibilityFunctions = R"lua(
 local function call(name, f, ...)
   local result = table.pack(pcall(f, ...))
   if not result[1] then
@@ -107,12 +110,34 @@ local function call(name, f, ...)
   end
   return table.unpack(result, 2, result.n)
 end
+local function check(name, count, kind, ...)
+  local given = select('#', ...)
+  for n = 1, count do
+    local v = select(n, ...)
+    if not (type(v) == kind or (kind == "number" and tonumber(v) ~= nil)) then
+      local got = n > given and "no value" or type(v)
+      error(string.format("bad argument #%d to '%s' (%s expected, got %s)", n, name, kind, got), 3)
+    end
+  end
+end
 function printf(fmt, ...) print(call("printf", string.format, fmt, ...)) end
-function math.pow(x, y) return (call("math.pow", function(x, y) return x ^ y end, x, y)) end
-function math.atan2(y, x) return (call("math.atan2", math.atan, y, x)) end
-function table.getn(list) return (call("table.getn", function(list) return #list end, list)) end
+function math.pow(...)
+  check("math.pow", 2, "number", ...)
+  local x, y = ...
+  return (call("math.pow", function(x, y) return x ^ y end, x, y))
+end
+function math.atan2(...)
+  check("math.atan2", 2, "number", ...)
+  local y, x = ...
+  return (call("math.atan2", math.atan, y, x))
+end
+function table.getn(...)
+  check("table.getn", 1, "table", ...)
+  local list = ...
+  return (call("table.getn", function(list) return #list end, list))
+end
 function string.gfind(s, p) return (call("string.gfind", string.gmatch, s, p)) end
-)";
+)lua";
 
 void reset_runtime_state() {
   QslState& s = qsl_state();

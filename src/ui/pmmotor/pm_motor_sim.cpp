@@ -62,6 +62,9 @@ bool ask(const char* question, int preselected) {
 void end_steps(PmSimFlags& f, std::int32_t timer, int orientation) {
   ProgramState& s = state();
   io::FileUnits& units = *s.io.file_units;
+  // `timer` holds the clock's reading at the start: the block gets the seconds since then.
+  std::int32_t hour = 0, minute = 0;
+  calc::time_calc(timer, hour, minute);
   if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
   if (f.error > 0 && f.error != kKeepModel) store::rest_wrkbuf_tmp();
   calc::close_fast_run_files(units, f.side_files, calc::RunFiles::Keep);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/machine_param.h"
@@ -16,6 +18,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "support/stepping_clock.h"
 
 namespace quelm::calc {
 namespace fast_run_frame_test {
@@ -49,6 +52,26 @@ TEST(FastRunFrame, TheSpeedOfARotationThatGivesNoneIs3000) {
     EXPECT_EQ(state().calc.multi_ctrl->calc_speed, c.speed);
     run.end(false);
   }
+}
+
+// The drivers start the clock in their first step and may read it again in later ones: the
+// run's time is that since the first call, whichever number of steps called it (a clock that
+// took every call for a start or an end gave the reading itself after an odd number, and the
+// result file no time block). The stepping clock moves on by 2 s at every reading.
+TEST(FastRunFrame, TheRunsTimeCountsFromTheFirstCallOfItsClock) {
+  std::unique_ptr<CalcClock> kept = std::move(state().calc.clock);
+  state().calc.clock = std::make_unique<quelm::test::SteppingClock>();
+  for (int calls : {1, 2, 3}) {
+    const FastRunServices services;
+    Call call;
+    FastRun run(services, call.records(80));
+    EXPECT_EQ(run.timer(), 0) << "before the clock started";
+    for (int k = 0; k < calls; ++k) run.clock();
+    EXPECT_EQ(run.timer(), 2) << calls << " calls";
+    EXPECT_EQ(run.timer(), 4) << calls << " calls, read again";
+    run.end(false);
+  }
+  state().calc.clock = std::move(kept);
 }
 
 TEST(FastRunFrame, AFailureEndsTheRunAndPutsBackWhatTheCallFound) {

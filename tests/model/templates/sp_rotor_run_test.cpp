@@ -56,7 +56,8 @@ TEST_F(SpRotorRun, AnEndLeavesModelAndModelSetAsTheyWere) {
       {"DI1", "1.0", "E16: The inner diameter .GE. the outer diameter!"},
       {"H_SCHR", "0.07", "E17: H_SCHR .GE. HSCH => wrong!"},
       {"SINUS", "2", "E20: You did not choose a pole type!"},
-      {"MAG_SJMAG", "none.MC", "E35: You took a not existing magnetic curve for MAG_SJMAG!"},
+      {"MAG_SJMAG", "none.MC",
+       "E35: You took a not existing magnetic curve for MAG_SJMAG! (none.MC)"},
       {"MAG_WELLE", "", "E39: You took a not existing magnetic curve for MAG_WELLE!"},
   };
   for (const Case& c : cases) {
@@ -256,7 +257,7 @@ TEST_F(SpRotorAdapt, AChangedCurveThatDoesNotExistEndsTheRun) {
   int status = 0;
   sp_rotor_main(status, message);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(message, "E36: You took a not existing magnetic curve for MAG_LZMAG!");
+  EXPECT_EQ(message, "E36: You took a not existing magnetic curve for MAG_LZMAG! (missing.MC)");
   EXPECT_EQ(sp().sp_curve_names[2], curve);
 }
 

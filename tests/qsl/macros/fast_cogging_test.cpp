@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "model/windings/winding_tables.h"
 #include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/sm_motor_fixture.h"
+#include "support/stepping_clock.h"
 
 namespace quelm::qsl::test {
 namespace fast_cogging_test {
@@ -103,6 +105,9 @@ TEST_F(FastCogging, NoLoadRunGivesTheCoggingPeriodTheTorqueCurveAndThePhaseAngle
   build_motor();
   constexpr int kSteps = 25;
   ASSERT_EQ(run(variables(-kSteps, kPeriodDeg)), "");
+  // A clock that moves on at every reading: the run takes seconds, and its time block is
+  // written.
+  state().calc.clock = std::make_unique<quelm::test::SteppingClock>();
   std::string message;
   ASSERT_GE(cogg_calc(message), 1) << message << log();
   const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
@@ -143,10 +148,16 @@ TEST_F(FastCogging, NoLoadRunGivesTheCoggingPeriodTheTorqueCurveAndThePhaseAngle
   const std::string result = last_result_file();
   EXPECT_NE(result.find("Current Angles defined from no-load test :"), std::string::npos);
   EXPECT_NE(result.find("Machine excitation:"), std::string::npos);
-  // The machine data and loading section closes the result, before the calculation time.
+  // The machine data and loading section closes the result, before the calculation time,
+  // which stands once, as the last block (the timer started at the current-waveform file
+  // holds no elapsed time yet and writes none after the header).
   const std::size_t loading = result.find("Machine Data: ");
   ASSERT_NE(loading, std::string::npos);
   EXPECT_GT(loading, result.find("Current Angles defined from no-load test :"));
+  const std::size_t time = result.find(" Calculation time [sec]:");
+  ASSERT_NE(time, std::string::npos) << result;
+  EXPECT_GT(time, loading);
+  EXPECT_EQ(result.find(" Calculation time [sec]:", time + 1), std::string::npos) << result;
 
   // What the run leaves: the history slot, the positions, the cogging value.
   const model::CadParamHistory::Slot& h = state().model.cad_history->slot(9);

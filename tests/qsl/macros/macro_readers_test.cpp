@@ -225,7 +225,8 @@ TEST_F(DxfScript, ADrawingThatCannotBeReadIsRefused) {
     const char* error;
   };
   const Case cases[] = {
-      {"", 3, "pre_models(),  dxf- file not found"},
+      // A drawing that is not there is named with where it was looked for.
+      {"", 3, "pre_models(),  dxf- file not found: none.dxf (in the working folder)"},
       {"nolayer.dxf", 1, "pre_models(),  dxf- file not found"},
       {"layers10.dxf", 51, "pre_models(),  Number of layers > 50"},
   };

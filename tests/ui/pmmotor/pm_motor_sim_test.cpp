@@ -36,6 +36,7 @@
 #include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
+#include "support/stepping_clock.h"
 #include "calc/eval/run_side_files.h"
 #include "ui/stagemenus/stage_menu_log.h"
 
@@ -117,6 +118,8 @@ class PmMotorSim : public quelm::test::MaskScreen {
 
 TEST_F(PmMotorSim, UnattendedTheRunTakesThePathFromTheStoredResults) {
   three_windings();
+  // The elapsed-time block is written for a run of a second or more.
+  state().calc.clock = std::make_unique<quelm::test::SteppingClock>();
   control().batch_mode = 1;
   sink_->unattended = true;
   std::string title = blank_pad(" PM-Motor Simulation", 80);

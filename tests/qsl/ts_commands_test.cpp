@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,8 +15,10 @@
 #include "qsl_fixture.h"
 #include "ts/slide_interface.h"
 #include "ts/ts_ring_mesh.h"
+#include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 #include "ts/ts_system.h"
+#include "ts/ts_wdg_model.h"
 
 namespace quelm::qsl::test {
 namespace {
@@ -70,6 +73,47 @@ TEST_F(TsCommands, RunFailuresAndAStepBeforeTheInitialisationAreScriptErrors) {
   }
   EXPECT_FALSE(run("calc_field_ts(0, 0.01)").empty());
   EXPECT_EQ(run("calc_field_ts_finish(1, 2)"), "");
+}
+
+// The stepwise start and the start currents have no value of their own: the script gets back
+// the last argument it gave, as it gave it.
+TEST_F(TsCommands, StartAndStartCurrentsGiveBackTheirLastArgument) {
+  ts::test::RingSpec spec;
+  spec.radii = {0.02f, 0.025f, 0.03f};
+  ts::test::make_ring_mesh(spec);
+  ts::test::add_wire(1, 0.1f, 2.0f);
+  // A step that takes every step as it is proposed, doubling the next up to the largest.
+  ts::TsServices& sv = ts::ts_state().services;
+  sv.step_dvp = [](int, float& new_dt, float& dt_used, int& repeat, float, float, float,
+                   float dt_max, float) -> Status {
+    ts::TsState& s = ts::ts_state();
+    dt_used = s.dt;
+    repeat = 0;
+    new_dt = std::min(2.0f * s.dt, dt_max);
+    s.not_init = 0;
+    return {};
+  };
+  sv.step_dvp_it = sv.step_dvp;
+  struct Case {
+    const char* code;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"r = calc_field_ts_init(1e-4, 1e-3)", "0.001"},
+      {"r = calc_field_ts_init(1e-4, 1e-3, 0.02, 0.2)", "0.2"},
+      {"r = calc_field_ts_init(1e-4, 1e-3, '0.02')", "0.02"},
+      {"calc_field_ts_finish() r = calc_field_ts(0, 0.02, 0.001, 1e-3, 1e-3) "
+       "r = calc_start_currents(0.005, 0.015)",
+       "0.015"},
+      {"r = calc_start_currents(0.005, 0.015, 'avg')", "avg"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(std::string("r = nil ") + c.code), "") << c.code;
+    EXPECT_EQ(eval("r"), c.result) << c.code;
+  }
+  ts::calc_field_ts_finish();
+  sv.step_dvp = nullptr;
+  sv.step_dvp_it = nullptr;
 }
 
 TEST_F(TsCommands, SettingsAreStoredAsGiven) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <lua.hpp>
 #include <string>
+#include <vector>
 
 #include "base/text_helpers.h"
+#include "qsl/backends/lua_model_files.h"
+#include "qsl/backends/lua_set_dir.h"
 #include "qsl/macros/post_models.h"
 #include "qsl/macros/pre_models.h"
 #include "qsl/macros/run_models.h"
@@ -14,22 +17,60 @@
 
 namespace quelm::qsl {
 
-int qsl_pre_models(lua_State* L) {
-  const std::string name = blank_pad(luaL_checkstring(L, 1), 20);
+namespace {
+
+constexpr int kPreModelsMaxArgs = 5;  // the name and up to four strings
+
+}  // namespace
+
+int pre_models_direct(std::string_view name, std::string& message,
+                      const std::vector<std::string>& further) {
+  const std::string padded = blank_pad(name, 20);
   int status = 0;
+  std::string text;
+  if (further.empty()) {
+    lua_pre_models(padded, status, text);
+  } else if (further.size() == 1) {
+    // The array form: the six squares into the script array the string names.
+    pre_models_test_array(padded, status, text, further.front());
+  } else {
+    status = 1;
+    text = "invalid number of arguments";
+  }
+  message = status == 0 ? std::string() : std::string(trimmed(text));
+  return status;
+}
+
+int qsl_pre_models(lua_State* L) {
+  const int count = lua_gettop(L);
+  const char* name = luaL_checkstring(L, 1);
+  const bool trace = qsl_trace_on(L);
+  if (trace) qsl_printf("Preprocessing CAD model %s\n", name);
+  if (count > kPreModelsMaxArgs) {
+    if (trace) qsl_printf(" num args %d\n", count);
+    qsl_print("\n");
+    qsl_error(L, "pre_models(),  invalid number of args (0<= n <=5)");
+  }
+  std::vector<std::string> further;
+  for (int arg = 2; arg <= count; ++arg) further.emplace_back(luaL_checkstring(L, arg));
   std::string message;
-  lua_pre_models(name, status, message);
-  const std::string text = "pre_models(), " + std::string(trimmed(message));
-  if (status > 0) qsl_error(L, text);
-  if (status == -3) {
+  int status = pre_models_direct(name, message, further);
+  if (status == kDxfCaptureStatus) {
+    // The join ended the capture of the drawing: the run ends the program when the script ends.
+    qsl_printf("   %s\n", message.c_str());
     qsl_print("DXF Export done.\n");
+    qsl_state().exit_request = 1;
+    qsl_print("\n");
     status = 0;
-  } else if (status < 0) {
+  } else if (status != 0) {
+    qsl_print("\n");
+    const std::string text = "pre_models(), " + message;
+    if (status > 0) qsl_error(L, text);
+    // A warning's status is returned, as the commands of the same macros return it
+    // (pre_models("connect_models") as connect_models()).
     qsl_warning(L, text);
   }
-  // A warning's status is returned, as the commands of the same macros return it
-  // (pre_models("connect_models") as connect_models()).
-  lua_pushinteger(L, std::min(status, 0));
+  lua_pushinteger(L, status);
   return 1;
 }
 

@@ -21,6 +21,8 @@ constexpr std::size_t kRunMessageLength = 60;
 constexpr std::size_t kExportMessageLength = 200;
 constexpr std::size_t kPictureNameLength = 100;
 constexpr int kDefaultModes = 20;
+constexpr int kExportFileExists = 1;          // "File already exist"
+constexpr int kExportNegativeEigenvalue = 2;  // "Eigenvalue negativ, no eigenvector stored"
 
 CallStatus run_call(int status, const std::string& text, std::size_t length = kRunMessageLength) {
   CallStatus call(length);
@@ -254,9 +256,14 @@ int qsl_movie_of_eigenform(lua_State* L) {
 int qsl_export_eigenvectors(lua_State* L) {
   const int normalise = qsl_int_arg(L, 1), mode = qsl_int_arg(L, 2);
   const std::string file = luaL_checkstring(L, 3);
-  qsl_print("Export eigenvectors\n");
   std::string text;
   const int status = export_eigenvectors(normalise, mode, file, text);
+  const std::string said = "export_eigenvectors(), " + std::string(trimmed(text));
+  // A file of that name is not overwritten: the script learns it as an error. A mode without a
+  // positive eigenvalue has no eigenvector to store: a warning, and the status.
+  if (status == kExportFileExists) qsl_error(L, said + "\n");
+  if (status == kExportNegativeEigenvalue) qsl_warning_print(said);
+  else qsl_print("Export eigenvectors\n");
   lua_pushnumber(L, status);
   return 1;
 }

@@ -33,6 +33,14 @@ std::string inertia_refusal(double inertia) {
   return "argument 1 must not be negative (" + number_text(inertia) + ")";
 }
 
+// The result of the commands without a value of their own: the last argument the script gave
+// them, as it stood (none without arguments).
+int last_argument(lua_State* L, int given) {
+  if (given <= 0) return 0;
+  lua_pushvalue(L, given);
+  return 1;
+}
+
 float opt_real(lua_State* L, int arg, double fallback) {
   return static_cast<float>(luaL_optnumber(L, arg, fallback));
 }
@@ -149,6 +157,7 @@ int qsl_calc_field_ts_dvp(lua_State* L) { return whole_run_command(L, ts::calc_f
 int qsl_calc_field_ts_dcur(lua_State* L) { return whole_run_command(L, ts::calc_field_ts_dcur); }
 
 int qsl_calc_field_ts_init(lua_State* L) {
+  const int given = lua_gettop(L);
   check_sliding_radius(L, "calc_field_ts_init");
   const float dt_min = static_cast<float>(luaL_checknumber(L, 1));
   const float dt_max = static_cast<float>(luaL_checknumber(L, 2));
@@ -160,7 +169,7 @@ int qsl_calc_field_ts_init(lua_State* L) {
     if (qsl_trace_on(L)) qsl_print("\n");
     qsl_error(L, "\ncalc_field_ts_init(),\n" + std::string(trimmed(text)));
   }
-  return 0;
+  return last_argument(L, given);
 }
 
 int qsl_calc_field_ts_step(lua_State* L) {
@@ -207,6 +216,7 @@ int qsl_set_ext_torque(lua_State* L) {
 }
 
 int qsl_calc_start_currents(lua_State* L) {
+  const int given = lua_gettop(L);
   const float t_from = static_cast<float>(luaL_checknumber(L, 1));
   const float t_to = static_cast<float>(luaL_checknumber(L, 2));
   if (lua_gettop(L) == 3) luaL_checkstring(L, 3);
@@ -218,7 +228,7 @@ int qsl_calc_start_currents(lua_State* L) {
     if (qsl_trace_on(L)) qsl_print("\n");
     qsl_error(L, "\ncalc_start_currents(),\n" + std::string(trimmed(text)));
   }
-  return 0;
+  return last_argument(L, given);
 }
 
 }  // namespace quelm::qsl

@@ -194,6 +194,25 @@ TEST(ModelFile, SavingWithoutAModelFileWritesNothing) {
   EXPECT_EQ(state().io.model_file->message, "Model file refused: no model file is open");
 }
 
+// Both forms leave the path count at its limit of 3 and the movement flag false, although the
+// text form holds neither.
+TEST(ModelFile, EitherFormLimitsThePathsAndClearsTheMovementFlag) {
+  struct Case {
+    const char* name;
+    int form;
+  };
+  for (const Case& c : {Case{"binary", kBinary}, Case{"text", kAscii}}) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    build_small_model();
+    state().calc.multi_ctrl->movement_flag = true;
+    state().calc.move_paths->count = 5;
+    ASSERT_EQ(store::write_model_file(dir.file("m.I7"), c.form), store::kModelFileOk);
+    EXPECT_FALSE(state().calc.multi_ctrl->movement_flag);
+    EXPECT_EQ(state().calc.move_paths->count, 3);
+  }
+}
+
 TEST(ModelFile, TheSaveSetsTheReservedWordsAndTheWindingTurns) {
   ScratchDir dir;
   build_small_model();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +59,25 @@ void change(const test::SampleModel& m) {
   d.wb_table.nturns[static_cast<std::size_t>(m.wb)] = 3.0f;
   set_ts_words(m.wb, 5);
   model::del_grp(1);
+}
+
+// The records of the "stp" file, and the file rewritten with the given records.
+std::vector<std::vector<std::byte>> stp_records() {
+  UnitTable& units = *state().io.units;
+  const int unit = state().io.file_units->work_unit(WorkFile::Stp);
+  units.rewind(unit);
+  std::vector<std::vector<std::byte>> recs;
+  std::vector<std::byte> r;
+  while (units.read_record(unit, r) == kIostatOk) recs.push_back(r);
+  return recs;
+}
+
+void write_stp_records(const std::vector<std::vector<std::byte>>& recs) {
+  UnitTable& units = *state().io.units;
+  const int unit = state().io.file_units->work_unit(WorkFile::Stp);
+  units.rewind(unit);
+  for (const auto& rec : recs) units.write_record(unit, rec);
+  units.endfile(unit);
 }
 
 struct Place {
@@ -127,23 +147,68 @@ TEST(TsWorkBuffer, AnEmptyShortOrForeignBufferIsRefusedAndTheModelStays) {
     store::file_fem_open("motor.I7", kModeNew, 1);
     build_sample_model();
     ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
-    UnitTable& units = *state().io.units;
-    const int unit = state().io.file_units->work_unit(WorkFile::Stp);
-    units.rewind(unit);
-    std::vector<std::vector<std::byte>> recs;
-    std::vector<std::byte> r;
-    while (units.read_record(unit, r) == kIostatOk) recs.push_back(r);
+    std::vector<std::vector<std::byte>> recs = stp_records();
     if (dm.keep_records >= 0) recs.resize(static_cast<std::size_t>(dm.keep_records));
     else recs = {std::vector<std::byte>(12, std::byte{0x41})};
-    units.rewind(unit);
-    for (const auto& rec : recs) units.write_record(unit, rec);
-    units.endfile(unit);
+    write_stp_records(recs);
     model::test::add_node(2.0f, 2.0f);
     const DbFingerprint before;
     testing::internal::CaptureStderr();
     EXPECT_NE(store::rest_wrkbuf_ts(), store::kModelFileOk);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(DbFingerprint() == before);
+  }
+}
+
+// The "stp" file: the header with the four group words at its end, the winding record of
+// 60 bytes per slot after the twelve geometry and mesh records, the groups and the group of
+// every winding after it, the node words last; a file that ends before the node words gives
+// the model back with the node words as they are.
+TEST(TsWorkBuffer, TheFileHoldsItsThirtyEightRecordsAndMayEndBeforeTheNodeWords) {
+  struct Case {
+    const char* name;
+    std::size_t keep_records;
+    bool node_words_back;
+  };
+  for (const Case& c : {Case{"whole", 38, true}, Case{"without node words", 37, false}}) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    dir.enter();
+    store::file_fem_open("motor.I7", kModeNew, 1);
+    const test::SampleModel m = build_sample_model();
+    set_ts_words(m.wb, 0);
+    const DbFingerprint before;
+    const std::string words = ts_words(m.wb);
+    ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+
+    std::vector<std::vector<std::byte>> recs = stp_records();
+    const model::ModelDb& d = model::db();
+    const auto windings = static_cast<std::size_t>(d.wb_table.hwm);
+    ASSERT_EQ(recs.size(), 38u);
+    EXPECT_EQ(recs[0].size(), 73u * 4u);
+    std::int32_t group_hwm = 0;
+    std::memcpy(&group_hwm, recs[0].data() + 70 * 4, 4);
+    EXPECT_EQ(group_hwm, d.grp_table.hwm);
+    EXPECT_EQ(recs[13].size(), 60u * windings);
+    EXPECT_EQ(recs[14].size(), 12u * static_cast<std::size_t>(d.grp_table.hwm));
+    EXPECT_EQ(recs[15].size(), 2u * windings);
+    EXPECT_EQ(recs[37].size(), 4u * static_cast<std::size_t>(d.nod_table.hwm));
+
+    recs.resize(c.keep_records);
+    write_stp_records(recs);
+    change(m);
+    ASSERT_EQ(store::rest_wrkbuf_ts(), store::kModelFileOk);
+    EXPECT_TRUE(DbFingerprint() == before);
+    const model::ModelDb& back = model::db();  // the restore puts a new database in place
+    EXPECT_EQ(back.wb_table.nturns[static_cast<std::size_t>(m.wb)], 12.5f);
+    // The node words of the save, or those of the change when the file holds none.
+    const int shift = c.node_words_back ? 0 : 5;
+    for (int n = 1; n <= back.nod_table.hwm; ++n)
+      EXPECT_EQ(back.nod_table.eq_word2[static_cast<std::size_t>(n)], n * 7 + shift) << "node " << n;
+    if (c.node_words_back) {
+      EXPECT_EQ(ts_words(m.wb), words);
+    }
   }
 }
 

@@ -106,7 +106,8 @@ void read_and_run(CalcCall& c) {
     if (radius_1 != 0.0f) mp.fc_radius = radius_1 / 1000.0f;
     mp.fc_radius2 = radius_2 / 1000.0f;
     if (mp.fc_radius2 == mp.fc_radius) mp.fc_radius2 = 0.0f;
-    c.par[7] = radius_1;
+    // The radius the run takes: the model's when the script gives 0.
+    c.par[7] = mp.fc_radius * 1000.0f;
     c.par[8] = mp.fc_radius2 * 1000.0f;
     if (mp.fc_radius2 == 0.0f) {
       // A machine with an excitation winding takes its no-load excitation current here.

@@ -29,12 +29,16 @@ constexpr const char* kTsBufferName = "Time-stepping buffer";
 
 TsWorkBuffer& tsb() { return *state().store.ts_buffer; }
 
-// After the database: the group words, the groups, the group of every winding, the circuit
-// data of every winding, the second equation word of every node.
-void walk_ts_records(Walker& w, mf::ModelImage& m) {
+// The buffer's 38 records: the header with the group count, the group high-water mark and the
+// first and third group word at its end; the geometry and mesh records; the winding record with
+// the turns unrounded, the first two further values, the second external-source word and the
+// cage data per slot; the groups; the group of every winding; the other database records; the
+// second equation word of every node. A buffer that ends before the node words gives the
+// database back and leaves the node words as they are.
+void walk_ts(Walker& w, mf::ModelImage& m, const mf::FileInput* input) {
   model::ModelDb& d = *m.db;
   model::GrpTable& grp = d.grp_table;
-  w.binary([&](Fields& f) {
+  mf::walk_header(w, m, [&](Fields& f) {
     f.i32(grp.count);
     f.i32(grp.hwm);
     f.i32(grp.words[0]);
@@ -42,6 +46,18 @@ void walk_ts_records(Walker& w, mf::ModelImage& m) {
   });
   w.bound(grp.count, 0, model::kMaxGroups, "group count");
   w.bound(grp.hwm, 0, model::kMaxGroups, "group high-water mark");
+  mf::walk_mesh_tables(w, m);
+
+  model::WbTable& wb = d.wb_table;
+  const std::size_t wslots = mf::count(wb.hwm);
+  w.binary([&](Fields& f) {
+    for (std::size_t i = 1; i <= wslots; ++i) {
+      mf::winding_slot_fields(f, wb, i, nullptr);
+      f.i16(wb.ext_src_words[i][1]);
+      f.i16(wb.cage_count[i]);
+      f.f32s(wb.cage_values[i]);
+    }
+  });
   w.binary([&](Fields& f) {
     for (std::size_t g = 1; g <= mf::count(grp.hwm); ++g) {
       f.flag(grp.flag[g]);
@@ -50,40 +66,69 @@ void walk_ts_records(Walker& w, mf::ModelImage& m) {
       f.i16(grp.type[g]);
     }
   });
-  model::WbTable& wb = d.wb_table;
-  const std::size_t wslots = mf::count(wb.hwm);
   w.binary([&](Fields& f) {
     f.i16s(std::span<std::int16_t>(wb.group).subspan(1, wslots));
   });
-  w.binary([&](Fields& f) {
-    for (std::size_t i = 1; i <= wslots; ++i) {
-      f.i16(wb.ext_src_words[i][1]);
-      f.i16(wb.cage_count[i]);
-      f.f32s(wb.cage_values[i]);
-    }
-  });
+  mf::walk_tables_after_windings(w, m);
+
+  if (input != nullptr && input->at_end()) return;
   model::NodTable& nd = d.nod_table;
   w.binary([&](Fields& f) {
     f.i32s(std::span<std::int32_t>(nd.eq_word2).subspan(1, mf::count(nd.hwm)));
   });
 }
 
-const SnapshotBuffer kTsFile{io::WorkFile::Stp, io::WorkBuffer::TimeStepping, kTsBufferName,
-                             walk_ts_records, false};
-
 int ts_unit() {
   const int unit = state().io.file_units->work_unit(io::WorkFile::Stp);
   return unit != 0 && state().io.units->is_open(unit) ? unit : 0;
 }
 
+void ts_write(mf::RecordSink& sink) {
+  mf::ModelImage m = mf::live_image();
+  std::unique_ptr<Walker> w = mf::make_writer(mf::Form::Binary, sink);
+  walk_ts(*w, m, nullptr);
+}
+
 // The buffer's records in memory.
 void ts_write_memory(std::string& bytes) {
   mf::MemorySink sink(bytes);
-  mf::ModelImage m = mf::live_image();
-  std::unique_ptr<Walker> w = mf::make_writer(mf::Form::Binary, sink);
-  mf::walk_header(*w, m);
-  mf::walk_tables(*w, m, mf::TurnsStyle::WorkBuffer);
-  walk_ts_records(*w, m);
+  ts_write(sink);
+}
+
+void ts_read(mf::FileInput& input) {
+  mf::ModelStaging staging;
+  std::unique_ptr<Walker> w = mf::make_reader(mf::Form::Binary, input);
+  w->layout = io::kDataLayoutNo;
+  walk_ts(*w, staging.image(), &input);
+  mf::expect_end(*w, input);
+  staging.commit();
+}
+
+int save_ts_file(int unit) {
+  ProgramState& s = state();
+  try {
+    mf::UnitSink sink(unit);
+    ts_write(sink);
+  } catch (const mf::Abort& a) {
+    return mf::report(a, false, kTsBufferName);
+  }
+  s.io.model_file->saved(io::WorkBuffer::TimeStepping) = 1;
+  s.io.file_dir_table->model_file_form = io::kFileFormBinary;
+  return kModelFileOk;
+}
+
+int restore_ts_file(int unit) {
+  io::UnitTable& units = *state().io.units;
+  try {
+    units.rewind(unit);  // what was written on the unit is on disk
+    mf::FileInput input;
+    if (!input.load(units.name_of(unit))) throw mf::Abort{mf::Abort::Refused, input.message};
+    ts_read(input);
+  } catch (const mf::Abort& a) {
+    return mf::report(a, true, kTsBufferName);
+  }
+  state().io.file_dir_table->model_input_form = io::kFileFormBinary;
+  return kModelFileOk;
 }
 
 }  // namespace
@@ -92,7 +137,7 @@ TsWorkBuffer::TsWorkBuffer() = default;
 TsWorkBuffer::~TsWorkBuffer() = default;
 
 int save_wrkbuf_ts() {
-  if (ts_unit() != 0) return save_snapshot(kTsFile);
+  if (ts_unit() != 0) return save_ts_file(ts_unit());
   std::string bytes;
   try {
     ts_write_memory(bytes);
@@ -108,20 +153,13 @@ int save_wrkbuf_ts() {
 int rest_wrkbuf_ts() {
   ProgramState& s = state();
   if (ts_unit() != 0 && s.io.model_file->saved(io::WorkBuffer::TimeStepping) != 0)
-    return restore_snapshot(kTsFile);
+    return restore_ts_file(ts_unit());
   const TsWorkBuffer& b = tsb();
   if (!b.saved) return kModelFileOk;
   try {
     mf::FileInput input;
     input.assign(b.records);
-    mf::ModelStaging staging;
-    std::unique_ptr<Walker> w = mf::make_reader(mf::Form::Binary, input);
-    w->layout = io::kDataLayoutNo;
-    mf::walk_header(*w, staging.image());
-    mf::walk_tables(*w, staging.image(), mf::TurnsStyle::WorkBuffer);
-    walk_ts_records(*w, staging.image());
-    mf::expect_end(*w, input);
-    staging.commit();
+    ts_read(input);
   } catch (const mf::Abort& a) {
     return mf::report(a, true, kTsBufferName);
   }

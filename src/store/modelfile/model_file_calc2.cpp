@@ -95,7 +95,7 @@ void walk_calc_second(Walker& w, ModelImage& m) {
 
   // Movement and force paths; the path count is limited to 3 before it is written.
   calc::MovePathTab& paths = *m.move_paths;
-  if (!reading && w.binary_form()) paths.count = std::min(paths.count, calc::kMaxPaths);
+  if (!reading) paths.count = std::min(paths.count, calc::kMaxPaths);
   w.binary([&](Fields& f) { f.i32(paths.count); });
   if (w.binary_form()) w.bound(paths.count, INT32_MIN, calc::kMaxPaths, "number of paths");
   const std::int32_t p_count = paths.count;

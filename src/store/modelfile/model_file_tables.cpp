@@ -1,5 +1,6 @@
 // The header record and the database records of the model file and the work buffers.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "base/text_helpers.h"
@@ -155,7 +156,7 @@ void stack_records(Walker& w, model::ModelDb& d) {
 
 }  // namespace
 
-void walk_header(Walker& w, ModelImage& m) {
+void walk_header(Walker& w, ModelImage& m, const std::function<void(Fields&)>& more) {
   model::ModelDb& d = *m.db;
   auto& n = d.db_counters;
   w.record("( 8(I10) )", [&](Fields& f) {
@@ -182,6 +183,7 @@ void walk_header(Walker& w, ModelImage& m) {
     triple(f, d.cf_mc_count, d.cf_mc_pool);
     triple(f, m.winding_branches->wn_table);
     triple(f, m.winding_branches->wn_sw_pool);
+    if (more) more(f);
   });
   if (n[model::NUMND] > model::kMaxNodes || n[model::NUMEL] > model::kMaxElements ||
       n[model::NUMNC] > model::kMaxNodeChains)
@@ -332,6 +334,24 @@ void walk_mesh_tables(Walker& w, ModelImage& m) {
   pool_record(w, d.sr_se_pool, false, false);
 }
 
+void winding_slot_fields(Fields& f, model::WbTable& wb, std::size_t i, std::int16_t* rounded) {
+  f.flag(wb.flag[i]);
+  f.i16(wb.srpntr[i]);
+  f.i16(wb.col[i]);
+  f.text(wb.name[i]);
+  if (rounded != nullptr)
+    f.i16(*rounded);
+  else
+    f.f32(wb.nturns[i]);
+  f.i16(wb.first_srkey[i]);
+  f.i16(wb.word[i]);
+  f.f32(wb.value[i]);
+  f.f32(wb.cur_re[i]);
+  f.f32(wb.cur_im[i]);
+  f.f32(wb.volt_re[i]);
+  f.f32(wb.volt_im[i]);
+}
+
 void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   model::ModelDb& d = *m.db;
   walk_mesh_tables(w, m);
@@ -349,21 +369,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   }
   w.record("( ( I5, 2(I10)/A80/3(I10), 3(G15.7)/ 4(G15.7) ) )", [&](Fields& f) {
     for (std::size_t i = 1; i <= windings; ++i) {
-      f.flag(wb.flag[i]);
-      f.i16(wb.srpntr[i]);
-      f.i16(wb.col[i]);
-      f.text(wb.name[i]);
-      if (turns == TurnsStyle::ModelFile)
-        f.i16(rounded[i]);
-      else
-        f.f32(wb.nturns[i]);
-      f.i16(wb.first_srkey[i]);
-      f.i16(wb.word[i]);
-      f.f32(wb.value[i]);
-      f.f32(wb.cur_re[i]);
-      f.f32(wb.cur_im[i]);
-      f.f32(wb.volt_re[i]);
-      f.f32(wb.volt_im[i]);
+      winding_slot_fields(f, wb, i, turns == TurnsStyle::ModelFile ? &rounded[i] : nullptr);
       f.f32(wb.extra_1[i]);
       f.f32(wb.extra_2[i]);
     }
@@ -378,6 +384,11 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
       }
     }
   }
+  walk_tables_after_windings(w, m);
+}
+
+void walk_tables_after_windings(Walker& w, ModelImage& m) {
+  model::ModelDb& d = *m.db;
   pool_record(w, d.wb_sr_pool, false, false);
 
   model::SpareTableA& sa = d.spare_table_a;

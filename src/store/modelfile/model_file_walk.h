@@ -175,8 +175,15 @@ void mech_se_list_records(Walker& w, model::MechSeLists& lists);
 enum class TurnsStyle { ModelFile, WorkBuffer };
 
 // The header record (`wrkbuf_header`) and the 34 database records (`wrkbuf_tables`).
-void walk_header(Walker& w, ModelImage& m);
+// `more` adds fields at the end of the header record (the time-stepping buffer's group words).
+void walk_header(Walker& w, ModelImage& m, const std::function<void(Fields&)>& more = {});
 void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns);
+// The fields of winding slot i up to its second further value: the turns rounded to 16 bits
+// (`rounded`) or, without it, as the real value.
+void winding_slot_fields(Fields& f, model::WbTable& wb, std::size_t i, std::int16_t* rounded);
+// The database records after the winding record: the winding-to-subregion cells, the spare
+// tables, the curve records and the free-key stacks (in the order of the form).
+void walk_tables_after_windings(Walker& w, ModelImage& m);
 // The first twelve database records, the geometry and the mesh: points, lines, nodes and their
 // element cells, node chains, elements and their node cells, superelements and their chain and
 // element cells, subregions and their superelement cells (the mechanical work buffer holds

@@ -308,6 +308,25 @@ TEST_F(FastCogging, TheReaderRefusesWhatTheRunCannotTake) {
   }
 }
 
+// A force-path radius of 0 keeps the model's radius for the run, as leaving it out does: the
+// cogging torque is that of the air-gap circle, whichever way the script says it.
+TEST_F(FastCogging, AZeroRadiusRunsOnTheModelsRadius) {
+  build_motor();
+  struct Case {
+    const char* extra;
+  };
+  std::vector<double> torque;
+  for (const Case& k : {Case{""}, Case{"m.fc_radius1 = 0"}}) {
+    SCOPED_TRACE(k.extra);
+    ASSERT_EQ(run(variables(7, kCoggingDeg, k.extra)), "");
+    std::string message;
+    ASSERT_GE(cogg_calc(message), 1) << message;
+    torque.push_back(std::stod(eval("getval('cogg_torque')")));
+  }
+  ASSERT_GT(torque[0], 0.0);
+  EXPECT_NEAR(torque[1], torque[0], 1e-6 * torque[0]);
+}
+
 // The table of current angles, byte for byte as gfortran writes it
 // (tests/fixtures/cogging/current_angles.f90).
 TEST(FastCoggingTable, TheCurrentAnglesMatchGfortran) {

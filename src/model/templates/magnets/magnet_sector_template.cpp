@@ -172,7 +172,8 @@ bool check_and_prepare(TplPar& par, TplGpar& gpar, TplIpar& ipar, const TplFrame
   // its flat top.
   if (ha < 0.0 && type == 3) ha = ra;
   if (ha < 0.0) run.sections = 1;
-  m.lg = 1.5 * run.g0;
+  // Two poles leave no room for an air gap that widens towards the pole boundaries.
+  m.lg = poles == 2 ? 0.0 : 1.5 * run.g0;
   m.type = static_cast<MagnetSectorType>(type);
   m.ha = ha;
   const double s = run.stator ? -1.0 : 1.0;

@@ -106,6 +106,7 @@ TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
     int generated;
     int magnet_form;  // 0 none, 1 ring sector alpha (RA^2 - Rm^2), 2 block 2 b h, 3 contour
     float ha = 0.0f;  // surface radius; negative: inverse-cosine surface
+    int poles = 8;
   } cases[] = {
       {"ring sector, full pole", 1, 100, 1, 10, 0, 0, 0, false, 2, 1},
       {"ring sector, 7 sections", 1, 100, 7, 10, 0, 0, 0, false, 1, 1},
@@ -138,11 +139,14 @@ TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
       {"inverse-cosine surface, flat bottom", 4, 70, 1, 10, 0, 0, 0, false, 2, 0, -1},
       {"inverse-cosine surface on the stator", 1, 100, 1, 0, 0, 0, 0, true, 2, 3, -1},
       {"reduced surface radius", 1, 70, 1, 10, 0, 0, 0, false, 2, 0, 30},
+      // Two poles leave no room for a widening air gap: the surface stays the circle RA.
+      {"two poles: inverse-cosine surface stays round", 1, 100, 1, 10, 0, 0, 0, false, 1, 1, -1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restart();
     Sector s;
+    s.ipar[0] = c.poles;
     if (c.stator) s.par[1] = 55;
     s.par[3] = c.width;
     s.par[6] = c.shaft;

@@ -122,10 +122,14 @@ float element_loss_density(int key, int i, int j, SegmentSlopes& segments) {
     case kMoveRotation: v = 2.0 * std::numbers::pi * mp.speed / 60.0; break;
     case kMoveLinear: v = mp.speed; break;
     case kMoveTime: v = 1.0; break;
-    default: return 0.0f;
+    default: ls.period_count = 1; return 0.0f;
   }
+  // No window of whole periods: the harmonic frequencies of what follows count one period.
   const RunSamples run = run_samples();
-  if (mp.move_period < 1e-8f || run.steps < 3) return 0.0f;
+  if (mp.move_period < 1e-8f || run.steps < 3) {
+    ls.period_count = 1;
+    return 0.0f;
+  }
   const int se = element_se(d, key);
   const float len = d.se_table.in_use(se) ? d.se_table.rlength[static_cast<std::size_t>(se)] : 0.0f;
   if (!(len > 0.0f)) return 0.0f;

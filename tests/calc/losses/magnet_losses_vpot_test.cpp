@@ -9,10 +9,12 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
 #include "loss_fixture.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
@@ -173,6 +175,27 @@ TEST_F(MagnetLossesVpot, RunsAndModelsThatGiveNothing) {
   EXPECT_EQ(sums.losses, 0.0f);
   EXPECT_GT(sums.area, 0.0f);
   EXPECT_EQ(loss_state().harmonic_count, 1);
+}
+
+TEST_F(MagnetLossesVpot, AnElementWithoutAWindowLeavesOnePeriodCounted) {
+  struct Case {
+    const char* what;
+    int steps;
+    int move_action;
+  };
+  const Case cases[] = {
+      {"two move steps", 2, kMoveRotation},
+      {"no position movement", 180, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.steps = c.steps;
+    const Region r = magnet(1e6f, {0.002, 0.0});
+    state().calc.multi_ctrl->move_action = c.move_action;
+    loss_state().period_count = 5;
+    EXPECT_EQ(calc_magnet_loss_el_pos(r.elements[0], 1, 1), 0.0f);
+    EXPECT_EQ(loss_state().period_count, 1);
+  }
 }
 
 }  // namespace magnet_losses_vpot_test

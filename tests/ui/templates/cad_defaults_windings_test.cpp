@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -67,6 +68,38 @@ TEST(WindingDefaults, InvoluteRadiiFollowTheNarrowestCoil) {
   f = fetch("leak_evol_wind");
   EXPECT_FLOAT_EQ(f.p(4), 1.2f * f.p(3));
   EXPECT_FLOAT_EQ(f.p(5), 1.2f * (1.2f * f.p(3)));
+}
+
+// Without a coil of two opposite sides the involute macro takes the radius of the second
+// coil side as the fetch has just found it; a table left by an earlier model must not decide.
+TEST(WindingDefaults, InvoluteRadiiWithoutACoilTakeTheSidesJustFound) {
+  const model::test::Ring r = model::test::ring_of(36, 12, 1);
+  int wa = 0;
+  for (std::size_t s = 0; s < r.slot_label.size(); ++s) {
+    const auto& label = r.slot_label[s][0];
+    model::test::add_coil_side(label.first, label.second, wa, 1);  // one direction only
+  }
+  control().batch_mode = 1;
+  model::CoilSideTab& cs = model::windings().coil_sides;
+  struct Case {
+    float stale_side;  // the radius of the second side the table held before, m
+  };
+  for (const Case& c : std::vector<Case>{{0.09f}, {0.2f}}) {
+    SCOPED_TRACE(c.stale_side);
+    cs.num_coil_sides = 2;
+    cs.cs_x[0] = cs.cs_x[1] = c.stale_side;
+    cs.cs_y[0] = cs.cs_y[1] = 0.0f;
+    state().base.machine->fc_radius = 0.04f;
+    // The caller's reference radius equals the stale side: only the stale table makes them
+    // "equal".
+    const Fetched f = fetch("leak_evol_wind", 1000.0f * c.stale_side);
+    ASSERT_GE(cs.num_coil_sides, 2);
+    const float side = 1000.0f * std::hypot(cs.cs_x[1], cs.cs_y[1]);
+    ASSERT_GT(std::fabs(side - 1000.0f * c.stale_side), 1.0f);
+    EXPECT_FLOAT_EQ(f.p(3), 1000.0f * c.stale_side);  // not written without a coil
+    EXPECT_FLOAT_EQ(f.p(4), 1.2f * f.p(3));
+    EXPECT_FLOAT_EQ(f.p(5), 1.2f * (1.2f * f.p(3)));
+  }
 }
 
 TEST(WindingDefaults, MachineSetsTakeTheEndWindingInductanceOfTheWindings) {

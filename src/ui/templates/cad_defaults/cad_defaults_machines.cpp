@@ -169,8 +169,11 @@ void leak_dist_defaults(FetchCall& c) {
 void leak_evol_defaults(FetchCall& c) {
   const MachineParam& m = machine();
   float reference = c.p(3);
+  const bool with_radius = leakage_segments(c);
+  // The second coil side of the table as the count above has just rebuilt it, not of an
+  // earlier model or radius.
   float coil = mm(coil_side_radius(2));
-  if (leakage_segments(c)) {
+  if (with_radius) {
     int first = 0, last = 0, status = 0;
     calc::find_coil_side_pair(first, last, status);
     if (status == 0) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
@@ -1063,9 +1064,24 @@ int main(int argc, char** argv) {
   const std::filesystem::path examples = docs.parent_path() / "examples";
   const std::filesystem::path pictures = docs / "templates";
   std::filesystem::create_directories(pictures);
-  // The script context works in a scratch folder of its own: the probes write logs and files.
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "quelm_template_manual";
-  std::filesystem::create_directories(scratch);
+  // The script context works in a scratch folder of its own, made afresh for this run under
+  // TMPDIR (a fixed name there could be another user's folder, or a link to one) and removed
+  // at the end: the probes write logs and files.
+  std::string scratch_name =
+      (std::filesystem::temp_directory_path() / "quelm_template_manual.XXXXXX").string();
+  if (mkdtemp(scratch_name.data()) == nullptr) {
+    std::perror("template_manual: scratch folder");
+    return 1;
+  }
+  const std::filesystem::path scratch = scratch_name;
+  struct RemoveScratch {
+    std::filesystem::path folder, back;
+    ~RemoveScratch() {
+      std::error_code ignored;
+      std::filesystem::current_path(back, ignored);
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } remove_scratch{scratch, docs};
   std::filesystem::current_path(scratch);
   // A curve file for the templates that look their curve up by name without taking "dummy",
   // and a drawing for the import.

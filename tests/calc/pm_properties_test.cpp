@@ -151,6 +151,16 @@ TEST(ResultReset, ClearsTheResultBlocksOfTheRunsAndKeepsTheirSettings) {
       {"armature flux of a current step", &ms.flux_tables.psa[1]},
       {"EMK flux of a current step", &ms.flux_tables.emk[5]},
       {"torque flux of a current step", &ms.flux_tables.torq[0]},
+      {"load current of a current step", &ms.step_currents[2]},
+      {"torque constant of a current step", &ms.torque_const[15]},
+      {"magnet flux found at a current step", &ms.psi_magnet_sim[0]},
+      {"voltage fundamental of a winding", &ms.wdg_volt[3][49]},
+      {"voltage phase of a winding", &ms.wdg_phase[0][2]},
+      {"winding-sum curve of a current step", &ms.wdg_sum[1][799]},
+      {"armature resistance of the run", &r.equiv_resistance_ordered[0]},
+      {"resistance of the rotor windings", &r.equiv_resistance[1]},
+      {"opposing field of a skew slice", &r.slice_demag_h[0]},
+      {"demagnetised share of a skew slice", &r.slice_demag_share[23]},
   };
   for (const Case& c : cases) *c.value = 3.5f;
   ms.ripple_order[1][2] = 7;

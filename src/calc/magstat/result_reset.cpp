@@ -35,6 +35,21 @@ void lua_clear_fe_results() {
                           &ms.torque_ripple})
     *g = {};
   ms.ripple_order = {};
+  // What the PM synchronous motor simulation leaves per current step: the load currents, the
+  // torque constants, the magnet flux found, the voltage fundamentals and phases of the
+  // windings and the winding-sum curves.
+  ms.step_currents.fill(0.0f);
+  ms.torque_const.fill(0.0f);
+  ms.psi_magnet_sim.fill(0.0f);
+  ms.wdg_volt = {};
+  ms.wdg_phase = {};
+  ms.wdg_sum = {};
+  // The armature resistance of the last multi-position run, which its result file, the loss
+  // and efficiency sections and the machine loading print, and its per-slice demagnetisation.
+  r.equiv_resistance.fill(0.0f);
+  r.equiv_resistance_ordered.fill(0.0f);
+  r.slice_demag_h.fill(0.0f);
+  r.slice_demag_share.fill(0.0f);
   MotorFluxTables& ft = ms.flux_tables;
   ft.cur.fill(0.0f);
   ft.psa.fill(0.0f);

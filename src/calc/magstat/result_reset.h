@@ -8,7 +8,8 @@ namespace quelm::calc {
 // move positions, the step counters of the identification and multi-position runs, the
 // machine results, the identification grid, the stored simulations' current and angle, the
 // result grids of the multi-position and motor-simulation runs, the motor simulations' flux
-// tables and the node counts of the stored potential sets.
+// tables and per-step lists, the armature resistance and per-slice demagnetisation of the
+// multi-position run and the node counts of the stored potential sets.
 void lua_clear_fe_results();
 
 }  // namespace quelm::calc

@@ -149,6 +149,8 @@ void lua_read_poc_file(std::string_view name, int npos, float current, float ang
   std::fill_n(mc.currents.begin(), calc::kMaxGridCurrents, 1.0f);
   r.current = current;
   r.angle = -angle;
+  // The run's results are those of one load case until a driver counts its own.
+  s.calc.result_values->load_case_index = 1;
   if (!polar()) machine.npols_gen = 1;
   if (model::get_numwb() < 1) {
     set_message(message, "Windings not defined (1)", status);
@@ -167,6 +169,9 @@ void lua_read_poc_file(std::string_view name, int npos, float current, float ang
   mc.range_phi = r.move_range;
   mc.phi_start = 0.0f;
   if (polar()) r.elec_freq = static_cast<float>(pole_pairs) * kScriptSpeed / 60.0f;
+  // The angular frequency of the run, which the losses of its positions read; a field
+  // calculation of a position sets its own from its frequency argument.
+  control().field_freq = 2.0f * kPi * r.elec_freq;
 
   std::string path, found_message;
   int found = 0;
@@ -189,7 +194,23 @@ void lua_read_poc_file(std::string_view name, int npos, float current, float ang
   machine.skew_angle = 0.0f;
   machine.nskew = 0;
   machine.move_period = r.move_range;
+  if (t.key_count > 0 || current == 0.0f) {
+    calc::set_winding_amplitudes(current);
+    return;
+  }
+  // A file that lists no winding: with a current every winding of the model carries it at
+  // once, constant over the positions.
+  n = 0;
+  calc::set_wdg_currents(n, {}, 1.0f);
+  if (n < 1) {
+    set_message(message, "Windings not defined (3)", status);
+    return;
+  }
+  t.shape.code = model::kShapeInf;
+  r.shape_windings = t.key_count;
   calc::set_winding_amplitudes(current);
+  const std::vector<float> each(static_cast<std::size_t>(n), 1.0f);
+  calc::set_wdg_currents(n, each, current);
 }
 
 void lua_update_curr_pos(int n, float scale, float& position, float& step, int& status,

@@ -9,6 +9,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -269,6 +270,45 @@ TEST(MacroDefaults, ShortCircuitKeepsAStoredInductanceAndTheCallersLines) {
   EXPECT_EQ(f.g(1), 99.0f);
   store_value("shortcircuit", 4, 0.0f);
   EXPECT_EQ(fetch("shortcircuit").p(4), 0.0f);  // no windings
+}
+
+// The machine's own values come from the identification at its current step (the first when
+// none is set); without an identification the entered values stay.
+TEST(MacroDefaults, ShortCircuitTakesTheIdentifiedMachineAtTheCurrentStep) {
+  struct Case {
+    const char* what;
+    int step;          // current-step index before the fetch
+    float resistance;  // of the last run
+    float r, ld, lq, psi, current;  // entries 1, 2, 3, 6, 8 expected
+    int step_after;
+  } cases[] = {
+      {"step 3 of an identification", 3, 0.25f, 0.25f, 0.004f, 0.009f, 0.5f, 30.0f, 3},
+      {"no step set: the first", 0, 0.25f, 0.25f, 0.002f, 0.006f, 0.3f, 10.0f, 1},
+      {"no resistance of the run", 3, 0.0f, 99.0f, 0.004f, 0.009f, 0.5f, 30.0f, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    calc::IdentGrid& grid = *state().calc.ident_grid;
+    grid.currents[0] = 10.0f;
+    grid.currents[2] = -30.0f;
+    grid.ld[0][0] = 0.002f;
+    grid.lq[0][0] = 0.006f;
+    grid.ld[2][0] = 0.004f;
+    grid.lq[2][0] = 0.009f;
+    grid.ld[2][1] = 0.1f;  // a later angle step is not the short circuit's
+    grid.magnet_flux[0] = 0.3f * std::sqrt(2.0f);
+    grid.magnet_flux[2] = -0.5f * std::sqrt(2.0f);
+    state().calc.result_values->resistance = c.resistance;
+    multi().n_cur = c.step;
+    const Fetched f = fetch("shortcircuit", 99.0f);
+    EXPECT_FLOAT_EQ(f.p(1), c.r);
+    EXPECT_FLOAT_EQ(f.p(2), c.ld);
+    EXPECT_FLOAT_EQ(f.p(3), c.lq);
+    EXPECT_FLOAT_EQ(f.p(6), c.psi);
+    EXPECT_FLOAT_EQ(f.p(8), c.current);
+    EXPECT_EQ(multi().n_cur, c.step_after);
+  }
 }
 
 TEST(MacroDefaults, OutputFileSwitchesAreClearedWhenNothingIsStored) {

@@ -2,12 +2,14 @@
 // sets come from the model's machine data, in the units of the parameter lines; a few model
 // values they find implausible are corrected in the model (a speed of 0, no pole pairs, no
 // move positions).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
@@ -410,12 +412,26 @@ void pm_loss_stored(FetchCall& c, bool stored) {
 }
 
 // "shortcircuit": the end-winding inductance stored or from the windings, the rest from the
-// model on every fetch.
+// model on every fetch. The machine's own resistance, Ld, Lq (first angle step) and magnet
+// flux (RMS) are those of the identification at its current step (the first when none is
+// set, which becomes the step); a model not identified yet, or a run without a resistance,
+// keeps the values entered.
 void short_circuit_set(FetchCall& c, bool) {
   const MachineParam& m = machine();
+  calc::MultiCtrl& mc = multi();
+  if (mc.n_cur == 0) mc.n_cur = 1;
+  const auto step = static_cast<std::size_t>(std::clamp(mc.n_cur, 1, calc::kMaxGridCurrents) - 1);
+  const calc::IdentGrid& grid = *state().calc.ident_grid;
+  if (grid.ld[step][0] != 0.0f || grid.lq[step][0] != 0.0f) {
+    const float resistance = state().calc.result_values->resistance;
+    if (resistance != 0.0f) c.p(1) = resistance;
+    c.p(2) = grid.ld[step][0];
+    c.p(3) = grid.lq[step][0];
+    c.p(6) = std::fabs(grid.magnet_flux[step]) / std::sqrt(2.0f);
+  }
   c.p(4) = c.value(4) != 0.0f ? c.value(4) : end_winding_inductance();
   c.p(7) = m.arm_length;
-  c.p(8) = std::fabs(state().calc.ident_grid->currents[0]);
+  c.p(8) = std::fabs(grid.currents[step]);
   c.p(9) = multi().beta_angle;
   c.p(11) = real(m.num_pol_pair);
   c.p(12) = 3.0f;

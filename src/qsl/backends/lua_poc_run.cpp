@@ -14,6 +14,7 @@
 #include "base/text_helpers.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/losses/loss_state.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"

@@ -61,7 +61,9 @@ TEST(ReadPocFile, TheRunIsOneLoadCaseAtItsElectricalFrequency) {
     EXPECT_FLOAT_EQ(r.elec_freq, c.elec_freq);
     EXPECT_FLOAT_EQ(control().field_freq, c.field_freq);
     EXPECT_EQ(r.angle, -30.0f);
-    if (c.windings > 0) EXPECT_FLOAT_EQ(r.move_range, 360.0f / static_cast<float>(c.pole_pairs));
+    if (c.windings > 0) {
+      EXPECT_FLOAT_EQ(r.move_range, 360.0f / static_cast<float>(c.pole_pairs));
+    }
   }
 }
 

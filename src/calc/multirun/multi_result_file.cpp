@@ -9,6 +9,7 @@
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/result_file_parts.h"
 #include "io/units/fortran_io.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 
@@ -181,6 +182,8 @@ void file_multi(int unit, int fourier_forces, ResultFileRun& run) {
   }
   if (run.force_calc_flag > 0) force_torque_tables(l, fourier_forces);
   if (l.betas < 2) run.beta_layout = 0;
+  // The run moved the moving part over its path: the limits of the model are found anew.
+  model::calc_model_extents();
   if (run.demag_switch > 0 && run.demag_count > 0) magnet_sections(l);
   io::write_fmt(unit, "(A)", "");
   if (l.positions >= 2) induction_tables(l);

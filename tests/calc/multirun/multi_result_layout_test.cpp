@@ -456,6 +456,47 @@ TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
   }
 }
 
+// Three windings over several current angles: the column titles of the demagnetisation table
+// in two records (the share on its own), the units, an empty record and one of a tab.
+TEST_F(ResultLayout, TheAngleLayoutOfTheDemagnetisationTableHeadsItsColumnsInItsRecords) {
+  struct Case {
+    float limit;
+    const char* first;
+    const char* share;
+  };
+  for (const Case c : {Case{5.0f, "    Displ.  ", "% area demagnetized  "},
+                       Case{0.0f, "   Displ.   ", "% area H > Hx"}}) {
+    SCOPED_TRACE(c.limit);
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(12, 0.0f);
+    run.force_calc_flag = 0;
+    mc().pos_wdg_count = 0;
+    mc().n_beta = 2;
+    wdg().key_count = 3;
+    ASSERT_EQ(demag(12, 2, 2, 1, kDemagClasses), 0);
+    run.demag_switch = 1;
+    run.demag_count = 1;
+    run.num_magnets = 1;
+    run.magnet_br_sq[0] = 1.44f;
+    run.magnet_nu = 1.0f;
+    run.demag_limit = c.limit;
+    run.beta_layout = 1;
+    file_multi(unit, 1, run);
+    const std::string text = written();
+    const std::vector<std::string> all = lines(text.substr(text.find("Demagnetisation:")));
+    ASSERT_GE(all.size(), 7u);
+    EXPECT_EQ(all[1], std::string(c.first) + "\t  Wdg.-Curr \t Angle Beta \t   H max    \t    H av    \t");
+    EXPECT_EQ(all[2], std::string(c.share) + "\t");
+    EXPECT_EQ(all[3], "   [Degr]   \t      [A]   \t   [Degr]   \t   [kA/m]   \t   [kA/m]   \t" +
+                          std::string(12, ' ') + "\t");
+    EXPECT_EQ(all[4], "");
+    EXPECT_EQ(all[5], "\t");
+    EXPECT_EQ(all[6], " ");
+  }
+}
+
 }  // namespace
 }  // namespace multi_result_layout_test
 }  // namespace quelm::calc

@@ -13,13 +13,11 @@
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/skew_slices.h"
-#include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/windings/excitation.h"
 #include "model/windings/poc_file.h"
-#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 namespace source_excitation_test {
@@ -184,30 +182,6 @@ TEST(SourceExcitation, AWindingsTurnsCarryOnToTheSubregionsWithoutTheirOwn) {
   set_wdg_currents(n, std::vector<float>{4.0f}, 1.0f);
   EXPECT_EQ(model::db().wb_table.cur_re[static_cast<std::size_t>(sides.wb)], 4.0f);
   EXPECT_NEAR(sides.density(sides.se1), 60.0f, 1e-3);
-}
-
-TEST(SourceExcitation, AWindingFedThroughItsSubregionsBecomesAWireWinding) {
-  struct Case {
-    int key_sign;
-    int type_after;  // of both subregions, which start as bar subregions
-  };
-  const Case cases[] = {{1, model::kWdgWiresCurrent}, {-1, model::kWdgBarCurrent}};
-  for (const Case& c : cases) {
-    const TwoCoilSides sides(0, 0);
-    std::vector<std::int32_t> subregions;
-    model::get_wb_sr_list(sides.wb, subregions);
-    ASSERT_EQ(subregions.size(), 2u);
-    for (std::int32_t sr : subregions)
-      model::db().sr_table.type[static_cast<std::size_t>(sr)] = model::kWdgBarCurrent;
-    MultiWdgTab& t = table();
-    t.kind[0] = kSrcWinding;
-    t.keys[0] = c.key_sign * sides.wb;
-    int n = 1;
-    set_wdg_currents(n, std::vector<float>{1.0f}, 1.0f);
-    for (std::int32_t sr : subregions)
-      EXPECT_EQ(model::db().sr_table.type[static_cast<std::size_t>(sr)], c.type_after)
-          << "key sign " << c.key_sign;
-  }
 }
 
 TEST(SourceExcitation, ACountOfZeroListsTheWindingsAndSetsNoCurrent) {

@@ -84,7 +84,9 @@ void excitation_table(const Layout& l) {
   separator(l.unit);
   io::write_fmt(l.unit, "(A)", "Winding: Nu-Turns, Current, Angle");
   std::string carry(9, ' ');
-  for (int i = 0; i < l.windings; ++i) {
+  // Every source of the run, also beyond the 50 whose fluxes the tables hold.
+  const int sources = std::clamp(l.wdg.key_count, 0, kMaxRunWindings);
+  for (int i = 0; i < sources; ++i) {
     const std::size_t e = static_cast<std::size_t>(i);
     const int kind = l.wdg.kind[e];
     const std::string name = entity_name(kind, carry);

@@ -456,6 +456,36 @@ TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
   }
 }
 
+// The excitation table lists every source of the run, also beyond the 50 whose fluxes the
+// tables hold; a key of three digits overflows its two columns.
+TEST_F(ResultLayout, TheExcitationTableListsEverySource) {
+  struct Case {
+    int sources;
+  };
+  for (const Case c : {Case{3}, Case{60}}) {
+    SCOPED_TRACE(c.sources);
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(12, 0.0f);
+    run.exc_kind = 1;
+    wdg().key_count = c.sources;
+    for (int i = 1; i < c.sources; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      wdg().kind[at] = kSrcWinding;
+      wdg().keys[at] = 100 + i;
+      wdg().amplitude[at] = 1.0f;
+    }
+    file_multi(unit, 1, run);
+    const std::string text = written();
+    int rows = 0;
+    for (std::size_t p = 0; (p = text.find("Wire & current type", p)) != std::string::npos; ++p)
+      ++rows;
+    EXPECT_EQ(rows, c.sources);
+    EXPECT_NE(text.find("Winding   Key:\t**\tNu-Turns:"), std::string::npos);
+  }
+}
+
 // Three windings over several current angles: the column titles of the demagnetisation table
 // in two records (the share on its own), the units, an empty record and one of a tab.
 TEST_F(ResultLayout, TheAngleLayoutOfTheDemagnetisationTableHeadsItsColumnsInItsRecords) {

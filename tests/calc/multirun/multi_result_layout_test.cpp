@@ -88,6 +88,23 @@ class ResultLayout : public ::testing::Test {
     run.run_angle_iup = 20.0f;
   }
 
+  // A fresh run of 12 positions without forces or observed entities, with one magnet of
+  // 1.2 T and relative permeability 1.05 and its demagnetisation evaluated once.
+  void magnet_run(float limit) {
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(12, 0.0f);
+    run.force_calc_flag = 0;
+    mc().pos_wdg_count = 0;
+    run.demag_switch = 1;
+    run.demag_count = 1;
+    run.num_magnets = 1;
+    run.magnet_br_sq[0] = 1.44f;
+    run.magnet_nu = 1.0f / 1.05f;
+    run.demag_limit = limit;
+  }
+
   quelm::test::ScratchDir dir;
   int unit = 0;
   ResultFileRun run;
@@ -417,12 +434,7 @@ TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
   };
   for (const Case c : {Case{5.0f, 12 * 2, nullptr}, Case{0.0f, 2, "No area with H > Hx"}}) {
     SCOPED_TRACE(c.limit);
-    reset_state();
-    run = ResultFileRun{};
-    SetUp();
-    rotation_run(12, 0.0f);
-    run.force_calc_flag = 0;
-    mc().pos_wdg_count = 0;
+    magnet_run(c.limit);
     ASSERT_EQ(demag(12, 2, 1, 1, kDemagClasses), 0);
     DemagArrays& d = *state().calc.demag;
     for (int k = 1; k <= 12; ++k)
@@ -430,13 +442,7 @@ TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
         d.entmagn_h.at(k, s, 1, 1, 1) = k == 7 ? -400.0f : -100.0f;
         d.av_entmag_h.at(k, s, 1, 1, 1) = -50.0f;
       }
-    run.demag_switch = 1;
-    run.demag_count = 1;
-    run.num_magnets = 1;
-    run.magnet_br_sq[0] = 1.44f;
-    run.magnet_nu = 1.0f / 1.05f;
     run.magnet_area[0] = 2.0e-4f;
-    run.demag_limit = c.limit;
     file_multi(unit, 1, run);
     const std::string text = written();
     EXPECT_NE(text.find("Co. Force Hc (B=0) [kA/m]:              \t  -909.457"), std::string::npos);
@@ -497,21 +503,10 @@ TEST_F(ResultLayout, TheAngleLayoutOfTheDemagnetisationTableHeadsItsColumnsInIts
   for (const Case c : {Case{5.0f, "    Displ.  ", "% area demagnetized  "},
                        Case{0.0f, "   Displ.   ", "% area H > Hx"}}) {
     SCOPED_TRACE(c.limit);
-    reset_state();
-    run = ResultFileRun{};
-    SetUp();
-    rotation_run(12, 0.0f);
-    run.force_calc_flag = 0;
-    mc().pos_wdg_count = 0;
+    magnet_run(c.limit);
     mc().n_beta = 2;
     wdg().key_count = 3;
     ASSERT_EQ(demag(12, 2, 2, 1, kDemagClasses), 0);
-    run.demag_switch = 1;
-    run.demag_count = 1;
-    run.num_magnets = 1;
-    run.magnet_br_sq[0] = 1.44f;
-    run.magnet_nu = 1.0f;
-    run.demag_limit = c.limit;
     run.beta_layout = 1;
     file_multi(unit, 1, run);
     const std::string text = written();

@@ -12,21 +12,11 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
-#include "model/db/db_subregions_windings.h"
 #include "qsl/runtime/qsl_state.h"
+#include "numbered_windings.h"
 
 namespace quelm::qsl {
 namespace {
-
-void add_windings(int n) {
-  for (int k = 1; k <= n; ++k) {
-    model::WbFields f;
-    f.col = k;
-    f.name = "W" + std::to_string(k);
-    f.nturns = 10.0f;
-    model::writ_wb(k, f);
-  }
-}
 
 // The run is load case 1 at the electrical frequency of 1000 1/min from the first step on, and
 // its angular frequency follows; a stop keeps what was set before it.
@@ -50,7 +40,7 @@ TEST(ReadPocFile, TheRunIsOneLoadCaseAtItsElectricalFrequency) {
     reset_state();
     control().batch_mode = 1;
     state().base.machine->num_pol_pair = c.pole_pairs;
-    add_windings(c.windings);
+    test::add_numbered_windings(c.windings);
     int status = 0;
     std::string message;
     lua_read_poc_file("no_such_shape_file", 25, 10.0f, 30.0f, status, message);

@@ -24,6 +24,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/templates/cad_param_table.h"
+#include "numbered_windings.h"
 #include "support/test_support.h"
 
 namespace quelm::qsl {
@@ -78,15 +79,7 @@ class PmScMotor : public ::testing::Test {
     state().io.model_file->model_name = "motor";
     control().batch_mode = 1;
   }
-  static void add_windings(int n) {
-    for (int k = 1; k <= n; ++k) {
-      model::WbFields f;
-      f.col = k;
-      f.name = "W" + std::to_string(k);
-      f.nturns = 10.0f;
-      model::writ_wb(k, f);
-    }
-  }
+  static void add_windings(int n) { test::add_numbered_windings(n); }
   void run(model::TplPar& par) {
     group = entry = 0;
     status = -1;

@@ -466,6 +466,47 @@ TEST_F(MultiRunCommand, RefusedRunsLeaveTheModelAsItWas) {
   }
 }
 
+// Each extra evaluation line is told whether its first segment crosses the elements of the
+// traced move path (the circle of force path 1 in the inner gap ring).
+TEST_F(MultiRunCommand, ExtraLinesKnowWhetherTheyCrossTheTracedMovePath) {
+  build(2);
+  struct Line {
+    const char* name;
+    std::vector<float> r_mm;  // radii of the points along the ray at 10 degrees
+    int crossing;
+  };
+  const Line lines[] = {
+      {"radial across the gap ring", {24.0f, 29.0f, 30.0f}, 1},
+      {"inside the rotor", {10.0f, 12.0f}, 0},
+      {"a single point on the path", {kMoveRadius}, 0},
+  };
+  calc::MultiRunArgs args;
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.extra_line_count = 3;
+              mc.force_dens_eval = 0;
+              const double angle = 10.0 * 3.141592653589793 / 180.0;
+              for (std::size_t l = 0; l < 3; ++l) {
+                mc.eval.line_x[l].clear();
+                mc.eval.line_y[l].clear();
+                for (const float r : lines[l].r_mm) {
+                  mc.eval.line_x[l].push_back(static_cast<float>(r / 1000.0 * std::cos(angle)));
+                  mc.eval.line_y[l].push_back(static_cast<float>(r / 1000.0 * std::sin(angle)));
+                }
+                mc.extra_line_points[l] = static_cast<int>(lines[l].r_mm.size());
+                mc.extra_line_crossing[l] = -1;
+              }
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  for (std::size_t l = 0; l < 3; ++l) {
+    SCOPED_TRACE(lines[l].name);
+    EXPECT_EQ(state().calc.multi_ctrl->extra_line_crossing[l], lines[l].crossing);
+  }
+}
+
 TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
   ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\nlinear_mover(1.5, 2)"), "");

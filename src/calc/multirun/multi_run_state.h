@@ -147,6 +147,7 @@ class MultiRun {
   // Traces the path through the mesh (its elements in `trace`); refuses a path not in air and,
   // when `need_elements`, one through no element.
   bool path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace, bool need_elements = true);
+  void mark_lines_crossing(const std::vector<std::int32_t>& trace);
   void fail_on_path(std::string_view text);
   void set_up_skew_and_titles();
 

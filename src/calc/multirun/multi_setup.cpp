@@ -536,6 +536,10 @@ void MultiRun::set_up_skew_and_titles() {
   mc_.skew_fit_flag = skew_.misfit ? 1 : 0;
   if (skew_.misfit) write_mess_at(23, 1, 9, skew_.message);
   axis_ = position_axis(mc_.move_action, move_flag_, mc_.phi_start, mc_.range_phi, machine_.speed);
+  if (positions_ < 2 && mc_.nsteps > 1) {
+    const auto last = static_cast<std::size_t>(std::min(mc_.nsteps, kMaxGridCurrents) - 1);
+    axis_ = current_step_axis(mc_.exc_kind, mc_.currents[last] * wdg_.amplitude[0]);
+  }
   compose_titles();
 }
 

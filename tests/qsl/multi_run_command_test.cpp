@@ -642,6 +642,29 @@ TEST_F(MultiRunCommand, AModelWithoutSuperelementsIsNoRun) {
   EXPECT_EQ(state().calc.solver->relax_fact, relax);
 }
 
+// Without currents and magnets nothing drives the field: the run ends at its first solve as a
+// model without field sources (status 1), not as a failed solver, and the model is as before.
+TEST_F(MultiRunCommand, AModelWithoutFieldSourcesEndsTheRunAtItsFirstSolve) {
+  build(2);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiRunArgs args;
+  std::unique_ptr<model::ModelDb> before;
+  ASSERT_EQ(call([&] {
+              model::EleTable& et = model::db().ele_table;
+              std::fill(et.mag_1.begin(), et.mag_1.end(), 0.0f);
+              std::fill(et.mag_2.begin(), et.mag_2.end(), 0.0f);
+              state().calc.multi_ctrl->currents.fill(0.0f);
+              before = model::db().clone();
+              calc::calc_field_multi(args);
+            }),
+            "");
+  EXPECT_EQ(args.status, calc::kRunNoSources);
+  EXPECT_NE(args.message.find("Model has no field sources: currents or magnetization"),
+            std::string::npos)
+      << args.message;
+  EXPECT_TRUE(unchanged_since(*before));
+}
+
 TEST_F(MultiRunCommand, AMissingWaveformFileStopsTheScriptWithTheCommandsName) {
   build(7);
   std::remove(file("10p.poc").c_str());

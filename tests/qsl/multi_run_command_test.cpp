@@ -16,6 +16,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/fe/element_flux.h"
@@ -31,6 +32,7 @@
 #include "calc/multirun/skew_slices.h"
 #include "base/machine_param.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "grf/replayed_picks.h"
@@ -157,6 +159,21 @@ TEST_F(MultiRunCommand, APositionWhoseFieldIsNotFiniteFailsTheRunWithItsReason) 
   EXPECT_NE(error.find("Field calculation failed, status 316: the field solution is not finite"),
             std::string::npos)
       << error;
+  // The protocol shows where the run stopped (the run of the records a sound run left, with
+  // the same current).
+  ASSERT_EQ(run("multi.peakcurrent = 10"), "");
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  std::vector<std::string> lines;
+  calc::MultiRunServices services;
+  services.protocol = [&](std::string_view line) { lines.emplace_back(trimmed(line)); };
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              state().calc.multi_wdg->amplitude.fill(1e34f);
+              calc::calc_field_multi(args, services);
+            }),
+            "");
+  EXPECT_EQ(args.status, calc::kStatusNotFinite);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "error in CALC_VP_NEW"), lines.end());
 }
 
 TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {

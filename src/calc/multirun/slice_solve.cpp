@@ -190,6 +190,7 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
       } else if (const std::string_view text = trimmed(pass_status_text(status)); !text.empty()) {
         args_.message += ": " + std::string(text);
       }
+      protocol("error in CALC_VP_NEW");
       exit_ = LoopExit::ToEnd;
       return;
     }

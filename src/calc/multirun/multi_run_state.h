@@ -201,6 +201,9 @@ class MultiRun {
   // The line-force diagrams of the last extra line with forces; false when none is drawn.
   bool line_force_diagrams(int first_slot);
   void column_diagrams(bool force_path);
+  void flux_voltage_induction_diagrams(int n, bool running, bool force_path);
+  void running_value_family(int done);
+  void running_currents(int done, int c);
   void running_diagrams(int p, int c, int k);
 
   // position_eval.cpp: the evaluation of a slice and the end of a pass and of a position.

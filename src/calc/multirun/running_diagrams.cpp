@@ -107,13 +107,14 @@ void MultiRun::running_diagrams(int p, int c, int k) {
       if (mc_.force_dens_eval != 0 && mc_.eval.positions_done > 0)
         line_force_diagrams(steps > 1 ? 15 : 14);
     }
-    // A single position over several current steps: the values of the steps done.
-    if (positions_ < 2 && steps > 1 && c > 2 && force_path) {
-      const PositionEvalTables& t = res_.eval;
-      draw_curve(t.step_curve_x, t.step_curve_y, 1, c - 1, title, "", axis_.title, 1, 11,
-                 model::kRangesFromData);
-    }
     if (p > 2) running_currents(done, c);
+  }
+  // A single position over several current steps: the values of the steps done.
+  if (positions_ < 2 && steps > 1 && c > 2 && force_path) {
+    const PositionEvalTables& t = res_.eval;
+    draw_curve(t.step_curve_x, t.step_curve_y, 1, c - 1,
+               noload_ != 0 ? noload_title_ : value_title_, "", axis_.title, 1, 11,
+               model::kRangesFromData);
   }
   // The flux linkage and the voltage of the last winding column and the induction at an
   // induction point, over the positions done.

@@ -88,7 +88,7 @@ void MultiRun::running_diagrams(int p, int c, int k) {
         draw_curve(axis_values_, unskewed_curve_, 1, done, title, "without skewing", axis_.title,
                    1, 1, model::kRangesOverlay);
       } else if (steps > 1) {
-        running_value_family(done);
+        if (graphics) running_value_family(done);
       } else {
         std::vector<float> values(value_curve_.begin(), value_curve_.begin() + done);
         int shown = done;
@@ -104,13 +104,13 @@ void MultiRun::running_diagrams(int p, int c, int k) {
                    model::kRangesFromData);
       }
       // The forces along the extra lines whose forces are computed.
-      if (mc_.force_dens_eval != 0 && mc_.eval.positions_done > 0)
+      if (graphics && mc_.force_dens_eval != 0 && mc_.eval.positions_done > 0)
         line_force_diagrams(steps > 1 ? 15 : 14);
     }
-    if (p > 2) running_currents(done, c);
+    if (p > 2 && (mc_.num_windings > 0 || graphics)) running_currents(done, c);
   }
   // A single position over several current steps: the values of the steps done.
-  if (positions_ < 2 && steps > 1 && c > 2 && force_path) {
+  if (graphics && positions_ < 2 && steps > 1 && c > 2 && force_path) {
     const PositionEvalTables& t = res_.eval;
     draw_curve(t.step_curve_x, t.step_curve_y, 1, c - 1,
                noload_ != 0 ? noload_title_ : value_title_, "", axis_.title, 1, 11,

@@ -149,6 +149,19 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   const std::complex<double> b_q = std::polar(main_row[6], main_row[7] * degree);
   EXPECT_NEAR(std::abs(b_r + main_row[1] * b_q), bp, 0.01 * bp)
       << "B_nur " << main_row[8] << " B_nuq " << main_row[6] << " I " << main_row[1];
+  // The magnets' flux linkage is that of the machine of rid_ledro: the adapted main field's
+  // Ie x Lhd (the table after "***** Mitte *****", H/mm) times length_armature, 500 mm. The
+  // model's own iron length once stood there instead.
+  const std::size_t adapted = pfr2.find("  NU  Lhd [H/mm]", pfr2.find("***** Mitte *****"));
+  ASSERT_NE(adapted, std::string::npos) << pfr2;
+  double adapted_lhd = 0, adapted_ie = 0, columns[4];
+  ASSERT_EQ(std::sscanf(pfr2.c_str() + pfr2.find('\n', adapted) + 1, "%d %lf %lf %lf %lf %lf %lf",
+                        &nu, &adapted_lhd, &columns[0], &columns[1], &columns[2], &columns[3],
+                        &adapted_ie),
+            7);
+  const double magnet_flux = std::atof(rel.c_str() + rel.find('\n', flux) + 1);
+  EXPECT_NEAR(magnet_flux, adapted_ie * adapted_lhd * 500.0, 1e-3 * magnet_flux)
+      << "Ie " << adapted_ie << " Lhd " << adapted_lhd;
   // The progress file's two lines; no response or simulation file left.
   EXPECT_EQ(read_file(dir.file("salient_pole_Prog_01.txt")).rfind(" 100\n", 0), 0u);
   for (const char* name : {"salient_pole.RID", "salient_pole.RIQ", "salient_pole.VLT"})

@@ -1082,6 +1082,7 @@ class IdentEngine {
     in.force2 = f.fy;
     in.torque = f.torque;
     in.value_factor = static_cast<float>(lf_);
+    if (mc_.eval.nt_flags[0] != 0) in.force_scale = machine_.arm_length;
     const std::string line = ident_progress_line(in);
     write_mess_at(24, 1, -80, " ");
     write_mess_at(24, 1, 5, line);

@@ -19,7 +19,9 @@ struct IdentProgressInput {
   bool step_x = false, step_y = false, axisymmetric = false;
   float flux1 = 0.0f;          // first flux list entry
   float force1 = 0.0f, force2 = 0.0f, torque = 0.0f;  // of the pass
-  float value_factor = 1.0f;   // length factor (times the iron length when asked)
+  float value_factor = 1.0f;   // length factor of the machine
+  float force_scale = 1.0f;    // of the force components: the iron length when the forces are
+                               // asked in polar components, else 1
 };
 
 std::string ident_progress_line(const IdentProgressInput& in);

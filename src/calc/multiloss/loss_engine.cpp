@@ -394,7 +394,8 @@ class LossEngine {
       return false;
     }
     // A single position with current steps: the iron-loss factor of both loss sets 1.8.
-    if (mc_.nmove >= -1 && mc_.nmove <= 1 && args_.fe_factor != 0 && mc_.move_start == 0.0f) {
+    if (mc_.nmove >= -1 && mc_.nmove <= 1 && mc_.nsteps >= 1 && args_.fe_factor != 0 &&
+        mc_.move_start == 0.0f) {
       auto& fill = state().model.mc_key_curves->mck_fillf;
       fill[1] = fill[2] = 1.8f;
     }
@@ -931,8 +932,11 @@ class LossEngine {
       const LossFinalCurve c =
           loss_final_curve(res_.pos_torque.positions(solved_, 1, last_group_, 1));
       CalcResults& r = *state().calc.results;
+      // The cell of the run's current step in the pass of its current angle.
       const int row = std::clamp(std::max(1, mc_.nsteps), 1, kCurveMaxRows);
-      r.curve_max_tab[0][static_cast<std::size_t>(row - 1)] = c.maximum;
+      const int pass = std::clamp(mc_.n_beta, 1, kCurveMaxRows);
+      r.curve_max_tab[static_cast<std::size_t>(pass - 1)][static_cast<std::size_t>(row - 1)] =
+          c.maximum;
       if (args_.keep_ref == 0) r.curve_max_ref = c.maximum;
       args_.final_curve = c.values;
       model::redraw_pictures();

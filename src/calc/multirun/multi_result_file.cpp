@@ -9,6 +9,7 @@
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/result_file_parts.h"
 #include "io/units/fortran_io.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 
@@ -83,7 +84,9 @@ void excitation_table(const Layout& l) {
   separator(l.unit);
   io::write_fmt(l.unit, "(A)", "Winding: Nu-Turns, Current, Angle");
   std::string carry(9, ' ');
-  for (int i = 0; i < l.windings; ++i) {
+  // Every source of the run, also beyond the 50 whose fluxes the tables hold.
+  const int sources = std::clamp(l.wdg.key_count, 0, kMaxRunWindings);
+  for (int i = 0; i < sources; ++i) {
     const std::size_t e = static_cast<std::size_t>(i);
     const int kind = l.wdg.kind[e];
     const std::string name = entity_name(kind, carry);
@@ -181,6 +184,8 @@ void file_multi(int unit, int fourier_forces, ResultFileRun& run) {
   }
   if (run.force_calc_flag > 0) force_torque_tables(l, fourier_forces);
   if (l.betas < 2) run.beta_layout = 0;
+  // The run moved the moving part over its path: the limits of the model are found anew.
+  model::calc_model_extents();
   if (run.demag_switch > 0 && run.demag_count > 0) magnet_sections(l);
   io::write_fmt(unit, "(A)", "");
   if (l.positions >= 2) induction_tables(l);

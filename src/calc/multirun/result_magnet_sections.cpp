@@ -57,7 +57,7 @@ void headings(const Layout& l, int e) {
       io::write_fmt(u, "(5(A,A))", limit ? "    Displ.  " : "   Displ.   ", kTab, "  Wdg.-Curr ",
                     kTab, " Angle Beta ", kTab, "   H max    ", kTab, "    H av    ", kTab);
       io::write_fmt(u, "(A,A)", limit ? "% area demagnetized  " : "% area H > Hx", kTab);
-      io::write_fmt(u, "(6(A,A))", "   [Degr]   ", kTab, "      [A]   ", kTab, "   [Degr]   ", kTab,
+      io::write_fmt(u, "(6(A,A),/)", "   [Degr]   ", kTab, "      [A]   ", kTab, "   [Degr]   ", kTab,
                     "   [kA/m]   ", kTab, "   [kA/m]   ", kTab, std::string(12, ' '), kTab);
       io::write_fmt(u, "(A)", kTab);
     } else {

@@ -11,14 +11,21 @@
 #include "base/program_state.h"
 #include "calc/rotid/rotid_ac_step.h"
 #include "calc/rotid/rotid_gap_ring.h"
+#include "grf/grf_state.h"
+#include "grf/grf_zoom.h"
+#include "grf/view_hooks.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_open_check.h"
+#include "model/chains/ndchn_window.h"
 #include "model/db/db_access.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/draw_primitives.h"
 #include "model/draw/se_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -29,6 +36,8 @@ namespace rotid_order_gap_detail {
 constexpr double kOnSide = 1.0e-6;
 // Passes of the open-chain removal after the ring is deleted.
 constexpr int kOpenPasses = 20;
+// The marker at the ends of an open chain.
+constexpr int kOpenEndSymbol = 3;
 
 struct ChainEnds {
   int key = 0, start = 0, end = 0;
@@ -83,26 +92,46 @@ int del_open_ndchn(int mode, std::string& message) {
     return node > 0 && static_cast<std::size_t>(node) < ends.size() &&
            ends[static_cast<std::size_t>(node)] == 1;
   };
-  // A later chain between the same two nodes as an earlier one goes.
+  // A later chain between the same two nodes as an earlier one is not open by its end node;
+  // it stays where it is.
   std::vector<bool> duplicate(chains.size(), false);
   for (std::size_t i = 0; i < chains.size(); ++i)
     for (std::size_t j = i + 1; j < chains.size(); ++j) {
       const ChainEnds &a = chains[i], &b = chains[j];
       if (!duplicate[j] && ((a.start == b.start && a.end == b.end) ||
-                            (a.start == b.end && a.end == b.start))) {
+                            (a.start == b.end && a.end == b.start)))
         duplicate[j] = true;
-        model::del_ndchn_record(b.key);
-      }
     }
-  std::vector<int> open;
+  std::vector<std::size_t> open;
   for (std::size_t i = 0; i < chains.size(); ++i)
     if (is_open_end(chains[i].start) || (is_open_end(chains[i].end) && !duplicate[i]))
-      open.push_back(chains[i].key);
-  if (open.empty()) return 0;
-  message = std::string(model::kRedOpenEnds.substr(0, model::kRedOpenEnds.find_last_not_of(' ') + 1));
-  if (mode < 1) return 1;
-  for (const int key : open) model::del_ndchn(key);
-  return -1;
+      open.push_back(i);
+  int found = 0;
+  if (!open.empty()) {
+    found = 1;
+    // Drawn in red, or in green where node chains are drawn in red themselves.
+    const bool green = grf::colour_var(grf::kColourNodeChains) == 1;
+    const int colour = green ? 2 : 1;
+    const std::string_view text = green ? model::kGreenOpenEnds : model::kRedOpenEnds;
+    message = std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+    grf::Window old_window{};
+    model::chk_ndchn_extent(old_window);
+    grf::push_zoom_window(grf::grf_state().zoom_window, 1, 1);
+    for (const std::size_t i : open) {
+      float xs = 0.0f, ys = 0.0f, xe = 0.0f, ye = 0.0f;
+      model::node_xy(chains[i].start, xs, ys);
+      model::node_xy(chains[i].end, xe, ye);
+      model::draw_line_dxf(xs, ys, xe, ye, colour);
+      model::draw_symbol(xs, ys, colour, kOpenEndSymbol);
+      model::draw_symbol(xe, ye, colour, kOpenEndSymbol);
+    }
+    if (mode >= 1) {
+      for (const std::size_t i : open) model::del_ndchn(chains[i].key);
+      found = -1;
+    }
+  }
+  grf::view_hooks().save_par();
+  return found;
 }
 
 int setup_order_gap(RotidGapRec& gap, int nu, RotidFictWinding& winding, std::string& message) {

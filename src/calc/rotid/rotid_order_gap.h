@@ -11,10 +11,12 @@
 
 namespace quelm::calc {
 
-// `del_open_ndchn`: chains without end nodes go at once; of two chains joining the same two
-// nodes the later goes; chains with an end that no other chain reaches are open. Returns 1
-// when there were open chains ("Red lines are open ended, delete or continue" in `message`),
-// -1 when `mode` >= 1 deleted them, 0 when there were none.
+// `del_open_ndchn`: chains without end nodes go at once; chains with an end that no other
+// chain reaches are open (of two chains joining the same two nodes the later is not open by its
+// end node; both stay). Open chains are drawn in red ("Red lines are open ended, delete
+// or continue" in `message`), in green ("Green lines ...") where node chains are drawn in red.
+// Returns 1 when there were open chains, -1 when `mode` >= 1 deleted them, 0 when there were
+// none; the parameter file is written in every case.
 int del_open_ndchn(int mode, std::string& message);
 
 // The fictitious winding of one order as `setup_order_gap` lays it out.

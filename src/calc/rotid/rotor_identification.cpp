@@ -116,9 +116,11 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   write_rel_title(unit);
   for (int i = 1; i <= rs.n_orders; ++i) {
     const int nu = rs.nu_order[static_cast<std::size_t>(i - 1)];
+    // The magnets' flux linkage of the machine the Ld/Lq step adapted the tables to: its iron
+    // length stands in the machine data until the run ends, as for the impedances below.
     const std::size_t first = RotidState::at(1, 1, 1);
     write_rel_order_heading(unit, nu, m.num_pol_pair,
-                            rs.Ie[first] * rs.Lhd[first] * kept.arm_length);
+                            rs.Ie[first] * rs.Lhd[first] * m.arm_length);
     RotidFictWinding winding;
     if (setup_order_gap(gap, nu, winding, message) != 0) write_mess(message);
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {

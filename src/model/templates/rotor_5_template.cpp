@@ -368,6 +368,7 @@ void nodechain_rotor_5(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 
   Rotor5Layout lay = rotor_5_layout(par, gpar, ipar);
   if (lay.ierr != 0) {
+    write_mess(lay.ierr == kRotor5HolesOverlap ? kRotor5HolesOverlapText : kRotor5SlotTooWideText);
     ierr = lay.ierr;
     return;
   }

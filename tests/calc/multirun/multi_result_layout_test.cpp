@@ -88,6 +88,23 @@ class ResultLayout : public ::testing::Test {
     run.run_angle_iup = 20.0f;
   }
 
+  // A fresh run of 12 positions without forces or observed entities, with one magnet of
+  // 1.2 T and relative permeability 1.05 and its demagnetisation evaluated once.
+  void magnet_run(float limit) {
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(12, 0.0f);
+    run.force_calc_flag = 0;
+    mc().pos_wdg_count = 0;
+    run.demag_switch = 1;
+    run.demag_count = 1;
+    run.num_magnets = 1;
+    run.magnet_br_sq[0] = 1.44f;
+    run.magnet_nu = 1.0f / 1.05f;
+    run.demag_limit = limit;
+  }
+
   quelm::test::ScratchDir dir;
   int unit = 0;
   ResultFileRun run;
@@ -417,12 +434,7 @@ TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
   };
   for (const Case c : {Case{5.0f, 12 * 2, nullptr}, Case{0.0f, 2, "No area with H > Hx"}}) {
     SCOPED_TRACE(c.limit);
-    reset_state();
-    run = ResultFileRun{};
-    SetUp();
-    rotation_run(12, 0.0f);
-    run.force_calc_flag = 0;
-    mc().pos_wdg_count = 0;
+    magnet_run(c.limit);
     ASSERT_EQ(demag(12, 2, 1, 1, kDemagClasses), 0);
     DemagArrays& d = *state().calc.demag;
     for (int k = 1; k <= 12; ++k)
@@ -430,13 +442,7 @@ TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
         d.entmagn_h.at(k, s, 1, 1, 1) = k == 7 ? -400.0f : -100.0f;
         d.av_entmag_h.at(k, s, 1, 1, 1) = -50.0f;
       }
-    run.demag_switch = 1;
-    run.demag_count = 1;
-    run.num_magnets = 1;
-    run.magnet_br_sq[0] = 1.44f;
-    run.magnet_nu = 1.0f / 1.05f;
     run.magnet_area[0] = 2.0e-4f;
-    run.demag_limit = c.limit;
     file_multi(unit, 1, run);
     const std::string text = written();
     EXPECT_NE(text.find("Co. Force Hc (B=0) [kA/m]:              \t  -909.457"), std::string::npos);
@@ -453,6 +459,66 @@ TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
       EXPECT_NE(text.find(c.closing), std::string::npos);
     }
     EXPECT_FLOAT_EQ(run.demag_cells[0], c.limit > 0.0f ? 100.0f : 400.0f);
+  }
+}
+
+// The excitation table lists every source of the run, also beyond the 50 whose fluxes the
+// tables hold; a key of three digits overflows its two columns.
+TEST_F(ResultLayout, TheExcitationTableListsEverySource) {
+  struct Case {
+    int sources;
+  };
+  for (const Case c : {Case{3}, Case{60}}) {
+    SCOPED_TRACE(c.sources);
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(12, 0.0f);
+    run.exc_kind = 1;
+    wdg().key_count = c.sources;
+    for (int i = 1; i < c.sources; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      wdg().kind[at] = kSrcWinding;
+      wdg().keys[at] = 100 + i;
+      wdg().amplitude[at] = 1.0f;
+    }
+    file_multi(unit, 1, run);
+    const std::string text = written();
+    int rows = 0;
+    for (std::size_t p = 0; (p = text.find("Wire & current type", p)) != std::string::npos; ++p)
+      ++rows;
+    EXPECT_EQ(rows, c.sources);
+    EXPECT_NE(text.find("Winding   Key:\t**\tNu-Turns:"), std::string::npos);
+  }
+}
+
+// Three windings over several current angles: the column titles of the demagnetisation table
+// in two records (the share on its own), the units, an empty record and one of a tab.
+TEST_F(ResultLayout, TheAngleLayoutOfTheDemagnetisationTableHeadsItsColumnsInItsRecords) {
+  struct Case {
+    float limit;
+    const char* first;
+    const char* share;
+  };
+  for (const Case c : {Case{5.0f, "    Displ.  ", "% area demagnetized  "},
+                       Case{0.0f, "   Displ.   ", "% area H > Hx"}}) {
+    SCOPED_TRACE(c.limit);
+    magnet_run(c.limit);
+    mc().n_beta = 2;
+    wdg().key_count = 3;
+    ASSERT_EQ(demag(12, 2, 2, 1, kDemagClasses), 0);
+    run.beta_layout = 1;
+    file_multi(unit, 1, run);
+    const std::string text = written();
+    const std::vector<std::string> all = lines(text.substr(text.find("Demagnetisation:")));
+    ASSERT_GE(all.size(), 7u);
+    EXPECT_EQ(all[1], std::string(c.first) + "\t  Wdg.-Curr \t Angle Beta \t   H max    \t    H av    \t");
+    EXPECT_EQ(all[2], std::string(c.share) + "\t");
+    EXPECT_EQ(all[3], "   [Degr]   \t      [A]   \t   [Degr]   \t   [kA/m]   \t   [kA/m]   \t" +
+                          std::string(12, ' ') + "\t");
+    EXPECT_EQ(all[4], "");
+    EXPECT_EQ(all[5], "\t");
+    EXPECT_EQ(all[6], " ");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/pmmotor/motor_calc_menu.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "base/text_helpers.h"
 #include "calc/fast/mesh_export_3d.h"
 #include "calc/magstat/bh_curves_ready.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
@@ -66,7 +68,7 @@ constexpr int kHighlightWidth = 33;
 constexpr int kHighlightAttr = 5;
 constexpr int kSlotParamMode = 3;
 constexpr std::string_view kNoWindings = " No windings defined ";
-constexpr std::string_view kWriting = " Writing Script file...";
+constexpr std::string_view kWriting = "Writing Script file...";
 constexpr std::string_view kSimulationTitle = " PM-Motor Simulation";
 constexpr std::string_view kHardcopyPicture = " Hardcopy of picture ? ( No/Yes )";
 constexpr std::string_view kSaveTransient = " Save transient model ? ( No/Yes )";
@@ -194,7 +196,13 @@ void fem_motor_menu(MotorMenuArgs& a) {
           model::redraw_pictures();
           model::draw_model();
         }
-        slot_param(a, 15, item + 1, true);
+        {
+          // From this menu the commutator-motor simulation asks which of its runs are wanted.
+          std::int32_t& confirm = state().model.templates->situation_confirm;
+          if (item == kComMotor) confirm = 1;
+          slot_param(a, 15, item + 1, true);
+          confirm = 0;
+        }
         break;
       case kTurbo: {
         int status = 0;
@@ -259,6 +267,8 @@ void fem_trans_short_circuit() {
   int lines = kFluxLines;
   draw_flux_lines(lines);
   model::draw_all_se(4);
+  // The losses are those of this one solved field, not of the positions of an earlier run.
+  state().calc.loss_lists->loss_pos_count = 0;
   int answer = 1;
   choice_dialog(kHardcopyPicture, kChoiceNoYes, answer);
   if (answer == kAnswerYes) hardcopy_menu();

@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/motorsim/commutator_motor_sim.h"
+#include "model/templates/template_state.h"
 #include "platform/console_screen.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
@@ -46,6 +47,8 @@ class Screen : public MessageSink {
 TEST(CmMotorSimDialog, AsksForBothRunsThenShowsTheFileFormatWhenNoFileIsRead) {
   quelm::test::ScratchDir dir;
   dir.enter();
+  // Opened from the motor menu, which asks for the runs.
+  state().model.templates->situation_confirm = 1;
   // The empty mask of the format goes to a terminal of the test.
   platform::sc_set_device(
       std::make_unique<quelm::test::FakeTerminal>(std::make_shared<quelm::test::FakeTerminalData>()));
@@ -80,6 +83,35 @@ TEST(CmMotorSimDialog, AsksForBothRunsThenShowsTheFileFormatWhenNoFileIsRead) {
   const std::string text = " No input file, Use editor to make file with name and extension .cmm";
   EXPECT_NE(std::find(screen.messages.begin(), screen.messages.end(), text), screen.messages.end());
   EXPECT_EQ(message, text.substr(0, 60));
+}
+
+// Reached from another menu (or a script) the simulation takes the runs its parameters ask for
+// without a question.
+TEST(CmMotorSimDialog, AsksNothingOutsideTheMotorMenu) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  platform::sc_set_device(
+      std::make_unique<quelm::test::FakeTerminal>(std::make_shared<quelm::test::FakeTerminalData>()));
+  auto owned = std::make_unique<Screen>();
+  const Screen& screen = *owned;
+  state().base.messages = std::move(owned);
+  state().model.templates->situation_confirm = 0;
+  CmParams par{};
+  par[1] = 2.5f;
+  std::array<float, 10> gpar{};
+  std::array<std::int32_t, 10> ipar{};
+  int error = 0, picks = 0;
+  std::string message;
+  CmCurrentFile file;
+  file.status = 1;
+  file.choose = [&](std::string&) {
+    ++picks;
+    return 1;
+  };
+  cm_motor_sim(par, gpar, ipar, error, message, file);
+  EXPECT_TRUE(screen.questions.empty());
+  EXPECT_EQ(picks, 1) << "the current file is still chosen";
+  EXPECT_EQ(error, 1);
 }
 
 }  // namespace commutator_dialog_test

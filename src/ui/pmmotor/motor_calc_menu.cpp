@@ -13,7 +13,6 @@
 #include "base/text_helpers.h"
 #include "calc/fast/mesh_export_3d.h"
 #include "calc/magstat/bh_curves_ready.h"
-#include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
@@ -267,8 +266,6 @@ void fem_trans_short_circuit() {
   int lines = kFluxLines;
   draw_flux_lines(lines);
   model::draw_all_se(4);
-  // The losses are those of this one solved field, not of the positions of an earlier run.
-  state().calc.loss_lists->loss_pos_count = 0;
   int answer = 1;
   choice_dialog(kHardcopyPicture, kChoiceNoYes, answer);
   if (answer == kAnswerYes) hardcopy_menu();

@@ -46,7 +46,6 @@ class R5Builder {
  public:
   explicit R5Builder(float base) : base_(base) {}
   void start_polar(float r, float phi) { push_polar(r, phi); }
-  void start_xy(R5Vec p) { push_xy(p); }
   // n - 1 equal angle steps on the radius r from `from` to `to` (no step for n < 2).
   void arc(float r, float from, float to, int n) {
     for (int i = 1; i < n; ++i)

@@ -408,8 +408,10 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   if (done.end == calc::PsidPsiqRunEnd::kFailed) return fail_run();
   if (done.end == calc::PsidPsiqRunEnd::kEnded) return common_end();
 
-  // The menu values dialog waits for a user: not during a replay.
-  if (grf::view().graphics_on != 0 && replaying == 0 && !unattended_run()) set_ldlq_menu_values();
+  // The menu values dialog waits for a user: not during a replay. Its current is the RMS value
+  // of this identification's first current.
+  if (grf::view().graphics_on != 0 && replaying == 0 && !unattended_run())
+    set_ldlq_menu_values(kPsidPsiqTables);
   if (units.result_unit > 0) {
     int u = units.result_unit;
     const std::span<const calc::IdIqGridRow> id(ig.grid_id.data(), static_cast<std::size_t>(done.n_rows));

@@ -4,6 +4,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/geometry/angle_turns.h"
@@ -39,6 +40,9 @@ int ts_period_factor() {
 Status set_ts_sources(float t, std::string& message, int message_length) {
   int status = 0;
   message = ts_message("", message_length);
+  // A loss figure of an earlier run does not describe the field of this one: the loss reports
+  // read 0 until a loss calculation of the new state writes it.
+  if (calc::CalcResults* results = state().calc.results.get()) results->loss_result = 0.0f;
   const float p_f = static_cast<float>(ts_period_factor());
   if (model::get_numwb() == 0) {
     status = 1;

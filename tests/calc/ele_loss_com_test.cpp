@@ -20,6 +20,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/windings/winding_tables.h"
+#include "ts/ts_state.h"
 
 namespace quelm::calc {
 namespace ele_loss_com_test {
@@ -82,6 +83,37 @@ TEST(EleLossCom, UniformPotentialGivesSigmaOmegaSquaredASquaredTimesArea) {
   EXPECT_EQ(none.not_conductor, 1);
   EXPECT_EQ(none.loss, 0.0f);
   EXPECT_EQ(none.re, 0.0f);
+}
+
+// In a time-step state the two potential columns are the step's and the one before it: the
+// induced field is their difference over the step length, a real field, whatever frequency the
+// model holds; equal columns leave the impressed current density alone.
+TEST(EleLossCom, TimeStepStateTakesThePotentialChangeOverTheStep) {
+  struct Case {
+    double a_now, a_before;  // V s / m
+    float j0;                // A / m2
+    double current, loss;    // of a triangle of 0.01 m2
+  };
+  const Case cases[] = {
+      {3e-6, 3e-6, 5e6f, 5e6 * 0.01, 25e12 / kSigma * 0.01},
+      {5e-6, 3e-6, 0.0f, kSigma * 2e-3 * 0.01, kSigma * 4e-6 * 0.01},
+      {3e-6, 5e-6, 4e3f, kSigma * 2e-3 * 0.01, kSigma * 4e-6 * 0.01},
+  };
+  for (const Case& k : cases) {
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    control().problem_type = kProblemTransient;
+    control().field_freq = 100.0f;
+    ts::ts_state().dt = 1e-3f;
+    const auto m = conductor_grid(0.0, 0.2, 0.0, 0.1);
+    evals::test::set_potential([&](double, double) { return k.a_now; }, [&](double, double) { return k.a_before; });
+    model::db().se_table.curd_re[static_cast<std::size_t>(m.se_keys[0])] = k.j0;
+    const Loss l = loss_of(m.cell_elements.at({0, 0})[0]);
+    EXPECT_EQ(l.not_conductor, 0);
+    EXPECT_NEAR(l.re, k.current, 1e-4 * std::max(1.0, std::fabs(k.current))) << k.a_now << " " << k.j0;
+    EXPECT_EQ(l.im, 0.0f) << k.a_now << " " << k.j0;
+    EXPECT_NEAR(l.loss, k.loss, 1e-4 * k.loss) << k.a_now << " " << k.j0;
+  }
 }
 
 // A massive conductor (kind 3) takes its subregion's driving field and ignores the impressed

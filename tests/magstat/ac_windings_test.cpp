@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ac_models.h"
+#include "calc/ac/ac_field_solution.h"
 #include "calc/fe/ele_integration.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/sparse_state.h"
@@ -204,6 +205,49 @@ TEST(AcWindings, MagnetodynamicFailuresReturnAStatusAndNameTheirCause) {
     if (k.text != nullptr) {
       EXPECT_TRUE(m.shown(k.text)) << k.what;
     }
+  }
+}
+
+// The solution of the induction-machine calculation writes its own texts: the zero right-hand
+// side with one blank after "!!", and the statistics row with a blank after each label (75
+// characters), on either solver.
+TEST(AcWindings, InductionMachineSolutionWritesItsOwnTexts) {
+  struct Case {
+    const char* what;
+    float j;  // current density of the sides
+    int solver;
+    int status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no sources", 0.0f, 1, calc::kStatusNoSources, " Right side vector equal zero!! Check current input >0."},
+      {"direct solver", 1e6f, 1, 0, nullptr},
+      {"own store", 1e6f, 0, 0, nullptr},
+  };
+  for (const Case& k : cases) {
+    reset_state();
+    test::AcMessages& m = test::install_ac_messages();
+    build_coil(k.j, -k.j);
+    control().coord_system = kCoordCartesian;
+    control().problem_type = kProblemMagnetodynamic;
+    control().field_freq = static_cast<float>(kOmega);
+    control().nonlin_flag = 0;
+    state().calc.solver->maxit = 1;
+    set_solver_flag(k.solver);
+    EXPECT_EQ(calc::c_calc_vp_com(), k.status) << k.what;
+    if (k.text != nullptr) {
+      EXPECT_TRUE(m.shown(k.text)) << k.what;
+      continue;
+    }
+    int rows = 0;
+    for (const std::string& t : m.texts) {
+      if (t.rfind("Number of unknowns :", 0) != 0) continue;
+      ++rows;
+      EXPECT_EQ(t.size(), 75u) << k.what << ": " << t;
+      EXPECT_EQ(t.substr(27, 16), " Number of NZE: ") << k.what << ": " << t;
+      EXPECT_EQ(t.substr(50), " used from max.  7500000 ") << k.what << ": " << t;
+    }
+    EXPECT_GT(rows, 0) << k.what;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
+#include "calc/ac/ac_field_solution.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/fe/element_flux.h"
 #include "calc/magstat/field_calc_entry.h"
@@ -415,13 +416,15 @@ TEST(CCore, SaturatedTimeHarmonicIterationAtThePassLimitShowsItsUnsettledChange)
 // The permeability mode of a time-harmonic solution: "restore" (1) starts it from the start
 // values of the curves, "actual" (0) from the reluctivities the last solution left. A single
 // pass after a saturated solution shows which: the iron keeps its saturated reluctivity, or is
-// back at the start value 0.0005 (mu_r 2000).
+// back at the start value 0.0005 (mu_r 2000). The solution of the induction-machine
+// calculation (which sets mode 1 for every slip) follows the mode alike.
 TEST(CCore, TimeHarmonicSolutionRestoresThePermeabilitiesInModeRestore) {
   struct Case {
     int permode;
     bool restored;
+    bool induction;  // the second solution is that of the induction-machine calculation
   };
-  for (const Case& k : {Case{0, false}, Case{1, true}}) {
+  for (const Case& k : {Case{0, false, false}, Case{1, true, false}, Case{0, false, true}, Case{1, true, true}}) {
     reset_state();
     CCore c;
     build(c, 3e7f);
@@ -444,7 +447,12 @@ TEST(CCore, TimeHarmonicSolutionRestoresThePermeabilitiesInModeRestore) {
     ASSERT_GT(nu_sat, 0.01f) << "the leg is saturated";
     state().calc.solver->permode = k.permode;
     test::AcMessages& m = test::install_ac_messages();
-    ASSERT_EQ(solve_ac_nonlinear(50.0, 1), 0) << k.permode;
+    if (k.induction) {
+      state().calc.solver->maxit = 1;
+      ASSERT_EQ(calc::c_calc_vp_com(), 0) << k.permode;
+    } else {
+      ASSERT_EQ(solve_ac_nonlinear(50.0, 1), 0) << k.permode;
+    }
     const float nu = et.reluc_1[static_cast<std::size_t>(leg)];
     if (k.restored) {
       EXPECT_FLOAT_EQ(nu, 0.0005f);

@@ -17,6 +17,8 @@
 #include "calc/magstat/local_error.h"
 #include "calc/solver/solver_control.h"
 #include "calc/magstat/static_field_state.h"
+#include "calc/magstat/winding_coupling.h"
+#include "model/db/db_relations.h"
 #include "calc/eval/winding_flux.h"
 #include "field_models.h"
 #include "model/mesh/element_geometry.h"
@@ -114,6 +116,34 @@ TEST(CoilFlux, FluxFedCoilFindsTheCurrentOfItsFlux) {
       EXPECT_NEAR(got, want, 2e-3 * want) << "direct " << direct << " ext " << ext;
       EXPECT_EQ(calc::static_field().windings.size(), 1u);
     }
+  }
+}
+
+// The coupling row of a flux-fed winding of two coil sides (the conductor and the air ring,
+// both forward, on the winding's 10 turns): linear triangles give each coil side coefficients
+// that add up to its turns. A coil side's own turns hold for it and the coil sides after it,
+// as the winding's current densities take them.
+TEST(CoilFlux, CoilSideTurnsHoldForTheCoilSidesAfterIt) {
+  struct Case {
+    int first, second;  // own turns of the coil sides (0: none)
+    double sum;         // of the row's coefficients
+  };
+  for (const Case& k : {Case{0, 0, 20.0}, Case{3, 0, 6.0}, Case{0, 4, 14.0}, Case{3, 4, 7.0}}) {
+    reset_state();
+    Coil c = build_coil(0.0f, model::kWdgWiresCurrent);
+    const int wb = test::winding({{c.model.se[kConductor], 1}, {c.model.se[kAir], 1}}, 10.0f,
+                                 model::kWdgWiresFlux);
+    std::vector<std::int32_t> sides;
+    model::get_wb_sr(wb, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    auto& sr = model::db().sr_table;
+    sr.nturns[static_cast<std::size_t>(std::abs(sides[0]))] = static_cast<std::int16_t>(k.first);
+    sr.nturns[static_cast<std::size_t>(std::abs(sides[1]))] = static_cast<std::int16_t>(k.second);
+    control().coord_system = kCoordCartesian;
+    ASSERT_EQ(calc::setup_wdg_coupling(), 1);
+    double sum = 0.0;
+    for (const calc::CouplingEntry& e : calc::static_field().coupling) sum += e.coef;
+    EXPECT_NEAR(sum, k.sum, 1e-5 * k.sum) << k.first << " " << k.second;
   }
 }
 

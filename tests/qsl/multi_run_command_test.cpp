@@ -16,6 +16,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/fe/element_flux.h"
@@ -31,6 +32,7 @@
 #include "calc/multirun/skew_slices.h"
 #include "base/machine_param.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "grf/replayed_picks.h"
@@ -157,6 +159,21 @@ TEST_F(MultiRunCommand, APositionWhoseFieldIsNotFiniteFailsTheRunWithItsReason) 
   EXPECT_NE(error.find("Field calculation failed, status 316: the field solution is not finite"),
             std::string::npos)
       << error;
+  // The protocol shows where the run stopped (the run of the records a sound run left, with
+  // the same current).
+  ASSERT_EQ(run("multi.peakcurrent = 10"), "");
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  std::vector<std::string> lines;
+  calc::MultiRunServices services;
+  services.protocol = [&](std::string_view line) { lines.emplace_back(trimmed(line)); };
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              state().calc.multi_wdg->amplitude.fill(1e34f);
+              calc::calc_field_multi(args, services);
+            }),
+            "");
+  EXPECT_EQ(args.status, calc::kStatusNotFinite);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "error in CALC_VP_NEW"), lines.end());
 }
 
 TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {
@@ -466,6 +483,47 @@ TEST_F(MultiRunCommand, RefusedRunsLeaveTheModelAsItWas) {
   }
 }
 
+// Each extra evaluation line is told whether its first segment crosses the elements of the
+// traced move path (the circle of force path 1 in the inner gap ring).
+TEST_F(MultiRunCommand, ExtraLinesKnowWhetherTheyCrossTheTracedMovePath) {
+  build(2);
+  struct Line {
+    const char* name;
+    std::vector<float> r_mm;  // radii of the points along the ray at 10 degrees
+    int crossing;
+  };
+  const Line lines[] = {
+      {"radial across the gap ring", {24.0f, 29.0f, 30.0f}, 1},
+      {"inside the rotor", {10.0f, 12.0f}, 0},
+      {"a single point on the path", {kMoveRadius}, 0},
+  };
+  calc::MultiRunArgs args;
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.extra_line_count = 3;
+              mc.force_dens_eval = 0;
+              const double angle = 10.0 * 3.141592653589793 / 180.0;
+              for (std::size_t l = 0; l < 3; ++l) {
+                mc.eval.line_x[l].clear();
+                mc.eval.line_y[l].clear();
+                for (const float r : lines[l].r_mm) {
+                  mc.eval.line_x[l].push_back(static_cast<float>(r / 1000.0 * std::cos(angle)));
+                  mc.eval.line_y[l].push_back(static_cast<float>(r / 1000.0 * std::sin(angle)));
+                }
+                mc.extra_line_points[l] = static_cast<int>(lines[l].r_mm.size());
+                mc.extra_line_crossing[l] = -1;
+              }
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  for (std::size_t l = 0; l < 3; ++l) {
+    SCOPED_TRACE(lines[l].name);
+    EXPECT_EQ(state().calc.multi_ctrl->extra_line_crossing[l], lines[l].crossing);
+  }
+}
+
 TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
   ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\nlinear_mover(1.5, 2)"), "");
@@ -599,6 +657,29 @@ TEST_F(MultiRunCommand, AModelWithoutSuperelementsIsNoRun) {
   // What the run changed for itself is put back.
   EXPECT_EQ(state().grf.plot->curve_colour, colour);
   EXPECT_EQ(state().calc.solver->relax_fact, relax);
+}
+
+// Without currents and magnets nothing drives the field: the run ends at its first solve as a
+// model without field sources (status 1), not as a failed solver, and the model is as before.
+TEST_F(MultiRunCommand, AModelWithoutFieldSourcesEndsTheRunAtItsFirstSolve) {
+  build(2);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiRunArgs args;
+  std::unique_ptr<model::ModelDb> before;
+  ASSERT_EQ(call([&] {
+              model::EleTable& et = model::db().ele_table;
+              std::fill(et.mag_1.begin(), et.mag_1.end(), 0.0f);
+              std::fill(et.mag_2.begin(), et.mag_2.end(), 0.0f);
+              state().calc.multi_ctrl->currents.fill(0.0f);
+              before = model::db().clone();
+              calc::calc_field_multi(args);
+            }),
+            "");
+  EXPECT_EQ(args.status, calc::kRunNoSources);
+  EXPECT_NE(args.message.find("Model has no field sources: currents or magnetization"),
+            std::string::npos)
+      << args.message;
+  EXPECT_TRUE(unchanged_since(*before));
 }
 
 TEST_F(MultiRunCommand, AMissingWaveformFileStopsTheScriptWithTheCommandsName) {

@@ -474,6 +474,31 @@ TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
     EXPECT_TRUE(drawn(title)) << title;
 }
 
+// While the run goes on it also draws the flux linkage and the induced voltage of its last
+// winding over the positions done, not only at its end.
+TEST_F(FinalDiagrams, TheFluxAndVoltageOfTheLastWindingGrowWhileTheRunGoesOn) {
+  build_and_record(10.0f, 30.0f, 13);
+  grf::view().graphics_on = 1;
+  calls.clear();
+  std::size_t before_last_solve = 0;
+  ASSERT_EQ(call([&] {
+              calc::MultiRunServices services;
+              services.after_solve = [&](int, int, int, int) { before_last_solve = calls.size(); };
+              calc::MultiRunArgs args;
+              calc::calc_field_multi(args, services);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  const std::vector<std::string> running(calls.begin(),
+                                         calls.begin() + static_cast<std::ptrdiff_t>(before_last_solve));
+  const auto drawn_while_running = [&](const std::string& text) {
+    for (const grf::test::LoggedText& t : grf::test::logged_texts(running))
+      if (t.text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  for (const char* title : {"[Vs]", " Voltage [V]"}) EXPECT_TRUE(drawn_while_running(title)) << title;
+}
+
 TEST_F(FinalDiagrams, WithGraphicsOffNoDiagramIsDrawn) {
   build_and_record(10.0f, 30.0f, 13);
   grf::view().graphics_on = 0;

@@ -331,7 +331,9 @@ TEST_F(ParallelPositions, ASolutionThatFailsInAWorkerEndsTheRunWithItsMessage) {
   // Neither magnets nor currents: the first position's solution finds no field source.
   build(false, 0.0f);
   const std::string serial = multi(1, 1);
-  EXPECT_NE(serial.find("Field calculation failed, status"), std::string::npos) << serial;
+  EXPECT_NE(serial.find("Model has no field sources: currents or magnetization"),
+            std::string::npos)
+      << serial;
   const std::string serial_messages = messages_;
   EXPECT_NE(serial_messages.find("Model has no field sources"), std::string::npos)
       << serial_messages;

@@ -6,6 +6,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "model/db/model_db.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
@@ -104,6 +105,20 @@ TEST(TsSources, RefusalsStopTheWalkAtTheirWinding) {
   ASSERT_EQ(type, 2);
   EXPECT_EQ(evaluate(0.0f, &msg), 3);
   EXPECT_EQ(msg, blank_pad_for_test(kTsSourceTypeMsg));
+}
+
+// The loss figure of an earlier run is cleared by every step's sources, also by one that finds
+// no winding.
+TEST(TsSources, EveryStepClearsTheLossFigureOfAnEarlierRun) {
+  calc::CalcResults& results = *state().calc.results;
+  results.loss_result = 7.5f;
+  EXPECT_EQ(evaluate(0.0f), 1);
+  EXPECT_EQ(results.loss_result, 0.0f);
+  const int wb = test::add_wire(model::kWdgWiresCurrent);
+  source(wb, model::kWaveConst, model::kExtSourceCurrent, 2.0f, 0.0f, 0.0f);
+  results.loss_result = 7.5f;
+  EXPECT_EQ(evaluate(0.0f), 0);
+  EXPECT_EQ(results.loss_result, 0.0f);
 }
 
 }  // namespace

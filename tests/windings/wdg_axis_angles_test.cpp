@@ -148,11 +148,14 @@ TEST(SetWdgCurrent, TheCurrentSpreadsWithTheTurnsThatCarryOverAndTheDirections) 
   std::vector<std::int32_t> srs;
   get_wb_sr_list(wb, srs);
   ASSERT_EQ(srs.size(), 2u);
-  change_sr(srs[0], [](SrFields& s) { s.nturns = 40; });
-  change_sr(srs[1], [](SrFields& s) { s.nturns = 0; });
+  // Both coil sides left flux-fed (type 2), as the transient short circuit leaves them.
+  change_sr(srs[0], [](SrFields& s) { s.nturns = 40; s.type = 2; });
+  change_sr(srs[1], [](SrFields& s) { s.nturns = 0; s.type = 2; });
+  auto type = [](int sr) { return read_sr_fields(sr).type; };
 
   calc::set_wdg_current(0, 9.0f, 9.0f);
   EXPECT_FLOAT_EQ(read_wb_fields(wb).cur_re, 1.0f);
+  EXPECT_EQ(type(srs[0]), 2);
 
   calc::set_wdg_current(wb, 2.0f, 0.5f);
   EXPECT_EQ(read_wb_fields(wb).cur_re, 2.0f);
@@ -163,7 +166,9 @@ TEST(SetWdgCurrent, TheCurrentSpreadsWithTheTurnsThatCarryOverAndTheDirections) 
   int key = s2;
   read_se(kByKey, key, f);
   EXPECT_NEAR(f.curd_im, -40.0f * 0.5f / 2e-4f, 1.0f);
-
+  // Fed by the impressed current again.
+  EXPECT_EQ(type(srs[0]), 1);
+  EXPECT_EQ(type(srs[1]), 1);
 }
 
 TEST(WdgPolygon, TheFirstNodeInsideOnTheBoundaryOrOutside) {

@@ -100,9 +100,10 @@ void c_ele_matrix(const AcEleInput& in, AcEleArrays& out) {
         conv = polar ? r * in.vy * dy[i] : rz ? in.vy * dy[i] : in.vx * dx[i] + in.vy * dy[i];
       }
       if (in.moving) {
+        // The motion term is a volume integral like the eddy term: in r-z and in polar form
+        // it carries the radius (only the second velocity component, axial or angular, moves).
         for (int j = 0; j < n; ++j) {
-          const double conv_j =
-              polar ? r * in.vy * dy[j] : rz ? in.vy * dy[j] : in.vx * dx[j] + in.vy * dy[j];
+          const double conv_j = polar || rz ? r * in.vy * dy[j] : in.vx * dx[j] + in.vy * dy[j];
           out.v[static_cast<std::size_t>(ele_idx(i, j))] +=
               static_cast<float>(wd * in.sigma * nv[i] * conv_j);
         }

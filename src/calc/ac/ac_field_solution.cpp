@@ -52,7 +52,9 @@ void status_line(const char* text) { ac_status_line(text); }
 
 // The statistics line: unknowns and entries of the system (the triplets of the direct solver,
 // the used slots of the own store).
-void info_line(int n) { ac_info_line(n, get_solver_flag() == 1 ? sparse_lu_count() : nelo() - 1); }
+void info_line(int n, AcDriver driver) {
+  ac_info_line(n, get_solver_flag() == 1 ? sparse_lu_count() : nelo() - 1, driver == AcDriver::kInduction);
+}
 
 // Reports an outcome of the element part; returns the field-pass status.
 int element_failure(int st, AcDriver driver) {
@@ -103,7 +105,7 @@ int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
   if (direct) {
     if (factorise) {
       if (driver != AcDriver::kEddyMotion) status_line(" Factorization...");
-      info_line(n);
+      info_line(n, driver);
       fs = sparse_lu_factor(n).code;
       if (fs != 0) {
         write_mess(" Factorization failed");
@@ -124,8 +126,8 @@ int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
     status_line(" Factorization...");
     sparse_lu_from_store(store, n);
     fs = sparse_lu_factor(n).code;
-    if (const int st = own_store_factor_status(fs, n); st != 0) return st;
-    info_line(n);
+    if (const int st = own_store_factor_status(fs, n, driver == AcDriver::kInduction); st != 0) return st;
+    info_line(n, driver);
     status_line(" Solving system equations...");
   }
   fs = sparse_lu_solve(s.rhs_re, s.rhs_im, n).code;
@@ -159,7 +161,8 @@ int solve_pass(int pass, AcSystem& s, AcDriver driver, bool full, float& d_wdg, 
   const double norm = c_vp_norm(s);
   s.assembly = AcAssembly::kSystem;
   if (norm == 0.0) {
-    status_line(" Right side vector equal zero!!  Check current input >0.");
+    status_line(driver == AcDriver::kInduction ? " Right side vector equal zero!! Check current input >0."
+                                               : " Right side vector equal zero!!  Check current input >0.");
     return kStatusNoSources;
   }
   st = solve_system(s, driver, true);
@@ -373,13 +376,14 @@ std::vector<int> listed_elements() {
   return keys;
 }
 
-// The permeability mode "restore" of the eddy-current and motion solutions: before the first level the
-// element reluctivities are set back to the start values of their curves, as the static
-// solution does. The solution on the final mesh of a refinement is one pass on the settled
+// The permeability mode "restore" of the time-harmonic and motion solutions: before the first
+// level the element reluctivities are set back to the start values of their curves, as the
+// static solution does (the induction-machine calculation sets it for every slip, so that no
+// slip starts from the saturation another slip left). The solution on the final mesh of a refinement is one pass on the settled
 // reluctivities of the last level and keeps them (restored, its field would be that of the
 // start values).
-void restore_permeabilities(AcDriver driver) {
-  if (driver == AcDriver::kInduction || state().calc.solver->permode != 1) return;
+void restore_permeabilities() {
+  if (state().calc.solver->permode != 1) return;
   status_line(" Restoring permeabilities...");
   float result = 0.0f;
   model::upd_ele_reluct(0, result);
@@ -394,7 +398,7 @@ int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level) {
   const int refine = sc.refine, reflim = sc.reflim;
   const float glblim = sc.glblim;
   if (control().coord_system == kCoordRz && check_node_rco(0) != 0) return kStatusSolver;
-  restore_permeabilities(driver);
+  restore_permeabilities();
   progress().adapt({model::get_numel(), 0, 0.0f, sc.maxcop, reflim, glblim});
   int level = 0;
   float energy_prev = 0.0f, change = 0.0f, change_max = 0.0f;

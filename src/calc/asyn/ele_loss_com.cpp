@@ -20,6 +20,7 @@
 #include "io/units/fortran_format.h"
 #include "model/db/model_db.h"
 #include "model/windings/winding_tables.h"
+#include "ts/ts_state.h"
 
 namespace quelm::calc {
 
@@ -35,6 +36,8 @@ struct LossInput {
   double vel1 = 0.0, vel2 = 0.0;
   double sw = 0.0;              // slip factor x angular frequency
   float len = 1.0f;
+  bool transient = false;       // a time-step state (problem type 3), with its step length dt
+  double dt = 1.0;
 };
 
 void report_negative_det(double det) {
@@ -102,6 +105,13 @@ void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const f
       e_re += in.e0_re + in.vel1 * b2r - in.vel2 * b1r;
       e_im += in.e0_im + in.vel1 * b2i - in.vel2 * b1i;
     }
+    if (in.transient) {
+      // A time-step state: the two columns hold the potentials of the step and of the step
+      // before it, and the induced field is their difference over the step (a real field).
+      const double induced = (a_re - a_im) / in.dt;
+      e_re = in.j0_re / in.sigma + (rz ? (in.e0_re + induced) / r : in.e0_re + induced);
+      e_im = 0.0;
+    }
     loss += (e_re * e_re + e_im * e_im) * da * g;
     c_re += e_re * da * h;
     c_im += e_im * da * h;
@@ -154,6 +164,10 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
     in.e0_im = d.sr_table.volt_im[static_cast<std::size_t>(sr)] / k;
   }
   in.sw = static_cast<double>(c.im_slip_factor) * c.field_freq;
+  if (c.problem_type == kProblemTransient && ts::ts_state().dt != 0.0f) {
+    in.transient = true;
+    in.dt = ts::ts_state().dt;
+  }
   // (r, phi) on one branch in a polar model; an element that touches the origin, where the
   // angles are not defined and it folds in (r, phi), is integrated in x and y.
   EleNodeData at = e.nodes;

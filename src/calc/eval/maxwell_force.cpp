@@ -200,7 +200,7 @@ void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
     local_to_model(type, x.data(), y.data(), ex, ey, px, py);
     model::draw_pnt_mark(coord, px, py);
   }
-  // Flux densities of the last evaluation; a folded point keeps them (0 before the first).
+  // Flux densities of the last evaluation; a folded point gives zeros, never an earlier value.
   float br[2] = {}, bi[2] = {};
   auto flux_at = [&](float s, float t, float* b_re, float* b_im) {
     if (ac) {

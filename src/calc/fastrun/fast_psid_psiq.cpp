@@ -20,6 +20,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/induction_range.h"
 #include "calc/eval/machine_data_block.h"
+#include "calc/identdialog/ident_currents.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/ldlq/calc_psid_psiq_grid.h"
 #include "calc/losses/current_shape_file.h"
@@ -587,6 +588,8 @@ void PsidqRun::grid() {
   IdentGrid& ig = *s.calc.ident_grid;
   ig.psi_ranges = {par_[10], par_[11], par_[8], par_[9], par_[12], par_[13]};
   ig.currents[0] = grid_.max_abs_iq;
+  // The current the next Psid-Psiq dialogue offers for its limits.
+  set_ident_ref_current(grid_.max_abs_iq < 1e-6f ? 1.0f : grid_.max_abs_iq);
   for (int j = 0; j < grid_.n_d; ++j) {
     const auto cj = static_cast<std::size_t>(j);
     ig.angles[cj] = grid_.col_beta[cj];

@@ -8,10 +8,12 @@
 namespace quelm::calc {
 
 struct IdentCurrents {
-  // `ident_ref_current` and the word after it: the peak current (A) of the last identification,
-  // given to every armature winding before the run.
-  float ident_ref_current = 0.0f;
-  float ident_ref_current_2 = 0.0f;
+  // `ident_ref_current` and the word after it: the peak current (A) of the last identification
+  // (1 A at start-up, after a Psid-Psiq dialogue and when a script identification's largest
+  // q-axis current is 0), given to every armature winding before the run; the Psid-Psiq mask
+  // offers it for the limits and steps it holds no value for.
+  float ident_ref_current = 1.0f;
+  float ident_ref_current_2 = 1.0f;
   // `pu_current`: 1 when the identification current is 1 A per unit (none was entered).
   int pu_current = 0;
   // `calc_loss_flag`: the loss switch the Ld-Lq identification drivers hand to `calc_ldlq`,

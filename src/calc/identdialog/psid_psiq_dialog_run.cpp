@@ -13,6 +13,7 @@
 #include "calc/eval/run_side_files.h"
 #include "calc/identdialog/ident_run_reset.h"
 #include "calc/magstat/calc_timer.h"
+#include "calc/magstat/curve_loading.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
@@ -58,6 +59,13 @@ float psid_psiq_dialog_set_up(const PsidPsiqDialogServices& services) {
   if (mp.num_par_wdgs < 1.0f) mp.num_par_wdgs = 1.0f;
   const float demagn_kept = fe.allow_demagn;
   services.save_tmp();
+  {
+    // The curves read for the runs: a model opened with its curves attached has them not yet
+    // in memory, and its no-load run would be refused for them. As in the Ld-Lq dialogue, a
+    // model whose curves cannot be read goes on linear, the loader has said what it lacks.
+    std::string curves, check;
+    (void)load_mc_for_calc(curves, check);
+  }
   if (c.nonlin_flag != 0) sc.maxit = static_cast<int>(std::lround(fe.num_nonl_it));
   if (c.coord_system != kCoordPolar) mc.linear_flag = 1;
   else if (mp.speed <= 0.0f) mp.speed = kDefaultRunSpeed;

@@ -132,6 +132,7 @@ void PsidPsiqRun::windings() {
   const PathSlot& p1 = path_slot(kSlotForcePath1);
   mc_.last_cur = 1.0f;
   mc_.first_cur = 0.0f;
+  set_ident_ref_current(1.0f);
   bool outside = false;
   {
     const std::span<const float> xs(p1.x.data(), static_cast<std::size_t>(p1.count));

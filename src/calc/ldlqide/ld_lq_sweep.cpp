@@ -57,18 +57,14 @@ constexpr int kProgressColumn = 75;
 constexpr int kMechOrders = kSweepMaxHarmonics;
 constexpr double kHalfPiDbl = kPiDouble / 2.0;
 
-// The degree sign of the file headers (one Latin-1 byte).
-#define QUELM_DEG "\xB0"
+// Plain ASCII headers: the angle columns (degrees) are marked "[]".
 constexpr const char* kOwiHeader =
-    "   N     I / [A]      rho / [" QUELM_DEG "]     beta / [" QUELM_DEG
-    "]   L_hd/[H/mm]   L_hq/[H/mm]   M_hd/[H/mm]   M_hq/[H/mm]   ";
+    "   N     I / [A]      rho / []     beta / []   L_hd/[H/mm]   L_hq/[H/mm]   M_hd/[H/mm]   "
+    "M_hq/[H/mm]   ";
 constexpr const char* kOw2Header =
-    "   N     I / [A]      rho / [" QUELM_DEG "]     beta / [" QUELM_DEG
-    "]    B_nud [T]     phi_nud [" QUELM_DEG "]   B_nuq [T]     phi_nuq [" QUELM_DEG
-    "]   B_nur [T]     phi_nur [" QUELM_DEG "]  ";
-constexpr const char* kIlmHeaderStart =
-    "     I / [A]   rho / [" QUELM_DEG "]     beta / [" QUELM_DEG "]   ";
-#undef QUELM_DEG
+    "   N     I / [A]      rho / []     beta / []    B_nud [T]     phi_nud []   B_nuq [T]     "
+    "phi_nuq []   B_nur [T]     phi_nur []  ";
+constexpr const char* kIlmHeaderStart = "     I / [A]   rho / []     beta / []   ";
 
 int nint(double v) { return static_cast<int>(std::lround(v)); }
 

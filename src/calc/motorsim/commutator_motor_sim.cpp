@@ -50,6 +50,7 @@
 #include "model/diagram/curve_plot.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/template_history.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
 
@@ -462,7 +463,7 @@ void CmMotorSim::history() const {
 
 // The situations asked for and the current file; false when the file is missing or unreadable.
 bool CmMotorSim::situations() {
-  if (!batch_) {
+  if (!batch_ && s_.model.templates->situation_confirm == 1) {
     int answer = kAnswerYes;
     choice_dialog(" Calculate no-load situation ? ( Yes/No )", 1, answer);
     noload_ = answer == kAnswerYes;

@@ -69,7 +69,7 @@ bool MultiRun::check_column_entities() {
     const auto at = static_cast<std::size_t>(c);
     if (check_ent_key(std::abs(wdg_.keys[at]), wdg_.kind[at]) == 0) continue;
     write_mess_at(24, 2, 0, "     ");
-    write_mess(" No elements found, deleted by mesh generation, force path wrong");
+    write_mess("No elements found, deleted by mesh generation, force path wrong");
     wdg_.keys[at] = 0;
     evals().path_def.fc_radius = 0.0f;
     args_.status = kRunNoMesh;

@@ -348,4 +348,11 @@ float line_force_per_mm(std::span<const float> along, std::span<const float> den
   return static_cast<float>(sum * 1e-3);
 }
 
+float largest_magnitude(std::span<const float> y, int first, int last) {
+  float m = 0.0f;
+  for (int i = std::max(first, 1); i <= std::min<int>(last, static_cast<int>(y.size())); ++i)
+    m = std::max(m, std::fabs(y[static_cast<std::size_t>(i - 1)]));
+  return m;
+}
+
 }  // namespace quelm::calc

@@ -96,4 +96,7 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
 // True when it acted.
 bool correct_end_value(float& v, float n1, float n2);
 
+// The largest magnitude of the values first .. last (1-based) of a curve; 0 for none.
+float largest_magnitude(std::span<const float> y, int first, int last);
+
 }  // namespace quelm::calc

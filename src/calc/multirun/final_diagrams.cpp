@@ -25,13 +25,6 @@ constexpr std::size_t kTitle = 40;
 constexpr float kVisible = 1e-6f;
 constexpr int kInductionPoint = 30;
 
-float largest_magnitude(const std::vector<float>& y, int first, int last) {
-  float m = 0.0f;
-  for (int i = std::max(first, 1); i <= std::min<int>(last, static_cast<int>(y.size())); ++i)
-    m = std::max(m, std::fabs(y[static_cast<std::size_t>(i - 1)]));
-  return m;
-}
-
 // The colours of the winding curves, as the running diagrams draw them.
 int winding_colour(int w) { return w == 1 ? 1 : (w % 7) + 1; }
 
@@ -186,8 +179,6 @@ void MultiRun::final_diagrams() {
 void MultiRun::column_diagrams(bool force_path) {
   const int n = computed_;
   const int steps = std::max(mc_.nsteps, 1), passes = std::max(mc_.n_beta, 1);
-  const bool axisymmetric = saved_coord_ == kCoordRz;
-  const bool shifted = mc_.move_action == kMoveShift;
   const std::vector<float> d = display_coordinates();
   const int windings = std::clamp(mc_.num_windings, 0, kMaxRunColumns);
   const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
@@ -236,6 +227,23 @@ void MultiRun::column_diagrams(bool force_path) {
     }
   }
 
+  flux_voltage_induction_diagrams(n, false, force_path);
+}
+
+// The flux linkage and the induced voltage of the last winding column and the induction at an
+// induction point of the last column over the first n positions: after the run (flux from
+// position 1, voltage from position 4), or while it runs (both from position 2, the values
+// of the positions done).
+void MultiRun::flux_voltage_induction_diagrams(int n, bool running, bool force_path) {
+  const int steps = std::max(mc_.nsteps, 1), passes = std::max(mc_.n_beta, 1);
+  const bool axisymmetric = saved_coord_ == kCoordRz;
+  const bool shifted = mc_.move_action == kMoveShift;
+  const std::vector<float> d = display_coordinates();
+  const int windings = std::clamp(mc_.num_windings, 0, kMaxRunColumns);
+  const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
+  std::vector<float> y(count_of(n), 0.0f);
+  const int first = running ? 2 : 1;
+
   // Flux linkage and induced voltage of the last winding column.
   if (windings > 0 && columns >= windings && n > 1) {
     for (int i = 1; i <= n; ++i) y[count_of(i - 1)] = res_.flux_grid.at(i, windings, steps, passes);
@@ -243,8 +251,9 @@ void MultiRun::column_diagrams(bool force_path) {
     const std::string second =
         saved_skew_ > 0.0f ? "with skewing" : (shifted ? "Time [ms]" : "");
     const int slot = axisymmetric ? 32 : (force_path ? 21 : 11);
-    if (largest_magnitude(y, 1, n) > kVisible)
-      draw_curve(d, y, 1, n - 1, blank_pad(per_mm ? "[Vs/mm]" : "[Vs]", kTitle), second,
+    const int last = running ? n : n - 1;
+    if (largest_magnitude(y, first, last) > kVisible)
+      draw_curve(d, y, first, last, blank_pad(per_mm ? "[Vs/mm]" : "[Vs]", kTitle), second,
                  axis_.title, 1, slot, model::kRangesFromData);
     if (n >= 3 && !axisymmetric) {
       std::vector<float> u(count_of(n), 0.0f);
@@ -255,8 +264,9 @@ void MultiRun::column_diagrams(bool force_path) {
             factor * calc_curr_slope(x(i - 1), x(i), x(i + 1), y[count_of(i - 2)],
                                      y[count_of(i - 1)], y[count_of(i)], x(i)));
       const int vslot = steps > 1 ? 32 : (force_path ? 22 : 12);
-      if (largest_magnitude(u, 4, n - 2) > kVisible)
-        draw_curve(d, u, 4, n - 2,
+      const int from = running ? 2 : 4, to = running ? n - 1 : n - 2;
+      if (largest_magnitude(u, from, to) > kVisible)
+        draw_curve(d, u, from, to,
                    blank_pad(machine_.arm_length <= 1.0f ? " Voltage [V/mm]" : " Voltage [V]",
                              kTitle),
                    skew_.on ? "with skewing" : "without skewing", axis_.title, 1, vslot,
@@ -270,8 +280,8 @@ void MultiRun::column_diagrams(bool force_path) {
     for (int i = 1; i <= n; ++i)
       y[count_of(i - 1)] = std::hypot(res_.pos_ind_b1.at(i, columns, steps, 1),
                                       res_.pos_ind_b2.at(i, columns, steps, 1));
-    if (largest_magnitude(y, 1, n) > kVisible)
-      draw_curve(d, y, 1, n, blank_pad(" Induction [T]", kTitle), shifted ? "Time [ms]" : "",
+    if (largest_magnitude(y, first, n) > kVisible)
+      draw_curve(d, y, first, n, blank_pad(" Induction [T]", kTitle), shifted ? "Time [ms]" : "",
                  axis_.title, 1, force_path ? 22 : 21, model::kRangesFromData);
   }
 }

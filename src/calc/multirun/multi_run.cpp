@@ -279,6 +279,7 @@ void MultiRun::prepare_loop() {
   const auto slices = static_cast<std::size_t>(std::max(skew_.slices, 1));
   for (std::vector<float>* v : {&magn_max_, &magn_min_, &slice_max_}) v->assign(slices, 0.0f);
   demag_count_ = 0;
+  mc_.eval.positions_done = 0;
   slice_demag_.assign(slices, DemagPosition{});
   ar_ra_entmagn_.assign(slices, 0.0f);
   demag_total_ = 0.0;

@@ -21,6 +21,7 @@ namespace quelm::calc {
 // Statuses of a run besides the codes of the field solution and of the rotor move (31, 100).
 inline constexpr int kRunDone = 0;
 inline constexpr int kRunNoMesh = 1;     // no superelements, a path without mesh, no curves
+inline constexpr int kRunNoSources = 1;  // nothing drives the field of a position
 inline constexpr int kRunRefused = 11;   // refused by a check of the set-up
 inline constexpr int kRunOutOfMemory = 12;  // the memory of a position's solution not had
 

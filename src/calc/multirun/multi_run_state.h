@@ -147,6 +147,7 @@ class MultiRun {
   // Traces the path through the mesh (its elements in `trace`); refuses a path not in air and,
   // when `need_elements`, one through no element.
   bool path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace, bool need_elements = true);
+  void mark_lines_crossing(const std::vector<std::int32_t>& trace);
   void fail_on_path(std::string_view text);
   void set_up_skew_and_titles();
 
@@ -200,6 +201,9 @@ class MultiRun {
   // The line-force diagrams of the last extra line with forces; false when none is drawn.
   bool line_force_diagrams(int first_slot);
   void column_diagrams(bool force_path);
+  void flux_voltage_induction_diagrams(int n, bool running, bool force_path);
+  void running_value_family(int done);
+  void running_currents(int done, int c);
   void running_diagrams(int p, int c, int k);
 
   // position_eval.cpp: the evaluation of a slice and the end of a pass and of a position.

@@ -15,6 +15,7 @@
 #include "calc/eval/path_trace.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/phase_wdg_entries.h"
+#include "calc/multi/position_eval_tables.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run_state.h"
@@ -450,10 +451,9 @@ bool MultiRun::trace_move_path() {
   if (move.count > 0 && move_flag_) {
     const PathSlot& path2 = path_slot(kSlotForcePath2);
     const PathSlot& traced = path2.count > move.count ? path2 : move;
-    for (int j = 0; j < mc_.extra_line_count; ++j)
-      mc_.extra_line_crossing[static_cast<std::size_t>(j)] = 0;
     std::vector<std::int32_t> trace;
     if (!path_in_air(traced, trace)) return false;
+    mark_lines_crossing(trace);
     // Windings rebuilt per phase move on by whole slots: their positions and step stand.
     if (trace.size() > 1 && mc_.phase_wdg_mode == 0 && mc_.nmove > 0 &&
         mc_.keep_positions == 0) {
@@ -480,6 +480,22 @@ bool MultiRun::trace_move_path() {
     diagram_step_ = positions_ >= 3 ? range_ / (positions_ - 1) : 0.0;
   }
   return true;
+}
+
+// Whether the first segment of each extra evaluation line crosses an element of the traced
+// move path.
+void MultiRun::mark_lines_crossing(const std::vector<std::int32_t>& trace) {
+  const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
+  for (int j = 0; j < lines; ++j) {
+    const auto l = static_cast<std::size_t>(j);
+    const std::vector<float>& x = mc_.eval.line_x[l];
+    const std::vector<float>& y = mc_.eval.line_y[l];
+    int& crossing = mc_.extra_line_crossing[l];
+    crossing = 0;
+    if (mc_.extra_line_points[l] < 2 || x.size() < 2 || y.size() < 2) continue;
+    const double segment[4] = {x[0], y[0], x[1], y[1]};
+    crossing = seg_crosses_elements(trace, static_cast<int>(trace.size()) + 1, segment);
+  }
 }
 
 bool MultiRun::path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace,
@@ -520,6 +536,10 @@ void MultiRun::set_up_skew_and_titles() {
   mc_.skew_fit_flag = skew_.misfit ? 1 : 0;
   if (skew_.misfit) write_mess_at(23, 1, 9, skew_.message);
   axis_ = position_axis(mc_.move_action, move_flag_, mc_.phi_start, mc_.range_phi, machine_.speed);
+  if (positions_ < 2 && mc_.nsteps > 1) {
+    const auto last = static_cast<std::size_t>(std::min(mc_.nsteps, kMaxGridCurrents) - 1);
+    axis_ = current_step_axis(mc_.exc_kind, mc_.currents[last] * wdg_.amplitude[0]);
+  }
   compose_titles();
 }
 

@@ -94,4 +94,12 @@ PositionAxis position_axis(int move_kind, bool move_flag, float x1, float x2, fl
   return a;
 }
 
+PositionAxis current_step_axis(int exc_kind, float last_step_value) {
+  PositionAxis a;
+  a.title = blank_pad(exc_kind == 2 ? "Magnetization [T]" : "Coil-Current RMS [A]",
+                      kAxisTitleLength);
+  a.extent = std::fabs(last_step_value);
+  return a;
+}
+
 }  // namespace quelm::calc

@@ -46,5 +46,9 @@ struct PositionAxis {
   float extent = 0.0f;
 };
 PositionAxis position_axis(int move_kind, bool move_flag, float x1, float x2, float speed);
+// The axis of a single position computed over several current steps: the current of the steps
+// ("Coil-Current RMS [A]"), or the magnetisation of solid sources scaled by the steps
+// (excitation kind 2, "Magnetization [T]"); its extent the magnitude of the last step's value.
+PositionAxis current_step_axis(int exc_kind, float last_step_value);
 
 }  // namespace quelm::calc

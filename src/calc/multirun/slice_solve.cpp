@@ -173,6 +173,13 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
   mc_.max_passes = std::max(mc_.max_passes, state().calc.nonlin->pass);
   ++mc_.pos_counter;
   res_.pos_per_solve.push_back(static_cast<float>(running_pos_));
+  if (status == kStatusNoSources) {
+    // Nothing drives the field: the run ends as one without sources, not as a failed solver.
+    protocol("Model has no field sources: currents or magnetization");
+    refuse(kRunNoSources, " Model has no field sources: currents or magnetization");
+    exit_ = LoopExit::ToEnd;
+    return;
+  }
   if (status != 0) {
     args_.status = status;
     if (solve_ends_run(status)) {
@@ -183,6 +190,7 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
       } else if (const std::string_view text = trimmed(pass_status_text(status)); !text.empty()) {
         args_.message += ": " + std::string(text);
       }
+      protocol("error in CALC_VP_NEW");
       exit_ = LoopExit::ToEnd;
       return;
     }

@@ -100,7 +100,9 @@ void MuNDrawing::winding_currents() {
       }
     }
   }
+  // Currents that are all 0 are worth no hardcopy: the next page clears them away unasked.
   if (range.y0 != 0.0f || range.y1 != 0.0f) end_page();
+  else slot_ = -1;
 }
 
 void MuNDrawing::torque_over_positions() {

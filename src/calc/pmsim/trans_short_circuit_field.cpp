@@ -1,7 +1,9 @@
 #include "calc/pmsim/trans_short_circuit_field.h"
 
+#include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/magstat/field_calc_entry.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multirun/entity_tests.h"
 #include "model/windings/winding_marks.h"
 
@@ -23,7 +25,13 @@ Status trans_short_circuit_field(const TransShortCircuitServices& services) {
   status = calc_field_mag().code;
   // A field that failed is no short-circuit field to evaluate: the reversed magnets and the
   // marks are not left behind either.
-  if (status != 0) services.restore_tmp();
+  if (status != 0) {
+    services.restore_tmp();
+    return status;
+  }
+  // The losses evaluated afterwards are those of this one field, not of the positions of an
+  // earlier multi-position run.
+  state().calc.loss_lists->loss_pos_count = 0;
   return status;
 }
 

@@ -22,7 +22,8 @@ inline constexpr int kTransBcondError = 1;
 // the magnets reversed and the field solved. A boundary-condition error gives the model of
 // before back at once and returns kTransBcondError (nothing solved); a failed field solution
 // gives the model of before back too and returns the solution's status (its message is on
-// the message line).
+// the message line). A solved field leaves no stored positions for the loss evaluation: its
+// losses are those of this field.
 Status trans_short_circuit_field(const TransShortCircuitServices& services);
 
 }  // namespace quelm::calc

@@ -18,6 +18,7 @@ namespace quelm::calc {
 namespace wdg_current_polygon_detail {
 
 constexpr int kNoPolygon = -2;
+constexpr int kCurrentFed = 1;  // subregion type of a wire winding fed by its current
 
 // The result of the polygon test for the winding's first node; kNoPolygon also when the
 // winding has no subregion, element or node.
@@ -46,6 +47,7 @@ void count(int key, bool counted, int& found, int& n, int& last_key) {
 }  // namespace wdg_current_polygon_detail
 
 namespace wcp = wdg_current_polygon_detail;
+using wcp::kCurrentFed;
 
 void set_wdg_current(int key, float current, float second) {
   if (key == 0) return;
@@ -57,6 +59,9 @@ void set_wdg_current(int key, float current, float second) {
   std::vector<std::int32_t> subregions;
   model::get_wb_sr(key, subregions);
   for (std::int32_t sr : subregions) {
+    // The subregion is fed by the impressed current from now on (a subregion left flux-fed
+    // by the transient short circuit would otherwise ignore it).
+    model::change_sr(sr, [](model::SrFields& f) { f.type = kCurrentFed; });
     std::vector<std::int32_t> ses;
     int k = sr;
     model::get_sr_se(model::kByKey, k, ses);

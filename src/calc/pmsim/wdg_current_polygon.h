@@ -11,7 +11,8 @@ namespace quelm::calc {
 // its current and second value; every superelement of each of its subregions the densities
 // d N current / A and d N second / A, with d the subregion's direction, A the element area of
 // the subregion's superelements (densities 0 when A is 0) and N the winding's turns, replaced
-// by the turns of a subregion that has its own for that subregion and the ones after it.
+// by the turns of a subregion that has its own for that subregion and the ones after it. Every
+// subregion of the winding becomes current-fed (type 1).
 void set_wdg_current(int key, float current, float second);
 
 // `wdg_in_polygon`, `wdg_out_polygon`: the first node of the first element of the winding's

@@ -249,12 +249,25 @@ void ele_free_edges(int key, int& count, std::vector<std::int32_t>& nodes) {
   const int n = model::read_ele_nd(model::kByKey, k, list);
   count = 1;
   nodes.assign(static_cast<std::size_t>(std::max(n, 0)) + 2, 0);
-  for (int j = 0; j < n; ++j) {
-    const int a = list[static_cast<std::size_t>(j)];
-    const int b = list[static_cast<std::size_t>((j + 1) % n)];
-    if (model::get_ele_nbr(key, a, b) != 0) continue;
-    nodes[static_cast<std::size_t>(count - 1)] = a;
-    nodes[static_cast<std::size_t>(count)] = b;
+  std::vector<char> open_edge(static_cast<std::size_t>(std::max(n, 0)), 0);
+  for (int j = 0; j < n; ++j)
+    open_edge[static_cast<std::size_t>(j)] =
+        model::get_ele_nbr(key, list[static_cast<std::size_t>(j)],
+                           list[static_cast<std::size_t>((j + 1) % n)]) == 0;
+  // The walk starts at a free edge that follows a shared one, so that free edges on both sides
+  // of the first node (the last and the first edge) join in one chain through that node.
+  int start = 0;
+  for (int j = 0; j < n; ++j)
+    if (open_edge[static_cast<std::size_t>(j)] &&
+        !open_edge[static_cast<std::size_t>((j + n - 1) % n)]) {
+      start = j;
+      break;
+    }
+  for (int step = 0; step < n; ++step) {
+    const int j = (start + step) % n;
+    if (!open_edge[static_cast<std::size_t>(j)]) continue;
+    nodes[static_cast<std::size_t>(count - 1)] = list[static_cast<std::size_t>(j)];
+    nodes[static_cast<std::size_t>(count)] = list[static_cast<std::size_t>((j + 1) % n)];
     ++count;
   }
   nodes.resize(static_cast<std::size_t>(count));

@@ -35,10 +35,6 @@ namespace quelm::model {
 
 int mc_loaded_flag() { return control().ctrl_word_block.integer(kWordCurvesLoaded); }
 
-void take_curve_fill_factor(McKeyCurves& curves, int key, float fill) {
-  if (key > 2) curves.mck_fillf[static_cast<std::size_t>(key)] = fill;
-}
-
 void set_mc_loaded_flag(int value) {
   control().ctrl_word_block.set_integer(kWordCurvesLoaded, value);
 }
@@ -256,7 +252,7 @@ McReadResult read_key_file(int unit, int key, std::string& refusal, bool splines
     e.br = head.br;
     e.param2 = head.param2;
     e.param3 = head.param3;
-    take_curve_fill_factor(c, static_cast<int>(K), head.fillf);
+    c.mck_fillf[K] = head.fillf;
     e.ncurv = head.ncurv;
   }
   for (std::size_t k = 0; k < head.curves.size(); ++k) {

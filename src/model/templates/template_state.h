@@ -165,6 +165,10 @@ struct TemplateState {
   ScriptExportState script_export;
   std::int32_t calc_param_switch = 0;
   std::int32_t real_count_switch = 0;
+  // `situation_confirm`: 1 while the motor menu's dialog of the commutator-motor simulation is
+  // open; only then does that simulation ask whether its no-load and its load run are wanted
+  // (a template results menu or a script run takes the runs its parameters ask for).
+  std::int32_t situation_confirm = 0;
 
   // `cad_param_saved`: the values the template dialog took over last (its fixed parameters and
   // the reference of the PM synchronous-machine sheets).

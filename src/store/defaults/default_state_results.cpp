@@ -224,6 +224,7 @@ void init_template_defaults() {
   x.script_makes_model = 0;
   t.calc_param_switch = 0;
   t.real_count_switch = 0;
+  t.situation_confirm = 0;
   t.cad_params_fetched = 0;
 
   model::TplEntryList& list = *s.model.tpl_entries;

@@ -86,7 +86,6 @@ constexpr int kGroup = 16, kEntry = 17;
 constexpr int kFields = 15;
 constexpr int kHistorySlot = 5;
 constexpr int kMaxMoves = 200;
-constexpr float kRefCurrent = 1.0f;  // the reference current of the defaults
 constexpr const char* kMaskTitle = "  Psid-Psiq-Identification";
 constexpr const char* kChange = "Would you like to change motor data ? ( Yes/No )";
 constexpr const char* kReluctanceNote = " Reluctance motor : angle beta = 45 degree ";
@@ -171,11 +170,13 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
   for (int k = 1; k <= kFields; ++k)
     show_text("TEXT" + std::to_string(k), lines[static_cast<std::size_t>(k - 1)]);
 
-  // The stored values, the defaults in place of zeros.
+  // The stored values, the defaults in place of zeros: the limits and steps from the current
+  // of the last identification.
   const model::CadParamTable& t = *s.model.cad_params;
   auto& v = op.val;
   for (int k = 0; k < kFields; ++k) v[static_cast<std::size_t>(k)] = t.value[static_cast<std::size_t>(k)][slot_cell()];
-  const float defaults[kFields] = {0.0f, -kRefCurrent, kRefCurrent, 0.0f, -kRefCurrent, kRefCurrent,
+  const float ref = calc::ident_currents().ident_ref_current;
+  const float defaults[kFields] = {0.0f, -ref, ref, 0.0f, -ref, ref,
                                    mp.skew_angle, static_cast<float>(mp.nskew),
                                    c.ctrl_word_block.real(kWordMagnTemp), mp.num_par_wdgs,
                                    v[10], mp.arm_length, static_cast<float>(mp.num_pol_pair),
@@ -407,8 +408,10 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   if (done.end == calc::PsidPsiqRunEnd::kFailed) return fail_run();
   if (done.end == calc::PsidPsiqRunEnd::kEnded) return common_end();
 
-  // The menu values dialog waits for a user: not during a replay.
-  if (grf::view().graphics_on != 0 && replaying == 0 && !unattended_run()) set_ldlq_menu_values();
+  // The menu values dialog waits for a user: not during a replay. Its current is the RMS value
+  // of this identification's first current.
+  if (grf::view().graphics_on != 0 && replaying == 0 && !unattended_run())
+    set_ldlq_menu_values(kPsidPsiqTables);
   if (units.result_unit > 0) {
     int u = units.result_unit;
     const std::span<const calc::IdIqGridRow> id(ig.grid_id.data(), static_cast<std::size_t>(done.n_rows));

@@ -1,6 +1,7 @@
 #include "ui/pmmotor/motor_calc_menu.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ constexpr int kHighlightWidth = 33;
 constexpr int kHighlightAttr = 5;
 constexpr int kSlotParamMode = 3;
 constexpr std::string_view kNoWindings = " No windings defined ";
-constexpr std::string_view kWriting = " Writing Script file...";
+constexpr std::string_view kWriting = "Writing Script file...";
 constexpr std::string_view kSimulationTitle = " PM-Motor Simulation";
 constexpr std::string_view kHardcopyPicture = " Hardcopy of picture ? ( No/Yes )";
 constexpr std::string_view kSaveTransient = " Save transient model ? ( No/Yes )";
@@ -194,7 +195,13 @@ void fem_motor_menu(MotorMenuArgs& a) {
           model::redraw_pictures();
           model::draw_model();
         }
-        slot_param(a, 15, item + 1, true);
+        {
+          // From this menu the commutator-motor simulation asks which of its runs are wanted.
+          std::int32_t& confirm = state().model.templates->situation_confirm;
+          if (item == kComMotor) confirm = 1;
+          slot_param(a, 15, item + 1, true);
+          confirm = 0;
+        }
         break;
       case kTurbo: {
         int status = 0;

@@ -57,6 +57,13 @@ bool ask(const char* question, int preselected) {
   return answer == kAnswerYes;
 }
 
+// The pictures of the run closed: the picture file of the model again, which the end steps
+// draw the model into.
+void reopen_model_picture() {
+  model::close_graphics();
+  model::open_grx_file(state().io.file_units->model_file_name);
+}
+
 // 14. The end steps: time, the model copy after a failure, the files, the protocol, the model
 // drawn again.
 void end_steps(PmSimFlags& f, std::int32_t timer, int orientation) {
@@ -172,6 +179,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   if (f.noload == 0 && f.load == 0) {
     mc.ldlq_fixed_flag = 0;
     set_ldlq_menu_values();
+    reopen_model_picture();
     end_steps(f, timer, orientation_before);
     return;
   }
@@ -238,6 +246,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   if (f.noload != 0 && f.load == 0) ask_hardcopy();
   // 13. The result sections.
   if (calc::pm_sim_dialog_sections(f, units.result_unit)) {
+    reopen_model_picture();
     if (f.load != 0 && c.batch_mode == 0) set_ldlq_menu_values();
   } else {
     write_mess(kPmSimFewSteps);

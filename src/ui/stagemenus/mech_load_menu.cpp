@@ -34,6 +34,7 @@
 #include "model/mechload/mech_loads.h"
 #include "model/mechload/mech_region_defs.h"
 #include "model/pressfit/press_fit_joints.h"
+#include "model/pressfit/press_fit_run.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
@@ -473,6 +474,8 @@ void reset_se_temperatures() {
 
 void reset_press_fit_joints() {
   *state().model.mech_nodes = model::MechNodeLists{};
+  // The nodes the second method held for the joints go with them.
+  model::press_fit_run().clear_fixed_nodes();
   model::MechSeLists& lists = *state().model.mech_se;
   lists.count = 0;
   for (auto& a : lists.arrays) a.fill(0);

@@ -174,7 +174,7 @@ TEST_F(LdLqSweepSteps, TheMagnetFieldSplitsAlongTheUnitFields) {
 }
 
 TEST_F(LdLqSweepSteps, TheInductanceMatrixHeaderNamesEveryPair) {
-  const std::string start = "     I / [A]   rho / [\xB0]     beta / [\xB0]   ";
+  const std::string start = "     I / [A]   rho / []     beta / []   ";
   EXPECT_EQ(ld_lq_ilm_header(1), start + "L_11/[H/mm]   ");
   EXPECT_EQ(ld_lq_ilm_header(2),
             start + "L_11/[H/mm]   L_12/[H/mm]   L_21/[H/mm]   L_22/[H/mm]   ");

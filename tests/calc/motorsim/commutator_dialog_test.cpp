@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/motorsim/commutator_motor_sim.h"
+#include "model/templates/template_state.h"
 #include "platform/console_screen.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
@@ -43,28 +44,42 @@ class Screen : public MessageSink {
   std::vector<std::pair<int, std::string>> rows;
 };
 
-TEST(CmMotorSimDialog, AsksForBothRunsThenShowsTheFileFormatWhenNoFileIsRead) {
+// A run of the simulation at the screen with a current file that cannot be read, the
+// questions of the runs asked or not (`confirm`, as the motor menu sets it).
+struct UnreadFileRun {
+  explicit UnreadFileRun(int confirm) {
+    dir.enter();
+    state().model.templates->situation_confirm = confirm;
+    // The empty mask of the format goes to a terminal of the test.
+    platform::sc_set_device(std::make_unique<quelm::test::FakeTerminal>(
+        std::make_shared<quelm::test::FakeTerminalData>()));
+    auto owned = std::make_unique<Screen>();
+    screen = owned.get();
+    state().base.messages = std::move(owned);
+    CmParams par{};
+    par[1] = 2.5f;
+    std::array<float, 10> gpar{};
+    std::array<std::int32_t, 10> ipar{};
+    CmCurrentFile file;
+    file.status = 1;
+    file.choose = [this](std::string&) {
+      ++picks;
+      return 1;  // a file that cannot be read
+    };
+    cm_motor_sim(par, gpar, ipar, error, message, file);
+  }
   quelm::test::ScratchDir dir;
-  dir.enter();
-  // The empty mask of the format goes to a terminal of the test.
-  platform::sc_set_device(
-      std::make_unique<quelm::test::FakeTerminal>(std::make_shared<quelm::test::FakeTerminalData>()));
-  auto owned = std::make_unique<Screen>();
-  const Screen& screen = *owned;
-  state().base.messages = std::move(owned);
-  CmParams par{};
-  par[1] = 2.5f;
-  std::array<float, 10> gpar{};
-  std::array<std::int32_t, 10> ipar{};
+  const Screen* screen = nullptr;
   int error = 0, picks = 0;
   std::string message;
-  CmCurrentFile file;
-  file.status = 1;
-  file.choose = [&](std::string&) {
-    ++picks;
-    return 1;  // a file that cannot be read
-  };
-  cm_motor_sim(par, gpar, ipar, error, message, file);
+};
+
+TEST(CmMotorSimDialog, AsksForBothRunsThenShowsTheFileFormatWhenNoFileIsRead) {
+  // Opened from the motor menu, which asks for the runs.
+  const UnreadFileRun run(1);
+  const Screen& screen = *run.screen;
+  const int error = run.error, picks = run.picks;
+  const std::string& message = run.message;
 
   EXPECT_EQ(screen.questions, (std::vector<std::string>{" Calculate no-load situation ? ( Yes/No )",
                                                         " Calculate load situation ? ( Yes/No )"}));
@@ -80,6 +95,15 @@ TEST(CmMotorSimDialog, AsksForBothRunsThenShowsTheFileFormatWhenNoFileIsRead) {
   const std::string text = " No input file, Use editor to make file with name and extension .cmm";
   EXPECT_NE(std::find(screen.messages.begin(), screen.messages.end(), text), screen.messages.end());
   EXPECT_EQ(message, text.substr(0, 60));
+}
+
+// Reached from another menu (or a script) the simulation takes the runs its parameters ask for
+// without a question.
+TEST(CmMotorSimDialog, AsksNothingOutsideTheMotorMenu) {
+  const UnreadFileRun run(0);
+  EXPECT_TRUE(run.screen->questions.empty());
+  EXPECT_EQ(run.picks, 1) << "the current file is still chosen";
+  EXPECT_EQ(run.error, 1);
 }
 
 }  // namespace commutator_dialog_test

@@ -9,6 +9,7 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_setup.h"
 #include "calc/multirun/position_currents.h"
@@ -100,6 +101,26 @@ TEST(RunSetup, SkewSlicesFromHalfTheSkewAheadToHalfBehindAndOnceUnshifted) {
   const SkewSlices lin = skew_slices(2.0f, 3, false, kMoveLinear, 0.001f, 20);
   EXPECT_NEAR(slice_shift(lin, 1, 2.0f, kMoveLinear), 0.001f, 1e-7);
   EXPECT_NEAR(slice_shift(lin, 3, 2.0f, kMoveLinear), -0.001f, 1e-7);
+}
+
+// A single position over several current steps is drawn over the current (or the
+// magnetisation) of the steps, not over a position it does not move through.
+TEST(RunSetup, ASinglePositionOverCurrentStepsHasTheStepsOnItsAxis) {
+  struct Case {
+    int exc_kind;
+    float last_step_value;
+    const char* title;
+    float extent;
+  };
+  const Case cases[] = {{1, -12.0f, "Coil-Current RMS [A]", 12.0f},
+                        {2, 0.8f, "Magnetization [T]", 0.8f},
+                        {3, 5.0f, "Coil-Current RMS [A]", 5.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exc_kind);
+    const PositionAxis a = current_step_axis(c.exc_kind, c.last_step_value);
+    EXPECT_EQ(a.title, blank_pad(c.title, 40));
+    EXPECT_FLOAT_EQ(a.extent, c.extent);
+  }
 }
 
 TEST(RunSetup, CoilCurrentOfAStep) {

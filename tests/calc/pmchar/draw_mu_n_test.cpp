@@ -470,6 +470,30 @@ TEST_F(MuNPages, PolePairsFourSpreadTheTorqueSpectrumToOrdersFourEightTwelve) {
   EXPECT_EQ(state().calc.results->torque_periods, 1);
 }
 
+// The winding currents' page asks for a hardcopy when it shows a current; a run whose currents
+// are all 0 has its page cleared by the next one without a question.
+TEST_F(MuNPages, OnlyAPageOfCurrentsIsOfferedForAHardcopy) {
+  struct Case {
+    const char* name;
+    float current;
+    int questions;
+  } cases[] = {{"currents", 10.0f, 1}, {"all currents 0", 0.0f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers->questions.clear();
+    answers->at.clear();
+    MuNRun r;
+    r.m = 2;  // two steps: no current of 1.0 stands in for a zero step
+    r.current = c.current;
+    r.force_path = false;
+    fill(r);
+    MuNFlags f;
+    f.flux = f.torque = f.force1 = f.force2 = 0;
+    draw(f, 2, 0);
+    EXPECT_EQ(page_questions(), c.questions);
+  }
+}
+
 TEST_F(MuNPages, TheFluxBasedTorqueStandsBesideTheFirstStepOnly) {
   MuNRun r;
   r.m = 2;

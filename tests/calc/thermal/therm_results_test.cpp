@@ -3,6 +3,7 @@
 // region definitions and the air-gap conductivity of moving air.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -70,6 +71,35 @@ TEST(ThermResults, EqualTemperaturesGiveTheFirstNodeAndFreeEdgesChain) {
   EXPECT_EQ(lua_temperature_xy(1.0f, 1.0f, t), 0);
   EXPECT_FLOAT_EQ(t, 5.0f);
   EXPECT_EQ(lua_temperature_xy(50.0f, 50.0f, t), 1);
+}
+
+// The free edges of a corner triangle chain through their common node (the corner) wherever
+// the element's node list starts, also when they are its last and its first edge.
+TEST(ThermResults, FreeEdgesChainThroughTheirCommonNode) {
+  struct Case {
+    int first;  // position in (a, b, d) at which the element's node list starts
+  };
+  const Case cases[] = {{0}, {1}, {2}};
+  const int se = test::add_therm_se({});
+  for (const Case& c : cases) {
+    const float x0 = 10.0f * static_cast<float>(c.first);
+    const int a = model::test::add_node(x0, 0), b = model::test::add_node(x0 + 1, 0),
+              cc = model::test::add_node(x0, 1), d = model::test::add_node(x0 + 1, 1);
+    const std::array<int, 3> corner{a, b, d};
+    const int e = model::test::add_element(
+        1, se, {corner[static_cast<std::size_t>(c.first)],
+                corner[static_cast<std::size_t>((c.first + 1) % 3)],
+                corner[static_cast<std::size_t>((c.first + 2) % 3)]});
+    model::test::add_element(1, se, {a, d, cc});
+    int count = 0;
+    std::vector<std::int32_t> chain;
+    ele_free_edges(e, count, chain);
+    EXPECT_EQ(count, 3) << "list from position " << c.first;
+    ASSERT_EQ(chain.size(), 3u) << "list from position " << c.first;
+    EXPECT_EQ(chain[1], b) << "list from position " << c.first;
+    EXPECT_EQ(std::min(chain[0], chain[2]), std::min(a, d)) << "list from position " << c.first;
+    EXPECT_EQ(std::max(chain[0], chain[2]), std::max(a, d)) << "list from position " << c.first;
+  }
 }
 
 TEST(ThermResults, TwoPointLineEqualsThreePointsAtEightyPercent) {

@@ -193,7 +193,7 @@ class LdlqideSweepMethods : public LdlqideSweepPhysics {
       const std::string ow2 = quelm::test::read_file(file("ldlq_iso.OW2"));
       EXPECT_EQ(!ow2.empty(), c.ow2) << ow2;
       if (c.ow2) {
-        EXPECT_EQ(ow2.rfind("\n\n   N     I / [A]      rho / [\xB0]", 0), 0u) << ow2;
+        EXPECT_EQ(ow2.rfind("\n\n   N     I / [A]      rho / []", 0), 0u) << ow2;
         EXPECT_EQ(data_rows(ow2.substr(2)).size(), static_cast<std::size_t>(c.n_harm));
         EXPECT_GT(out.layers.at(calc::kLayerIe, 1, 1, 1), 0.0f);
       }

@@ -14,6 +14,8 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/identdialog/ident_currents.h"
+#include "calc/identdialog/ident_motion.h"
 #include "msk/mask_fixture.h"
 #include "calc/fastrun/psid_psiq_grid.h"
 #include "support/test_support.h"
@@ -104,6 +106,39 @@ TEST_F(PsidPsiqMask, ARotationWithoutSpeedRunsAt3000) {
   ASSERT_TRUE(psid_psiq_operating_mask(op, 1));
   EXPECT_FLOAT_EQ(state().base.machine->speed, 3000.0f);
   EXPECT_FLOAT_EQ(state().calc.multi_ctrl->calc_speed, 3000.0f);
+}
+
+// Limits and steps the slot holds no value for are offered from the current of the last
+// identification: 1 A after start-up, the identification current after an Ld-Lq dialogue.
+TEST_F(PsidPsiqMask, EmptyLimitsOfferTheLastIdentificationCurrent) {
+  struct Case {
+    const char* what;
+    float ld_lq_current;  // 0: no identification before
+    const char* minid_shown;
+    const char* maxiq_shown;
+  };
+  const Case cases[] = {
+      {"after start-up", 0.0f, "  -1.00000    ", "   1.00000    "},
+      {"after an Ld-Lq identification at 12.5 A", 12.5f, "  -12.5000    ", "   12.5000    "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    *state().calc.ident_currents = calc::IdentCurrents{};
+    if (c.ld_lq_current > 0.0f) calc::ldlq_motion_currents(c.ld_lq_current);
+    test::StageLog log("MFPM_ROT");
+    const double entered[15] = {0, -10, 10, 0, 5, 5, 0, 0, 20, 1, 26.25, 100, 2, 4, 0};
+    for (int k = 1; k <= 15; ++k) log.real("VAL_" + std::to_string(k), entered[k - 1]);
+    log.real("GENNUT", 1500);
+    log.play(dir, "mask.MLO");
+    sent.clear();
+    PsiOperatingData op;
+    ASSERT_TRUE(psid_psiq_operating_mask(op, 1));
+    // The values shown before the first answer: VAL_2 (minid) in row 5, VAL_3 (maxiq) in row 6.
+    const std::string before = sent.substr(0, sent.find("\x1b[1m"));
+    EXPECT_NE(before.find(std::string("5;43H") + c.minid_shown), std::string::npos) << before;
+    EXPECT_NE(before.find(std::string("6;43H") + c.maxiq_shown), std::string::npos);
+    EXPECT_NE(before.find(std::string("8;43H") + c.minid_shown), std::string::npos) << "delta id";
+  }
 }
 
 TEST_F(PsidPsiqMask, AnRzModelEndsAtTheMask) {

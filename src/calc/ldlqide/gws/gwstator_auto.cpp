@@ -319,8 +319,10 @@ GwsRho0 gws_rho0(float phi_wb, float c_slot, int slots, int pole_pairs, int n_rh
   r.n = gad::gws_nint((phi_wb - c_slot) * q / (p * kPi));
   r.rho0 = c_slot + static_cast<float>(r.n) * p * kPi / q;
   if (n_rho == 1) {
+    // Half way between slot and tooth: a quarter slot pitch (p pi / 2Q electrical) towards the
+    // winding axis, as the Ld/Lq sweep places it.
     const float s = std::signbit(phi_wb - r.rho0) ? -1.0f : 1.0f;
-    r.rho0 += s * kPi / q;
+    r.rho0 += s * 0.5f * p * kPi / q;
     r.line = kGwsBetweenText;
   } else {
     r.line = r.n % 2 != 0 ? kGwsOnToothText : kGwsOnSlotText;

@@ -102,7 +102,7 @@ TEST_F(GwstatorAuto, ARadiusToPickIsRefusedInBatchByItsName) {
 }
 
 TEST(GwsRho0, TheDAxisStandsOnASlotATeethOrBetween) {
-  // 12 slots, 2 pole pairs: a half slot pitch is 30 electrical degrees.
+  // 12 slots, 2 pole pairs: a half slot pitch is 30 electrical degrees (15 with 1 pole pair).
   const float deg = kPi / 180.0f;
   struct Case {
     float phi_wb, c_slot;
@@ -110,6 +110,7 @@ TEST(GwsRho0, TheDAxisStandsOnASlotATeethOrBetween) {
     int n;
     float rho0_deg;
     std::string_view line;
+    int pole_pairs = 2;
   } cases[] = {
       {60.0f, 0.0f, 3, 2, 60.0f, kGwsOnSlotText},
       {95.0f, 0.0f, 3, 3, 90.0f, kGwsOnToothText},
@@ -117,10 +118,13 @@ TEST(GwsRho0, TheDAxisStandsOnASlotATeethOrBetween) {
       {95.0f, 0.0f, 1, 3, 105.0f, kGwsBetweenText},
       {85.0f, 0.0f, 1, 3, 75.0f, kGwsBetweenText},
       {-30.0f, 0.0f, 2, -1, 330.0f, kGwsOnToothText},
+      // One pole pair: from the tooth at 45 degrees a quarter pitch is 7.5, not the half pitch
+      // to the next slot.
+      {47.0f, 0.0f, 1, 3, 52.5f, kGwsBetweenText, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phi_wb);
-    const GwsRho0 r = gws_rho0(c.phi_wb * deg, c.c_slot * deg, 12, 2, c.n_rho);
+    const GwsRho0 r = gws_rho0(c.phi_wb * deg, c.c_slot * deg, 12, c.pole_pairs, c.n_rho);
     EXPECT_EQ(r.n, c.n);
     EXPECT_NEAR(r.rho0, c.rho0_deg * deg, 1e-5f);
     EXPECT_EQ(r.line, c.line);

@@ -461,6 +461,14 @@ Outcome Run::run() {
 }  // namespace
 }  // namespace template_frame
 
+bool TplRebuildRule::next(long pass_elements) {
+  if (repeats > 2 || rebuilds >= kMaxRebuilds) return false;
+  if (pass_elements == previous) ++repeats;
+  previous = pass_elements;
+  ++rebuilds;
+  return true;
+}
+
 int tpl_first_group_count(int generated) {
   return static_cast<int>(std::lround((2.0 * generated - 2.0) * 0.25 + 0.99));
 }

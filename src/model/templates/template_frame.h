@@ -271,6 +271,21 @@ struct TplHooks {
       summary_line;
 };
 
+// When a slot template over its element limit is rebuilt coarser: until the part fits, or
+// until three rebuilds were started by passes that ended at the element count of the pass
+// before (the first compares with 31500), and at most `kMaxRebuilds` times whatever the counts
+// do (a count that keeps changing by a few elements would otherwise never end the rebuilds).
+// `next` is asked with the element count of the rejected pass (the model with one meshed
+// pitch); false: that pass is kept as it is.
+struct TplRebuildRule {
+  static constexpr long kFirstCompare = 31500;
+  static constexpr int kMaxRebuilds = 24;
+  int repeats = 0;
+  int rebuilds = 0;
+  long previous = kFirstCompare;
+  bool next(long pass_elements);
+};
+
 // The F24 grouping: count_N = NINT((2n - 2) x 0.25 + 0.99) poles of the first group.
 int tpl_first_group_count(int generated);
 

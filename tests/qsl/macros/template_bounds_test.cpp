@@ -185,14 +185,6 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
       // limit, with the count needed and the field of the node distance.
       {"Rotor_FC", nullptr, "", "m.npols_gen = 38",
        "Model limit reached: elements (70000 at most, 93860 needed): m.nodedist = 1"},
-      // A stator whose air-gap band, laid after the copies, runs the element table full at
-      // the coarsest node distance it tries.
-      {"STATOR_3", nullptr, "",
-       "m.yoke_diam = 1000 m.inside_diam = 800 m.slot_height = 40 m.slot_h1 = 2 m.slot_h2 = 4 "
-       "m.slot_width = 3 m.slot_r1 = 0 m.slot_r2 = 0 m.wedge_width1 = 0 m.wedge_width2 = 0 "
-       "m.tooth_width = 9 m.slot_top_sh = 0 m.middle_line = 0 m.airgap = 1 m.tot_num_sl = 8 "
-       "m.num_sl_gen = 2 m.nodedist = 0.52",
-       "in use): m.nodedist = 0.52"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
@@ -907,7 +908,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"ROTOR_2", "A slotted rotor described in its own dimensions, built by the two-layer slot generator (the code of STATOR_2)."},
       {"ROTOR_3", "A slotted rotor described in its own dimensions, checked and built by the general slot generator of STATOR_3."},
       {"ROTOR_4", "A slotted rotor built by the two-layer slot generator of STATOR_4 with its own arguments."},
-      {"ROTOR_5", "A slotted ring between an inner and an outer radius (\"PART WITH CIRCLES\"): per pitch one tooth and one slot divided into winding layers by arcs, and up to two round holes joined to the slot by radial chains. Counts of 0 or more slots to generate than on the circle, radii out of the order RE > RA > RI >= RO >= 0, winding layers outside 1 .. 5, a slot width B not below RI, a tooth angle A0 outside 0 .. the slot pitch and a node distance not above 0 are refused with their text before anything is recorded; overlapping holes (error 22) and parallel slots wider than the pitch at RI (error 24) end the call after the history entry with nothing built."},
+      {"ROTOR_5", "A slotted ring between an inner and an outer radius (\"PART WITH CIRCLES\"): per pitch one tooth and one slot divided into winding layers by arcs, and up to two round holes joined to the slot by radial chains. Counts of 0 or more slots to generate than on the circle, radii out of the order RE > RA > RI >= RO >= 0, winding layers outside 1 .. 5, a slot width B not below RI, a tooth angle A0 outside 0 .. the slot pitch and a node distance not above 0 are refused with their text before anything is recorded; overlapping holes (error 22, \" Holes overlap: R1 + R2 > distance of their centres \") and parallel slots wider than the pitch at RI (error 24, \" Slot width B wider than the slot pitch at RI \") end the call after the history entry with nothing built."},
       {"ROTOR_8", "A slotted rotor described in its own dimensions and built by the general slot generator of STATOR_3 (the rotor's inner diameter first). Its checks refuse \" DI > DR_RA \", \" HZ > DR_RA \", \" RZ < DS \", \" RZ > HZ \" and a slot width wider than the rotor (\" SW > DR_RA \"); `m.airgap` is the air gap the generator gets. A rotor the generator could not build leaves no history entry."},
       {"ROTOR_KS2", "A rotor slot described by the KS definition 2 and built by the general slot generator of STATOR_3."},
       {"ROTOR_KS3", "A rotor slot described by the KS definition 3 and built by the general slot generator of STATOR_3."},
@@ -1065,9 +1066,24 @@ int main(int argc, char** argv) {
   const std::filesystem::path examples = docs.parent_path() / "examples";
   const std::filesystem::path pictures = docs / "templates";
   std::filesystem::create_directories(pictures);
-  // The script context works in a scratch folder of its own: the probes write logs and files.
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "quelm_template_manual";
-  std::filesystem::create_directories(scratch);
+  // The script context works in a scratch folder of its own, made afresh for this run under
+  // TMPDIR (a fixed name there could be another user's folder, or a link to one) and removed
+  // at the end: the probes write logs and files.
+  std::string scratch_name =
+      (std::filesystem::temp_directory_path() / "quelm_template_manual.XXXXXX").string();
+  if (mkdtemp(scratch_name.data()) == nullptr) {
+    std::perror("template_manual: scratch folder");
+    return 1;
+  }
+  const std::filesystem::path scratch = scratch_name;
+  struct RemoveScratch {
+    std::filesystem::path folder, back;
+    ~RemoveScratch() {
+      std::error_code ignored;
+      std::filesystem::current_path(back, ignored);
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } remove_scratch{scratch, docs};
   std::filesystem::current_path(scratch);
   // A curve file for the templates that look their curve up by name without taking "dummy",
   // and a drawing for the import.

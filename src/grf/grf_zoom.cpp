@@ -96,7 +96,7 @@ void set_zoom_window(const Window& previous, int& status) {
   g_window(w[0], w[1], w[2], w[3]);
   scratch_segment(1);
   view_hooks().close_inset_view();
-  view_hooks().draw_view_frame(1);
+  if (!view().redraw_suspended) view_hooks().draw_view_frame(1);
   view_hooks().save_par();
 }
 

@@ -106,6 +106,9 @@ struct ViewState {
   bool operator==(const ViewState&) const = default;
   // graph_state
   int graphics_on = 0;  // every drawing routine returns at once while 0
+  // While set (the trial builds of a template's bound search, whose models are put back), a new
+  // zoom window is set without the picture being drawn in it.
+  bool redraw_suspended = false;
   int graphics_mode = 0;  // main menus, locator, pre-processor menus
   // `stage_entry`: set when the main menu enters a stage and by the field menu at each choice;
   // the value panels of the stage menus require it.

@@ -515,9 +515,6 @@ void ts_direct_use(TsDirectKind symmetric, TsDirectKind unsymmetric) {
   forget(d);
 }
 
-TsDirectKind ts_direct_symmetric() { return ts_direct_solver().symmetric; }
-TsDirectKind ts_direct_unsymmetric() { return ts_direct_solver().unsymmetric; }
-void ts_direct_forget() { forget(ts_direct_solver()); }
 long ts_direct_analyses() { return ts_direct_solver().analyses; }
 long ts_direct_factorisations() { return ts_direct_solver().factorisations; }
 

@@ -45,10 +45,6 @@ TsDirectSolver& ts_direct_solver();
 // Chooses the solvers of both paths (the defaults are the measured fastest); the kept
 // analyses are dropped.
 void ts_direct_use(TsDirectKind symmetric, TsDirectKind unsymmetric);
-TsDirectKind ts_direct_symmetric();
-TsDirectKind ts_direct_unsymmetric();
-// Drops the kept analyses, so that the next factorisation orders and analyses afresh.
-void ts_direct_forget();
 // Orderings and symbolic analyses, numeric factorisations made since the solver was chosen.
 long ts_direct_analyses();
 long ts_direct_factorisations();

@@ -1,5 +1,6 @@
 // The script command connect_models and its back end: with meshing off the DXF capture ends
-// and the command returns 0 after a plain line; a joined model is checked for chains meshed on
+// and the command returns 0 after a plain line (an error when the drawing could not be
+// written); a joined model is checked for chains meshed on
 // one side only and for missing conditions, each with its status and text; two sectors built
 // by hand are joined and pass the checks.
 #include "qsl/backends/lua_join_models.h"
@@ -8,17 +9,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/units/write_checks.h"
 #include "model/airgap/airgap_fixture.h"
 #include "model/templates/cad_param_table.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/draw/dxf_entities.h"
 #include "qsl/commands/model_commands.h"
 #include "qsl_fixture.h"
 
@@ -58,6 +62,19 @@ TEST_F(ConnectModels, WithMeshingOffTheDxfCaptureEndsAndTheCommandReturnsZero) {
   EXPECT_NE(log().find("connect_models(), DXF Export completed\n"), std::string::npos) << log();
   EXPECT_EQ(qsl_state().exit_request, 1);
   EXPECT_EQ(model::get_numnc(), 0);
+}
+
+// A drawing that cannot be written whole (the disk full) is the command's error, named; the
+// run does not end as after a finished capture, and no cut drawing is left.
+TEST_F(ConnectModels, ACaptureWhoseDrawingCannotBeWrittenIsAnError) {
+  model::dxf_capture().dxf_capture_on = 1;  // the run's option -c
+  ASSERT_EQ(run("new_model_force('capfull', 'full disk')"), "") << log();
+  const io::WriteLimit full("capfull.dxf", 10);
+  EXPECT_NE(run("r = connect_models()"), "");
+  EXPECT_NE(log().find("connect_models(), DXF Export failed"), std::string::npos) << log();
+  EXPECT_NE(log().find("cannot write"), std::string::npos) << log();
+  EXPECT_EQ(qsl_state().exit_request, 0);
+  EXPECT_FALSE(std::filesystem::exists("capfull.dxf"));
 }
 
 TEST_F(ConnectModels, TheChecksOfTheJoinedModelGiveTheirStatusAndText) {

@@ -95,7 +95,6 @@ class ResultPages {
   // starts a page. Colour 7 of a curve is drawn as 8.
   void end_page();
 
-  int pages_ended() const { return pages_; }
   int slot() const { return slot_; }
 
  private:

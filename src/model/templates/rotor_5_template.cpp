@@ -46,7 +46,6 @@ class R5Builder {
  public:
   explicit R5Builder(float base) : base_(base) {}
   void start_polar(float r, float phi) { push_polar(r, phi); }
-  void start_xy(R5Vec p) { push_xy(p); }
   // n - 1 equal angle steps on the radius r from `from` to `to` (no step for n < 2).
   void arc(float r, float from, float to, int n) {
     for (int i = 1; i < n; ++i)
@@ -369,6 +368,7 @@ void nodechain_rotor_5(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 
   Rotor5Layout lay = rotor_5_layout(par, gpar, ipar);
   if (lay.ierr != 0) {
+    write_mess(lay.ierr == kRotor5HolesOverlap ? kRotor5HolesOverlapText : kRotor5SlotTooWideText);
     ierr = lay.ierr;
     return;
   }

@@ -19,6 +19,11 @@ inline constexpr std::string_view kRotor5Name = "ROTOR_5";
 // Error codes of the routine.
 inline constexpr int kRotor5HolesOverlap = 22;   // the two holes overlap
 inline constexpr int kRotor5SlotTooWide = 24;    // a parallel slot wider than the pitch at RI
+// Their messages: the call ends with the code and says which dimensions do not fit.
+inline constexpr std::string_view kRotor5HolesOverlapText =
+    " Holes overlap: R1 + R2 > distance of their centres ";
+inline constexpr std::string_view kRotor5SlotTooWideText =
+    " Slot width B wider than the slot pitch at RI ";
 
 // Messages of the refusals (ierr 1, nothing recorded or built).
 inline constexpr std::string_view kRotor5NoSlots = " Number of slots not defined ";

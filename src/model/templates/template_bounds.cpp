@@ -14,10 +14,12 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 
@@ -480,8 +482,32 @@ class QuietMessages : public MessageSink {
   std::unique_ptr<MessageSink> inner_;
 };
 
+// For its lifetime nothing is drawn: the graphics off (and kept off by the mesh drivers), and a
+// new window set without a redraw.
+class DrawingOff {
+ public:
+  DrawingOff()
+      : graphics_(grf::view().graphics_on), suspended_(grf::view().redraw_suspended) {
+    grf::view().graphics_on = 0;
+    grf::view().redraw_suspended = true;
+  }
+  ~DrawingOff() {
+    grf::view().graphics_on = graphics_;
+    grf::view().redraw_suspended = suspended_;
+  }
+  DrawingOff(const DrawingOff&) = delete;
+  DrawingOff& operator=(const DrawingOff&) = delete;
+
+ private:
+  const KeptGraphicsSwitch kept_;
+  int graphics_;
+  bool suspended_;
+};
+
 // Whether the template builds with the values of the call, the model put back afterwards;
-// false without trying once the search has used its builds.
+// false without trying once the search has used its builds. A trial draws nothing: its model
+// is put back, and with a window open every trial would redraw the whole picture (a search
+// over a template's bounds in the menus took minutes so).
 bool builds(const TplCall& call) {
   int& left = state().model.templates->trial_builds_left;
   if (left <= 0) return false;
@@ -493,6 +519,7 @@ bool builds(const TplCall& call) {
   const TemplateUndoCopy before;
   {
     const QuietMessages::Scope quiet;
+    const DrawingOff off;
     call.routine(par, gpar, ipar, ierr);
   }
   before.restore();

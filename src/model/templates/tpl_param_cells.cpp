@@ -270,11 +270,6 @@ const TplCell* find_tpl_cell(std::string_view variable) {
   return it == std::end(kCells) ? nullptr : &*it;
 }
 
-float tpl_cell_value(const TplCell& cell) {
-  const TplParamRec& r = *state().model.tpl_params;
-  return cell.real != nullptr ? r.*cell.real : static_cast<float>(r.*cell.integer);
-}
-
 void set_tpl_cell(const TplCell& cell, float value) {
   TplParamRec& r = *state().model.tpl_params;
   if (cell.real != nullptr) {

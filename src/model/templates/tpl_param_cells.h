@@ -20,9 +20,6 @@ struct TplCell {
 // none. Names are compared exactly.
 const TplCell* find_tpl_cell(std::string_view variable);
 
-// The value of a cell as a real (an INTEGER cell converted), and a value put into it (an
-// INTEGER cell takes the value truncated toward zero).
-float tpl_cell_value(const TplCell& cell);
 void set_tpl_cell(const TplCell& cell, float value);
 
 }  // namespace quelm::model

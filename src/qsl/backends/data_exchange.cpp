@@ -208,15 +208,6 @@ bool names_record(const Column& c, std::int64_t v) {
 
 }  // namespace data_exchange
 
-std::span<const FetKind> fet_kinds() {
-  static const std::vector<FetKind> kKinds = [] {
-    std::vector<FetKind> k;
-    for (const data_exchange::Column& c : data_exchange::columns()) k.push_back(c.k);
-    return k;
-  }();
-  return kKinds;
-}
-
 void lua_data_fet(int operation, int kind, int index, const FetValues& values, int& status) {
   using namespace data_exchange;  // NOLINT(google-build-using-namespace)
   status = 0;

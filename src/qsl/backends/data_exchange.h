@@ -22,9 +22,6 @@ struct FetKind {
   int slot;
 };
 
-// The kinds in code order.
-std::span<const FetKind> fet_kinds();
-
 // The four value slots of a set: 1 an occupancy flag, 2 another 4-byte integer, 3 a 2-byte
 // integer, 4 a real; the command fills only the one its type names.
 struct FetValues {

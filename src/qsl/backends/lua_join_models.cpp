@@ -32,9 +32,10 @@ void join_stator_rotor(int& status, std::string& message, int len) {
     message = blank_pad(text, static_cast<std::size_t>(std::max(len, 0)));
   };
   if (control().ndchn_with_nodes == 0) {
-    // A drawing that could not be written whole is no export (the command ends with its reason).
+    // A drawing that could not be written whole is no export: the command's error (the writer
+    // has named the file and the reason), not the end of a capture.
     const bool whole = model::dxfconv_close();
-    status = kDxfCaptureStatus;
+    status = whole ? kDxfCaptureStatus : kJoinDxfFailed;
     say(whole ? kTextDxfExportCompleted : kTextDxfExportFailed);
     return;
   }

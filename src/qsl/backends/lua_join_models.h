@@ -22,6 +22,8 @@ inline constexpr const char* kTextNoZeroPotential = " Zero potential not defined
 inline constexpr int kJoinNoModel = 1;
 inline constexpr int kJoinOneSidedChains = 2;  // chains meshed on one side only got value zero
 inline constexpr int kJoinBcondIncomplete = 3;
+// The DXF capture ended but its drawing could not be written whole ("DXF Export failed").
+inline constexpr int kJoinDxfFailed = 4;
 // Warnings (the model is joined and checked): the rotor turned against the stator, joined by
 // slanted chains; one part built by a template and no other part to join it to.
 inline constexpr int kJoinRotorTurned = -1;
@@ -29,9 +31,10 @@ inline constexpr int kJoinOnePartOnly = -2;
 inline constexpr const char* kTextStatorAlone = "only a stator was built, no rotor to join";
 inline constexpr const char* kTextRotorAlone = "only a rotor was built, no stator to join";
 
-// `join_stator_rotor`: status in: above 0 means no model; out: 0, -3, 1, 2, 3, the failure
-// of the join, or a warning -1 or -2 when the checks found nothing to say. A model not made by both a stator and a rotor template has its saved air-gap
-// corners cleared (the join then searches the boundary loops) and its magnets scanned first.
+// `join_stator_rotor`: status in: above 0 means no model; out: 0, -3, 1, 2, 3, 4, the failure
+// of the join, or a warning -1 or -2 when the checks found nothing to say. A model not made by
+// both a stator and a rotor template has its saved air-gap corners cleared (the join then
+// searches the boundary loops) and its magnets scanned first.
 // The message is blank-padded to len.
 void join_stator_rotor(int& status, std::string& message, int len);
 

@@ -7,8 +7,6 @@
 
 namespace quelm::qsl {
 
-int qsl_debug_console_run() { return qcl_run(); }
-
 QslConsoleIo qsl_default_console_io() {
   return {qcl_console_read_line, qcl_print_text, qcl_run};
 }

@@ -5,8 +5,4 @@
 
 namespace quelm::qsl {
 
-// The command loop of a stopped script: `qcl_run`. Returns its end code (kLoopTerminate,
-// kLoopResume, or kLoopEndInput when the input ended).
-int qsl_debug_console_run();
-
 }  // namespace quelm::qsl

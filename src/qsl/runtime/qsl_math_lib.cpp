@@ -18,7 +18,6 @@ namespace quelm::qsl {
 
 namespace {
 
-
 // The failure of a numeric helper called with a mode it does not have.
 [[noreturn]] void mode_failure(const char* routine, int line) {
   std::printf("\nERROR: SR %s() in file %s at line %d\n", routine, __FILE__, line);
@@ -428,7 +427,6 @@ std::FILE* fopen_or_fatal(const std::string& path, const char* mode) {
 void batch_read_int(int& result) {
   read_number(result, [](const std::string& a) { return static_cast<int>(std::strtol(a.c_str(), nullptr, 10)); });
 }
-void batch_read_int2(int& result) { batch_read_int(result); }
 void batch_read_float(float& result) {
   read_number(result, [](const std::string& a) { return std::strtof(a.c_str(), nullptr); });
 }

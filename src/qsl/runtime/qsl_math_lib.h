@@ -92,7 +92,6 @@ std::FILE* fopen_or_fatal(const std::string& path, const char* mode);
 // Answer readers of batch operation (batch file with the batch bit, standard input with the
 // interactive bit, else nothing read and the result unchanged).
 void batch_read_int(int& result);
-void batch_read_int2(int& result);
 void batch_read_float(float& result);
 void batch_read_double(double& result);
 void batch_read_char(char& result);

@@ -304,22 +304,42 @@ void machine_data_panel() {
   write_basic_block();
 }
 
-void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
-                    int& previous_entry, int& winding_flag, int& joined_flag) {
-  using namespace cad_model_menu_detail;
-  group = 1, entry = 1, menu_item = 1;
-  winding_flag = 0, joined_flag = 0;
+namespace cad_model_menu_detail {
+
+// One visit of the menu: the caller's selection words and the state its items share.
+struct CadMenuRun {
+  int& group;
+  int& entry;
+  int& previous_group;
+  int& menu_item;
+  int& previous_entry;
+  int& winding_flag;
+  int& joined_flag;
   model::TplPar par{};
   model::TplGpar gpar{};
   model::TplIpar ipar{};
+  int mode = kSlotParamPrepare;
+  int status = 0;
+  // The basic block is written before the first item recorded after "Write Script file".
+  bool basic_written = true;
+  bool connect_written = false;
+  // No fast calculation and no simulation started: the join block ends the script.
+  int no_fast_calc = 1;
+};
+
+// Entry: the basic block loaded, a model without stator and rotor starts from empty template
+// values, the machine data cleared, the windings scanned and the machine data panel edited.
+void enter_menu(CadMenuRun& r) {
+  r.group = 1, r.entry = 1, r.menu_item = 1;
+  r.winding_flag = 0, r.joined_flag = 0;
   model::calc_model_extents();
   script().script_recording = 0;
   script().script_fe_contr_pending = 1;
-  makro_data_sheet(kBasicGroup, kBasicEntry, par, gpar, ipar, 0);
+  makro_data_sheet(kBasicGroup, kBasicEntry, r.par, r.gpar, r.ipar, 0);
   MachineParam& m = machine();
   if (tpl().stator_rotor_present[0] == 0 && tpl().stator_rotor_present[1] == 0) {
-    par.fill(0.0f);
-    gpar.fill(0.0f);
+    r.par.fill(0.0f);
+    r.gpar.fill(0.0f);
     tpl().airgap_corners.clear();
     tpl().coil_ref_count = 0;
   }
@@ -333,322 +353,383 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
     model::winding_geometry(keys, num, num_out, exc, current, nothing, magnets, regions, radius,
                             status);
   }
-  int mode = kSlotParamPrepare;
   msk::open_mask(kMask, 0);
   machine_data_panel();
+}
 
-  bool basic_written = true;
-  bool connect_written = false;
-  int no_fast_calc = 1;
+// One pass of the menu up to the choice: the work buffer kept (the radius as it stands), the
+// mask and its panel shown, and the item chosen (an item outside the menu is "Return").
+int choose_item(CadMenuRun& r, const std::string& names) {
+  MachineParam& m = machine();
+  write_mess_at(23, 1, -kRowWidth, "");
+  write_mess_at(24, 1, -kRowWidth, "");
+  if (both_present()) r.winding_flag = 0, r.joined_flag = 0;
+  r.menu_item = 1;
+  if (m.num_pol_pair < 1 && control().batch_mode != 0) {
+    int found = 0, status = 0;
+    model::scan_se_magnets(found, status);
+  }
+  const float radius = m.fc_radius;
+  store::save_wrkbuf_tmp();
+  m.fc_radius = radius;
+  msk::open_mask(kMask, 0);
+  show_machine_data();
+  tpl().tpl_lcm = calc::calc_lcm_steps(m.tot_num_slot, m.num_pol_pair);
+  std::vector<int> table;
+  msk::mskmenu_display(kItems, names, table);
+  int term = 0;
+  msk::mskmenu(kItems, names, table, kItemWidth, kItemAttr, r.menu_item, term);
+  if (r.menu_item < 1 || r.menu_item > kItems) r.menu_item = kItems;
+  return r.menu_item;
+}
+
+// "Write Script file": recording starts after Yes, with the FE control block loaded.
+void item_script(CadMenuRun& r) {
+  script().script_recording = 0;
+  int answer = kAnswerYes;
+  choice_dialog(kWriteQuestion, kChoiceNoYes, answer);
+  if (answer == kAnswerYes) {
+    script().script_recording = 1;
+    write_mess_at(24, 1, 0, kWriting);
+    r.basic_written = false;
+    load_fe_contr_block();
+  } else {
+    write_mess_at(24, 1, -kRowWidth, "");
+  }
+}
+
+// "Make Stator Slots", "Make Rotor  Slots", "Make Magnets" (items 2 to 4): the templates; the block of the template made last.
+void item_template(CadMenuRun& r, int item) {
+  r.group = item - 1, r.entry = 1;
+  store::save_wrkbuf_tmp_new();
+  const int kept = model::graphics_on();
+  CadTemplateMenuCall c{r.entry, r.group, r.previous_group, r.previous_entry, r.mode,
+                        r.par,   r.gpar,  r.ipar};
+  int made = 0;
+  if (item == 2) made = cad_stator_menu(c);
+  if (item == 3) made = cad_rotor_menu(c);
+  if (item == 4) made = cad_magnet_menu(c);
+  redraw_model();
+  model::draw_all_se(0);
+  const auto& present = tpl().stator_rotor_present;
+  const bool write = item == 2 ? (present[0] != 0 || present[1] != 0)
+                               : item == 3 ? present[1] != 0 : true;
+  // A visit that made none records nothing.
+  if (write && made > 0) cad_script_block(r.group, r.entry, 1);
+  join_after_part(r.joined_flag, r.connect_written);
+  grf::view().graphics_on = kept;
+}
+
+// "Make Holes etc.".
+void item_holes(CadMenuRun& r) {
+  r.group = 4;
+  store::save_wrkbuf_tmp_new();
+  const int kept = model::graphics_on();
+  int error = 0;
+  holes_menu({r.menu_item, r.group, r.previous_group, r.previous_entry, r.mode, r.par, r.gpar,
+              r.ipar, error});
+  redraw_model();
+  grf::view().graphics_on = kept;
+}
+
+// "Input Windings": the winding input from the coil reference points, its blocks and the end-winding
+// leakage step.
+void item_windings(CadMenuRun& r) {
+  MachineParam& m = machine();
+  r.group = 13, r.entry = 1, r.mode = kSlotParamPrepare;
+  const int kept = model::graphics_on();
+  current_coil_pair();
+  const model::CoilRefPoints used = model::windings().coil_ref_points;
+  r.par[11] = static_cast<float>(std::abs(m.wdg_gen_word));
+  if (!cad_script_recording()) script().script_new_model = 0;
+  std::string message;
+  eximp_windings(kWidGenerate, 0, r.par, r.status, message);
+  const auto& refs = model::windings().coil_ref_points;
+  const bool second = refs.x[2] != 0.0f || refs.y[2] != 0.0f;
+  if (r.status == 0 && second) eximp_windings(kWidGenerate, 0, r.par, r.status, message);
+  state().model.cad_params->value[11][model::CadParamTable::cell(13, 1)] = r.par[11];
+  if (r.status == 0) {
+    int count = 0;
+    model::create_poc_file(count);
+    r.winding_flag = 1;
+  }
+  msk::open_mask(kMask, 0);
+  {
+    // The winding input takes the pair up; its block names the coil sides it started
+    // from, so that the script finds them again.
+    model::CoilRefPoints& now = model::windings().coil_ref_points;
+    const model::CoilRefPoints refs_kept = now;
+    now.x = used.x, now.y = used.y;
+    cad_script_block(13, 1, 0);
+    if (second) cad_script_block(13, 1, 0);
+    now = refs_kept;
+  }
+  // The end-winding leakage step: offered after a winding input that made the windings
+  // (their coil sides are what the leakage models measure). The block of the leakage
+  // model chosen takes the place of the involute one's; a block is written only once
+  // its values are set (one without values would stop the script).
+  const int leak_entry = r.status == 0 ? winding_leakage_step(r.mode, r.par, r.gpar, r.ipar) : 0;
+  const int leak_block = leak_entry != 0 ? leak_entry : kEvolLeakEntry;
+  if (macro_has_values(kWindingGroup, leak_block)) cad_script_block(kWindingGroup, leak_block, 0);
+  cad_script_block(13, 2, 0);
+  grf::view().graphics_on = kept;
+}
+
+// "Material Parameter": the material macros, until the menu's return.
+void item_materials(CadMenuRun& r) {
+  r.group = 6;
+  int picked = 1, ret = kMaterialMenuReturn;
+  for (;;) {
+    cad_material_menu(picked, ret);
+    if (picked == ret) break;
+    r.entry = picked, r.mode = kSlotParamPrepare;
+    run_dialog(6, picked, r.mode, r.par, r.gpar, r.ipar, r.status);
+    cad_script_block(6, picked, new_model_word());
+    msk::open_mask(kMask, 0);
+  }
+}
+
+// "FE-Contr Parameter": the FE control data.
+void item_fe_control(CadMenuRun& r) {
+  r.group = 6, r.entry = 7, r.mode = kSlotParamPrepare;
+  run_dialog(6, 7, r.mode, r.par, r.gpar, r.ipar, r.status);
+  msk::open_mask(kMask, 0);
+  cad_script_block(6, 7, new_model_word());
+}
+
+// "Input B(H)-Curves": magnetisation curves picked on the model, a block per picked point.
+void item_pick_curves(CadMenuRun& r) {
+  if (model::get_numel() < 1) return;
+  int key = 0;
+  for (int pass = 0; pass < 100 && key != '.'; ++pass) {
+    std::vector<float> xs, ys;
+    std::string curve;
+    int count = 0, pick_status = 0;
+    pick_fe_material(xs, ys, curve, pick_status, key, count);
+    if (pick_status != 1) break;
+    if (cad_script_recording()) {
+      model::CadParamTable& t = *state().model.cad_params;
+      const std::size_t cell = model::CadParamTable::cell(20, 20);
+      for (std::size_t k = 0; k < xs.size(); ++k) {
+        t.value[0][cell] = xs[k] * 1000.0f;
+        t.value[1][cell] = ys[k] * 1000.0f;
+        r.group = 20, r.entry = 20;
+        cad_script_block(20, 20, 0, curve);
+      }
+    }
+    if (key == 0) break;  // nobody to pick further
+  }
+  msk::open_mask(kMask, 0);
+}
+
+// "User Model  1": the user models, until the menu's return.
+void item_user_models(CadMenuRun& r) {
+  r.group = 8;
+  store::save_wrkbuf_tmp_new();
+  int picked = 1, ret = kUserModelMenuReturn;
+  for (;;) {
+    cad_user_model_menu(picked, ret);
+    if (picked == ret) break;
+    r.entry = picked, r.mode = kSlotParamPrepare;
+    run_dialog(8, picked, r.mode, r.par, r.gpar, r.ipar, r.status);
+    store::save_wrkbuf_tmp_new();
+    msk::open_mask(kMask, 0);
+  }
+}
+
+// "User Model  2": the second user-model menu (its entry 8 the salient-pole rotor), then the join.
+void item_user_models_2(CadMenuRun& r) {
+  const int kept = model::graphics_on();
+  r.group = 10;
+  store::save_wrkbuf_tmp_new();
+  int picked = 1, count = kUserModelMenuReturn;
+  for (;;) {
+    user_model2_menu(picked, count);
+    if (picked == count) break;
+    r.entry = picked;
+    if (picked == 8) {
+      std::string message;
+      sp_rotor(r.status, message);
+    } else {
+      r.mode = kSlotParamPrepare;
+      run_dialog(10, picked, r.mode, r.par, r.gpar, r.ipar, r.status);
+      store::save_wrkbuf_tmp_new();
+    }
+    msk::open_mask(kMask, 0);
+  }
+  join_after_part(r.joined_flag, r.connect_written);
+  grf::view().graphics_on = kept;
+}
+
+// "Fast Calculations 2": the motor simulations, the flux plot (19) and the region evaluation (18).
+void item_motor_sim(CadMenuRun& r) {
+  r.group = 15, r.mode = kSlotParamPrepare;
+  int picked = 0, ret = kMotorSimMenuReturn;
+  cad_motor_sim_menu(r.group, picked, ret);
+  r.no_fast_calc = 0;
+  if (picked != ret && picked >= 1 && picked <= 17) {
+    run_dialog(r.group, picked, r.mode, r.par, r.gpar, r.ipar, r.status);
+    cad_script_block(r.group, picked, 0);
+  } else if (picked == 19) {
+    model::redraw_pictures();
+    model::draw_contour(0);
+    model::draw_all_se(4);
+    int lines = 0;
+    draw_flux_lines(lines);
+    script().script_fe_contr_pending = 0;
+    cad_script_block(20, 19, 0);
+  } else if (picked == 18) {
+    msk::open_mask("MFEVAL", 0);
+    int cancel = 0, count = 0, range = 0, quantity = 1;
+    select_region(cancel, count, range, quantity);
+    script().script_fe_contr_pending = 0;
+    cad_script_block(20, 18, 0);
+    msk::open_mask("MFCADPAU3", 0);
+  }
+  msk::open_mask(kMask, 0);
+  r.menu_item = 1, r.group = 15, r.entry = 0;
+}
+
+// "Loss Calculation": the loss data sheet.
+void item_losses(CadMenuRun& r) {
+  r.group = 20, r.entry = 16, r.mode = kSlotParamPrepare;
+  run_dialog(20, 16, r.mode, r.par, r.gpar, r.ipar, r.status);
+  cad_script_block(20, 16, new_model_word());
+  // The dialog's loss pick has shown the losses of the picked region on the loss page
+  // (a pick ended without a point shows none); the message row of the picture is cleared.
+  model::show_message_gr(22, 1, -1, "");
+}
+
+// "Fast Calculations 1".
+void item_fast_calc(CadMenuRun& r) {
+  r.group = 11, r.entry = 1;
+  state().calc.multi_ctrl->num_move_pos = 0;
+  fast_calc_menu(r.entry, r.group, r.mode, r.par, r.gpar, r.ipar);
+  r.no_fast_calc = 0;
+  redraw_model();
+}
+
+// "Field Calculations": the field stage.
+void item_field(CadMenuRun& r) {
+  r.previous_group = 0;
+  {
+    FieldStageWords words;
+    int calc_flag = 0;
+    fem_field(words, calc_flag);
+  }
+  if (cad_script_recording()) cad_script_block(20, 17, script().script_new_model);
+  msk::open_mask(kMask, 0);
+}
+
+// "Input CM-Winding": the winding input of a coil-side (cmm) file and its blocks.
+void item_cmm_windings(CadMenuRun& r) {
+  const int kept = model::graphics_on();
+  std::string message;
+  eximp_windings(kWidGenerateCmm, 0, r.par, r.status, message);
+  const auto& refs = model::windings().coil_ref_points;
+  const bool second = refs.x[2] != 0.0f || refs.y[2] != 0.0f;
+  if (r.status == 0 && second) eximp_windings(kWidGenerateCmm, 0, r.par, r.status, message);
+  msk::open_mask(kMask, 0);
+  if (r.status == 0) {
+    int count = 0;
+    create_cmm_file(count);
+    r.winding_flag = 1;
+  }
+  if (cad_script_recording()) {
+    if (script().script_fe_contr_pending == 1) {
+      cad_script_block(6, 7, 0);
+      script().script_fe_contr_pending = 0;
+    }
+    cad_script_block(13, 3, 0);
+    cad_script_block(13, 4, 0);
+    cad_script_block(13, 6, 0);
+  }
+  grf::view().graphics_on = kept;
+}
+
+// "Output data".
+void item_output(CadMenuRun& r) {
+  r.group = kOutputGroup, r.entry = 0;
+  cad_output_menu(r.entry, r.group);
+  msk::open_mask(kMask, 0);
+  r.menu_item = 1;
+}
+
+// "Output ascii file": the macro (11, 12).
+void item_ascii_output(CadMenuRun& r) {
+  r.group = 11, r.entry = 12, r.mode = kSlotParamPrepare;
+  run_dialog(11, 12, r.mode, r.par, r.gpar, r.ipar, r.status);
+  msk::open_mask(kMask, 0);
+}
+
+void run_item(CadMenuRun& r, int item) {
+  switch (item) {
+    case 1: item_script(r); break;
+    case 2:
+    case 3:
+    case 4: item_template(r, item); break;
+    case 5: item_holes(r); break;
+    case 6: item_windings(r); break;
+    case 7: item_materials(r); break;
+    case 8: item_fe_control(r); break;
+    case 9: item_pick_curves(r); break;
+    case 10: item_user_models(r); break;
+    case 11: item_user_models_2(r); break;
+    case 12: item_motor_sim(r); break;
+    case 13: item_losses(r); break;
+    case 14: item_fast_calc(r); break;
+    case 15: item_field(r); break;
+    case 16: item_cmm_windings(r); break;
+    case 17: item_output(r); break;
+    case 18: item_ascii_output(r); break;
+    default: break;
+  }
+}
+
+// "UNDO" (item 19: the work buffer as the pass began) and "RETURN" (20): the model redrawn, a
+// pending join made, the join block and the script's end written.
+void leave_menu(CadMenuRun& r, int item) {
+  if (item == 19) {
+    const int kept = model::graphics_on();
+    store::rest_wrkbuf_tmp();
+    tpl().airgap_corners.clear();
+    grf::view().graphics_on = kept;
+  }
+  redraw_model();
+  if (tpl().airgap_join_pending == 1) join_models();
+  if (both_present() && cad_script_recording() && r.no_fast_calc == 1) {
+    connect_block(r.connect_written);
+    script().script_fe_contr_pending = 0;
+  }
+  if (cad_script_recording()) write_cad_script_end(state().io.model_file->model_name);
+}
+
+}  // namespace cad_model_menu_detail
+
+void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
+                    int& previous_entry, int& winding_flag, int& joined_flag) {
+  using namespace cad_model_menu_detail;
+  CadMenuRun r{group, entry, previous_group, menu_item, previous_entry, winding_flag, joined_flag};
+  enter_menu(r);
   const std::string names = [] {
     std::string n;
     for (int k = 1; k <= kItems; ++k) n += blank_pad("MG" + std::to_string(k), 6);
     return n;
   }();
   for (;;) {
-    write_mess_at(23, 1, -kRowWidth, "");
-    write_mess_at(24, 1, -kRowWidth, "");
-    if (both_present()) winding_flag = 0, joined_flag = 0;
-    menu_item = 1;
-    if (m.num_pol_pair < 1 && control().batch_mode != 0) {
-      int found = 0, status = 0;
-      model::scan_se_magnets(found, status);
-    }
-    const float radius = m.fc_radius;
-    store::save_wrkbuf_tmp();
-    m.fc_radius = radius;
-    msk::open_mask(kMask, 0);
-    show_machine_data();
-    tpl().tpl_lcm = calc::calc_lcm_steps(m.tot_num_slot, m.num_pol_pair);
-    std::vector<int> table;
-    msk::mskmenu_display(kItems, names, table);
-    int term = 0;
-    msk::mskmenu(kItems, names, table, kItemWidth, kItemAttr, menu_item, term);
-    if (menu_item < 1 || menu_item > kItems) menu_item = kItems;
-    const int item = menu_item;
+    const int item = choose_item(r, names);
     if (cad_script_recording()) {
       write_mess_at(24, 1, 0, kWriting);
-      if (!basic_written) {
+      if (!r.basic_written) {
         cad_script_block(kBasicGroup, kBasicEntry, 1);
-        basic_written = true;
+        r.basic_written = true;
       }
     }
     if (item >= 12 && item <= 15 && tpl().airgap_join_pending == 1) join_models();
-    int status = 0;
-    switch (item) {
-      case 1: {
-        script().script_recording = 0;
-        int answer = kAnswerYes;
-        choice_dialog(kWriteQuestion, kChoiceNoYes, answer);
-        if (answer == kAnswerYes) {
-          script().script_recording = 1;
-          write_mess_at(24, 1, 0, kWriting);
-          basic_written = false;
-          load_fe_contr_block();
-        } else {
-          write_mess_at(24, 1, -kRowWidth, "");
-        }
-        break;
-      }
-      case 2:
-      case 3:
-      case 4: {
-        group = item - 1, entry = 1;
-        store::save_wrkbuf_tmp_new();
-        const int kept = model::graphics_on();
-        CadTemplateMenuCall c{entry, group, previous_group, previous_entry, mode, par, gpar, ipar};
-        int made = 0;
-        if (item == 2) made = cad_stator_menu(c);
-        if (item == 3) made = cad_rotor_menu(c);
-        if (item == 4) made = cad_magnet_menu(c);
-        redraw_model();
-        model::draw_all_se(0);
-        const auto& present = tpl().stator_rotor_present;
-        const bool write = item == 2 ? (present[0] != 0 || present[1] != 0)
-                                     : item == 3 ? present[1] != 0 : true;
-        // The block of the template made last; a visit that made none records nothing.
-        if (write && made > 0) cad_script_block(group, entry, 1);
-        join_after_part(joined_flag, connect_written);
-        grf::view().graphics_on = kept;
-        break;
-      }
-      case 5: {
-        group = 4;
-        store::save_wrkbuf_tmp_new();
-        const int kept = model::graphics_on();
-        int error = 0;
-        holes_menu({menu_item, group, previous_group, previous_entry, mode, par, gpar, ipar, error});
-        redraw_model();
-        grf::view().graphics_on = kept;
-        break;
-      }
-      case 6: {
-        group = 13, entry = 1, mode = kSlotParamPrepare;
-        const int kept = model::graphics_on();
-        current_coil_pair();
-        const model::CoilRefPoints used = model::windings().coil_ref_points;
-        par[11] = static_cast<float>(std::abs(m.wdg_gen_word));
-        if (!cad_script_recording()) script().script_new_model = 0;
-        std::string message;
-        eximp_windings(kWidGenerate, 0, par, status, message);
-        const auto& refs = model::windings().coil_ref_points;
-        const bool second = refs.x[2] != 0.0f || refs.y[2] != 0.0f;
-        if (status == 0 && second) eximp_windings(kWidGenerate, 0, par, status, message);
-        state().model.cad_params->value[11][model::CadParamTable::cell(13, 1)] = par[11];
-        if (status == 0) {
-          int count = 0;
-          model::create_poc_file(count);
-          winding_flag = 1;
-        }
-        msk::open_mask(kMask, 0);
-        {
-          // The winding input takes the pair up; its block names the coil sides it started
-          // from, so that the script finds them again.
-          model::CoilRefPoints& now = model::windings().coil_ref_points;
-          const model::CoilRefPoints refs_kept = now;
-          now.x = used.x, now.y = used.y;
-          cad_script_block(13, 1, 0);
-          if (second) cad_script_block(13, 1, 0);
-          now = refs_kept;
-        }
-        // The end-winding leakage step: offered after a winding input that made the windings
-        // (their coil sides are what the leakage models measure). The block of the leakage
-        // model chosen takes the place of the involute one's; a block is written only once
-        // its values are set (one without values would stop the script).
-        const int leak_entry = status == 0 ? winding_leakage_step(mode, par, gpar, ipar) : 0;
-        const int leak_block = leak_entry != 0 ? leak_entry : kEvolLeakEntry;
-        if (macro_has_values(kWindingGroup, leak_block)) cad_script_block(kWindingGroup, leak_block, 0);
-        cad_script_block(13, 2, 0);
-        grf::view().graphics_on = kept;
-        break;
-      }
-      case 7: {
-        group = 6;
-        int picked = 1, ret = kMaterialMenuReturn;
-        for (;;) {
-          cad_material_menu(picked, ret);
-          if (picked == ret) break;
-          entry = picked, mode = kSlotParamPrepare;
-          run_dialog(6, picked, mode, par, gpar, ipar, status);
-          cad_script_block(6, picked, new_model_word());
-          msk::open_mask(kMask, 0);
-        }
-        break;
-      }
-      case 8:
-        group = 6, entry = 7, mode = kSlotParamPrepare;
-        run_dialog(6, 7, mode, par, gpar, ipar, status);
-        msk::open_mask(kMask, 0);
-        cad_script_block(6, 7, new_model_word());
-        break;
-      case 9: {
-        if (model::get_numel() < 1) break;
-        int key = 0;
-        for (int pass = 0; pass < 100 && key != '.'; ++pass) {
-          std::vector<float> xs, ys;
-          std::string curve;
-          int count = 0, pick_status = 0;
-          pick_fe_material(xs, ys, curve, pick_status, key, count);
-          if (pick_status != 1) break;
-          if (cad_script_recording()) {
-            model::CadParamTable& t = *state().model.cad_params;
-            const std::size_t cell = model::CadParamTable::cell(20, 20);
-            for (std::size_t k = 0; k < xs.size(); ++k) {
-              t.value[0][cell] = xs[k] * 1000.0f;
-              t.value[1][cell] = ys[k] * 1000.0f;
-              group = 20, entry = 20;
-              cad_script_block(20, 20, 0, curve);
-            }
-          }
-          if (key == 0) break;  // nobody to pick further
-        }
-        msk::open_mask(kMask, 0);
-        break;
-      }
-      case 10: {
-        group = 8;
-        store::save_wrkbuf_tmp_new();
-        int picked = 1, ret = kUserModelMenuReturn;
-        for (;;) {
-          cad_user_model_menu(picked, ret);
-          if (picked == ret) break;
-          entry = picked, mode = kSlotParamPrepare;
-          run_dialog(8, picked, mode, par, gpar, ipar, status);
-          store::save_wrkbuf_tmp_new();
-          msk::open_mask(kMask, 0);
-        }
-        break;
-      }
-      case 11: {
-        const int kept = model::graphics_on();
-        group = 10;
-        store::save_wrkbuf_tmp_new();
-        int picked = 1, count = kUserModelMenuReturn;
-        for (;;) {
-          user_model2_menu(picked, count);
-          if (picked == count) break;
-          entry = picked;
-          if (picked == 8) {
-            std::string message;
-            sp_rotor(status, message);
-          } else {
-            mode = kSlotParamPrepare;
-            run_dialog(10, picked, mode, par, gpar, ipar, status);
-            store::save_wrkbuf_tmp_new();
-          }
-          msk::open_mask(kMask, 0);
-        }
-        join_after_part(joined_flag, connect_written);
-        grf::view().graphics_on = kept;
-        break;
-      }
-      case 12: {
-        group = 15, mode = kSlotParamPrepare;
-        int picked = 0, ret = kMotorSimMenuReturn;
-        cad_motor_sim_menu(group, picked, ret);
-        no_fast_calc = 0;
-        if (picked != ret && picked >= 1 && picked <= 17) {
-          run_dialog(group, picked, mode, par, gpar, ipar, status);
-          cad_script_block(group, picked, 0);
-        } else if (picked == 19) {
-          model::redraw_pictures();
-          model::draw_contour(0);
-          model::draw_all_se(4);
-          int lines = 0;
-          draw_flux_lines(lines);
-          script().script_fe_contr_pending = 0;
-          cad_script_block(20, 19, 0);
-        } else if (picked == 18) {
-          msk::open_mask("MFEVAL", 0);
-          int cancel = 0, count = 0, range = 0, quantity = 1;
-          select_region(cancel, count, range, quantity);
-          script().script_fe_contr_pending = 0;
-          cad_script_block(20, 18, 0);
-          msk::open_mask("MFCADPAU3", 0);
-        }
-        msk::open_mask(kMask, 0);
-        menu_item = 1, group = 15, entry = 0;
-        break;
-      }
-      case 13:
-        group = 20, entry = 16, mode = kSlotParamPrepare;
-        run_dialog(20, 16, mode, par, gpar, ipar, status);
-        cad_script_block(20, 16, new_model_word());
-        // The dialog's loss pick has shown the losses of the picked region on the loss page
-        // (a pick ended without a point shows none); the message row of the picture is cleared.
-        model::show_message_gr(22, 1, -1, "");
-        break;
-      case 14: {
-        group = 11, entry = 1;
-        state().calc.multi_ctrl->num_move_pos = 0;
-        fast_calc_menu(entry, group, mode, par, gpar, ipar);
-        no_fast_calc = 0;
-        redraw_model();
-        break;
-      }
-      case 15:
-        previous_group = 0;
-        {
-          FieldStageWords words;
-          int calc_flag = 0;
-          fem_field(words, calc_flag);
-        }
-        if (cad_script_recording()) cad_script_block(20, 17, script().script_new_model);
-        msk::open_mask(kMask, 0);
-        break;
-      case 16: {
-        const int kept = model::graphics_on();
-        std::string message;
-        eximp_windings(kWidGenerateCmm, 0, par, status, message);
-        const auto& refs = model::windings().coil_ref_points;
-        const bool second = refs.x[2] != 0.0f || refs.y[2] != 0.0f;
-        if (status == 0 && second) eximp_windings(kWidGenerateCmm, 0, par, status, message);
-        msk::open_mask(kMask, 0);
-        if (status == 0) {
-          int count = 0;
-          create_cmm_file(count);
-          winding_flag = 1;
-        }
-        if (cad_script_recording()) {
-          if (script().script_fe_contr_pending == 1) {
-            cad_script_block(6, 7, 0);
-            script().script_fe_contr_pending = 0;
-          }
-          cad_script_block(13, 3, 0);
-          cad_script_block(13, 4, 0);
-          cad_script_block(13, 6, 0);
-        }
-        grf::view().graphics_on = kept;
-        break;
-      }
-      case 17:
-        group = kOutputGroup, entry = 0;
-        cad_output_menu(entry, group);
-        msk::open_mask(kMask, 0);
-        menu_item = 1;
-        break;
-      case 18:
-        group = 11, entry = 12, mode = kSlotParamPrepare;
-        run_dialog(11, 12, mode, par, gpar, ipar, status);
-        msk::open_mask(kMask, 0);
-        break;
-      default:
-        break;
-    }
-    if (item == 19) {
-      const int kept = model::graphics_on();
-      store::rest_wrkbuf_tmp();
-      tpl().airgap_corners.clear();
-      grf::view().graphics_on = kept;
-    }
+    r.status = 0;
+    run_item(r, item);
     if (item == 19 || item == 20) {
-      redraw_model();
-      if (tpl().airgap_join_pending == 1) join_models();
-      if (both_present() && cad_script_recording() && no_fast_calc == 1) {
-        connect_block(connect_written);
-        script().script_fe_contr_pending = 0;
-      }
-      if (cad_script_recording()) write_cad_script_end(state().io.model_file->model_name);
+      leave_menu(r, item);
       return;
     }
   }

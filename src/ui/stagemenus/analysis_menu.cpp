@@ -361,9 +361,6 @@ void area(Session& s) {
 
 }  // namespace analysis_detail
 
-std::string_view eval_region_texts() { return analysis_detail::kRegionTexts; }
-std::string_view eval_path_texts() { return analysis_detail::kPathTexts; }
-
 EvalMenuState& eval_menu_state() { return *state().ui.eval_menu; }
 
 std::string_view load_case_text(float current, float beta) {

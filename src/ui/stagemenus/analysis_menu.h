@@ -38,8 +38,6 @@ enum EvalMenuItem {
 // Subregion, Superelement, Range, Element, Total, Total; the path kinds of the magnetic
 // voltage use entries 6 " closed" and 7 " open" of the second table.
 inline constexpr int kEvalChoiceWidth = 15;
-std::string_view eval_region_texts();
-std::string_view eval_path_texts();
 inline constexpr int kRegionWinding = 1, kRegionSubregion = 2, kRegionSuperelement = 3,
                      kRegionRange = 4, kRegionElement = 5, kRegionTotal = 6;
 

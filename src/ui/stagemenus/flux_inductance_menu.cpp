@@ -265,9 +265,6 @@ bool mutual_item(int unit) {
 
 }  // namespace flux_menu_detail
 
-std::string_view flux_region_texts() { return flux_menu_detail::kRegionTexts; }
-std::string_view flux_region2_texts() { return flux_menu_detail::kRegion2Texts; }
-
 int flux_kind_of_entry(int entry) {
   using namespace flux_menu_detail;
   return entry >= 1 && entry <= 6 ? kKinds[static_cast<std::size_t>(entry - 1)] : kNone;

@@ -19,8 +19,6 @@ enum FluxMenuItem { kFluxSelf = 1, kFluxMutual, kFluxIndexMatrix, kFluxSmMatrix,
 // Subregion 6, Superelement 5, Element 1, Node 0, "VP = 0.0" 11 (no region); the three-entry
 // list of region 2: Element 1, Node 0, "VP = 0.0" 11.
 inline constexpr int kFluxChoiceWidth = 15;
-std::string_view flux_region_texts();
-std::string_view flux_region2_texts();
 int flux_kind_of_entry(int entry);
 int flux_kind_of_entry2(int entry);
 // Back from a kind code to the entry: the six-entry list (any other code 0) and the

@@ -251,9 +251,6 @@ bool integrate(const ForceIntegOpts& o, ForceMenuSession& s, const ForceContour&
 
 }  // namespace force_integ_detail
 
-std::string_view force_choice_texts() { return force_integ_detail::kTexts; }
-std::string_view force_choice_texts_edit() { return force_integ_detail::kEditTexts; }
-
 ForceIntegOpts& force_integ_opts() { return *state().ui.force_integ; }
 
 void force_menu(int mode, int& item, std::vector<int>& menu) {

@@ -20,8 +20,6 @@ inline constexpr int kForceMenuCount = 6;
 // 10 " open", 11 " old", 12 " new", 13 " arc", 14 " polyline", 15 " circle", 16 " pointer",
 // 17 " keyboard". The option editor writes 1, 2, 5 and 6 in lower case.
 inline constexpr int kForceChoiceWidth = 10;
-std::string_view force_choice_texts();
-std::string_view force_choice_texts_edit();
 
 // `force_integ_opts`: the options, kept for the run of the program.
 struct ForceIntegOpts {

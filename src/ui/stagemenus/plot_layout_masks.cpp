@@ -232,9 +232,6 @@ void open_plot_mask() {
   if (name != kMask || placement != 0) msk::open_mask(kMask, 0);
 }
 
-std::string_view plot_option_texts() { return plot_layout_detail::kOptions; }
-std::string_view plot_colour_texts() { return plot_layout_detail::kColours; }
-
 std::string plot_quantity_texts(int problem_type, int coord_system) {
   using namespace plot_layout_detail;
   std::string list;

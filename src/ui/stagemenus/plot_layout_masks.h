@@ -13,10 +13,8 @@ namespace quelm::ui {
 // 3 "not drawn", 4 "drawn", 5 "default", 6 "set", 7 "no", 8 "equidist", 9 "Fourier", 10 "[mm]",
 // 11 "[deg]", 12 "last", 13 "new", 14 "2PI", 15 "PI".
 inline constexpr int kPlotOptionWidth = 10;
-std::string_view plot_option_texts();
 // The colour list, 12 characters an entry: 1 "red" .. 16 "light grey".
 inline constexpr int kPlotColourWidth = 12;
-std::string_view plot_colour_texts();
 // The quantity list of the problem type and coordinate system, 16 characters an entry, 1..14.
 std::string plot_quantity_texts(int problem_type, int coord_system);
 

@@ -222,17 +222,18 @@ TEST_F(Rotor5, HolesHangOnTheirArcsAndCloseOnTheInnermostOrOutermostPoint) {
   EXPECT_EQ(h1.r.size(), link1 + static_cast<std::size_t>(l.n[16]) - 1);
 }
 
-TEST_F(Rotor5, OverlappingHolesAndASlotWiderThanThePitchBuildNothing) {
+TEST_F(Rotor5, OverlappingHolesAndASlotWiderThanThePitchBuildNothingAndSayWhy) {
   struct Case {
     const char* name;
     int index[3];
     float value[3];
     int ierr;
+    std::string_view message;  // empty: none
   } cases[] = {
-      {"holes overlap", {6, 9, 10}, {40.0f, 42.0f, 1.5f}, 22},
-      {"holes touch", {6, 9, 10}, {40.0f, 42.0f, 0.5f}, 0},
-      {"B 20 mm", {13, 13, 13}, {20.0f, 20.0f, 20.0f}, 24},
-      {"B at the pitch", {13, 13, 13}, {7.7f, 7.7f, 7.7f}, 0},  // asin(7.7/30) = 14.87 deg
+      {"holes overlap", {6, 9, 10}, {40.0f, 42.0f, 1.5f}, 22, kRotor5HolesOverlapText},
+      {"holes touch", {6, 9, 10}, {40.0f, 42.0f, 0.5f}, 0, {}},
+      {"B 20 mm", {13, 13, 13}, {20.0f, 20.0f, 20.0f}, 24, kRotor5SlotTooWideText},
+      {"B at the pitch", {13, 13, 13}, {7.7f, 7.7f, 7.7f}, 0, {}},  // asin(7.7/30) = 14.87 deg
   };
   for (const Case& c : cases) {
     restart();
@@ -243,7 +244,12 @@ TEST_F(Rotor5, OverlappingHolesAndASlotWiderThanThePitchBuildNothing) {
     s.run();
     SCOPED_TRACE(c.name);
     EXPECT_EQ(s.ierr, c.ierr);
-    EXPECT_TRUE(messages.empty());
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0], c.message);
+    }
     EXPECT_EQ(grf::view().max_dist, 0.37f);
     // The history and the counts are written in any case.
     EXPECT_EQ(rotor_history().values[0], 60.0f);

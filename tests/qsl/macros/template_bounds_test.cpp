@@ -13,6 +13,8 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "grf/view_hooks.h"
+#include "msk/mask_library.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
@@ -222,6 +224,34 @@ TEST_F(TemplateBounds, ValuesTheTemplateCorrectsAreSaid) {
     EXPECT_GT(model::get_numel(), elements_);
     EXPECT_TRUE(said(c.said)) << (messages_.empty() ? "" : messages_.back());
   }
+}
+
+// The trial builds of a bound search draw nothing in an open window: only the call itself
+// redraws the picture (each trial redrew it, and a search in the menus took minutes). Magnet
+// Iron V's magnet of 30 mm in the default STATOR_3 is refused by a height searched by building.
+TEST_F(TemplateBounds, TrialBuildsOfABoundSearchDrawNoPicture) {
+  class Frames : public grf::ViewHooks {
+   public:
+    explicit Frames(int& count) : count_(count) {}
+    void draw_view_frame(int) override { ++count_; }
+
+   private:
+    int& count_;
+  };
+  ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'trials')"), "");
+  int frames = 0;
+  const int mode = msk::msk_get_mode();
+  msk::msk_set_mode(msk::kRunInteractive);  // a window to draw in
+  std::unique_ptr<grf::ViewHooks> kept = grf::install_view_hooks(std::make_unique<Frames>(frames));
+  EXPECT_EQ(run(set_of(kStator3) + " m.nodedist = 2"), "");
+  EXPECT_EQ(pre_models(kStator3), "");
+  const int stator_frames = frames;
+  frames = 0;
+  const std::string error = build(nullptr, "", "Magnet Iron V", "m.magn_height = 30");
+  grf::install_view_hooks(std::move(kept));
+  msk::msk_set_mode(mode);
+  EXPECT_NE(error.find("m.magn_height"), std::string::npos) << error;
+  EXPECT_LE(frames, stator_frames) << "frames drawn by the refused call, " << stator_frames << " by the stator";
 }
 
 // Every template the script builds parts with has its record of bounds, and every record's

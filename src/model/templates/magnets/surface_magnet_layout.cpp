@@ -36,7 +36,6 @@ int sm_count(float len, float c, float h, float eps) {
 class SmList {
  public:
   explicit SmList(float axis) : axis_(axis) {}
-  void set_axis(float axis) { axis_ = axis; }
   void start(SmPt p) {
     r_.push_back(sm_abs(p));
     phi_.push_back(axis_ - sm_off(p));

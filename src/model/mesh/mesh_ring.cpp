@@ -5,12 +5,18 @@
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {
 
 MeshSettings& mesh_settings() { return *state().model.mesh; }
+
+std::string MeshLimitWatch::text() const {
+  const std::string& said = mesh_settings().last_limit_refusal;
+  return said.empty() ? std::string("Model limit reached") : said;
+}
 
 int mesh_limit_check(int new_nodes, int new_elements) {
   int status = 0;
@@ -19,7 +25,13 @@ int mesh_limit_check(int new_nodes, int new_elements) {
   } else if (get_numel() + new_elements >= kMaxElements) {
     status = 3;
   }
-  if (status != 0) mesh_settings().limit_reached = status;
+  if (status != 0) {
+    MeshSettings& settings = mesh_settings();
+    settings.limit_reached = status;
+    ++settings.limit_refusals;
+    (void)db_room(status == 2 ? NUMND : NUMEL, status == 2 ? new_nodes + 1 : new_elements + 1,
+                  settings.last_limit_refusal);
+  }
   return status;
 }
 

@@ -26,7 +26,8 @@ struct BoundaryRing {
 };
 
 // Status 2 when the nodes of the model plus the estimate reach the node limit, else 3 when
-// the elements plus their estimate reach the element limit, else 0.
+// the elements plus their estimate reach the element limit, else 0. A refusal is counted in
+// `MeshSettings::limit_refusals` with its text.
 [[nodiscard]] int mesh_limit_check(int new_nodes, int new_elements);
 
 // 1 when fewer than 3 points are given or the closed ring does not run strictly clockwise

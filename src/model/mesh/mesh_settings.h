@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace quelm::model {
 
@@ -31,6 +32,12 @@ struct MeshSettings {
   // The table whose limit the last refused generator step would have passed (2 nodes,
   // 3 elements); 0 while no step was refused. Set by the limit check, cleared by its readers.
   int limit_reached = 0;
+  // The generator steps refused at a table limit in this run, counted and never cleared, and
+  // the text of the last ("Model limit reached: elements (70000 at most, 69999 in use)"): a
+  // program that builds a part compares the count before and after it, so that a mesh that
+  // ran a table full is its failure whatever the generator's caller made of the status.
+  long limit_refusals = 0;
+  std::string last_limit_refusal;
   // 1 while the mesh of the model is its drawing as drawn, kept because the mesh with its small
   // features sized did not fit the tables (mesh_drawn_regions); the result listings say so.
   // Cleared by a meshing of all regions that starts without elements, a new model and a model
@@ -42,6 +49,18 @@ struct MeshSettings {
 
 // The mesh settings of this run.
 MeshSettings& mesh_settings();
+
+// Whether a generator step has been refused at a table limit since the watch was made.
+class MeshLimitWatch {
+ public:
+  MeshLimitWatch() : start_(mesh_settings().limit_refusals) {}
+  bool hit() const { return mesh_settings().limit_refusals != start_; }
+  // The refusal: "Model limit reached: elements (70000 at most, 69999 in use)".
+  std::string text() const;
+
+ private:
+  long start_;
+};
 
 // For its lifetime the mesh drivers keep the graphics switch as they find it (see
 // `MeshSettings::keep_graphics_switch`); the setting before is put back at its end.

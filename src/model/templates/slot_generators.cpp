@@ -14,6 +14,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
 #include "model/templates/rotor_fc2_template.h"
@@ -127,7 +128,8 @@ struct S3Run {
   float c_step = 0.0f;
   int lcm = 1;  // step count of the machine (slots and poles), capped
   int numel0 = 0;  // elements of the model the part starts from
-  int coarsenings = 0;
+  TplRebuildRule rebuild;
+  long pass_elements = 0;  // the model with the pitch of this pass meshed (budget check)
   bool band = false;  // this part lays the air-gap band
   float ref_angle_deg = 0.0f;  // gpar(3)
   bool side_present = false;   // the model held a part of this side at the call
@@ -345,10 +347,9 @@ struct S3Run {
   }
 
   // A coarser relative node distance for the next pass: +0.25, +0.35 above 2, keeping the sign
-  // that says where the sector begins. Three coarsenings at most.
+  // that says where the sector begins; false when the rule keeps the pass.
   bool coarsen(TplPar& par) {
-    if (coarsenings >= 3) return false;
-    ++coarsenings;
+    if (!rebuild.next(pass_elements)) return false;
     S3Density f;
     S3Dims k = d;
     s3_node_factors(k, f);
@@ -413,6 +414,8 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   TplHooks hooks;
   run.ref_angle_deg = gpar[2];
   hooks.start_up = [&run] {
+    // A pass whose mesh ran the element table full before its count was taken counts as full.
+    run.pass_elements = kMaxElements;
     run.numel0 = s3_start_up();
     const auto& present = ndchn_state().tpl.stator_rotor_present;
     run.side_present = present[run.d.stator() ? 0 : 1] > 0;
@@ -435,7 +438,8 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     run.result_words(ctx);
   };
   hooks.coarsen = [&run](TplPar& p) { return run.coarsen(p); };
-  hooks.element_limit = [](int numel0) {
+  hooks.element_limit = [&run](int numel0) {
+    run.pass_elements = get_numel();
     return numel0 < 10 ? slot_generators::kFreshModelLimit : slot_generators::kJoinedModelLimit;
   };
   run_template_frame(spec, hooks, par, gpar, ipar, ierr);

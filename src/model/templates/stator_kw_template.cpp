@@ -10,6 +10,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
 #include "model/templates/stator_kw_layout.h"
 #include "model/templates/template_frame.h"
@@ -27,23 +28,17 @@ constexpr const char* kKwNoTeeth = " TOT_TOOTH = 0 ";
 // The element count a model may reach: a model started by this part, one it joins.
 constexpr long kKwFreshLimit = 24500;
 constexpr long kKwJoinedLimit = 35000;
-// A rebuild stops once three passes have given the count of the pass before; the count the
-// first pass is compared with.
-constexpr int kKwRepeatsAccepted = 2;
-constexpr int kKwFirstCompare = 31500;
-// Coarser passes at most, whatever the counts do.
-constexpr int kKwMaxRebuilds = 24;
 
 // One call: the dimensions of the pass and what the frame's stages hand on to each other.
 struct KwRun {
   KwDims d;
   KwLayout lay;
-  int e1 = 0;
-  int last_e1 = kKwFirstCompare;
-  int repeats = 0;
-  int rebuilds = 0;
+  long e1 = 0;  // the model with the pitch of this pass meshed (budget check)
+  TplRebuildRule rebuild;
 
   TplIntake intake(const TplPar& par) {
+    // A pass whose mesh ran the element table full before its count was taken counts as full.
+    e1 = kMaxElements;
     d = kw_dims(par);
     // An empty model takes a band again.
     if (get_numel() <= 2) ndchn_state().tpl.airgap_band_off = 0;
@@ -110,11 +105,9 @@ struct KwRun {
   // A coarser relative node distance for the next pass; false: that pass is kept whatever its
   // count.
   bool coarsen(TplPar& par) {
-    if (e1 == last_e1) ++repeats;
-    last_e1 = e1;
+    if (!rebuild.next(e1)) return false;
     par[10] = kw_coarser(lay.rel);
-    ++rebuilds;
-    return repeats <= kKwRepeatsAccepted && rebuilds < kKwMaxRebuilds;
+    return true;
   }
 };
 

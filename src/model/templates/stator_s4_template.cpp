@@ -19,6 +19,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
 #include "model/templates/slot_generator_words.h"
@@ -40,7 +41,6 @@ namespace {
 // The catalogue place of STATOR_4.
 constexpr int kS4Group = 1;
 constexpr int kS4Entry = 4;
-constexpr int kS4MaxCoarsenings = 3;
 // Subregion type codes: after a wedge the iron takes the wedge's type.
 constexpr int kS4TypeWedge = 2;
 constexpr int kS4TypeLining = 1;
@@ -96,7 +96,8 @@ struct S4Run {
   S4Layout lay;
   int numel0 = 0;  // elements of the model the part starts from
   float ref_angle_deg = 0.0f;  // gpar(3)
-  int coarsenings = 0;
+  TplRebuildRule rebuild;
+  long pass_elements = 0;  // the model with the pitch of this pass meshed (budget check)
 
   bool stator() const { return side > 0.0f; }
 
@@ -341,10 +342,9 @@ struct S4Run {
     if (d.hag > 0.0f) mark_band();
   }
 
-  // The next pass meshes coarser; three coarsenings at most.
+  // The next pass meshes coarser; false when the rule keeps the pass.
   bool coarsen(TplPar& par) {
-    if (coarsenings >= kS4MaxCoarsenings) return false;
-    ++coarsenings;
+    if (!rebuild.next(pass_elements)) return false;
     par[13] = s4_coarser_nodedist(par[13], o.f);
     state().model.tpl_params->inside_diam = 0.0f;
     return true;
@@ -384,6 +384,8 @@ void nodechain_s4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   TplHooks hooks;
   run.ref_angle_deg = gpar[2];
   hooks.start_up = [&run] {
+    // A pass whose mesh ran the element table full before its count was taken counts as full.
+    run.pass_elements = kMaxElements;
     run.numel0 = s4_start_up();
     return run.numel0;
   };
@@ -406,7 +408,10 @@ void nodechain_s4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     run.result_words(ctx);
   };
   hooks.coarsen = [&run](TplPar& p) { return run.coarsen(p); };
-  hooks.element_limit = [](int numel0) { return static_cast<long>(s4_element_limit(numel0)); };
+  hooks.element_limit = [&run](int numel0) {
+    run.pass_elements = get_numel();
+    return static_cast<long>(s4_element_limit(numel0));
+  };
   run_template_frame(spec, hooks, par, gpar, ipar, ierr);
 }
 

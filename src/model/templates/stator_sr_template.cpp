@@ -262,7 +262,7 @@ StatorSrLayout stator_sr_layout(const TplPar& par, const TplGpar& gpar, const Tp
   out.face_spacing = d.ri * face_step;
 
   const float flank_len = norm(h.flank_end - h.flank_start);
-  const int m = std::min(out.np / 2, 5);
+  const int m = std::min(nint(static_cast<float>(out.np) / 2.0f), 5);
   out.flank_steps = flank_steps(flank_len, out.face_spacing, m, d.growth);
   // The spacing reached at the slot bottom sizes the slot bottom and the yoke.
   float h_end = out.face_spacing;

@@ -233,6 +233,8 @@ std::string tpl_taken_text(const TplField& field, double given, double taken,
   return message_line(with_rule(line, why));
 }
 
+constexpr std::string_view kMeshLimitText = "Model limit reached:";
+
 std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
                                    int limit) {
   std::string text = "Model limit reached: elements (" + std::to_string(limit) + " at most, " +
@@ -309,6 +311,18 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
     const TplCall as_given{given_par, given_gpar, given_ipar, sides};
     write_mess(message_line(tpl_element_limit_text(record, as_given, t.copy_elements_required,
                                                    t.copy_element_limit)));
+    return;
+  }
+  // A mesh that ran a table full (the template frame's refusal) is named with the node
+  // distance as given, the value the designer changes; no dimension is tried.
+  if (const std::string_view table = trimmed(said_last);
+      table.starts_with(kMeshLimitText) && table.find("): ") == std::string_view::npos) {
+    if (record != nullptr && !record->node_distance.name.empty()) {
+      const TplCall as_given{given_par, given_gpar, given_ipar, sides};
+      write_mess(message_line(std::string(table) + ": " +
+                              tpl_value_text(record->node_distance,
+                                             as_given.value(record->node_distance))));
+    }
     return;
   }
   if (record == nullptr) return;

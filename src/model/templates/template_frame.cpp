@@ -39,6 +39,7 @@
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/geometry/window_extent.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/subregions.h"
 #include "model/transform/ndchn_copies.h"
@@ -88,6 +89,8 @@ struct Run {
   // region (a meshed bore the rotor is built into) deletes that region's mesh.
   int removed = 0;
   long projected = 0;   // elements of the part with all its copies (budget check)
+  // A generator step of this pass refused at a table limit.
+  const MeshLimitWatch limit;
   // Subregions opened by label, so that later areas of the same label join them.
   std::vector<std::pair<std::string, int>> opened;
 
@@ -448,6 +451,8 @@ Outcome Run::run() {
     magnets(sector, result);
   }
   if (hooks.result_words) hooks.result_words(result, ctx);
+  // A pass whose mesh ran a table full reports no part.
+  if (limit.hit()) return Outcome::failed;
   summary();
   if (spec.set_done_flag) ndchn_state().tpl.tpl_done_flag = 1;
   return Outcome::built;
@@ -455,6 +460,14 @@ Outcome Run::run() {
 
 }  // namespace
 }  // namespace template_frame
+
+bool TplRebuildRule::next(long pass_elements) {
+  if (repeats > 2 || rebuilds >= kMaxRebuilds) return false;
+  if (pass_elements == previous) ++repeats;
+  previous = pass_elements;
+  ++rebuilds;
+  return true;
+}
 
 int tpl_first_group_count(int generated) {
   return static_cast<int>(std::lround((2.0 * generated - 2.0) * 0.25 + 0.99));
@@ -506,6 +519,7 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
                             std::string* message) {
   const TemplateUndoCopy snapshot;
   const KeptMeshCheck mesh;
+  const MeshLimitWatch limit;
   body();
   // A part that took the mesh of the model it joined overlaps it: refused, also where the
   // overlap made its mirror or copies fail (their texts would blame the copy).
@@ -514,6 +528,15 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
       snapshot.restore();
       write_mess(mesh.refusal(lost));
       if (message != nullptr) message->assign(message->size(), ' ');
+      ierr = 1;
+      return;
+    }
+    // A part whose mesh ran a table of the model full is not built, whatever its routine made
+    // of the generator's status.
+    if (limit.hit()) {
+      const std::string text = limit.text();
+      snapshot.restore();
+      write_mess(text);
       ierr = 1;
       return;
     }
@@ -534,13 +557,30 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     // A part that took the mesh of the model it joined overlaps it: refused, also where the
     // overlap made its mirror or copies fail.
     const int lost = outcome == Outcome::built || outcome == Outcome::failed ? mesh.lost() : 0;
-    if (outcome == Outcome::built && lost == 0) return;
+    // A pass whose mesh ran a table of the model full (a region, the air-gap band) has not
+    // built the part, whatever the stage made of the generator's status.
+    const bool at_limit = run.limit.hit();
+    if (outcome == Outcome::built && lost == 0 && !at_limit) return;
+    const std::string limit_text = at_limit ? run.limit.text() : std::string();
     // Every other outcome puts the model back as it was at the call.
     snapshot.restore();
     if (lost > 0) {
       write_mess(mesh.refusal(lost));
       ierr = 1;
       return;
+    }
+    if (at_limit) {
+      // A template that meshes coarser on its next pass tries again: the part did not fit the
+      // model at all. Otherwise the refusal names the table.
+      const bool can_coarsen = check_budget && (hooks.coarsen_for || hooks.coarsen);
+      if (!can_coarsen) {
+        write_mess(limit_text);
+        ierr = 1;
+        return;
+      }
+      const long elements = std::max<long>(run.projected, kMaxElements);
+      check_budget = hooks.coarsen_for ? hooks.coarsen_for(par, elements) : hooks.coarsen(par);
+      continue;
     }
     if (outcome == Outcome::over_budget) {
       // A template that can coarsen no further keeps the fine mesh.

@@ -271,10 +271,28 @@ struct TplHooks {
       summary_line;
 };
 
+// When a slot template over its element limit is rebuilt coarser: until the part fits, or
+// until three rebuilds were started by passes that ended at the element count of the pass
+// before (the first compares with 31500), and at most `kMaxRebuilds` times whatever the counts
+// do (a count that keeps changing by a few elements would otherwise never end the rebuilds).
+// `next` is asked with the element count of the rejected pass (the model with one meshed
+// pitch); false: that pass is kept as it is.
+struct TplRebuildRule {
+  static constexpr long kFirstCompare = 31500;
+  static constexpr int kMaxRebuilds = 24;
+  int repeats = 0;
+  int rebuilds = 0;
+  long previous = kFirstCompare;
+  bool next(long pass_elements);
+};
+
 // The F24 grouping: count_N = NINT((2n - 2) x 0.25 + 0.99) poles of the first group.
 int tpl_first_group_count(int generated);
 
 // Runs F1 to F26 for the template. ierr := 1 on every refusal or failure (model as before).
+// A pass whose mesh ran a table of the model full fails so, with "Model limit reached:
+// elements (70000 at most, 69999 in use)" on the message line, unless the template can mesh
+// coarser: then it is rebuilt as over its element budget.
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
                         TplIpar& ipar, int& ierr);
 
@@ -291,6 +309,8 @@ enum class KeptParts { checked, free };
 // are, with ierr 1 and the refusal of `KeptMeshCheck` on the message line, when the body has
 // removed elements of the model it found, whether it ended well or not (unless `kept` is
 // free); the template's own `message` is then blanked, so that the refusal names the failure.
+// Likewise, unless `kept` is free, a body whose mesh ran a table of the model full ends with
+// ierr 1, the model put back and the table named ("Model limit reached: elements ...").
 // The frame checks its templates the same way.
 void run_restoring_on_error(const std::function<void()>& body, int& ierr,
                             KeptParts kept = KeptParts::checked, std::string* message = nullptr);

@@ -91,6 +91,19 @@ int further_point(float& x, float& y, PickedLoop& loop, int i) {
   return 0;
 }
 
+// A copy or mirror refused at a table's limit names the count it needed and the limit; the
+// element count is kept for the refusal of the template whose part it was.
+void report_table_limit(int status, int required, int limit) {
+  if (status >= kTransfChainLimit && status <= kTransfNodeLimit)
+    write_mess(left_adjust(transf_status_text(status, required, limit)));
+  if (status == kTransfElementLimit) {
+    TemplateState& t = *state().model.templates;
+    ++t.copies_at_element_limit;
+    t.copy_elements_required = required;
+    t.copy_element_limit = limit;
+  }
+}
+
 // The common part of the copies between two stretches: snaps the four points, builds the
 // pairs and the map and calls the core. False when it ended before the core.
 bool copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot_flag,
@@ -117,16 +130,7 @@ bool copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot
   closed = 0;
   transf_ndchn_core(copies, n_bnd, rot_flag == 0 ? 1 : 0, rot_flag, 0, kept, loop.list, pairs,
                     closed, tmat, seam_steps, n_pairs, polarity, status, required, limit);
-  // A refusal at a table's limit names the count the copies needed and the limit.
-  if (status >= kTransfChainLimit && status <= kTransfNodeLimit)
-    write_mess(left_adjust(transf_status_text(status, required, limit)));
-  // The element count a template's copies needed, for the template's own refusal.
-  if (status == kTransfElementLimit) {
-    TemplateState& t = *state().model.templates;
-    ++t.copies_at_element_limit;
-    t.copy_elements_required = required;
-    t.copy_element_limit = limit;
-  }
+  report_table_limit(status, required, limit);
   set_window_ndchn(1);
   return true;
 }
@@ -341,6 +345,7 @@ void mirror_ndchn(float& x1, float& y1, float& x2, float& y2, int& status) {
   int copies = 1, kept = 0, closed = 0, required = 0, limit = 0;
   transf_ndchn_core(copies, n_bnd, 0, 0, 1, kept, loop.list, pairs, closed, tmat, seam_steps,
                     n_pairs, 2, status, required, limit);
+  report_table_limit(status, required, limit);
   set_window_ndchn(1);
   redraw_pictures();
   draw_model();

@@ -194,8 +194,9 @@ TEST_F(RotorSlotTemplates, RefusalsBuildAndRecordNothing) {
 }
 
 // A build the generator refuses (no slot height left) or fails (a mesh too fine for the
-// element limit of the copies) comes back with its ierr and the model as it was; ROTOR_KS2 has
-// recorded its call before the generator and keeps it, the others leave the history alone.
+// element limit, which the message line names) comes back with its ierr and the model as it
+// was; ROTOR_KS2 has recorded its call before the generator and keeps it, the others leave the
+// history alone.
 TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
   for (const bool too_fine : {false, true}) {
     for (const RotorSlot& t : rotor_slots()) {
@@ -215,7 +216,8 @@ TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
       run(t, par);
       EXPECT_EQ(ierr, 1);
       if (too_fine) {
-        EXPECT_EQ(messages.back(), "Error in Rotate, delete all Nd-chains");
+        EXPECT_TRUE(messages.back().starts_with("Model limit reached: elements (70000 at most, "))
+            << messages.back();
       } else {
         EXPECT_EQ(messages, std::vector<std::string>{" H_HIGHT = 0 "});
       }

@@ -473,21 +473,34 @@ TEST_F(SlotGeneratorS3, TheLiningOf36SlotsIsABandOfItsThicknessAlongTheSlotWall)
 
 TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
   // A shallow slot under a thin band: the fine air-gap step and the finest slot mesh give more
-  // than 24500 elements; one step coarser (0.5 + 0.25) fits. The caller sees the coarser
-  // distance with the sign that says where the sector begins.
-  for (float k : {0.2f, -0.2f}) {
-    fresh();
-    slot_insulation()[0] = 0.0f;  // unlined
-    S3Call c;
-    c.par[0] = 140.0f;
-    c.par[2] = 6.0f;
-    c.par[10] = k;
-    c.par[14] = -0.6f;  // no band: the limit is on the slotted part
-    c.run();
-    ASSERT_EQ(c.ierr, 0) << k << (messages.empty() ? "" : messages.front());
-    EXPECT_FLOAT_EQ(c.par[10], k > 0.0f ? 0.75f : -0.75f) << get_numel();
-    EXPECT_LE(get_numel(), 24500) << k;
-    EXPECT_GT(get_numel(), 0) << k;
+  // than 24500 elements; the part is rebuilt coarser (0.5 + 0.25 a step) until it fits, however
+  // many steps that takes. The caller sees the coarser distance with the sign that says where
+  // the sector begins.
+  struct Case {
+    const char* name;
+    float band;  // mm; negative: none, the limit is on the slotted part
+    float from_tooth, from_slot;  // the relative node distance the part is built with
+  };
+  const Case cases[] = {
+      {"one step coarser fits", -0.6f, 0.75f, 0.75f},
+      {"a finer step takes five or six steps", -0.3f, 1.75f, 2.0f},
+  };
+  for (const Case& cs : cases) {
+    for (float k : {0.2f, -0.2f}) {
+      SCOPED_TRACE(std::string(cs.name) + (k > 0.0f ? ", from a tooth" : ", from a slot"));
+      fresh();
+      slot_insulation()[0] = 0.0f;  // unlined
+      S3Call c;
+      c.par[0] = 140.0f;
+      c.par[2] = 6.0f;
+      c.par[10] = k;
+      c.par[14] = cs.band;
+      c.run();
+      ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+      EXPECT_FLOAT_EQ(c.par[10], k > 0.0f ? cs.from_tooth : -cs.from_slot) << get_numel();
+      EXPECT_LE(get_numel(), 24500);
+      EXPECT_GT(get_numel(), 0);
+    }
   }
 }
 

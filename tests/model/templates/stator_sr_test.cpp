@@ -233,6 +233,31 @@ TEST_F(StatorSr, FlankSpacingStartsAtTheFaceSpacingAndGrowsTowardsTheYoke) {
   EXPECT_GT(sum, s.mm(2) - s.mm(1) - 1e-4f);
 }
 
+// A pole of few face points: the step where the spacing is divided by 0.9 is NINT(NP / 2), so
+// that an odd count takes the larger half (NP 3: step 2; NP 5: step 3).
+TEST_F(StatorSr, FlankSpacingOfAFewFacePointsWidensAtHalfTheirCount) {
+  struct Case {
+    float pole_arc;  // degrees
+    int np;
+    std::size_t widened;  // the step (from 1) divided by 0.9
+  };
+  const Case cases[] = {{3.4f, 3, 2}, {5.7f, 5, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pole_arc);
+    Stator s;
+    s.par[3] = c.pole_arc;
+    const StatorSrLayout l = s.layout(2);
+    ASSERT_EQ(l.np, c.np);
+    const std::vector<float>& f = l.flank_steps;
+    ASSERT_GT(f.size(), c.widened + 1);
+    const float h0 = l.face_spacing;
+    const float planned = c.widened <= 3 ? h0 : 1.2f * h0;
+    for (std::size_t i = 1; i < c.widened; ++i) EXPECT_FLOAT_EQ(f[i - 1], i <= 3 ? h0 : 1.2f * h0);
+    EXPECT_FLOAT_EQ(f[c.widened - 1], planned / 0.9f);
+    EXPECT_FLOAT_EQ(f[c.widened], planned / 0.9f * 1.25f);
+  }
+}
+
 TEST_F(StatorSr, RoundedCornerLeavesTheBoreTangentiallyAndMeetsTheFlank) {
   Stator s;
   s.par[5] = 3.0f;

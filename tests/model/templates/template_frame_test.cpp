@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/model_db.h"
+#include "model/mesh/mesh_at_point.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/rotor_fc_fixture.h"
@@ -276,6 +277,55 @@ TEST_F(FcModel, ACoarseningHookIsToldTheElementsOfTheWholePart) {
   EXPECT_EQ(told.coarsened, 0);
   EXPECT_EQ(get_numel(), whole);
   EXPECT_EQ(par2[0], 30.0f);
+}
+
+// A stage that meshes a region too large for the element table and keeps no status (as an
+// air-gap band laid after the copies): the pass has not built the part. A template that cannot
+// mesh coarser fails, names the table and leaves the model as it was; one that can is rebuilt
+// coarser, as over its budget, and kept once it fits.
+TEST_F(FcModel, AMeshThatRunsTheElementTableFullIsTheTemplatesFailure) {
+  struct Case {
+    const char* name;
+    bool coarsens;
+    int ierr;
+    int coarsened;
+  };
+  const Case cases[] = {
+      {"cannot mesh coarser: refused", false, 1, 0},
+      {"meshes coarser: rebuilt until it fits", true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    // A meshed part away from the ring, which a failed build leaves as it is.
+    test::square_chains(-0.2f, -0.2f, 0.02f, 5);
+    ASSERT_EQ(mesh_se_at_point(-0.19f, -0.19f).code, 0);
+    const test::ModelPrint before = test::model_print();
+    const int summaries = static_cast<int>(log->summaries.size());
+    texts.clear();
+    RingSectorTemplate t;
+    if (!c.coarsens) t.hooks.coarsen = nullptr;
+    TplPar par{30.0f};
+    // The band: a square outside the part, 270 nodes a side (72361 elements) at the finest
+    // node distance, 10 once coarser.
+    t.hooks.result_words = [&par](const TplMagnetResult&, const TplFrameContext&) {
+      test::square_chains(0.2f, 0.2f, 0.05f, par[0] >= 30.0f ? 270 : 10);
+      (void)mesh_se_at_point(0.225f, 0.225f);
+    };
+    EXPECT_EQ(t.run(par, 0), c.ierr);
+    EXPECT_EQ(t.coarsened, c.coarsened);
+    EXPECT_LE(get_numel(), kMaxElements);
+    if (c.ierr != 0) {
+      EXPECT_TRUE(test::model_print() == before);
+      EXPECT_EQ(static_cast<int>(log->summaries.size()), summaries);
+      ASSERT_FALSE(texts.empty());
+      EXPECT_TRUE(texts.back().starts_with("Model limit reached: elements (70000 at most, "))
+          << texts.back();
+    } else {
+      EXPECT_EQ(par[0], 20.0f);
+      EXPECT_EQ(static_cast<int>(log->summaries.size()), summaries + 1);
+    }
+  }
 }
 
 // Every pitch the frame copies round the machine is the meshed sector again: the full model

@@ -308,6 +308,16 @@ TEST(MacroDefaults, ShortCircuitTakesTheIdentifiedMachineAtTheCurrentStep) {
     EXPECT_FLOAT_EQ(f.p(6), c.psi);
     EXPECT_FLOAT_EQ(f.p(8), c.current);
     EXPECT_EQ(multi().n_cur, c.step_after);
+    EXPECT_EQ(multi().nsteps, c.step_after);
+    EXPECT_EQ(multi().linear_flag, control().coord_system == kCoordPolar ? 0 : 1);
+  }
+  // The movement follows the model: rotating in a polar one, linear in a cartesian one.
+  for (const int system : {kCoordPolar, kCoordCartesian}) {
+    reset_state();
+    control().coord_system = system;
+    multi().linear_flag = 7;
+    fetch("shortcircuit", 99.0f);
+    EXPECT_EQ(multi().linear_flag, system == kCoordPolar ? 0 : 1) << system;
   }
 }
 

@@ -414,12 +414,16 @@ void pm_loss_stored(FetchCall& c, bool stored) {
 // "shortcircuit": the end-winding inductance stored or from the windings, the rest from the
 // model on every fetch. The machine's own resistance, Ld, Lq (first angle step) and magnet
 // flux (RMS) are those of the identification at its current step (the first when none is
-// set, which becomes the step); a model not identified yet, or a run without a resistance,
-// keeps the values entered.
+// set, which becomes the step, and the number of current steps); a model not identified yet,
+// or a run without a resistance, keeps the values entered.
 void short_circuit_set(FetchCall& c, bool) {
   const MachineParam& m = machine();
   calc::MultiCtrl& mc = multi();
   if (mc.n_cur == 0) mc.n_cur = 1;
+  // The short circuit is run at that one step, along the machine's movement: linear in a
+  // cartesian or r-z model, rotating in a polar one.
+  mc.nsteps = mc.n_cur;
+  mc.linear_flag = linear() ? 1 : 0;
   const auto step = static_cast<std::size_t>(std::clamp(mc.n_cur, 1, calc::kMaxGridCurrents) - 1);
   const calc::IdentGrid& grid = *state().calc.ident_grid;
   if (grid.ld[step][0] != 0.0f || grid.lq[step][0] != 0.0f) {

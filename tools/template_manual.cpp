@@ -1043,7 +1043,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"force_ag", "The older name of force_torque: warns that it is obsolete and runs force_torque."},
       {"force_torque", "Force and torque along a path (the air-gap circle, the circle through a point, or the path between two points)."},
       {"calc_losses", "The losses of the region at a point (`m.coord_x`, `m.coord_y`) at a frequency: iron, magnet and conductor losses and the conductor current."},
-      {"end_wind_leak", "The end-winding data of the model's windings (the second value the end-winding inductance per phase, H); a model without windings is refused with \"no windings found\"."},
+      {"end_wind_leak", "The end-winding data of the model's windings (the second value the end-winding inductance per phase, H); a model without windings is refused with \"no windings found\". The values of the last leakage macro are scaled by the turn number of the coil sides beyond the macro's radius (beyond the mean coil-side radius when that radius is 0 or lies beyond the innermost coil side; all coil sides when they lie on one radius, as in a stator alone); coil sides of different windings with different turns are refused with \"unequal number of windings\", more than 100 coil sides or 11 windings beyond the radius with \"more than 100 coil sides or 11 windings\"."},
   };
   return kText;
 }

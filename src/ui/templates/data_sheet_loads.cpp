@@ -1,9 +1,10 @@
 // The FE control data and the magnet data as the data sheets show them. The FE control sheet
-// shows the working settings (the demagnetisation limit, the colour scale, the flux-line width
-// of the plots, the result-file name in the log, ...), which the plot menus, the scripts and the
-// sheet's script reader change as well, and brings the FE control record up to them, so that a
-// store of the sheet writes back what the program works with; the script-export switch from the
-// export's state.
+// shows the working settings where another road changes them alone (the flux-line width of the
+// plots, which the field-line menu sets; the result-file name in the log) and brings the FE
+// control record up to them, so that a store of the sheet writes back what the program works
+// with. The demagnetisation limit and the colour scale come from the record, which every road
+// writes together with the limit (the colour scale has no setting besides it); the
+// script-export switch from the export's state.
 #include "ui/templates/data_sheet_loads.h"
 
 #include <cmath>
@@ -33,11 +34,9 @@ float switch_value(bool on) { return on ? 1.0f : 0.0f; }
 void load_fe_contr_data(model::TplPar& par) {
   ProgramState& s = state();
   calc::FeContrData& fc = *s.calc.fe_contr;
-  par[0] = s.model.fe_loss->basind[6];  // the demagnetisation limit
-  fc.hc_min = par[0];
+  par[0] = fc.hc_min;
   par[1] = fc.con_hdcopy;
-  par[2] = fc.colour_max;
-  fc.b_max = par[2];
+  par[2] = fc.b_max;
   par[3] = switch_value(s.model.superel->move_outside != 0);
   par[4] = switch_value(s.model.fe_loss->loss_flag != 0);
   par[5] = switch_value(s.calc.multi_ctrl->eval_force != 0);

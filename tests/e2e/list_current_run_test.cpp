@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "example_runs.h"
 #include "gws_motor_script.h"
+#include "support/result_rows.h"
 
 namespace quelm::test {
 namespace list_current_run_test {
@@ -40,49 +39,30 @@ m.loss_funct = 0      m.loss_fact = 1       m.pocfilename = ''
 )" + run + "save_model('close')\n";
 }
 
-// The rows of the flux table of winding `w` (1 ..) of the last run in a result file: position
-// and current.
+// The position and current columns of the flux table of winding `w` (1 ..) in a result file.
 struct FluxRows {
   std::vector<double> position, current;
 };
 
 FluxRows flux_rows(const std::string& bch, int w) {
-  FluxRows rows;
+  const std::string heading = "F-Path \t Displ.";
   std::size_t at = 0;
-  for (int k = 0; k < w; ++k) {
-    at = bch.find("\nF-Path \t Displ.", at + 1);
-    if (at == std::string::npos) return rows;
-  }
-  std::istringstream in(bch.substr(at + 1));
-  std::string line;
-  for (int skip = 0; skip < 2; ++skip) std::getline(in, line);
-  while (std::getline(in, line)) {
-    int k = 0;
-    double x = 0, flux = 0, u1 = 0, u2 = 0, i = 0;
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf", &k, &x, &flux, &u1, &u2, &i) != 6)
-      break;
-    rows.position.push_back(x);
-    rows.current.push_back(i);
+  for (int k = 0; k < w && at != std::string::npos; ++k)
+    at = bch.find(heading, k == 0 ? 0 : at + 1);
+  FluxRows rows;
+  if (at == std::string::npos) return rows;
+  for (const std::vector<double>& row : section_rows(bch.substr(at), heading, 7)) {
+    rows.position.push_back(row[1]);
+    rows.current.push_back(row[5]);
   }
   return rows;
 }
 
-// The torque column of the last torque table of a result file.
+// The torque column of the torque table of a result file.
 std::vector<double> torques(const std::string& bch) {
   std::vector<double> t;
-  const std::size_t at = bch.rfind("\nF-Path\t   Angle");
-  if (at == std::string::npos) return t;
-  std::istringstream in(bch.substr(at + 1));
-  std::string line;
-  for (int skip = 0; skip < 2; ++skip) std::getline(in, line);
-  while (std::getline(in, line)) {
-    int k = 0;
-    double a = 0, i = 0, fx = 0, fy = 0, ti = 0, torque = 0;
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf", &k, &a, &i, &fx, &fy, &ti,
-                    &torque) != 7)
-      break;
-    t.push_back(torque);
-  }
+  for (const std::vector<double>& row : section_rows(bch, "F-Path\t   Angle", 7))
+    t.push_back(row[6]);
   return t;
 }
 

@@ -116,7 +116,7 @@ void MultiRun::close_completed_run() {
   }
   last_position_correction();
   final_line_evaluation();
-  mc_.covered_range =
+  mc_.travel_result =
       static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
   force_density_2d_file();
   losses_after_run();

@@ -405,7 +405,7 @@ TEST_F(PmSymLoss, CoilLossesAndIronLossesOverTheOperatingPoints) {
 // m.pos_loss_switch 0 keeps no loss positions after the pass over the positions: the model
 // keeps no flux-density series, and the iron losses of the point are those of the field it
 // stands in alone (the loss formula at each element's flux density, as after a single solve),
-// not those of the harmonics over the positions; its torque is that of the run with the switch
+// not those of the harmonics over the positions, and no magnet losses; its torque is that of the run with the switch
 // on. Either way the travel of the pass, the 180 degrees of m.range_phi, is
 // get_sim_data("travel_result").
 TEST_F(PmSymLoss, ThePositionLossSwitchDecidesWhetherThePositionsGiveTheIronLosses) {
@@ -429,6 +429,9 @@ TEST_F(PmSymLoss, ThePositionLossSwitchDecidesWhetherThePositionsGiveTheIronLoss
     EXPECT_NEAR(std::stod(eval("get_sim_data('travel_result')")), 180.0, 1e-3);
     EXPECT_EQ(state().calc.loss_lists->loss_pos_count > 0, c.positions_kept);
     EXPECT_GT(op.op_fe_loss_s1[0], 0.0f);
+    if (!c.positions_kept) {
+      EXPECT_EQ(op.op_magnet_loss[0], 0.0f);
+    }
     torques.push_back(op.op_torque[0]);
     iron.push_back(op.op_fe_loss_s1[0]);
   }

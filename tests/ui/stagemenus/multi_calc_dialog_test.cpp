@@ -335,16 +335,10 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   EXPECT_EQ(mc().reset_to_start, 1);
 }
 
-// The pole pitch of the four-pole magnet machine of the air-gap fixture (slotted stator, the
-// windings with their own currents), solved by the program at the rotor angles 0, 10 .. 60
-// degrees: the dialogue replayed on it turns the rotor from X1 = 0 to X2 = 60 degrees in 7
-// positions, and the torque of each position on the typed circle in the outer gap ring is that
-// of the single solve at the same angle (on the arc of the pole pitch, times the four poles of
-// the machine) within 0.5 % of the largest.
-TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSolves) {
-  std::vector<double> single;
-  ASSERT_NO_FATAL_FAILURE(solved_pitch(60, single));
-  test::StageLog log("MFMULTIS");
+// The dialogue of the rotation of the pole pitch from X1 = 0 to X2 = 60 degrees in 7 positions,
+// the magnets the source, the torque on the circle of 28.75 mm, no movie, no force density, and
+// `reset` the answer to " Reset to initial position ( Yes/No )".
+void pitch_rotation_log(test::StageLog& log, int reset) {
   log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
   log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
   log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
@@ -358,7 +352,20 @@ TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSol
   log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
   log.question("YN", 1);                        // no second air gap
   log.question("YN", 1).question("YN", 1);      // no movie, no force density
-  log.question("YN", 2);                        // reset
+  log.question("YN", reset);
+}
+
+// The pole pitch of the four-pole magnet machine of the air-gap fixture (slotted stator, the
+// windings with their own currents), solved by the program at the rotor angles 0, 10 .. 60
+// degrees: the dialogue replayed on it turns the rotor from X1 = 0 to X2 = 60 degrees in 7
+// positions, and the torque of each position on the typed circle in the outer gap ring is that
+// of the single solve at the same angle (on the arc of the pole pitch, times the four poles of
+// the machine) within 0.5 % of the largest.
+TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSolves) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(60, single));
+  test::StageLog log("MFMULTIS");
+  pitch_rotation_log(log, 2);
   log.play(dir, "pitch.MLO");
   const MultiCalcOutcome out = run_checked();
   EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
@@ -449,17 +456,7 @@ TEST_F(MultiCalcDialog, TheResetAnswerDecidesWhereTheRotorStandsAfterTheRun) {
     SCOPED_TRACE(c.answer);
     model::db().assign(*at_start);
     test::StageLog log("MFMULTIS");
-    pitch_variation_page(log, 1);
-    log.integer("NUM_2", 2);                      // source: the magnets, no region picked
-    log.question("YN", 2);                        // continue
-    log.integer("NUMFLX", 0);
-    log.integer("NMOVE", 7).real("MOVEX1", 0.0).real("MOVEX2", 60.0);
-    log.question("YN", 1);                        // step size
-    log.question("YN", 2);                        // force/torque
-    log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
-    log.question("YN", 1);                        // no second air gap
-    log.question("YN", 1).question("YN", 1);      // no movie, no force density
-    log.question("YN", c.answer);                 // reset
+    pitch_rotation_log(log, c.answer);
     log.play(dir, "reset.MLO");
     const MultiCalcOutcome out = run_checked();
     EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;

@@ -18,6 +18,7 @@
 
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
@@ -429,6 +430,60 @@ void pitch_variation_page(test::StageLog& log, int varmod) {
   log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
   log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
   log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+}
+
+// A source pick that finds no winding asks " No winding found at pointer location" with the
+// buttons OK and Cancel: OK takes the next point (here winding A), Cancel ends the round
+// without a region and asks for the next one.
+TEST_F(MultiCalcDialog, APickWithoutAWindingOffersOkOrCancel) {
+  // The question of the missed pick, answered here; the others come from the log.
+  class MissAnswered : public KeptScreenMessages {
+   public:
+    MissAnswered(std::vector<std::string>& texts, int answer, std::vector<int>& sets)
+        : KeptScreenMessages(texts), answer_(answer), sets_(sets) {}
+    void choice_dialog(std::string_view question, int set, int& answer) override {
+      if (question != " No winding found at pointer location") {
+        KeptScreenMessages::choice_dialog(question, set, answer);
+        return;
+      }
+      sets_.push_back(set);
+      answer = answer_;
+    }
+
+   private:
+    int answer_;
+    std::vector<int>& sets_;
+  };
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double gap_x = 0.02875 * std::cos(0.2618), gap_y = 0.02875 * std::sin(0.2618);
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  struct Case {
+    const char* name;
+    int answer;
+    int sources;
+  } cases[] = {{"OK", kAnswerOk, 1}, {"Cancel", kAnswerCancel, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> sets;
+    state().base.messages = std::make_unique<MissAnswered>(messages, c.answer, sets);
+    test::StageLog log("MFMULTIS");
+    pitch_variation_page(log, 1);
+    log.integer("NUM_2", 1);  // source: a winding
+    log.pick(gap_x, gap_y);   // the air gap: no winding
+    if (c.answer == kAnswerOk) log.pick(a_x, a_y).real("CURFAC", 10.0);
+    log.question("YN", 1);  // no next region
+    log.question("YN", 1);  // no calculation
+    log.play(dir, std::string("miss_") + c.name + ".MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of "
+                                << log.lines.size();
+    EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+    EXPECT_EQ(sets, std::vector<int>{kChoiceOkCancel});
+    EXPECT_EQ(mc().source_count, 0) << "the dialogue ended without a calculation";
+    EXPECT_EQ(state().calc.multi_wdg->keys[0], c.sources == 1 ? 1 : 0);
+    state().calc.multi_wdg->keys[0] = 0;
+  }
 }
 
 // A file chosen on the file selection: SELFIL, the folder of the test kept as input and output

@@ -357,6 +357,29 @@ TEST_F(TurboRunTables, WithoutAMeshTheAirGapHasNoHarmonicsAndThePolarSystemStays
   ASSERT_FALSE(lines.empty());
 }
 
+// Without valid reference values (no rated field current, say) the reference impedance may
+// still stand: pages 23 and 24 show the end leakage in per unit of it, the pages of methods 3
+// and 4 and of the transient reactances only with valid references.
+TEST_F(TurboRunTables, OnlyThePagesThatAskForValidReferencesGateTheirValues) {
+  model::SmModelCommon& r = sm();
+  r.ref_valid = false;
+  r.ref_impedance = 2.0f;
+  r.X1S = 0.5f;
+  r.syn_count = 1;
+  struct Case {
+    int page;
+    float end_leakage;  // row 2
+  };
+  const Case cases[] = {{23, 0.25f}, {24, 0.25f}, {25, 0.0f}, {26, 0.0f}, {28, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const ui::SmResultPage p = ui::sm_compose_page(c.page);
+    ASSERT_GE(p.count, 2);
+    EXPECT_EQ(p.kinds[1], ui::kSmRowValue);
+    EXPECT_FLOAT_EQ(p.values[1], c.end_leakage);
+  }
+}
+
 TEST_F(TurboRunTables, TheResultPages) {
   model::SmModelCommon& r = sm();
   r.syn_count = 1;

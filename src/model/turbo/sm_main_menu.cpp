@@ -13,6 +13,10 @@
 
 namespace quelm::model {
 
+namespace {
+constexpr int kItemReturn = 11;
+}  // namespace
+
 SmStartup sm_main_menu_startup(bool script_model) {
   SmStartup s;
   sm_init_record();
@@ -27,12 +31,14 @@ SmStartup sm_main_menu_startup(bool script_model) {
   if (status != 0) {
     s.message = blank_pad(first_chars(message, 75), 75);
     s.rebuild_needed = true;
+    s.start_item = kItemReturn;
     return s;
   }
   int ok = 0;
   inputf(ok);
   if (ok == 0) {
     s.rebuild_needed = true;
+    s.start_item = kItemReturn;
   } else {
     sm_boundary_conditions();
     int winding = 0;

@@ -14,6 +14,9 @@ struct SmStartup {
   bool data_ready = false;
   bool rebuild_needed = false;
   bool key_selected = false;
+  // The menu item the cursor starts on: RETURN (11) when the model in the database could not
+  // be taken up (its key list or its key file failed to read), else the key-file item (1).
+  int start_item = 1;
   std::string message = std::string(75, ' ');
 };
 

@@ -135,9 +135,10 @@ void data_menu(Visit& v, int item) {
       sm_menu_eleda(changed);
       break;
   }
-  if (v.model_present && changed != 0) {
+  // The rated data change no geometry: they only ask for the model to be built again.
+  if (v.model_present && changed != 0 && item != kGeneral) {
     v.message = line(kGeometryChanged);
-    if (item != kGeneral && item != kRotorSlots) put_message(0, v.message);
+    if (item != kRotorSlots) put_message(0, v.message);
   }
   if (changed != 0) v.rebuild_needed = true;
 }
@@ -229,7 +230,7 @@ void sm_main_menu() {
   v.data_ready = s.data_ready;
   v.rebuild_needed = s.rebuild_needed;
   v.message = s.message;
-  if (s.model_present && !s.data_ready) v.item = kReturn;
+  v.item = s.start_item;
   if (!script_model && msk::msk_answered()) {
     const bool opened = open_temporary_work_file();
     run(v);

@@ -182,7 +182,7 @@ void reactance_page(Page& p, int page) {
     case 24: {
       const int m = r.syn_count, k = std::clamp(m, 0, 13);
       p.heading("Reactances in [pu] with Method 2 )");
-      p.row("End-leakage-reactance, to be added", pu(r.X1S), kSmRowValue, v);
+      p.row("End-leakage-reactance, to be added", pu(r.X1S));
       p.row("Maximum exc.-current [A]:", r.syn_setting * r.ref_field_current);
       p.row("Total values of calculated Xd", m);
       p.empty();

@@ -27,7 +27,9 @@
 #include "io/files/model_file_state.h"
 #include "model/turbo/sm_protocol.h"
 #include "model/turbo/sm_rotor_slot_check.h"
+#include "io/files/dir_file_names.h"
 #include "model/turbo/sm_key_file.h"
+#include "model/turbo/sm_main_menu.h"
 #include "model/turbo/sm_model_build.h"
 #include "model/turbo/sm_model_common.h"
 #include "model/turbo/sm_regions_mesh.h"
@@ -410,6 +412,46 @@ TEST_F(SmModelBuild, TheRegionsPassGivesKindsMaterialsAndSubregions) {
     read_se(2, key, f);
     EXPECT_EQ(f.col, 14) << e;
     EXPECT_EQ(f.conduc, 4.5e7f) << e;
+  }
+}
+
+// The start-up of the main menu on a model in the database: taken up through its key list and
+// key file, or marked for a new build with the cursor on RETURN when either does not read.
+TEST_F(SmModelBuild, TheStartUpTakesUpTheModelOrStartsOnReturn) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const std::string& key_list, const std::string& key_file);
+    bool present, ready;
+    int start_item;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"both files read", [](const std::string&, const std::string&) {}, true, true, 1,
+       " A model of the machine exists already !"},
+      {"no key list", [](const std::string& tu7, const std::string&) { std::filesystem::remove(tu7); },
+       false, false, 11, ".TU7 does not exist !"},
+      {"key file cut after 100 lines",
+       [](const std::string&, const std::string& dat) {
+         const std::string text = quelm::test::read_file(dat);
+         std::size_t at = 0;
+         for (int line = 0; line < 100; ++line) at = text.find('\n', at) + 1;
+         quelm::test::write_file(dat, text.substr(0, at));
+       },
+       true, false, 11, " A model of the machine exists already !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    variant([](SmModelCommon&) {});
+    const std::string key_file(trimmed(sm().dat_file_name));
+    ASSERT_EQ(build(), 1) << trimmed(sm().sm_message_line);
+    c.spoil(io::file_name_curdir("TU7"), key_file);
+    const SmStartup s = sm_main_menu_startup(true);
+    EXPECT_EQ(s.model_present, c.present);
+    EXPECT_EQ(s.data_ready, c.ready);
+    EXPECT_EQ(s.rebuild_needed, !c.ready);
+    EXPECT_EQ(s.start_item, c.start_item);
+    EXPECT_NE(s.message.find(c.message), std::string::npos) << s.message;
+    sm_prot_close();
   }
 }
 

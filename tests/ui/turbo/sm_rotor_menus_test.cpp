@@ -363,6 +363,49 @@ TEST_F(SmRotorMenus, MainMenuOpensTheRotorMenusAndADrawingAsksForANewModel) {
   model::close_graphics();
 }
 
+// SM_MAIN on a built model: a saved change of the stator slots reports a changed geometry, one
+// of the general (rated) data only asks for a new build.
+TEST_F(SmRotorMenus, OnlyAChangedGeometryIsReportedAsOne) {
+  struct Case {
+    const char* what;
+    int item;
+    const char* field;
+    double value;
+    bool geometry;
+  };
+  const Case cases[] = {
+      {"stator slots", 9, "stn15", 1.4, true},
+      {"general data", 10, "ele01", 400.0, false},
+  };
+  grf::g_close_library();
+  model::open_grx_file(dir.file("TG2P.I7"));
+  model::sm_prot_close();
+  const std::vector<std::string> curves(4, std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::StageLog log("SM_MAIN");
+    go_on(log);                      // the key file read by the build
+    go_on(log);                      // the model taken up: its key file read
+    log.menu(c.item);
+    if (c.item != 10) go_on(log);    // items 6 to 9 read the key file before their menu
+    go_on(log);                      // and every data menu reads it when it opens
+    log.menu(1);
+    log.group_real(c.field, c.value);
+    log.end_group();
+    log.menu(3);                     // SAVE / RETURN
+    log.menu(11);
+    log.play(dir, "main.MLO");
+    int status = -1, done = 0;
+    model::sm_modell_erzeugen(curves, true, status, done);
+    ASSERT_EQ(done, 1) << trimmed(sm().sm_message_line);
+    sent.clear();
+    sm_main_menu();
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(sent.find("The geometry has been changed") != std::string::npos, c.geometry);
+  }
+  model::close_graphics();
+}
+
 }  // namespace
 }  // namespace sm_rotor_menus_test
 }  // namespace quelm::ui

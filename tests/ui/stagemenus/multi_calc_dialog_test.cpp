@@ -18,6 +18,7 @@
 
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
@@ -479,6 +480,60 @@ TEST_F(MultiCalcDialog, TheResetAnswerDecidesWhereTheRotorStandsAfterTheRun) {
     }
     EXPECT_GT(rotor_nodes, 10);
     EXPECT_GT(largest_potential, 1e-5);
+  }
+}
+
+// A source pick that finds no winding asks " No winding found at pointer location" with the
+// buttons OK and Cancel: OK takes the next point (here winding A), Cancel ends the round
+// without a region and asks for the next one.
+TEST_F(MultiCalcDialog, APickWithoutAWindingOffersOkOrCancel) {
+  // The question of the missed pick, answered here; the others come from the log.
+  class MissAnswered : public KeptScreenMessages {
+   public:
+    MissAnswered(std::vector<std::string>& texts, int answer, std::vector<int>& sets)
+        : KeptScreenMessages(texts), answer_(answer), sets_(sets) {}
+    void choice_dialog(std::string_view question, int set, int& answer) override {
+      if (question != " No winding found at pointer location") {
+        KeptScreenMessages::choice_dialog(question, set, answer);
+        return;
+      }
+      sets_.push_back(set);
+      answer = answer_;
+    }
+
+   private:
+    int answer_;
+    std::vector<int>& sets_;
+  };
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double gap_x = 0.02875 * std::cos(0.2618), gap_y = 0.02875 * std::sin(0.2618);
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  struct Case {
+    const char* name;
+    int answer;
+    int sources;
+  } cases[] = {{"OK", kAnswerOk, 1}, {"Cancel", kAnswerCancel, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> sets;
+    state().base.messages = std::make_unique<MissAnswered>(messages, c.answer, sets);
+    test::StageLog log("MFMULTIS");
+    pitch_variation_page(log, 1);
+    log.integer("NUM_2", 1);  // source: a winding
+    log.pick(gap_x, gap_y);   // the air gap: no winding
+    if (c.answer == kAnswerOk) log.pick(a_x, a_y).real("CURFAC", 10.0);
+    log.question("YN", 1);  // no next region
+    log.question("YN", 1);  // no calculation
+    log.play(dir, std::string("miss_") + c.name + ".MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of "
+                                << log.lines.size();
+    EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+    EXPECT_EQ(sets, std::vector<int>{kChoiceOkCancel});
+    EXPECT_EQ(mc().source_count, 0) << "the dialogue ended without a calculation";
+    EXPECT_EQ(state().calc.multi_wdg->keys[0], c.sources == 1 ? 1 : 0);
+    state().calc.multi_wdg->keys[0] = 0;
   }
 }
 

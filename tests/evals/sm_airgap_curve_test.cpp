@@ -61,6 +61,23 @@ TEST(SmAirgapFourier, MirrorModeOfASquareWaveHasOddOrdersOnly) {
   EXPECT_EQ(mean, 0.0f);
 }
 
+TEST(SmAirgapFourier, OnlyModeOneDropsTheMean) {
+  std::vector<float> x, y;
+  curve2(181, [](float) { return 0.5f; }, 180.0f, x, y);
+  struct Case {
+    int mode;
+    float mean, period;
+  };
+  const Case cases[] = {{0, 0.5f, 180.0f}, {1, 0.0f, 360.0f}, {2, 0.5f, 360.0f}};
+  for (const Case& c : cases) {
+    std::vector<float> a(6), b(6);
+    float mean = -1.0f, period = 0.0f;
+    calc_four_coeff_sm(181, 2, 0, 5, {0, c.mode}, x, y, mean, a, b, period);
+    EXPECT_NEAR(mean, c.mean, 1e-6f) << c.mode;
+    EXPECT_FLOAT_EQ(period, c.period) << c.mode;
+  }
+}
+
 TEST(SmAirgapFourier, FullPeriodOfACosineWithAMean) {
   std::vector<float> x, y;
   curve2(721, [](float t) { return 0.5f + 2.0f * std::cos(3.0f * t * kDegToRadF); }, 360.0f, x, y);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "model/draw/material_picture.h"
 #include "model/grid_mesh.h"

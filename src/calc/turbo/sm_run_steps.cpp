@@ -17,6 +17,7 @@
 #include "io/files/file_units.h"
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
+#include "model/templates/template_state.h"
 #include "model/turbo/sm_model_common.h"
 #include "model/turbo/sm_strand_windings.h"
 
@@ -50,6 +51,22 @@ int winding_of(int e) {
   model::get_upkeys_se(model::kByKey, se, sr, wb);
   return std::abs(wb);
 }
+
+// The slim-element factor of the mesh routines while a field solution of a run is made: the
+// turbogenerator's flat air-gap and slot elements take a looser one than the model's (0.12);
+// the model's comes back when the solution ends, also by an exception.
+class RunSlimTolerance {
+ public:
+  RunSlimTolerance() : kept_(tolerance()) { tolerance() = kRunSlimTolerance; }
+  ~RunSlimTolerance() { tolerance() = kept_; }
+  RunSlimTolerance(const RunSlimTolerance&) = delete;
+  RunSlimTolerance& operator=(const RunSlimTolerance&) = delete;
+
+ private:
+  static constexpr float kRunSlimTolerance = 0.2f;
+  static float& tolerance() { return state().model.cad_exchange->slim_tolerance; }
+  float kept_;
+};
 
 }  // namespace
 }  // namespace sm_run_steps_detail
@@ -101,12 +118,16 @@ SmFourier sm_fourier(int n, const double* y, int mode) {
 }
 
 int sm_calc_field(int maxit, float maxcop, int permode) {
+  const sm_run_steps_detail::RunSlimTolerance slim;
   int error = 0;
   init_field_flags();
   SolverControl& sc = *state().calc.solver;
   sc.maxit = maxit;
   sc.maxcop = maxcop;
   sc.permode = permode;
+  // The interactive menus show the solution's options and its passes on the field mask.
+  if (const SmRunDisplay& display = *state().calc.sm_display; display.field_options)
+    display.field_options();
   std::string message, names;
   error = load_bh_curves(message, 80, names).code;
   if (error == 0) check_bcond(error);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"

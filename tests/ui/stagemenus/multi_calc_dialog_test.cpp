@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "base/dialogs.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "calc/eval/eval_state.h"
 #include "calc/losses/curve_list_file.h"
 #include "calc/multi/multi_ctrl.h"
@@ -44,8 +46,10 @@
 #include "model/windings/wdg_at_point.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
+#include "msk/input_log.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
+#include "msk/terminal_services.h"
 #include "stage_menu_log.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
@@ -61,6 +65,12 @@ class KeptScreenMessages : public msk::ScreenMessages {
   explicit KeptScreenMessages(std::vector<std::string>& texts) : texts_(texts) {}
   // Kept, not waited for on the message line.
   void write_mess(std::string_view text) override { texts_.emplace_back(text); }
+  // The user presses Ctrl-C when this text is put on a row of the mask screen (none: never).
+  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
+    msk::ScreenMessages::write_mess_at(row, column, attribute, text);
+    if (!ctrl_c_at.empty() && text == ctrl_c_at) std::raise(SIGINT);
+  }
+  std::string ctrl_c_at;
   // The result file takes the proposed name and no comment.
   void ask_output_file(std::string&, std::string_view, int& status) override { status = 0; }
   void ask_text_line(std::string&) override {}
@@ -309,13 +319,14 @@ TEST_F(MultiCalcDialog, ForceDensityFilesAreCountedBeforeTheyAreOpened) {
 
 // The same dialogue without force densities hands the run to the multi-position calculation,
 // whose refusal of a model without a moving iron part comes back as the outcome.
-TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
+// The magnet square without iron and the dialogue of a run over 3 positions with a polyline
+// force path of two points, no movie, no force density, the rotor put back.
+void magnet_square_run(test::StageLog& log) {
   const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
   magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 0.0f, 0, 1.0f, 0.0f}},
                             [](double x, double y) {
                               return std::abs(x) < 0.01 && std::abs(y) < 0.01 ? 1 : 0;
                             });
-  test::StageLog log("MFMULTI");
   log.integer("ACTION", 2).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
   log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
   log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
@@ -327,6 +338,11 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   log.pick(-0.02, 0.025).pick(0.02, 0.025).stop();
   log.question("YN", 1).question("YN", 1);  // no movie, no force density
   log.question("YN", 2);                    // reset
+}
+
+TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
+  test::StageLog log("MFMULTI");
+  magnet_square_run(log);
   log.play(dir, "run.MLO");
   const MultiCalcOutcome out = run_checked();
   EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
@@ -334,6 +350,46 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   EXPECT_EQ(out.status, calc::kRunRefused);
   EXPECT_NE(out.message.find("no iron"), std::string::npos) << out.message;
   EXPECT_EQ(mc().reset_to_start, 1);
+}
+
+// Ctrl-C: one left from before the dialogue is forgotten at its entry, and the run goes on to
+// the calculation; one while the force path is entered ends the dialogue there, without a run
+// and without the questions after the paths, with what it changed put back.
+TEST_F(MultiCalcDialog, CtrlCDuringThePathInputEndsWithoutARun) {
+  struct Case {
+    const char* what;
+    bool earlier;         // the flag raised before the dialogue
+    const char* ctrl_c_at;  // the row text at which Ctrl-C is pressed, "" never
+    MultiCalcEnd end;
+    bool all_read;
+  };
+  const Case cases[] = {
+      {"before the dialogue", true, "", MultiCalcEnd::kRefused, true},
+      {"during the path input", false,
+       "Define path for force/torque calc. with pointer in air gap", MultiCalcEnd::kNoRun, false},
+  };
+  auto& screen = dynamic_cast<KeptScreenMessages&>(*state().base.messages);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const msk::SignalHandler before = msk::msk_set_sigint([] { set_break_flag(1); });
+    test::StageLog log("MFMULTI");
+    magnet_square_run(log);
+    log.play(dir, "ctrlc.MLO");
+    set_break_flag(c.earlier ? 1 : 0);
+    screen.ctrl_c_at = c.ctrl_c_at;
+    testing::internal::CaptureStderr();
+    const MultiCalcOutcome out = run_checked();
+    testing::internal::GetCapturedStderr();
+    screen.ctrl_c_at.clear();
+    std::signal(SIGINT, before);
+    EXPECT_EQ(out.end, c.end);
+    EXPECT_EQ(log.all_read(), c.all_read) << state().msk.masks->log_line_count;
+    if (c.end == MultiCalcEnd::kNoRun) {
+      EXPECT_TRUE(out.message.empty()) << out.message;
+      EXPECT_EQ(out.status, 0);
+    }
+    msk::mskclose_rlog();
+  }
 }
 
 // The dialogue of the rotation of the pole pitch from X1 = 0 to X2 = 60 degrees in 7 positions,

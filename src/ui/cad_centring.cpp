@@ -12,6 +12,7 @@
 #include "grf/grf_zoom.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "model/cad/cad_extent.h"
 #include "model/cad/geometry_edit_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_nodes.h"
@@ -176,7 +177,9 @@ void shift_listed_points(int mode, int count, std::span<const std::int32_t> keys
     if (!read_xy(mode, keys[i], x, y)) continue;
     rewrite_xy(mode, keys[i], x - rx, y - ry);
   }
-  const Box b = extent(mode);
+  model::WindowBox b;
+  if (mode == 1) model::extent_geom_points(b);
+  else model::extent_nodes(b);
   const grf::Window& w = grf::grf_state().zoom_window;
   if (b.xmin >= w[0] && b.xmax <= w[1] && b.ymin >= w[2] && b.ymax <= w[3]) return;
   int status = 0;

@@ -148,11 +148,27 @@ void ndchn_pick_polyline(float& x, float& y, int first, NdchnMenuData& data, int
       if (data.vertices[static_cast<std::size_t>(i - 1)].code != 0) found = i;
     }
   } else {
+    // A node at the position lends its place to the pick; where no geometry point lies there,
+    // the outline's line there gives the vertex at its end (line k runs from vertex k to k + 1).
+    int node = 0, node_status = 1;
+    float nx = x, ny = y;
+    model::find_nod_near(nx, ny, 1.0f, node, node_status);
+    const bool at_node = node_status == 0 && node != 0;
+    if (at_node) {
+      x = nx;
+      y = ny;
+    }
     int key = 0, pick_status = 1;
     pick_point(x, y, 1.0f, key, pick_status);
     if (pick_status == 0) {
       for (int i = 1; i <= nvert && found == 0; ++i)
         if (data.vertices[static_cast<std::size_t>(i - 1)].key == key) found = i;
+    } else if (at_node) {
+      int line = 0, line_status = 1;
+      pick_line(x, y, line, line_status);
+      const int nlines = std::min(nvert, static_cast<int>(data.lines.size()));
+      for (int i = 1; line_status == 0 && i <= nlines && found == 0; ++i)
+        if (data.lines[static_cast<std::size_t>(i - 1)] == line) found = i % nvert + 1;
     }
   }
   if (found == 0) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,31 @@ TEST_F(Centring, ACentredModelAsksNothingAndAShiftMovesEverything) {
   model::read_pnt(model::kByKey, k, x, y);
   EXPECT_FLOAT_EQ(x, -0.75f);
   EXPECT_FLOAT_EQ(y, 0.0f);
+}
+
+TEST_F(Centring, TheMovedNodesAreShownWithTheOriginTheyWereMovedTo) {
+  struct Case {
+    std::array<float, 4> window;  // xmin, xmax, ymin, ymax
+    bool refitted;
+  };
+  // The nodes (1.5, 1.5) and (3.5, 3.5) moved by (0.5, 0.5) lie at (1, 1) and (3, 3).
+  const Case cases[] = {
+      {{0.5f, 4.0f, 0.5f, 4.0f}, true},     // they fit, the origin does not
+      {{-0.5f, 4.0f, -0.5f, 4.0f}, false},  // both fit
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Questions>(asked);
+    model::test::add_node(1.5f, 1.5f);
+    model::test::add_node(3.5f, 3.5f);
+    grf::grf_state().zoom_window = {c.window[0], c.window[1], c.window[2], c.window[3]};
+    const std::vector<std::int32_t> keys = {1, 2};
+    shift_listed_points(2, 2, keys, 0.5f, 0.5f);
+    const grf::Window& w = grf::grf_state().zoom_window;
+    const bool shows_origin = w[0] <= 0.0f && w[2] <= 0.0f;
+    EXPECT_TRUE(shows_origin) << c.window[0];
+    EXPECT_EQ(w[0] != c.window[0], c.refitted) << c.window[0];
+  }
 }
 
 TEST_F(Centring, KeyboardInXyWhileTheReferenceIsConfirmed) {

@@ -10,6 +10,8 @@
 #include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
 #include "support/test_support.h"
 
 namespace quelm::ui {
@@ -71,6 +73,46 @@ TEST_F(TwoPoints, ThePolylineModesReportTheBuildersStatus) {
   ndchn_polyline_mode(3, x, y, data, status, message);  // no outline to pick from
   EXPECT_EQ(status, 23);
   EXPECT_EQ(message, " Illegal position !!");
+}
+
+// The outline a square of four lines (vertex k joins line k - 1 to line k), a node in the middle
+// of line 2 and none elsewhere. A pick at a vertex takes that vertex; a pick at the node takes
+// the vertex at the end of the line the node lies on; a pick on no point and no node is
+// refused.
+TEST_F(TwoPoints, APickOnTheOutlineFindsItsVertex) {
+  control().coord_system = kCoordCartesian;
+  const float corner[4][2] = {{0.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 2.0f}, {0.0f, 2.0f}};
+  NdchnMenuData data;
+  for (int k = 1; k <= 4; ++k) {
+    model::writ_pnt(k, corner[k - 1][0], corner[k - 1][1]);
+    model::writ_lin(k, k, k % 4 + 1);
+    data.vertices.push_back({k, 1});
+    data.lines.push_back(k);
+  }
+  data.nvert = 4;
+  model::writ_nod_test(1, 2.0f, 1.0f);
+  struct Case {
+    float x, y;
+    int status, vertex;
+  };
+  const Case cases[] = {
+      {2.001f, 1.999f, 0, 3},  // beside the third corner
+      {1.999f, 1.001f, 0, 3},  // at the node on line 2, which ends at vertex 3
+      {1.0f, 1.0f, 23, 0},     // inside, far from points and nodes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    float x = c.x, y = c.y;
+    int status = -1, point = 0, index = 0;
+    ndchn_pick_polyline(x, y, 0, data, status, point, index, 1);
+    EXPECT_EQ(status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(index, c.vertex);
+      EXPECT_EQ(point, c.vertex);
+      EXPECT_EQ(x, corner[c.vertex - 1][0]);
+      EXPECT_EQ(y, corner[c.vertex - 1][1]);
+    }
+  }
 }
 
 }  // namespace ndchn_two_points_test

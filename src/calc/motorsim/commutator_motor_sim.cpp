@@ -47,6 +47,7 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
+#include "model/materials/loss_data.h"
 #include "model/diagram/curve_plot.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/template_history.h"
@@ -503,6 +504,11 @@ void CmMotorSim::dialog_values() {
   series_ = par_[13] > 0.0f;
   mp_.speed = par_[14];
   losses_ = par_[17] != 0.0f;
+  // The force-density and loss switches of the FE control data follow the dialog; the runs
+  // compute the losses that the result file lists.
+  mc_.eval_force = par_[15] != 0.0f ? 1 : 0;
+  s_.model.fe_loss->loss_flag = losses_ ? 1 : 0;
+  mc_.field_loss_flag = s_.model.fe_loss->loss_flag;
   s_.base.motor_sim->first_word = par_[2];
   mp_.move_period = cs_.period;
   const bool separate = separate_excitation(w_);
@@ -615,6 +621,7 @@ bool CmMotorSim::noload_run() {
     mc_.currents[0] = 1.0f;
     MultiRunArgs args;
     args.periodicity = 0;
+    args.losses = args.cu_losses = losses_ ? 1 : 0;
     args.path1_title = blank_pad("No-Load Commutator Motor", kTitleLength);
     calc_field_multi(args);
     run_status = args.status;
@@ -676,6 +683,7 @@ bool CmMotorSim::load_steps() {
       sim_.step_currents[0] = step_current;
       MultiRunArgs args;
       args.periodicity = 0;
+      args.losses = args.cu_losses = losses_ ? 1 : 0;
       args.path1_title = blank_pad("Load Commutator Motor", kTitleLength);
       MotorSimStep step;
       calc_motor_sim_multi(args, step);

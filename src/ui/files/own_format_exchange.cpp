@@ -11,6 +11,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "model/cad/cad_extent.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
@@ -105,29 +106,6 @@ void to_metres(int type, float a, float b, float& x, float& y) {
   }
   x *= kMillimetre;
   y *= kMillimetre;
-}
-
-// The box of the model's nodes, widened to the origin when it holds any.
-model::WindowBox node_box() {
-  model::WindowBox box;
-  const model::NodTable& t = model::db().nod_table;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
-    box.add(t.x[static_cast<std::size_t>(k)], t.y[static_cast<std::size_t>(k)]);
-  }
-  if (box.xmin <= box.xmax) box.add(0.0f, 0.0f);
-  return box;
-}
-
-model::WindowBox point_box() {
-  model::WindowBox box;
-  const model::PntTable& t = model::db().pnt_table;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
-    box.add(t.x[static_cast<std::size_t>(k)], t.y[static_cast<std::size_t>(k)]);
-  }
-  if (box.xmin <= box.xmax) box.add(0.0f, 0.0f);
-  return box;
 }
 
 struct Chain {
@@ -263,7 +241,8 @@ void eximp_nc_own_format(int unit, int action, std::string& title, int& line, in
   if (action != kExchangeResetRead && action != kExchangeReadAdd) return;
   // The co-system is checked before anything is deleted: a file that cannot be read leaves
   // the model as it was.
-  model::WindowBox box = node_box();
+  model::WindowBox box;
+  model::extent_nodes(box);
   std::string first_title = title;
   const bool readable = nch_pass(unit, first_title, line, status, [&](const std::vector<float>& xs, const std::vector<float>& ys) {
     for (std::size_t k = 0; k < xs.size(); ++k) box.add(xs[k], ys[k]);
@@ -327,7 +306,8 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
     }
     return true;
   };
-  model::WindowBox box = point_box();
+  model::WindowBox box;
+  model::extent_geom_points(box);
   const int kept_status = status;
   // The window frames both end points of every line read: an open drawing's last end is no
   // line's start.

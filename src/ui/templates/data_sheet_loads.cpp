@@ -1,7 +1,10 @@
-// The FE control data and the magnet data as the data sheets show them. The switches that
-// have no setting of their own yet (hardcopy naming, colour scale, flux-line width, result-file
-// name in the log) are shown from the FE control record, which the script reader of the sheet
-// writes; the script-export switch from the export's state.
+// The FE control data and the magnet data as the data sheets show them. The FE control sheet
+// shows the working settings where another road changes them alone (the flux-line width of the
+// plots, which the field-line menu sets; the result-file name in the log) and brings the FE
+// control record up to them, so that a store of the sheet writes back what the program works
+// with. The demagnetisation limit and the colour scale come from the record, which every road
+// writes together with the limit (the colour scale has no setting besides it); the
+// script-export switch from the export's state.
 #include "ui/templates/data_sheet_loads.h"
 
 #include <cmath>
@@ -11,6 +14,7 @@
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
+#include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/db/model_scans.h"
 #include "model/materials/loss_data.h"
@@ -38,9 +42,10 @@ void load_fe_contr_data(model::TplPar& par) {
   par[5] = switch_value(s.calc.multi_ctrl->eval_force != 0);
   par[6] = switch_value(s.grf.view->graphics_on != 0);
   fc.allow_draw = par[6];
-  par[7] = fc.fline_dens;
+  par[7] = static_cast<float>(s.grf.flux_lines->line_density);
   par[8] = fc.num_flines;
-  par[9] = fc.name_bch_log;
+  par[9] = switch_value(fc.log_result_name != 0);
+  fc.name_bch_log = par[9];
   par[10] = fc.st_size_move;
   par[11] = fc.num_nonl_it;
   par[12] = static_cast<float>(s.calc.solver->permode);

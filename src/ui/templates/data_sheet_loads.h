@@ -13,7 +13,7 @@ namespace quelm::ui {
 // result-file name in the log, movement step, nonlinear iterations, permeability mode (from
 // `permode`), permeability error, demagnetisation, energy force, air-gap element order (its
 // nearest whole number, 0 taken as 1) and script export. Afterwards the record mirrors the
-// shown allow_draw, perm_mode and el_order_ag. par(19..30) are left.
+// shown allow_draw, name_bch_log, perm_mode and el_order_ag. par(19..30) are left.
 void load_fe_contr_data(model::TplPar& par);
 
 // The nine lines of "Magnet-data" from the magnet data: remanence, relative permeability,

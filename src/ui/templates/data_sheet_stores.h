@@ -13,9 +13,9 @@ namespace quelm::ui {
 // (below 1 taken as 1, then rounded), flux-line count (below 1 taken as 10, above 100 as 100),
 // result-file name in the log, movement step, nonlinear iterations, permeability mode,
 // permeability error (%; `maxcop` is its hundredth), demagnetisation, energy force, air-gap
-// element order and script export. A fetch shows the FE control record (`load_fe_contr_data`)
-// with the hardcopy naming of the hardcopy switches; a store sets the record and the working
-// settings.
+// element order and script export. A fetch shows the working settings (`load_fe_contr_data`)
+// with the hardcopy naming of the hardcopy switches and brings the record up to them; a store
+// sets the record and the working settings.
 void set_fe_contr_data(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
                        int mode);
 

@@ -16,8 +16,12 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/losses/commutator_current_file.h"
+#include "calc/losses/loss_state.h"
+#include "calc/losses/move_loss_results.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "model/materials/loss_data.h"
 #include "qsl/pm_commutator_machine.h"
 #include "qsl/qsl_fixture.h"
 
@@ -103,6 +107,26 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
     ++lines;
   EXPECT_EQ(lines, 6) << bch;
   EXPECT_NE(bch.find(" Voltage constant kE = U0 / w"), std::string::npos) << bch;
+}
+
+// With m.calc_fe_loss the runs compute the losses that the result file lists: the iron of the
+// armature and of the stator yoke turns in the magnets' field at every position, and the
+// switches of the FE control data follow the dialog.
+TEST_F(ComMotorSimPhysics, TheLossesListedAreThoseOfTheRun) {
+  ASSERT_EQ(run(pm_commutator_machine("3", kFullGapRadii)), "") << log();
+  std::string with_losses = kComMotorSimRun;
+  with_losses.replace(with_losses.find("m.calc_fe_loss = 0"), 18, "m.calc_fe_loss = 1");
+  with_losses.replace(with_losses.find("m.forcedens = 0"), 15, "m.forcedens = 1");
+  ASSERT_EQ(run(with_losses), "") << log();
+  ASSERT_GE(std::stoi(eval("st_cm")), 0) << log();
+  const calc::MoveLossResults& m = calc::loss_state().move;
+  ASSERT_FALSE(m.points.empty());
+  double iron = 0.0;
+  for (const calc::MoveLossPoint& p : m.points)
+    for (std::size_t r = 0; r < calc::kMaxLossRegions; ++r) iron += p.fe_stator[r] + p.fe_rotor[r];
+  EXPECT_GT(iron, 0.0);
+  EXPECT_EQ(state().model.fe_loss->loss_flag, 1);
+  EXPECT_EQ(state().calc.multi_ctrl->eval_force, 1);
 }
 
 }  // namespace com_motor_sim_physics_test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -271,6 +272,31 @@ TEST_F(OwnFormatExchange, TheWindowFramesEveryEndPointRead) {
   for (const std::array<float, 2> p : {std::array<float, 2>{0.01f, 0.01f}, {0.05f, 0.01f}, {0.05f, 0.09f}}) {
     EXPECT_TRUE(w[0] < p[0] && p[0] < w[1] && w[2] < p[1] && p[1] < w[3])
         << p[0] << " " << p[1] << " outside " << w[0] << " " << w[1] << " " << w[2] << " " << w[3];
+  }
+}
+
+// Read into an empty model, a drawing away from the origin is framed with the origin (its
+// lower-left corner on it), as every exchange of the CAD menus frames its window.
+TEST_F(OwnFormatExchange, TheWindowOfAnEmptyModelHoldsTheOrigin) {
+  struct Case {
+    const char* file;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"far.GEO", "*\n*\n*\nT\n2\n10 10 50 10\n50 10 50 90\n"},
+      {"far.NCH", kHeading + "0\n1\n2\n10 10\n50 90\n"},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    quelm::test::write_file(c.file, c.text);
+    int unit = open(c.file, io::kModeOld), status = -1, line = 0;
+    std::string title(40, ' ');
+    if (std::string(c.file).ends_with("GEO")) eximp_geom_own_format(unit, kExchangeReadAdd, title, status);
+    else eximp_nc_own_format(unit, kExchangeReadAdd, title, line, status);
+    io::file_close_keep(unit);
+    const grf::Window& w = grf::view().draw_param.prev_window;
+    EXPECT_TRUE(w[0] <= 0.0f && w[2] <= 0.0f) << c.file << ": " << w[0] << " " << w[2];
+    EXPECT_TRUE(w[1] > 0.05f && w[3] > 0.09f) << c.file << ": " << w[1] << " " << w[3];
   }
 }
 

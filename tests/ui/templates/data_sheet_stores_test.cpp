@@ -115,6 +115,35 @@ TEST_F(DataSheets, FeControlMovingSideAndAirGapOrder) {
   EXPECT_FLOAT_EQ(shown[3], 1.0f);
 }
 
+// What another road set alone (the field-line menu's line width, the result-name switch) is
+// what the sheet shows, and the record follows it: a store of the sheet then keeps it.
+TEST_F(DataSheets, FeControlFetchShowsTheWorkingSettings) {
+  model::TplPar par{};
+  par[7] = 1.0f;
+  par[8] = 20.0f;
+  par[9] = 0.0f;
+  fe_contr(par, 1);
+  calc::FeContrData& fc = *state().calc.fe_contr;
+  state().grf.flux_lines->line_density = 3;
+  fc.log_result_name = 1;
+  model::TplPar shown{};
+  fe_contr(shown, 0);
+  struct Case {
+    int line;
+    float shown;
+    const float* record;
+  } cases[] = {{8, 3.0f, nullptr}, {10, 1.0f, &fc.name_bch_log}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(shown[static_cast<std::size_t>(c.line - 1)], c.shown) << c.line;
+    if (c.record != nullptr) {
+      EXPECT_FLOAT_EQ(*c.record, c.shown) << c.line;
+    }
+  }
+  fe_contr(shown, 1);
+  EXPECT_EQ(state().grf.flux_lines->line_density, 3);
+  EXPECT_EQ(fc.log_result_name, 1);
+}
+
 // A magnet sheet with the given segment length over an armature of 100 mm.
 model::TplPar magnet_values(float segment_length) {
   model::TplPar par{};

@@ -386,9 +386,10 @@ bool Dialog::pick_sources() {
         if (m.variation_mode == kTxtFile && !list_curve(kind)) return false;
         break;
       }
-      int answer = 1;
-      model::message_n(box, 3, answer);
-      if (answer == 3) break;
+      // OK picks again, Cancel ends the round without a region.
+      int answer = kAnswerOk;
+      choice_dialog(box, kChoiceOkCancel, answer);
+      if (answer == kAnswerCancel) break;
       have_point = point(x, y, key);
     }
     if (!have_point && !picked) {
@@ -500,9 +501,9 @@ bool Dialog::flux_regions() {
         ++flux_count;
         got = true;
       } else {
-        int answer = 1;
-        model::message_n(" No mesh found at pointer location", 3, answer);
-        if (answer == 3) stop = true;
+        int answer = kAnswerOk;
+        choice_dialog(" No mesh found at pointer location", kChoiceOkCancel, answer);
+        if (answer == kAnswerCancel) stop = true;
       }
     }
     if (stop) {

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "calc/eval/run_report.h"
 #include "calc/magstat/bh_curves_ready.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/motorsim/voltage_turbo.h"
@@ -120,6 +121,8 @@ SmFourier sm_fourier(int n, const double* y, int mode) {
 int sm_calc_field(int maxit, float maxcop, int permode) {
   const sm_run_steps_detail::RunSlimTolerance slim;
   int error = 0;
+  // A field calculation is set up in the model, as the field menu sets it up before a solution.
+  run_report().calc_flag = 1;
   init_field_flags();
   SolverControl& sc = *state().calc.solver;
   sc.maxit = maxit;

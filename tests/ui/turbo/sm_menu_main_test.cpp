@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/run_report.h"
 #include "calc/turbo/sm_run_steps.h"
 #include "model/templates/template_state.h"
 #include "model/turbo/sm_model_build.h"
@@ -75,6 +76,7 @@ TEST_F(SmRunScreenTest, TheVisitOfTheMenusShowsTheFieldMaskOfEverySolution) {
     SCOPED_TRACE(c.what);
     msk::open_mask("MFBCON", 0);
     state().model.cad_exchange->slim_tolerance = 0.12f;
+    calc::run_report().calc_flag = 0;
     {
       std::unique_ptr<SmRunScreen> screen;
       if (c.in_visit) screen = std::make_unique<SmRunScreen>();
@@ -86,6 +88,8 @@ TEST_F(SmRunScreenTest, TheVisitOfTheMenusShowsTheFieldMaskOfEverySolution) {
               c.field_screen)
         << screen_row(2);
     EXPECT_FLOAT_EQ(state().model.cad_exchange->slim_tolerance, 0.12f);
+    // A field calculation is set up in the model: the result files write its machine data.
+    EXPECT_EQ(calc::run_report().calc_flag, 1);
   }
   // The visit over, the solutions show nothing again.
   EXPECT_FALSE(state().calc.sm_display->field_options);

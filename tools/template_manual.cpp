@@ -498,6 +498,7 @@ const std::map<std::string, Extra>& extra_meanings() {
       {"range_phi", {"move range", "Deg"}},
       {"phi_start", {"start angle of the movement", "Deg"}},
       {"nu_move_steps", {"number of move steps over the move range", ""}},
+      {"pos_loss_switch", {"1 (when not given): the iron losses from the fields of the rotor positions; 0: no loss positions kept, the points of a group take the losses of the one field left after the pass", ""}},
       {"fc_move_num", {"number of move steps", ""}},
       {"fc_mult_move_type", {"kind of move path: 0 the air-gap line, 1 the polyline of the points m.fcpx_mm<k>, m.fcpy_mm<k>", ""}},
       {"fcpx_mm1", {"x of point 1 of the polygon", "mm"}},

@@ -139,17 +139,10 @@ void act_on_close_request() {
   std::exit(kExitAbnormal);
 }
 
-int get_break_flag() {
-  msk::msk_take_interrupt();
-  return roads().break_flag;
-}
-
-void set_break_flag(int value) { roads().break_flag = value; }
-
 namespace {
 
 void take_ctrl_c(msk::SigintCallback next) {
-  roads().break_flag = 1;
+  set_break_flag(1);
   msk::msk_set_sigint(next);
   msk::msk_break_replay();  // the replay ends at its next line
 }

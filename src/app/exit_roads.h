@@ -12,10 +12,11 @@
 // hang-up is no second request, since the end of a terminal comes as the end of its input and
 // as SIGHUP.
 //
-// While a model is open, Ctrl-C only sets `break_flag`, which long loops poll and clear. The
-// interrupt handler only leaves a note (msk/terminal_services.h); the main thread takes it at
-// its next key read, while it awaits a key, or when a loop asks for `break_flag`, and only
-// then sets the flag, arms the other Ctrl-C routine and breaks off an input-log replay.
+// While a model is open, Ctrl-C only sets `break_flag` (base/work_control.h), which long loops
+// poll and clear. The interrupt handler only leaves a note (msk/terminal_services.h); the main
+// thread takes it at its next key read, while it awaits a key, or when a loop asks for
+// `break_flag`, and only then sets the flag, arms the other Ctrl-C routine and breaks off an
+// input-log replay.
 #pragma once
 
 #include <atomic>
@@ -28,7 +29,6 @@ struct ExitRoads {
   // Written by the signal handlers and the graphics window's thread, read by the main thread.
   std::atomic<int> close_signal = 0;            // the signal of a pending close request, 0 none
   std::atomic<bool> window_closed = false;      // the request came from the graphics window
-  int break_flag = 0;  // 1 after Ctrl-C, taken from the interrupt's note (never the handler)
   static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
                 "the close request is written by signal handlers");
   bool closing = false;                         // the close road is being taken
@@ -74,9 +74,6 @@ std::string emergency_save(int final);
 // nothing was saved.
 std::string emergency_recovery_save();
 
-// The Ctrl-C flag. Reading it first takes a Ctrl-C the handler has noted.
-int get_break_flag();
-void set_break_flag(int value);
 // The two Ctrl-C routines of the mask library, which arm each other in turn: each sets
 // `break_flag`, installs the other for the next Ctrl-C and, while an input log is played back,
 // ends the replay at its next line ("Log-file reading broken by ^C").

@@ -34,6 +34,7 @@
 #include "ts/ts_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
+#include "calc/turbo/sm_run_steps.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/ldlqide/load_tables.h"
 #include "calc/rotid/rotid_state.h"
@@ -229,6 +230,7 @@ CalcRecords::CalcRecords()
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),
+      sm_display(std::make_unique<calc::SmRunDisplay>()),
       elemat_scratch(std::make_unique<calc::ElematScratch>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),
       clock(std::make_unique<calc::CalcClock>()),

@@ -131,6 +131,7 @@ struct AsynState;
 struct RunReport;
 struct RotidState;
 struct LoadTables;
+struct SmRunDisplay;
 struct SmxState;
 struct SolverControl;
 struct SparseState;
@@ -431,6 +432,8 @@ struct CalcRecords {
   // Sub-winding table and inductance matrix of the synchronous-machine winding analysis; made
   // on first use (`smx()`).
   std::unique_ptr<calc::SmxState> smx;
+  // What the interactive turbogenerator menus show of their runs' field solutions.
+  std::unique_ptr<calc::SmRunDisplay> sm_display;
   // Field evaluations: paths, their trace, journal kind, kept force-integration settings; made
   // on first use (`evals()`).
   std::unique_ptr<calc::EvalState> evals;

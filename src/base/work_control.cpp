@@ -121,6 +121,15 @@ bool keep_failures_at_end() {
   return run_kept_failure();
 }
 
+void install_interrupt_taker(bool (*take)()) { work().take_interrupt = take; }
+
+int get_break_flag() {
+  if (bool (*take)() = work().take_interrupt) take();
+  return work().break_flag;
+}
+
+void set_break_flag(int value) { work().break_flag = value; }
+
 void note_limit_stop(int status, std::string text) {
   work().limit_stops.push_back(LimitStop{status, std::move(text)});
 }

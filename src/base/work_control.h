@@ -16,6 +16,10 @@
 // catch it); the menus show them on the message line; a run that kept a failure it did not hand
 // to a script ends with a non-zero status.
 //
+// Ctrl-C: while a model is open, Ctrl-C only raises `break_flag`, which long loops poll and
+// clear. The interrupt handler only leaves a note; the reader installed with the handler
+// takes it (in the program's own course, never in the handler) when the flag is read.
+//
 // Limit stops: a computation that ends on a limit before it reached its goal (the pass limit of
 // a nonlinear solution, the level limit of a refinement) keeps its result and notes the stop
 // here; the layer that started it tells the user and reports the status.
@@ -62,6 +66,9 @@ struct WorkControl {
   std::string failed_stage;
   std::vector<WorkFailure> failures;  // noted and not yet taken
   int failures_kept = 0;              // failures the run kept: its status is not 0
+  int break_flag = 0;  // 1 after Ctrl-C, taken from the interrupt's note (never the handler)
+  // Takes a noted interrupt, which raises `break_flag` (installed with the interrupt handler).
+  bool (*take_interrupt)() = nullptr;
 };
 
 // A stage of long work for the life of the scope. An exception that leaves the innermost stage
@@ -112,6 +119,12 @@ bool run_kept_failure();
 // At the end of the run, where no message line is left: the failures not yet taken, those not
 // told on standard error, each kept. Whether the run kept a failure.
 bool keep_failures_at_end();
+
+// Installs the reader of the interrupt's note.
+void install_interrupt_taker(bool (*take)());
+// The Ctrl-C flag. Reading it first takes a Ctrl-C the handler has noted.
+int get_break_flag();
+void set_break_flag(int value);
 
 // Notes a computation that stopped on a limit.
 void note_limit_stop(int status, std::string text);

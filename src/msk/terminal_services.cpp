@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/errors.h"
+#include "base/work_control.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "platform/console_screen.h"
@@ -74,6 +75,7 @@ void msk_fatal_errno(std::string_view text) {
 
 SignalHandler msk_set_sigint(SigintCallback callback) {
   terminal_ms().sigint_callback = callback;
+  install_interrupt_taker(msk_take_interrupt);  // a read of `break_flag` takes the note
   SignalHandler before = std::signal(SIGINT, msk_sigint_handler);
   if (before == SIG_ERR) msk_fatal_errno("signal");
   return before;

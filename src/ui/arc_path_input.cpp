@@ -5,6 +5,11 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_superelements.h"
+#include "model/draw/chain_drawing.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 #include "msk/field_editors.h"
@@ -18,6 +23,7 @@ namespace {
 constexpr int kArcMessageRow = 23;
 constexpr int kArcMessageAttribute = 4;
 constexpr int kPointerMode = -6;
+constexpr int kEndSeries = 40;  // the locator ends the series and takes its zooms back
 
 // One picked point; false when the input was ended with the full stop.
 bool pick(float& x, float& y) {
@@ -102,10 +108,23 @@ void input_arc_path_keys(calc::PathSpec& path, int& cancel) {
 void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message) {
   cancel = 1;
   if (nobody_answers()) return;
+  // The model as it stands, to pick the path in: its superelements, else its node chains.
+  model::redraw_pictures();
+  if (model::get_numse() > 0)
+    model::draw_model();
+  else if (model::get_numnc() > 0)
+    model::draw_ndchn(0);
   model::show_message_gr(kArcMessageRow, 1, kArcMessageAttribute, message);
   float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-  if (!pick(x1, y1)) return;
-  if (path.mode == 1 && !pick(x2, y2)) return;
+  const bool given = pick(x1, y1) && (path.mode != 1 || pick(x2, y2));
+  model::show_message_gr(kArcMessageRow, 1, -1, " ");
+  if (!given) return;  // the full stop ended the series and took its zooms back
+  {
+    // The end of the input: the windows zoomed for the picks taken back, the command line gone.
+    float ex = 0.0f, ey = 0.0f, er = 0.0f, ephi = 0.0f;
+    int key = model::kKeyEndPicking, status = 1;  // not a new series: its zooms stay counted
+    model::locate_rph(kEndSeries, ex, ey, key, er, ephi, status);
+  }
   path.x1 = x1;
   path.y1 = y1;
   if (path.mode == 1) {

@@ -10,7 +10,9 @@ namespace quelm::ui {
 
 // `input_arc_path`: fills the points of `path` (mode 0: the start point; mode 1: the start and
 // the end point) by pointer input, showing `message` on the message line of the graphics
-// window, and sets `path.radius` to the distance of the start point from the centre. A path of
+// window over the model drawn again (its superelements, else its node chains), and sets
+// `path.radius` to the distance of the start point from the centre; once the points are given
+// the pick series ends, so that windows blown up or zoomed for the picks are taken back. A path of
 // kind 2 is asked for by its points like the others. `cancel` is 1 when an input was ended with
 // the full stop, and at once in a batch run without an input log to answer it; `path` is then
 // as it was.

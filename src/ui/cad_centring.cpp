@@ -33,16 +33,6 @@ namespace cad_centring_detail {
 
 constexpr std::size_t kLayerLength = 40;
 
-struct Box {
-  float xmin = 1e20f, xmax = -1e20f, ymin = 1e20f, ymax = -1e20f;
-  void widen(float x, float y) {
-    xmin = std::min(xmin, x);
-    xmax = std::max(xmax, x);
-    ymin = std::min(ymin, y);
-    ymax = std::max(ymax, y);
-  }
-};
-
 bool read_xy(int mode, int key, float& x, float& y) {
   if (mode == 1) {
     int k = key;
@@ -65,13 +55,13 @@ void rewrite_xy(int mode, int key, float x, float y) {
 }
 
 // The box of all geometry points (mode 1) or nodes.
-Box extent(int mode) {
-  Box b;
+model::WindowBox extent(int mode) {
+  model::WindowBox b;
   std::vector<std::int32_t> keys;
   model::get_pnt_nod_keys(mode == 1 ? 1 : 0, keys);
   for (int key : keys) {
     float x = 0, y = 0;
-    if (read_xy(mode, key, x, y)) b.widen(x, y);
+    if (read_xy(mode, key, x, y)) b.add(x, y);
   }
   return b;
 }
@@ -136,13 +126,13 @@ void centre_of_area(int mode, int vertex_count, std::span<const float> px,
     found = 0;
     return;
   }
-  Box b;
+  model::WindowBox b;
   for (int key : all) {
     float x = 0, y = 0;
     if (!read_xy(mode, key, x, y)) continue;
     if (model::pnt_in_poly(px.first(n), py.first(n), x, y) != 0) continue;
     keys.push_back(key);
-    b.widen(x, y);
+    b.add(x, y);
   }
   count = static_cast<int>(keys.size());
   if (b.xmax - b.xmin > 0.0f && b.ymax - b.ymin > 0.0f && count > 0) {
@@ -193,7 +183,7 @@ void ask_centre_to_origin(float& cx, float& cy, int& answer) {
   cx = cy = 0.0f;
   answer = 0;
   if (model::get_numnd() == 0) return;
-  const Box b = extent(0);
+  const model::WindowBox b = extent(0);
   cx = b.xmin + (b.xmax - b.xmin) * 0.5f;
   cy = b.ymin + (b.ymax - b.ymin) * 0.5f;
   if (std::fabs(cx) <= 0.01f * (b.xmax - b.xmin) && std::fabs(cy) <= 0.01f * (b.ymax - b.ymin)) {
@@ -209,7 +199,7 @@ void ask_centre_to_origin(float& cx, float& cy, int& answer) {
 void shift_model_origin(float px, float py, int mark, int unused) {
   using namespace cad_centring_detail;  // NOLINT(google-build-using-namespace)
   (void)unused;
-  Box b;
+  model::WindowBox b;
   std::vector<std::int32_t> keys;
   model::get_pnt_nod_keys(0, keys);
   if (!keys.empty()) model::redraw_pictures();
@@ -217,21 +207,21 @@ void shift_model_origin(float px, float py, int mark, int unused) {
     float x = 0, y = 0;
     if (!read_xy(0, key, x, y)) continue;
     rewrite_xy(0, key, x - px, y - py);
-    b.widen(x - px, y - py);
+    b.add(x - px, y - py);
   }
   model::get_pnt_nod_keys(1, keys);
   for (int key : keys) {
     float x = 0, y = 0;
     if (!read_xy(1, key, x, y)) continue;
     rewrite_xy(1, key, x - px, y - py);
-    b.widen(x - px, y - py);
+    b.add(x - px, y - py);
   }
   if (mark != 0) {
     b.xmin = std::min(b.xmin, 0.0f);
     b.ymin = std::min(b.ymin, 0.0f);
     b.xmax = std::max(b.xmax, 0.0f);
     b.ymax = std::max(b.ymax, 0.0f);
-    b.widen(px, py);
+    b.add(px, py);
     int status = 0;
     grf::zoom_fit_area(b.xmin, b.ymin, b.xmax, b.ymax, status);
     for (int symbol : {5, 4}) model::draw_marker_cosys(0.0f, 0.0f, 0, symbol, 1);

@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/eval/winding_flux.h"
+#include "calc/fieldplot/flux_line_plot.h"
 #include "grf/grf_zoom.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -295,6 +296,9 @@ void fem_flines_param() {
   grf::FluxLineParam& f = *state().grf.flux_lines;
   const bool magnetostatic = control().problem_type == kProblemMagnetostatic;
   msk::open_mask(magnetostatic ? "MFPARA" : "C_MFPARA", 0);
+  // A static field has only its real part: the plot type of an eddy-current or thermal model
+  // worked on before must not pick the potentials of the lines.
+  if (magnetostatic) f.infplt = calc::kFlinesReal;
   if (!magnetostatic) {
     int type = std::clamp(f.infplt + 5, 6, 9);
     gm::show_choice("INFPLT", msk::kEditInput, gm::kFluxChoices, gm::kFluxWidth, type);

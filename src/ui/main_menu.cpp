@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/version.h"

@@ -157,7 +157,7 @@ class CtrlC : public testing::Test {
     before = std::signal(SIGINT, SIG_DFL);
   }
   void TearDown() override { std::signal(SIGINT, before); }
-  int raw_break_flag() const { return state().app.exit_roads->break_flag; }
+  int raw_break_flag() const { return state().base.work->break_flag; }
   msk::SigintCallback installed() const { return state().msk.masks->sigint_callback; }
 
   std::shared_ptr<test::FakeTerminalData> term;

@@ -58,12 +58,9 @@ class CurvesReady : public testing::Test {
   // The steel curve attached and given to a region; its path.
   std::string steel_region() {
     const std::string path = dir_.file("M330.MC");
-    quelm::test::write_file(path, model::test::curve_fixture("M330.MC"));
-    int key = 0, status = -1;
-    float mu_r = 0.0f, br = 0.0f;
-    std::string name = path, message;
-    model::attach_mc_check(model::kExpectSoftIron, key, mu_r, br, name, status, message, 60);
-    EXPECT_EQ(status, 0) << message;
+    int key = 0;
+    std::string message;
+    EXPECT_EQ(model::test::attach_steel_curve(path, key, message), 0) << message;
     region_with_curve(key);
     return path;
   }

@@ -16,6 +16,7 @@
 #include "calc/eval/path_values.h"
 #include "calc/fe/ele_integration.h"
 #include "evals/grid_model.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 namespace sm_airgap_curve_test {
@@ -59,6 +60,23 @@ TEST(SmAirgapFourier, MirrorModeOfASquareWaveHasOddOrdersOnly) {
   calc_four_coeff_sm(5, 1, 0, orders, {0, 0}, flat, flat, mean, a, b, period);
   EXPECT_EQ(b[0], 0.0f);
   EXPECT_EQ(mean, 0.0f);
+}
+
+TEST(SmAirgapFourier, OnlyModeOneDropsTheMean) {
+  std::vector<float> x, y;
+  curve2(181, [](float) { return 0.5f; }, 180.0f, x, y);
+  struct Case {
+    int mode;
+    float mean, period;
+  };
+  const Case cases[] = {{0, 0.5f, 180.0f}, {1, 0.0f, 360.0f}, {2, 0.5f, 360.0f}};
+  for (const Case& c : cases) {
+    std::vector<float> a(6), b(6);
+    float mean = -1.0f, period = 0.0f;
+    calc_four_coeff_sm(181, 2, 0, 5, {0, c.mode}, x, y, mean, a, b, period);
+    EXPECT_NEAR(mean, c.mean, 1e-6f) << c.mode;
+    EXPECT_FLOAT_EQ(period, c.period) << c.mode;
+  }
 }
 
 TEST(SmAirgapFourier, FullPeriodOfACosineWithAMean) {
@@ -109,6 +127,41 @@ TEST(SmAirgapPathValues, ElementFluxDensityIntoTheFlatLayout) {
   }
   calc_path_values_sm(keys, local, points, count, start, values, {kQtyForceN, kQtyNotDrawn});
   EXPECT_EQ(control().coord_system, kCoordPolar);
+}
+
+// The field strength subtracts the remanence of a magnet, not of a superelement whose curve
+// word is negative.
+TEST(SmAirgapPathValues, NegativeCurveWordCarriesNoRemanence) {
+  struct Case {
+    int curve_word;
+    float remanence_seen;  // T
+  };
+  const Case cases[] = {{1, 0.5f}, {-1, 0.0f}};
+  for (const Case& c : cases) {
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    evals::test::Grid g;
+    g.nx = g.ny = 4;
+    const evals::test::GridModel gm = evals::test::make_grid(g);
+    evals::test::set_potential([](double, double y) { return 0.8 * y; });
+    evals::test::set_material(gm.se_keys[0], 1.0f, 0.5f, 0.0f);
+    model::db().se_table.mcv_typ[static_cast<std::size_t>(gm.se_keys[0])] =
+        static_cast<std::int16_t>(c.curve_word);
+    const std::vector<float> xs = {0.1f, 0.9f}, ys = {0.4f, 0.4f};
+    std::vector<std::array<float, 2>> points, local;
+    std::vector<std::int32_t> keys;
+    int count = 0;
+    trace_path_values(xs, ys, 2, points, local, keys, count);
+    ASSERT_GT(count, 2);
+    std::vector<float> values(static_cast<std::size_t>(2 * count), 0.0f);
+    int start = 0;
+    calc_path_values_sm(keys, local, points, count, start, values, {kQtyH1, kQtyB1});
+    for (int i = 1; i <= count; ++i) {
+      const auto u = static_cast<std::size_t>(2 * (i - 1));
+      EXPECT_NEAR(values[u], 795.7747f * (values[u + 1] - c.remanence_seen), 0.05f)
+          << c.curve_word << " " << i;
+    }
+  }
 }
 
 }  // namespace sm_airgap_curve_test

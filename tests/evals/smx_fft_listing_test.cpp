@@ -127,6 +127,29 @@ TEST_F(SmxFftListing, ANameTheFileSystemCannotTakeIsReported) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// The user is shown the directory and the model name of the listing before it is written, a
+// name the file system cannot take included.
+TEST_F(SmxFftListing, TheListingShowsWhereItGoesBeforeItIsWritten) {
+  branch(1, "A", 1.0f, {{1, 1}});
+  struct Case {
+    const char* model;
+    bool written;
+  };
+  for (const Case& c : {Case{"motor", true}, Case{"mo*tor", false}}) {
+    SCOPED_TRACE(c.model);
+    state().io.model_file->model_name = c.model;
+    std::vector<std::string> shown;
+    bool existed = true;
+    fft_matrix(kFftValues, 12, 1, [&](std::string_view directory, std::string_view name) {
+      shown = {std::string(directory), std::string(name)};
+      existed = std::filesystem::exists(dir.file(std::string(c.model) + ".FFT"));
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"./", c.model}));
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(std::filesystem::exists(dir.file(std::string(c.model) + ".FFT")), c.written);
+  }
+}
+
 }  // namespace
 }  // namespace smx_fft_listing_test
 }  // namespace quelm::calc

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "model/materials/mech_therm_data.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_image.h"
 #include "model_file_fixture.h"
@@ -426,6 +428,28 @@ TEST(ModelFileTorqueCurve, OlderModelFilesReadWithoutATorqueCurve) {
     EXPECT_EQ(curve.counts[0], 0);
     EXPECT_EQ(curve.counts[1], 0);
     EXPECT_EQ(curve.values[0], 0.0f);
+  }
+}
+
+// The material sets keep the modulus of elasticity in N/m2; model files of older versions hold
+// the kN/mm2 of a data sheet there, which are read as such. Both forms.
+TEST(ModelFileMaterialSets, AModulusInKiloNewtonPerSquareMillimetreReadsInPascal) {
+  struct Case {
+    float stored, read;
+  } cases[] = {{206.0f, 2.06e11f}, {2.1e11f, 2.1e11f}, {0.0f, 0.0f}, {5.0e6f, 5.0e6f}};
+  for (const int form : {kBinary, kAscii}) {
+    SCOPED_TRACE(form);
+    ScratchDir dir;
+    test::build_small_model();
+    model::MechMaterialSets& mech = *state().model.mech_materials;
+    for (std::size_t j = 0; j < std::size(cases); ++j) mech.emodul[j] = cases[j].stored;
+    const std::string file = dir.file(form == kBinary ? "m.I7" : "m.I7A");
+    ASSERT_EQ(store::write_model_file(file, form), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, form), store::kModelFileOk)
+        << state().io.model_file->message;
+    for (std::size_t j = 0; j < std::size(cases); ++j)
+      EXPECT_FLOAT_EQ(state().model.mech_materials->emodul[j], cases[j].read) << cases[j].stored;
   }
 }
 

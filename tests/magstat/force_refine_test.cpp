@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "model/draw/material_picture.h"
 #include "model/grid_mesh.h"
@@ -60,6 +60,26 @@ TEST_F(FieldVectors, DifferingVectorsGetOneArrowPerElement) {
   calls.clear();
   draw_ele_vectors(g.se[0]);
   EXPECT_EQ(arrow_lengths(logged()).size(), g.elements.size());
+}
+
+TEST_F(FieldVectors, ArrowsOfASuperelementTakeTheTextColour) {
+  struct Case {
+    bool uniform;
+  };
+  const Case cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    const test::GridMesh g = make_grid(3, 3, 0.02f, 0.02f);
+    int i = 0;
+    drawing_test::change_se_elements(g.se[0], [&](EleFields& f) {
+      f.mag_1 = c.uniform ? 1.0f : 0.5f + 0.1f * static_cast<float>(i++);
+    });
+    grf::colour_var(grf::kColourPictureText) = 5;
+    grf::colour_var(grf::kColourVectors) = 6;
+    calls.clear();
+    draw_ele_vectors(g.se[0]);
+    ASSERT_FALSE(arrow_lengths(logged()).empty()) << c.uniform;
+    EXPECT_EQ(colour_before("move"), 5) << c.uniform;
+  }
 }
 
 // The logging device whose first pen move stands for a Ctrl-C during the drawing.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "grf/view_state.h"
 #include "model/db/db_points_lines.h"
 #include "model_picture_fixture.h"

@@ -49,6 +49,18 @@ inline std::string curve_fixture(const std::string& name) {
   return quelm::test::read_file(quelm::test::fixture("curves/" + name));
 }
 
+// The steel curve of the fixtures (M330.MC) written to `path` and attached as soft iron: its
+// status, the key it took and the refusal's message.
+inline int attach_steel_curve(const std::string& path, int& key, std::string& message) {
+  quelm::test::write_file(path, curve_fixture("M330.MC"));
+  int status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string name = path;
+  key = 0;
+  attach_mc_check(kExpectSoftIron, key, mu_r, br, name, status, message, 60);
+  return status;
+}
+
 // The record frames of binary files and the readable file comparison of the test support.
 using quelm::test::file_difference;
 using quelm::test::join_records;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -326,6 +327,20 @@ TEST_F(WindingDrawing, DirectionSymbolShapesAndColourTable) {
     EXPECT_NEAR(centres[0].first, 0.01f, 1e-6);
     EXPECT_NEAR(centres[0].second, 0.02f, 1e-6);
     EXPECT_EQ(calls.back(), "lwidth 0") << c.direction;
+  }
+}
+
+TEST_F(WindingDrawing, DirectionSymbolIsDrawnInBlackWhateverItsColour) {
+  for (const int direction : {1, -1, 0}) {
+    calls.clear();
+    draw_dir_symbol(0.01f, 0.02f, direction, 3);
+    const auto first_move = std::find_if(calls.begin(), calls.end(),
+                                         [](const std::string& c) { return c.starts_with("move"); });
+    ASSERT_NE(first_move, calls.end()) << direction;
+    const auto colour = std::find_if(std::make_reverse_iterator(first_move), calls.rend(),
+                                     [](const std::string& c) { return c.starts_with("color "); });
+    ASSERT_NE(colour, calls.rend()) << direction;
+    EXPECT_EQ(*colour, "color 8") << direction;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/control_state.h"

@@ -137,6 +137,7 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   EvalPath& path = s.eval_path;
   npts = std::clamp(npts, 0, static_cast<int>(std::min(xs.size(), ys.size())));
   if (m.cutmod == 1 && npts < 2) return;
+  write_mess(" ");  // a message of the plot before does not stand beside this one
   grf::g_close_segment();
   draw_eval_lines();
   s.previous_count = s.plot_count;

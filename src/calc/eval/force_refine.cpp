@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/messages.h"
 #include "base/control_state.h"
 #include "calc/magstat/ac_solvers.h"

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "model/db/mesh_index.h"
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"

@@ -32,6 +32,9 @@ Material material_of(int key) {
   if (key < 1 || key > d.ele_table.hwm || !d.ele_table.in_use(key)) return m;
   const auto e = static_cast<std::size_t>(key);
   m.nu = std::fabs(d.ele_table.reluc_1[e]);
+  // A superelement whose curve word is negative carries no remanence into the field strength.
+  const int se = std::abs(d.ele_table.sekey[e]);
+  if (d.se_table.in_use(se) && d.se_table.mcv_typ[static_cast<std::size_t>(se)] < 0) return m;
   m.br1 = d.ele_table.mag_1[e];
   m.br2 = d.ele_table.mag_2[e];
   return m;

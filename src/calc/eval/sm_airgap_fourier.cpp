@@ -24,8 +24,11 @@ void calc_four_coeff_sm(int n, int c, int start, int orders, const std::array<in
   const float tol = 0.001f * t_end / static_cast<float>(n);
   float sum = 0.0f;
   for (int i = 1; i <= n; ++i) sum += y[at(i)];
-  const bool mirror = modes[static_cast<std::size_t>(c - 1)] != 0;
-  mean = mirror ? 0.0f : sum / static_cast<float>(n);
+  const int mode = modes[static_cast<std::size_t>(c - 1)];
+  const bool mirror = mode != 0;
+  // Mode 1, the half period repeated with opposite sign, has no mean; every other mode keeps
+  // the mean of the points.
+  mean = mode == 1 ? 0.0f : sum / static_cast<float>(n);
   if (mirror) period = 2.0f * t_end;
   const float factor = mirror ? 2.0f : 1.0f;
   const int step = mirror ? 2 : 1;

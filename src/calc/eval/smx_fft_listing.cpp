@@ -68,9 +68,10 @@ void write_header(int unit, std::string_view model, int prtfft, int harmonics) {
 }  // namespace
 }  // namespace smx_fft_listing
 
-void fft_matrix(int prtfft, int nsslot, int nlayer) {
+void fft_matrix(int prtfft, int nsslot, int nlayer, const ListingFileDisplay& show_file) {
   using namespace smx_fft_listing;
   const std::string model(trimmed(state().io.model_file->model_name));
+  if (show_file) show_file(kCurrentDir, model);
   const std::string name = file_make_name(kCurrentDir, model, "FFT", 0);
   if (model.empty() || io::unusable_name(model + ".FFT")) {
     io::file_error(30, name);

@@ -2,6 +2,9 @@
 // Fourier series: the listing of all pairs (extension "FFT") and the diagram of one pair.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 namespace quelm::calc {
 
 // Output types of the listing (`PRTFFT`).
@@ -12,8 +15,10 @@ inline constexpr int kFftSeries = 1;  // mean, amplitude and phase per harmonic
 // as its backup, the name and "~"): the header with the SM windings, their turns and numbers of
 // sub-windings, then for every pair i <= j the values or the Fourier coefficients over
 // `nsslot` / 2 harmonics (`fft_mtx`). A name the file system cannot take is reported and
-// nothing is written; without SM windings the header is followed by no pairs.
-void fft_matrix(int prtfft, int nsslot, int nlayer);
+// nothing is written; without SM windings the header is followed by no pairs. `show_file`,
+// when given, first shows the user where the listing goes: the directory and the model name.
+using ListingFileDisplay = std::function<void(std::string_view directory, std::string_view name)>;
+void fft_matrix(int prtfft, int nsslot, int nlayer, const ListingFileDisplay& show_file = {});
 
 // `fft_one_element`: the inductance of SM windings `key1` and `key2` at the `nsslot`
 // positions and its Fourier series, drawn in the graphics window.

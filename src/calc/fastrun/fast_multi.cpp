@@ -21,6 +21,8 @@
 #include "calc/eval/run_side_files.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/losses/current_shape_input.h"
+#include "calc/losses/curve_list_file.h"
+#include "calc/losses/list_curve_input.h"
 #include "calc/eval/machine_data_block.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/magstat/curve_loading.h"
@@ -37,6 +39,7 @@
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/rotation_stroke.h"
+#include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -89,6 +92,9 @@ constexpr const char* kUnitsShort = "Not every force-density file written: no fi
 
 // The current control of constant currents.
 constexpr int kFixedCurrents = 6;
+constexpr const char* kListNoWinding = " Area selected is no winding ";
+constexpr const char* kListNotFound = " file not found ";
+constexpr const char* kListUnreadable = " Error in File-data ";
 
 // Every winding of the model in the excitation and observed lists with the current it holds,
 // constant over the positions.
@@ -337,6 +343,7 @@ class MultiDriver {
   bool iterations();
   bool currents();
   bool waveform_currents();
+  bool list_currents();
   bool run_words();
   bool side_files();
   void sections();
@@ -373,6 +380,8 @@ class MultiDriver {
   int current_regions_ = 0;
   float region_current_ = 0.0f;
   int control_word_ = 0;
+  // The currents follow list files over the positions.
+  bool list_ = false;
   float period_ = 0.0f;
   float run_angle_ = 0.0f;
   int runs_ = 0;
@@ -521,10 +530,7 @@ bool MultiDriver::iterations() {
 bool MultiDriver::currents() {
   if (model::get_numwb() == 0) return fail(1, kFastRunNoWindings);
   control_word_ = static_cast<int>(std::lround(in_.cur_control));
-  if (control_word_ == 2) {
-    if (!batch_) write_mess("Current Control not yet implemented");
-    return fail(1, "Current Control not yet implemented");
-  }
+  list_ = currents_from_list_file(in_.cur_control);
   if (in_.result_blocks) {
     // The stored currents of the first three windings.
     std::array<float, 3> fixed{};
@@ -569,6 +575,8 @@ bool MultiDriver::currents() {
   mc_.shape_phase = run_angle_;
   if (control_word_ == kFixedCurrents) {
     fixed_winding_currents(excitation_key_);
+  } else if (list_) {
+    if (!list_currents()) return false;
   } else if (!waveform_currents()) {
     return false;
   }
@@ -604,6 +612,61 @@ bool MultiDriver::waveform_currents() {
   return true;
 }
 
+// Every winding of the model carries the curve of a list file over the positions (degrees, or
+// millimetres for a linear movement), in amperes; the run takes one position per value. In a
+// batch run the list file the script named is looked up and feeds the first winding; the other
+// windings carry no current. Interactively the user picks one file per winding.
+bool MultiDriver::list_currents() {
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  int n = 0;
+  set_wdg_currents(n, {}, 1.0f);
+  if (n < 1 || t.kind[static_cast<std::size_t>(n - 1)] != kSrcWinding) {
+    if (!batch_) write_mess(kListNoWinding);
+    return fail(1, kListNoWinding);
+  }
+  t.count_pos = n;
+  mc_.num_windings = n;
+  mc_.pos_wdg_count = std::min(n, kMaxRunColumns);
+  // A column without a curve of its own gives its winding no current, whatever a run before
+  // left in it.
+  if (t.tab_x.empty()) t.size_shape_tables();
+  std::fill(t.tab_x.begin(), t.tab_x.end(), 0.0f);
+  std::fill(t.tab_y.begin(), t.tab_y.end(), 0.0f);
+  t.tab_n.fill(0);
+  mc_.list_base_value = 1.0f;  // the values are the currents themselves
+  ListCurveInput io;
+  int st = 0;
+  if (batch_) {
+    const std::string& name = state().model.templates->txt_file_name;
+    std::string text;
+    st = 1;
+    if (!name.empty() && run_.services().find_txt_file)
+      run_.services().find_txt_file(name, io.batch_file, st, text, kFinderMessageLength);
+    if (st != 0) return fail(1, kListNotFound);
+    st = input_txt_file(1, io);
+  } else {
+    for (int w = 1; w <= std::min(n, kMaxShapeTables) && st == 0; ++w) {
+      t.key_count = w;
+      st = input_txt_file(w, io);
+    }
+    t.key_count = n;
+  }
+  // A batch run found its file, so it could not be read; interactively no file was chosen
+  // (the reader has shown why).
+  if (st != 0) {
+    if (!batch_) write_mess(kListNotFound);
+    return fail(1, batch_ ? kListUnreadable : kListNotFound);
+  }
+  const int values = t.tab_n[0];
+  if (values < 1) return fail(1, kListUnreadable);
+  in_.move_steps = values;
+  t.shape = ShapeDef{};
+  t.shape.code = kShapeFromList;
+  std::fill_n(t.phases.begin(), n, 0.0f);
+  run_.set_winding_amplitudes(in_.current);
+  return true;
+}
+
 // The run: one beta step, the current steps up to the last current; the motion flag, the
 // moving part and the frequency of the losses and of the induced voltages.
 bool MultiDriver::run_words() {
@@ -620,8 +683,9 @@ bool MultiDriver::run_words() {
   // A rotation runs the stroke asked for, forward; on a current waveform it covers at most one
   // period. A run in time covers one period when no time range is given.
   if (rotating_) {
+    // The positions of list files are theirs: they may span more than one period.
     const RotationStroke stroke = rotation_stroke(in_.phi_start, in_.range_phi, period_,
-                                                  mc_.explicit_mode == 0);
+                                                  mc_.explicit_mode == 0 && !list_);
     if (stroke.backwards)
       return fail(1, backwards_stroke_text(stroke, in_.start_name, in_.end_name));
     mc_.range_phi = static_cast<float>(stroke.end);
@@ -738,8 +802,9 @@ void MultiDriver::sections() {
 // Small runs of coil currents rebuild the windings per phase on the side of path 1 (the
 // inside when a winding of the run lies inside it); others get 49 positions.
 void MultiDriver::phase_windings() {
+  // Windings fed from list files keep their keys: their curves belong to them.
   if (!in_.result_blocks || in_.move_steps >= kPhaseWindingPositions ||
-      motion_ != FastMotion::Rotate)
+      motion_ != FastMotion::Rotate || list_)
     return;
   if (mc_.exc_kind == 1) {
     model::def_phase_wdgs(run_.windings_against_path1().inside ? -mp_.fc_radius : mp_.fc_radius);
@@ -804,6 +869,11 @@ void MultiDriver::results(bool losses) {
 
 }  // namespace
 }  // namespace fast_multi_detail
+
+bool currents_from_list_file(float cur_control) {
+  const long word = std::lround(cur_control);
+  return word == kCurControlList || word == kCurControlListMode;
+}
 
 void fast_multi(const FastRunServices& services, FastMultiInput& in, int& status,
                 std::string& message) {

@@ -36,7 +36,8 @@ struct FastMultiInput {
   float current_angle = 0.0f; // degrees
   float parallel = 1.0f;      // parallel windings (up to 1 gives 1)
   float cur_control = 1.0f;   // 1 current waveform file, 6 the fixed currents of the windings
-                              // (no file), 2 (a current list) refused
+                              // (no file), 2 (or 5) list files of currents over the positions
+                              // (`currents_from_list_file`)
   float max_current = 100.0f; // last current of the current steps, %
   float current_steps = 1.0f;
   float range_phi = 0.0f;     // move range (end angle), degrees; linear: range in x, mm; in
@@ -72,6 +73,17 @@ struct FastMultiInput {
   int group = 11;
   int entry = 1;
 };
+
+// The current controls of list files: 2 as the scripts give it, 5 the excitation mode it
+// stands for. Every winding of the model then carries a curve of currents over the positions
+// from a list file (text, text, then one position and current a line); the run takes one
+// position per value. A batch run reads the one file named by the program's list-file name
+// (`txt_file_name`, looked up by `find_txt_file`) for the first winding, the other windings
+// carrying no current; interactively the user picks one file per winding. Refusals: " Area
+// selected is no winding ", " file not found ", " Error in File-data ".
+inline constexpr int kCurControlList = 2;
+inline constexpr int kCurControlListMode = 5;
+bool currents_from_list_file(float cur_control);
 
 // Status 0 done, 1 with the message when the run could not be set up, else the status of the
 // multi-position run with " Error in Multiple I/x-calculation " (status 11: " Problem with move

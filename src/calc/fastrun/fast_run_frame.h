@@ -60,11 +60,11 @@ struct FastRunServices {
   std::function<void(int npaths, int& status, std::string& text)> input_path;
   // The extra force paths of the run (`input_move_path`).
   std::function<void(int& status, std::string& text, int text_len)> input_move_path;
-  // A current-waveform file, and another file of the script's folders, by name: `path` the
-  // file found, status 0 found.
+  // A current-waveform file, a list file of currents over the positions, and another file of
+  // the script's folders, by name: `path` the file found, status 0 found.
   std::function<void(std::string_view name, std::string& path, int& status, std::string& text,
                      int text_len)>
-      find_poc_file, find_qsl_file;
+      find_poc_file, find_txt_file, find_qsl_file;
   // The parameter file of the model.
   std::function<void()> save_par;
   // The work buffer: the fast snapshot taken and put back, and the buffer saved.

@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/text_helpers.h"
-#include "calc/asyn/ele_loss_com.h"
+#include "calc/eval/ec_density.h"
 #include "calc/eval/ele_field_at_point.h"
 #include "calc/fieldplot/colour_legend.h"
 #include "calc/fieldplot/colour_plot.h"
@@ -55,21 +55,6 @@ std::string complex_label(int q, float f, int coord) {
 }
 
 }  // namespace
-
-void ele_mean_current_density(int key, float& jr, float& ji) {
-  float loss = 0.0f, ire = 0.0f, iim = 0.0f;
-  int not_conductor = 0;
-  calc_ele_loss_com(key, loss, ire, iim, not_conductor);
-  model::EleFields f;
-  int k = key;
-  model::read_ele_sign(model::kByKey, k, f);
-  const float area = std::fabs(model::calc_ele_area(f.type, key));
-  jr = ji = 0.0f;
-  if (not_conductor == 0 && area > 0.0f) {
-    jr = ire / area;
-    ji = iim / area;
-  }
-}
 
 void get_ele_field_complex(int key, float& bxr, float& bxi, float& byr, float& byi) {
   model::EleFields f;
@@ -128,8 +113,15 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
       if (f != 0.0f) m1 = m2 = 0.0f;  // the magnetisation counts for a static field only
       const float nu = std::fabs(e.reluc_1) * kOneOverMu0 * 0.001f;
       const float sigma = d.se_table.conduc[se];
+      // The current density at the element's reference centre.
       float jr = 0.0f, ji = 0.0f;
-      if (quantity == 2 || quantity == 3) ele_mean_current_density(key, jr, ji);
+      if (quantity == 2 || quantity == 3) {
+        const float centre = e.type == 1 || e.type == 3 ? 0.3333f : 0.0f;
+        int kind = 0, type = 0;
+        float xw = 0.0f, yw = 0.0f;
+        model::get_ele_centre(key, type, xw, yw);
+        calc_ec_density(key, kind, centre, centre, xw, yw, jr, ji);
+      }
       switch (quantity) {
         case 1: v = std::hypot(bxr - m1, byr - m2); break;
         case 2:

@@ -15,10 +15,6 @@ inline constexpr int kColourAll = 12, kColourSubregion = 13, kColourSuperelement
 // divided by the relative length of the element's superelement.
 void get_ele_field_complex(int key, float& bxr, float& bxi, float& byr, float& byi);
 
-// The current density of an element (A/m2): the mean over the element of its current, real and
-// imaginary part; 0 for an element whose current cannot be computed.
-void ele_mean_current_density(int key, float& jr, float& ji);
-
 // `plot_color_complex`: as plot_color_quant0 for the quantities 1 to 9 of an AC solution;
 // range mode 0 hands back the range, any other takes vmin and vmax.
 void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quantity,

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"

@@ -11,8 +11,8 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_nodes.h"
+#include "calc/eval/ec_density.h"
 #include "calc/eval/ele_field_at_point.h"
-#include "calc/fieldplot/colour_complex.h"
 #include "calc/fieldplot/horizon_plot.h"
 #include "io/units/fortran_io.h"
 #include "model/db/point_search.h"
@@ -62,8 +62,13 @@ float grid_value(int key, float x, float y, int quantity, bool ac) {
   } else {
     ele_induc_at(key, u, v, b1, b2);
   }
+  // The current density at the grid point itself, as the other grid quantities.
   float jre = 0.0f, jim = 0.0f;
-  if (quantity >= 11) ele_mean_current_density(key, jre, jim);
+  if (quantity >= 11) {
+    int kind = 0;
+    float xw = x, yw = y;
+    calc_ec_density(key, kind, u, v, xw, yw, jre, jim);
+  }
   float m1 = e.m1, m2 = e.m2;
   if (control().coord_system == kCoordPolar) {
     model::get_ele_radial_dir(key, 0, m1, m2);

@@ -1028,8 +1028,12 @@ class IdentEngine {
       return false;
     }
     if (mv_.rotation && mc_.eval.nt_flags[0] != 0) {
-      turn_force(centroid_angle(path_x_, path_y_), f1);
-      if (p2.count > 0) turn_force(centroid_angle(pts(p2, p2.x), pts(p2, p2.y)), f2);
+      // The components along and across each path's direction, or with a negative sign word
+      // those in the frame of the moving part, turned by its rotation angle, for both paths.
+      const bool rotor_frame = machine_.force_sign_word < 0;
+      turn_force(rotor_frame ? move_angle_ : centroid_angle(path_x_, path_y_), f1);
+      if (p2.count > 0)
+        turn_force(rotor_frame ? move_angle_ : centroid_angle(pts(p2, p2.x), pts(p2, p2.y)), f2);
     }
     out.fx = f1.fx - f2.fx;
     out.fy = f1.fy - f2.fy;

@@ -375,13 +375,15 @@ void LdlqCore::excitation() {
   se_current_ = 0;
 }
 
-// 7. Machine data and excitation in the result file; currents from the shapes.
+// 7. Machine data and excitation in the result file, the field options on the screen;
+// currents from the shapes.
 void LdlqCore::result_head() {
   unit_ = units_.result_unit;
   report_calculation();
   machine_data(unit_);
   write_machine_excitation(unit_, magnet_count_, remanence_, exc_winding_, reluctance_,
                            se_current_, 0.0f, exc_current_);
+  if (services_.field_options) services_.field_options();
   mc_.current_source = kLdlqShapeCurrents;
 }
 

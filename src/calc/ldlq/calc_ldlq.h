@@ -87,6 +87,9 @@ struct LdlqServices {
   IdentEngineServices ident;
   std::function<void(MultiRunArgs&)> noload_run;
   std::function<void(LdlqGridArgs&)> grid_run;
+  // The field-calculation options of the runs on the screen (the static field mask with its
+  // menu and solver parameters), installed by an interactive caller; none in a script run.
+  std::function<void()> field_options;
   // The magnets of the model for the excitation section and the estimates: their count (0 none)
   // and the largest remanence (T). Not given (-1): the magnets the winding geometry finds, with
   // the remanence of the model's magnet data.

@@ -33,6 +33,7 @@
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multiloss/multiloss_state.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/pmchar/calc_motor_sim_multi.h"
@@ -110,11 +111,17 @@ class KeptSettings {
         sim_(state().calc.results->motor_sim),
         maxit_(sc_.maxit),
         keep_positions_(mc_.keep_positions),
-        shape_phase_(mc_.shape_phase) {}
+        shape_phase_(mc_.shape_phase),
+        armature_flag_(multiloss_state().cm_armature_flag) {
+    // The armature is one circuit between the brushes, not m phases: its resistance is the
+    // conductor loss over the square of the armature current (2a I).
+    multiloss_state().cm_armature_flag = 1;
+  }
   ~KeptSettings() {
     sc_.maxit = maxit_;
     mc_.keep_positions = keep_positions_;
     mc_.shape_phase = shape_phase_;
+    multiloss_state().cm_armature_flag = armature_flag_;
     sim_.cm_sim_flag = 0;
     sim_.appended_windings = 0;
   }
@@ -128,6 +135,7 @@ class KeptSettings {
   int maxit_;
   std::int32_t keep_positions_;
   float shape_phase_;
+  std::int32_t armature_flag_;
 };
 
 // The windings of the current file: n armature windings, then m series windings.

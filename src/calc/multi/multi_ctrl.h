@@ -143,7 +143,12 @@ struct MultiCtrl {
                                      // is not 0; other values fixed currents
   float move_start = 0.0f;           // start of the movement, degrees
   float move_offset = 0.0f;          // start offset of a linear move, mm (0 for a rotation)
-  float covered_range = 0.0f;        // degrees or millimetres, set at the end of the run
+  // `travel_result`: the travel the last run (or the last pass of a loss run) covered, degrees
+  // for a rotation, millimetres for a linear movement; set at its end.
+  float travel_result = 0.0f;
+  // `pos_loss_switch`: 0 makes a loss run over operating points keep no loss positions, so that
+  // its points get no iron and magnet losses and the model keeps no flux-density series.
+  std::int32_t pos_loss_switch = 1;
   float shape_phase = 0.0f;          // current-shape phase word
   std::int32_t restart_word = 0;     // solver restart word, cleared before every solve
   std::int32_t redraw_word = 0;      // set when a path has no mesh or leaves the air space

@@ -693,6 +693,10 @@ class LossEngine {
     }
     lists.pos_count -= 1;
     mc_.num_move_pos = solved_;
+    mc_.travel_result = static_cast<float>(linear_ ? travel_ * 1000.0 : travel_ * 180.0 / kPiDouble);
+    // Without the switch the pass keeps no loss positions: the points get no iron and magnet
+    // losses of their own.
+    if (mc_.pos_loss_switch == 0) lists.pos_count = 0;
     lists.loss_pos_count = lists.pos_count;
     return true;
   }

@@ -332,8 +332,10 @@ void MultiRun::loop() {
   const auto body = [this] {
     for (int p = 1; p <= positions_ && exit_ == LoopExit::None && !loop_ends_; ++p) position(p);
     // The worker of the position after the last solves the final field, which the run needs
-    // after its evaluations.
-    if (in_worker() && exit_ == LoopExit::None && farm_->own(positions_ + 1)) {
+    // after its evaluations (the field of the model put back; a model that stays at the last
+    // position the run solves itself).
+    if (in_worker() && exit_ == LoopExit::None && !stays_at_last_position() &&
+        farm_->own(positions_ + 1)) {
       restore_model();
       (void)final_solve();
     }

@@ -88,6 +88,9 @@ class MultiRun {
 
   // run_end.cpp: the closing sequence after the position loop.
   void close_completed_run();
+  // Whether the end of a completed run leaves the model at its last position instead of putting
+  // it back (`reset_to_start` 0).
+  bool stays_at_last_position() const;
   void final_field();
   // The field solution of the model at the call (after `restore_model`), from the controls of
   // the loop's start; with workers, the one that owns the position after the last solves it
@@ -344,6 +347,7 @@ class MultiRun {
   LoopExit exit_ = LoopExit::None;
   int computed_ = 0;  // positions solved
   bool refused_ = false;          // the set-up refused the run
+  bool left_moved_ = false;       // the end left the model at the last position
   bool corrected_in_loop_ = false;  // the early-position correction changed a torque
   int closure_copied_ = 0;
   int left_air_ = 0;  // the slot of the force path that left the air space        // the position whose values the period closure copied

@@ -30,6 +30,7 @@
 #include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/sketch_lines.h"
+#include "model/transform/airgap_cut_state.h"
 
 namespace quelm::calc {
 
@@ -93,6 +94,9 @@ void MultiRun::end_of_run() {
   // The settings go back on every way out, whatever the number of positions.
   put_back_material_buffer();
   put_back_settings();
+  // The cuts the run kept join the model at the call; a model left at the last position has
+  // the mesh of that move, so the next move searches its cuts afresh.
+  if (left_moved_) model::airgap_cut_state().paths = {};
   mc_.restart_word = 0;
   restore_path2();
   free_demag_arrays();
@@ -103,22 +107,23 @@ void MultiRun::close_completed_run() {
   mc_.num_move_pos = n;
   state().calc.multi_pos->load_pos_count = computed_;
   state().calc.multi_pos->results_valid = computed_ > 0;
+  left_moved_ = stays_at_last_position() && computed_ > 0;
   if (computed_ < 3) {
     // One or two positions: no result values, no result file, no end outputs; the model
-    // still goes back to where it was.
-    restore_model();
+    // still goes back to where it was, unless the caller keeps it where the run left it.
+    if (!stays_at_last_position()) restore_model();
     return;
   }
   last_position_correction();
   final_line_evaluation();
-  mc_.covered_range =
+  mc_.travel_result =
       static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
   force_density_2d_file();
   losses_after_run();
   if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
   // The loss density of every element evaluated stays with the model put back (for the colour
   // plots and the element data of the scripts).
-  restore_model(Kept::LossDensities);
+  if (!stays_at_last_position()) restore_model(Kept::LossDensities);
   final_field();
   const bool axisymmetric = saved_coord_ == kCoordRz;
   if (noload_ != 0 && saved_coord_ == kCoordPolar && mc_.phase_wdg_mode == 0 &&
@@ -161,9 +166,18 @@ void MultiRun::cogging_or_why_not() {
   write_mess(text);
 }
 
+// Whether the model stays where the last position left it: the caller does not want it back at
+// its start position. A run that moves the phase windings instead of the rotor puts the model
+// back all the same (its windings rebuilt per phase are the run's, not the model's), and so
+// does a run that failed inside its loop (its last move or solve may have been left halfway).
+bool MultiRun::stays_at_last_position() const {
+  return mc_.reset_to_start == 0 && mc_.phase_wdg_mode == 0;
+}
+
 // The field of the model put back, solved once more from the controls of the loop's start: the
 // model at the call, at its start position with its own sources, is what the pictures and the
-// evaluations after the run show.
+// evaluations after the run show; a model that stays at the last position is solved there, with
+// the sources of the last current step, by the run itself.
 // Its status is the run's (a failed solve writes no result file). A model that has no field
 // sources of its own (the run set all of them) has the zero field there when the run fed
 // currents, else it keeps its potentials and the run its status. The solve leaves the model as
@@ -173,7 +187,8 @@ int MultiRun::final_solve() {
   solve_controls_.put_back(true);
   const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
   const auto solve = [no_sources] { return calc_field_mag(no_sources).code; };
-  return farm_ ? farm_->solve({positions_ + 1, 0, 0, 0}, solve) : solve();
+  return farm_ && !stays_at_last_position() ? farm_->solve({positions_ + 1, 0, 0, 0}, solve)
+                                             : solve();
 }
 
 void MultiRun::final_field() {
@@ -182,7 +197,7 @@ void MultiRun::final_field() {
   args_.stats.solve_s += seconds_since(t0);
   if (status != kStatusNoSources) args_.status = status;
   // A solved field stays with the model put back.
-  restore_model(status == 0 ? Kept::Field : Kept::Nothing);
+  if (!stays_at_last_position()) restore_model(status == 0 ? Kept::Field : Kept::Nothing);
   if (grf::view().graphics_on != 0) {
     model::redraw_pictures();
     model::show_model(state().calc.fe_contr->allow_demagn > 0.0f ? 1 : 4);

@@ -5,7 +5,7 @@
 #include <complex>
 #include <string_view>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/text_helpers.h"
 #include "calc/turbo/sm_run_records.h"
 #include "calc/turbo/sm_run_steps.h"

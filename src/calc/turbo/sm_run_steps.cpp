@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "calc/eval/run_report.h"
 #include "calc/magstat/bh_curves_ready.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/motorsim/voltage_turbo.h"
@@ -17,6 +18,7 @@
 #include "io/files/file_units.h"
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
+#include "model/templates/template_state.h"
 #include "model/turbo/sm_model_common.h"
 #include "model/turbo/sm_strand_windings.h"
 
@@ -50,6 +52,22 @@ int winding_of(int e) {
   model::get_upkeys_se(model::kByKey, se, sr, wb);
   return std::abs(wb);
 }
+
+// The slim-element factor of the mesh routines while a field solution of a run is made: the
+// turbogenerator's flat air-gap and slot elements take a looser one than the model's (0.12);
+// the model's comes back when the solution ends, also by an exception.
+class RunSlimTolerance {
+ public:
+  RunSlimTolerance() : kept_(tolerance()) { tolerance() = kRunSlimTolerance; }
+  ~RunSlimTolerance() { tolerance() = kept_; }
+  RunSlimTolerance(const RunSlimTolerance&) = delete;
+  RunSlimTolerance& operator=(const RunSlimTolerance&) = delete;
+
+ private:
+  static constexpr float kRunSlimTolerance = 0.2f;
+  static float& tolerance() { return state().model.cad_exchange->slim_tolerance; }
+  float kept_;
+};
 
 }  // namespace
 }  // namespace sm_run_steps_detail
@@ -101,12 +119,18 @@ SmFourier sm_fourier(int n, const double* y, int mode) {
 }
 
 int sm_calc_field(int maxit, float maxcop, int permode) {
+  const sm_run_steps_detail::RunSlimTolerance slim;
   int error = 0;
+  // A field calculation is set up in the model, as the field menu sets it up before a solution.
+  run_report().calc_flag = 1;
   init_field_flags();
   SolverControl& sc = *state().calc.solver;
   sc.maxit = maxit;
   sc.maxcop = maxcop;
   sc.permode = permode;
+  // The interactive menus show the solution's options and its passes on the field mask.
+  if (const SmRunDisplay& display = *state().calc.sm_display; display.field_options)
+    display.field_options();
   std::string message, names;
   error = load_bh_curves(message, 80, names).code;
   if (error == 0) check_bcond(error);

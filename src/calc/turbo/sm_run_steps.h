@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 namespace quelm::calc {
 
@@ -23,9 +24,18 @@ struct SmFourier {
 // (mode 1) or as a full period (mode 2); more than 120 values or none give zeros.
 SmFourier sm_fourier(int n, const double* y, int mode);
 
+// What the interactive turbogenerator menus show of the field solutions of their runs,
+// installed for the visit of the menus; empty in every other road (`state().calc.sm_display`).
+struct SmRunDisplay {
+  // The field-calculation options on the screen before a solution: the static field mask with
+  // its menu and solver parameters, then the field mask on which the passes are shown.
+  std::function<void()> field_options;
+};
+
 // `sm_calc_field`: one nonlinear magnetostatic solution with `maxit` passes, convergence limit
-// `maxcop` and `permode`. Returns the solver's status (0 solved); the curves or boundary
-// conditions that fail return their status without a solution.
+// `maxcop` and `permode`, under the run's slim-element factor of the mesh routines (0.2); the
+// installed display shows the options first. Returns the solver's status (0 solved); the
+// curves or boundary conditions that fail return their status without a solution.
 int sm_calc_field(int maxit, float maxcop, int permode);
 
 // `sm_phase_fluxes`: the flux linkage per metre of every strand winding into `strand_flux`.

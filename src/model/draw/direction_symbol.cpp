@@ -19,6 +19,7 @@ constexpr double kRadiusFactor = 0.0033;  // of (0.8 x width + height) of the mo
 constexpr double kDotFactor = 0.4;        // radius of the dot, of the symbol's radius
 constexpr float kTextFraction = 0.025f;   // text size, of the current window
 constexpr int kSymbolLineWidth = 18000;
+constexpr int kSymbolColour = 8;
 
 using Ring = std::array<float, kCirclePoints>;
 
@@ -45,6 +46,8 @@ void draw_dir_symbol(float x, float y, int direction, int colour) {
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grf::g_get_window(xmin, xmax, ymin, ymax);
   grf::g_textattr(kTextFraction * (xmax - xmin), kTextFraction * (ymax - ymin), 1, 2);
+  // The symbol itself is black, so that it reads on every region colour.
+  grf::g_color(kSymbolColour);
 
   Ring xs{}, ys{};
   circle_corners(x, y, r, xs, ys);
@@ -60,7 +63,7 @@ void draw_dir_symbol(float x, float y, int direction, int colour) {
     grf::g_draw(x, y + rf);
   } else if (direction == -1) {
     circle_corners(x, y, kDotFactor * r, xs, ys);
-    grf::g_polygattr(1, 1, c, c);
+    grf::g_polygattr(1, 1, kSymbolColour, kSymbolColour);
     grf::g_fill_polygone(xs.data(), ys.data(), kCirclePoints);
   }
   grf::g_lwidth(0);

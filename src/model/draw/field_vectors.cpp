@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
@@ -155,7 +155,8 @@ bool draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int
   float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
   grf::g_get_window(xmin, xmax, ymin, ymax);
   const float scale = std::max(xmax - xmin, ymax - ymin) * 0.03333333f;
-  int colour = grf::colour_var(grf::kColourVectors);
+  // Magnetisation arrows are labels of the model: they take the text colour of the colour set.
+  int colour = grf::colour_var(grf::kColourPictureText);
   const bool each = (scale_sign >= 0.0f && ((m_max - m_min) / m_max > 0.02f || d_max - d_min > 0.08f)) ||
                     kind > 4;
   if (each) {

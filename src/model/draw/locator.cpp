@@ -179,6 +179,25 @@ void coordinate_panel(std::array<float, 2>& v, const char* l1, const char* l2, c
   }
 }
 
+// The labels of the exact-position panel in the co-system of the model.
+std::array<std::string, 2> coordinate_labels() {
+  const int cs = control().coord_system;
+  if (cs == kCoordPolar) return {"R[mm]:", "Phi[Deg]:"};
+  return {"X[mm]:", cs == 1 ? "Z[mm]:" : "Y[mm]:"};
+}
+
+// The last typed position shown again in its panel while the panel row stands (a redraw of the
+// pictures may have drawn over it); nothing is asked.
+void show_typed_position() {
+  if (state().grf.disp_panel->chain_open != 1) return;
+  std::array<float, 2> v = locator_of_run().typed;
+  const std::array<std::string, 2> labels = coordinate_labels();
+  std::array<int, 2> lengths{};
+  state().grf.disp_panel->chain_open = 0;
+  state().grf.disp_panel->after_bar = 0;
+  read_disp_data(PanelKind::Large, kPanelX, kPanelY, v, false, labels, false, true, false, lengths);
+}
+
 struct Call {
   int mode = 0, n = 0;
   float& x;
@@ -193,16 +212,17 @@ bool exact_position(Call& c, float& px, float& py, bool final) {
   const int cs = control().coord_system;
   std::array<float, 2> v{};
   const bool polar = cs == kCoordPolar;
+  const std::array<std::string, 2> labels = coordinate_labels();
   if (polar) {
     float r = 0, phi = 0;
     cart_to_pol(px, py, r, phi);
     float deg = static_cast<float>(phi * 180.0 / kPiDouble);
     while (deg < 0.0f) deg += 360.0f;
     v = {1000.0f * r, deg};
-    coordinate_panel(v, "R[mm]:", "Phi[Deg]:", "RADIUS", "ANGLE", final);
+    coordinate_panel(v, labels[0].c_str(), labels[1].c_str(), "RADIUS", "ANGLE", final);
   } else {
     v = {1000.0f * px, 1000.0f * py};
-    coordinate_panel(v, "X[mm]:", cs == 1 ? "Z[mm]:" : "Y[mm]:", "COORD1", "COORD2", final);
+    coordinate_panel(v, labels[0].c_str(), labels[1].c_str(), "COORD1", "COORD2", final);
   }
   locator_of_run().typed = v;
   if (final) {
@@ -558,7 +578,10 @@ void locate_rph(int mode, float& x, float& y, int& key, float& r, float& phi, in
     }
     status = kLocStatusPick;
     key = code;
-    if (l.panel_flag != 0) l.panel_flag = 0;
+    if (l.panel_flag != 0) {
+      show_typed_position();
+      l.panel_flag = 0;
+    }
     Next next = Next::Continue;
     if (code == 0) {
       return;  // undo: x, y untouched, the command line stays

@@ -11,6 +11,22 @@ namespace quelm::model {
 inline constexpr int kMaterialSets = 4;
 using SetFloats = std::array<float, kMaterialSets>;
 
+// The data sheets and their script variable `m.emodul` give the modulus of elasticity in
+// kN/mm2; the sets keep it in N/m2, as the mechanical analysis and the model file do.
+inline constexpr float kSheetModulusToSi = 1e9f;  // N/m2 per kN/mm2
+inline float modulus_from_sheet(float kn_per_mm2) { return kn_per_mm2 * kSheetModulusToSi; }
+inline float modulus_to_sheet(float n_per_m2) { return n_per_m2 / kSheetModulusToSi; }
+
+// A stored modulus from 0.1 up to 1e4 cannot be N/m2 of a solid (steel has 2.1e11): model files
+// of older versions hold the sheets' kN/mm2 there; it is read as such.
+inline constexpr float kSheetModulusStoredAbove = 0.1f;
+inline constexpr float kSheetModulusStoredBelow = 1e4f;
+inline float modulus_as_stored(float stored) {
+  return stored >= kSheetModulusStoredAbove && stored < kSheetModulusStoredBelow
+             ? modulus_from_sheet(stored)
+             : stored;
+}
+
 // `mech_material_sets`
 struct MechMaterialSets {
   bool operator==(const MechMaterialSets&) const = default;

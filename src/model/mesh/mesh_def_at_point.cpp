@@ -84,7 +84,7 @@ void restore_attributes(int se, int old_se, const Kept& k) {
 }  // namespace
 
 Status def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
-                      float con1, std::string& text) {
+                      float con1, std::string& text, const std::function<int()>& choose_kind) {
   int status = 0;
   ControlState& c = control();
   MeshSettings& settings = mesh_settings();
@@ -142,6 +142,7 @@ Status def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int imp
   int shape = 0, count = 0;
   def_se_typ(se, shape, ring, count);
   shape = std::abs(shape);
+  if (shape <= 2 && choose_kind) kind = choose_kind();
   if (shape > 2) {
     kind = order <= 1 ? kEleTri3 : kEleTri6;
   } else if (order <= 1) {

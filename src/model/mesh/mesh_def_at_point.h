@@ -2,6 +2,7 @@
 // it with a chosen element kind and order.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/status.h"
@@ -20,7 +21,10 @@ namespace quelm::model {
 // Status 0; 2 no closed loop of node chains around the point (text empty, point marked); the
 // status and text of the superelement definition or of the mesh generator otherwise. When the
 // meshing leaves the node chains of mixed order, every mesh is raised to second order.
+// `choose_kind`, when given, is asked for the kind once the superelement is defined and only
+// when its outline lets the kind be chosen (a mapped one); its answer replaces `kind`.
 Status def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
-                      float con1, std::string& text);
+                      float con1, std::string& text,
+                      const std::function<int()>& choose_kind = {});
 
 }  // namespace quelm::model

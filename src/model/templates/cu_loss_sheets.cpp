@@ -12,6 +12,9 @@ namespace quelm::model {
 
 namespace cu_loss_sheets_detail {
 
+// The sheet line of the modulus of elasticity (kN/mm2 on the sheet).
+constexpr std::size_t kModulusLine = 6;
+
 void exchange(int set, TplPar& par, int direction) {
   ProgramState& s = state();
   CuLossParams& cu = *s.model.cu_loss;
@@ -26,6 +29,7 @@ void exchange(int set, TplPar& par, int direction) {
   std::int32_t& wires = cu.conductor_words[c];
   if (direction != 0) {
     for (std::size_t k = 0; k < 13; ++k) *words[k] = par[k];
+    mech.emodul[c] = modulus_from_sheet(par[kModulusLine]);
     therm.slot_insul[kSlotInsulLastStored] = par[11];
     wires = static_cast<std::int32_t>(par[13]);
     return;
@@ -36,6 +40,7 @@ void exchange(int set, TplPar& par, int direction) {
   if (cu.numlayers[set] <= 1.0f) cu.numlayers[set] = 1.0f;
   if (cu.numlayers[set] > 90.0f) cu.numlayers[set] = 90.0f;
   for (std::size_t k = 0; k < 13; ++k) par[k] = *words[k];
+  par[kModulusLine] = modulus_to_sheet(mech.emodul[c]);
   par[13] = static_cast<float>(wires);
 }
 

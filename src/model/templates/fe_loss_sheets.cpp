@@ -12,6 +12,9 @@ namespace quelm::model {
 
 namespace fe_loss_sheets_detail {
 
+// The sheet line of the modulus of elasticity (kN/mm2 on the sheet).
+constexpr std::size_t kModulusLine = 10;
+
 // A value outside [low, high] is replaced in the model (not a number stays).
 void repair(float& v, float low, float high, float replacement) {
   if (v > high || v < low) v = replacement;
@@ -34,6 +37,7 @@ void exchange(int set, TplPar& par, int direction) {
                             &mech.dampfact[c], &mech.thcond[c],  &mech.thcap[c]};
   if (direction != 0) {
     for (std::size_t k = 0; k < 15; ++k) *words[k] = par[k];
+    mech.emodul[c] = modulus_from_sheet(par[kModulusLine]);
     rel_length = par[15] / 100.0f;
     return;
   }
@@ -44,6 +48,7 @@ void exchange(int set, TplPar& par, int direction) {
   repair(fe.indcoef[set], 0.1f, 5.0f, 2.0f);
   if (fe.spweight[set] < 0.1f) fe.spweight[set] = 7.6f;
   for (std::size_t k = 0; k < 15; ++k) par[k] = *words[k];
+  par[kModulusLine] = modulus_to_sheet(mech.emodul[c]);
   par[15] = rel_length * 100.0f;
 }
 

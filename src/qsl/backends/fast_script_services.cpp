@@ -81,6 +81,7 @@ calc::FastRunServices fast_run_services() {
   s.input_path = input_fast_path;
   s.input_move_path = input_move_path;
   s.find_poc_file = find_poc_file;
+  s.find_txt_file = find_txt_file;
   s.find_qsl_file = find_qsl_file;
   s.save_par = [] { store::save_par(); };
   s.save_work_fast = [] { store::save_wrkbuf_fast(); };

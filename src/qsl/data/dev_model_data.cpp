@@ -80,6 +80,11 @@ bool dev_read_sim_data(std::string_view name, DevData& data) {
     // the positions it computed.
     const int stored = s.calc.loss_lists->loss_pos_count;
     data.set_int(stored > 0 ? stored : std::max(s.calc.multi_ctrl->num_move_pos - 1, 0));
+  } else if (name == "travel_result") {
+    // The travel the last run covered (its last pass in a loss run): degrees or millimetres.
+    data.set_reals({s.calc.multi_ctrl->travel_result});
+  } else if (name == "pos_loss_switch") {
+    data.set_int(s.calc.multi_ctrl->pos_loss_switch);
   } else if (name == "state_of_problem") {
     data.set_int(control().problem_type);
   } else if (name == "explicit_mode") {

@@ -50,7 +50,7 @@ CtrlWordBlock& ds_words() { return control().ctrl_word_block; }
 void ds_material_class(int c) {
   model::MechMaterialSets& m = *state().model.mech_materials;
   const auto k = static_cast<std::size_t>(c - 1);
-  m.emodul.at(k) = ds_get("m.emodul");
+  m.emodul.at(k) = model::modulus_from_sheet(ds_get("m.emodul"));  // kN/mm2
   m.poison.at(k) = ds_get("m.poison");
   m.dampfact.at(k) = ds_get("m.dampfact");
   m.thcond.at(k) = ds_get("m.thcond");

@@ -9,6 +9,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/fastrun/fast_multi.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
@@ -221,7 +222,8 @@ void read_and_run(CalcCall& c, Member member) {
       }
       c.file = path;
     }
-    if (control_word == 2) {
+    // The current control of list files, by the driver's rule.
+    if (calc::currents_from_list_file(rec.cur_control)) {
       std::string list = blank_pad("", 1023);
       qsl_getstring("m.txtfilename", list, status, 1023);
       std::string path, text;

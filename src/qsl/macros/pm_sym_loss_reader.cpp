@@ -61,6 +61,9 @@ void read_and_run(CalcCall& c) {
   mp.skew_steps = 0.0f;
   mp.skew_steps = calc_soft("m.nu_skew_steps", 0.0f);
   rec.nu_move_steps = calc_real("m.nu_move_steps");
+  // The losses over the positions are the run's purpose: only m.pos_loss_switch = 0 leaves them
+  // out (the mean torque of the points alone).
+  multi.pos_loss_switch = calc_soft("m.pos_loss_switch", 1.0f) != 0.0f ? 1 : 0;
   read_move_range(polar);
   const std::string poc_name = read_poc_name();
 

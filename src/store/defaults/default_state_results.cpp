@@ -99,7 +99,8 @@ void init_multi_position_defaults() {
   m.exc_kind = 1;
   m.current_source = 3;
   m.move_start = 0.0f;
-  m.covered_range = 0.0f;
+  m.travel_result = 0.0f;
+  m.pos_loss_switch = 1;
   m.shape_phase = 0.0f;
   m.restart_word = 0;
   m.redraw_word = 0;

@@ -102,6 +102,13 @@ void save_dialog(bool editable, std::string& path, std::string_view text_extensi
 
 }  // namespace
 
+void show_output_file(std::string_view directory, std::string_view name) {
+  msk::open_mask("MFSAVFIL", kSaveDialogPlacement);
+  std::string shown_dir(directory), shown_name(name);
+  edit_dir_field(kFieldShow, "OUTDIR", shown_dir);
+  edit_name_field(kFieldShow, "FILNAM", shown_name);
+}
+
 void file_save_dialog2(std::string& name, std::string_view extension, int& status) {
   status = io::kOverwriteWrite;
   // Nobody to answer, a script that runs, or an input log written or played back (whose

@@ -36,4 +36,8 @@ void file_save_dialog(std::string& path, std::string_view text_extension,
                       std::string_view binary_extension, int kind, int form, int& open_mode,
                       int ask, int& status);
 
+// Mask MFSAVFIL showing the directory (OUTDIR) and the name (FILNAM) of a file a writer is
+// about to write, for display only: nothing is asked.
+void show_output_file(std::string_view directory, std::string_view name);
+
 }  // namespace quelm::ui

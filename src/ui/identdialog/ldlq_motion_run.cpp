@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/machine_param.h"
 #include "base/messages.h"
@@ -19,6 +20,7 @@
 #include "store/modelfile/model_file.h"
 #include "ui/cadmenus/ldlq_menu_values.h"
 #include "ui/identdialog/ident_force_path.h"
+#include "ui/stagemenus/field_calc_menu.h"
 #include "ui/stagemenus/multi_calc_pages.h"
 
 namespace quelm::ui {
@@ -39,6 +41,11 @@ calc::LdlqServices run_services() {
   services.ident.save_temp_new = store::save_wrkbuf_tmp_new;
   services.ident.save_model_file = [] { return store::save_wrkbuf(); };
   services.ident.protocol = protocol;
+  services.field_options = [] {
+    msk::open_mask("MFFIELDD", 0);
+    std::vector<int> menu;
+    field_calc_option(menu);
+  };
   return services;
 }
 

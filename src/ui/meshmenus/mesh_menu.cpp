@@ -240,13 +240,18 @@ void Menu::define_single() {
       c.mesh_order_setting = order;
     }
     const int order = c.mesh_order_setting == 2 ? 2 : 1;
-    int shape = 2;
-    model::input_num4(" Element type:", 2, order == 1 ? kLinearShapes : kSquareShapes, kListWidth,
-                      shape);
-    int kind = order == 1 ? shape : shape + 2;
+    // The shape is asked once the superelement is found, and only of a mapped one: a free
+    // outline is triangulated whatever the answer.
+    const auto ask_shape = [order] {
+      int shape = 2;
+      model::input_num4(" Element type:", 2, order == 1 ? kLinearShapes : kSquareShapes,
+                        kListWidth, shape);
+      return order == 1 ? shape : shape + 2;
+    };
+    int kind = order == 1 ? 2 : 4;
     int flag = 0, key = 0, result = 0;
     std::string text;
-    result = model::def_mesh_se_xy(x, y, order, flag, kind, 1, key, 2.0f, text).code;
+    result = model::def_mesh_se_xy(x, y, order, flag, kind, 1, key, 2.0f, text, ask_shape).code;
     if (result != 0) {
       write_mess_row(text.empty() ? std::string(" Closed loop of node-chains around of (+) not found !!")
                                   : text);

@@ -332,9 +332,13 @@ void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
     model::calc_windings_factors(s.io.file_units->result_unit);
     grf::view().graphics_on = kept;
   }
+  // The slots of the whole machine from those of the model and the poles typed: the runs of
+  // the simulation take their slot-pole periodicity and cogging period from them. A model
+  // without slots of its own keeps the count it has.
   if (mp.npols_gen > 0) {
     const int slots = 2 * mp.num_slots_gen * mp.num_pol_pair / mp.npols_gen;
-    mc.move_step_div = calc::calc_lcm_steps(slots, mp.num_pol_pair);
+    if (slots > 0) mp.tot_num_slot = slots;
+    mc.move_step_div = calc::calc_lcm_steps(mp.tot_num_slot, mp.num_pol_pair);
   }
   calc::set_run_speed(speed, f.linear == 0);
   f.speed = speed;

@@ -27,6 +27,7 @@
 #include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/menus.h"
+#include "ui/files/file_dialogs.h"
 #include "ui/files/init_file.h"
 #include "ui/select_colour.h"
 #include "ui/windings/sm_winding_menu.h"
@@ -283,7 +284,7 @@ class Menu {
     int choice = kFirstOutputChoice + prtfft_;
     msk::mskchoice("PRTFFT", msk::kEditInput, kChoices, kWidth, 0, choice, term, st);
     prtfft_ = std::clamp(choice - kFirstOutputChoice, 0, 1);
-    calc::fft_matrix(prtfft_, nsslot_, nlayer_);
+    calc::fft_matrix(prtfft_, nsslot_, nlayer_, show_output_file);
     reload();
   }
 

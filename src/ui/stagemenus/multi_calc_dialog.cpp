@@ -14,6 +14,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/losses/current_shape_input.h"
@@ -386,9 +387,10 @@ bool Dialog::pick_sources() {
         if (m.variation_mode == kTxtFile && !list_curve(kind)) return false;
         break;
       }
-      int answer = 1;
-      model::message_n(box, 3, answer);
-      if (answer == 3) break;
+      // OK picks again, Cancel ends the round without a region.
+      int answer = kAnswerOk;
+      choice_dialog(box, kChoiceOkCancel, answer);
+      if (answer == kAnswerCancel) break;
       have_point = point(x, y, key);
     }
     if (!have_point && !picked) {
@@ -500,9 +502,9 @@ bool Dialog::flux_regions() {
         ++flux_count;
         got = true;
       } else {
-        int answer = 1;
-        model::message_n(" No mesh found at pointer location", 3, answer);
-        if (answer == 3) stop = true;
+        int answer = kAnswerOk;
+        choice_dialog(" No mesh found at pointer location", kChoiceOkCancel, answer);
+        if (answer == kAnswerCancel) stop = true;
       }
     }
     if (stop) {
@@ -765,6 +767,8 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   d.started = true;
   const int graphics_after_entry = grf::view().graphics_on;
   model::calc_model_extents();
+  // A Ctrl-C typed before the dialogue does not end it: only one during its path input does.
+  set_break_flag(0);
 
   // Defaults.
   m.source_count = 0;
@@ -862,6 +866,8 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
     d.step_size_flag = 0;
 
   d.force_path();
+  // Ctrl-C while the force paths were entered: no run.
+  if (get_break_flag() != 0) return finish();
   if (!d.move_path()) return finish();
   msk::open_mask("MFFIELDD", 0);
   {

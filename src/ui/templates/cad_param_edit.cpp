@@ -45,6 +45,8 @@ bool one_of(const Name& name, std::initializer_list<std::string_view> names) {
 
 int nint(float x) { return static_cast<int>(std::lround(x)); }
 
+constexpr std::int32_t kMultiModeOverTime = 3;
+
 // A quotient whose divisor is 0 keeps the value it replaces; `divisor` (when named) is
 // reported on the message line.
 float ratio_or(float num, float den, float kept, std::string_view divisor = {}) {
@@ -319,6 +321,10 @@ void angles(const Name& name, model::TplPar& v, model::TplGpar& gpar, model::Tpl
 // Rule 11: the geometry templates and the calculations.
 void other(const Name& name, model::TplPar& v, model::TplGpar& gpar, model::TplIpar& ipar, int n) {
   edit_values(v, n, 15);
+  // The multi-position run over time (move action above 1) takes the period of a current
+  // file's function to the move period; every other macro leaves the run in its plain mode.
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.mp_mode = name == "mult_cal_fast" && v[0] > 1.0f ? kMultiModeOverTime : 0;
   MachineParam& m = *state().base.machine;
   if (name == "Gen_winding") {
     m.num_pol_pair = nint(v[1]);

@@ -169,6 +169,7 @@ struct Dialog {
     mt.script_name = blank_pad(state().io.model_file->model_name, 255);
     makro_dispatch(group, entry, par, gpar, ipar, ierr, mt);
   }
+  void back_to_menu();
   void correct_forced(std::string_view text);
   void update_file();
   void multi_switch();
@@ -228,6 +229,19 @@ void Dialog::multi_switch() {
   show();
 }
 
+// The end of LOCAL, of FILDAT with a file and of a make: the macro of the inductance matrix
+// leaves the dialog, the others show their mask and values again (the run may have put masks
+// of its own on the screen) and return to the menu.
+void Dialog::back_to_menu() {
+  if (name == "MFINDU") {
+    leave = true;
+    return;
+  }
+  load_mask();
+  texts();
+  show();
+}
+
 void Dialog::make(bool file) {
   if (!file) model::redraw_pictures();
   const calc::MakroAutoState& st = calc::makro_auto_state();
@@ -235,7 +249,6 @@ void Dialog::make(bool file) {
   dispatch();
   if (file) file_line();
   if (st.active == 1 && group >= 1 && group <= 3) update_file();
-  if (name == "MFINDU") leave = true;
   choice = file ? item_return() : choice;
 }
 
@@ -264,6 +277,7 @@ void Dialog::local() {
     answer = ask(kAnswerYes);
   }
   if (answer == kAnswerMake) make(false);
+  back_to_menu();
 }
 
 void Dialog::from_file() {
@@ -302,12 +316,11 @@ void Dialog::from_file() {
     answer = ask(kAnswerYes);
   }
   file_line();
-  if (answer == kAnswerMake) {
+  if (answer == kAnswerMake)
     make(true);
-    if (name == "MFINDU") leave = true;
-    return;
-  }
-  choice = item_return();
+  else
+    choice = item_return();
+  back_to_menu();
 }
 
 void Dialog::save_as() {

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/turbo/sm_run_steps.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_zoom.h"
 #include "io/files/file_dirs.h"
@@ -33,6 +34,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/stagemenus/field_calc_menu.h"
 #include "ui/turbo/sm_calc_menus.h"
 #include "ui/turbo/sm_curve_menus.h"
 #include "ui/turbo/sm_data_menus.h"
@@ -219,6 +221,16 @@ void close_temporary_work_file() {
 }  // namespace sm_menu_main
 
 
+SmRunScreen::SmRunScreen() {
+  state().calc.sm_display->field_options = [] {
+    std::vector<int> menu;
+    field_calc_option(menu);
+    msk::open_mask("MFFIELD", 0);
+  };
+}
+
+SmRunScreen::~SmRunScreen() { state().calc.sm_display->field_options = nullptr; }
+
 void sm_main_menu() {
   using namespace sm_menu_main;  // NOLINT(google-build-using-namespace)
   const bool script_model = qsl::qsl_state().script_model_flag != 0;
@@ -233,6 +245,7 @@ void sm_main_menu() {
   v.item = s.start_item;
   if (!script_model && msk::msk_answered()) {
     const bool opened = open_temporary_work_file();
+    const SmRunScreen screen;
     run(v);
     if (opened) close_temporary_work_file();
   }

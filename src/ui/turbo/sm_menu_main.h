@@ -9,6 +9,17 @@ namespace quelm::ui {
 // A run without a screen does the start-up only.
 void sm_main_menu();
 
+// The screen of the runs' field solutions while the menus are visited: before each solution the
+// field-calculation options on the static field mask, then the field mask for its passes. The
+// runs outside the visit show nothing.
+class SmRunScreen {
+ public:
+  SmRunScreen();
+  ~SmRunScreen();
+  SmRunScreen(const SmRunScreen&) = delete;
+  SmRunScreen& operator=(const SmRunScreen&) = delete;
+};
+
 // `sm_select_dat_file`: selected 0 when the choice was cancelled, else 1; kind 2 an existing
 // key file read without error, 1 a new key file written, 0 otherwise.
 void sm_select_dat_file(int& selected, int& kind);

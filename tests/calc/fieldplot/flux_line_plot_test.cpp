@@ -11,7 +11,7 @@
 #include <memory>
 #include <numbers>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_fixture.h"
 #include "calc/fieldplot/level_segments.h"

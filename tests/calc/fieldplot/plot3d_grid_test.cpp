@@ -15,6 +15,8 @@
 #include "calc/fieldplot/field_plot_state.h"
 #include "evals/grid_model.h"
 #include "io/files/file_units.h"
+#include "model/db/model_db.h"
+#include "model/materials/material_state.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::plot3d_grid_test {
@@ -65,6 +67,33 @@ TEST_F(Plot3dGrid, PointsOffTheMeshAreZeroAndPointsOnItCarryTheField) {
   get_3values(z(), 3, 3, 5.0f, 5.0f, 6.0f, 6.0f, 2, error, 0);
   EXPECT_EQ(error, 1);
   EXPECT_EQ(at(2, 2), 0.0f);
+}
+
+TEST_F(Plot3dGrid, CurrentDensityIsTheValueAtTheGridPoint) {
+  // An AC field with the imaginary potential 0.4 x in a conductor of 2e6 S/m at 10 rad/s: the
+  // eddy-current density's real part is sigma w Im(A) = 8e6 x A/m2, 8 x A/mm2, at each point.
+  control().problem_type = kProblemMagnetodynamic;
+  control().field_freq = 10.0f;
+  model::material_state().loss_freq_factor = 1.0f;
+  model::SeTable& se = model::db().se_table;
+  for (int k = 1; k <= se.hwm; ++k)
+    if (se.in_use(k)) se.conduc[static_cast<std::size_t>(k)] = 2.0e6f;
+  evals::test::set_potential([](double, double) { return 0.0; },
+                             [](double x, double) { return 0.4 * x; });
+  struct Case {
+    int quantity;
+    float per_x;  // the value over x, A/mm2 per m
+  };
+  const Case cases[] = {{12, 8.0f}, {11, 8.0f}, {13, 0.0f}};
+  for (const Case& c : cases) {
+    int error = -1;
+    get_3values(z(), 3, 3, 0.1f, 0.1f, 0.9f, 0.9f, c.quantity, error, 0);
+    ASSERT_EQ(error, 0);
+    for (int i = 1; i <= 3; ++i) {
+      const float x = 0.1f + 0.4f * static_cast<float>(i - 1);
+      EXPECT_NEAR(at(i, 2), c.per_x * x, 1e-3f) << c.quantity << " at x " << x;
+    }
+  }
 }
 
 TEST_F(Plot3dGrid, ProblemTypeZeroIsStaticEvenWithAStoredFrequencyAndKeepsIt) {

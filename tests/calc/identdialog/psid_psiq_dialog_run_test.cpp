@@ -53,12 +53,9 @@ TEST(IdentDialogSetUp, CurvesAttachedButNotReadAreReadForTheRuns) {
     dir.enter();
     control().coord_system = kCoordPolar;
     const std::string path = dir.file("M330.MC");
-    quelm::test::write_file(path, model::test::curve_fixture("M330.MC"));
-    int key = 0, status = -1;
-    float mu_r = 0.0f, br = 0.0f;
-    std::string name = path, message;
-    model::attach_mc_check(model::kExpectSoftIron, key, mu_r, br, name, status, message, 60);
-    ASSERT_EQ(status, 0) << message;
+    int key = 0;
+    std::string message;
+    ASSERT_EQ(model::test::attach_steel_curve(path, key, message), 0) << message;
     model::test::curve_region(key);  // the steel
     model::test::curve_region(0);    // the air
     // As the model file leaves it: the curve named, nothing read, the flag of a linear model.

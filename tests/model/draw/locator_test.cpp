@@ -199,6 +199,37 @@ TEST_F(Locator, TypedPolarCoordinatesGiveThePoint) {
   EXPECT_NEAR(r.phi, 1.5707963f, 1e-5f);
 }
 
+// A position typed after ',' stays in its panel: the next event of the series shows the panel
+// again (a redraw of the pictures may have covered it), once.
+TEST_F(Locator, TheTypedPositionIsShownAgainAtTheNextEvent) {
+  struct Case {
+    int coord_system;
+    const char* label;
+  } cases[] = {{kCoordCartesian, "X[mm]:"}, {kCoordPolar, "R[mm]:"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    control().coord_system = c.coord_system;
+    *state().grf.disp_panel = grf::DispPanelState{};
+    auto shown = [&] {
+      int n = 0;
+      for (const std::string& t : ev->texts) n += t == c.label ? 1 : 0;
+      return n;
+    };
+    ev->key(',', 0.3f, 0.3f);
+    ev->type("50\r90\r");
+    Result typed = locate(3);
+    ASSERT_EQ(typed.key, kLocComma);
+    const int before = shown();
+    EXPECT_GE(before, 1);
+    click(0.5f, 0.5f);
+    click(0.6f, 0.5f);
+    Result a = locate(3, typed.key);
+    Result b = locate(3, a.key);
+    EXPECT_EQ(b.key, kLocPicked);
+    EXPECT_EQ(shown(), before + 1);
+  }
+}
+
 TEST_F(Locator, TheCoordinateCorrectionOpensThePanelAfterAPick) {
   grf::view().draw_param.locator_word = 1;
   click(0.1f, 0.2f);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_roads.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"

@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 
 namespace quelm::model {
@@ -63,6 +64,32 @@ TEST(CuLossSheets, StoringTakesTheValuesAsTheyAreAndTruncatesTheWireCount) {
   exchange(2, shown, 0);
   EXPECT_FLOAT_EQ(shown[13], 2.0f);
   EXPECT_FLOAT_EQ(shown[0], 0.5f);  // repaired on the next load
+}
+
+// The sheets show and take the modulus of elasticity in kN/mm2; the material sets, and so the
+// mechanical input of set 1 that the regions take, keep it in N/m2.
+TEST(CuLossSheets, TheModulusIsShownInKiloNewtonPerSquareMillimetreAndKeptInPascal) {
+  struct Case {
+    int sheet;
+    float entered;  // kN/mm2
+  } cases[] = {{1, 100.0f}, {2, 117.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    reset_state();
+    TplPar par{};
+    exchange(c.sheet, par, 0);
+    EXPECT_FLOAT_EQ(par[6], 210.0f);  // the default steel
+    par[6] = c.entered;
+    exchange(c.sheet, par, 1);
+    const MechMaterialSets& mech = *state().model.mech_materials;
+    EXPECT_FLOAT_EQ(mech.emodul[static_cast<std::size_t>(c.sheet - 1)], c.entered * 1e9f);
+    TplPar back{};
+    exchange(c.sheet, back, 0);
+    EXPECT_FLOAT_EQ(back[6], c.entered);
+    if (c.sheet == 1) {
+      EXPECT_FLOAT_EQ(mech_material_input().e_modul, c.entered * 1e9f);
+    }
+  }
 }
 
 TEST(CuLossSheets, TheSlotInsulationCopyHoldsTheLastStoredSheet) {

@@ -101,7 +101,7 @@ TEST(FeLossSheets, ApplyingAndLoadingReturnsTheSixteenValues) {
     EXPECT_EQ(fe().basfreq[other], 50.0f);
     EXPECT_EQ(state().model.mc_key_curves->mck_fillf[static_cast<std::size_t>(sheet)], 1.3f);
     const MechMaterialSets& mech = *state().model.mech_materials;
-    EXPECT_EQ(mech.emodul[static_cast<std::size_t>(sheet + 1)], 206.0f);
+    EXPECT_FLOAT_EQ(mech.emodul[static_cast<std::size_t>(sheet + 1)], 2.06e11f);  // N/m2
     EXPECT_EQ(mech.dampfact[static_cast<std::size_t>(sheet + 1)], 0.02f);
     EXPECT_EQ(mech.emodul[static_cast<std::size_t>(other + 1)], 2.1e11f);
   }

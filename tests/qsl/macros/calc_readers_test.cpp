@@ -393,6 +393,22 @@ TEST_F(CalcReaders, TheCurrentShapeFileOfMultCalFast) {
   EXPECT_NE(state().model.templates->txt_file_name.find("currents.txt"), std::string::npos);
 }
 
+// The current controls that take a list file (2, and 5, the mode it stands for) look it up
+// as the driver reads it; the others do not ask for one.
+TEST_F(CalcReaders, TheListFileIsLookedUpForTheControlsOfTheDriversRule) {
+  struct Case {
+    const char* control;
+    bool looked_up;
+  };
+  for (const Case& c : {Case{"2", true}, Case{"5", true}, Case{"1", false}, Case{"3", false},
+                        Case{"6", false}}) {
+    SCOPED_TRACE(c.control);
+    const Result r = fast(std::string("m.cur_control = ") + c.control +
+                          " m.txtfilename = 'NOLIST'");
+    EXPECT_EQ(r.message == " txt- file not found", c.looked_up) << r.message;
+  }
+}
+
 TEST_F(CalcReaders, AMissingNamedFileIsReplacedByANewOneAndLogged) {
   const Result r = fast_cur("");
   ASSERT_EQ(r.error, "");

@@ -129,5 +129,29 @@ TEST_F(ComMotorSimPhysics, TheLossesListedAreThoseOfTheRun) {
   EXPECT_EQ(state().calc.multi_ctrl->eval_force, 1);
 }
 
+// The conductor losses of the load steps are those of the coil current I in every coil, and the
+// armature resistance listed with them is the one between the brushes: 2a = 2 circuits of three
+// coils in series, P / (2a I)^2 = 3 R / 2 with R the resistance of a coil, not P / (6 (2a I)^2)
+// as for six phases. R by hand: 20 turns in each of two 30-degree belts of 25..29 mm, 140 % of
+// the 100 mm stack, 5.6e7 S/m at 20 degrees C, fill factor 0.45 (the copper defaults).
+TEST_F(ComMotorSimPhysics, TheArmatureResistanceIsThatBetweenTheBrushes) {
+  ASSERT_EQ(run(pm_commutator_machine("3", kFullGapRadii)), "") << log();
+  std::string with_losses = kComMotorSimRun;
+  with_losses.replace(with_losses.find("m.calc_fe_loss = 0"), 18, "m.calc_fe_loss = 1");
+  ASSERT_EQ(run(with_losses), "") << log();
+  ASSERT_GE(std::stoi(eval("st_cm")), 0) << log();
+  const double belt = kPiDouble / 12.0 * (29.0 * 29.0 - 25.0 * 25.0) * 1e-6;  // m^2
+  const double coil = 2.0 * 20.0 * 20.0 * 0.1 * 1.4 / (5.6e7 * 0.45 * belt);  // Ohm
+  const calc::MoveLossResults& m = calc::loss_state().move;
+  // The last of the three standard steps: the armature current 2.5 x 2a I = 12.5 A.
+  ASSERT_EQ(m.points.size(), 1u);
+  const calc::MoveLossPoint& p = m.points.front();
+  EXPECT_FLOAT_EQ(p.current, 12.5f);
+  const double i_coil = p.current / 2.0;
+  EXPECT_NEAR(p.cu_rotor, 6.0 * i_coil * i_coil * coil, 0.01 * p.cu_rotor);
+  EXPECT_NEAR(m.res_rotor, 1.5 * coil, 0.01 * coil);
+  EXPECT_FLOAT_EQ(m.printed_res_rotor, m.res_rotor);
+}
+
 }  // namespace com_motor_sim_physics_test
 }  // namespace quelm::qsl::test

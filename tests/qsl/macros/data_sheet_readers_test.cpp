@@ -9,6 +9,8 @@
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/mech_model_data.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
 #include "qsl/macros/pre_models_fixture.h"
@@ -118,6 +120,34 @@ TEST_F(DataSheets, TheLastConductorSetGivesTheTemperatureInUse) {
   EXPECT_EQ(cu.contemp[2], 120.0f);
   EXPECT_EQ(cu.temp_in_use, 120.0f);
   EXPECT_EQ(cu.conductor_words[1], 4);
+}
+
+// The sheets take the modulus of elasticity in kN/mm2 and keep it in N/m2, as the mechanical
+// input (material class 1) and the analysis use it.
+TEST_F(DataSheets, TheModulusOfASheetIsKeptInPascal) {
+  const std::string conductor =
+      "m.cufilfact = 0.4 m.culength = 120 m.cuconduct = 56e6 m.numlayers = 1 m.conheight = 0 "
+      "m.contemp = 20 m.poison = 0.3 m.dampfact = 0 m.thcond = 300 m.thcap = 400 "
+      "m.slot_indul = 0 m.dia_wire = 0.5 m.num_wire = 3 ";
+  const std::string iron =
+      "m.basfreq = 50 m.basind = 1.5 m.ch = 4 m.cw = 2 m.hyscoef = 1 m.edycoef = 2 "
+      "m.indcoef = 2 m.ffactor = 1 m.spweight = 7.6 m.fillfact = 0.95 m.spfeweight = 7.6 "
+      "m.fefilfact = 0.95 m.poison = 0.3 m.dampfact = 0 m.thcond = 30 m.thcap = 480 ";
+  struct Case {
+    const char* sheet;
+    std::string values;
+    float modulus;  // kN/mm2
+    std::size_t set;
+  } cases[] = {{"CU-Losses-1", conductor, 200.0f, 0},
+               {"CU-Losses-2", conductor, 117.0f, 1},
+               {"FE-Losses-2", iron, 185.0f, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    ASSERT_EQ(run(c.values + "m.emodul = " + std::to_string(c.modulus)), "");
+    ASSERT_EQ(pre_models(c.sheet), "");
+    EXPECT_FLOAT_EQ(state().model.mech_materials->emodul[c.set], c.modulus * 1e9f);
+  }
+  EXPECT_FLOAT_EQ(model::mech_material_input().e_modul, 2.0e11f);
 }
 
 }  // namespace data_sheet_readers_test

@@ -26,6 +26,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_run_entries.h"
@@ -288,10 +289,11 @@ TEST_F(FastFrame, TheDriverSettlesItsParameters) {
   }
   {
     Call c = period_call();
-    c.par[12] = 2.0f;  // current list: refused
+    c.par[12] = 2.0f;  // a current list, but no list file named: refused
+    state().model.templates->txt_file_name.clear();
     drive(c);
     EXPECT_EQ(c.status, 1);
-    EXPECT_EQ(std::string(trimmed(c.message)), "Current Control not yet implemented");
+    EXPECT_EQ(std::string(trimmed(c.message)), " file not found");
   }
 }
 

@@ -212,7 +212,8 @@ TEST_F(MachineByName, ConstantCurrentsACurrentListAndTheTorqueCalculation) {
   quelm::test::write_file(file("M330.MC"),
                           quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
   build_machine("M330");
-  quelm::test::write_file(file("currents.txt"), "1 2 3\n");
+  quelm::test::write_file(file("currents.txt"),
+                          "currents of winding 1\nposition current\n0 10\n15 10\n30 10\n");
   const std::string common =
       "m.move_action = 0 m.nu_skew_steps = 0 m.skew_angle = 0 m.nu_force_pat = 0 "
       "m.current = 10 m.angl_i_up = 0 m.num_par_wdgs = 1 m.nu_move_steps = 3 "
@@ -231,7 +232,7 @@ TEST_F(MachineByName, ConstantCurrentsACurrentListAndTheTorqueCalculation) {
       {"constant currents", lua_mult_cal_fast_input, "mult_cal_fast",
        "m.cur_control = 6 m.pocfilename = nil", 0, ""},
       {"a current list", lua_mult_cal_fast_input, "mult_cal_fast",
-       "m.cur_control = 2 m.txtfilename = 'currents.txt'", 1, "Current Control not yet implemented"},
+       "m.cur_control = 2 m.txtfilename = 'currents.txt'", 0, ""},
       {"torque", lua_torq_calc_input, "torq_calc", "", 0, ""},
   };
   for (const Case& c : cases) {

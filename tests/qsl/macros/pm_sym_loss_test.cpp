@@ -20,6 +20,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "io/units/lun_pool.h"
@@ -399,6 +400,44 @@ TEST_F(PmSymLoss, CoilLossesAndIronLossesOverTheOperatingPoints) {
       EXPECT_EQ(results[3], 0.0f);
     }
   }
+}
+
+// m.pos_loss_switch 0 keeps no loss positions after the pass over the positions: the model
+// keeps no flux-density series, and the iron losses of the point are those of the field it
+// stands in alone (the loss formula at each element's flux density, as after a single solve),
+// not those of the harmonics over the positions, and no magnet losses; its torque is that of the run with the switch
+// on. Either way the travel of the pass, the 180 degrees of m.range_phi, is
+// get_sim_data("travel_result").
+TEST_F(PmSymLoss, ThePositionLossSwitchDecidesWhetherThePositionsGiveTheIronLosses) {
+  build_motor();
+  quelm::test::write_file(file("points.NTBI"), ntbi({{{1000, 0, 10}}}));
+  struct Case {
+    int loss_switch;
+    bool positions_kept;
+  };
+  const Case cases[] = {{1, true}, {0, false}};
+  std::vector<float> torques, iron;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loss_switch);
+    ASSERT_EQ(run(loss_variables(7) + " m.pos_loss_switch = " + std::to_string(c.loss_switch)),
+              "");
+    const Outcome o = run_loss();
+    ASSERT_GE(o.result, 0) << o.message << log();
+    const calc::OpTables& op = calc::multiloss_state().op;
+    ASSERT_EQ(op.op_count, 1);
+    EXPECT_EQ(eval("get_sim_data('pos_loss_switch')"), std::to_string(c.loss_switch));
+    EXPECT_NEAR(std::stod(eval("get_sim_data('travel_result')")), 180.0, 1e-3);
+    EXPECT_EQ(state().calc.loss_lists->loss_pos_count > 0, c.positions_kept);
+    EXPECT_GT(op.op_fe_loss_s1[0], 0.0f);
+    if (!c.positions_kept) {
+      EXPECT_EQ(op.op_magnet_loss[0], 0.0f);
+    }
+    torques.push_back(op.op_torque[0]);
+    iron.push_back(op.op_fe_loss_s1[0]);
+  }
+  ASSERT_GT(std::fabs(torques[0]), 0.1f);
+  EXPECT_NEAR(torques[1], torques[0], 1e-4f * std::fabs(torques[0]));
+  EXPECT_GT(std::fabs(iron[1] - iron[0]), 0.01f * iron[0]) << iron[0] << " " << iron[1];
 }
 
 // The region losses from the modelled sector to the whole machine.

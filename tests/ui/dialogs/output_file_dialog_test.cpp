@@ -69,6 +69,21 @@ TEST_F(OutputFileDialog, ANameWithBlanksGivesUnderscoresInThePathOnly) {
   EXPECT_TRUE(term->input.empty());
 }
 
+// The display of a file about to be written shows its directory and name and takes no key.
+TEST_F(OutputFileDialog, TheDisplayShowsDirectoryAndNameAndAsksNothing) {
+  screen();
+  term->type("x");
+  show_output_file("./", "motor");
+  std::string name;
+  int placement = 0;
+  msk::get_mask_on_screen(name, placement);
+  EXPECT_EQ(name, "MFSAVFIL");
+  EXPECT_NE(term->output.find("OUTPUT"), std::string::npos);
+  EXPECT_NE(term->output.find("./"), std::string::npos);
+  EXPECT_NE(term->output.find("motor"), std::string::npos);
+  EXPECT_EQ(term->input.size(), 1u) << "the key is left for the caller";
+}
+
 TEST_F(OutputFileDialog, TheFormIsChosenOnlyWhenTheCallerLeavesItOpen) {
   screen();
   // Form 0 starts at " Binary   "; a blank steps to " ASCII    ".

@@ -178,6 +178,28 @@ TEST_F(WindowParam, TheFluxLineBoxKeepsTheWidthChosen) {
   EXPECT_EQ(f.num_flines, 4);
 }
 
+// A static field draws the real part: a plot type left by an eddy-current or thermal model
+// worked on before (the imaginary part, all zero here) changes neither the range nor the lines.
+TEST_F(WindowParam, AStaticFieldDrawsTheRealPartWhateverTypeWasLeft) {
+  for (const auto& [pos, key] : grid.nodes)
+    model::db().nod_table.vp_re[static_cast<std::size_t>(key)] = static_cast<float>(pos.first) / 4.0f;
+  struct Case {
+    const char* name;
+    int type_left;
+  } cases[] = {{"real", 3}, {"imaginary", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grf::FluxLineParam& f = *state().grf.flux_lines;
+    f.num_flines = 9;
+    f.infplt = c.type_left;
+    test::StageLog log("MFPARA");
+    log.integer("NUMLN", 9).real("DIFFR", 0.25).integer("FLWIDE", 1).integer("FLFORM", 4).integer("COL", 2);
+    run(log, -1);
+    EXPECT_EQ(f.num_flines, 4);
+    EXPECT_EQ(f.infplt, 3);
+  }
+}
+
 // A new number of lines gives a new step: the step's field shows it while it waits, since
 // Return there stores it (the terminal ends at that wait).
 TEST_F(WindowParam, TheStepFieldShowsTheStepThatReturnStores) {

@@ -25,6 +25,8 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/identdialog/ident_currents.h"
+#include "calc/ldlq/calc_ldlq.h"
+#include "calc/ldlq/calc_ldlq_grid.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -32,6 +34,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "msk/mask_front.h"
 #include "model/templates/cad_param_table.h"
 #include "base/text_helpers.h"
 #include "support/test_support.h"
@@ -317,6 +320,38 @@ TEST_F(LdLqIdentDialog, ANewRunStartsFromClearedResults) {
     EXPECT_FLOAT_EQ(res.characteristic[0][3], 2.0f);
     EXPECT_FLOAT_EQ(ig.psi_ranges[2], -30.0f);
   }
+}
+
+// The identification puts the field-calculation options on the screen before its field runs:
+// the static field mask with the solver parameters of the run.
+TEST_F(LdLqIdentDialog, TheFieldOptionsAreOnTheScreenWhenTheFieldRunsStart) {
+  std::vector<std::string> masks;
+  const auto record = [&masks] {
+    std::string name;
+    int placement = 0;
+    msk::get_mask_on_screen(name, placement);
+    masks.push_back(name);
+  };
+  hooks.identify = [&](calc::LdlqRun& run, const calc::LdlqServices& services) {
+    ++seen.runs;
+    calc::LdlqServices s = services;
+    s.noload_run = [&](calc::MultiRunArgs& args) {
+      record();
+      args.status = 1;
+    };
+    s.grid_run = [&](calc::LdlqGridArgs& args) {
+      record();
+      args.status = 1;
+    };
+    calc::calc_ldlq(run, s);
+  };
+  dialogs->answers = {2, 2, 1, 1};
+  test::StageLog log("MFPM_ROT");
+  pass(log, values(), 1500.0);
+  run_dialog(log);
+  ASSERT_EQ(seen.runs, 1);
+  ASSERT_FALSE(masks.empty()) << "a field run";
+  for (const std::string& m : masks) EXPECT_EQ(m, "MFFIELDD");
 }
 
 // A period of 89 degrees at 4 pole pairs lies within 355 / p .. 365 / p: kept, no message.

@@ -351,6 +351,40 @@ TEST_F(PmMotorSim, TheMotorDataSkewPolesAndPeriod) {
   }
 }
 
+// The slots of the whole machine follow from the slots of the model and the poles of the motor
+// data (2 x slots x pole pairs / poles simulated), and the slot-pole periodicity of the runs
+// from them; a model without slots of its own keeps its count.
+TEST_F(PmMotorSim, TheMotorDataGiveTheSlotsOfTheWholeMachine) {
+  three_windings();
+  struct Case {
+    int model_slots;
+    float pairs, poles;
+    int slots, periodicity;
+  } cases[] = {
+      {3, 2, 1, 12, 12},  // one pole of a 12-slot 4-pole machine
+      {9, 3, 2, 27, 54},  // two poles of 27 slots, 6 poles: lcm(27, 6)
+      {0, 2, 1, 36, 36},  // no slots of its own: its 36 stay
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slots);
+    MachineParam& mp = *state().base.machine;
+    mp.num_slots_gen = c.model_slots;
+    mp.tot_num_slot = 36;
+    MotorData d;
+    d.pairs = c.pairs;
+    d.poles = c.poles;
+    test::StageLog log("MFPM_ROT");
+    motor_data_log(log, d, false);
+    log.play(dir, "data.MLO");
+    mp.move_period = 360.0f / c.pairs;
+    PmSimFlags f;
+    pm_sim_motor_data(f, std::string(80, ' '));
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(mp.tot_num_slot, c.slots);
+    EXPECT_EQ(state().calc.multi_ctrl->move_step_div, c.periodicity);
+  }
+}
+
 // The excitation winding of an excited machine: a point beside every winding says so and the
 // mask passes again, where the winding is pointed at once more; the end key ends the choice.
 TEST_F(PmMotorSim, AMissedExcitationWindingIsPointedAtAgain) {

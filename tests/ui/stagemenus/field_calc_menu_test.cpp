@@ -61,12 +61,9 @@ class FieldCalcMenu : public quelm::test::MaskScreen {
   // A region of the steel curve, its file read.
   void steel_region() {
     const std::string path = dir.file("M330.MC");
-    quelm::test::write_file(path, model::test::curve_fixture("M330.MC"));
-    int key = 0, status = -1;
-    float mu_r = 0.0f, br = 0.0f;
-    std::string name = path, message;
-    model::attach_mc_check(model::kExpectSoftIron, key, mu_r, br, name, status, message, 60);
-    ASSERT_EQ(status, 0) << message;
+    int key = 0;
+    std::string message;
+    ASSERT_EQ(model::test::attach_steel_curve(path, key, message), 0) << message;
     model::test::curve_region(key);
   }
   static std::string cells(int row, int col, int width) {

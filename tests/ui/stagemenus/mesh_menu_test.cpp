@@ -144,6 +144,42 @@ TEST_F(MeshMenu, SingleSuperelementMeshedWithTheElementsAskedAndDeleted) {
   }
 }
 
+// The element shape is asked only of an outline that takes a choice: a free outline (a
+// triangle of chains beside the square) is triangulated without the question, and a point in
+// no closed loop ends the item before it.
+TEST_F(MeshMenu, TheElementTypeIsAskedOnlyOfAMappedOutline) {
+  const int a = model::test::add_node(0.03f, 0.0f), b = model::test::add_node(0.05f, 0.0f),
+            t = model::test::add_node(0.04f, 0.02f);
+  model::test::add_chain(a, b);
+  model::test::add_chain(b, t);
+  model::test::add_chain(t, a);
+  save_model();
+  struct Case {
+    const char* name;
+    float x, y;
+    bool meshed;
+  } cases[] = {{"free outline", 0.04f, 0.005f, true}, {"no closed loop", 0.04f, 0.05f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::StageLog define("MFSUPEL");
+    define.menu(kMsDefmsh).pick(c.x, c.y).integer("NUM_2", 1);  // linear, no shape asked
+    if (c.meshed) define.stop();
+    define.menu(kMsExit);
+    run(define);
+    EXPECT_EQ(model::get_numel() > 0, c.meshed);
+    for (int i = 0; i < model::get_numel(); ++i) {
+      int k = 0, type = 0, se = 0;
+      float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
+      model::read_ele_sign(i == 0 ? model::kFirstRecord : model::kNextRecord, k, type, se, r1, r2,
+                           m1, m2);
+      EXPECT_EQ(type, 1) << "linear triangles";
+    }
+    test::StageLog clear("MFSUPEL");
+    clear.menu(kMsDlmesh).menu(kMsExit);
+    run(clear);
+  }
+}
+
 TEST_F(MeshMenu, UndoAfterThreeChangesGoesBackBeforeTheFirst) {
   test::StageLog log("MFSUPEL");
   log.menu(kMsDefaut).integer("NUM_2", 1).menu(kMsDlmesh).menu(kMsDefaut).integer("NUM_2", 1);

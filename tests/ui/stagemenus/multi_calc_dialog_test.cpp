@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -18,8 +19,10 @@
 
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "calc/eval/eval_state.h"
 #include "calc/losses/curve_list_file.h"
 #include "calc/multi/multi_ctrl.h"
@@ -43,8 +46,10 @@
 #include "model/windings/wdg_at_point.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
+#include "msk/input_log.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
+#include "msk/terminal_services.h"
 #include "stage_menu_log.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
@@ -60,6 +65,12 @@ class KeptScreenMessages : public msk::ScreenMessages {
   explicit KeptScreenMessages(std::vector<std::string>& texts) : texts_(texts) {}
   // Kept, not waited for on the message line.
   void write_mess(std::string_view text) override { texts_.emplace_back(text); }
+  // The user presses Ctrl-C when this text is put on a row of the mask screen (none: never).
+  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
+    msk::ScreenMessages::write_mess_at(row, column, attribute, text);
+    if (!ctrl_c_at.empty() && text == ctrl_c_at) std::raise(SIGINT);
+  }
+  std::string ctrl_c_at;
   // The result file takes the proposed name and no comment.
   void ask_output_file(std::string&, std::string_view, int& status) override { status = 0; }
   void ask_text_line(std::string&) override {}
@@ -308,13 +319,14 @@ TEST_F(MultiCalcDialog, ForceDensityFilesAreCountedBeforeTheyAreOpened) {
 
 // The same dialogue without force densities hands the run to the multi-position calculation,
 // whose refusal of a model without a moving iron part comes back as the outcome.
-TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
+// The magnet square without iron and the dialogue of a run over 3 positions with a polyline
+// force path of two points, no movie, no force density, the rotor put back.
+void magnet_square_run(test::StageLog& log) {
   const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
   magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 0.0f, 0, 1.0f, 0.0f}},
                             [](double x, double y) {
                               return std::abs(x) < 0.01 && std::abs(y) < 0.01 ? 1 : 0;
                             });
-  test::StageLog log("MFMULTI");
   log.integer("ACTION", 2).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
   log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
   log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
@@ -326,6 +338,11 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   log.pick(-0.02, 0.025).pick(0.02, 0.025).stop();
   log.question("YN", 1).question("YN", 1);  // no movie, no force density
   log.question("YN", 2);                    // reset
+}
+
+TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
+  test::StageLog log("MFMULTI");
+  magnet_square_run(log);
   log.play(dir, "run.MLO");
   const MultiCalcOutcome out = run_checked();
   EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
@@ -335,16 +352,50 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   EXPECT_EQ(mc().reset_to_start, 1);
 }
 
-// The pole pitch of the four-pole magnet machine of the air-gap fixture (slotted stator, the
-// windings with their own currents), solved by the program at the rotor angles 0, 10 .. 60
-// degrees: the dialogue replayed on it turns the rotor from X1 = 0 to X2 = 60 degrees in 7
-// positions, and the torque of each position on the typed circle in the outer gap ring is that
-// of the single solve at the same angle (on the arc of the pole pitch, times the four poles of
-// the machine) within 0.5 % of the largest.
-TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSolves) {
-  std::vector<double> single;
-  ASSERT_NO_FATAL_FAILURE(solved_pitch(60, single));
-  test::StageLog log("MFMULTIS");
+// Ctrl-C: one left from before the dialogue is forgotten at its entry, and the run goes on to
+// the calculation; one while the force path is entered ends the dialogue there, without a run
+// and without the questions after the paths, with what it changed put back.
+TEST_F(MultiCalcDialog, CtrlCDuringThePathInputEndsWithoutARun) {
+  struct Case {
+    const char* what;
+    bool earlier;         // the flag raised before the dialogue
+    const char* ctrl_c_at;  // the row text at which Ctrl-C is pressed, "" never
+    MultiCalcEnd end;
+    bool all_read;
+  };
+  const Case cases[] = {
+      {"before the dialogue", true, "", MultiCalcEnd::kRefused, true},
+      {"during the path input", false,
+       "Define path for force/torque calc. with pointer in air gap", MultiCalcEnd::kNoRun, false},
+  };
+  auto& screen = dynamic_cast<KeptScreenMessages&>(*state().base.messages);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const msk::SignalHandler before = msk::msk_set_sigint([] { set_break_flag(1); });
+    test::StageLog log("MFMULTI");
+    magnet_square_run(log);
+    log.play(dir, "ctrlc.MLO");
+    set_break_flag(c.earlier ? 1 : 0);
+    screen.ctrl_c_at = c.ctrl_c_at;
+    testing::internal::CaptureStderr();
+    const MultiCalcOutcome out = run_checked();
+    testing::internal::GetCapturedStderr();
+    screen.ctrl_c_at.clear();
+    std::signal(SIGINT, before);
+    EXPECT_EQ(out.end, c.end);
+    EXPECT_EQ(log.all_read(), c.all_read) << state().msk.masks->log_line_count;
+    if (c.end == MultiCalcEnd::kNoRun) {
+      EXPECT_TRUE(out.message.empty()) << out.message;
+      EXPECT_EQ(out.status, 0);
+    }
+    msk::mskclose_rlog();
+  }
+}
+
+// The dialogue of the rotation of the pole pitch from X1 = 0 to X2 = 60 degrees in 7 positions,
+// the magnets the source, the torque on the circle of 28.75 mm, no movie, no force density, and
+// `reset` the answer to " Reset to initial position ( Yes/No )".
+void pitch_rotation_log(test::StageLog& log, int reset) {
   log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
   log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
   log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
@@ -358,7 +409,20 @@ TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSol
   log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
   log.question("YN", 1);                        // no second air gap
   log.question("YN", 1).question("YN", 1);      // no movie, no force density
-  log.question("YN", 2);                        // reset
+  log.question("YN", reset);
+}
+
+// The pole pitch of the four-pole magnet machine of the air-gap fixture (slotted stator, the
+// windings with their own currents), solved by the program at the rotor angles 0, 10 .. 60
+// degrees: the dialogue replayed on it turns the rotor from X1 = 0 to X2 = 60 degrees in 7
+// positions, and the torque of each position on the typed circle in the outer gap ring is that
+// of the single solve at the same angle (on the arc of the pole pitch, times the four poles of
+// the machine) within 0.5 % of the largest.
+TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSolves) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(60, single));
+  test::StageLog log("MFMULTIS");
+  pitch_rotation_log(log, 2);
   log.play(dir, "pitch.MLO");
   const MultiCalcOutcome out = run_checked();
   EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
@@ -429,6 +493,104 @@ void pitch_variation_page(test::StageLog& log, int varmod) {
   log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
   log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
   log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+}
+
+// The answer to " Reset to initial position ( Yes/No )" after the rotation of the pole pitch
+// from 0 to 60 degrees: Yes puts the rotor back at its start, No leaves it turned by the 60
+// degrees of the last position, its field solved there. The nodes inside the rotor keep their
+// keys and radius and turn with it; the node potentials of the model in place are those of a
+// solved field.
+TEST_F(MultiCalcDialog, TheResetAnswerDecidesWhereTheRotorStandsAfterTheRun) {
+  struct Case {
+    int answer;
+    double turned_degrees;
+  };
+  const Case cases[] = {{2, 0.0}, {1, 60.0}};
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const std::unique_ptr<model::ModelDb> at_start = model::db().clone();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    model::db().assign(*at_start);
+    test::StageLog log("MFMULTIS");
+    pitch_rotation_log(log, c.answer);
+    log.play(dir, "reset.MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+    ASSERT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+    ASSERT_EQ(mc().num_move_pos, 7);
+    const model::NodTable& before = at_start->nod_table;
+    const model::NodTable& after = model::db().nod_table;
+    int rotor_nodes = 0;
+    double largest_potential = 0.0;
+    for (int k = 1; k <= std::min(before.hwm, after.hwm); ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      const double r = std::hypot(before.x[u], before.y[u]);
+      if (r < 0.005 || r > 0.02) continue;
+      ++rotor_nodes;
+      EXPECT_NEAR(std::hypot(after.x[u], after.y[u]), r, 1e-6) << "node " << k;
+      const double turned = (std::atan2(after.y[u], after.x[u]) -
+                             std::atan2(before.y[u], before.x[u])) * 180.0 / 3.141592653589793;
+      EXPECT_NEAR(std::remainder(turned, 360.0), c.turned_degrees, 1e-3) << "node " << k;
+      largest_potential = std::max(largest_potential, std::fabs(double{after.vp_re[u]}));
+    }
+    EXPECT_GT(rotor_nodes, 10);
+    EXPECT_GT(largest_potential, 1e-5);
+  }
+}
+
+// A source pick that finds no winding asks " No winding found at pointer location" with the
+// buttons OK and Cancel: OK takes the next point (here winding A), Cancel ends the round
+// without a region and asks for the next one.
+TEST_F(MultiCalcDialog, APickWithoutAWindingOffersOkOrCancel) {
+  // The question of the missed pick, answered here; the others come from the log.
+  class MissAnswered : public KeptScreenMessages {
+   public:
+    MissAnswered(std::vector<std::string>& texts, int answer, std::vector<int>& sets)
+        : KeptScreenMessages(texts), answer_(answer), sets_(sets) {}
+    void choice_dialog(std::string_view question, int set, int& answer) override {
+      if (question != " No winding found at pointer location") {
+        KeptScreenMessages::choice_dialog(question, set, answer);
+        return;
+      }
+      sets_.push_back(set);
+      answer = answer_;
+    }
+
+   private:
+    int answer_;
+    std::vector<int>& sets_;
+  };
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double gap_x = 0.02875 * std::cos(0.2618), gap_y = 0.02875 * std::sin(0.2618);
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  struct Case {
+    const char* name;
+    int answer;
+    int sources;
+  } cases[] = {{"OK", kAnswerOk, 1}, {"Cancel", kAnswerCancel, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> sets;
+    state().base.messages = std::make_unique<MissAnswered>(messages, c.answer, sets);
+    test::StageLog log("MFMULTIS");
+    pitch_variation_page(log, 1);
+    log.integer("NUM_2", 1);  // source: a winding
+    log.pick(gap_x, gap_y);   // the air gap: no winding
+    if (c.answer == kAnswerOk) log.pick(a_x, a_y).real("CURFAC", 10.0);
+    log.question("YN", 1);  // no next region
+    log.question("YN", 1);  // no calculation
+    log.play(dir, std::string("miss_") + c.name + ".MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of "
+                                << log.lines.size();
+    EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+    EXPECT_EQ(sets, std::vector<int>{kChoiceOkCancel});
+    EXPECT_EQ(mc().source_count, 0) << "the dialogue ended without a calculation";
+    EXPECT_EQ(state().calc.multi_wdg->keys[0], c.sources == 1 ? 1 : 0);
+    state().calc.multi_wdg->keys[0] = 0;
+  }
 }
 
 // A file chosen on the file selection: SELFIL, the folder of the test kept as input and output

@@ -10,6 +10,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/multi/multi_ctrl.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
@@ -132,6 +133,33 @@ TEST_F(ParamEditor, TheLengthTypedOnAPmSheetStaysForTheNextPass) {
     EXPECT_FLOAT_EQ(par[3], 0.25f) << name;
     EXPECT_FLOAT_EQ(par[10], 100.0f) << name;
     EXPECT_FLOAT_EQ(par[0], 115.0f) << name;
+  }
+}
+
+// The multi-position calculation over time (move action above 1) puts the run into the mode in
+// which a current file's function is stretched to the move period; any other pass of the
+// calculation macros puts it back.
+TEST_F(ParamEditor, TheMoveActionOfTheMultiplePositionRunSetsItsMode) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    float action;  // VAL_1
+    int mode;
+  } cases[] = {{"mult_cal_fast", "MFCAD_MU", 2.0f, 3},
+               {"mult_cal_fast", "MFCAD_MU", 1.0f, 0},
+               {"mult_cal_f_cur", "MFCAD_MU", 2.0f, 0},
+               {"cogg_calc", "MFCAD_LM", 0.0f, 0}};
+  for (const Case& c : cases) {
+    control().coord_system = kCoordCartesian;
+    state().calc.multi_ctrl->mp_mode = 7;
+    par.fill(0.0f);
+    par[0] = c.action;
+    test::StageLog log(c.mask);
+    form_end(log).integer("TOTNUT", 10);
+    if (std::string(c.mask) == "MFCAD_MU") log.real("SPEED", 50);
+    log.real("totang", 0.02).real("starta", 0);
+    edit(c.name, log);
+    EXPECT_EQ(state().calc.multi_ctrl->mp_mode, c.mode) << c.name << " " << c.action;
   }
 }
 

@@ -20,8 +20,10 @@ namespace quelm::model::front {
 
 namespace {
 
-// The shortest new edges of an apex in a region, as a share of the edge it stands on.
+// The shortest new edges of an apex in a region, as a share of the edge it stands on, and the
+// length over the size up to which an edge is taken at the size and stands an equilateral apex.
 constexpr double kApexShortest = 0.85;
+constexpr double kApexAtSize = 1.06;
 
 // The least distance of a new inner node from the other front nodes, as a share of the
 // shorter of its new front edges.
@@ -848,10 +850,14 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
     u = std::max({before, w, after, f.sizes.longest()});
     const double towards = (front_edge_dir(f, a) - 60.0) * kDegToRad;
     m = h = f.sizes.at(pa.x + w * std::cos(towards), pa.y + w * std::sin(towards));
-    // An edge longer than that size gets a flatter apex, its new edges down to kApexShortest of
-    // it, so that a layer of elements drawn out by the ear cuts comes back to the size; an edge
-    // much shorter than the size is coarsened at its sharper end (the bisector placement below).
-    side = std::clamp(m, kApexShortest * w, w);
+    // An edge clearly longer than that size gets a flatter apex, its new edges down to
+    // kApexShortest of it, so that a layer of elements drawn out by the ear cuts comes back to
+    // the size; an edge much shorter than the size is coarsened at its sharper end (the bisector
+    // placement below). An edge within kApexAtSize of the size is at it: the size is a mean over
+    // the border's edges and moves by a few per cent from one element to the next, and flattening
+    // such an edge only lays a layer lower than its neighbours, which across an air gap of a few
+    // layers bends the even rows the gap's field is integrated on.
+    side = w < kApexAtSize * m ? w : std::clamp(m, kApexShortest * w, w);
   }
   if (!(w < size_factor * m)) return 0;
 

@@ -23,7 +23,7 @@ namespace {
 // The shortest new edges of an apex in a region, as a share of the edge it stands on, and the
 // length over the size up to which an edge is taken at the size and stands an equilateral apex.
 constexpr double kApexShortest = 0.85;
-constexpr double kApexAtSize = 1.06;
+constexpr double kApexAtSize = 1.01;
 
 // The least distance of a new inner node from the other front nodes, as a share of the
 // shorter of its new front edges.
@@ -854,9 +854,9 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
     // kApexShortest of it, so that a layer of elements drawn out by the ear cuts comes back to
     // the size; an edge much shorter than the size is coarsened at its sharper end (the bisector
     // placement below). An edge within kApexAtSize of the size is at it: the size is a mean over
-    // the border's edges and moves by a few per cent from one element to the next, and flattening
-    // such an edge only lays a layer lower than its neighbours, which across an air gap of a few
-    // layers bends the even rows the gap's field is integrated on.
+    // the border's edges, not a length to the last per cent, and an apex a hair flatter than
+    // equilateral over such an edge mends no drawn-out layer; it only moves the node off the
+    // even rows of a region of one border size, an air gap above all.
     side = w < kApexAtSize * m ? w : std::clamp(m, kApexShortest * w, w);
   }
   if (!(w < size_factor * m)) return 0;

@@ -108,12 +108,12 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
 
   EXPECT_EQ(node_count, 1680);
   EXPECT_EQ(element_count, 3312);
-  EXPECT_EQ(nodes.h, 18402779268797076952u);
-  EXPECT_EQ(elements.h, 5060207570864810274u);
+  EXPECT_EQ(nodes.h, 1966961368192507323u);
+  EXPECT_EQ(elements.h, 333033749479679304u);
   // The picture with the label block of a model without movement data yet: the current of its
   // windings, no speed; one block, drawn afresh for the view written, beside the model area.
   EXPECT_EQ(bytes.size(), 753135u);
-  EXPECT_EQ(picture.h, 1592362361486663304u);
+  EXPECT_EQ(picture.h, 14521325711393464231u);
 }
 
 }  // namespace

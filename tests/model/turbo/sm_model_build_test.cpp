@@ -437,26 +437,48 @@ TEST_F(SmModelBuild, TheRotorIronRunsAlongTheSlotBodiesBetweenTheSlots) {
 }
 
 // The whole model with the iron along the slot bodies: every inner element edge is shared, and
-// the elements still fill the pole pitch.
+// the elements still fill the pole pitch. A second kind of 12 conductors (GGT 4: sub-bands of
+// 3 rows after 4 of 2 rows) takes no iron along its first slot, whose sub-bands differ from
+// those of the slot before.
 TEST_F(SmModelBuild, TheMeshMeetsNodeForNodeAlongTheSlotBodies) {
   struct Case {
     const char* what;
-    int second_part_conductors;
+    std::function<void(SmModelCommon&)> change;
   };
-  const Case cases[] = {{"TG2P", -1}, {"a second conductor part of 8", 8}};
+  const Case cases[] = {
+      {"TG2P", [](SmModelCommon&) {}},
+      {"a second conductor part of 8",
+       [](SmModelCommon& r) {
+         r.rotor_slot_width[0][2] = 30.0f;
+         r.rotor_slot_height[0][2] = 20.0f;
+         r.rotor_slot_conductors[0][2] = 8;
+       }},
+      {"4 slots and 3 of a second kind of 12 conductors",
+       [](SmModelCommon& r) {
+         for (auto* v : {&r.K1B, &r.K1H, &r.K2B1, &r.K2H1, &r.K2B2, &r.K2H2}) (*v)[1] = (*v)[0];
+         r.rotor_slot_width[1] = r.rotor_slot_width[0];
+         r.rotor_slot_height[1] = r.rotor_slot_height[0];
+         r.rotor_slot_conductors[1] = r.rotor_slot_conductors[0];
+         r.rotor_slot_conductors[1][1] = 12;
+         r.rotor_slot_count_same = {4, 3, 0, 0, 0};
+         r.rotor_slot_step_prev[1] = r.rotor_slot_step_same[1] = 1.0f;
+         r.rotor_slot_entered[1] = true;
+         r.rotor_slot_last[0] = false;
+         r.rotor_slot_last[1] = true;
+       }},
+  };
   for (const Case& c : cases) {
     reset_state();
     state().base.messages = std::make_unique<Lines>(lines);
-    variant([&](SmModelCommon& r) {
-      if (c.second_part_conductors < 0) return;
-      r.rotor_slot_width[0][2] = 30.0f;
-      r.rotor_slot_height[0][2] = 20.0f;
-      r.rotor_slot_conductors[0][2] = c.second_part_conductors;
-    });
+    variant(c.change);
     ASSERT_EQ(build(), 1) << c.what << ": " << trimmed(sm().sm_message_line);
     EXPECT_EQ(unshared_inner_edges(), 0) << c.what;
     EXPECT_NEAR(element_area() / (kSmPi * 1.2 * 1.2 / 2.0), 1.0, 1e-3) << c.what;
   }
+  // Beside kind 1's slots 2..4 4 regions each (4 sub-bands of 4 conductors), none beside kind
+  // 2's first, 3 beside its others and on the mirror line: 12 teeth, 21 regions along the
+  // bodies, twice.
+  EXPECT_EQ(regions_of_kind(1), 2 * (2 * 12 + 21));
 }
 
 // The regions pass on the rotor alone.

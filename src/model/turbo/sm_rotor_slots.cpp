@@ -179,7 +179,6 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
   const bool damper = r.rotor_part_present[k][0] == 1;
   std::array<double, 11> radius{};
   for (std::size_t p = 0; p < 11; ++p) radius[p] = std::hypot(c.r[p], c.w[p]);
-  const int band_capacity = kSmBandEdges;
   const double m = 0.001;  // mm to m
   Builder builder(r, error);
 
@@ -284,7 +283,7 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
     // the iron stops where this slot's sub-band has other rows: both sides then meet node for
     // node.
     const int offered = std::min(r.group_band_count[static_cast<std::size_t>(group - 1)],
-                                 band_capacity);
+                                 kSmBandEdges);
     for (int e = 2; along && covered == e - 1 && e <= offered &&
                     e <= static_cast<int>(bands.size()) && error == 0;
          ++e) {
@@ -414,8 +413,8 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
         break;
       }
     }
-    r.group_band_count[static_cast<std::size_t>(body_group)] = std::min(offered, band_capacity);
-    for (std::size_t b = 0; b < bands.size() && b < static_cast<std::size_t>(band_capacity); ++b) {
+    r.group_band_count[static_cast<std::size_t>(body_group)] = std::min(offered, kSmBandEdges);
+    for (std::size_t b = 0; b < bands.size() && b < static_cast<std::size_t>(kSmBandEdges); ++b) {
       const V q = P(bands[b].depth_bot, bands[b].w_bot);
       r.band_edge_points[b] = {static_cast<float>(q.x), static_cast<float>(q.y)};
       out.edge_rows[b] = bands[b].rows;

@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/fe/element_flux.h"
-#include "calc/fluxident/pos_nonlin_solve.h"
+#include "calc/ident/engine/pos_nonlin_solve.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"

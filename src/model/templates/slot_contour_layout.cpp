@@ -747,14 +747,14 @@ enum S3Key : std::size_t {
   kLiningFillet = 34,
   kLiningDivision = 35,
   kLiningEndAxis = 38,
-  kStripMid = 40,         // P40: the strip edge between P50 and P51; the layer line's end on the
-                          // slot axis with three layers
-  kStripTip = 50,         // P50..P53: the strip edge at the tooth tip, the flank foot, the slot
-  kStripFoot = 51,        // end and the yoke circle
+  kStripMid = 40,   // P40: the strip edge between P50 and P51; the layer line's end on the
+                    // slot axis with three layers
+  kStripTip = 50,   // P50..P53: the strip edge at the tooth tip, the flank foot, the slot
+  kStripFoot = 51,  // end and the yoke circle
   kStripEnd = 52,
   kStripYoke = 53,
-  kBandAxis = 54,         // P54: the band behind the yoke on the slot axis
-  kBandCentre = 55,       // P55: that band on the tooth centre line
+  kBandAxis = 54,    // P54: the band behind the yoke on the slot axis
+  kBandCentre = 55,  // P55: that band on the tooth centre line
 };
 
 // The air-gap nodes on the opening's axis line are spaced as on the bore arc, stretched by this
@@ -891,8 +891,8 @@ void contour_counts(HalfPitch& h) {
   for (int k = 31; k <= 35; ++k) p[k] = p[k == 35 ? 24 : 39 - k];
   p[kLiningEndAxis] = p[kEndAxis];
   if (d.groove) {
-    n[26] = nint((angle_from_axis(p[kFaceEdge]) - angle_from_axis(p[kOpeningCorner])) / dn.step) +
-            1;
+    n[26] =
+        nint((angle_from_axis(p[kFaceEdge]) - angle_from_axis(p[kOpeningCorner])) / dn.step) + 1;
     n[27] = std::max(2, (dn.m + 1) - n[1] + 1 - n[26] + 1);
     n[28] = std::max(2, nint(dist(p[kGrooveEnd], p[kGrooveTip]) / dn.d_ag) + 1);
     n[29] = std::max(3, nint(dist(p[kGrooveTip], p[kTipCentre]) / dn.d_open) + 1);
@@ -1235,13 +1235,12 @@ void iron_regions(HalfPitch& h, bool nonlin) {
     if (d.stator() && h.nodes && !h.strip_band) {
       const float rm = d.ry + lay.e / 2.0f;
       const float a22 = angle_from_axis(p[kFlankFoot]);
-      b.region({rm * std::sin(a22), rm * std::cos(a22)}, S3Role::outside, "outside",
-               kOutsideType);
+      b.region({rm * std::sin(a22), rm * std::cos(a22)}, S3Role::outside, "outside", kOutsideType);
     }
   }
   if (face_built && d.h1 > 0.0f && d.h2 > 0.0f && d.b0 != 0.0f && !d.closed) {
-    b.region(centroid(p[kOpeningCorner], p[kOpeningTop], p[kOpeningTopAxis]), S3Role::slot,
-             "Slot", kSlotType);
+    b.region(centroid(p[kOpeningCorner], p[kOpeningTop], p[kOpeningTopAxis]), S3Role::slot, "Slot",
+             kSlotType);
   }
   if (face_built && d.groove) {
     b.region(centroid(p[kFaceEdge], p[kGrooveEnd], p[kGrooveTip]), S3Role::groove, "Grov",
@@ -1331,8 +1330,7 @@ void mirror_and_corners(HalfPitch& h) {
   const bool bare = d.slot_only && h.nodes;
   if (!d.from_slot) {
     const S3Pt inner = !bare ? p[kBoreAxis] : d.yoke ? p[kEndAxis] : p[kOpeningTopAxis];
-    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, outer} : bare ? p[kEndAxis] : p[kOpeningTopAxis],
-                       inner};
+    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, outer} : bare ? p[kEndAxis] : p[kOpeningTopAxis], inner};
   } else {
     const S3Pt a = d.yoke ? on_tooth(d, outer) : p[kFootCentre];
     lay.mirror_axis = {a, bare ? p[kTipCentre] : p[kBoreCentre]};

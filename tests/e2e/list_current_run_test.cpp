@@ -89,6 +89,32 @@ assert(run_models('mult_cal_fast') > 0, 'the list run failed')
   EXPECT_GT(std::fabs(shape[2]), 1.0) << "a current that makes torque";
 }
 
+// A ramp over one period of the currents (0 to 180 degrees, 4 to 10 A): the position at the end
+// of the period is solved with its own current, not given the first position's values as a
+// run on periodic currents would be. Its torque is that of 10 A at 180 degrees from a constant
+// list, and the torque table's current column gives the 10 A of the largest value.
+TEST(ListCurrentRun, ARampOverOnePeriodEndsOnItsOwnLastPosition) {
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "list.qsl", script("180", R"(
+list_file('ramp.txt', {4, 5, 6, 7, 8, 9, 10})
+m.cur_control = 2  m.txtfilename = 'ramp.txt'
+assert(run_models('mult_cal_fast') > 0, 'the ramp run failed')
+list_file('i.txt', {10, 10, 10, 10, 10, 10, 10})
+m.txtfilename = 'i.txt'
+assert(run_models('mult_cal_fast') > 0, 'the constant run failed')
+)"));
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const std::string bch = read_file(dir.file("list_001.BCH"));
+  const std::vector<double> ramp = torques(bch);
+  const std::vector<double> constant = torques(read_file(dir.file("list_002.BCH")));
+  ASSERT_EQ(ramp.size(), 7u);
+  ASSERT_EQ(constant.size(), 7u);
+  EXPECT_NEAR(ramp[6], constant[6], 1e-3);
+  EXPECT_GT(std::fabs(ramp[6] - ramp[0]), 0.1 * std::fabs(constant[6]));
+  for (const std::vector<double>& row : section_rows(bch, "F-Path\t   Angle", 7))
+    EXPECT_NEAR(row[2], 10.0, 1e-3) << row[1];
+}
+
 // A ramp over a whole turn (two periods of the currents): 13 positions, as many as the file
 // has values (not the 7 asked for), the stroke not cut to one period, winding 1 carrying the
 // file's current at each and the others none.

@@ -431,25 +431,34 @@ TEST(ModelFileTorqueCurve, OlderModelFilesReadWithoutATorqueCurve) {
   }
 }
 
-// The material sets keep the modulus of elasticity in N/m2; model files of older versions hold
-// the kN/mm2 of a data sheet there, which are read as such. Both forms.
+// The material sets keep the modulus of elasticity in N/m2 and the heat capacity in J/(kg K);
+// model files of older versions hold the kN/mm2 and Ws/(g K) of a data sheet there, which are
+// read as such. Both forms.
 TEST(ModelFileMaterialSets, AModulusInKiloNewtonPerSquareMillimetreReadsInPascal) {
   struct Case {
     float stored, read;
   } cases[] = {{206.0f, 2.06e11f}, {2.1e11f, 2.1e11f}, {0.0f, 0.0f}, {5.0e6f, 5.0e6f}};
+  // The heat capacity likewise: a sheet's Ws/(g K) of an older version is read as such.
+  const Case capacities[] = {{0.48f, 480.0f}, {480.0f, 480.0f}, {0.0f, 0.0f}, {130.0f, 130.0f}};
   for (const int form : {kBinary, kAscii}) {
     SCOPED_TRACE(form);
     ScratchDir dir;
     test::build_small_model();
     model::MechMaterialSets& mech = *state().model.mech_materials;
-    for (std::size_t j = 0; j < std::size(cases); ++j) mech.emodul[j] = cases[j].stored;
+    for (std::size_t j = 0; j < std::size(cases); ++j) {
+      mech.emodul[j] = cases[j].stored;
+      mech.thcap[j] = capacities[j].stored;
+    }
     const std::string file = dir.file(form == kBinary ? "m.I7" : "m.I7A");
     ASSERT_EQ(store::write_model_file(file, form), store::kModelFileOk);
     reset_state();
     ASSERT_EQ(store::read_model_file(file, form), store::kModelFileOk)
         << state().io.model_file->message;
-    for (std::size_t j = 0; j < std::size(cases); ++j)
+    for (std::size_t j = 0; j < std::size(cases); ++j) {
       EXPECT_FLOAT_EQ(state().model.mech_materials->emodul[j], cases[j].read) << cases[j].stored;
+      EXPECT_FLOAT_EQ(state().model.mech_materials->thcap[j], capacities[j].read)
+          << capacities[j].stored;
+    }
   }
 }
 

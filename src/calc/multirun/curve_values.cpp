@@ -27,6 +27,9 @@ namespace {
 constexpr double kRangeReached = 0.9995;
 constexpr double kFullPeriod = 0.95;
 constexpr double kClosedBelow = 0.98, kClosedAbove = 1.02;
+// The currents at the end of a period repeat those at its start within this share of the
+// largest of them (single-precision sines of the same phase one period apart differ by less).
+constexpr float kCurrentsRepeat = 1e-3f;
 constexpr int kPictureLineWidth = 16600;
 
 float& cell(std::vector<float>& v, int p) { return v[static_cast<std::size_t>(p - 1)]; }
@@ -147,12 +150,21 @@ void MultiRun::period_closure(int p, int c) {
   int done = first_call_;
   calc_wdg_currents_pos(static_cast<float>(range_), done, rotation_ ? 1 : 0, wdg_.count_pos,
                         machine_.move_period, mc_.shape_phase);
+  // The excitation repeats too only where the currents at the end are those of the first
+  // position: currents from a list over the positions (a ramp, say) need not close the period.
+  bool currents_repeat = true;
   if (mc_.exc_kind == 1) {
     const float npar = mc_.parallel_flag == 0 ? machine_.num_par_wdgs : 1.0f;
     const int n = std::clamp(wdg_.count_pos, 0, kMaxRunWindings);
-    for (int w = 1; w <= n; ++w)
-      res_.pos_wdg_current.ref(p, w, c, 1) =
-          wdg_.currents[static_cast<std::size_t>(w - 1)] * present_factor_ * npar;
+    float largest = 0.0f, apart = 0.0f;
+    for (int w = 1; w <= n; ++w) {
+      const float end = wdg_.currents[static_cast<std::size_t>(w - 1)] * present_factor_ * npar;
+      const float start = res_.pos_wdg_current.at(1, w, c, 1);
+      res_.pos_wdg_current.ref(p, w, c, 1) = end;
+      largest = std::max({largest, std::fabs(start), std::fabs(end)});
+      apart = std::max(apart, std::fabs(end - start));
+    }
+    currents_repeat = apart <= kCurrentsRepeat * largest;
   }
   const double first = res_.pos_value[0];
   res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(range_);
@@ -163,6 +175,7 @@ void MultiRun::period_closure(int p, int c) {
   // 179 degrees of a period of 180) ends on a position of its own.
   const double step = std::fabs(step_ != 0.0 ? step_ : step2_);
   if (!(std::fabs(std::fabs(range_ - first) - period) < 0.5 * step)) return;
+  if (!currents_repeat) return;
   closure_copied_ = p;
   const int passes = std::max(mc_.n_beta, 1);
   const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);

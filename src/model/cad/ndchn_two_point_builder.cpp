@@ -291,10 +291,11 @@ void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, floa
   }
   const int count = static_cast<int>(xs.size());
   ndchn_state().store_mode = 1;
-  int store_status = status;
   // Only an arc about the origin is stored as one; about another centre its pieces are straight.
+  // The store's status is the caller's: 1 when it laid nothing (a full work list, a chain beyond
+  // the model's extent).
   const bool origin_arc = arc && ox == 0.0f && oy == 0.0f;
-  store_ndchn_geom(xs, ys, count, origin_arc ? 1 : 0, pick_mode, store_status);
+  store_ndchn_geom(xs, ys, count, origin_arc ? 1 : 0, pick_mode, status);
   n = count;
 }
 

@@ -30,7 +30,8 @@ inline constexpr int kChainMaxNodes = 19999;
 // pick_mode chooses the shortest chain and is the store's merge mode; node_dist in and out (type
 // 1: below 1e-29 the count rule applies); ccw_only 1 turns arcs always counter-clockwise;
 // arc_mode 2 forces an arc in the polar co-system. Status 0, 21 (too short, nothing stored) or
-// 22 ("Too many node-chains: > lnmax" for more than 19999 nodes, nothing stored).
+// 22 ("Too many node-chains: > lnmax" for more than 19999 nodes, nothing stored), or the
+// store's 1 when it laid nothing (its work list full, the chain beyond the model's extent).
 void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, float oy,
                           int dist_type, int side, int& n, float ref_len, float& r1, float& r2,
                           float& phi1, float& phi2, int pick_mode, int& status,

@@ -27,6 +27,20 @@ inline float modulus_as_stored(float stored) {
              : stored;
 }
 
+// The data sheets and `m.thcap` give the heat capacity in Ws/(g K); the sets keep J/(kg K), as the
+// thermal material data and the model file do (steel: 0.48 on the sheet, 480 kept).
+inline constexpr float kSheetHeatCapacityToSi = 1000.0f;  // J/(kg K) per Ws/(g K)
+inline float heat_capacity_from_sheet(float per_gram) { return per_gram * kSheetHeatCapacityToSi; }
+inline float heat_capacity_to_sheet(float per_kg) { return per_kg / kSheetHeatCapacityToSi; }
+
+// A stored heat capacity above 0 and below 20 cannot be J/(kg K) of a solid (lead has 130): model
+// files of older versions hold a sheet's Ws/(g K) there; it is read as such.
+inline constexpr float kSheetHeatCapacityStoredBelow = 20.0f;
+inline float heat_capacity_as_stored(float stored) {
+  return stored > 0.0f && stored < kSheetHeatCapacityStoredBelow ? heat_capacity_from_sheet(stored)
+                                                                  : stored;
+}
+
 // `mech_material_sets`
 struct MechMaterialSets {
   bool operator==(const MechMaterialSets&) const = default;

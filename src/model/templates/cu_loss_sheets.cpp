@@ -12,8 +12,10 @@ namespace quelm::model {
 
 namespace cu_loss_sheets_detail {
 
-// The sheet line of the modulus of elasticity (kN/mm2 on the sheet).
+// The sheet lines of the modulus of elasticity (kN/mm2 on the sheet) and of the heat capacity
+// (Ws/(g K) on the sheet).
 constexpr std::size_t kModulusLine = 6;
+constexpr std::size_t kHeatCapacityLine = 10;
 
 void exchange(int set, TplPar& par, int direction) {
   ProgramState& s = state();
@@ -30,6 +32,7 @@ void exchange(int set, TplPar& par, int direction) {
   if (direction != 0) {
     for (std::size_t k = 0; k < 13; ++k) *words[k] = par[k];
     mech.emodul[c] = modulus_from_sheet(par[kModulusLine]);
+    mech.thcap[c] = heat_capacity_from_sheet(par[kHeatCapacityLine]);
     therm.slot_insul[kSlotInsulLastStored] = par[11];
     wires = static_cast<std::int32_t>(par[13]);
     return;
@@ -41,6 +44,7 @@ void exchange(int set, TplPar& par, int direction) {
   if (cu.numlayers[set] > 90.0f) cu.numlayers[set] = 90.0f;
   for (std::size_t k = 0; k < 13; ++k) par[k] = *words[k];
   par[kModulusLine] = modulus_to_sheet(mech.emodul[c]);
+  par[kHeatCapacityLine] = heat_capacity_to_sheet(mech.thcap[c]);
   par[13] = static_cast<float>(wires);
 }
 

@@ -12,8 +12,10 @@ namespace quelm::model {
 
 namespace fe_loss_sheets_detail {
 
-// The sheet line of the modulus of elasticity (kN/mm2 on the sheet).
+// The sheet lines of the modulus of elasticity (kN/mm2 on the sheet) and of the heat capacity
+// (Ws/(g K) on the sheet).
 constexpr std::size_t kModulusLine = 10;
+constexpr std::size_t kHeatCapacityLine = 14;
 
 // A value outside [low, high] is replaced in the model (not a number stays).
 void repair(float& v, float low, float high, float replacement) {
@@ -38,6 +40,7 @@ void exchange(int set, TplPar& par, int direction) {
   if (direction != 0) {
     for (std::size_t k = 0; k < 15; ++k) *words[k] = par[k];
     mech.emodul[c] = modulus_from_sheet(par[kModulusLine]);
+    mech.thcap[c] = heat_capacity_from_sheet(par[kHeatCapacityLine]);
     rel_length = par[15] / 100.0f;
     return;
   }
@@ -49,6 +52,7 @@ void exchange(int set, TplPar& par, int direction) {
   if (fe.spweight[set] < 0.1f) fe.spweight[set] = 7.6f;
   for (std::size_t k = 0; k < 15; ++k) par[k] = *words[k];
   par[kModulusLine] = modulus_to_sheet(mech.emodul[c]);
+  par[kHeatCapacityLine] = heat_capacity_to_sheet(mech.thcap[c]);
   par[15] = rel_length * 100.0f;
 }
 

@@ -54,7 +54,7 @@ void ds_material_class(int c) {
   m.poison.at(k) = ds_get("m.poison");
   m.dampfact.at(k) = ds_get("m.dampfact");
   m.thcond.at(k) = ds_get("m.thcond");
-  m.thcap.at(k) = ds_get("m.thcap");
+  m.thcap.at(k) = model::heat_capacity_from_sheet(ds_get("m.thcap"));  // Ws/(g K)
 }
 
 void ds_fe_losses(int k) {

@@ -212,8 +212,10 @@ void walk_calc_second(Walker& w, ModelImage& m) {
                      &therm.further[1][j], &mech.load_words_1[j], &mech.load_words_2[j]})
       w.record("( G15.7 )", [&](Fields& f) { f.f32(*v); });
   }
-  if (reading)
+  if (reading) {
     for (float& e : mech.emodul) e = model::modulus_as_stored(e);
+    for (float& c : mech.thcap) c = model::heat_capacity_as_stored(c);
+  }
   model::NodTable& nd = d.nod_table;
   w.record("(   I10 )", [&](Fields& f) {
     f.i32s(std::span<std::int32_t>(nd.eq_word2).subspan(1, count(nd.hwm)));

@@ -146,5 +146,15 @@ TEST_F(TwoPointChain, TooManyNodesStoreNothing) {
   EXPECT_EQ(status, 0);
 }
 
+// A chain the store refuses (here beyond the model's extent of 100 m) reports the store's
+// status: the caller learns that nothing was laid.
+TEST_F(TwoPointChain, AChainTheStoreRefusesReportsItsStatus) {
+  float dist = 0.0f;
+  int status = 0;
+  build(0, 0, 150, 0, kChainEquidistant, 1, 5, dist, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(get_numnc(), 0);
+}
+
 }  // namespace ndchn_two_point_builder_test
 }  // namespace quelm::model

@@ -57,7 +57,8 @@ TEST(CuLossSheets, StoringTakesTheValuesAsTheyAreAndTruncatesTheWireCount) {
   exchange(2, par, 1);
   EXPECT_FLOAT_EQ(cu().cufilfact[2], 1.5f);
   EXPECT_FLOAT_EQ(cu().contemp[2], 15.0f);
-  EXPECT_FLOAT_EQ(state().model.mech_materials->thcap[1], 20.0f);  // material entry 2
+  // Material entry 2; the sheet's 20 Ws/(g K) kept in J/(kg K).
+  EXPECT_FLOAT_EQ(state().model.mech_materials->thcap[1], 20000.0f);
   EXPECT_FLOAT_EQ(cu().dia_wire[2], 22.0f);
   EXPECT_EQ(cu().conductor_words[1], 2);
   TplPar shown{};
@@ -66,8 +67,9 @@ TEST(CuLossSheets, StoringTakesTheValuesAsTheyAreAndTruncatesTheWireCount) {
   EXPECT_FLOAT_EQ(shown[0], 0.5f);  // repaired on the next load
 }
 
-// The sheets show and take the modulus of elasticity in kN/mm2; the material sets, and so the
-// mechanical input of set 1 that the regions take, keep it in N/m2.
+// The sheets show and take the modulus of elasticity in kN/mm2 and the heat capacity in
+// Ws/(g K); the material sets, and so the mechanical input of set 1 that the regions take, keep
+// N/m2 and J/(kg K).
 TEST(CuLossSheets, TheModulusIsShownInKiloNewtonPerSquareMillimetreAndKeptInPascal) {
   struct Case {
     int sheet;
@@ -78,14 +80,18 @@ TEST(CuLossSheets, TheModulusIsShownInKiloNewtonPerSquareMillimetreAndKeptInPasc
     reset_state();
     TplPar par{};
     exchange(c.sheet, par, 0);
-    EXPECT_FLOAT_EQ(par[6], 210.0f);  // the default steel
+    EXPECT_FLOAT_EQ(par[6], 210.0f);   // the default steel
+    EXPECT_FLOAT_EQ(par[10], 0.48f);   // its heat capacity, Ws/(g K)
     par[6] = c.entered;
+    par[10] = c.entered / 300.0f;
     exchange(c.sheet, par, 1);
     const MechMaterialSets& mech = *state().model.mech_materials;
     EXPECT_FLOAT_EQ(mech.emodul[static_cast<std::size_t>(c.sheet - 1)], c.entered * 1e9f);
+    EXPECT_FLOAT_EQ(mech.thcap[static_cast<std::size_t>(c.sheet - 1)], c.entered / 0.3f);
     TplPar back{};
     exchange(c.sheet, back, 0);
     EXPECT_FLOAT_EQ(back[6], c.entered);
+    EXPECT_FLOAT_EQ(back[10], c.entered / 300.0f);
     if (c.sheet == 1) {
       EXPECT_FLOAT_EQ(mech_material_input().e_modul, c.entered * 1e9f);
     }

@@ -109,7 +109,7 @@ TEST_F(DataSheets, PolePairsFromThePoleCount) {
 TEST_F(DataSheets, TheLastConductorSetGivesTheTemperatureInUse) {
   const std::string set =
       "m.cufilfact = 0.4 m.culength = 1.2 m.cuconduct = 56e6 m.numlayers = 1 m.conheight = 0 "
-      "m.emodul = 1 m.poison = 0.3 m.dampfact = 0 m.thcond = 300 m.thcap = 400 "
+      "m.emodul = 1 m.poison = 0.3 m.dampfact = 0 m.thcond = 300 m.thcap = 0.385 "
       "m.slot_indul = 0 m.dia_wire = 0.5 m.num_wire = 3.6 ";
   ASSERT_EQ(run(set + "m.contemp = 20"), "");
   ASSERT_EQ(pre_models("CU-Losses-1"), "");
@@ -123,16 +123,17 @@ TEST_F(DataSheets, TheLastConductorSetGivesTheTemperatureInUse) {
 }
 
 // The sheets take the modulus of elasticity in kN/mm2 and keep it in N/m2, as the mechanical
-// input (material class 1) and the analysis use it.
+// input (material class 1) and the analysis use it; the heat capacity in Ws/(g K), kept in
+// J/(kg K).
 TEST_F(DataSheets, TheModulusOfASheetIsKeptInPascal) {
   const std::string conductor =
       "m.cufilfact = 0.4 m.culength = 120 m.cuconduct = 56e6 m.numlayers = 1 m.conheight = 0 "
-      "m.contemp = 20 m.poison = 0.3 m.dampfact = 0 m.thcond = 300 m.thcap = 400 "
+      "m.contemp = 20 m.poison = 0.3 m.dampfact = 0 m.thcond = 300 m.thcap = 0.385 "
       "m.slot_indul = 0 m.dia_wire = 0.5 m.num_wire = 3 ";
   const std::string iron =
       "m.basfreq = 50 m.basind = 1.5 m.ch = 4 m.cw = 2 m.hyscoef = 1 m.edycoef = 2 "
       "m.indcoef = 2 m.ffactor = 1 m.spweight = 7.6 m.fillfact = 0.95 m.spfeweight = 7.6 "
-      "m.fefilfact = 0.95 m.poison = 0.3 m.dampfact = 0 m.thcond = 30 m.thcap = 480 ";
+      "m.fefilfact = 0.95 m.poison = 0.3 m.dampfact = 0 m.thcond = 30 m.thcap = 0.46 ";
   struct Case {
     const char* sheet;
     std::string values;
@@ -146,6 +147,7 @@ TEST_F(DataSheets, TheModulusOfASheetIsKeptInPascal) {
     ASSERT_EQ(run(c.values + "m.emodul = " + std::to_string(c.modulus)), "");
     ASSERT_EQ(pre_models(c.sheet), "");
     EXPECT_FLOAT_EQ(state().model.mech_materials->emodul[c.set], c.modulus * 1e9f);
+    EXPECT_FLOAT_EQ(state().model.mech_materials->thcap[c.set], c.set < 2 ? 385.0f : 460.0f);
   }
   EXPECT_FLOAT_EQ(model::mech_material_input().e_modul, 2.0e11f);
 }

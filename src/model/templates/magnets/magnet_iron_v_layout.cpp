@@ -36,9 +36,9 @@ int v_dist_count(TplPoint a, TplPoint b, double d) {
 constexpr double kMetresPerMm = 0.001;
 // A gap magnet-iron below 0.2 mm is none: the strip would be thinner than any element.
 constexpr float kMinGapMm = 0.2f;
-// At most 49 magnet pieces along a leg: each piece has its own chains and area.
+// The magnet pieces along a leg: one to 49, as the parameter's count is kept everywhere.
 constexpr int kMaxPieces = 49;
-// The relative node distance is at least 0.2: finer meshes add elements, not accuracy.
+// The relative node distance is at least 0.2, the least the parameter text allows.
 constexpr double kMinNodeDistance = 0.2;
 // A V opening below 20 degrees is taken as 20 (the half angle 10 degrees in radians): a
 // narrower V leaves the legs' pockets overlapping.

@@ -1,5 +1,5 @@
 // The time-harmonic solution of a round copper bar with a given current (the bar of
-// tests/magstat/ac_round_bar_test.cpp, a / delta = 2) at about 10k and 32k first-order nodes
+// tests/calc/ac/ac_round_bar_test.cpp, a / delta = 2) at about 10k and 32k first-order nodes
 // (argument: rings in the bar): the phases of one pass (numbering and element assembly,
 // analysis with factorisation, solution) as counters in milliseconds, the peak resident memory,
 // and the whole solution through the field calculation entry as the timed loop. Then the
@@ -13,8 +13,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "../tests/magstat/ac_models.h"
-#include "../tests/magstat/field_models.h"
+#include "../tests/calc/ac_models.h"
+#include "../tests/calc/field_models.h"
 #include "c_core_model.h"
 #include "calc/ac/ac_system.h"
 #include "calc/solver/sparse_lu.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/magstat/field_models.h"
+#include "../tests/calc/field_models.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../tests/evals/grid_model.h"
+#include "../tests/calc/grid_model.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/line_samples.h"

@@ -1,5 +1,5 @@
 // One slip point of the induction-machine calculation on the 4-pole machine of
-// tests/magstat/induction_machine.h at about 10k nodes in triangles and 40k nodes in
+// tests/calc/asyn/induction_machine.h at about 10k nodes in triangles and 40k nodes in
 // quadrilaterals (triangles for 40k nodes would pass the element limit of 70000). Arguments:
 // ring and sector scale, quadrilaterals. The whole run is the timed loop; the nodes, the passes
 // of the field solution, the analyses and factorisations of the direct solver and the peak
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../tests/magstat/induction_machine.h"
+#include "../tests/calc/asyn/induction_machine.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"

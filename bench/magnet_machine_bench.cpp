@@ -1,4 +1,4 @@
-// The twelve-slot, four-pole surface-magnet machine of the tests (tests/magstat/magnet_machine.h)
+// The twelve-slot, four-pole surface-magnet machine of the tests (tests/calc/magnet_machine.h)
 // with M330 iron driven into saturation by the magnets, solved nonlinearly through the
 // field-calculation entry at about 6k and 33k nodes (argument 1: sectors, argument 2: ring
 // scale); argument 3 = 0 makes the direct solver order and analyse afresh in every pass,
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/magstat/magnet_machine.h"
+#include "../tests/calc/magnet_machine.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"

@@ -1,4 +1,4 @@
-// The conductor in an iron tube of the tests (tests/magstat/round_conductor_test.cpp) at about
+// The conductor in an iron tube of the tests (tests/calc/magstat/round_conductor_test.cpp) at about
 // 31k first-order nodes (288 sectors): the relative error of the field energy per metre against
 // the closed form, for iron of relative permeability 1000 and 10000 (argument), and the time
 // of the linear solution.
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "../tests/magstat/field_models.h"
+#include "../tests/calc/field_models.h"
 #include "model/mesh/element_geometry.h"
 
 namespace {

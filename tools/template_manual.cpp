@@ -32,6 +32,7 @@
 #include "model/templates/param_text_catalogue.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_bounds.h"
+#include "model/templates/template_records.h"
 #include "preview_svg.h"
 #include "qsl/macros/post_models.h"
 #include "qsl/macros/pre_models.h"
@@ -786,9 +787,8 @@ std::string cell_text(std::string_view text) {
 }
 
 void bounds_table(std::ostream& out, std::string_view name) {
-  const model::TemplateBounds* record = nullptr;
-  for (const model::TemplateBounds* r : model::all_template_bounds())
-    if (r->serves(name)) record = r;
+  const model::TemplateRecord* tpl = model::find_template_record(name);
+  const model::TemplateBounds* record = tpl != nullptr ? model::template_bounds(tpl->routine) : nullptr;
   if (record == nullptr) return;
   out << "Bounds, in the order they are looked at: before the build, or after a failed build "
          "(with the model back as it was) to name the field it could not hold, by the edge of "

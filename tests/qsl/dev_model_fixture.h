@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"

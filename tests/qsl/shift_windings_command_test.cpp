@@ -14,7 +14,7 @@
 #include "model/windings/machine_data.h"
 #include "model/windings/winding_tables.h"
 #include "qsl_fixture.h"
-#include "windings/ring_model.h"
+#include "model/windings/ring_model.h"
 
 namespace quelm::qsl::test {
 namespace {

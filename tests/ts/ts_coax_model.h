@@ -13,7 +13,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/solver/solver_control.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"

@@ -17,7 +17,7 @@
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/solver/eigen_bridge.h"
-#include "magstat/magnet_machine.h"
+#include "calc/magnet_machine.h"
 #include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/velocity_nodes.h"

@@ -13,7 +13,7 @@
 #include "base/program_state.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"

@@ -17,7 +17,7 @@
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_fixture.h"
 #include "calc/fieldplot/field_plot_state.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "grf/view_state.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"

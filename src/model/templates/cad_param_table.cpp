@@ -1,10 +1,12 @@
-// The catalogue of the macro tables: name, parameter mask and short code of every macro place.
+// The catalogue of the macro tables: name, parameter mask and short code of every macro place
+// (the geometry templates' places are those of their records, template_records.h).
 #include "model/templates/cad_param_table.h"
 
 #include <string>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "model/templates/template_records.h"
 
 namespace quelm::model {
 
@@ -33,40 +35,8 @@ constexpr MaskRule C = MaskRule::Uni;
 
 // clang-format off
 const Macro kCatalogue[] = {
-    // Stator templates.
-    {1, 1, "STATOR_1", "MFCAD", "CS1"},          {1, 2, "STATOR_2", "MFCAD", "CS2"},
-    {1, 3, "STATOR_3", "MFCAD", "CS3"},          {1, 4, "STATOR_4", "MFCAD", "CS4"},
-    {1, 5, "Stator_S41", "MFCAD", "SS2"},        {1, 6, "STATOR_5", "MFCAD", "CS5"},
-    {1, 7, "STATOR_7", "MFCAD", "CR7"},          {1, 8, "STATOR_KS1", "MFCAD", "CSK"},
-    {1, 9, "STATOR_KS2", "MFCAD", "SK2"},        {1, 10, "STATOR_KS3", "MFCAD", "SK3"},
-    {1, 11, "STATOR_KW", "MFCAD_K", "CSK"},      {1, 12, "STATOR3_Linear", "MFCAD", "LIN"},
-    {1, 13, "STATOR_SR", "MFCAD", "CS6"},        {1, 14, "STATOR_ASYN", "MFCAD", "SAS"},
-    {1, 15, "STATOR_flswi", "MFCAD", "SFS"},     {1, 16, "STATOR_BG", "MFCAD", "CBG"},
-    {1, 17, "Linmot 4", "MFCAD_LI", "LIM"},
-    // Rotor templates.
-    {2, 1, "ROTOR_1", "MFCAD", "CR1"},           {2, 2, "ROTOR_2", "MFCAD_R2", "CR2"},
-    {2, 3, "ROTOR_3", "MFCAD", "CR3"},           {2, 4, "ROTOR_4", "MFCAD", "CR4"},
-    {2, 5, "ROTOR_5", "MFCAD", "CR5"},           {2, 6, "STAT/ROT_7", "MFCAD", "CR7"},
-    {2, 7, "ROTOR_8", "MFCAD", "CR8"},           {2, 8, "ROTOR_KS2", "MFCAD", "RK2"},
-    {2, 9, "ROTOR_KS3", "MFCAD", "RK3"},         {2, 10, "ROT_HSM", "MFCAD", "CS7"},
-    {2, 11, "ROTOR_SR", "MFCAD", "CR6"},         {2, 12, "STA/ROT_3", "MFCAD", "CS3"},
-    {2, 13, "STA/ROT_4", "MFCAD", "CS4"},        {2, 14, "ROTOR_ASYN", "MFCAD", "RXX"},
-    {2, 15, "ROTOR_SR_ASYN", "MFCAD", ""},       {2, 16, "JOCH_WELLE", "MFCAD", ""},
-    {2, 17, "ROTOR_KL_ASYN", "MFCAD", ""},
-    // Magnet templates and magnet rotors.
-    {3, 1, "Magnet-Sector", "MFCAD_MS", "SEC"},  {3, 2, "Magnet in Iron", "MFCAD_M", "EM1"},
-    {3, 3, "Magnet Iron 2", "MFCAD_M", "EM2"},   {3, 4, "STATOR_6_MAGN", "MFCAD", "CSM"},
-    {3, 5, "MAGNET", "MFCAD_M", "CMA"},          {3, 6, "MAGNET_SHELL", "MFCAD_P", "MA1"},
-    {3, 7, "Magnets_EMB", "MFCAD", "REM"},       {3, 8, "Magnet-VAC", "MFCAD_P", "MVA"},
-    {3, 9, "M-Sector-Lin", "MFCAD_P", "MIN"},    {3, 10, "Magnet Iron 3", "MFCAD_M", "EM3"},
-    {3, 11, "Magnet Iron 4", "MFCAD_MR", "EM4"}, {3, 12, "Rotor_FC", "MFCAD_P", "RFC"},
-    {3, 13, "Magnet_ebm1", "MFCAD_E1", "MSM"},   {3, 14, "Magnet Iron V", "MFCAD_P", "EMV"},
-    {3, 15, "Magnet_BG", "MFCAD_P", "EBG"},      {3, 16, "Magnet+Reluct", "MFCAD_P", "EM5"},
-    {3, 17, "Magnet Iron 5", "MFCAD_MR", "EM5"}, {3, 18, "MAGNET_N", "MFCAD", "CMX"},
-    {3, 19, "Rotor_FC2", "MFCAD_P", "RFC2"},
-    // Holes and edit macros.
-    {4, 1, "HOLE_TEETH", "MFCAD_HO", "CHT"},     {4, 2, "HOLE_GENERAL", "MFCAD_HO", "CHG"},
-    {4, 3, "HOLE_MULTI", "MFCAD_HO", "CHM"},     {4, 4, "Make_Ellipse", "MFCAD_HO", "CHS"},
+    // Edit macros beside the holes.
+    {4, 4, "Make_Ellipse", "MFCAD_HO", "CHS"},
     {4, 5, "Displ_Stat/Rot", "MFCAD_HO", "CHE"}, {4, 6, "Displ_Stat/Rot", "MFCAD_HO", "CHE"},
     {4, 7, "rotate_angle", "MFCADFP", ""},       {4, 8, "reset_angle", "MFCAD", ""},
     {4, 9, "undo_disp", "MFCAD", ""},
@@ -75,11 +45,8 @@ const Macro kCatalogue[] = {
     {6, 3, "CU-Losses-1", "MFPM_17", "CU1"},     {6, 4, "CU-Losses-2", "MFPM_17", "CU2"},
     {6, 5, "Magnet-data", "MFPM_17", "MAX"},     {6, 6, "conduct-data", "MFPM_17", "MEC"},
     {6, 7, "FE-contr-data", "MFCADFP", "CDD"},
-    // The RZV data sheet and further rotor and stator templates.
-    {8, 1, "RZV-Daten", "MFPM_HD", "RZV"},       {8, 2, "ROTOR_1PM", "MFCAD_P", "SR1"},
-    {8, 3, "ROTOR_3PM", "MFCAD_P", "SR2"},       {8, 4, "ROTOR_11PM", "MFCAD_P", "SR11"},
-    {8, 5, "ROTOR_31PM", "MFCAD_P", "SR21"},     {8, 6, "Stator_OFREN", "MFCAD", "SS1"},
-    {8, 7, "Stator_OFRUN", "MFCAD", "SS2"},      {8, 8, "Stator_HAOFN", "MFCAD", "SS3"},
+    // The RZV data sheet, beside the rotor and stator templates of its group.
+    {8, 1, "RZV-Daten", "MFPM_HD", "RZV"},
     // Cone-system and shell-and-pole macros.
     {9, 1, "Konussystem 1", "MFCAD", "KS1"},     {9, 2, "Mantel+Pol_R1", "MFCAD", "MP1"},
     {9, 3, "Konussystem 2", "MFCAD", "KS2"},     {9, 4, "Mantel+Pol_R2", "MFCAD", "MP2"},
@@ -189,6 +156,12 @@ void init_cad_param() {
     t.mask(m.group, m.entry) = mask_for(m, coord);
     t.code(m.group, m.entry) = m.code;
   }
+  for (const TemplateRecord& r : template_records())
+    for (const TemplatePlace& p : r.places) {
+      t.name(p.group, p.entry) = p.name;
+      t.mask(p.group, p.entry) = p.mask;
+      t.code(p.group, p.entry) = p.code;
+    }
   for (int j = 1; j <= kPatternSlots; ++j) {
     t.name(kPatternGroup, j) = "cad_muster" + std::to_string(j);
     t.mask(kPatternGroup, j) = "MFCAD_P";

@@ -244,16 +244,6 @@ std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& 
   return text;
 }
 
-bool TemplateBounds::serves(std::string_view template_name) const {
-  if (template_name == name) return true;
-  for (std::size_t from = 0; from < also.size();) {
-    const std::size_t to = std::min(also.find(' ', from), also.size());
-    if (also.substr(from, to - from) == template_name) return true;
-    from = to + 1;
-  }
-  return false;
-}
-
 const TemplateBounds* template_bounds(TemplateRoutine routine) {
   if (routine == nullptr) return nullptr;
   for (const TemplateBounds* r : all_template_bounds())

@@ -95,17 +95,14 @@ struct TplCorrection {
   std::string_view rule;  // why, in words, for the manual and the note
 };
 
+// The bounds of one template, found by its routine; its names are those of its record
+// (template_records.h).
 struct TemplateBounds {
-  std::string_view name;  // the template as the manual names it
   TemplateRoutine routine = nullptr;
   std::span<const TplBound> bounds;
   std::span<const TplCorrection> corrections;
   // The relative node distance: the field a copy over the element limit is refused by.
   TplField node_distance = {};
-  // Other names the template runs under (blank-separated).
-  std::string_view also = {};
-  // Whether the record is the one of the template name.
-  bool serves(std::string_view template_name) const;
 };
 
 // The record of a template routine; null for a routine without one.

@@ -74,21 +74,21 @@ using Iron5 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
 using IronV = Embedded<kRotorRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 13>;
 using Reluct = Embedded<kRotorRad, kInsideRad, kMagnHeight, kMagnWidth, 2, 14>;
 
-constexpr TemplateBounds kInIron{"Magnet in Iron", nodechain_magnet_eb1, InIron::kBounds,
+constexpr TemplateBounds kInIron{nodechain_magnet_eb1, InIron::kBounds,
                                  kAllPoles, InIron::kNodeDist};
-constexpr TemplateBounds kIron2{"Magnet Iron 2", nodechain_magnet_eb11, Iron2::kBounds, kAllPoles,
+constexpr TemplateBounds kIron2{nodechain_magnet_eb11, Iron2::kBounds, kAllPoles,
                                 Iron2::kNodeDist};
-constexpr TemplateBounds kIron3{"Magnet Iron 3", nodechain_magnet_eb13, Iron3::kBounds, kAllPoles,
+constexpr TemplateBounds kIron3{nodechain_magnet_eb13, Iron3::kBounds, kAllPoles,
                                 Iron3::kNodeDist};
-constexpr TemplateBounds kIron4{"Magnet Iron 4", nodechain_magnet_eb14, Iron4::kBounds, kAllPoles,
+constexpr TemplateBounds kIron4{nodechain_magnet_eb14, Iron4::kBounds, kAllPoles,
                                 Iron4::kNodeDist};
-constexpr TemplateBounds kIron5{"Magnet Iron 5", nodechain_magnet_eb16, Iron5::kBounds, kAllPoles,
+constexpr TemplateBounds kIron5{nodechain_magnet_eb16, Iron5::kBounds, kAllPoles,
                                 Iron5::kNodeDist};
 // (Magnet Iron V says itself what its outline cuts: the magnet to its pocket, the yoke radius
 // below the V, the V angle.)
-constexpr TemplateBounds kIronV{"Magnet Iron V", nodechain_magnet_v, IronV::kBounds, kAllPoles,
+constexpr TemplateBounds kIronV{nodechain_magnet_v, IronV::kBounds, kAllPoles,
                                 IronV::kNodeDist};
-constexpr TemplateBounds kReluct{"Magnet+Reluct", nodechain_magnet_eb15, Reluct::kBounds,
+constexpr TemplateBounds kReluct{nodechain_magnet_eb15, Reluct::kBounds,
                                  kAllPoles, Reluct::kNodeDist};
 
 // --- Magnet-Sector: surface magnets as ring sectors ---------------------------------------------
@@ -108,7 +108,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kMagnHeight>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{"Magnet-Sector", nodechain_magnet_sector, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_magnet_sector, kBounds, kAllPoles,
                                  kNodeDist};
 
 }  // namespace sector
@@ -141,8 +141,8 @@ constexpr TplBound kMagnetN[] = {
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
 };
 
-constexpr TemplateBounds kMa{"MAGNET", nodechain_ma, kMagnet, kAllPoles, kMaNodeDist};
-constexpr TemplateBounds kMaN{"MAGNET_N", nodechain_ma_n, kMagnetN, kAllPoles, kMaNodeDist};
+constexpr TemplateBounds kMa{nodechain_ma, kMagnet, kAllPoles, kMaNodeDist};
+constexpr TemplateBounds kMaN{nodechain_ma_n, kMagnetN, kAllPoles, kMaNodeDist};
 
 }  // namespace surface
 
@@ -163,7 +163,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kMagnH1>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{"MAGNET_SHELL", nodechain_magnet_shell, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_magnet_shell, kBounds, kAllPoles,
                                  {}};
 
 }  // namespace shell
@@ -190,7 +190,7 @@ constexpr TplBound kBounds[] = {
 constexpr TplCorrection kCorrections[] = {
     {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
 
-constexpr TemplateBounds kRecord{"Magnets_EMB", nodechain_magnets_emb, kBounds, kCorrections,
+constexpr TemplateBounds kRecord{nodechain_magnets_emb, kBounds, kCorrections,
                                  kNodeDist};
 
 }  // namespace emb
@@ -212,7 +212,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kVacWidth>("the magnet width the pole holds"),
 };
 
-constexpr TemplateBounds kRecord{"Magnet-VAC", nodechain_magnet_vac, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, kAllPoles,
                                  kNodeDist};
 
 }  // namespace vac
@@ -231,7 +231,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kPoleWidth, R::at_least>("the pole width the magnets need"),
 };
 
-constexpr TemplateBounds kRecord{"M-Sector-Lin", nodechain_m_sect_linear, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_m_sect_linear, kBounds, kAllPoles,
                                  kNodeDist};
 
 }  // namespace lin
@@ -255,7 +255,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kMaAngle, R::at_least>("the V angle the pitch needs"),
 };
 
-constexpr TemplateBounds kRecord{"Magnet_BG", nodechain_magnet_bg, kBounds, kAllPoles, {}};
+constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, kAllPoles, {}};
 
 }  // namespace bg
 

@@ -63,7 +63,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_1", nodechain_rotor_1, kBounds, {}, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rotor_1, kBounds, {}, kNodeDist};
 
 }  // namespace rotor_1
 
@@ -87,7 +87,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kCornerWidth>("the corner width the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_2", nodechain_rotor_2, kBounds, kFullCircle, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rotor_2, kBounds, kFullCircle, kNodeDist};
 
 }  // namespace rotor_2
 
@@ -136,7 +136,7 @@ constexpr TplBound kBounds[] = {
 constexpr TplCorrection kCorrections[] = {
     kFullCircle[0], {kRotorDiam, fitted, "fitted to the bore, 1.5 air gaps off"}};
 
-constexpr TemplateBounds kRecord{"ROTOR_3", nodechain_rotor_3, kBounds, kCorrections, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rotor_3, kBounds, kCorrections, kNodeDist};
 
 }  // namespace rotor_3
 
@@ -161,7 +161,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotWidth>("the slot width the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_4", nodechain_rotor_4, kBounds, kFullCircle, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rotor_4, kBounds, kFullCircle, kNodeDist};
 
 }  // namespace rotor_4
 
@@ -184,7 +184,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kRotorRi, R::at_least>("the slots' bottom inside the ring"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_5", nodechain_rotor_5, kBounds, {}, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rotor_5, kBounds, {}, kNodeDist};
 
 }  // namespace rotor_5
 
@@ -209,7 +209,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotHz, R::at_least>("the tooth head inside the rotor"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_8", nodechain_rotor_8, kBounds, kFullCircle, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rotor_8, kBounds, kFullCircle, kNodeDist};
 
 }  // namespace rotor_8
 
@@ -239,9 +239,9 @@ constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
 using Ks2 = Record<kRotorDiam, 12>;
 using Ks3 = Record<kRotorRad, 11>;
 
-constexpr TemplateBounds kKs2{"ROTOR_KS2", nodechain_rotor_ks2, Ks2::kBounds, kFullCircle,
+constexpr TemplateBounds kKs2{nodechain_rotor_ks2, Ks2::kBounds, kFullCircle,
                               Ks2::kNodeDist};
-constexpr TemplateBounds kKs3{"ROTOR_KS3", nodechain_rotor_ks3, Ks3::kBounds, kFullCircle,
+constexpr TemplateBounds kKs3{nodechain_rotor_ks3, Ks3::kBounds, kFullCircle,
                               Ks3::kNodeDist};
 
 }  // namespace rotor_ks
@@ -270,7 +270,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kCoreWidth1>("the pole core the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"ROT_HSM", nodechain_hsm, kBounds, kFullCircle, {}};
+constexpr TemplateBounds kRecord{nodechain_hsm, kBounds, kFullCircle, {}};
 
 }  // namespace rot_hsm
 
@@ -304,7 +304,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotBs2>("the opening the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_ASYN", nodechain_rotor_asyn, kBounds, {}, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rotor_asyn, kBounds, {}, kNodeDist};
 
 }  // namespace rotor_asyn
 
@@ -327,7 +327,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotRadius>("the slot bottom the rotor holds"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_SR", nodechain_rsr, kBounds, kFullCircle, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_rsr, kBounds, kFullCircle, kNodeDist};
 
 }  // namespace rotor_sr
 
@@ -349,7 +349,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotHcuo>("the slot height the rotor holds"),
 };
 
-constexpr TemplateBounds kRecord{"ROTOR_SR_ASYN", nodechain_rotor_sr_asyn, kBounds, kFullCircle,
+constexpr TemplateBounds kRecord{nodechain_rotor_sr_asyn, kBounds, kFullCircle,
                                  kNodeDist};
 
 }  // namespace rotor_sr_asyn
@@ -388,9 +388,9 @@ struct Record {
 using Fc = Record<8, 9, 7>;
 using Fc2 = Record<7, 8, 6>;
 
-constexpr TemplateBounds kFc{"Rotor_FC", nodechain_rotor_fc, Fc::kBounds, Fc::kCorrections,
+constexpr TemplateBounds kFc{nodechain_rotor_fc, Fc::kBounds, Fc::kCorrections,
                              Fc::kNodeDist};
-constexpr TemplateBounds kFc2{"Rotor_FC2", nodechain_rotor_fc2, Fc2::kBounds, Fc2::kCorrections,
+constexpr TemplateBounds kFc2{nodechain_rotor_fc2, Fc2::kBounds, Fc2::kCorrections,
                               Fc2::kNodeDist};
 
 }  // namespace rotor_fc

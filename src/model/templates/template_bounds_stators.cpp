@@ -124,8 +124,7 @@ constexpr TplCorrection kCorrections[] = {
      "the opening the tooth tips leave"},
 };
 
-constexpr TemplateBounds kRecord{"STATOR_3", nodechain_s3, kBounds, kCorrections, kNodeDist,
-                                 "STA/ROT_3 Stator_HAOFN"};
+constexpr TemplateBounds kRecord{nodechain_s3, kBounds, kCorrections, kNodeDist};
 
 }  // namespace s3
 
@@ -166,7 +165,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_1", nodechain_stator_1, kBounds, kFullCircle, {}};
+constexpr TemplateBounds kRecord{nodechain_stator_1, kBounds, kFullCircle, {}};
 
 }  // namespace stator_1
 
@@ -191,7 +190,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kCornerWidth>("the corner width the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_2", nodechain_stator_2, kBounds, kFullCircle, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_stator_2, kBounds, kFullCircle, kNodeDist};
 
 }  // namespace stator_2
 
@@ -225,8 +224,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kWedgeWidth3>("the wedge width the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_4", nodechain_s4, kBounds, kFullCircle, kNodeDist,
-                                 "STA/ROT_4 Stator_OFREN"};
+constexpr TemplateBounds kRecord{nodechain_s4, kBounds, kFullCircle, kNodeDist};
 
 }  // namespace s4
 
@@ -252,7 +250,7 @@ constexpr TplBound kBounds[] = {
 constexpr TplCorrection kCorrections[] = {
     {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
 
-constexpr TemplateBounds kRecord{"STATOR_5", nodechain_s5, kBounds, kCorrections, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_s5, kBounds, kCorrections, kNodeDist};
 
 }  // namespace stator_5
 
@@ -288,7 +286,7 @@ constexpr TplBound kBounds[] = {
 constexpr TplCorrection kCorrections[] = {
     kFullCircle[0], {kInsideRad, fitted, "fitted to the bore, 1.5 air gaps off"}};
 
-constexpr TemplateBounds kRecord{"STATOR_KW", nodechain_stator_kw, kBounds, kCorrections,
+constexpr TemplateBounds kRecord{nodechain_stator_kw, kBounds, kCorrections,
                                  kNodeDist};
 
 }  // namespace stator_kw
@@ -326,11 +324,11 @@ using Ks1 = Record<7, 12>;
 using Ks2 = Record<6, 13>;
 using Ks3 = Record<6, 12>;
 
-constexpr TemplateBounds kKs1{"STATOR_KS1", nodechain_stator_ks1, Ks1::kBounds, kFullCircle,
+constexpr TemplateBounds kKs1{nodechain_stator_ks1, Ks1::kBounds, kFullCircle,
                               Ks1::kNodeDist};
-constexpr TemplateBounds kKs2{"STATOR_KS2", nodechain_stator_ks2, Ks2::kBounds, kFullCircle,
+constexpr TemplateBounds kKs2{nodechain_stator_ks2, Ks2::kBounds, kFullCircle,
                               Ks2::kNodeDist};
-constexpr TemplateBounds kKs3{"STATOR_KS3", nodechain_stator_ks3, Ks3::kBounds, kFullCircle,
+constexpr TemplateBounds kKs3{nodechain_stator_ks3, Ks3::kBounds, kFullCircle,
                               Ks3::kNodeDist};
 
 }  // namespace ks
@@ -358,7 +356,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kYokeDiamIns>("the slot bottom inside the yoke"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_BG", nodechain_stator_bg, kBounds, kFullCircle,
+constexpr TemplateBounds kRecord{nodechain_stator_bg, kBounds, kFullCircle,
                                  kNodeDist};
 
 }  // namespace stator_bg
@@ -389,8 +387,8 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotBs>("the opening the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"Stator_OFRUN", nodechain_stator_s41, kBounds, kFullCircle,
-                                 kNodeDist, "Stator_S41"};
+constexpr TemplateBounds kRecord{nodechain_stator_s41, kBounds, kFullCircle,
+                                 kNodeDist};
 
 }  // namespace s41
 
@@ -423,7 +421,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_7", nodechain_r7, kBounds, {}, kNodeDist, "STAT/ROT_7"};
+constexpr TemplateBounds kRecord{nodechain_r7, kBounds, {}, kNodeDist};
 
 }  // namespace r7
 
@@ -447,7 +445,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kToothWidth>("the tooth width the cell holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR3_Linear", nodechain_slinear, kBounds, kFullCircle,
+constexpr TemplateBounds kRecord{nodechain_slinear, kBounds, kFullCircle,
                                  kNodeDist};
 
 }  // namespace linear
@@ -473,7 +471,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotBottom>("the slot bottom the part holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_SR", nodechain_stator_sr, kBounds, kFullCircle,
+constexpr TemplateBounds kRecord{nodechain_stator_sr, kBounds, kFullCircle,
                                  kNodeDist};
 
 }  // namespace stator_sr
@@ -504,7 +502,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotHs>("the opening height the tooth holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_ASYN", nodechain_stator_asyn, kBounds, {}, kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_stator_asyn, kBounds, {}, kNodeDist};
 
 }  // namespace stator_asyn
 
@@ -532,7 +530,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kWdgWidth>("the winding width the segment holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_flswi", nodechain_flux_swi, kBounds, kFullCircle,
+constexpr TemplateBounds kRecord{nodechain_flux_swi, kBounds, kFullCircle,
                                  kNodeDist};
 
 }  // namespace flswi
@@ -554,7 +552,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kMagnH1>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_6_MAGN", nodechain_stator_6_magn, kBounds, {}, {}};
+constexpr TemplateBounds kRecord{nodechain_stator_6_magn, kBounds, {}, {}};
 
 }  // namespace stator_6_magn
 

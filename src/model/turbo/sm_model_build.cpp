@@ -119,6 +119,7 @@ void sm_build_geometry(int kind, int& marker_next, int& status, std::string& mes
   r.next_chain_key = 1;
   r.region_group = 1;
   r.region_group_end.fill(0);
+  r.group_band_count.fill(0);
   if (kind < -5 || kind > 2) {
     sm_model_build_detail::set_message_line(" Error interne (kind)");
     return;

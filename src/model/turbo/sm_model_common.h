@@ -34,6 +34,7 @@ inline constexpr int kSmRegionKinds = 20;
 inline constexpr int kSmRegionMarkers = 4000;   // region markers of the build
 inline constexpr int kSmRegionRecords = 1000;   // region records of the slot generators
 inline constexpr int kSmRegionGroups = 50;
+inline constexpr int kSmBandEdges = 50;         // band-edge points of one rotor slot
 inline constexpr int kSmRegionCorners = 10;
 inline constexpr int kSmRegionWords = 12;       // words 0..11 of a region record
 inline constexpr int kSmGrid = 20;              // node grid of the region builder
@@ -195,7 +196,12 @@ struct SmModelCommon {
   std::vector<std::array<std::array<float, 2>, kSmRegionCorners>> region_corners;
   std::vector<std::array<std::int32_t, kSmRegionWords>> region_params;
   SmRegionBuilderState region_builder;
-  std::int32_t uneven_rows = 1, group_band_count = 1, band_edge_points = 1, rotor_arc_nodes = 1;
+  std::int32_t uneven_rows = 1, rotor_arc_nodes = 1;
+  // The +y side ends of the sub-band boundaries of the rotor slot built last, [point - 1]
+  // (metres; point 1 the bottom of the first sub-band), and per region group the band-edge
+  // points that a slot-body group offers to the tooth after it.
+  std::array<std::array<float, 2>, kSmBandEdges> band_edge_points{};
+  std::array<std::int32_t, kSmRegionGroups + 1> group_band_count{};  // [group], 1-based
   std::vector<SmRegionMarker> region_markers;   // [marker - 1]
   std::vector<std::int32_t> se_region_kind;     // by superelement key
   std::int32_t se_before_markers = 0;

@@ -105,7 +105,9 @@ void sm_init_record() {
   r.load_iterations = 1;
   r.load_values_set = false;
   r.next_chain_key = r.region_next = 1;
-  r.uneven_rows = r.group_band_count = r.band_edge_points = r.rotor_arc_nodes = 1;
+  r.uneven_rows = r.rotor_arc_nodes = 1;
+  for (auto& p : r.band_edge_points) p = {0.0f, 0.0f};
+  r.group_band_count.fill(0);
   r.material_permeability.fill(1.0f);
   r.MCKEY_ARR.fill(0);
   for (auto& n : r.material_curve_name) n = std::string(kCurveNameLength, ' ');

@@ -186,22 +186,27 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
   struct Band {
     double depth_top, depth_bot, w_top, w_bot;
     int kind, colour, rows, mode, part;
+    double radius_bot;  // |pt| interpolated: the boundary's place on the mirror line
   };
   std::vector<Band> bands;
   int first_part_rows = 0;
+  // The rotor iron along the slot bodies stops for good once a part has sub-bands of uneven
+  // rows; the first slot of this kind goes by what the kinds before left.
+  const int uneven_before = r.uneven_rows;
   for (int j = 1; j <= r.rotor_last_part[k]; ++j) {
     const auto p = static_cast<std::size_t>(j - 1);
     if (r.rotor_part_present[k][p] != 1) continue;
     const int conductors = r.rotor_slot_conductors[k][p];
     const int n = std::max(1, conductors / std::max(r.GGT, 1));
-    const double d0 = c.r[2 + j], d1 = c.r[3 + j], w0 = c.w[2 + j], w1 = c.w[3 + j];
+    const auto u = static_cast<std::size_t>(j);
+    const double d0 = c.r[u + 2], d1 = c.r[u + 3], w0 = c.w[u + 2], w1 = c.w[u + 3];
     const int kind = j == 1 ? 7 : (conductors > 0 ? 8 : 20);
     const int colour = j == 1 ? kColDamper : (conductors > 0 ? kColConductor : kColEmpty);
     int prev_rows = 0;
     for (int t = 1; t <= n; ++t) {
       Band b{d0 + (t - 1) * (d1 - d0) / n, d0 + t * (d1 - d0) / n, w0 + (t - 1) * (w1 - w0) / n,
              w0 + t * (w1 - w0) / n, kind, colour, 2, bands.empty() ? kSmRegionRows : kSmRegionGrid,
-             j};
+             j, radius[u + 2] + t * (radius[u + 3] - radius[u + 2]) / n};
       if (b.mode == kSmRegionGrid && (kind != 7))
         b.rows = sm_rotor_sub_band_rows(std::fabs(b.depth_top - b.depth_bot), b.w_bot * m);
       if (prev_rows != 0 && b.rows != prev_rows) r.uneven_rows = 1;
@@ -228,8 +233,13 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
     V p0, p1, p2, p3, edge;
     bool has_edge = false;
   };
-  const auto tooth = [&](const Side& s, int cols_iron) {
-    if (!start_chain()) return;
+  // `along` builds the rotor iron along the slot body of the slot before, `side_at(e)` giving
+  // this side's point at band edge e. Returns the band edges of this side that the tooth
+  // covers (its nodes are there for the sub-bands to take over).
+  const auto tooth = [&](const Side& s, int cols_iron, bool along, auto side_at) {
+    int covered = 0;
+    if (!start_chain()) return covered;
+    const int group = r.region_group;
     const V q0{out.x[1], out.y[1]}, q1{out.x[2], out.y[2]}, q2{out.x[7], out.y[7]},
         q3{out.x[4], out.y[4]};
     const int look = out.started ? 1 : 0;
@@ -266,10 +276,35 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
       t4.kind = 1;
       t4.reuse = out.started ? 1 : 0;
       t4.corners = {V{}, V{}, s.edge, V{out.edge_x, out.edge_y}};
-      builder.build(t4, false, 0.0, true);
+      if (builder.build(t4, false, 0.0, true) != kSmRegionSkipped) covered = 1;
+    }
+    // Along the slot body: from band edge e - 1 to e of both slots, as long as the slot-body
+    // group before offers edge e. The rows are those of the sub-band of the slot before, and
+    // the iron stops where this slot's sub-band has other rows: both sides then meet node for
+    // node.
+    const int offered = std::min(r.group_band_count[static_cast<std::size_t>(group - 1)],
+                                 kSmBandEdges);
+    for (int e = 2; along && covered == e - 1 && e <= offered &&
+                    e <= static_cast<int>(bands.size()) && error == 0;
+         ++e) {
+      const int rows = out.edge_rows[static_cast<std::size_t>(e - 1)];
+      if (rows != bands[static_cast<std::size_t>(e - 1)].rows) break;
+      const auto& q = r.band_edge_points[static_cast<std::size_t>(e - 1)];
+      Region g;
+      g.cont = 2;
+      g.n.ncols = cols_iron;
+      g.n.rows1 = rows;
+      g.colour = kColIron;
+      g.kind = 1;
+      g.reuse = 1;
+      g.corners = {V{}, V{}, side_at(e), V{q[0], q[1]}};
+      if (builder.build(g, false, 0.0, true) == kSmRegionSkipped) break;
+      covered = e;
     }
     out.started = true;
+    return covered;
   };
+  const auto no_side = [](int) { return V{}; };
   const auto hand_over = [&](const std::array<V, 8>& p, V edge, bool has_edge) {
     for (std::size_t q = 0; q < 8; ++q) {
       out.x[q] = static_cast<float>(p[q].x);
@@ -304,7 +339,7 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
     const int ns = step < 1e-7 ? 0 : static_cast<int>(2.0 * step + 0.1);
     for (int s = 1; s <= ns - 1 && error == 0; ++s) {
       const double a = s * (theta - opening) / ns;
-      tooth(ray_side(a), 4);
+      tooth(ray_side(a), 4, false, no_side);
       ray_outline(a);
     }
   }
@@ -314,8 +349,11 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
   const int positions = r.rotor_slot_count_same[k] + (last ? 1 : 0);
   for (int pos = 1; pos <= positions && error == 0; ++pos) {
     const bool on_mirror = last && pos == positions;
+    const bool along = !(i == 1 && pos == 1) && (pos == 1 ? uneven_before : r.uneven_rows) == 0;
     if (on_mirror) {
-      tooth(ray_side(mirror), 3);
+      tooth(ray_side(mirror), 3, along, [&](int e) {
+        return flushed(on_ray(bands[static_cast<std::size_t>(e - 1)].radius_bot * m, mirror));
+      });
       break;
     }
     const auto P = [&](double x, double y) { return flushed(turned(V{x * m, y * m}, theta)); };
@@ -325,7 +363,10 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
     const double edge_depth = bands.empty() ? c.r[3] : bands.front().depth_bot;
     const double edge_w = bands.empty() ? c.w[3] : bands.front().w_bot;
     Side s{outline[0], outline[3], outline[6], outline[5], P(edge_depth, -edge_w), damper};
-    tooth(s, i == 1 ? 5 : 3);
+    const int covered = tooth(s, i == 1 ? 5 : 3, along, [&](int e) {
+      const Band& band = bands[static_cast<std::size_t>(e - 1)];
+      return P(band.depth_bot, -band.w_bot);
+    });
     if (error != 0) break;
     // Wedge.
     if (!start_chain()) break;
@@ -340,6 +381,7 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
     wedge.reuse = 1;
     wedge.corners.assign(outline.begin(), outline.end());
     builder.build(wedge, false, 0.0, true);
+    const int body_group = r.region_group;
     // Slot body.
     for (std::size_t b = 0; b < bands.size() && error == 0; ++b) {
       const Band& band = bands[b];
@@ -350,9 +392,32 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
       g.n.rows1 = band.rows;
       g.colour = band.colour;
       g.kind = band.kind;
-      g.reuse = b == 0 && damper ? 1 : 0;
+      // Column 1 takes over the nodes of the tooth's iron where it runs along this band.
+      g.reuse = static_cast<int>(b) < covered ? 1 : 0;
       g.corners = {V{}, V{}, P(band.depth_bot, band.w_bot), P(band.depth_bot, -band.w_bot)};
       builder.build(g, false, 0.0, true);
+    }
+    // The band-edge points of the +y side for the next slot's iron. At the last slot of a kind
+    // the next kind takes them up to the first part whose conductor count differs.
+    int offered = static_cast<int>(bands.size());
+    if (!last && pos == r.rotor_slot_count_same[k] && i < kSmSlotKinds) {
+      const auto differs = [&](int j) {
+        const auto p = static_cast<std::size_t>(j - 1);
+        return r.rotor_slot_conductors[k + 1][p] != r.rotor_slot_conductors[k][p] ||
+               r.rotor_part_present[k + 1][p] != r.rotor_part_present[k][p];
+      };
+      for (std::size_t b = 0; b < bands.size(); ++b) {
+        if (!differs(bands[b].part)) continue;
+        while (b + 1 < bands.size() && bands[b + 1].part == bands[b].part) ++b;
+        offered = static_cast<int>(b) + 1;
+        break;
+      }
+    }
+    r.group_band_count[static_cast<std::size_t>(body_group)] = std::min(offered, kSmBandEdges);
+    for (std::size_t b = 0; b < bands.size() && b < static_cast<std::size_t>(kSmBandEdges); ++b) {
+      const V q = P(bands[b].depth_bot, bands[b].w_bot);
+      r.band_edge_points[b] = {static_cast<float>(q.x), static_cast<float>(q.y)};
+      out.edge_rows[b] = bands[b].rows;
     }
     hand_over(outline, P(edge_depth, edge_w), damper);
     theta += r.rotor_slot_step_same[k] * tau;
@@ -366,10 +431,25 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
 
   // Replay: the chains from the last to the first, mirrored about the mirror line.
   const int chains = r.region_group;
+  const auto chain_end = [&](int g) {
+    return g < chains ? r.region_group_end[static_cast<std::size_t>(g + 1)] - 1 : r.region_next - 1;
+  };
+  // The band edges of a slot body that the tooth chain after it covers: the rotor iron below
+  // the wedge bottom and the regions along the body that follow it.
+  const auto covered_by = [&](int g) {
+    if (g > chains) return 0;
+    const int to = chain_end(g);
+    for (int rec = r.region_group_end[static_cast<std::size_t>(g)]; rec <= to; ++rec) {
+      const auto& words = r.region_params[static_cast<std::size_t>(rec - 1)];
+      if (words[0] == 1 && words[10] == kColIron && words[11] == kSmRegionRows)
+        return 1 + to - rec;
+    }
+    return 0;
+  };
   for (int g = chains; g >= 2 && error == 0; --g) {
     const int from = r.region_group_end[static_cast<std::size_t>(g)];
-    const int to = g < chains ? r.region_group_end[static_cast<std::size_t>(g + 1)] - 1
-                              : r.region_next - 1;
+    const int to = chain_end(g);
+    const int covered = covered_by(g + 1);
     for (int rec = from; rec <= to && error == 0; ++rec) {
       const auto& words = r.region_params[static_cast<std::size_t>(rec - 1)];
       const auto& corners = r.region_corners[static_cast<std::size_t>(rec - 1)];
@@ -387,8 +467,9 @@ void sm_rotor_slot_kind(int i, SmSlotOutline& out, int& error, float& slot_botto
                               corners[static_cast<std::size_t>(q - 1)][1]});
       const bool body = e.colour == kColConductor || e.colour == kColEmpty ||
                         e.colour == kColDamper;
-      // The first sub-band takes over the tooth's damper corner only when there is a damper.
-      e.reuse = body && (e.mode == kSmRegionGrid || e.colour != kColDamper) ? 0 : 1;
+      // A sub-band (the wedge is the chain's first record) takes over the nodes of its mirrored
+      // +y side where the mirrored tooth after it has already placed them.
+      e.reuse = body && rec - from > covered ? 0 : 1;
       builder.build(e, true, mirror, false);
     }
   }

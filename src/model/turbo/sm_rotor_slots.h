@@ -4,12 +4,16 @@
 // conductor parts split into sub-bands of GGT conductors), for the first kind also the pole
 // face between the pole axis and the first slot. After the kind marked last the tooth on the
 // mirror line is built and every recorded region is replayed mirrored about that line, which
-// completes the pole. The rotor iron between the slot bodies is left to the rotor body's
-// region below the slots, which the mesh generator fills.
+// completes the pole. Between two slots the rotor iron goes on along the slot bodies as
+// structured regions, one per sub-band, from the band-edge points of the slot before to the
+// sub-band boundaries of this slot; what lies below them is the rotor body's region, which the
+// mesh generator fills.
 #pragma once
 
 #include <array>
 #include <string>
+
+#include "model/turbo/sm_model_common.h"
 
 namespace quelm::model {
 
@@ -20,6 +24,9 @@ struct SmSlotOutline {
   std::array<float, 10> x{}, y{};
   float edge_x = 0.0f, edge_y = 0.0f;
   bool has_damper = false;
+  // The rows of the sub-bands of that slot, [band-edge point - 1]: the rotor iron along its +y
+  // side takes them, so that both meet node for node.
+  std::array<int, kSmBandEdges> edge_rows{};
   bool started = false;  // a region of the pole exists (the next one looks its nodes up)
 };
 

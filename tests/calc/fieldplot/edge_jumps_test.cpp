@@ -7,7 +7,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 
 namespace quelm::calc::edge_jumps_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "model/db/db_subregions_windings.h"
 
 namespace quelm::calc {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"

@@ -13,7 +13,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_state.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "io/files/file_units.h"
 #include "model/db/model_db.h"
 #include "model/materials/material_state.h"

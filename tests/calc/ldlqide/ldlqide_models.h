@@ -12,7 +12,7 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/windings/wdg_subregion_helpers.h"
-#include "windings/ring_model.h"
+#include "model/windings/ring_model.h"
 
 namespace quelm::calc::ldlqide_test {
 

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "calc/multirun/entity_tests.h"
 #include "../db_mesh.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 

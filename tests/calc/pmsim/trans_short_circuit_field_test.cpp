@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 

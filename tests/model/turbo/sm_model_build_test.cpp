@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -348,6 +350,135 @@ TEST_F(SmModelBuild, PoleFaceSectorsAndTheToothOnTheMirrorLine) {
     ASSERT_EQ(status, 0) << trimmed(sm().sm_message_line);
     EXPECT_EQ(markers(10), 2 * c.teeth) << c.step_prev << " " << c.slots;
   }
+}
+
+// The superelements of a region kind that the slot generators made (both halves of the pole).
+int regions_of_kind(int kind) {
+  const auto& kinds = sm().se_region_kind;
+  return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
+}
+
+// Element edges inside the pole pitch that only one element has: a node of one region that
+// the region beside it lacks. The outline (the circle of 1.2 m and the axis y = 0) does not
+// count.
+int unshared_inner_edges() {
+  const ModelDb& d = db();
+  std::map<std::pair<int, int>, int> edges;
+  for (int k = 1; k <= d.ele_table.hwm; ++k) {
+    if (!d.ele_table.in_use(k)) continue;
+    const int type = d.ele_table.type[static_cast<std::size_t>(k)];
+    EleNodes nodes{};
+    int key = k;
+    const int n = read_ele_nd(2, key, nodes);
+    const int stride = type == 3 || type == 4 ? 2 : 1;
+    std::vector<int> corners;
+    for (int i = 0; i < n; i += stride) corners.push_back(nodes[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const int a = corners[i], b = corners[(i + 1) % corners.size()];
+      ++edges[{std::min(a, b), std::max(a, b)}];
+    }
+  }
+  int loose = 0;
+  for (const auto& [edge, uses] : edges) {
+    if (uses != 1) continue;
+    float xa = 0, ya = 0, xb = 0, yb = 0;
+    node_xy(edge.first, xa, ya);
+    node_xy(edge.second, xb, yb);
+    const bool axis = std::fabs(ya) < 1e-6f && std::fabs(yb) < 1e-6f;
+    const bool circle = std::fabs(std::hypot(xa, ya) - 1.2f) < 1e-4f &&
+                        std::fabs(std::hypot(xb, yb) - 1.2f) < 1e-4f;
+    if (!axis && !circle) ++loose;
+  }
+  return loose;
+}
+
+// Between two slots the rotor iron goes on along the slot bodies, one structured region per
+// band edge of the slot before from the second on (the first is the iron below the wedge
+// bottom), also beside the last slot on the mirror line, and the replay mirrors them; once a
+// part has sub-bands of uneven rows none are built.
+TEST_F(SmModelBuild, TheRotorIronRunsAlongTheSlotBodiesBetweenTheSlots) {
+  struct Case {
+    const char* what;
+    float step_prev;
+    int second_part_conductors;  // -1: no second conductor part
+    float bottom_width;
+    int along;  // iron regions along the bodies of one half pole
+    int teeth;  // teeth of one half pole: pole-face sectors, one per slot, the mirror line
+  };
+  // TG2P: a damper and 2 sub-bands, 3 band edges: 2 regions beside each of slots 1..7 but
+  // the first of the pole face (there the pole region of the rotor body goes on).
+  const Case cases[] = {
+      {"TG2P", 2.5f, -1, 34.0f, 7 * 2, 4 + 7 + 1},
+      {"no pole-face sectors", 0.5f, -1, 34.0f, 7 * 2, 0 + 7 + 1},
+      {"a second conductor part of 8 (GGT 4: 4 and 2 sub-bands)", 2.5f, 8, 34.0f, 7 * 6, 4 + 7 + 1},
+      {"a second part without conductors", 2.5f, 0, 34.0f, 7 * 3, 4 + 7 + 1},
+      {"uneven rows", 2.5f, -1, 10.0f, 0, 4 + 7 + 1},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Lines>(lines);
+    read_tg2p();
+    sm().rotor_slot_step_prev[0] = c.step_prev;
+    sm().rotor_slot_width[0][1] = c.bottom_width;
+    if (c.second_part_conductors >= 0) {
+      sm().rotor_slot_width[0][2] = 30.0f;
+      sm().rotor_slot_height[0][2] = 20.0f;
+      sm().rotor_slot_conductors[0][2] = c.second_part_conductors;
+    }
+    int marker = 0, status = 0;
+    std::string message;
+    sm_build_geometry(2, marker, status, message);
+    ASSERT_EQ(status, 0) << c.what << ": " << trimmed(sm().sm_message_line);
+    // Per tooth the iron down to the wedge bottom and down to the damper bottom; the replay
+    // doubles every one.
+    EXPECT_EQ(regions_of_kind(1), 2 * (2 * c.teeth + c.along)) << c.what;
+    EXPECT_EQ(sm().uneven_rows, c.bottom_width < 20.0f ? 1 : 0) << c.what;
+  }
+}
+
+// The whole model with the iron along the slot bodies: every inner element edge is shared, and
+// the elements still fill the pole pitch. A second kind of 12 conductors (GGT 4: sub-bands of
+// 3 rows after 4 of 2 rows) takes no iron along its first slot, whose sub-bands differ from
+// those of the slot before.
+TEST_F(SmModelBuild, TheMeshMeetsNodeForNodeAlongTheSlotBodies) {
+  struct Case {
+    const char* what;
+    std::function<void(SmModelCommon&)> change;
+  };
+  const Case cases[] = {
+      {"TG2P", [](SmModelCommon&) {}},
+      {"a second conductor part of 8",
+       [](SmModelCommon& r) {
+         r.rotor_slot_width[0][2] = 30.0f;
+         r.rotor_slot_height[0][2] = 20.0f;
+         r.rotor_slot_conductors[0][2] = 8;
+       }},
+      {"4 slots and 3 of a second kind of 12 conductors",
+       [](SmModelCommon& r) {
+         for (auto* v : {&r.K1B, &r.K1H, &r.K2B1, &r.K2H1, &r.K2B2, &r.K2H2}) (*v)[1] = (*v)[0];
+         r.rotor_slot_width[1] = r.rotor_slot_width[0];
+         r.rotor_slot_height[1] = r.rotor_slot_height[0];
+         r.rotor_slot_conductors[1] = r.rotor_slot_conductors[0];
+         r.rotor_slot_conductors[1][1] = 12;
+         r.rotor_slot_count_same = {4, 3, 0, 0, 0};
+         r.rotor_slot_step_prev[1] = r.rotor_slot_step_same[1] = 1.0f;
+         r.rotor_slot_entered[1] = true;
+         r.rotor_slot_last[0] = false;
+         r.rotor_slot_last[1] = true;
+       }},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Lines>(lines);
+    variant(c.change);
+    ASSERT_EQ(build(), 1) << c.what << ": " << trimmed(sm().sm_message_line);
+    EXPECT_EQ(unshared_inner_edges(), 0) << c.what;
+    EXPECT_NEAR(element_area() / (kSmPi * 1.2 * 1.2 / 2.0), 1.0, 1e-3) << c.what;
+  }
+  // Beside kind 1's slots 2..4 4 regions each (4 sub-bands of 4 conductors), none beside kind
+  // 2's first, 3 beside its others and on the mirror line: 12 teeth, 21 regions along the
+  // bodies, twice.
+  EXPECT_EQ(regions_of_kind(1), 2 * (2 * 12 + 21));
 }
 
 // The regions pass on the rotor alone.

@@ -8,7 +8,7 @@
 
 #include "base/control_state.h"
 #include "base/errors.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "model/db/model_db.h"
 #include "qsl/qsl_fixture.h"
 

@@ -14,7 +14,7 @@
 
 #include "base/control_state.h"
 #include "base/errors.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "qsl/qsl_fixture.h"
 #include "support/test_support.h"
 

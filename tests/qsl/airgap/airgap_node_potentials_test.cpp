@@ -19,7 +19,7 @@
 
 #include "base/control_state.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "magstat/magnet_machine.h"
+#include "calc/magnet_machine.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"

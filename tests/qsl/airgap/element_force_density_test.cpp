@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "base/errors.h"
 #include "calc/eval/virtual_work_force.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "qsl/airgap/force_arrows.h"
 #include "qsl/qsl_fixture.h"
 

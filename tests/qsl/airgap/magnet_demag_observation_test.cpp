@@ -13,7 +13,7 @@
 #include "base/control_state.h"
 #include "base/errors.h"
 #include "base/program_state.h"
-#include "evals/grid_model.h"
+#include "calc/grid_model.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "grf/plot_settings.h"

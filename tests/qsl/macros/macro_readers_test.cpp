@@ -18,7 +18,7 @@
 #include "model/db/db_superelements.h"
 #include "model/templates/cad_param_table.h"
 #include "qsl/macros/pre_models_fixture.h"
-#include "windings/ring_model.h"
+#include "model/windings/ring_model.h"
 
 namespace quelm::qsl::test {
 namespace macro_readers_test {

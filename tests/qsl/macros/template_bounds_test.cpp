@@ -19,6 +19,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/templates/template_bounds.h"
+#include "model/templates/template_records.h"
 #include "qsl/macros/pre_models.h"
 #include "qsl/macros/pre_models_fixture.h"
 
@@ -258,29 +259,31 @@ TEST_F(TemplateBounds, TrialBuildsOfABoundSearchDrawNoPicture) {
 // fields are named as the script names them.
 TEST(TemplateBoundsRecords, EveryTemplateOfTheResetListHasItsBounds) {
   std::vector<std::string> without;
+  auto has_bounds = [](std::string_view name) {
+    const model::TemplateRecord* t = model::find_template_record(name);
+    return t != nullptr && model::template_bounds(t->routine) != nullptr;
+  };
   for (const std::string_view name : pre_models_reset_names()) {
-    bool found = false;
-    for (const model::TemplateBounds* r : model::all_template_bounds())
-      found = found || r->serves(name);
+    const bool found = has_bounds(name);
     // ROTOR_7 is a name of the list without a template (refused as not found); ROTOR_KL_ASYN
     // and JOCH_WELLE take their own arguments and check them themselves.
     if (!found && name != "ROTOR_7" && name != "ROTOR_KL_ASYN" && name != "JOCH_WELLE")
       without.emplace_back(name);
   }
-  for (const char* name : {"ROTOR_1", "Magnet in Iron"}) {
-    bool found = false;
-    for (const model::TemplateBounds* r : model::all_template_bounds())
-      found = found || r->serves(name);
-    if (!found) without.emplace_back(name);
-  }
+  for (const char* name : {"ROTOR_1", "Magnet in Iron"})
+    if (!has_bounds(name)) without.emplace_back(name);
   std::string list;
   for (const std::string& n : without) list += n + " ";
   EXPECT_TRUE(without.empty()) << "templates without bounds: " << list;
-  for (const model::TemplateBounds* r : model::all_template_bounds())
+  for (const model::TemplateBounds* r : model::all_template_bounds()) {
+    // Every record of bounds belongs to a template, whose record names it.
+    const model::TemplateRecord* t = model::template_record(r->routine);
+    ASSERT_NE(t, nullptr) << "bounds of a routine that is no template's";
     for (const model::TplBound& b : r->bounds) {
-      EXPECT_EQ(b.field.name.rfind("m.", 0), 0u) << r->name;
-      EXPECT_GE(b.field.index, 1) << r->name << " " << b.field.name;
+      EXPECT_EQ(b.field.name.rfind("m.", 0), 0u) << t->name();
+      EXPECT_GE(b.field.index, 1) << t->name() << " " << b.field.name;
     }
+  }
 }
 
 }  // namespace template_bounds_test

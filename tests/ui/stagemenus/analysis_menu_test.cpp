@@ -30,7 +30,7 @@
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/grx_file.h"

@@ -23,7 +23,7 @@
 #include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
 #include "io/files/file_units.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 #include "model/db/db_elements.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"

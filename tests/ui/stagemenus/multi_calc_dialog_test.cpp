@@ -36,7 +36,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/lun_pool.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 #include "model/db/db_access.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
@@ -54,7 +54,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "support/test_support.h"
-#include "windings/ring_model.h"
+#include "model/windings/ring_model.h"
 
 namespace quelm::ui {
 namespace multi_calc_dialog_test {

@@ -27,7 +27,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
 #include "stage_menu_log.h"

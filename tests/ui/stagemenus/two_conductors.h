@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "magstat/field_models.h"
+#include "calc/field_models.h"
 
 namespace quelm::ui::test::two_conductors {
 

@@ -25,7 +25,7 @@
 #include "ui/templates/cad_param_edit.h"
 #include "ui/templates/macro_place.h"
 #include "ui/templates/template_dispatch.h"
-#include "windings/ring_model.h"
+#include "model/windings/ring_model.h"
 
 namespace quelm::ui::leak_param_mask_test {
 namespace {

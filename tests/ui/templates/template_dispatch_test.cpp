@@ -29,6 +29,7 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "store/buffers/work_buffers.h"
@@ -1742,6 +1743,17 @@ TEST_F(TemplateMask, TheMagnetShellRowBuildsAMeshedStator) {
   bad.run();
   EXPECT_EQ(bad.ierr, 1);
   EXPECT_EQ(model::get_numel(), numel);
+}
+
+// The template dialog reaches every template of the records under each of its names, but
+// ROTOR_KL_ASYN, which its script reader alone builds.
+TEST(TemplateDispatchRows, EveryTemplateRecordHasARowUnderEachOfItsNames) {
+  for (const model::TemplateRecord& r : model::template_records())
+    for (const model::TemplatePlace& p : r.places) {
+      if (p.name == "ROTOR_KL_ASYN") continue;
+      EXPECT_NE(find_dispatch_row(DispatchStep::Template, FixedText<15>(p.name), p.group), nullptr)
+          << p.name;
+    }
 }
 
 }  // namespace dispatch_test

@@ -1,0 +1,182 @@
+// A conducting plate under a travelling field A0 exp(-j k x) given on the top of the model,
+// one wavelength wide and periodic along x: moving at v under the field of frequency omega it
+// carries the currents of the plate at rest at the slip frequency s omega, s = (omega - k v) /
+// omega, and none at k v = omega.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+#include "calc/ac_models.h"
+#include "calc/field_models.h"
+#include "model/db/model_db.h"
+#include "model/regions/velocity_nodes.h"
+
+namespace quelm::magstat {
+namespace ac_moving_plate_test {
+namespace {
+
+constexpr double kLambda = 0.04;  // wavelength (m)
+constexpr double kK = 2.0 * M_PI / kLambda;
+constexpr double kSigma = 1e7;
+constexpr double kStrongSigma = 2e8;  // a plate that shields at rest
+constexpr double kOmega = 2.0 * M_PI * 50.0;
+constexpr double kA0 = 1e-3;  // Wb/m on the top
+constexpr int kCells = 40;    // along one wavelength
+
+enum { kAir, kPlate };
+
+struct Strip {
+  test::Model model;
+  std::vector<int> plate_nodes;  // nodes inside the plate
+};
+
+Strip build_strip(float velocity, double sigma = kSigma) {
+  std::vector<double> xs, ys;
+  for (int i = 0; i <= kCells; ++i) xs.push_back(kLambda * i / kCells);
+  for (int j = 0; j <= 24; ++j) ys.push_back(0.0005 * j);  // plate 2 .. 6 mm, top at 12 mm
+  Strip s;
+  s.model = test::grid_model(xs, ys, {{1.0f}, {1.0f}}, [](double, double y) {
+    return y > 0.002 && y < 0.006 ? kPlate : kAir;
+  });
+  const int se = s.model.se[kPlate];
+  test::set_conductor(se, static_cast<float>(sigma));
+  auto& st = model::db().se_table;
+  st.vel_sys[static_cast<std::size_t>(se)] = 0;
+  st.velo_1[static_cast<std::size_t>(se)] = velocity;
+  auto& nt = model::db().nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    if (!nt.in_use(k)) continue;
+    const auto K = static_cast<std::size_t>(k);
+    const double x = nt.x[K], y = nt.y[K];
+    if (y > 0.0119) {  // the travelling wave on top
+      nt.bc[K] = 2;
+      nt.vp_re[K] = static_cast<float>(kA0 * std::cos(kK * x));
+      nt.vp_im[K] = static_cast<float>(-kA0 * std::sin(kK * x));
+    } else if (y > 1e-9) {
+      nt.bc[K] = 0;
+    }
+    if (y > 1e-9 && y < 0.0119 && std::fabs(x - kLambda) < 1e-9) {
+      for (int l = 1; l <= nt.hwm; ++l) {
+        const auto L = static_cast<std::size_t>(l);
+        if (nt.in_use(l) && nt.x[L] == 0.0f && nt.y[L] == nt.y[K]) {
+          nt.bc[K] = 4;
+          nt.per_nd[K] = l;
+        }
+      }
+    }
+    if (y > 0.0021 && y < 0.0059) s.plate_nodes.push_back(k);
+  }
+  return s;
+}
+
+// Eddy current density of the moving plate at its nodes, J = sigma (-j omega A - v dA/dx),
+// with dA/dx = -j k A of the travelling wave; at rest v = 0.
+std::vector<std::complex<double>> plate_currents(const Strip& s, double omega, double v) {
+  std::vector<std::complex<double>> j;
+  for (int n : s.plate_nodes) {
+    const std::complex<double> a = test::node_a(n);
+    j.push_back(kSigma * (std::complex<double>(0.0, -omega) * a + std::complex<double>(0.0, kK * v) * a));
+  }
+  return j;
+}
+
+double largest(const std::vector<std::complex<double>>& v) {
+  double m = 0.0;
+  for (const auto& z : v) m = std::max(m, std::abs(z));
+  return m;
+}
+
+TEST(AcMovingPlate, MovingPlateCarriesTheCurrentsOfThePlateAtRestAtTheSlipFrequency) {
+  for (double slip : {0.5, 0.2}) {
+    const double v = (1.0 - slip) * kOmega / kK;
+    reset_state();
+    const Strip moving = build_strip(static_cast<float>(v));
+    ASSERT_EQ(test::solve_ac(kOmega), 0);
+    const auto j_moving = plate_currents(moving, kOmega, v);
+    reset_state();
+    const Strip rest = build_strip(0.0f);
+    ASSERT_EQ(test::solve_ac(slip * kOmega), 0);
+    const auto j_rest = plate_currents(rest, slip * kOmega, 0.0);
+    ASSERT_EQ(j_moving.size(), j_rest.size());
+    double diff = 0.0;
+    for (std::size_t i = 0; i < j_rest.size(); ++i) diff = std::max(diff, std::abs(j_moving[i] - j_rest[i]));
+    EXPECT_LT(diff, 0.03 * largest(j_rest)) << slip;
+  }
+}
+
+// The largest difference of the plate's potentials from those of a plate that does not conduct.
+double shielding(const Strip& s, const std::vector<std::complex<double>>& a_air) {
+  double d = 0.0;
+  for (std::size_t i = 0; i < s.plate_nodes.size(); ++i) {
+    d = std::max(d, std::abs(test::node_a(s.plate_nodes[i]) - a_air[i]));
+  }
+  return d;
+}
+
+TEST(AcMovingPlate, PlateMovingWithTheFieldCarriesNoEddyCurrent) {
+  reset_state();
+  const Strip air = build_strip(0.0f);
+  test::set_conductor(air.model.se[kPlate], 0.0f);
+  ASSERT_EQ(test::solve_ac(kOmega), 0);
+  std::vector<std::complex<double>> a_air;
+  double a_max = 0.0;
+  for (int n : air.plate_nodes) {
+    a_air.push_back(test::node_a(n));
+    a_max = std::max(a_max, std::abs(a_air.back()));
+  }
+  reset_state();
+  const Strip rest = build_strip(0.0f, kStrongSigma);
+  ASSERT_EQ(test::solve_ac(kOmega), 0);
+  EXPECT_GT(shielding(rest, a_air), 0.3 * a_max);  // at rest the plate shields
+  reset_state();
+  const Strip sync = build_strip(static_cast<float>(kOmega / kK), kStrongSigma);
+  ASSERT_EQ(test::solve_ac(kOmega), 0);
+  EXPECT_LT(shielding(sync, a_air), 0.001 * a_max) << shielding(sync, a_air);
+  // The nodes of the moving plate: 9 rows of 41.
+  int status = -1, count = 0;
+  model::se_velocity_nodes(status, count);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, 9 * (kCells + 1));
+  // Over a list of superelements: the plate's nodes when it is listed, none when only the
+  // air is.
+  const std::vector<std::int32_t> plate{sync.model.se[kPlate]}, air_only{sync.model.se[kAir]};
+  model::se_velocity_nodes(status, count, plate);
+  EXPECT_EQ(count, 9 * (kCells + 1));
+  model::se_velocity_nodes(status, count, air_only);
+  EXPECT_EQ(count, 0);
+}
+
+// The own linked store (its unsymmetric pairs hold the motion matrix) solves the moving plate
+// as the direct solver does.
+TEST(AcMovingPlate, OwnLinkedStoreGivesTheSolutionOfTheDirectSolver) {
+  const double v = 0.5 * kOmega / kK;
+  std::vector<std::complex<double>> a[2];
+  for (int solver : {1, 0}) {
+    reset_state();
+    test::AcMessages& m = test::install_ac_messages();
+    build_strip(static_cast<float>(v));
+    ASSERT_EQ(test::solve_ac(kOmega, kCoordCartesian, solver), 0) << solver;
+    if (solver == 0) {
+      EXPECT_TRUE(m.shown(" Solving system equations..."));
+    }
+    const auto& nt = model::db().nod_table;
+    for (int k = 1; k <= nt.hwm; ++k) {
+      if (nt.in_use(k)) a[solver].push_back(test::node_a(k));
+    }
+  }
+  ASSERT_EQ(a[0].size(), a[1].size());
+  double diff = 0.0, a_max = 0.0;
+  for (std::size_t i = 0; i < a[1].size(); ++i) {
+    diff = std::max(diff, std::abs(a[0][i] - a[1][i]));
+    a_max = std::max(a_max, std::abs(a[1][i]));
+  }
+  EXPECT_GT(a_max, 0.0);
+  EXPECT_LT(diff, 1e-5 * a_max);
+}
+
+}  // namespace
+}  // namespace ac_moving_plate_test
+}  // namespace quelm::magstat

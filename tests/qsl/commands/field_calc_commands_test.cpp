@@ -1,0 +1,270 @@
+// The single field calculation command: its argument forms and refusals, the iteration
+// controls it sets for one run and puts back, the curve check, the frequency, and the
+// flux linkage read from the solution.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_lu.h"
+#include "qsl/qsl_fixture.h"
+#include "qsl/solved_block_model.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+// A 40 mm steel block inside a 120 mm air box with zero potential on its border, and a coil
+// of 50 turns whose thin sides (2 mm x 20 mm) stand in the air on both sides of the block.
+std::string block_model(const std::string& steel) {
+  return std::string(kBlockInAirBox) + steel + "\n" + kAirBoxBorder;
+}
+constexpr const char* kCoil = kBlockCoil;
+
+class FieldCalcTest : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    quelm::test::write_file(file("M330.MC"),
+                            quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  }
+  void expect_refused(const std::string& code, const std::string& error) {
+    const std::size_t before = log().size();
+    EXPECT_TRUE(command_error(run(code))) << code;
+    const std::string added = log().substr(before);
+    EXPECT_NE(added.find("ERROR: " + error), std::string::npos) << code << "\n" << added;
+  }
+};
+
+TEST_F(FieldCalcTest, RefusedArgumentsNameTheirFault) {
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"calc_field_single(1, 2)", "calc_field_single(), wrong number of arguments\n"},
+      {"calc_field_single(1, 2, 3, 4, 5)", "calc_field_single(), wrong number of arguments\n"},
+      {"calc_field_single(300, 'xyz', 1)",
+       "calc_field_single(), unknown permeability mode (restored, actual)\n"},
+      {"calc_field_single({permode = 'xyz'})",
+       "calc_field_single(), unknown permeability mode (reset, actual)\n"},
+      {"calc_field_single({check = 'maybe'})",
+       "calc_field_single(), unknown type of internal check (all, auto, none)\n"},
+      {"calc_field_single({maxit = 5, maxits = 3})",
+       "calc_field_single(), argument table contains invalid entries, please check\n"},
+      {"calc_field_single(0, 'reset', 1)",
+       "calc_field_single(), maximum number of iteration (maxit) has to be greater than 0\n"},
+      {"calc_field_single(300, 2, 1)", "calc_field_single(), invalid permeability mode (rmod)\n"},
+      {"calc_field_single(300, 'reset', 0)",
+       "calc_field_single(), minimum change of relative permeability (du_u0) has to be greater "
+       "than 0\n"},
+  };
+  for (const Case& c : cases) expect_refused(c.code, c.error);
+}
+
+TEST_F(FieldCalcTest, ArgumentFormsGiveTheirSettings) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  struct Case {
+    const char* call;
+    const char* trace;
+  };
+  const Case cases[] = {
+      {"calc_field_single(25, 'actual', 0.5)",
+       "maxit=25, rmod=actual, cmod=2, du_u0=0.5%, f=0 Hz\n"},
+      {"calc_field_single(25, 'restored', 0.5)",
+       "maxit=25, rmod=restore, cmod=2, du_u0=0.5%, f=0 Hz\n"},
+      {"calc_field_single({maxit = 300, maxcop = 0.01, permode = 'actual', check = 'none', "
+       "freq = 0})",
+       "maxit=300, rmod=actual, cmod=0, du_u0=0.01%, f=0 Hz\n"},
+      {"calc_field_single({})", "maxit=1, rmod=restore, cmod=2, du_u0=0.1%, f=0 Hz\n"},
+      {"calc_field_single()",
+       "maxit=0, rmod=restore, cmod=2, du_u0=0.1%, f=0 Hz\n"
+       "Single field calculation: using global FE control settings, f=0 Hz\n"},
+  };
+  ASSERT_EQ(run("verbosity = 2"), "");
+  for (const Case& c : cases) {
+    const std::size_t before = log().size();
+    EXPECT_EQ(run(c.call), "") << c.call << log().substr(before);
+    EXPECT_NE(log().substr(before).find(std::string("Single field calculation: ") + c.trace),
+              std::string::npos)
+        << c.call << "\n" << log().substr(before);
+  }
+}
+
+TEST_F(FieldCalcTest, LinearModelIsSolvedInOnePassAndTheControlsComeBack) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  calc::SolverControl& sc = *state().calc.solver;
+  sc.maxit = 7;
+  sc.maxcop = 0.2f;
+  sc.permode = 0;
+  state().calc.fe_contr->num_nonl_it = 9.0f;
+  ASSERT_EQ(run("passes = calc_field_single(25, 'reset', 1)"), "") << log();
+  EXPECT_EQ(eval("passes"), "1");
+  EXPECT_EQ(sc.maxit, 7);
+  EXPECT_FLOAT_EQ(sc.maxcop, 0.2f);
+  EXPECT_EQ(sc.permode, 0);
+  EXPECT_FLOAT_EQ(state().calc.fe_contr->num_nonl_it, 9.0f);
+  // The coil drives flux through the block: the solution is there for the evaluations.
+  ASSERT_EQ(run("b, bx, by = induc_xy(20, 20)"), "");
+  EXPECT_GT(std::stod(eval("b")), 0.01);
+}
+
+TEST_F(FieldCalcTest, SteelCurveMakesTheSolutionIterateWithinMaxit) {
+  ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
+      << log();
+  ASSERT_EQ(run("verbosity = 2\n"
+                "passes = calc_field_single({maxit = 25, maxcop = 0.5, permode = 'reset'})"),
+            "")
+      << log();
+  const int passes = std::stoi(eval("passes"));
+  EXPECT_GT(passes, 1);
+  EXPECT_LE(passes, 25);
+  EXPECT_NE(log().find("Single field calculation: maxit=25, rmod=restore, cmod=2, du_u0=0.5%, "
+                       "f=0 Hz\n"),
+            std::string::npos)
+      << log();
+  EXPECT_NE(log().find("  > Number of nonlinear iterations: nlit=" + std::to_string(passes)),
+            std::string::npos);
+}
+
+TEST_F(FieldCalcTest, CurveCheckReadsTheCurvesUnlessSwitchedOff) {
+  ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
+      << log();
+  std::filesystem::remove(file("M330.MC"));
+  // Without the check the curves are not looked for; the solution runs.
+  EXPECT_EQ(run("calc_field_single({maxit = 5, check = 'none'})"), "") << log();
+  // With it, the missing curve file stops the command with the reader's advice.
+  state().base.control->nonlin_flag = 1;
+  expect_refused("calc_field_single({maxit = 5, check = 'all'})", "\ncalc_field_single(),\n");
+}
+
+TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)")), "") << log();
+  state().calc.solver->maxit = 7;
+  state().calc.fe_contr->num_nonl_it = 9.0f;
+  control().problem_type = kProblemMagnetostatic;
+  expect_refused("calc_field_single(20, 'reset', 1)",
+                 "\ncalc_field_single(),\n Field calculation failed, status 308\n");
+  EXPECT_EQ(state().calc.solver->maxit, 7);
+  EXPECT_FLOAT_EQ(state().calc.fe_contr->num_nonl_it, 9.0f);
+  EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
+  expect_refused("calc_field_single()",
+                 "\ncalc_field_single(),\n Field calculation failed, status 308\n"
+                 "Model has no field sources: v-potential, currents or magnetization");
+}
+
+// A quarter of a magnet ring (a sector of the polar system), the potential held on its outer
+// arc: a side without any condition lets the field lines cross it at right angles, which is
+// not the pole pitch it stands for. The solution goes on and says so, naming the sides; sides
+// with a condition, or coupled with each other, are not named.
+TEST_F(FieldCalcTest, ASectorWithOpenSidesIsSolvedWithAWarning) {
+  constexpr const char* kQuarter =
+      "global_unit('mm') cosys('polar') ndt(4)\n"
+      "nc_line(20, 0, 30, 0, 0) nc_line(30, 0, 40, 0, 0) nc_circle(40, 0, 0, 40, 0)\n"
+      "nc_line(0, 40, 0, 30, 0) nc_line(0, 30, 0, 20, 0)\n"
+      "nc_circle(20, 0, 0, 20, 0) nc_circle(30, 0, 0, 30, 0)\n"
+      "create_mesh()\n"
+      "local x, y = pd2c(25, 45) def_mat_pm(x, y, 'red', 1.0, 1.05, 45, 'parallel', 100)\n"
+      "def_bcond_vpo(40, 0, 0, 40)\n";
+  struct Case {
+    const char* sides;
+    const char* warning;  // "" for none
+  };
+  const Case cases[] = {
+      {"", "both sides of the sector model without a boundary condition"},
+      {"def_bcond_vpo(20, 0, 40, 0)", "a side of the sector model without a boundary condition"},
+      {"def_bcond(20, 0, 40, 0, 0, 40, 0, 20, 'neg')", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sides);
+    ASSERT_EQ(run("close_model()\nnew_model_force('quarter', 'quarter ring')\n" + std::string(kQuarter) +
+                  c.sides),
+              "")
+        << log();
+    const std::size_t before = log().size();
+    ASSERT_EQ(run("calc_field_single({maxit = 5, maxcop = 0.05, permode = 'reset'})"), "") << log();
+    const std::string added = log().substr(before);
+    const std::string prefix = "WARNING: calc_field_single(), ";
+    if (*c.warning == '\0') {
+      EXPECT_EQ(added.find(prefix), std::string::npos) << added;
+    } else {
+      EXPECT_NE(added.find(prefix + c.warning), std::string::npos) << added;
+    }
+  }
+}
+
+TEST_F(FieldCalcTest, FrequencySolvesTheTimeHarmonicFieldAndTheProblemTypeComesBack) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  control().problem_type = kProblemMagnetostatic;
+  ASSERT_EQ(run("calc_field_single()\n"
+                "b0 = induc_xy(20, 20)"),
+            "")
+      << log();
+  // Without conductivity the field at 50 Hz is the static field of the peak current.
+  ASSERT_EQ(run("calc_field_single(50)\n"
+                "b50 = induc_xy(20, 20)"),
+            "")
+      << log();
+  EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
+  EXPECT_NEAR(control().field_freq, 2.0 * M_PI * 50.0, 1e-3);
+  EXPECT_NEAR(std::stod(eval("b50")), std::stod(eval("b0")), 1e-4 * std::stod(eval("b0")));
+  EXPECT_NE(log().find("Magnetodynamic calculation requested (f>0), setting problem "
+                       "temporarily to \"mag_dynamic\""),
+            std::string::npos)
+      << log();
+}
+
+TEST_F(FieldCalcTest, SteelCurveMakesTheTimeHarmonicSolutionIterateToTheStaticPeakField) {
+  ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
+      << log();
+  ASSERT_EQ(run("calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset'})\n"
+                "b0 = induc_xy(20, 20)"),
+            "")
+      << log();
+  const long analyses = calc::sparse_lu_analyses();
+  const long factorisations = calc::sparse_lu_factorisations();
+  ASSERT_EQ(run("passes = calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset', "
+                "freq = 50})\n"
+                "b50 = induc_xy(20, 20)"),
+            "")
+      << log();
+  // Nothing conducts, so every phasor is real: the effective reluctivity of the peak flux
+  // density is the static curve's, and the field is the static field of the peak current.
+  const int passes = std::stoi(eval("passes"));
+  EXPECT_GT(passes, 2);
+  EXPECT_LT(passes, 40);
+  // The passes on one mesh share one analysis of the pattern; each pass factorises anew.
+  EXPECT_EQ(calc::sparse_lu_analyses() - analyses, 1);
+  EXPECT_EQ(calc::sparse_lu_factorisations() - factorisations, passes);
+  const double b0 = std::stod(eval("b0"));
+  EXPECT_GT(b0, 0.01);
+  EXPECT_NEAR(std::stod(eval("b50")), b0, 0.02 * b0);
+}
+
+TEST_F(FieldCalcTest, FluxLinkageOfTheCoilIsTurnsTimesTheFluxBetweenItsSides) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  ASSERT_EQ(run("calc_field_single()\n"
+                "psi, psi_im, zero = flux_winding_wk(1)\n"
+                // By integrated from the middle of one coil side to the middle of the other,
+                // averaged over the height of the sides.
+                "phi = 0\n"
+                "for y = 11, 29, 2 do\n"
+                "  for x = -20 + 0.125, 60, 0.25 do\n"
+                "    local _, _, by = induc_xy(x, y)\n"
+                "    phi = phi + by * 0.25e-3 / 10\n"
+                "  end\n"
+                "end\n"),
+            "")
+      << log();
+  const double psi = std::stod(eval("psi")) * 1000.0;  // per metre of stack
+  const double phi = std::stod(eval("phi"));
+  EXPECT_EQ(eval("zero"), "0");
+  EXPECT_GT(std::fabs(phi), 0.0);
+  EXPECT_NEAR(std::fabs(psi), 50.0 * std::fabs(phi), 0.03 * 50.0 * std::fabs(phi));
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

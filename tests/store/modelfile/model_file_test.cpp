@@ -1,0 +1,1137 @@
+#include "store/modelfile/model_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "base/errors.h"
+#include "base/text_helpers.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "store/defaults/db_compress.h"
+#include "store/defaults/db_reset.h"
+#include "store/defaults/default_state.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "store/modelfile/model_file_codecs.h"
+#include "store/modelfile/model_file_image.h"
+#include "store/modelfile/model_file_io.h"
+#include "store/modelfile/model_file_walk.h"
+#include "io/units/unit_table.h"
+#include "model/db/db_nodes.h"
+#include "model/db_test_helpers.h"
+#include "support/model_file_fixture.h"
+#include "msk/msk_state.h"
+#include "support/test_support.h"
+
+namespace quelm::io {
+namespace model_file_test {
+namespace {
+
+using quelm::test::read_file;
+using quelm::test::ScratchDir;
+using quelm::test::write_file;
+using test::binary_records;
+using test::build_small_model;
+
+constexpr int kBinary = 1;
+constexpr int kAscii = 2;
+
+std::int32_t word_at(const std::string& bytes, std::size_t offset) {
+  std::int32_t v;
+  std::memcpy(&v, bytes.data() + offset, 4);
+  return v;
+}
+void put_word(std::string& bytes, std::size_t offset, std::int32_t v) {
+  std::memcpy(bytes.data() + offset, &v, 4);
+}
+
+TEST(ModelFile, BinaryRoundTripRestoresEveryRecord) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  std::string written = read_file(file);
+
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk) << state().io.model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_EQ(test::differences(*before, *after), "");
+
+  // A second save of the restored model writes the same file, byte for byte.
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  EXPECT_TRUE(read_file(file) == written);
+}
+
+TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  std::string written = read_file(file);
+
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kAscii), store::kModelFileOk) << state().io.model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+  EXPECT_TRUE(*after->teeth_feet == *before->teeth_feet);
+  EXPECT_TRUE(*after->tpl_entries == *before->tpl_entries);
+  EXPECT_EQ(after->ident_grid->currents, before->ident_grid->currents);
+  EXPECT_EQ(after->ident_grid->ld, before->ident_grid->ld);
+  EXPECT_EQ(after->cad_history->slot(2).labels[20].str(), "lab");
+  EXPECT_EQ(after->results->loss_result, 12.5f);
+  // What only the binary form carries keeps the values the restore found.
+  EXPECT_EQ(state().calc.multi_pos->load_pos_count, 0);
+  EXPECT_EQ(state().model.tpl_params->yoke_diam, 0.0f);
+
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  EXPECT_EQ(read_file(file), written);
+}
+
+TEST(ModelFile, TheOlderLayoutIsTheFirst35RecordsOfTheCurrentLayout) {
+  ScratchDir dir;
+  build_small_model();
+  ASSERT_EQ(store::write_model_file(dir.file("new.I7"), kBinary), store::kModelFileOk);
+  ASSERT_EQ(store::write_model_file_old_version(dir.file("old.I7")), store::kModelFileOk);
+  std::string current = read_file(dir.file("new.I7"));
+  std::string older = read_file(dir.file("old.I7"));
+  auto records = binary_records(current);
+  ASSERT_GT(records.size(), 35u);
+  EXPECT_EQ(binary_records(older).size(), 35u);
+  EXPECT_EQ(older, current.substr(0, records[35].offset));
+}
+
+TEST(ModelFile, ANewModelWritesTheHeaderOfAnEmptyDatabase) {
+  ScratchDir dir;
+  store::init_counters();
+  std::string file = dir.file("empty.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  std::string bytes = read_file(file);
+  auto records = binary_records(bytes);
+  ASSERT_EQ(records[0].length, 276u);
+  std::vector<std::int32_t> header(69);
+  std::memcpy(header.data(), bytes.data() + 4, 276);
+  std::vector<std::int32_t> expected(69, 0);
+  expected[48] = 1;  // spare_table_b: count 1, high-water mark 1
+  expected[50] = 1;
+  expected[59] = 1;  // cf_table: high-water mark 1
+  EXPECT_EQ(header, expected);
+  // Table records of length 0, except the one slot of spare_table_b and of cf_table.
+  for (std::size_t r = 1; r <= 21; ++r) {
+    std::uint32_t want = r == 17 ? 88 : r == 20 ? 10 : 0;
+    EXPECT_EQ(records[r].length, want) << "record " << r + 1;
+  }
+  EXPECT_EQ(records[22].length, 48u);  // the twelve free-stack tops
+  // The release number, then the two counts of the stored torque curve, none, close the file.
+  ASSERT_GE(records.size(), 2u);
+  const auto& release = records[records.size() - 2];
+  EXPECT_EQ(release.length, 4u);
+  EXPECT_EQ(word_at(bytes, release.offset + 4), 3245);
+  EXPECT_EQ(records.back().length, 8u);
+  EXPECT_EQ(word_at(bytes, records.back().offset + 4), 0);
+  EXPECT_EQ(word_at(bytes, records.back().offset + 8), 0);
+}
+
+TEST(ModelFile, AnEmptyModelInAsciiFormHasANineLineHeader) {
+  ScratchDir dir;
+  std::string file = dir.file("empty.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  std::string text = read_file(file);
+  std::size_t pos = 0;
+  for (int k = 0; k < 9; ++k) pos = text.find('\n', pos) + 1;
+  std::string zeros;
+  for (int k = 0; k < 8; ++k) zeros += "         0";
+  EXPECT_EQ(text.substr(0, 81), zeros + "\n");
+  EXPECT_EQ(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'), 9);
+  // The tenth line is the empty point record.
+  EXPECT_EQ(text.substr(pos, 1), "\n");
+}
+
+TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
+  ScratchDir dir;
+  build_small_model();
+  std::string name = dir.file("motor.I7");
+  int unit = 0;
+  file_open(name, kFormBinary, kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->model_unit = unit;
+
+  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
+  std::string first = read_file(name);
+  EXPECT_TRUE(state().io.units->is_open(unit));
+  EXPECT_EQ(state().io.units->name_of(unit), name);
+  EXPECT_FALSE(std::filesystem::exists(name + ".saving"));
+
+  // A change thrown away by going back to the saved model.
+  int key;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
+  int nodes = model::db().db_counters[model::NUMND];
+  ASSERT_EQ(store::rest_wrkbuf(), store::kModelFileOk) << state().io.model_file->message;
+  EXPECT_EQ(model::db().db_counters[model::NUMND], nodes - 1);
+  // Repeated restores give the same model; a second save the same file.
+  ASSERT_EQ(store::rest_wrkbuf(), store::kModelFileOk);
+  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
+  EXPECT_TRUE(read_file(name) == first);
+}
+
+TEST(ModelFile, SavingWithoutAModelFileWritesNothing) {
+  state().io.model_file->reserved_floats[1] = 3.0f;
+  EXPECT_EQ(store::save_wrkbuf(), store::kModelFileOk);
+  EXPECT_EQ(state().io.model_file->reserved_floats[1], 3.0f);
+  EXPECT_EQ(store::rest_wrkbuf(), store::kModelFileNotOpen);
+  EXPECT_EQ(state().io.model_file->message, "Model file refused: no model file is open");
+}
+
+// Both forms leave the path count at its limit of 3 and the movement flag false, although the
+// text form holds neither.
+TEST(ModelFile, EitherFormLimitsThePathsAndClearsTheMovementFlag) {
+  struct Case {
+    const char* name;
+    int form;
+  };
+  for (const Case& c : {Case{"binary", kBinary}, Case{"text", kAscii}}) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    build_small_model();
+    state().calc.multi_ctrl->movement_flag = true;
+    state().calc.move_paths->count = 5;
+    ASSERT_EQ(store::write_model_file(dir.file("m.I7"), c.form), store::kModelFileOk);
+    EXPECT_FALSE(state().calc.multi_ctrl->movement_flag);
+    EXPECT_EQ(state().calc.move_paths->count, 3);
+  }
+}
+
+TEST(ModelFile, TheSaveSetsTheReservedWordsAndTheWindingTurns) {
+  ScratchDir dir;
+  build_small_model();
+  state().io.model_file->reserved_floats = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+  state().io.model_file->reserved_ints = {1, 1};
+  state().calc.multi_ctrl->movement_flag = true;
+  state().calc.move_paths->count = 5;
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
+  const ModelFileState& mf = *state().io.model_file;
+  EXPECT_EQ(mf.reserved_floats, (std::array<float, 5>{}));
+  EXPECT_EQ(mf.reserved_ints, (std::array<std::int32_t, 2>{0, 0}));
+  EXPECT_FALSE(state().calc.multi_ctrl->movement_flag);
+  EXPECT_EQ(state().calc.move_paths->count, 3);
+  EXPECT_EQ(model::db().wb_table.value[1], 12.5f);
+  EXPECT_EQ(model::db().wb_table.value[2], -2.5f);
+
+  // The winding record: rounded turns 13 and -3, the real value in the eighth field.
+  std::string bytes = read_file(dir.file("m.I7"));
+  auto records = binary_records(bytes);
+  const test::RecordSpan& wb = records[13];
+  ASSERT_EQ(wb.length, 2u * 46u);
+  auto i16_at = [&](std::size_t off) {
+    std::int16_t v;
+    std::memcpy(&v, bytes.data() + off, 2);
+    return v;
+  };
+  auto f32_at = [&](std::size_t off) {
+    float v;
+    std::memcpy(&v, bytes.data() + off, 4);
+    return v;
+  };
+  std::size_t slot1 = wb.offset + 4, slot2 = slot1 + 46;
+  EXPECT_EQ(i16_at(slot1 + 12), 13);
+  EXPECT_EQ(i16_at(slot2 + 12), -3);
+  EXPECT_EQ(f32_at(slot1 + 18), 12.5f);
+  EXPECT_EQ(f32_at(slot2 + 18), -2.5f);
+}
+
+TEST(ModelFile, AWindingOfAnEarlierVersionTakesItsRoundedTurns) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  std::string bytes = read_file(file);
+  auto records = binary_records(bytes);
+  std::size_t slot1 = records[13].offset + 4;
+  std::memset(bytes.data() + slot1 + 18, 0, 4);  // eighth field 0, rounded turns 13
+  write_file(file, bytes);
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  EXPECT_EQ(model::db().wb_table.nturns[1], 13.0f);
+  EXPECT_EQ(model::db().wb_table.nturns[2], -2.5f);
+  EXPECT_EQ(model::db().wb_table.value[2], 0.0f);  // the copy is set back to 0
+}
+
+// ---- Refused files ---------------------------------------------------------------------------
+
+struct Damage {
+  const char* name;
+  std::function<void(std::string& bytes, const std::vector<test::RecordSpan>& records)> apply;
+  int status;
+  std::string message;  // empty: any message
+};
+
+TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
+  ScratchDir dir;
+  build_small_model();
+  std::string good_file = dir.file("good.I7");
+  ASSERT_EQ(store::write_model_file(good_file, kBinary), store::kModelFileOk);
+  const std::string good = read_file(good_file);
+  const std::string damaged_file = dir.file("damaged.I7");
+  const std::string damaged = "Model file refused: " + damaged_file + " is damaged: ";
+
+  // Where the lists of the model stand in the file: a slot of a table record, a cell of a pool
+  // record (value, then link).
+  const model::ModelDb& d = model::db();
+  auto slot = [](const test::RecordSpan& r, int key, std::size_t bytes_per_slot) {
+    return r.offset + 4 + static_cast<std::size_t>(key - 1) * bytes_per_slot;
+  };
+  auto last_cell = [](const auto& pool, int head) {
+    while (pool.link[static_cast<std::size_t>(head)] > 0)
+      head = pool.link[static_cast<std::size_t>(head)];
+    return head;
+  };
+  const int se1_head = d.se_table.elpntr[1];
+  const int se1_last = last_cell(d.se_el_pool, se1_head);
+  const int node5_head = d.nod_table.el_pntr[5];
+  const int node1_last = last_cell(d.nd_el_pool, d.nod_table.el_pntr[1]);
+  const int ele1_head = d.ele_table.nd_pntr[1];
+  const int se1_boundary = d.se_table.ncpntr[1];
+  const int sr1_head = d.sr_table.sepntr[1];
+  const int se1_boundary_link = d.se_nc_pool.link[static_cast<std::size_t>(se1_boundary)];
+  const int ele1_node = d.el_nd_pool.value[static_cast<std::size_t>(ele1_head)];
+  auto first_in_use = [](const auto& t) {
+    int k = 1;
+    while (!t.in_use(k)) ++k;
+    return k;
+  };
+  const int chain = first_in_use(d.ndchn_table);
+  const int chain_end = d.ndchn_table.ncnod2[static_cast<std::size_t>(chain)];
+  const int line = first_in_use(d.lin_table);
+  const int element = first_in_use(d.ele_table);
+  const int node_hwm = d.nod_table.hwm;
+  const std::string nodes = std::to_string(node_hwm);
+  const std::string points = std::to_string(d.pnt_table.hwm);
+  const std::string superelements = std::to_string(d.se_table.hwm);
+  auto count = [&](model::DbCounter c) { return std::to_string(d.db_counters[c]); };
+  auto cells = [](const auto& pool) { return std::to_string(pool.hwm); };
+  ASSERT_GT(d.se_el_pool.top, 0);  // the deleted element gave its cell back
+  // Node 5's coordinates in its slot of the node record, and element 1's first reluctivity.
+  auto node5_y = [&](const auto& r) { return slot(r[3], 5, 42) + 30; };
+  const std::string node5_x = number_text(d.nod_table.x[5]);
+  const float node5_flipped =
+      std::bit_cast<float>(std::bit_cast<std::uint32_t>(d.nod_table.y[5]) ^ 0x40000000u);
+  ASSERT_GT(std::fabs(node5_flipped), 100.0f);
+  auto put_real = [](std::string& b, std::size_t offset, float v) {
+    std::memcpy(b.data() + offset, &v, 4);
+  };
+
+  const std::vector<Damage> cases = {
+      {"cut inside the header", [](std::string& b, const auto&) { b.resize(100); },
+       store::kModelFileRefused,
+       "Model file refused: record 1 is damaged (the file ends inside the record)"},
+      {"cut after the node record", [](std::string& b, const auto& r) { b.resize(r[4].offset); },
+       store::kModelFileRefused, "Model file refused: the file ends before record 5"},
+      {"cut in the middle of the file",
+       [](std::string& b, const auto& r) { b.resize(r[r.size() / 2].offset + 6); },
+       store::kModelFileRefused, ""},
+      {"release record cut inside", [](std::string& b, const auto& r) { b.resize(r.back().offset + 6); },
+       store::kModelFileRefused, ""},
+      {"cut inside the free-key stacks",
+       [](std::string& b, const auto& r) { b.resize(r[24].offset); }, store::kModelFileRefused,
+       "Model file refused: the file ends before record 25"},
+      {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, store::kModelFileRefused,
+       ""},
+      {"point high-water mark beyond its capacity",
+       [](std::string& b, const auto&) { put_word(b, 4 + 8, 30501); }, store::kModelFileRefused,
+       "Model file refused: point high-water mark 30501 outside 0..30500"},
+      {"element count beyond its capacity",
+       [](std::string& b, const auto&) { put_word(b, 4 + 15 * 4, 70001); }, store::kModelFileTooLarge,
+       store::kModelTooLargeText},
+      {"node count beyond its capacity",
+       [](std::string& b, const auto&) { put_word(b, 4 + 6 * 4, 80001); }, store::kModelFileTooLarge,
+       store::kModelTooLargeText},
+      {"free-key stack top beyond its capacity",
+       [](std::string& b, const auto& r) { put_word(b, r[22].offset + 4 + 7 * 4, 4001); },
+       store::kModelFileRefused,
+       "Model file refused: superelement free-key stack top 4001 outside 0..4000"},
+      {"record length changed",
+       [](std::string& b, const auto& r) {
+         put_word(b, r[1].offset, 8);
+         put_word(b, r[1].offset + 4 + r[1].length, 8);
+       },
+       store::kModelFileRefused, ""},
+      {"written by a newer release",
+       [](std::string& b, const auto& r) { put_word(b, r[r.size() - 2].offset + 4, 9999); },
+       store::kModelFileRefused, "Model file refused: it was written by the newer release 9999"},
+      {"torque curve count beyond the positions",
+       [](std::string& b, const auto& r) { put_word(b, r.back().offset + 8, 801); },
+       store::kModelFileRefused, "Model file refused: torque curve count 801 outside 0..800"},
+      {"more records after the release number",
+       [](std::string& b, const auto& r) { b += b.substr(r.back().offset); }, store::kModelFileRefused,
+       ""},
+      {"a text file", [](std::string& b, const auto&) { b = "not a model file\n"; },
+       store::kModelFileRefused, ""},
+      {"an empty file", [](std::string& b, const auto&) { b.clear(); }, store::kModelFileRefused,
+       "Model file refused: the file ends before record 1"},
+      // The lists of the database: the first walk of a damaged one would not end.
+      {"the last cell of an element list links back to the first",
+       [&](std::string& b, const auto& r) { put_word(b, slot(r[10], se1_last, 8) + 4, se1_head); },
+       store::kModelFileRefused,
+       (damaged + "the element list of superelement 1 does not end within the " +
+        count(model::NUMSEE) + " cells in use")},
+      {"a flipped bit in a list head",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[3], 5, 42) + 4, node5_head ^ 0x10000);
+       },
+       store::kModelFileRefused,
+       (damaged + "the element list of node 5 begins at cell " +
+        std::to_string(node5_head ^ 0x10000) + " outside 1.." + cells(d.nd_el_pool))},
+      {"a flipped bit in a list link",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[9], se1_boundary, 8) + 4, se1_boundary_link ^ 0x100000);
+       },
+       store::kModelFileRefused,
+       (damaged + "the boundary list of superelement 1 links to cell " +
+        std::to_string(se1_boundary_link ^ 0x100000) +
+        " outside 1.." + cells(d.se_nc_pool))},
+      {"a flipped bit in a key of a list",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[7], ele1_head, 8), ele1_node ^ 0x1000);
+       },
+       store::kModelFileRefused,
+       (damaged + "the node list of element 1 holds node " +
+        std::to_string(ele1_node ^ 0x1000) +
+        " outside 0.." + std::to_string(d.nod_table.hwm))},
+      {"a 16-bit key of a list beyond its table",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t se = 999;
+         std::memcpy(b.data() + slot(r[12], sr1_head, 4), &se, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "the superelement list of subregion 1 holds superelement 999 outside 0.." +
+        std::to_string(d.se_table.hwm))},
+      {"a list that ends with the end mark of another",
+       [&](std::string& b, const auto& r) { put_word(b, slot(r[4], node1_last, 8) + 4, -2); },
+       store::kModelFileRefused,
+       (damaged + "the element list of node 1 ends with -2 instead of -1")},
+      {"a flipped byte in the count of a pool",
+       [&](std::string& b, const auto&) { put_word(b, 4 + 8 * 12, 2); },
+       store::kModelFileRefused,
+       (damaged + "the element list of superelement 1 does not end within the 2 cells in use")
+           },
+      {"the count of a pool beyond its capacity",
+       [&](std::string& b, const auto&) { put_word(b, 4 + 8 * 12, 80001); },
+       store::kModelFileRefused,
+       "Model file refused: superelement-to-element cell count 80001 outside 0..80000"},
+      // One flipped bit in the exponent of a real, and a coordinate no machine has.
+      {"a node coordinate with a flipped exponent bit",
+       [&](std::string& b, const auto& r) { b[node5_y(r) + 3] ^= 0x40; },
+       store::kModelFileRefused,
+       "Model file refused: record 4: node 5 at (" + node5_x + ", " + number_text(node5_flipped) +
+           ") m lies beyond the model's extent (100 m)"},
+      {"an infinite node coordinate",
+       [&](std::string& b, const auto& r) {
+         put_real(b, node5_y(r), std::numeric_limits<float>::infinity());
+       },
+       store::kModelFileRefused,
+       "Model file refused: record 4: node 5 at (" + node5_x +
+           ", inf) m lies beyond the model's extent (100 m)"},
+      {"a stored real that is not a number",
+       [&](std::string& b, const auto& r) {
+         put_real(b, slot(r[6], 1, 28) + 12, std::numeric_limits<float>::quiet_NaN());
+       },
+       store::kModelFileRefused,
+       "Model file refused: record 7 holds nan as its real number 1, which is no finite number"},
+      // The keys of a record: the drawing and the mesh index with them as they stand.
+      {"a flipped bit in the end node of a node chain",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[5], chain, 16) + 8, chain_end ^ 0x20000000);
+       },
+       store::kModelFileRefused,
+       (damaged + "node chain " + std::to_string(chain) + " ends at node " +
+        std::to_string(chain_end ^ 0x20000000) + " outside -" + nodes + ".." + nodes)},
+      {"a middle node of a node chain beyond the nodes",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[5], chain, 16) + 12, -(node_hwm + 1));
+       },
+       store::kModelFileRefused,
+       (damaged + "node chain " + std::to_string(chain) + " runs through node -" +
+        std::to_string(node_hwm + 1) + " outside -" + nodes + ".." + nodes)},
+      {"a point key of a line beyond the points",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t point = 30000;
+         std::memcpy(b.data() + slot(r[2], line, 8) + 6, &point, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "line " + std::to_string(line) + " ends at point 30000 outside -" + points +
+        ".." + points)},
+      {"the superelement key of an element beyond the superelements",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t se = 4000;
+         std::memcpy(b.data() + slot(r[6], element, 28) + 10, &se, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "element " + std::to_string(element) + " lies in superelement 4000 outside -" +
+        superelements + ".." + superelements)},
+      {"a free cell outside its pool",
+       [&](std::string& b, const auto& r) { put_word(b, r[32].offset + 4, 0); },
+       store::kModelFileRefused,
+       (damaged + "the free-cell stack of the superelement-to-element cells holds cell 0 outside "
+                  "1.." + cells(d.se_el_pool))},
+  };
+
+  // The model in memory: a different one, which every refusal leaves as it is.
+  reset_state();
+  int key;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.25f, 0.0f, 0.0f);
+  state().base.machine->arm_length = 0.2f;
+  auto before = test::take_snapshot(dir.file("before.I7"));
+
+  for (const Damage& c : cases) {
+    std::string bytes = good;
+    c.apply(bytes, binary_records(good));
+    write_file(damaged_file, bytes);
+    EXPECT_EQ(store::read_model_file(damaged_file, kBinary), c.status) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(state().io.model_file->message, c.message) << c.name;
+    }
+    EXPECT_FALSE(state().io.model_file->message.empty()) << c.name;
+    auto after = test::take_snapshot(dir.file("after.I7"));
+    EXPECT_EQ(test::differences(*before, *after), "") << c.name;
+  }
+}
+
+// Counts the records of a writer.
+class CountingSink : public store::mf::RecordSink {
+ public:
+  void put_record(std::span<const std::byte>) override { ++records; }
+  void put_lines(const std::vector<std::string>& lines) override {
+    this->lines += lines.size();
+  }
+  std::size_t records = 0;
+  std::size_t lines = 0;
+};
+
+// Records (binary) or lines (ASCII) of the model in memory up to the end of the second group of
+// calculation records, where files of earlier releases and the ASCII form end.
+CountingSink up_to_second_group(store::mf::Form form) {
+  CountingSink sink;
+  store::mf::ModelImage m = store::mf::live_image();
+  std::unique_ptr<store::mf::Walker> w = store::mf::make_writer(form, sink);
+  store::mf::walk_header(*w, m);
+  store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+  store::mf::walk_calc_first(*w, m);
+  store::mf::walk_parameter_tables(*w, m);
+  store::mf::walk_calc_second(*w, m);
+  return sink;
+}
+
+TEST(ModelFile, AFileThatEndsAfterTheSecondCalculationGroupRestoresWithoutAMessage) {
+  ScratchDir dir;
+  build_small_model();
+  state().calc.result_values->torque = 12.5f;  // a word of the closing records
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  const std::size_t kept = up_to_second_group(store::mf::Form::Binary).records;
+  const std::string bytes = read_file(file);
+  const auto records = binary_records(bytes);
+  ASSERT_LT(kept, records.size());
+  write_file(dir.file("early.I7"), bytes.substr(0, records[kept].offset));
+
+  reset_state();
+  state().io.model_file->message = "kept";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store::read_model_file(dir.file("early.I7"), kBinary), store::kModelFileOk);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(state().io.model_file->message, "");
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+  EXPECT_TRUE(*after->teeth_feet == *before->teeth_feet);
+  // The closing words keep the values they held: the defaults after a reset.
+  EXPECT_EQ(state().calc.result_values->torque, 0.0f);
+
+  // Cut one byte later, inside the first closing record: refused, the model stays.
+  write_file(dir.file("cut.I7"), bytes.substr(0, records[kept].offset + 5));
+  auto kept_model = test::take_snapshot(dir.file("kept.I7"));
+  EXPECT_EQ(store::read_model_file(dir.file("cut.I7"), kBinary), store::kModelFileRefused);
+  EXPECT_EQ(state().io.model_file->message,
+            "Model file refused: record " + std::to_string(kept + 1) +
+                " is damaged (the file ends inside the record)");
+  EXPECT_EQ(test::differences(*kept_model, *test::take_snapshot(dir.file("again.I7"))), "");
+}
+
+TEST(ModelFile, AReadAfterARefusedOneStartsFromTheModelInMemory) {
+  // A refused file has filled records of the reader's copy before its fault; the next reader
+  // takes what the file lacks from the model in memory, not from that copy.
+  ScratchDir dir;
+  build_small_model();
+  state().calc.result_values->torque = 12.5f;
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  const std::string bytes = read_file(file);
+  const auto records = binary_records(bytes);
+  const std::size_t kept = up_to_second_group(store::mf::Form::Binary).records;
+  ASSERT_LT(kept + 1, records.size());
+  write_file(dir.file("early.I7"), bytes.substr(0, records[kept].offset));
+  write_file(dir.file("cut.I7"), bytes.substr(0, records.back().offset + 6));
+
+  reset_state();
+  state().calc.result_values->torque = 3.0f;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(store::read_model_file(dir.file("cut.I7"), kBinary), store::kModelFileRefused);
+    EXPECT_EQ(state().calc.result_values->torque, 3.0f) << round;
+    EXPECT_EQ(store::read_model_file(dir.file("early.I7"), kBinary), store::kModelFileOk) << round;
+    EXPECT_EQ(state().calc.result_values->torque, 3.0f) << round;
+    EXPECT_GT(state().model.db->nod_table.hwm, 0) << round;
+  }
+}
+
+TEST(ModelFile, AReadLeavesNoRecordAboveItsHighWaterMarks) {
+  // A refused file of a larger model leaves its records in the reader's copy; the copy of the
+  // next reading holds the model in memory up to its high-water marks only, and the file read
+  // into it must not find those records above its own.
+  ScratchDir dir;
+  build_small_model();
+  ASSERT_EQ(store::write_model_file(dir.file("small.I7"), kBinary), store::kModelFileOk);
+  const int small_nodes = model::db().nod_table.hwm;
+  for (int k = 0; k < 20; ++k) model::add_el_to_nd(model::test::add_node(0.1f, 0.01f * k), 1);
+  const int large_nodes = model::db().nod_table.hwm;
+  ASSERT_EQ(store::write_model_file(dir.file("large.I7"), kBinary), store::kModelFileOk);
+  const std::string large = read_file(dir.file("large.I7"));
+  write_file(dir.file("cut.I7"), large.substr(0, binary_records(large).back().offset + 6));
+
+  reset_state();
+  EXPECT_EQ(store::read_model_file(dir.file("cut.I7"), kBinary), store::kModelFileRefused);
+  ASSERT_EQ(store::read_model_file(dir.file("small.I7"), kBinary), store::kModelFileOk);
+  const model::ModelDb& d = model::db();
+  ASSERT_EQ(d.nod_table.hwm, small_nodes);
+  for (int k = small_nodes + 1; k <= large_nodes; ++k) {
+    EXPECT_FALSE(d.nod_table.in_use(k)) << k;
+    EXPECT_EQ(d.nod_table.el_pntr[static_cast<std::size_t>(k)], 0) << k;
+  }
+  // A node written at the next key above is a new record, not a duplicated key.
+  EXPECT_EQ(model::test::stop_text([&] {
+              model::writ_nod(small_nodes + 1, 0, 0, 0, 0, 0.2f, 0.0f, 0.0f, 0.0f);
+            }),
+            "<no stop>");
+}
+
+TEST(ModelFile, AModelWithReferencesToDeletedRecordsIsReadAsTheSaveWroteIt) {
+  // The compaction before a save turns a reference to a deleted record into 0 and cuts the
+  // lists short that held it: the file must load again.
+  ScratchDir dir;
+  build_small_model();
+  model::ModelDb& d = model::db();
+  int deleted = 1;
+  while (d.ele_table.in_use(deleted)) ++deleted;
+  ASSERT_LE(deleted, d.ele_table.hwm);
+  model::add_el_to_nd(1, deleted);
+  model::add_el_to_se(1, deleted);
+  store::DbCheckList list;
+  store::compress_model_db(list);
+  EXPECT_FALSE(list.consistent());
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
+}
+
+TEST(ModelFile, TheLastReadingCanBeTakenBack) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  model::test::add_node(0.5f, 0.25f);
+  state().base.machine->arm_length = 0.2f;
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  ASSERT_NE(test::differences(*before, *test::take_snapshot(dir.file("read.I7"))), "");
+  store::mf::take_back_last_reading();
+  EXPECT_EQ(test::differences(*before, *test::take_snapshot(dir.file("after.I7"))), "");
+  // Only right after the reading: a second call changes nothing.
+  store::mf::take_back_last_reading();
+  EXPECT_EQ(test::differences(*before, *test::take_snapshot(dir.file("again.I7"))), "");
+}
+
+TEST(ModelFile, AFileOfTheOlderLayoutRestoresItsDatabase) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("db.I7");
+  ASSERT_EQ(store::write_model_file_old_version(file), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  reset_state();
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+}
+
+TEST(ModelFile, AnAsciiFileThatEndsAtARecordBoundaryAfterTheDatabaseIsRead) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  const std::string good = read_file(file);
+  // The lines of the header and the database records, and one more record after them.
+  CountingSink db;
+  {
+    store::mf::ModelImage m = store::mf::live_image();
+    auto w = store::mf::make_writer(store::mf::Form::Ascii, db);
+    store::mf::walk_header(*w, m);
+    store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+  }
+  auto cut_after = [&](std::size_t lines) {
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < lines; ++k) p = good.find('\n', p) + 1;
+    return good.substr(0, p);
+  };
+  reset_state();
+  write_file(dir.file("early.I7A"), cut_after(db.lines));
+  EXPECT_EQ(store::read_model_file(dir.file("early.I7A"), kAscii), store::kModelFileOk)
+      << state().io.model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+  // One line less: the end falls inside the database records.
+  write_file(dir.file("short.I7A"), cut_after(db.lines - 1));
+  EXPECT_EQ(store::read_model_file(dir.file("short.I7A"), kAscii), store::kModelFileRefused);
+}
+
+// The model in memory as an ASCII model file, written without the writer's check of its values:
+// a file of a damaged disk or of another program's making.
+class LineSink : public store::mf::RecordSink {
+ public:
+  void put_record(std::span<const std::byte>) override {}
+  void put_lines(const std::vector<std::string>& lines) override {
+    for (const std::string& line : lines) text += line + "\n";
+  }
+  std::string text;
+};
+std::string unchecked_ascii_file() {
+  LineSink sink;
+  store::mf::ModelImage m = store::mf::live_image();
+  auto w = store::mf::make_writer(store::mf::Form::Ascii, sink);
+  store::mf::walk_model_file(*w, m);
+  return sink.text;
+}
+
+TEST(ModelFile, DamagedAsciiFilesAreRefused) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  const std::string good = read_file(file);
+  // The same model with the element list of superelement 1 closed into a ring.
+  model::ModelDb& d = model::db();
+  int last = d.se_table.elpntr[1];
+  while (d.se_el_pool.link[static_cast<std::size_t>(last)] > 0)
+    last = d.se_el_pool.link[static_cast<std::size_t>(last)];
+  d.se_el_pool.link[static_cast<std::size_t>(last)] = d.se_table.elpntr[1];
+  ASSERT_EQ(store::write_model_file(dir.file("ring.I7A"), kAscii), store::kModelFileOk);
+  const std::string ring = read_file(dir.file("ring.I7A"));
+  // A real that is not a number, and a node no machine has (before, both were taken).
+  build_small_model();
+  model::db().se_table.conduc[1] = std::numeric_limits<float>::quiet_NaN();
+  write_file(dir.file("nan.I7A"), unchecked_ascii_file());
+  build_small_model();
+  model::db().nod_table.y[2] = 1.0e10f;
+  write_file(dir.file("far.I7A"), unchecked_ascii_file());
+  reset_state();
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  std::string bad_number = good;
+  bad_number.replace(good.find('\n') + 1, 10, "      abcd");
+  const std::vector<Case> cases = {
+      {"cut after 20 lines",
+       good.substr(0,
+                   [&] {
+                     std::size_t p = 0;
+                     for (int k = 0; k < 20; ++k) p = good.find('\n', p) + 1;
+                     return p;
+                   }()),
+       nullptr},
+      {"a letter in the last record", good.substr(0, good.size() - 3) + " X\n", nullptr},
+      {"a letter in a count", bad_number, nullptr},
+      {"lines after the last record", good + "  1  2  3\n", nullptr},
+      {"binary data", std::string("\0\0\0\0", 4) + good, nullptr},
+      {"an element list closed into a ring", ring, nullptr},
+      {"a superelement's conductivity that is not a number", read_file(dir.file("nan.I7A")),
+       " holds nan as its real number 3, which is no finite number"},
+      {"a node far beyond the model's extent", read_file(dir.file("far.I7A")),
+       ": node 2 at (0.01, 1e+10) m lies beyond the model's extent (100 m)"},
+  };
+  for (const Case& c : cases) {
+    write_file(dir.file("bad.I7A"), c.text);
+    EXPECT_EQ(store::read_model_file(dir.file("bad.I7A"), kAscii), store::kModelFileRefused) << c.name;
+    EXPECT_TRUE(state().io.model_file->message.starts_with("Model file refused: ")) << c.name;
+    if (c.message != nullptr) {
+      EXPECT_TRUE(state().io.model_file->message.ends_with(c.message))
+          << c.name << ": " << state().io.model_file->message;
+    }
+    auto after = test::take_snapshot(dir.file("after.I7"));
+    EXPECT_EQ(test::differences(*before, *after), "") << c.name;
+  }
+}
+
+TEST(ModelFile, AModelTooLargeEndsABatchRun) {
+  ScratchDir dir;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  std::string bytes = read_file(file);
+  put_word(bytes, 4 + 12 * 4, 80001);  // NUMNC
+  write_file(file, bytes);
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileTooLarge);
+  state().msk.masks->run_mode = 1;
+  try {
+    store::read_model_file(file, kBinary);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& e) {
+    EXPECT_EQ(e.message(), store::kModelTooLargeText);
+  }
+}
+
+TEST(ModelFile, ClearingTheWorkBufferEmptiesFlagsListsAndStacksOnly) {
+  build_small_model();
+  model::ModelDb& d = model::db();
+  auto counters = d.db_counters;
+  float x = d.nod_table.x[3];
+  int hwm = d.ele_table.hwm;
+  store::clear_wrkbuf();
+  EXPECT_EQ(d.db_counters, counters);
+  EXPECT_EQ(d.ele_table.hwm, hwm);
+  EXPECT_EQ(d.nod_table.x[3], x);
+  for (int k = 1; k <= hwm; ++k) {
+    EXPECT_EQ(d.ele_table.flag[static_cast<std::size_t>(k)], 0);
+    EXPECT_EQ(d.ele_table.nd_pntr[static_cast<std::size_t>(k)], 0);
+  }
+  EXPECT_EQ(d.nod_table.el_pntr[3], 0);
+  EXPECT_EQ(d.el_nd_pool.value[1], 0);
+  EXPECT_EQ(d.se_table.elpntr[1], 0);
+  EXPECT_EQ(d.wb_table.srpntr[1], 0);
+  EXPECT_EQ(d.mc_table.flag[1], 0);
+  EXPECT_EQ(d.cf_table.head[1], 0);
+  EXPECT_EQ(d.nod_table.top, 0);
+  EXPECT_EQ(d.ele_table.top, 0);
+  EXPECT_EQ(d.pnt_table.top, 0);
+}
+
+TEST(ModelFile, AFileOfANewerLayoutIsRefused) {
+  ScratchDir dir;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  state().io.model_file->data_layout_no = 800;
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileRefused);
+  EXPECT_EQ(state().io.model_file->message,
+            "Model file refused: its layout 800 is newer than this program reads");
+}
+
+TEST(ModelFile, AFailedSaveLeavesTheFileOnDiskAsItWas) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  std::string saved = read_file(file);
+  // A count the tables cannot hold stops the save half way.
+  state().model.teeth_feet->count = 201;
+  EXPECT_EQ(store::write_model_file(file, kBinary), store::kModelFileNotSaved);
+  EXPECT_EQ(state().io.model_file->message,
+            "Model file not saved: number of teeth foot nodes 201 outside -2147483648..200");
+  EXPECT_TRUE(read_file(file) == saved);
+  EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
+  // A folder that does not exist.
+  EXPECT_EQ(store::write_model_file(dir.file("none/m.I7"), kBinary), store::kModelFileNotSaved);
+  EXPECT_TRUE(state().io.model_file->message.starts_with("Model file not saved: cannot create "));
+}
+
+TEST(ModelFile, AModelHoldingAValueThatIsNoFiniteNumberDoesNotReplaceItsFile) {
+  // Before, a field solution of B = -nan was saved over the good model, whose next opening
+  // refused it ("record 4 holds nan as its real number 5"): the model was lost.
+  struct Case {
+    const char* what;
+    int form;
+    std::function<void()> damage;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a node potential that is not a number", kBinary,
+       [] { model::db().nod_table.vp_re[2] = std::numeric_limits<float>::quiet_NaN(); },
+       "record 4 would hold nan as its real number 11, which is no finite number"},
+      {"an infinite current density", kBinary,
+       [] { model::db().se_table.curd_re[1] = -std::numeric_limits<float>::infinity(); },
+       "record 9 would hold -inf as its real number 5, which is no finite number"},
+      {"a node potential that is not a number, in ASCII form", kAscii,
+       [] { model::db().nod_table.vp_re[2] = std::numeric_limits<float>::quiet_NaN(); },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    build_small_model();
+    const std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, c.form), store::kModelFileOk);
+    const std::string saved = read_file(file);
+    c.damage();
+    EXPECT_EQ(store::write_model_file(file, c.form), store::kModelFileNotSaved);
+    const std::string& message = state().io.model_file->message;
+    EXPECT_TRUE(message.starts_with("Model file not saved: record ")) << message;
+    if (!c.message.empty()) {
+      EXPECT_EQ(message, "Model file not saved: " + c.message);
+    }
+    EXPECT_TRUE(read_file(file) == saved);
+    EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
+    // The model on disk opens as it was saved.
+    EXPECT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
+        << state().io.model_file->message;
+  }
+}
+
+TEST(ModelFile, TheOlderLayoutInAsciiFormIsWrittenInBinaryForm) {
+  ScratchDir dir;
+  build_small_model();
+  std::string name = dir.file("old.I7A");
+  int unit = 0;
+  file_open(name, kFormText, kModeNew, unit);
+  state().io.file_units->model_unit = unit;
+  state().io.file_dir_table->model_file_form = kAscii;
+  ASSERT_EQ(store::save_wrkbuf_old_version(), store::kModelFileOk);
+  std::string bytes = read_file(name);
+  EXPECT_EQ(binary_records(bytes).size(), 35u);
+  EXPECT_EQ(word_at(bytes, 0), 276);
+  EXPECT_EQ(state().io.units->is_formatted(unit), false);
+}
+
+// ---- Older layouts --------------------------------------------------------------------------
+
+// A binary record rebuilt with some 32-bit fields of each slot stored in 16 bits, as the older
+// layouts keep them: `wide` are the offsets of those fields within a slot of `slot` bytes.
+std::string narrowed(std::string_view payload, std::size_t slot, std::vector<std::size_t> wide) {
+  std::string out;
+  for (std::size_t at = 0; at + slot <= payload.size(); at += slot) {
+    for (std::size_t k = 0; k < slot;) {
+      if (std::find(wide.begin(), wide.end(), k) != wide.end()) {
+        out.append(payload.substr(at + k, 2));  // the low half, little-endian
+        k += 4;
+      } else {
+        out.push_back(payload[at + k]);
+        ++k;
+      }
+    }
+  }
+  return out;
+}
+
+std::string framed(const std::string& payload) {
+  std::string out(4, '\0');
+  put_word(out, 0, static_cast<std::int32_t>(payload.size()));
+  return out + payload + out;
+}
+
+TEST(ModelFile, OlderLayoutsWithSixteenBitKeysAreWidenedWithTheirSign) {
+  struct Case {
+    std::int32_t layout;
+    // record index -> (slot size, offsets of the 16-bit items)
+    std::map<std::size_t, std::pair<std::size_t, std::vector<std::size_t>>> narrow;
+  };
+  const Case cases[] = {
+      {740, {{3, {42, {18, 22}}}, {24, {4, {0}}}, {27, {4, {0}}}, {32, {4, {0}}}}},
+      {7,
+       {{3, {42, {18, 22}}},
+        {4, {8, {0}}},
+        {5, {16, {4, 8, 12}}},
+        {7, {8, {0}}},
+        {8, {46, {8}}},
+        {9, {8, {0}}},
+        {10, {8, {0, 4}}},
+        {23, {4, {0}}},
+        {24, {4, {0}}},
+        {25, {4, {0}}},
+        {27, {4, {0}}},
+        {28, {4, {0}}},
+        {32, {4, {0}}}}},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    ScratchDir dir;
+    build_small_model();
+    model::db().nod_table.per_nd[2] = -5;
+    model::db().ndchn_table.ncnod1[1] = -5;
+    std::string file = dir.file("old.I7");
+    ASSERT_EQ(store::write_model_file_old_version(file), store::kModelFileOk);
+    std::string bytes = read_file(file);
+    auto records = binary_records(bytes);
+    std::string older;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      std::string_view payload =
+          std::string_view(bytes).substr(records[r].offset + 4, records[r].length);
+      auto it = c.narrow.find(r);
+      older += it == c.narrow.end()
+                   ? framed(std::string(payload))
+                   : framed(narrowed(payload, it->second.first, it->second.second));
+    }
+    write_file(dir.file("older.I7"), older);
+
+    auto expected = test::take_snapshot(dir.file("expected.I7"));
+    store::mf::ModelStaging staging;
+    store::mf::FileInput input;
+    ASSERT_TRUE(input.load(dir.file("older.I7")));
+    auto reader = store::mf::make_reader(store::mf::Form::Binary, input);
+    reader->layout = c.layout;
+    try {
+      store::mf::walk_header(*reader, staging.image());
+      store::mf::walk_tables(*reader, staging.image(), store::mf::TurnsStyle::ModelFile);
+      store::mf::expect_end(*reader, input);
+    } catch (const store::mf::Abort& a) {
+      FAIL() << "layout " << c.layout << ": " << a.message;
+    }
+    staging.commit();
+    EXPECT_EQ(model::db().nod_table.per_nd[2], -5) << c.layout;
+    EXPECT_EQ(model::db().ndchn_table.ncnod1[1], -5) << c.layout;
+    auto got = test::take_snapshot(dir.file("got.I7"));
+    EXPECT_TRUE(got->database == expected->database) << "layout " << c.layout;
+  }
+}
+
+TEST(ModelFile, AnAsciiFileOfAnOldLayoutIsReadWithoutTheQuestionInBatch) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  reset_state();
+  state().base.control->batch_mode = 1;
+  state().io.model_file->data_layout_no = 739;
+  ASSERT_EQ(store::read_model_file(file, kAscii), store::kModelFileOk) << state().io.model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+}
+
+// ---- The loss positions ----------------------------------------------------------------------
+
+TEST(ModelFile, LossPositionsAreThinnedToAtMost201) {
+  struct Case {
+    int n, step, stored;
+  };
+  for (const Case& c :
+       {Case{0, 1, 0}, Case{1, 1, 1}, Case{199, 1, 199}, Case{200, 1, 200}, Case{201, 2, 100},
+        Case{250, 2, 125}, Case{450, 3, 150}, Case{800, 4, 200}}) {
+    store::mf::LossThinning t = store::mf::loss_thinning(c.n);
+    EXPECT_EQ(t.step, c.step) << c.n;
+    EXPECT_EQ(t.stored, c.stored) << c.n;
+  }
+}
+
+TEST(ModelFile, WriterAndReaderAgreeOnTheLossColumns) {
+  ScratchDir dir;
+  for (bool coinciding : {false, true}) {
+    reset_state();
+    build_small_model();
+    test::set_loss_results(201, 3);
+    calc::LossLists& l = *state().calc.loss_lists;
+    // The last two kept positions (199 and 201) coincide.
+    if (coinciding) l.loss_pos_table[200] = l.loss_pos_table[198];
+    std::vector<float> positions(l.loss_pos_table.begin(), l.loss_pos_table.begin() + 202);
+    std::string file = dir.file("loss.I7");
+    ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+    calc::LossArrays original = *state().calc.loss_arrays;
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk) << state().io.model_file->message;
+    const calc::LossLists& r = *state().calc.loss_lists;
+    ASSERT_EQ(r.loss_pos_count, 100);
+    calc::LossArrays& a = *state().calc.loss_arrays;
+    // The element extent is the largest element key (9: the small model's 8 elements leave one
+    // key free), as the run allocates it, so a read model keeps the arrays it was saved with.
+    EXPECT_EQ(a.el_fe_induction_1.extents(), (std::array<int, 4>{9, 101, 1, 3}));
+    EXPECT_EQ(a.el_fe_induction_1.extents()[0], original.el_fe_induction_1.extents()[0]);
+    for (int j = 1; j <= 101; ++j) {
+      int p = 1 + 2 * (j - 1);
+      float want = positions[static_cast<std::size_t>(p - 1)];
+      if (coinciding && j == 100) want = 0.5f * (positions[196] + positions[200]);
+      EXPECT_EQ(r.loss_pos_table[static_cast<std::size_t>(j - 1)], want) << j;
+      for (int layer = 1; layer <= 3; ++layer)
+        for (int e = 1; e <= 8; ++e) {
+          ASSERT_EQ(a.el_fe_induction_1.at(e, j, 1, layer),
+                    original.el_fe_induction_1.at(e, p, 1, layer));
+          ASSERT_EQ(a.el_fe_induction_2.at(e, j, 1, layer),
+                    original.el_fe_induction_2.at(e, p, 1, layer));
+          ASSERT_EQ(a.eddy_cu_vpot.at(e, j, 1, layer), original.eddy_cu_vpot.at(e, p, 1, layer));
+        }
+      ASSERT_EQ(a.el_magn_induction_2.at(2, j, 1, 1), original.el_magn_induction_2.at(2, p, 1, 1));
+    }
+  }
+}
+
+TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
+  ScratchDir dir;
+  build_small_model();
+  state().calc.loss_arrays->el_fe_induction_1.release();
+  state().calc.loss_arrays->eddy_cu_vpot.allocate(4, 2, 1, 1);  // fewer elements and positions
+  state().calc.loss_arrays->eddy_cu_vpot.at(3, 2, 1, 1) = 2.5f;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  calc::LossArrays& a = *state().calc.loss_arrays;
+  EXPECT_EQ(a.el_fe_induction_1.at(5, 2, 1, 1), 0);
+  EXPECT_EQ(a.eddy_cu_vpot.at(3, 2, 1, 1), 2.5f);
+  EXPECT_EQ(a.eddy_cu_vpot.at(3, 3, 1, 1), 0.0f);
+  EXPECT_EQ(a.eddy_cu_vpot.at(7, 2, 1, 1), 0.0f);
+}
+
+// ---- Values the reader corrects --------------------------------------------------------------
+
+TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
+  ScratchDir dir;
+  ProgramState& s = state();
+  s.model.fe_loss->basfreq[1] = 0.0f;
+  s.model.fe_loss->basfreq[2] = 2.0e6f;
+  s.model.fe_loss->basind[5] = 2.2f;
+  s.model.fe_loss->basind[4] = 1.0f;
+  s.calc.solver->permode = -1;
+  s.model.fe_loss->loss_flag = 0;
+  s.calc.fe_contr->el_order_ag = 2.0f;
+  s.base.machine->nskew = 4;
+  s.calc.results->multi_pos = {1.0f, 2.0f, 1.0f, 0.5f};
+  s.model.cad_history->slot(40).group = 5;
+  s.model.cad_history->slot(3).group = 6;
+  int se = model::test::add_se(1);
+  model::db().se_table.e_modul[static_cast<std::size_t>(se)] = 210.0f;
+  model::db().se_table.spec_weight[static_cast<std::size_t>(se)] = 7.8f;
+  model::db().se_table.rlength[static_cast<std::size_t>(se)] = 0.0f;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  EXPECT_EQ(state().model.fe_loss->basfreq[1], 50.0f);
+  EXPECT_EQ(state().model.fe_loss->basfreq[2], 1.0e6f);
+  EXPECT_EQ(state().model.fe_loss->basind[5], 2.4f);
+  EXPECT_EQ(state().model.fe_loss->basind[4], 0.0f);
+  EXPECT_EQ(state().calc.solver->permode, 1);
+  EXPECT_EQ(state().model.fe_loss->loss_flag, 1);
+  EXPECT_EQ(state().calc.fe_contr->el_order_ag, 1.0f);
+  EXPECT_EQ(state().base.machine->nskew, 4);
+  EXPECT_EQ(state().calc.results->multi_pos, (std::array<float, 4>{0.0f, 2.0f, 0.0f, 0.5f}));
+  EXPECT_EQ(state().model.cad_history->slot(40).group, 0);
+  EXPECT_EQ(state().model.cad_history->slot(3).group, 6);
+  EXPECT_FLOAT_EQ(model::db().se_table.e_modul[1], 2.1e11f);
+  EXPECT_FLOAT_EQ(model::db().se_table.spec_weight[1], 7800.0f);
+  EXPECT_EQ(model::db().se_table.rlength[1], 1.0f);
+}
+
+}  // namespace
+}  // namespace model_file_test
+}  // namespace quelm::io

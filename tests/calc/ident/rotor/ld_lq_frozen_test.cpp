@@ -15,7 +15,7 @@
 #include "base/program_state.h"
 #include "calc/ident/template/freeze_airgap_field_vp.h"
 #include "calc/ident/template/ident_model_setup.h"
-#include "calc/ident/template/ldlqide_models.h"
+#include "calc/ident/ldlqide_models.h"
 #include "io/files/file_units.h"
 #include "model/db/model_db.h"
 #include "support/test_support.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ldlqide_models.h"
+#include "calc/ident/ldlqide_models.h"
 #include "model/db/db_record_change.h"
 #include "support/test_support.h"
 

@@ -10,7 +10,7 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "ldlqide_models.h"
+#include "calc/ident/ldlqide_models.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 

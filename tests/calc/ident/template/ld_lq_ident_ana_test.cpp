@@ -12,10 +12,10 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/ident/ldlqide_models.h"
 #include "calc/ident/template/load_tables.h"
 #include "calc/ident/template/zov_file.h"
 #include "io/files/model_file_state.h"
-#include "ldlqide_models.h"
 #include "model/materials/loss_data.h"
 #include "support/test_support.h"
 

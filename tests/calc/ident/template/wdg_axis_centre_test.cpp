@@ -11,7 +11,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/eval/airgap_elements.h"
-#include "ldlqide_models.h"
+#include "calc/ident/ldlqide_models.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {

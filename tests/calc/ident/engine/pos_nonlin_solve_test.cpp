@@ -17,7 +17,7 @@
 #include "model/db/model_scans.h"
 
 namespace quelm::magstat {
-namespace ident_state_solve_test {
+namespace pos_nonlin_solve_test {
 namespace {
 
 enum { kAir, kIron, kPlus, kMinus };
@@ -116,5 +116,5 @@ TEST(IdentStateSolve, NoSourcesEndsWithItsCode) {
 }
 
 }  // namespace
-}  // namespace ident_state_solve_test
+}  // namespace pos_nonlin_solve_test
 }  // namespace quelm::magstat

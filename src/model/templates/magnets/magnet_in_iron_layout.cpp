@@ -47,8 +47,6 @@ double contour_radius(const PoleContour& pc, double ra, double pitch, int poles,
   return ra;
 }
 
-// The argument record holds millimetres, the layout metres.
-constexpr double kMm = 0.001;
 // An air layer under the magnet thinner than this (mm) is none, as the template's check has it.
 constexpr float kNoLayerBelowMm = 0.01f;
 // A shaft radius of 98 % of RI or more leaves a ring too thin to mesh: the yoke runs to RI.
@@ -161,21 +159,21 @@ struct PoleFrame {
 // The working quantities of the argument record, with the side sign where the header says.
 PoleFrame read_dimensions(const MagnetInIronInput& in, MagnetInIronLayout& L) {
   const TplPar& par = in.par;
-  L.ra = kMm * par[0];
-  L.ri = kMm * par[1];
+  L.ra = kMetresPerMm * par[0];
+  L.ri = kMetresPerMm * par[1];
   L.stator = L.ra < L.ri;
   PoleFrame F;
   F.sg = L.stator ? -1.0 : 1.0;
   const double sg = F.sg;
-  L.hm = kMm * par[2] * sg;
-  L.bm = kMm * par[3];
-  L.de = par[4] < kNoLayerBelowMm ? 0.0 : kMm * par[4] * sg;
+  L.hm = kMetresPerMm * par[2] * sg;
+  L.bm = kMetresPerMm * par[3];
+  L.de = par[4] < kNoLayerBelowMm ? 0.0 : kMetresPerMm * par[4] * sg;
   L.air_triangle = par[5] != 0.0f;
-  L.hs = kMm * std::abs(par[6]) * sg;
-  L.rs = kMm * par[8];
-  L.bh = kMm * std::abs(par[11]) * sg;
-  L.bw = kMm * std::abs(par[12]);
-  L.gap = in.band_done ? 0.0 : kMm * std::abs(par[14]) * sg;
+  L.hs = kMetresPerMm * std::abs(par[6]) * sg;
+  L.rs = kMetresPerMm * par[8];
+  L.bh = kMetresPerMm * std::abs(par[11]) * sg;
+  L.bw = kMetresPerMm * std::abs(par[12]);
+  L.gap = in.band_done ? 0.0 : kMetresPerMm * std::abs(par[14]) * sg;
   L.shaft = L.rs < kShaftRingLimit * L.ri && L.ri < L.ra;
   L.hole = L.bh > 0.0 && L.bw > 0.0;
   L.band = in.nodes && !in.band_done && std::abs(L.gap) > kNoBandBelow;
@@ -194,7 +192,7 @@ PoleFrame read_dimensions(const MagnetInIronInput& in, MagnetInIronLayout& L) {
 void pick_contour_and_distances(const MagnetInIronInput& in, MagnetInIronLayout& L,
                                 PoleFrame& F) {
   const TplPar& par = in.par;
-  L.contour = pick_pole_contour(kMm * par[10], L.ra, F.th, kMm * std::abs(par[14]), L.stator);
+  L.contour = pick_pole_contour(kMetresPerMm * par[10], L.ra, F.th, kMetresPerMm * std::abs(par[14]), L.stator);
   F.a0 = L.contour.depth * F.sg;
   L.nf = embedded_node_factor(par[13]);
   const double f = L.nf.f, nd = L.nf.nodedist;

@@ -27,8 +27,6 @@ TplPoint mi2_mirror(TplPoint p, TplPoint u) {
   return {2.0 * d * u.x - p.x, 2.0 * d * u.y - p.y};
 }
 
-// The argument record holds millimetres, the layout metres.
-constexpr double kMm = 0.001;
 // An air layer under the magnet thinner than this (mm) is none.
 constexpr float kNoLayerBelowMm = 0.01f;
 // Points closer than this share of RA are one point.
@@ -176,18 +174,18 @@ struct PoleFrame {
 PoleFrame read_dimensions(const MagnetIron2Input& in, MagnetIron2Layout& L) {
   const TplPar& par = in.par;
   PoleFrame F;
-  L.ra = kMm * par[0];
-  L.ri = kMm * par[1];
-  L.hm = kMm * par[2];
-  L.bm = kMm * par[3];
-  L.de = par[4] < kNoLayerBelowMm ? 0.0 : kMm * par[4];
+  L.ra = kMetresPerMm * par[0];
+  L.ri = kMetresPerMm * par[1];
+  L.hm = kMetresPerMm * par[2];
+  L.bm = kMetresPerMm * par[3];
+  L.de = par[4] < kNoLayerBelowMm ? 0.0 : kMetresPerMm * par[4];
   L.air_triangle = par[5] != 0.0f;
-  L.hs = kMm * std::abs(par[6]);
-  F.br_gap = kMm * std::abs(par[7]);
-  F.bl_gap = kMm * std::abs(par[8]);
-  L.rs = kMm * par[10];
-  F.ha = kMm * par[12];
-  F.band_height = kMm * std::abs(par[14]);
+  L.hs = kMetresPerMm * std::abs(par[6]);
+  F.br_gap = kMetresPerMm * std::abs(par[7]);
+  F.bl_gap = kMetresPerMm * std::abs(par[8]);
+  L.rs = kMetresPerMm * par[10];
+  F.ha = kMetresPerMm * par[12];
+  F.band_height = kMetresPerMm * std::abs(par[14]);
   L.gap = in.band_done ? 0.0 : F.band_height;
   F.tol = kPointTolerance * L.ra;
   L.gs = std::min(F.bl_gap, F.br_gap);

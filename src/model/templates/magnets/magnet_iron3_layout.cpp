@@ -49,8 +49,6 @@ void mi3_drop_repeats(std::vector<TplChain>& chains) {
   chains = std::move(kept);
 }
 
-// The lengths of the argument record are in mm.
-constexpr double kMetresPerMm = 0.001;
 // BFE is the whole bridge width; the layout works with half of it on each side of the edge
 // (mm to m, halved).
 constexpr double kHalfBfePerMm = 0.0005;

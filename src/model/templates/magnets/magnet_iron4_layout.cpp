@@ -81,8 +81,6 @@ double contour_radius_at(const PoleContour& pc, double r1, double pitch, int pol
   return r1;
 }
 
-// The argument record holds millimetres, the layout metres.
-constexpr double kMm = 0.001;
 // An air layer under the magnet thinner than this (mm) is none; one thinner than a micrometre
 // (m) gets no areas of its own.
 constexpr float kNoLayerBelowMm = 0.01f;
@@ -138,16 +136,16 @@ struct PoleFrame {
 // The working quantities of the argument record.
 PoleFrame read_dimensions(const MagnetIron4Input& in, MagnetIron4Layout& L) {
   const TplPar& par = in.par;
-  L.r1 = kMm * par[0];
-  L.r2 = kMm * par[1];
-  L.hm = kMm * par[2];
-  L.w = kMm * par[3];
-  L.dm = kMm * par[4];
-  L.g = par[5] < kNoLayerBelowMm ? 0.0 : kMm * par[5];
+  L.r1 = kMetresPerMm * par[0];
+  L.r2 = kMetresPerMm * par[1];
+  L.hm = kMetresPerMm * par[2];
+  L.w = kMetresPerMm * par[3];
+  L.dm = kMetresPerMm * par[4];
+  L.g = par[5] < kNoLayerBelowMm ? 0.0 : kMetresPerMm * par[5];
   L.bfe = magnet_iron4_bridge(par[6]);
-  L.hs = kMm * std::abs(par[7]);
+  L.hs = kMetresPerMm * std::abs(par[7]);
   L.pieces = magnet_iron4_pieces(par[10]);
-  L.ag = kMm * std::abs(par[14]);
+  L.ag = kMetresPerMm * std::abs(par[14]);
   L.band = in.nodes && !in.band_done && par[14] >= 0.0f && L.ag > kNoBandBelow;
   L.pitch = 2.0 * kPiDouble / in.poles;
   PoleFrame F;
@@ -166,7 +164,7 @@ void pick_distances_and_contour(const MagnetIron4Input& in, MagnetIron4Layout& L
   L.ld = L.r1 * in.airgap_step;
   F.nf = embedded_node_factor(in.par[13]);
   L.h = kYokeSideSteps * L.ld * F.nf.f * F.nf.nodedist;
-  L.contour = pick_pole_contour(kMm * in.par[12], L.r1, F.th, L.ag, false);
+  L.contour = pick_pole_contour(kMetresPerMm * in.par[12], L.r1, F.th, L.ag, false);
   F.d = L.contour.depth;
 }
 
@@ -214,7 +212,7 @@ bool fits_in_pole(const MagnetIron4Input& in, const MagnetIron4Layout& L, PoleFr
 // radius shrunk when the roundings leave less than a fifth of the pocket bottom straight
 // (that straight part is the bridge).
 void round_corners(const MagnetIron4Input& in, MagnetIron4Layout& L) {
-  const double rc0 = std::min(L.hs / kCornerShareOfHeight, kMm * std::abs(in.par[8]));
+  const double rc0 = std::min(L.hs / kCornerShareOfHeight, kMetresPerMm * std::abs(in.par[8]));
   L.rc = rc0 >= kNoCornerBelow ? rc0 : 0.0;
   PocketCorners k = L.rc > 0.0 ? round_pocket(L.b1, L.q2, L.q1, L.a1, L.rc)
                                : sharp_pocket(L.q2, L.q1);
@@ -471,7 +469,7 @@ int magnet_iron4_pieces(float magn_num) {
 // half a millimetre, thinner iron cannot be meshed.
 double magnet_iron4_bridge(float iron_bfe) {
   constexpr double kNoBridgeBelow = 1e-6, kDefaultBridge = 0.001, kMinBridge = 0.0005;
-  double bfe = magnet_iron4_detail::kMm * iron_bfe;
+  double bfe = kMetresPerMm * iron_bfe;
   if (bfe < kNoBridgeBelow) bfe = kDefaultBridge;
   return std::max(bfe, kMinBridge);
 }

@@ -67,7 +67,6 @@ bool inside_circle(TplPoint p, TplPoint centre, double radius, double tol) {
 
 // ---- Dimensions ---------------------------------------------------------------------------
 
-constexpr double kMm = 0.001;            // the argument record holds millimetres
 constexpr float kMinAirLayerMm = 0.01f;  // a thinner air layer under the magnet is none
 constexpr double kUnset = 1e-6;          // a length below this (m) was not given
 constexpr double kDefaultRib = 0.002;    // the rib width BFE when none is given
@@ -94,28 +93,28 @@ struct Reserves {
 Reserves read_dimensions(const MagnetIron5Input& in, MagnetIron5Layout& L) {
   const TplPar& par = in.par;
   Reserves r;
-  L.ra = kMm * par[0];
-  L.ri = kMm * par[1];
-  L.hm = kMm * par[2];
-  L.bm_given = L.bm = kMm * par[3];
-  L.dm = kMm * par[4];
-  L.de = par[5] < kMinAirLayerMm ? 0.0 : kMm * par[5];
-  double b0 = kMm * par[6];
+  L.ra = kMetresPerMm * par[0];
+  L.ri = kMetresPerMm * par[1];
+  L.hm = kMetresPerMm * par[2];
+  L.bm_given = L.bm = kMetresPerMm * par[3];
+  L.dm = kMetresPerMm * par[4];
+  L.de = par[5] < kMinAirLayerMm ? 0.0 : kMetresPerMm * par[5];
+  double b0 = kMetresPerMm * par[6];
   if (b0 < kUnset) b0 = kDefaultRib;
   L.rib = std::max(kMinRib, b0);
   r.ribs = kBothEnds * b0;
-  r.h_air = kMm * std::abs(par[7]);
+  r.h_air = kMetresPerMm * std::abs(par[7]);
   L.pocket_h = std::min(L.hm, r.h_air);
-  L.b_air = kMm * std::abs(par[12]);
+  L.b_air = kMetresPerMm * std::abs(par[12]);
   if (L.b_air < kUnset) L.b_air = b0;
   r.pockets = kBothEnds * L.b_air;
-  L.r1 = kMm * std::abs(par[8]);
+  L.r1 = kMetresPerMm * std::abs(par[8]);
   if (L.r1 > L.b_air) L.r1 = kFilletShareOfPocket * L.b_air;
   L.perpendicular = par[9] >= 1.0f;
   const int np = embedded_nint(par[10]);
   L.magnets = np > 0;
   L.pieces = np < 2 ? 1 : std::min(np, kMaxPieces);
-  L.gap = kMm * std::abs(par[14]);
+  L.gap = kMetresPerMm * std::abs(par[14]);
   if (L.gap == 0.0) L.gap = kDefaultGap;
   L.band = in.nodes && !in.band_done && par[14] >= 0.0f;
   L.pitch = 2.0 * kPiDouble / in.poles;
@@ -142,7 +141,7 @@ void narrow_and_check(const Reserves& r, double th, MagnetIron5Layout& L) {
 // Pole contour: an eccentric arc for HA >= RA / 2 (when it reaches the inter-pole axis), else
 // the circle RA leaving the pole edge at RA - HA.
 void lay_pole_contour(float ha_mm, double th, MagnetIron5Layout& L) {
-  double ha = kMm * std::abs(ha_mm);
+  double ha = kMetresPerMm * std::abs(ha_mm);
   if (ha > L.ra) ha = 0.0;
   L.rc = L.ra;
   L.centre = {0.0, 0.0};

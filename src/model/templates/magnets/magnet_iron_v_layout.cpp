@@ -32,8 +32,6 @@ int v_dist_count(TplPoint a, TplPoint b, double d) {
   return ndchn_line_count(static_cast<float>(v_norm(v_sub(b, a))), static_cast<float>(d));
 }
 
-// The lengths of the argument record are in mm.
-constexpr double kMetresPerMm = 0.001;
 // A gap magnet-iron below 0.2 mm is none: the strip would be thinner than any element.
 constexpr float kMinGapMm = 0.2f;
 // The magnet pieces along a leg: one to 49, as the parameter's count is kept everywhere.

@@ -77,8 +77,6 @@ TplArea mr_air_area(P ref, bool first) {
   return a;
 }
 
-// The argument record holds millimetres, the layout metres.
-constexpr double kMm = 0.001;
 // A web between the central magnet halves thinner than this (mm) is none.
 constexpr float kNoWebBelowMm = 0.01f;
 // The iron bridge over a leg end is at least half a millimetre (m): thinner iron between the
@@ -194,24 +192,24 @@ MrFrame read_dimensions(const MagnetReluctInput& in, MagnetReluctLayout& L) {
   const TplPar& par = in.par;
   MrFrame M;
   L.r1 = in.ra;
-  L.r2 = kMm * std::abs(par[1]);
-  L.hm = kMm * par[2];
-  L.w = kMm * std::abs(par[3]);
+  L.r2 = kMetresPerMm * std::abs(par[1]);
+  L.hm = kMetresPerMm * par[2];
+  L.w = kMetresPerMm * std::abs(par[3]);
   L.width_flag = par[3] < 0.0f && in.poles < kWidthFlagPoles;
-  L.dm = kMm * par[4];
-  L.dm1 = kMm * par[5];
-  L.g = par[6] < kNoWebBelowMm ? 0.0 : kMm * par[6];
-  L.h1 = std::max(kMinBridge, kMm * std::abs(par[7]));
-  L.rc = kMm * std::abs(par[8]);
+  L.dm = kMetresPerMm * par[4];
+  L.dm1 = kMetresPerMm * par[5];
+  L.g = par[6] < kNoWebBelowMm ? 0.0 : kMetresPerMm * par[6];
+  L.h1 = std::max(kMinBridge, kMetresPerMm * std::abs(par[7]));
+  L.rc = kMetresPerMm * std::abs(par[8]);
   if (L.hm > 0.0) L.rc = std::min(L.rc, L.hm / kMagnetOverCircle);
   M.nc = par[9];
   L.layers_asked = std::max(2, magnet_reluct_nint(par[10]));
   L.nm = std::clamp(std::abs(magnet_reluct_nint(par[11])), 1, kMaxLegPieces);
   L.shrink = par[1] < 0.0f || par[11] < 0.0f;
   M.kf = L.shrink ? kShrinkFactor : 1.0;
-  L.contour_r = std::max(kMinContourShare * L.r1, std::min(L.r1, kMm * par[12]));
+  L.contour_r = std::max(kMinContourShare * L.r1, std::min(L.r1, kMetresPerMm * par[12]));
   L.nd = par[13] <= 1.0f ? 1.0 : par[13];
-  L.ag = kMm * std::abs(par[14]);
+  L.ag = kMetresPerMm * std::abs(par[14]);
   L.tau = 2.0 * kPiDouble / in.poles;
   M.th = L.tau / 2.0;
   return M;

@@ -119,7 +119,6 @@ int memb_nodes(double factor, double length, double dist, int plus) {
 
 // ---- Dimensions ---------------------------------------------------------------------------
 
-constexpr double kMm = 0.001;  // the argument record holds millimetres
 
 // The lengths of the argument record (m).
 struct MembDims {
@@ -128,7 +127,7 @@ struct MembDims {
 };
 
 MembDims memb_dims(const TplPar& par, MagnetsEmbLayout& L) {
-  const auto mm = [&](std::size_t i) { return kMm * static_cast<double>(par[i - 1]); };
+  const auto mm = [&](std::size_t i) { return kMetresPerMm * static_cast<double>(par[i - 1]); };
   MembDims m;
   L.ry = mm(1);
   L.ra = mm(2);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/ldlqide/gws/gwstator_auto.h"
+#include "calc/ident/template/gws/gwstator_auto.h"
 #include "model/db/db_nodes.h"
 #include "model/templates/template_args.h"
 #include "script_steps.h"

@@ -19,7 +19,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "calc/eval/eval_state.h"
-#include "calc/fluxident/ident_engine.h"
+#include "calc/ident/engine/ident_engine.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/move_paths.h"

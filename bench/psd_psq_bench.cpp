@@ -33,7 +33,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "model/db/db_nodes.h"
-#include "calc/fastrun/psid_psiq_tables.h"
+#include "calc/ident/fastdrivers/psid_psiq_tables.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"

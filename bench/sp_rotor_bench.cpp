@@ -13,7 +13,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/sprotor/sp_characteristics.h"
 #include "calc/sprotor/sp_reactance_runs.h"
 #include "io/files/file_units.h"

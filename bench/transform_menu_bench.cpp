@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/fast/rotor_turn.h"
+#include "calc/multi/rotor_turn.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/chains/ndchn_cross_check.h"

@@ -59,8 +59,9 @@ void def_ndchn_2pts_geom(float& x1, float& y1, float x2, float y2, int pick_mode
   }
   model::ndchn_state().store_mode = 1;
   std::vector<float> xs{x1, x2}, ys{y1, y2};
-  int store_status = 0;
-  model::store_ndchn_geom(xs, ys, 2, arc, pick_mode, store_status);
+  // The store's status is the caller's: 1 when it laid nothing (a full work list, a pair
+  // beyond the model's extent).
+  model::store_ndchn_geom(xs, ys, 2, arc, pick_mode, status);
   x1 = x2;
   y1 = y2;
   r1 = r2;

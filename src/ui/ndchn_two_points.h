@@ -17,6 +17,7 @@ inline constexpr int kPointsTooClose = 21;
 // store (an arc about the origin when the polar radii are equal within the arc tolerance).
 // Status 21 and "Distance between points less Pick-distance,Input error or use Zoom " when the
 // points are closer than 0.35 p (0.35 * 0.05 p for pick mode 0) of the window; nothing stored.
+// Otherwise the store's status: 1 when it laid nothing (its work list full, beyond the extent).
 // Afterwards point 1 is point 2 (r1, phi1 too).
 void def_ndchn_2pts_geom(float& x1, float& y1, float x2, float y2, int pick_mode, float& r1,
                          float r2, float& phi1, float phi2, int& status);

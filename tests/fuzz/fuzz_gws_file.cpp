@@ -1,7 +1,7 @@
 // The factor table of the fundamental-wave stator (".GWS", unformatted records).
 #include <string>
 
-#include "calc/ldlqide/gws_table.h"
+#include "calc/ident/template/gws_table.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

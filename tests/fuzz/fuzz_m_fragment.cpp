@@ -2,7 +2,7 @@
 // results when the file is closed; both files are in the current directory.
 #include <string>
 
-#include "calc/ldlq/m_result_file.h"
+#include "calc/ident/dqgrid/m_result_file.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

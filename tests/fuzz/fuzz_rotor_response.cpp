@@ -7,8 +7,8 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/rotid/rotid_state.h"
-#include "calc/rotid/rotor_response.h"
+#include "calc/ident/rotor/rotid_state.h"
+#include "calc/ident/rotor/rotor_response.h"
 #include "fuzz_input.h"
 #include "io/files/model_file_state.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "calc/ldlqide/sda_records.h"
+#include "calc/ident/template/sda_records.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/rotid/rotid_fast_analytic.h"
+#include "calc/ident/rotor/rotid_fast_analytic.h"
 #include "fuzz_input.h"
 #include "io/files/model_file_state.h"
 

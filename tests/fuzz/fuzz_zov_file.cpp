@@ -2,7 +2,7 @@
 // tables, the cogging series and the winding keys.
 #include <string>
 
-#include "calc/ldlqide/zov_file.h"
+#include "calc/ident/template/zov_file.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

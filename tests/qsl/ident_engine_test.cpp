@@ -19,7 +19,7 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
-#include "calc/fluxident/ident_engine.h"
+#include "calc/ident/engine/ident_engine.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/move_paths.h"

@@ -12,7 +12,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/fluxident/ident_engine.h"
+#include "calc/ident/engine/ident_engine.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"

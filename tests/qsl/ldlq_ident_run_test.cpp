@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/ldlq/calc_ldlq.h"
+#include "calc/ident/dqgrid/calc_ldlq.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "io/files/file_units.h"

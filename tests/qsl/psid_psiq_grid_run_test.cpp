@@ -13,7 +13,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/ldlq/calc_psid_psiq_grid.h"
+#include "calc/ident/dqgrid/calc_psid_psiq_grid.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "ident_run_fixture.h"

@@ -20,7 +20,7 @@
 #include "calc/multirun/source_excitation.h"
 #include "grf/view_state.h"
 #include "ident_run_fixture.h"
-#include "calc/fastrun/fast_psid_psiq.h"
+#include "calc/ident/fastdrivers/fast_psid_psiq.h"
 #include "qsl/backends/fast_script_services.h"
 
 namespace quelm::qsl::test {

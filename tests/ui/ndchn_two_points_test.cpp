@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
 #include "support/test_support.h"
@@ -33,6 +34,17 @@ TEST_F(TwoPoints, PicksCloserThanThePickDistanceMakeNoChain) {
   def_ndchn_2pts_geom(x1, y1, 0.2f * 0.01f * 1.6f, 0.0f, 1, r1, 0, phi1, 0, status);
   EXPECT_EQ(status, kPointsTooClose);
   EXPECT_EQ(x1, 0.0f);
+}
+
+// A pair the store refuses (here beyond the model's extent of 100 m) reports the store's status:
+// the menu learns that nothing was laid.
+TEST_F(TwoPoints, APairTheStoreRefusesReportsItsStatus) {
+  control().coord_system = kCoordCartesian;
+  float x1 = 0.0f, y1 = 0.0f, r1 = 0, phi1 = 0;
+  int status = 0;
+  def_ndchn_2pts_geom(x1, y1, 150.0f, 0.0f, 1, r1, 0, phi1, 0, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(model::get_numnc(), 0);
 }
 
 TEST_F(TwoPoints, PolarPicksFormArcsOrAFullCircle) {

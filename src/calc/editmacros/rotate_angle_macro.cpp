@@ -8,9 +8,9 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "calc/fast/rotor_turn.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/rotor_turn.h"
 #include "io/files/model_file_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_window.h"

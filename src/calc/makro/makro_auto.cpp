@@ -14,7 +14,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/ldlqide/gws/gwstator_auto.h"
+#include "calc/ident/template/gws/gwstator_auto.h"
 #include "io/files/checked_file.h"
 #include "io/files/file_units.h"
 #include "model/airgap/airgap_join.h"

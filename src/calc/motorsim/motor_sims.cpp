@@ -16,7 +16,7 @@
 #include "calc/eval/result_file_header.h"
 #include "calc/eval/winding_flux.h"
 #include "calc/fastrun/fast_run_paths.h"
-#include "calc/fast/rotor_turn.h"
+#include "calc/multi/rotor_turn.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/motorsim/motor_characteristic.h"

@@ -23,8 +23,10 @@
 // - Positions that start from the reluctivities they find (`SolveStart::FromPrevious`) form
 //   chains of `kChainPositions` positions fixed by the position numbers: the first position of
 //   a chain starts from the state of the loop's start, which the run and each worker put back
-//   before it (`from_loop_start`), the others from the position before. A chain is a unit,
-//   solved in order by one worker.
+//   before it (`from_loop_start`: the engine its kept reluctivities, `MultiRun::start_nu_rotor_`
+//   and `start_nu_stator_`, the loss engine's store, the identification's warm starts; and
+//   `SolveControls::put_back(true)` the relaxation and the pass state), the others from the
+//   position before. A chain is a unit, solved in order by one worker.
 // - The solution after the last position (the final field of a run) is a unit of its own.
 // A worker that is free takes the first unit that no worker has taken (memory the farm shares
 // with its workers holds who took which), so that a worker slowed by other work on its core,
@@ -34,8 +36,27 @@
 //
 // The number of workers is `platform::worker_limit()` (the usable cores, capped by
 // QUELM_THREADS), at most one per position; with fewer than two the run is the serial one. A
-// close request (SIGTERM, SIGHUP, Ctrl-C) is taken by the run while it waits for a record; the
-// farm's end kills the workers at once.
+// close request (SIGTERM, SIGHUP, Ctrl-C) is taken by the run while it waits for a record
+// (every 50 ms) and ends the run on its usual road; the farm's end kills the workers (SIGKILL)
+// and reaps them, and a worker also dies with its parent. The workers run four nice steps below
+// the run (`fork_worker`), so that the run's own share has its core first. The workers not
+// reaped yet stand in the registry of platform/worker_processes, from which the close road and
+// the handler of a second signal (which ends the process at once) kill and reap them too; a
+// worker gives up its copy of the model lock first thing, so that a worker still ending holds
+// no lock.
+//
+// A carried step (`CarriedStep`; in `calc_field_multi` the move of the rotor to the position):
+// before its first position a worker makes the run's first move once and puts the model back,
+// so that its moves start from the join records the run's start from. Not carried: skewed
+// slices, and a run whose move draws its mesh on a device. A record in which a part of the
+// database changed its size is never taken.
+//
+// Not farmed (the run goes position after position, rmod 0 each from the previous position's
+// solution, on any number of workers): a run with the demagnetisation check or the refinement
+// of the first solve (the magnets or the mesh carry over from one position to the next), an
+// identification run that shifts its windings, a loss run with the caller's own solve or move.
+// The slips of the induction motor go through a farm that takes no worker's solution yet: each
+// slip starts from the numbering and field of the slip before it.
 #pragma once
 
 #include <array>
@@ -118,8 +139,9 @@ class PositionFarm {
  public:
   // The positions of a chain of positions from the previous solution. A solution started from
   // its neighbour's, a position away, takes about two thirds of the passes of one started
-  // afresh; chains of five keep most of that and deal 31 positions out to seven workers as
-  // evenly as the blocks of a plan by the worker count did.
+  // afresh (31 positions of a slot pitch of bench/models/spm4_12_gap.qsl: 1,378 passes in one
+  // chain, 2,068 each from the start); chains of five keep most of that and deal 31 positions
+  // out to seven workers as evenly as the blocks of a plan by the worker count did.
   static constexpr int kChainPositions = 5;
 
   // The plan for `positions` positions (1 .. positions) of the kind `start`. No worker is

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/ldlqide/ident_wdg_data.h"
+#include "calc/ident/template/ident_wdg_data.h"
 #include "calc/sprotor/sp_reactance_runs.h"
 #include "calc/sprotor/sp_winding_setup.h"
 

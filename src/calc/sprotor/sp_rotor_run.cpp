@@ -6,7 +6,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/sprotor/sp_characteristics.h"
 #include "calc/sprotor/sp_reactance_runs.h"

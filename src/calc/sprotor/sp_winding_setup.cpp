@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "calc/ldlqide/ident_wdg_data.h"
+#include "calc/ident/template/ident_wdg_data.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_data.h"

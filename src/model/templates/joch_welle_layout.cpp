@@ -23,23 +23,37 @@ struct JwLinkRow {
 };
 
 // The connections of each channel type, then those every type has (outer arc, shaft, ducts).
-constexpr JwLinkRow kJwLinksAll[] = {{1, 2, JwLink::arc_origin}};
-constexpr JwLinkRow kJwLinksNone[] = {{1, 23, JwLink::line}, {2, 30, JwLink::line}};
-constexpr JwLinkRow kJwLinksHexagon[] = {
-    {1, 3, JwLink::line},  {2, 30, JwLink::line}, {3, 4, JwLink::line},  {3, 31, JwLink::line},
-    {4, 5, JwLink::line},  {5, 7, JwLink::line},  {6, 7, JwLink::line},  {6, 23, JwLink::line},
-    {5, 31, JwLink::line}, {6, 31, JwLink::line}};
-constexpr JwLinkRow kJwLinksRound[] = {
-    {1, 8, JwLink::line}, {2, 30, JwLink::line}, {8, 10, JwLink::arc_p9}, {10, 23, JwLink::line}};
+constexpr JwLinkRow kJwLinksAll[] = {{kJwYokeOuterAxis, kJwYokeOuterPitch, JwLink::arc_origin}};
+constexpr JwLinkRow kJwLinksNone[] = {{kJwYokeOuterAxis, kJwStarTopAxis, JwLink::line},
+                                      {kJwYokeOuterPitch, kJwStarTopPitch, JwLink::line}};
+constexpr JwLinkRow kJwLinksHexagon[] = {{kJwYokeOuterAxis, kJwHexTopAxis, JwLink::line},
+                                         {kJwYokeOuterPitch, kJwStarTopPitch, JwLink::line},
+                                         {kJwHexTopAxis, kJwHexTopSide, JwLink::line},
+                                         {kJwHexTopAxis, kJwHexMidAxis, JwLink::line},
+                                         {kJwHexTopSide, kJwHexMidSide, JwLink::line},
+                                         {kJwHexMidSide, kJwHexFootSide, JwLink::line},
+                                         {kJwHexFootAxis, kJwHexFootSide, JwLink::line},
+                                         {kJwHexFootAxis, kJwStarTopAxis, JwLink::line},
+                                         {kJwHexMidSide, kJwHexMidAxis, JwLink::line},
+                                         {kJwHexFootAxis, kJwHexMidAxis, JwLink::line}};
+constexpr JwLinkRow kJwLinksRound[] = {{kJwYokeOuterAxis, kJwRoundTop, JwLink::line},
+                                       {kJwYokeOuterPitch, kJwStarTopPitch, JwLink::line},
+                                       {kJwRoundTop, kJwRoundFoot, JwLink::arc_p9},
+                                       {kJwRoundFoot, kJwStarTopAxis, JwLink::line}};
 constexpr JwLinkRow kJwLinksTwoRound[] = {
-    {1, 14, JwLink::line},  {2, 11, JwLink::line},  {11, 12, JwLink::line},
-    {12, 13, JwLink::line}, {13, 30, JwLink::line}, {14, 15, JwLink::line},
-    {15, 16, JwLink::line}, {16, 23, JwLink::line}, {11, 13, JwLink::arc_p12},
-    {14, 16, JwLink::arc_p15}};
-constexpr JwLinkRow kJwLinksShaft[] = {
-    {23, 24, JwLink::arc_origin}, {23, 27, JwLink::line},       {24, 25, JwLink::line},
-    {24, 30, JwLink::arc_origin}, {25, 26, JwLink::arc_origin}, {26, 30, JwLink::line},
-    {26, 28, JwLink::line},       {27, 28, JwLink::arc_origin}};
+    {kJwYokeOuterAxis, kJwLowerTop, JwLink::line}, {kJwYokeOuterPitch, kJwUpperTop, JwLink::line},
+    {kJwUpperTop, kJwUpperCentre, JwLink::line},   {kJwUpperCentre, kJwUpperFoot, JwLink::line},
+    {kJwUpperFoot, kJwStarTopPitch, JwLink::line}, {kJwLowerTop, kJwLowerCentre, JwLink::line},
+    {kJwLowerCentre, kJwLowerFoot, JwLink::line},  {kJwLowerFoot, kJwStarTopAxis, JwLink::line},
+    {kJwUpperTop, kJwUpperFoot, JwLink::arc_p12},  {kJwLowerTop, kJwLowerFoot, JwLink::arc_p15}};
+constexpr JwLinkRow kJwLinksShaft[] = {{kJwStarTopAxis, kJwArmTop, JwLink::arc_origin},
+                                       {kJwStarTopAxis, kJwShaftCoreAxis, JwLink::line},
+                                       {kJwArmTop, kJwArmFoot, JwLink::line},
+                                       {kJwArmTop, kJwStarTopPitch, JwLink::arc_origin},
+                                       {kJwArmFoot, kJwShaftPitch, JwLink::arc_origin},
+                                       {kJwShaftPitch, kJwStarTopPitch, JwLink::line},
+                                       {kJwShaftPitch, kJwShaftCorePitch, JwLink::line},
+                                       {kJwShaftCoreAxis, kJwShaftCorePitch, JwLink::arc_origin}};
 
 // A computed node count: pair (i, j) gets trunc(factor x length(si, sj) / step) + 2.
 struct JwCountRow {
@@ -47,22 +61,45 @@ struct JwCountRow {
 };
 
 // Opposite sides of one quadrilateral take their count from the same side.
-constexpr JwCountRow kJwCountsShaft[] = {{23, 24, 23, 24, 1}, {26, 28, 26, 28, 1},
-                                         {23, 27, 26, 28, 1}, {24, 25, 24, 25, 1},
-                                         {26, 30, 24, 25, 1}, {25, 26, 25, 26, 1},
-                                         {24, 30, 25, 26, 1}};
-constexpr JwCountRow kJwCountsNone[] = {{2, 30, 2, 30, 1}, {1, 23, 2, 30, 1}};
+constexpr JwCountRow kJwCountsShaft[] = {
+    {kJwStarTopAxis, kJwArmTop, kJwStarTopAxis, kJwArmTop, 1},
+    {kJwShaftPitch, kJwShaftCorePitch, kJwShaftPitch, kJwShaftCorePitch, 1},
+    {kJwStarTopAxis, kJwShaftCoreAxis, kJwShaftPitch, kJwShaftCorePitch, 1},
+    {kJwArmTop, kJwArmFoot, kJwArmTop, kJwArmFoot, 1},
+    {kJwShaftPitch, kJwStarTopPitch, kJwArmTop, kJwArmFoot, 1},
+    {kJwArmFoot, kJwShaftPitch, kJwArmFoot, kJwShaftPitch, 1},
+    {kJwArmTop, kJwStarTopPitch, kJwArmFoot, kJwShaftPitch, 1}};
+constexpr JwCountRow kJwCountsNone[] = {
+    {kJwYokeOuterPitch, kJwStarTopPitch, kJwYokeOuterPitch, kJwStarTopPitch, 1},
+    {kJwYokeOuterAxis, kJwStarTopAxis, kJwYokeOuterPitch, kJwStarTopPitch, 1}};
 constexpr JwCountRow kJwCountsHexagon[] = {
-    {2, 30, 2, 30, 1}, {3, 4, 3, 4, 1}, {5, 31, 5, 31, 1}, {3, 31, 3, 31, 1},
-    {4, 5, 4, 5, 1},   {5, 7, 5, 7, 1}, {6, 7, 6, 7, 1},   {1, 3, 1, 3, 1},
-    {6, 23, 6, 23, 1}, {6, 31, 6, 31, 1}};
+    {kJwYokeOuterPitch, kJwStarTopPitch, kJwYokeOuterPitch, kJwStarTopPitch, 1},
+    {kJwHexTopAxis, kJwHexTopSide, kJwHexTopAxis, kJwHexTopSide, 1},
+    {kJwHexMidSide, kJwHexMidAxis, kJwHexMidSide, kJwHexMidAxis, 1},
+    {kJwHexTopAxis, kJwHexMidAxis, kJwHexTopAxis, kJwHexMidAxis, 1},
+    {kJwHexTopSide, kJwHexMidSide, kJwHexTopSide, kJwHexMidSide, 1},
+    {kJwHexMidSide, kJwHexFootSide, kJwHexMidSide, kJwHexFootSide, 1},
+    {kJwHexFootAxis, kJwHexFootSide, kJwHexFootAxis, kJwHexFootSide, 1},
+    {kJwYokeOuterAxis, kJwHexTopAxis, kJwYokeOuterAxis, kJwHexTopAxis, 1},
+    {kJwHexFootAxis, kJwStarTopAxis, kJwHexFootAxis, kJwStarTopAxis, 1},
+    {kJwHexFootAxis, kJwHexMidAxis, kJwHexFootAxis, kJwHexMidAxis, 1}};
 // The half circles take twice their chord (the diameter).
 constexpr JwCountRow kJwCountsRound[] = {
-    {2, 30, 2, 30, 1}, {1, 8, 1, 8, 1}, {10, 23, 10, 23, 1}, {8, 10, 8, 10, 2}};
+    {kJwYokeOuterPitch, kJwStarTopPitch, kJwYokeOuterPitch, kJwStarTopPitch, 1},
+    {kJwYokeOuterAxis, kJwRoundTop, kJwYokeOuterAxis, kJwRoundTop, 1},
+    {kJwRoundFoot, kJwStarTopAxis, kJwRoundFoot, kJwStarTopAxis, 1},
+    {kJwRoundTop, kJwRoundFoot, kJwRoundTop, kJwRoundFoot, 2}};
 constexpr JwCountRow kJwCountsTwoRound[] = {
-    {1, 14, 1, 14, 1},   {14, 15, 14, 15, 1}, {15, 16, 15, 16, 1}, {16, 23, 16, 23, 1},
-    {2, 11, 2, 11, 1},   {11, 12, 11, 12, 1}, {12, 13, 12, 13, 1}, {13, 30, 13, 30, 1},
-    {14, 16, 14, 16, 2}, {11, 13, 11, 13, 2}};
+    {kJwYokeOuterAxis, kJwLowerTop, kJwYokeOuterAxis, kJwLowerTop, 1},
+    {kJwLowerTop, kJwLowerCentre, kJwLowerTop, kJwLowerCentre, 1},
+    {kJwLowerCentre, kJwLowerFoot, kJwLowerCentre, kJwLowerFoot, 1},
+    {kJwLowerFoot, kJwStarTopAxis, kJwLowerFoot, kJwStarTopAxis, 1},
+    {kJwYokeOuterPitch, kJwUpperTop, kJwYokeOuterPitch, kJwUpperTop, 1},
+    {kJwUpperTop, kJwUpperCentre, kJwUpperTop, kJwUpperCentre, 1},
+    {kJwUpperCentre, kJwUpperFoot, kJwUpperCentre, kJwUpperFoot, 1},
+    {kJwUpperFoot, kJwStarTopPitch, kJwUpperFoot, kJwStarTopPitch, 1},
+    {kJwLowerTop, kJwLowerFoot, kJwLowerTop, kJwLowerFoot, 2},
+    {kJwUpperTop, kJwUpperFoot, kJwUpperTop, kJwUpperFoot, 2}};
 
 template <typename Row, std::size_t N>
 std::vector<Row> jw_rows(const Row (&rows)[N]) {
@@ -71,20 +108,28 @@ std::vector<Row> jw_rows(const Row (&rows)[N]) {
 
 std::vector<JwLinkRow> jw_type_links(JwType t) {
   switch (t) {
-    case JwType::none: return jw_rows(kJwLinksNone);
-    case JwType::hexagon: return jw_rows(kJwLinksHexagon);
-    case JwType::round: return jw_rows(kJwLinksRound);
-    case JwType::two_round: return jw_rows(kJwLinksTwoRound);
+    case JwType::none:
+      return jw_rows(kJwLinksNone);
+    case JwType::hexagon:
+      return jw_rows(kJwLinksHexagon);
+    case JwType::round:
+      return jw_rows(kJwLinksRound);
+    case JwType::two_round:
+      return jw_rows(kJwLinksTwoRound);
   }
   return {};
 }
 
 std::vector<JwCountRow> jw_type_counts(JwType t) {
   switch (t) {
-    case JwType::none: return jw_rows(kJwCountsNone);
-    case JwType::hexagon: return jw_rows(kJwCountsHexagon);
-    case JwType::round: return jw_rows(kJwCountsRound);
-    case JwType::two_round: return jw_rows(kJwCountsTwoRound);
+    case JwType::none:
+      return jw_rows(kJwCountsNone);
+    case JwType::hexagon:
+      return jw_rows(kJwCountsHexagon);
+    case JwType::round:
+      return jw_rows(kJwCountsRound);
+    case JwType::two_round:
+      return jw_rows(kJwCountsTwoRound);
   }
   return {};
 }
@@ -96,9 +141,7 @@ bool jw_outside(TplPoint q, double v) { return std::atan2(q.y, q.x) <= kJwPi / 2
 
 // How far the point lies inside the half pitch (negative: outside): the smaller of its
 // distances from the channel axis and from the pitch boundary ray.
-double jw_inside_depth(TplPoint q, double c, double s) {
-  return std::min(q.x, -c * q.x + s * q.y);
-}
+double jw_inside_depth(TplPoint q, double c, double s) { return std::min(q.x, -c * q.x + s * q.y); }
 
 // Merges point b into point a: b's connections, lengths and counts go to a where a has none to
 // that point; the pair (a, b) itself is dropped.
@@ -128,9 +171,9 @@ std::string jw_dimension_refusal(const JwLayout& lay, const double levels[14]) {
   };
   switch (lay.type) {
     case JwType::hexagon:
-      if (jw_outside(p[4], v)) msg = kJwBvo2Over;
-      if (jw_outside(p[5], v)) msg = kJwBvi2Over;
-      if (jw_outside(p[7], v)) msg = kJwBvu2Over;
+      if (jw_outside(p[kJwHexTopSide], v)) msg = kJwBvo2Over;
+      if (jw_outside(p[kJwHexMidSide], v)) msg = kJwBvi2Over;
+      if (jw_outside(p[kJwHexFootSide], v)) msg = kJwBvu2Over;
       break;
     case JwType::round:
       if (ratio_at_least(d.hvo2 / 2.0, d.ravo2)) msg = kJwHvo2Round;
@@ -144,12 +187,13 @@ std::string jw_dimension_refusal(const JwLayout& lay, const double levels[14]) {
   }
   // The arms: a width beyond its circle puts the point on the x axis, outside.
   const double wf = d.hsw2 >= kJwTiny ? d.bswu2 : d.bswo2;
-  if (d.bswo2 / 2.0 >= lay.r_star || wf / 2.0 >= d.rij2 || jw_outside(p[24], v) ||
-      jw_outside(p[25], v)) {
+  if (d.bswo2 / 2.0 >= lay.r_star || wf / 2.0 >= d.rij2 || jw_outside(p[kJwArmTop], v) ||
+      jw_outside(p[kJwArmFoot], v)) {
     msg = kJwBswo2Over;
   }
-  if (std::hypot(p[4].x, p[4].y) > d.raj2) msg = kJwBvo2Under;
-  if (std::hypot(p[5].x, p[5].y) > d.raj2 || std::hypot(p[7].x, p[7].y) > d.raj2)
+  if (std::hypot(p[kJwHexTopSide].x, p[kJwHexTopSide].y) > d.raj2) msg = kJwBvo2Under;
+  if (std::hypot(p[kJwHexMidSide].x, p[kJwHexMidSide].y) > d.raj2 ||
+      std::hypot(p[kJwHexFootSide].x, p[kJwHexFootSide].y) > d.raj2)
     msg = kJwBvi2Under;
   const double rs = lay.r_star;
   switch (lay.type) {
@@ -161,9 +205,9 @@ std::string jw_dimension_refusal(const JwLayout& lay, const double levels[14]) {
       break;
     case JwType::two_round: {
       // The two circles must not overlap either.
-      const double gap = jw_dist(p[12], p[15]) - (d.hvo2 + d.hvu2) / 2.0;
-      if (d.raj2 <= levels[8] || d.raj2 <= levels[11] || rs >= levels[10] ||
-          rs >= levels[13] || gap <= 0.0) {
+      const double gap = jw_dist(p[kJwUpperCentre], p[kJwLowerCentre]) - (d.hvo2 + d.hvu2) / 2.0;
+      if (d.raj2 <= levels[8] || d.raj2 <= levels[11] || rs >= levels[10] || rs >= levels[13] ||
+          gap <= 0.0) {
         msg = kJwOneChannelFit;
       }
       break;
@@ -230,24 +274,14 @@ JwType jw_channel_type(const JwDims& d) {
   return static_cast<JwType>(d.type_asked);
 }
 
-JwLayout jw_layout(const JwDims& d) {
-  using namespace joch_welle_detail;
-  JwLayout lay;
-  lay.d = d;
-  lay.type = jw_channel_type(d);
-  const double v = kJwPi / d.total;
-  lay.v = v;
-  lay.turn = (d.zero_angle - 90.0) * kJwPi / 180.0 + v;
-  const double c = std::cos(v), s = std::sin(v);
-  const double bo = d.hvo2 >= kJwTiny ? d.bvo2 : d.bvi2;
-  const double bu = d.hvu2 >= kJwTiny ? d.bvu2 : d.bvi2;
-  const double rs = d.rij2 + d.hsw2;
-  lay.r_star = rs;
-  const double wf = d.hsw2 >= kJwTiny ? d.bswu2 : d.bswo2;
+namespace joch_welle_detail {
+namespace {
 
-  // Channel levels on the channel axis (index = the level's number; unused ones stay 0).
-  double lv[14] = {};
-  switch (lay.type) {
+// The channel levels on the channel axis (index = the level's number; unused ones stay 0).
+using JwLevels = double[14];
+
+void channel_levels(const JwDims& d, JwType type, JwLevels& lv) {
+  switch (type) {
     case JwType::hexagon:
       lv[2] = d.ravo2;
       lv[3] = d.ravo2 - d.hvo2;
@@ -269,48 +303,58 @@ JwLayout jw_layout(const JwDims& d) {
     case JwType::none:
       break;
   }
-  for (double level : lv) {
-    if (level < 0.0) {
-      lay.refusal = kJwGeometry;
-      return lay;
-    }
-  }
+}
 
-  // Key points of the construction frame.
+// The shaft's core circle at 0.4 of its radius keeps the elements round the origin of a size
+// with those of the arms.
+constexpr double kShaftCoreShare = 0.4;
+// The two round channels are meshed a quarter of their height off their centres.
+constexpr double kMeshPointShare = 4.0;
+
+// Key points of the construction frame.
+void place_key_points(const JwDims& d, const JwLevels& lv, JwLayout& lay) {
   auto& p = lay.p;
+  const double c = std::cos(lay.v), s = std::sin(lay.v);
+  const double bo = d.hvo2 >= kJwTiny ? d.bvo2 : d.bvi2;
+  const double bu = d.hvu2 >= kJwTiny ? d.bvu2 : d.bvi2;
+  const double rs = lay.r_star;
+  const double wf = d.hsw2 >= kJwTiny ? d.bswu2 : d.bswo2;
   const auto on_ray = [c, s](double r) { return TplPoint{r * s, r * c}; };
   const auto circle_y = [](double r, double x) { return std::sqrt(std::max(0.0, r * r - x * x)); };
-  p[1] = {0.0, d.raj2};
-  p[2] = on_ray(d.raj2);
-  p[3] = {0.0, lv[2]};
-  p[4] = {bo / 2.0, lv[2]};
-  p[31] = {0.0, lv[3]};
-  p[5] = {d.bvi2 / 2.0, lv[3]};
-  p[6] = {0.0, lv[4]};
-  p[7] = {bu / 2.0, lv[4]};
-  p[8] = {0.0, lv[5]};
-  p[9] = {0.0, lv[6]};
-  p[10] = {0.0, lv[7]};
-  p[11] = on_ray(lv[8]);
-  p[12] = on_ray(lv[9]);
-  p[13] = on_ray(lv[10]);
-  p[14] = {0.0, lv[11]};
-  p[15] = {0.0, lv[12]};
-  p[16] = {0.0, lv[13]};
-  p[17] = {p[12].x, p[12].y + d.hvo2 / 4.0};
-  p[18] = {d.hvu2 / 4.0, lv[12]};
-  p[23] = {0.0, rs};
-  p[24] = {d.bswo2 / 2.0, circle_y(rs, d.bswo2 / 2.0)};
-  p[25] = {wf / 2.0, circle_y(d.rij2, wf / 2.0)};
-  p[26] = on_ray(d.rij2);
-  p[27] = {0.0, 0.4 * d.rij2};
-  p[28] = on_ray(0.4 * d.rij2);
-  p[30] = on_ray(rs);
+  p[kJwYokeOuterAxis] = {0.0, d.raj2};
+  p[kJwYokeOuterPitch] = on_ray(d.raj2);
+  p[kJwHexTopAxis] = {0.0, lv[2]};
+  p[kJwHexTopSide] = {bo / 2.0, lv[2]};
+  p[kJwHexMidAxis] = {0.0, lv[3]};
+  p[kJwHexMidSide] = {d.bvi2 / 2.0, lv[3]};
+  p[kJwHexFootAxis] = {0.0, lv[4]};
+  p[kJwHexFootSide] = {bu / 2.0, lv[4]};
+  p[kJwRoundTop] = {0.0, lv[5]};
+  p[kJwRoundCentre] = {0.0, lv[6]};
+  p[kJwRoundFoot] = {0.0, lv[7]};
+  p[kJwUpperTop] = on_ray(lv[8]);
+  p[kJwUpperCentre] = on_ray(lv[9]);
+  p[kJwUpperFoot] = on_ray(lv[10]);
+  p[kJwLowerTop] = {0.0, lv[11]};
+  p[kJwLowerCentre] = {0.0, lv[12]};
+  p[kJwLowerFoot] = {0.0, lv[13]};
+  p[kJwUpperMeshPoint] = {p[kJwUpperCentre].x, p[kJwUpperCentre].y + d.hvo2 / kMeshPointShare};
+  p[kJwLowerMeshPoint] = {d.hvu2 / kMeshPointShare, lv[12]};
+  p[kJwStarTopAxis] = {0.0, rs};
+  p[kJwArmTop] = {d.bswo2 / 2.0, circle_y(rs, d.bswo2 / 2.0)};
+  p[kJwArmFoot] = {wf / 2.0, circle_y(d.rij2, wf / 2.0)};
+  p[kJwShaftPitch] = on_ray(d.rij2);
+  p[kJwShaftCoreAxis] = {0.0, kShaftCoreShare * d.rij2};
+  p[kJwShaftCorePitch] = on_ray(kShaftCoreShare * d.rij2);
+  p[kJwStarTopPitch] = on_ray(rs);
+}
 
-  lay.refusal = jw_dimension_refusal(lay, lv);
-  if (!lay.refusal.empty()) return lay;
+// The outer arc of the half pitch has 10 intervals at the relative node distance 1.
+constexpr double kOuterArcIntervals = 10.0;
 
-  // The connection table, the lengths and the node counts.
+// The connection table, the lengths and the node counts.
+void fill_tables(JwLayout& lay) {
+  const auto& p = lay.p;
   std::vector<JwLinkRow> rows = jw_rows(kJwLinksAll);
   for (const JwLinkRow& r : jw_type_links(lay.type)) rows.push_back(r);
   for (const JwLinkRow& r : kJwLinksShaft) rows.push_back(r);
@@ -320,50 +364,64 @@ JwLayout jw_layout(const JwDims& d) {
     lay.lengths.set(r.i, r.j, len < kJwTiny ? 0.0f : static_cast<float>(len));
     lay.counts.set(r.i, r.j, kJwDefaultCount);
   }
-  const int bz = static_cast<int>(10.0 / d.node_dist);
-  const double step = d.raj2 * v / bz;
-  lay.counts.set(1, 2, bz + 2);
+  const int bz = static_cast<int>(kOuterArcIntervals / lay.d.node_dist);
+  const double step = lay.d.raj2 * lay.v / bz;
+  lay.counts.set(kJwYokeOuterAxis, kJwYokeOuterPitch, bz + 2);
   std::vector<JwCountRow> count_rows = jw_rows(kJwCountsShaft);
   for (const JwCountRow& r : jw_type_counts(lay.type)) count_rows.push_back(r);
   for (const JwCountRow& r : count_rows) {
     const double len = lay.lengths.at(r.si, r.sj);
     lay.counts.set(r.i, r.j, static_cast<int>(r.factor * len / step) + 2);
   }
+}
 
-  // Coincident points (a connected pair of length 0) become one; the later number goes.
-  JwTable<int> links = lay.links;
-  JwTable<float> lengths = lay.lengths;
-  JwTable<int> counts = lay.counts;
+// The tables after coincident points (a connected pair of length 0) have become one; the later
+// number goes.
+struct JwMerged {
+  JwTable<int> links;
+  JwTable<float> lengths;
+  JwTable<int> counts;
+};
+
+JwMerged merge_coincident_points(const JwLayout& lay) {
+  JwMerged m{lay.links, lay.lengths, lay.counts};
   for (bool again = true; again;) {
     again = false;
     for (int j = 2; j <= kJwPoints && !again; ++j) {
       for (int i = 1; i < j && !again; ++i) {
-        if (links.at(i, j) == 0 || lengths.at(i, j) > 0.0f) continue;
-        jw_merge(links, lengths, counts, i, j);
+        if (m.links.at(i, j) == 0 || m.lengths.at(i, j) > 0.0f) continue;
+        jw_merge(m.links, m.lengths, m.counts, i, j);
         again = true;
       }
     }
   }
+  return m;
+}
 
-  // The chains of the half pitch, in pair order. Arcs run counter-clockwise: those about the
-  // origin from the smaller polar angle, the half circles through the half pitch built.
+// The chains of the half pitch, in pair order. Arcs run counter-clockwise: those about the
+// origin from the smaller polar angle, the half circles through the half pitch built.
+void lay_chains(const JwMerged& m, JwLayout& lay) {
+  const auto& p = lay.p;
+  const double c = std::cos(lay.v), s = std::sin(lay.v);
   for (int j = 2; j <= kJwPoints; ++j) {
     for (int i = 1; i < j; ++i) {
-      const auto kind = static_cast<JwLink>(links.at(i, j));
-      if (kind == JwLink::none || lengths.at(i, j) <= 0.0f) continue;
-      TplChain ch = tpl_chain(TplChainKind::line, p[i], p[j], counts.at(i, j));
+      const auto kind = static_cast<JwLink>(m.links.at(i, j));
+      if (kind == JwLink::none || m.lengths.at(i, j) <= 0.0f) continue;
+      TplChain ch = tpl_chain(TplChainKind::line, p[i], p[j], m.counts.at(i, j));
       if (kind == JwLink::arc_origin) {
         ch.kind = TplChainKind::arc_origin;
         if (p[i].x * p[j].y - p[i].y * p[j].x < 0.0) std::swap(ch.a, ch.b);
       } else if (kind != JwLink::line) {
-        const int centre = kind == JwLink::arc_p9 ? 9 : kind == JwLink::arc_p12 ? 12 : 15;
-        const TplPoint m = p[centre];
+        const int centre = kind == JwLink::arc_p9    ? kJwRoundCentre
+                           : kind == JwLink::arc_p12 ? kJwUpperCentre
+                                                     : kJwLowerCentre;
+        const TplPoint mid = p[centre];
         ch.kind = TplChainKind::arc;
-        ch.centre = m;
-        ch.radius = jw_dist(m, p[i]);
+        ch.centre = mid;
+        ch.radius = jw_dist(mid, p[i]);
         // The middle of the counter-clockwise half circle from a lies a quarter turn on.
-        const auto middle = [&m](TplPoint a) {
-          return TplPoint{m.x - (a.y - m.y), m.y + (a.x - m.x)};
+        const auto middle = [&mid](TplPoint a) {
+          return TplPoint{mid.x - (a.y - mid.y), mid.y + (a.x - mid.x)};
         };
         if (jw_inside_depth(middle(p[j]), c, s) > jw_inside_depth(middle(p[i]), c, s))
           std::swap(ch.a, ch.b);
@@ -371,9 +429,12 @@ JwLayout jw_layout(const JwDims& d) {
       lay.chains.push_back(ch);
     }
   }
+}
 
-  // The regions. The shaft (with the arms) and the duct between the arms only where their
-  // corners do not collapse.
+// The regions. The shaft (with the arms) and the duct between the arms only where their
+// corners do not collapse.
+void add_regions(JwLayout& lay) {
+  const auto& p = lay.p;
   const auto centroid = [&p](std::initializer_list<int> ks) {
     TplPoint q;
     for (int k : ks) {
@@ -385,28 +446,70 @@ JwLayout jw_layout(const JwDims& d) {
   const auto meshable = [&lay](int a, int b, int cc, int dd) {
     return chk_zero_links(lay.links.cells, lay.lengths.cells, kJwPoints, a, b, cc, dd);
   };
-  if (meshable(27, 28, 25, 26)) lay.areas.push_back({centroid({25, 26, 27}), JwRole::shaft});
-  if (meshable(24, 24, 26, 30)) lay.areas.push_back({centroid({24, 30, 26}), JwRole::duct});
+  if (meshable(kJwShaftCoreAxis, kJwShaftCorePitch, kJwArmFoot, kJwShaftPitch))
+    lay.areas.push_back({centroid({kJwArmFoot, kJwShaftPitch, kJwShaftCoreAxis}), JwRole::shaft});
+  if (meshable(kJwArmTop, kJwArmTop, kJwShaftPitch, kJwStarTopPitch))
+    lay.areas.push_back({centroid({kJwArmTop, kJwStarTopPitch, kJwShaftPitch}), JwRole::duct});
   switch (lay.type) {
     case JwType::none:
-      lay.areas.push_back({centroid({1, 2, 23, 30}), JwRole::yoke});
+      lay.areas.push_back(
+          {centroid({kJwYokeOuterAxis, kJwYokeOuterPitch, kJwStarTopAxis, kJwStarTopPitch}),
+           JwRole::yoke});
       break;
     case JwType::hexagon:
-      lay.areas.push_back({centroid({1, 2, 3, 4}), JwRole::yoke});
-      if (meshable(5, 6, 7, 31)) lay.areas.push_back({centroid({5, 6, 7, 31}), JwRole::channel});
-      if (meshable(3, 4, 5, 31)) lay.areas.push_back({centroid({3, 4, 5, 31}), JwRole::channel});
+      lay.areas.push_back(
+          {centroid({kJwYokeOuterAxis, kJwYokeOuterPitch, kJwHexTopAxis, kJwHexTopSide}),
+           JwRole::yoke});
+      if (meshable(kJwHexMidSide, kJwHexFootAxis, kJwHexFootSide, kJwHexMidAxis))
+        lay.areas.push_back(
+            {centroid({kJwHexMidSide, kJwHexFootAxis, kJwHexFootSide, kJwHexMidAxis}),
+             JwRole::channel});
+      if (meshable(kJwHexTopAxis, kJwHexTopSide, kJwHexMidSide, kJwHexMidAxis))
+        lay.areas.push_back({centroid({kJwHexTopAxis, kJwHexTopSide, kJwHexMidSide, kJwHexMidAxis}),
+                             JwRole::channel});
       break;
     case JwType::round:
-      lay.areas.push_back({centroid({10, 23, 30}), JwRole::yoke});
+      lay.areas.push_back(
+          {centroid({kJwRoundFoot, kJwStarTopAxis, kJwStarTopPitch}), JwRole::yoke});
       // The channel is closed only by its mirror image.
-      if (meshable(8, 8, 9, 10)) lay.areas_after.push_back({p[9], JwRole::channel});
+      if (meshable(kJwRoundTop, kJwRoundTop, kJwRoundCentre, kJwRoundFoot))
+        lay.areas_after.push_back({p[kJwRoundCentre], JwRole::channel});
       break;
     case JwType::two_round:
-      lay.areas.push_back({centroid({1, 2, 11}), JwRole::yoke});
-      if (d.hvo2 > kJwMeshable) lay.areas.push_back({p[17], JwRole::channel});
-      if (d.hvu2 > kJwMeshable) lay.areas.push_back({p[18], JwRole::channel});
+      lay.areas.push_back(
+          {centroid({kJwYokeOuterAxis, kJwYokeOuterPitch, kJwUpperTop}), JwRole::yoke});
+      if (lay.d.hvo2 > kJwMeshable) lay.areas.push_back({p[kJwUpperMeshPoint], JwRole::channel});
+      if (lay.d.hvu2 > kJwMeshable) lay.areas.push_back({p[kJwLowerMeshPoint], JwRole::channel});
       break;
   }
+}
+
+}  // namespace
+}  // namespace joch_welle_detail
+
+JwLayout jw_layout(const JwDims& d) {
+  using namespace joch_welle_detail;
+  JwLayout lay;
+  lay.d = d;
+  lay.type = jw_channel_type(d);
+  const double v = kJwPi / d.total;
+  lay.v = v;
+  lay.turn = (d.zero_angle - 90.0) * kJwPi / 180.0 + v;
+  lay.r_star = d.rij2 + d.hsw2;
+  JwLevels lv = {};
+  channel_levels(d, lay.type, lv);
+  for (double level : lv) {
+    if (level < 0.0) {
+      lay.refusal = kJwGeometry;
+      return lay;
+    }
+  }
+  place_key_points(d, lv, lay);
+  lay.refusal = jw_dimension_refusal(lay, lv);
+  if (!lay.refusal.empty()) return lay;
+  fill_tables(lay);
+  lay_chains(merge_coincident_points(lay), lay);
+  add_regions(lay);
   return lay;
 }
 

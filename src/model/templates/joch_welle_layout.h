@@ -58,9 +58,9 @@ struct JwDims {
   double raj2 = 0, rij2 = 0, ravo2 = 0, ravu2 = 0;
   double bvo2 = 0, bvi2 = 0, bvu2 = 0, hvo2 = 0, hvu2 = 0;
   double bswo2 = 0, bswu2 = 0, hsw2 = 0;
-  double node_dist = 0;  // relative node distance (magnitude of par(13))
-  double shaft_mu = 0;   // relative permeability of the shaft (0: no material)
-  double rlength = 1;    // iron length fraction (a fraction of 0 counts as 1)
+  double node_dist = 0;   // relative node distance (magnitude of par(13))
+  double shaft_mu = 0;    // relative permeability of the shaft (0: no material)
+  double rlength = 1;     // iron length fraction (a fraction of 0 counts as 1)
   double zero_angle = 0;  // reference angle, degrees
   int total = 0;          // |Z|
   int generated = 0;      // |Zg|, at most |Z|, at least 1
@@ -93,20 +93,52 @@ struct JwArea {
   JwRole role = JwRole::yoke;
 };
 
+// The key points of the layout's `p` by number (the construction frame: the channel axis is
+// the y axis, the pitch boundary the ray at v from it). The connection and count tables name
+// pairs of them.
+enum JwPoint : int {
+  kJwYokeOuterAxis = 1,   // the yoke's outer circle RAJ2 on the channel axis
+  kJwYokeOuterPitch = 2,  //   and on the pitch boundary
+  kJwHexTopAxis = 3,      // the hexagonal channel: its top on the axis
+  kJwHexTopSide = 4,      //   and its top corner (BVO2 / 2)
+  kJwHexMidSide = 5,      //   its widest corner (BVI2 / 2)
+  kJwHexFootAxis = 6,     //   its foot on the axis
+  kJwHexFootSide = 7,     //   and its foot corner (BVU2 / 2)
+  kJwRoundTop = 8,        // the round channel on the axis: its top, centre and foot
+  kJwRoundCentre = 9,
+  kJwRoundFoot = 10,
+  kJwUpperTop = 11,  // the upper of two round channels, on the pitch boundary
+  kJwUpperCentre = 12,
+  kJwUpperFoot = 13,
+  kJwLowerTop = 14,  // the lower of two round channels, on the axis
+  kJwLowerCentre = 15,
+  kJwLowerFoot = 16,
+  kJwUpperMeshPoint = 17,  // the points at which the two channels are meshed
+  kJwLowerMeshPoint = 18,
+  kJwStarTopAxis = 23,     // the top of the star arms (RIJ2 + HSW2) on the axis
+  kJwArmTop = 24,          // an arm's corner at its top (BSWO2 / 2)
+  kJwArmFoot = 25,         //   and at its foot on the shaft (BSWU2 / 2)
+  kJwShaftPitch = 26,      // the shaft RIJ2 on the pitch boundary
+  kJwShaftCoreAxis = 27,   // the shaft's core circle on the axis
+  kJwShaftCorePitch = 28,  //   and on the pitch boundary
+  kJwStarTopPitch = 30,    // the star arms' top circle on the pitch boundary
+  kJwHexMidAxis = 31,      // the hexagonal channel's widest level on the axis
+};
+
 struct JwLayout {
   JwDims d;
   JwType type = JwType::none;
-  double v = 0;        // half a channel pitch, rad
-  double turn = 0;     // turn angle of the construction frame, rad
-  double r_star = 0;   // top of the star arms
-  std::array<TplPoint, kJwPoints + 1> p{};  // P1..P31 (index 0 unused)
-  JwTable<int> links;        // chain kinds as set per type (before the merge)
-  JwTable<float> lengths;    // pair lengths (0 below 1e-5 m), before the merge
-  JwTable<int> counts;       // node counts, before the merge
-  std::vector<TplChain> chains;      // after the merge, construction frame, in pair order
-  std::vector<JwArea> areas;         // meshed before the mirror, in order
-  std::vector<JwArea> areas_after;   // meshed after the mirror
-  std::string refusal;               // non-empty: nothing is built
+  double v = 0;                             // half a channel pitch, rad
+  double turn = 0;                          // turn angle of the construction frame, rad
+  double r_star = 0;                        // top of the star arms
+  std::array<TplPoint, kJwPoints + 1> p{};  // by `JwPoint` (p[0] unused)
+  JwTable<int> links;                       // chain kinds as set per type (before the merge)
+  JwTable<float> lengths;                   // pair lengths (0 below 1e-5 m), before the merge
+  JwTable<int> counts;                      // node counts, before the merge
+  std::vector<TplChain> chains;             // after the merge, construction frame, in pair order
+  std::vector<JwArea> areas;                // meshed before the mirror, in order
+  std::vector<JwArea> areas_after;          // meshed after the mirror
+  std::string refusal;                      // non-empty: nothing is built
 };
 
 // The layout of the half pitch; `refusal` carries the message of the first failing check of

@@ -1,8 +1,10 @@
 #include "model/templates/rotor_5_template.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -118,6 +120,291 @@ void r5_arc_chain(std::vector<Rotor5Chain>& out, float base, float r, float from
   b.take(out);
 }
 
+// Millimetres of the parameters.
+constexpr float kR5Mm = 0.001f;
+// The node distance: this share of the pitch's outline (both radial sides and both arcs),
+// scaled by the relative node distance.
+constexpr float kR5OutlineParts = 32.0f;
+// A tooth contour over the limit is scaled to about this many points.
+constexpr int kR5ToothTarget = 100;
+// A hole circle is counted as this many half turns long: the circle takes more nodes than its
+// length would give.
+constexpr float kR5HoleHalfTurns = 3.0f;
+// Two holes overlap when their radii exceed the distance of their centres by more than this
+// (metres).
+constexpr float kR5OverlapLimit = 1e-8f;
+// The radial sides and the layer arcs of the highest layer count.
+constexpr int kR5MaxLayers = 5;
+
+// The dimensions of a run in metres and radians, as the rules leave them.
+struct R5Dims {
+  float re = 0, ra = 0, ri = 0, ro = 0;
+  float a1 = 0, rr1 = 0, rad1 = 0;  // hole 1: angle, centre radius, radius
+  float a2 = 0, rr2 = 0, rad2 = 0;  // hole 2
+  int nl = 0;
+  bool radial = false;
+  float nd = 0;
+  int p = 0, k_gen = 0;
+  float tau = 0;
+  float b = 0, a0 = 0;  // slot width (parallel slot) or tooth angle (radial slot)
+  R5Vec c1, c2;         // the hole centres
+  bool hole1 = false, hole2 = false, closed_slot = false, start_boundary = false;
+  bool reduced = false;  // the tooth has vanished below the node distance
+
+  // The angle of the slot side at the radius r.
+  float side(float r) const { return radial ? a0 : tau - std::asin(b / r); }
+  // The radius of layer boundary j.
+  float layer_r(int j) const {
+    return ri + static_cast<float>(j) * (ra - ri) / static_cast<float>(nl);
+  }
+};
+
+// The parameters read, the holes placed (an unset hole sits between the slot radii, split
+// point 0) and the pitch; false (with ierr) when the holes overlap.
+bool r5_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar, R5Dims& d,
+             Rotor5Layout& out) {
+  d.re = kR5Mm * par[0];
+  d.ra = kR5Mm * par[1];
+  d.ri = kR5Mm * par[2];
+  d.ro = kR5Mm * par[3];
+  d.a1 = par[4];
+  d.rr1 = kR5Mm * par[5];
+  d.rad1 = kR5Mm * par[6];
+  d.a2 = par[7];
+  d.rr2 = kR5Mm * par[8];
+  d.rad2 = kR5Mm * par[9];
+  d.nl = r5_layers(par);
+  d.radial = r5_radial(par);
+  d.nd = par[13];
+  d.p = ipar[0];
+  d.k_gen = ipar[1];
+  out.layers = d.nl;
+  out.outer_radius = d.re;
+  out.zeta = gpar[2] * kPi / 180.0f;
+  const bool set1 = d.rad1 != 0.0f || d.rr1 != 0.0f;
+  const bool set2 = d.rad2 != 0.0f || d.rr2 != 0.0f;
+  if (set1) {
+    d.a1 = d.a1 * kPi / 180.0f;
+  } else {
+    d.a1 = 0.0f;
+    d.rr1 = (2.0f * d.ri + d.ra) / 3.0f;
+  }
+  if (set2) {
+    d.a2 = d.a2 * kPi / 180.0f;
+  } else {
+    d.a2 = 0.0f;
+    d.rr2 = (2.0f * d.ra + d.ri) / 3.0f;
+  }
+  d.c1 = r5_polar(d.rr1, d.a1);
+  d.c2 = r5_polar(d.rr2, d.a2);
+  if (set1 && set2 &&
+      d.rad1 + d.rad2 - std::hypot(d.c1.x - d.c2.x, d.c1.y - d.c2.y) > kR5OverlapLimit &&
+      d.rad1 + d.rad2 > kR5OverlapLimit) {
+    out.ierr = kRotor5HolesOverlap;
+    return false;
+  }
+  d.tau = 2.0f * kPi / static_cast<float>(d.p);
+  out.pitch = d.tau;
+  d.b = d.radial ? 0.0f : kR5Mm * par[12];
+  d.a0 = d.radial ? par[12] * kPi / 180.0f : 0.0f;
+  return true;
+}
+
+// The lengths L0..L24 the node counts follow.
+std::array<float, 25> r5_lengths(const R5Dims& d) {
+  const float ri = d.ri, ra = d.ra, ro = d.ro, re = d.re, tau = d.tau;
+  const float nl = static_cast<float>(d.nl);
+  std::array<float, 25> len{};
+  len[0] = d.a1 * ri;
+  len[1] = (d.side(ri) - d.a1) * ri;
+  len[2] = d.radial ? (ra - ri) / nl
+                    : (std::sqrt(ra * ra - d.b * d.b) - std::sqrt(ri * ri - d.b * d.b)) / nl;
+  len[3] = std::abs((d.side(ra) - d.a2) * ra);
+  len[4] = d.a2 * ra;
+  len[5] = ra - ri;
+  len[6] = ri - ro;
+  len[7] = tau * ro;
+  len[8] = ri - ro;
+  len[9] = (ra - ri) / nl;
+  len[10] = re - ra;
+  len[11] = tau * re;
+  len[12] = re - ra;
+  len[13] = (tau - d.side(ri)) * ri;
+  len[14] = (tau - d.side(ri)) * ra;
+  len[15] = d.rr1 - d.rad1 - ri;
+  len[16] = kR5HoleHalfTurns * kPi * d.rad1;
+  len[17] = ra - d.rr2 - d.rad2;
+  len[18] = kR5HoleHalfTurns * kPi * d.rad2;
+  for (int j = 0; j <= kR5MaxLayers; ++j) {
+    len[static_cast<std::size_t>(19 + j)] = d.radial ? d.layer_r(j) * (tau - d.a0) : d.b;
+  }
+  return len;
+}
+
+// The node counts N0..N24: by length at the node distance, the tooth contour kept near its
+// limit, the hole circles at their least count, and a slot too narrow for the mesh closed (the
+// tooth fills the pitch).
+void r5_counts(R5Dims& d, Rotor5Layout& out) {
+  const std::array<float, 25> len = r5_lengths(d);
+  const float da =
+      (2.0f * std::abs(d.re - d.ro) + d.tau * d.re + d.tau * d.ro) * d.nd / kR5OutlineParts;
+  out.node_dist = da;
+  std::array<int, 25>& n = out.n;
+  for (std::size_t i = 0; i < n.size(); ++i) n[i] = r5_count(len[i], da);
+  const int m = n[0] + n[1] + n[2] + n[3] + n[4] + n[5];
+  if (m > kR5ToothLimit) {
+    for (std::size_t i = 0; i <= 5; ++i)
+      if (n[i] > 2) n[i] = n[i] * kR5ToothTarget / (m - 5) + 2;
+  }
+  d.hole1 = n[16] > 1;
+  d.hole2 = n[18] > 1;
+  if (n[16] >= 2 && n[16] < kR5MinCircleCount) n[16] = kR5MinCircleCount;
+  if (n[18] >= 2 && n[18] < kR5MinCircleCount) n[18] = kR5MinCircleCount;
+  if (n[13] + n[14] <= 3) {
+    d.radial = true;
+    d.a0 = d.tau;
+    d.closed_slot = true;
+  }
+}
+
+// A tooth too narrow for the mesh at RI, or a part without room at RO; false (with ierr) when
+// a parallel slot is wider than the pitch at RI.
+bool r5_narrow_tooth(R5Dims& d, Rotor5Layout& out) {
+  std::array<int, 25>& n = out.n;
+  d.start_boundary = d.p != d.k_gen;
+  if ((d.hole1 && n[0] <= 1) || n[1] <= 1 || n[7] <= 1) {
+    if (n[3] <= 1 && n[4] <= 1) {
+      d.start_boundary = false;
+      d.reduced = true;
+      d.hole1 = d.hole2 = false;
+    } else if (!d.radial) {
+      if (n[6] <= 1) {
+        d.b = d.ri * std::sin(d.tau);  // the tooth ends in a point at (RI, 0)
+        n[0] = n[1] = 1;
+        d.a1 = d.a2 = 0.0f;
+      }
+    } else {
+      d.ro = 0.0f;
+      if (n[6] <= 1) d.ri = 0.0f;
+    }
+  }
+  if (!d.radial && std::asin(d.b / d.ri) > d.tau) {
+    out.ierr = kRotor5SlotTooWide;
+    return false;
+  }
+  if (!d.hole1) d.a1 = 0.0f;
+  if (!d.hole2) d.a2 = 0.0f;
+  out.parallel = !d.radial;
+  out.hole1 = d.hole1;
+  out.hole2 = d.hole2;
+  out.yoke_radius = d.ri;
+  out.inner_radius = d.ro;
+  return true;
+}
+
+// The layer radii and the side's angles at them.
+struct R5Layers {
+  std::array<float, 6> rj{}, phis{};
+  int side_nodes = 0, bound_nodes = 0;
+};
+
+R5Layers r5_layer_points(const R5Dims& d, const Rotor5Layout& out) {
+  R5Layers l;
+  for (int j = 0; j <= d.nl; ++j) {
+    l.rj[static_cast<std::size_t>(j)] = d.layer_r(j);
+    l.phis[static_cast<std::size_t>(j)] = d.side(d.layer_r(j));
+  }
+  // A tooth below the node distance has vanished: its side lies on the pitch start all the way
+  // from RI to RA, so that the ring above the slots and the first layer close there.
+  if (d.reduced) l.phis.fill(0.0f);
+  // Every layer radius is a node of the side and of the pitch boundary, where its arc ends.
+  l.side_nodes = std::max(2, out.n[2]);
+  l.bound_nodes = std::max(2, out.n[9]);
+  return l;
+}
+
+float r5_pitch_base(const R5Dims& d, const Rotor5Layout& out, int k) {
+  return out.zeta + static_cast<float>(k) * d.tau;
+}
+
+// The tooth contour of every pitch.
+void r5_tooth_contours(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
+  const auto& n = out.n;
+  const std::size_t nl = static_cast<std::size_t>(d.nl);
+  for (int k = 0; k < d.k_gen; ++k) {
+    R5Builder t(r5_pitch_base(d, out, k));
+    t.start_polar(d.ri, 0.0f);
+    if (!d.reduced) {
+      t.arc(d.ri, 0.0f, d.a1, n[0]);
+      t.arc(d.ri, d.a1, l.phis[0], n[1]);
+    }
+    for (std::size_t j = 0; j < nl; ++j) {
+      t.line(r5_polar(l.rj[j], l.phis[j]), r5_polar(l.rj[j + 1], l.phis[j + 1]), l.side_nodes);
+    }
+    if (!d.reduced) {
+      t.arc(d.ra, l.phis[nl], d.a2, n[3]);
+      t.arc(d.ra, d.a2, 0.0f, n[4]);
+    }
+    if (k == 0) out.tooth_points = static_cast<int>(t.size());
+    t.take(out.chains);
+  }
+}
+
+// The start boundary of the slot radii, the ring below the slots, the pitch boundaries and the
+// ring above them, pitch by pitch, and the start boundaries of the rings.
+void r5_rings_and_boundaries(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
+  const auto& n = out.n;
+  std::vector<Rotor5Chain>& chains = out.chains;
+  const float tau = d.tau;
+  if (d.start_boundary) r5_radial_chain(chains, out.zeta, 0.0f, d.ra, d.ri, n[5]);
+  for (int k = 0; k < d.k_gen; ++k) {
+    const float base = r5_pitch_base(d, out, k);
+    if (n[6] > 1) r5_arc_chain(chains, base, d.ro, 0.0f, tau, n[7]);
+    r5_radial_chain(chains, base, tau, d.ro, d.ri, n[6]);
+    // With the slot closed the tooth side already runs along the pitch boundary.
+    if (!d.closed_slot) {
+      R5Builder s(base);
+      s.start_polar(l.rj[0], tau);
+      for (std::size_t j = 0; j < static_cast<std::size_t>(d.nl); ++j)
+        s.line(r5_polar(l.rj[j], tau), r5_polar(l.rj[j + 1], tau), l.bound_nodes);
+      s.take(chains);
+    }
+    r5_radial_chain(chains, base, tau, d.ra, d.re, n[10]);
+    r5_arc_chain(chains, base, d.re, tau, 0.0f, n[11]);
+  }
+  if (d.p != d.k_gen) {
+    r5_radial_chain(chains, out.zeta, 0.0f, d.re, d.ra, n[12]);
+    r5_radial_chain(chains, out.zeta, 0.0f, d.ri, d.ro, n[8]);
+  }
+}
+
+// The layer arcs across the slot, then the holes with their links to the arcs RI and RA.
+void r5_layers_and_holes(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
+  const auto& n = out.n;
+  std::vector<Rotor5Chain>& chains = out.chains;
+  for (int k = 0; k < d.k_gen; ++k) {
+    for (std::size_t j = 0; j <= static_cast<std::size_t>(d.nl); ++j)
+      r5_arc_chain(chains, r5_pitch_base(d, out, k), l.rj[j], d.tau, l.phis[j], n[19 + j]);
+  }
+  for (int k = 0; k < d.k_gen; ++k) {
+    const float base = r5_pitch_base(d, out, k);
+    if (d.hole1) {
+      R5Builder h(base);
+      h.start_polar(d.ri, d.a1);
+      h.line(r5_polar(d.ri, d.a1), r5_polar(d.rr1 - d.rad1, d.a1), n[15]);
+      h.circle(d.c1, d.rad1, d.a1 + kPi, n[16]);
+      h.take(chains);
+    }
+    if (d.hole2) {
+      R5Builder h(base);
+      h.start_polar(d.ra, d.a2);
+      h.line(r5_polar(d.ra, d.a2), r5_polar(d.rr2 + d.rad2, d.a2), n[17]);
+      h.circle(d.c2, d.rad2, d.a2, n[18]);
+      h.take(chains);
+    }
+  }
+}
+
 }  // namespace rotor5_detail
 
 std::string_view rotor_5_check(const TplPar& par, const TplIpar& ipar) {
@@ -142,209 +429,14 @@ std::string_view rotor_5_check(const TplPar& par, const TplIpar& ipar) {
 Rotor5Layout rotor_5_layout(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   using namespace rotor5_detail;
   Rotor5Layout out;
-  const float re = 0.001f * par[0];
-  const float ra = 0.001f * par[1];
-  float ri = 0.001f * par[2];
-  float ro = 0.001f * par[3];
-  float a1 = par[4], rr1 = 0.001f * par[5], rad1 = 0.001f * par[6];
-  float a2 = par[7], rr2 = 0.001f * par[8], rad2 = 0.001f * par[9];
-  const int nl = r5_layers(par);
-  bool radial = r5_radial(par);
-  const float nd = par[13];
-  const int p = ipar[0], k_gen = ipar[1];
-  out.layers = nl;
-  out.outer_radius = re;
-  out.zeta = gpar[2] * kPi / 180.0f;
-
-  // The holes as parameter sets; an unset hole sits between the slot radii, split point 0.
-  const bool set1 = rad1 != 0.0f || rr1 != 0.0f;
-  const bool set2 = rad2 != 0.0f || rr2 != 0.0f;
-  if (set1) {
-    a1 = a1 * kPi / 180.0f;
-  } else {
-    a1 = 0.0f;
-    rr1 = (2.0f * ri + ra) / 3.0f;
-  }
-  if (set2) {
-    a2 = a2 * kPi / 180.0f;
-  } else {
-    a2 = 0.0f;
-    rr2 = (2.0f * ra + ri) / 3.0f;
-  }
-  const R5Vec c1 = r5_polar(rr1, a1), c2 = r5_polar(rr2, a2);
-  if (set1 && set2 && rad1 + rad2 - std::hypot(c1.x - c2.x, c1.y - c2.y) > 1e-8f &&
-      rad1 + rad2 > 1e-8f) {
-    out.ierr = kRotor5HolesOverlap;
-    return out;
-  }
-
-  const float tau = 2.0f * kPi / static_cast<float>(p);
-  out.pitch = tau;
-  float b = radial ? 0.0f : 0.001f * par[12];
-  float a0 = radial ? par[12] * kPi / 180.0f : 0.0f;
-  auto side = [&](float r) { return radial ? a0 : tau - std::asin(b / r); };
-  auto layer_r = [&](int j) {
-    return ri + static_cast<float>(j) * (ra - ri) / static_cast<float>(nl);
-  };
-
-  // Lengths and node counts.
-  std::array<float, 25> len{};
-  len[0] = a1 * ri;
-  len[1] = (side(ri) - a1) * ri;
-  len[2] = radial ? (ra - ri) / static_cast<float>(nl)
-                  : (std::sqrt(ra * ra - b * b) - std::sqrt(ri * ri - b * b)) /
-                        static_cast<float>(nl);
-  len[3] = std::abs((side(ra) - a2) * ra);
-  len[4] = a2 * ra;
-  len[5] = ra - ri;
-  len[6] = ri - ro;
-  len[7] = tau * ro;
-  len[8] = ri - ro;
-  len[9] = (ra - ri) / static_cast<float>(nl);
-  len[10] = re - ra;
-  len[11] = tau * re;
-  len[12] = re - ra;
-  len[13] = (tau - side(ri)) * ri;
-  len[14] = (tau - side(ri)) * ra;
-  len[15] = rr1 - rad1 - ri;
-  len[16] = 3.0f * kPi * rad1;
-  len[17] = ra - rr2 - rad2;
-  len[18] = 3.0f * kPi * rad2;
-  for (int j = 0; j <= 5; ++j) {
-    const float rj = ri + static_cast<float>(j) * (ra - ri) / static_cast<float>(nl);
-    len[static_cast<std::size_t>(19 + j)] = radial ? rj * (tau - a0) : b;
-  }
-  const float da = (2.0f * std::abs(re - ro) + tau * re + tau * ro) * nd / 32.0f;
-  out.node_dist = da;
-  std::array<int, 25>& n = out.n;
-  for (std::size_t i = 0; i < n.size(); ++i) n[i] = r5_count(len[i], da);
-
-  // The tooth contour of one pitch stays near the limit.
-  const int m = n[0] + n[1] + n[2] + n[3] + n[4] + n[5];
-  if (m > kR5ToothLimit) {
-    for (std::size_t i = 0; i <= 5; ++i)
-      if (n[i] > 2) n[i] = n[i] * 100 / (m - 5) + 2;
-  }
-  bool hole1 = n[16] > 1, hole2 = n[18] > 1;
-  if (n[16] >= 2 && n[16] < kR5MinCircleCount) n[16] = kR5MinCircleCount;
-  if (n[18] >= 2 && n[18] < kR5MinCircleCount) n[18] = kR5MinCircleCount;
-
-  // A slot too narrow for the mesh: the tooth fills the pitch.
-  bool closed_slot = false;
-  if (n[13] + n[14] <= 3) {
-    radial = true;
-    a0 = tau;
-    closed_slot = true;
-  }
-
-  // A tooth too narrow for the mesh at RI, or a part without room at RO.
-  bool start_boundary = p != k_gen;
-  bool reduced = false;
-  if ((hole1 && n[0] <= 1) || n[1] <= 1 || n[7] <= 1) {
-    if (n[3] <= 1 && n[4] <= 1) {
-      start_boundary = false;
-      reduced = true;
-      hole1 = hole2 = false;
-    } else if (!radial) {
-      if (n[6] <= 1) {
-        b = ri * std::sin(tau);  // the tooth ends in a point at (RI, 0)
-        n[0] = n[1] = 1;
-        a1 = a2 = 0.0f;
-      }
-    } else {
-      ro = 0.0f;
-      if (n[6] <= 1) ri = 0.0f;
-    }
-  }
-  if (!radial && std::asin(b / ri) > tau) {
-    out.ierr = kRotor5SlotTooWide;
-    return out;
-  }
-  if (!hole1) a1 = 0.0f;
-  if (!hole2) a2 = 0.0f;
-  out.parallel = !radial;
-  out.hole1 = hole1;
-  out.hole2 = hole2;
-  out.yoke_radius = ri;
-  out.inner_radius = ro;
-
-  std::array<float, 6> rj{}, phis{};
-  for (int j = 0; j <= nl; ++j) {
-    rj[static_cast<std::size_t>(j)] = layer_r(j);
-    phis[static_cast<std::size_t>(j)] = side(layer_r(j));
-  }
-  // A tooth below the node distance has vanished: its side lies on the pitch start all the way
-  // from RI to RA, so that the ring above the slots and the first layer close there.
-  if (reduced) phis.fill(0.0f);
-  // Every layer radius is a node of the side and of the pitch boundary, where its arc ends.
-  const int side_nodes = std::max(2, n[2]);
-  const int bound_nodes = std::max(2, n[9]);
-
-  std::vector<Rotor5Chain>& chains = out.chains;
-  auto pitch_base = [&](int k) { return out.zeta + static_cast<float>(k) * tau; };
-
-  // The tooth contour of every pitch.
-  for (int k = 0; k < k_gen; ++k) {
-    R5Builder t(pitch_base(k));
-    t.start_polar(ri, 0.0f);
-    if (!reduced) {
-      t.arc(ri, 0.0f, a1, n[0]);
-      t.arc(ri, a1, phis[0], n[1]);
-    }
-    for (std::size_t j = 0; j < static_cast<std::size_t>(nl); ++j)
-      t.line(r5_polar(rj[j], phis[j]), r5_polar(rj[j + 1], phis[j + 1]), side_nodes);
-    if (!reduced) {
-      t.arc(ra, phis[static_cast<std::size_t>(nl)], a2, n[3]);
-      t.arc(ra, a2, 0.0f, n[4]);
-    }
-    if (k == 0) out.tooth_points = static_cast<int>(t.size());
-    t.take(chains);
-  }
-  // The start boundary of the slot radii.
-  if (start_boundary) r5_radial_chain(chains, out.zeta, 0.0f, ra, ri, n[5]);
-  // The ring below the slots, the pitch boundary and the ring above them, pitch by pitch.
-  for (int k = 0; k < k_gen; ++k) {
-    const float base = pitch_base(k);
-    if (n[6] > 1) r5_arc_chain(chains, base, ro, 0.0f, tau, n[7]);
-    r5_radial_chain(chains, base, tau, ro, ri, n[6]);
-    // With the slot closed the tooth side already runs along the pitch boundary.
-    if (!closed_slot) {
-      R5Builder s(base);
-      s.start_polar(rj[0], tau);
-      for (std::size_t j = 0; j < static_cast<std::size_t>(nl); ++j)
-        s.line(r5_polar(rj[j], tau), r5_polar(rj[j + 1], tau), bound_nodes);
-      s.take(chains);
-    }
-    r5_radial_chain(chains, base, tau, ra, re, n[10]);
-    r5_arc_chain(chains, base, re, tau, 0.0f, n[11]);
-  }
-  if (p != k_gen) {
-    r5_radial_chain(chains, out.zeta, 0.0f, re, ra, n[12]);
-    r5_radial_chain(chains, out.zeta, 0.0f, ri, ro, n[8]);
-  }
-  // The layer arcs across the slot.
-  for (int k = 0; k < k_gen; ++k) {
-    for (std::size_t j = 0; j <= static_cast<std::size_t>(nl); ++j)
-      r5_arc_chain(chains, pitch_base(k), rj[j], tau, phis[j], n[19 + j]);
-  }
-  // The holes with their links.
-  for (int k = 0; k < k_gen; ++k) {
-    const float base = pitch_base(k);
-    if (hole1) {
-      R5Builder h(base);
-      h.start_polar(ri, a1);
-      h.line(r5_polar(ri, a1), r5_polar(rr1 - rad1, a1), n[15]);
-      h.circle(c1, rad1, a1 + kPi, n[16]);
-      h.take(chains);
-    }
-    if (hole2) {
-      R5Builder h(base);
-      h.start_polar(ra, a2);
-      h.line(r5_polar(ra, a2), r5_polar(rr2 + rad2, a2), n[17]);
-      h.circle(c2, rad2, a2, n[18]);
-      h.take(chains);
-    }
-  }
+  R5Dims d;
+  if (!r5_dims(par, gpar, ipar, d, out)) return out;
+  r5_counts(d, out);
+  if (!r5_narrow_tooth(d, out)) return out;
+  const R5Layers l = r5_layer_points(d, out);
+  r5_tooth_contours(d, l, out);
+  r5_rings_and_boundaries(d, l, out);
+  r5_layers_and_holes(d, l, out);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -705,353 +706,574 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
 
 }  // namespace slot_contour_detail
 
-S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin) {
-  using namespace slot_contour_detail;
-  S3Layout lay;
-  Builder b(lay, nodes);
-  auto& p = lay.p;
-  auto& n = lay.nc;
-  const float s = d.s, r = d.r, sa = std::sin(d.alpha), ca = std::cos(d.alpha);
-  const float b0 = d.b0;
-  auto on_tooth = [&](float rad) { return S3Pt{rad * sa, rad * ca}; };
-  float b1 = d.b1;
+namespace slot_contour_detail {
 
-  // Opening points and the fillets.
-  p[1] = {0.0f, r};
-  p[2] = {b0 / 2.0f, std::sqrt(std::max(r * r - b0 * b0 / 4.0f, 0.0f))};
-  p[3] = on_tooth(r);
-  p[7] = {b0 / 2.0f, p[2].y + s * d.h1};
-  p[8] = {0.0f, r + s * d.h1};
-  const bool circle = face_circle(d, lay, b0);
+// The key points of the half pitch by number (S3Layout::p). Several numbers stand for the same
+// point unless a variant moves them apart (the groove, the strip, the lining).
+enum S3Key : std::size_t {
+  kBoreAxis = 1,          // P1: the bore on the slot axis
+  kOpeningCorner = 2,     // P2: the opening's corner on the bore
+  kBoreCentre = 3,        // P3: the bore on the tooth centre line
+  kTipCentre = 4,         // P4: the tooth centre line at the radius of the head end
+  kHeadEnd = 5,           // P5: the head's end on the flank, below the upper fillet
+  kFilletStart = 6,       // P6: where the line from the opening top touches the upper fillet
+  kOpeningTop = 7,        // P7: the opening's top corner
+  kOpeningTopAxis = 8,    // P8: the opening's top on the slot axis
+  kBoreAxisCopy = 9,      // P9: P1 again
+  kTipEdgeStart = 10,     // P10: start of the tooth tip's edge (P4)
+  kHeadEndCopy = 11,      // P11: P5 again
+  kHeadEndCopy2 = 12,     // P12: P5 again
+  kOrigin = 13,           // P13: the origin
+  kCentreLineStart = 14,  // P14: start of the tooth centre line beside the flank (P4)
+  kFootCentre = 15,       // P15: the tooth centre line at the radius of the flank foot
+  kYokeCentre = 16,       // P16: the yoke circle on the tooth centre line
+  kYokeAxis = 17,         // P17: the yoke circle on the slot axis
+  kFootEdgeStart = 18,    // P18: start of the edge at the flank foot (P15)
+  kEndCentre = 19,        // P19: the tooth centre line at the radius of the slot end corner
+  kEndAxis = 20,          // P20: the slot end on the slot axis
+  kEndCorner = 21,        // P21: the slot end's corner after the lower fillet
+  kFlankFoot = 22,        // P22: the flank's foot, where the lower fillet begins
+  kFlankStart = 23,       // P23: start of the flank (P5)
+  kFlankDivision = 24,    // P24: the point dividing the flank
+  kDivisionCentre = 25,   // P25: the tooth centre line at the radius of P24
+  kGrooveStart = 26,      // P26: the groove's start on the bore (P2)
+  kFaceEdge = 27,         // P27: the groove's or the strip's edge on the tooth face
+  kGrooveEnd = 28,        // P28: the groove's end on the tooth centre line (P3)
+  kGrooveTip = 29,        // P29: the groove's tip on the tooth centre line
+  kGrooveFoot = 30,       // P30: below the groove (P4)
+  kLiningTopAxis = 31,    // P31..P38: the inner contour of the slot (the lining's, or the wall)
+  kLiningTop = 32,
+  kLiningHead = 33,
+  kLiningFillet = 34,
+  kLiningDivision = 35,
+  kLiningEndAxis = 38,
+  kStripMid = 40,   // P40: the strip edge between P50 and P51; the layer line's end on the
+                    // slot axis with three layers
+  kStripTip = 50,   // P50..P53: the strip edge at the tooth tip, the flank foot, the slot
+  kStripFoot = 51,  // end and the yoke circle
+  kStripEnd = 52,
+  kStripYoke = 53,
+  kBandAxis = 54,    // P54: the band behind the yoke on the slot axis
+  kBandCentre = 55,  // P55: that band on the tooth centre line
+};
+
+// The air-gap nodes on the opening's axis line are spaced as on the bore arc, stretched by this
+// factor (the line is short beside the arc).
+constexpr float kOpeningAxisStretch = 1.8f;
+// A head no deeper than this many opening heights takes the opening's count on the tooth tip.
+constexpr float kShallowHead = 1.2f;
+// A head that ends within one percent of the opening height and the fillet is an arc.
+constexpr float kRoundHead = 1.01f;
+// P5 moves onto P22 when closer than this share of the lower fillet radius.
+constexpr float kHeadOnFoot = 0.1f;
+// A slot end corner closer to the axis than this share of the opening width lies on the axis.
+constexpr float kEndOnAxis = 0.25f;
+// The share of the strip edge's nodes from the tooth tip to P40 (the stator's tip lies on the
+// bore side).
+constexpr float kStripShareStator = 0.65f;
+constexpr float kStripShareRotor = 0.35f;
+// The radial yoke chains of a stator: spaced as the yoke arc beside the tooth stretched by
+// this factor, with these nodes more.
+constexpr float kYokeRadialStretch = 1.3f;
+constexpr int kYokeRadialExtra = 3;
+// The rotor's short radial yoke chains: a fifth of the slot node distance apart.
+constexpr float kRotorYokeSpacing = 0.2f;
+// The vertical layer line: three and a half times as dense as the slot's node distance.
+constexpr float kAxisLineDensity = 3.5f;
+// The horizontal layer line and the lines of three layers: half as dense again.
+constexpr float kLayerLineDensity = 1.5f;
+// Above this slot count the layer line across the slot is straight; at fewer it follows an arc
+// about the origin.
+constexpr int kStraightLayerSlots = 12;
+// Material codes of the iron (tooth; yoke linear and nonlinear) and subregion types of the air
+// areas.
+constexpr int kToothColour = 4;
+constexpr int kYokeColourLinear = 6;
+constexpr int kYokeColourNonlinear = 4;
+constexpr int kSlotType = 6;
+constexpr int kOutsideType = 7;
+constexpr int kGrooveType = 1;
+
+// The point at radius rad on the tooth centre line.
+S3Pt on_tooth(const S3Dims& d, float rad) {
+  return S3Pt{rad * std::sin(d.alpha), rad * std::cos(d.alpha)};
+}
+
+// What the parts of the half pitch share: the dimensions, the densities, the layout being built
+// and the variants the key points settle.
+struct HalfPitch {
+  const S3Dims& d;
+  const S3Density& dn;
+  S3Layout& lay;
+  Builder& b;
+  bool nodes;
+  bool circle = false;      // the tooth face on a circle of its own
+  bool strip = false;       // the tooth-centre strip
+  bool strip_band = false;  // the strip with the band of air behind the yoke
+  bool top_after = false;   // the slot top laid after the mirror
+  bool lower = false;       // the lower fillet built
+};
+
+// The key points: the opening, the fillets, the flank, the slot end, the yoke circle, and the
+// groove and strip variants.
+void key_points(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  auto& p = lay.p;
+  const float s = d.s, r = d.r;
+  const float b0 = d.b0;
+  float b1 = d.b1;
+  p[kBoreAxis] = {0.0f, r};
+  p[kOpeningCorner] = {b0 / 2.0f, std::sqrt(std::max(r * r - b0 * b0 / 4.0f, 0.0f))};
+  p[kBoreCentre] = on_tooth(d, r);
+  p[kOpeningTop] = {b0 / 2.0f, p[kOpeningCorner].y + s * d.h1};
+  p[kOpeningTopAxis] = {0.0f, r + s * d.h1};
+  h.circle = face_circle(d, lay, b0);
   fillet_centres(d, lay, b1);
   flank(d, lay);
   head_point(d, lay);
-  if (dist(p[22], p[5]) < 0.1f * d.r2) {
-    p[5] = p[22];
-    p[4] = p[15];
+  if (dist(p[kFlankFoot], p[kHeadEnd]) < kHeadOnFoot * d.r2) {
+    p[kHeadEnd] = p[kFlankFoot];
+    p[kTipCentre] = p[kFootCentre];
   }
-  p[20] = {0.0f, r + s * d.hs};
-  if (d.r2 == 0.0f && d.b2 == 0.0f && !d.parallel) p[21] = p[22] = p[20];
-  if (b0 > 0.0f && p[21].x < 0.25f * b0) p[21] = p[20];
-  if (p[21].x < d.t_ins / 2.0f) p[21].x = 0.0f;
-  lay.z = flank_division(d, lay, dn.d_open);
-  p[24] = lerp(p[5], p[22], lay.z);
-  p[25] = on_tooth(radius_of(p[24]));
-  p[16] = on_tooth(d.ry);
-  p[17] = {0.0f, d.ry};
-  p[19] = on_tooth(radius_of(p[21]));
-  p[9] = p[1];
-  p[10] = p[14] = p[4];
-  p[11] = p[12] = p[23] = p[5];
-  p[13] = {};
-  p[18] = p[15];
+  p[kEndAxis] = {0.0f, r + s * d.hs};
+  if (d.r2 == 0.0f && d.b2 == 0.0f && !d.parallel) {
+    p[kEndCorner] = p[kFlankFoot] = p[kEndAxis];
+  }
+  if (b0 > 0.0f && p[kEndCorner].x < kEndOnAxis * b0) p[kEndCorner] = p[kEndAxis];
+  if (p[kEndCorner].x < d.t_ins / 2.0f) p[kEndCorner].x = 0.0f;
+  lay.z = flank_division(d, lay, h.dn.d_open);
+  p[kFlankDivision] = lerp(p[kHeadEnd], p[kFlankFoot], lay.z);
+  p[kDivisionCentre] = on_tooth(d, radius_of(p[kFlankDivision]));
+  p[kYokeCentre] = on_tooth(d, d.ry);
+  p[kYokeAxis] = {0.0f, d.ry};
+  p[kEndCentre] = on_tooth(d, radius_of(p[kEndCorner]));
+  p[kBoreAxisCopy] = p[kBoreAxis];
+  p[kTipEdgeStart] = p[kCentreLineStart] = p[kTipCentre];
+  p[kHeadEndCopy] = p[kHeadEndCopy2] = p[kFlankStart] = p[kHeadEnd];
+  p[kOrigin] = {};
+  p[kFootEdgeStart] = p[kFootCentre];
   // Without a variant the groove and strip points stand for these.
-  p[26] = p[2];
-  p[27] = p[3];
-  p[28] = p[3];
-  p[50] = p[4];
-  p[51] = p[15];
-  p[52] = p[19];
-  p[53] = p[16];
+  p[kGrooveStart] = p[kOpeningCorner];
+  p[kFaceEdge] = p[kBoreCentre];
+  p[kGrooveEnd] = p[kBoreCentre];
+  p[kStripTip] = p[kTipCentre];
+  p[kStripFoot] = p[kFootCentre];
+  p[kStripEnd] = p[kEndCentre];
+  p[kStripYoke] = p[kYokeCentre];
   // The tooth-centre strip: a slit of air along the tooth centre line from the tooth face to the
   // yoke circle, with a band of air of the head height behind the yoke.
-  const bool strip = d.w > 0.0f && !d.slot_only;
-  const bool strip_band = strip && d.yoke;
-  if (strip) strip_points(d, lay, circle);
+  h.strip = d.w > 0.0f && !d.slot_only;
+  h.strip_band = h.strip && d.yoke;
+  if (h.strip) strip_points(d, lay, h.circle);
   if (d.groove) {
     const float a27 = d.alpha - std::asin(std::min(b0 / (2.0f * r), 1.0f));
-    p[27] = {r * std::sin(a27), r * std::cos(a27)};
-    p[29] = on_tooth(r + s * b0 / 2.0f);
-    p[30] = p[4];
+    p[kFaceEdge] = {r * std::sin(a27), r * std::cos(a27)};
+    p[kGrooveTip] = on_tooth(d, r + s * b0 / 2.0f);
+    p[kGrooveFoot] = p[kTipCentre];
   }
+}
 
-  // Window: the key points the drawing frames.
-  const int last = d.layers == 2 ? 22 : 23;
-  for (int k = 1; k <= last; ++k) lay.window.push_back(p[k]);
+// The window: the key points the drawing frames.
+void frame_window(HalfPitch& h) {
+  const int last = h.d.layers == 2 ? 22 : 23;
+  for (int k = 1; k <= last; ++k) h.lay.window.push_back(h.lay.p[k]);
+}
 
-  node_counts(d, dn, lay);
+// The node counts, with the groove and the strip sharing the M + 1 bore nodes of the half pitch.
+void contour_counts(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  const S3Density& dn = h.dn;
+  auto& p = h.lay.p;
+  auto& n = h.lay.nc;
+  node_counts(d, dn, h.lay);
   // Without a lining the inner contour is the wall: P31..P35 stand for P8, P7, P6, P5, P24.
   for (int k = 31; k <= 35; ++k) p[k] = p[k == 35 ? 24 : 39 - k];
-  p[38] = p[20];
+  p[kLiningEndAxis] = p[kEndAxis];
   if (d.groove) {
-    n[26] = nint((angle_from_axis(p[27]) - angle_from_axis(p[2])) / dn.step) + 1;
+    n[26] =
+        nint((angle_from_axis(p[kFaceEdge]) - angle_from_axis(p[kOpeningCorner])) / dn.step) + 1;
     n[27] = std::max(2, (dn.m + 1) - n[1] + 1 - n[26] + 1);
-    n[28] = std::max(2, nint(dist(p[28], p[29]) / dn.d_ag) + 1);
-    n[29] = std::max(3, nint(dist(p[29], p[4]) / dn.d_open) + 1);
+    n[28] = std::max(2, nint(dist(p[kGrooveEnd], p[kGrooveTip]) / dn.d_ag) + 1);
+    n[29] = std::max(3, nint(dist(p[kGrooveTip], p[kTipCentre]) / dn.d_open) + 1);
   }
-  if (strip) {
+  if (h.strip) {
     // Across the strip by the angular step on the tooth face, and the tooth face keeps the rest
     // of the M + 1 bore nodes of the half pitch.
-    n[27] = std::max(2, nint((angle_from_axis(p[3]) - angle_from_axis(p[27])) / dn.step) + 1);
-    n[2] = same(p[1], p[2]) ? dn.m + 2 - n[27] : (dn.m + 1) - n[1] + 1 - n[27] + 1;
+    n[27] = std::max(
+        2, nint((angle_from_axis(p[kBoreCentre]) - angle_from_axis(p[kFaceEdge])) / dn.step) + 1);
+    n[2] = same(p[kBoreAxis], p[kOpeningCorner]) ? dn.m + 2 - n[27]
+                                                 : (dn.m + 1) - n[1] + 1 - n[27] + 1;
     n[2] = std::max(3, n[2]);
   }
+}
 
+// The slot top: the opening, the head and the upper fillet.
+void slot_top_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  auto& p = lay.p;
+  auto& n = lay.nc;
   // Without the bore, the slot top (opening top, head and upper fillet) hangs on the tooth until
   // the winding region is meshed; when that comes after the mirror, so does the slot top.
   const bool axis_meshed = d.from_slot || d.layers == 1 || d.layers == 3;
-  const bool top_after = d.slot_only && nodes && !axis_meshed && d.t_ins <= 0.0f;
-  b.after_mirror = top_after;
-  // Opening.
-  if (b0 > 0.0f) {
-    const float d1 = 1.8f * r * lay.len[1] / static_cast<float>(n[1] - 1);
+  h.top_after = d.slot_only && h.nodes && !axis_meshed && d.t_ins <= 0.0f;
+  b.after_mirror = h.top_after;
+  if (d.b0 > 0.0f) {
+    const float d1 = kOpeningAxisStretch * d.r * lay.len[1] / static_cast<float>(n[1] - 1);
     const int n_axis = std::max(3, nint(d.h1 / d1) + 1);
-    if (!d.slot_only) b.line(p[1], p[8], n_axis, true);
-    b.line(p[7], p[8], n[7]);
+    if (!d.slot_only) b.line(p[kBoreAxis], p[kOpeningTopAxis], n_axis, true);
+    b.line(p[kOpeningTop], p[kOpeningTopAxis], n[7]);
     // A slot-only mesh ends at the opening top: the flank would hang loose toward the bore.
-    if (!(d.slot_only && nodes)) b.line(p[2], p[7], n_axis);
-    if (d.h2 <= 1.2f * d.h1) n[3] = n_axis;
+    if (!(d.slot_only && h.nodes)) b.line(p[kOpeningCorner], p[kOpeningTop], n_axis);
+    if (d.h2 <= kShallowHead * d.h1) n[3] = n_axis;
   }
-  // Slot head and upper fillet.
-  if (d.h2 <= (d.h1 + d.r1) * 1.01f) {
-    b.arc0(p[6], p[7], n[6]);
+  if (d.h2 <= (d.h1 + d.r1) * kRoundHead) {
+    b.arc0(p[kFilletStart], p[kOpeningTop], n[6]);
   } else {
-    b.line(p[6], p[7], n[6]);
+    b.line(p[kFilletStart], p[kOpeningTop], n[6]);
   }
   if (d.r1 > 0.0f) {
-    b.fillet(p[6], p[5], lay.c1, d.r1, std::max(n[5], 4));
+    b.fillet(p[kFilletStart], p[kHeadEnd], lay.c1, d.r1, std::max(n[5], 4));
   } else {
-    b.line(p[5], p[6], std::max(n[5], 4));
+    b.line(p[kHeadEnd], p[kFilletStart], std::max(n[5], 4));
   }
   b.after_mirror = false;
-  // Air gap, tooth face and tooth centre line.
-  if (!d.slot_only) {
-    b.arc0(p[2], p[1], n[1], true);
-    if (circle) {
-      b.fillet(strip ? p[27] : p[3], p[2], lay.c16, std::fabs(d.face_r), n[2]);
-      if (strip) b.fillet(p[3], p[27], lay.c16, std::fabs(d.face_r), n[27]);
-    } else if (strip) {
-      b.arc0(p[27], p[2], n[2]);
-      b.arc0(p[3], p[27], n[27]);
-    } else if (d.groove) {
-      b.arc0(p[2], p[27], n[26]);
-      b.fillet(p[29], p[27], p[3], b0 / 2.0f, n[27] + 1);
-      b.arc0(p[27], p[28], n[27]);
-    } else {
-      b.arc0(p[3], p[2], n[2]);
-    }
-    if (d.groove) {
-      b.line(p[28], p[29], n[28], true);
-      b.line(p[29], p[4], n[29], true);
-    } else {
-      b.line(p[3], p[4], n[3], true);
-    }
-    if (strip) {
-      b.line(p[27], p[50], n[3]);
-      b.line(p[4], p[50], n[27], true);
-    }
-  }
-  // Slot flank, tooth centre line beside it and the tooth boundaries.
-  const int n_flank = flank_nodes(n);
-  b.polar(p[23], p[24], n_flank);
-  b.polar(p[22], p[24], n_flank);
-  b.polar(p[14], p[25], n_flank, true);
-  b.polar(p[15], p[25], n_flank, true);
-  if (strip) {
-    // The strip edge beside the flank, over P40, with as many nodes as the tooth centre line.
-    const float share = d.stator() ? 0.65f : 0.35f;
-    const int n_40 = std::max(2, nint(share * static_cast<float>(2 * (n_flank - 1))) + 1);
-    b.line(p[50], p[40], n_40);
-    b.line(p[40], p[51], std::max(2, 2 * n_flank - n_40));
-    b.line(p[50], p[5], n[10], true);
-    b.line(p[51], p[22], n[10], true);
-    b.line(p[51], p[18], n[27], true);
+}
+
+// The air gap, the tooth face (on its circle, across the strip or round the groove) and the
+// tooth centre line below it.
+void tooth_face_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  const auto& p = lay.p;
+  const auto& n = lay.nc;
+  if (d.slot_only) return;
+  b.arc0(p[kOpeningCorner], p[kBoreAxis], n[1], true);
+  if (h.circle) {
+    b.fillet(h.strip ? p[kFaceEdge] : p[kBoreCentre], p[kOpeningCorner], lay.c16,
+             std::fabs(d.face_r), n[2]);
+    if (h.strip) b.fillet(p[kBoreCentre], p[kFaceEdge], lay.c16, std::fabs(d.face_r), n[27]);
+  } else if (h.strip) {
+    b.arc0(p[kFaceEdge], p[kOpeningCorner], n[2]);
+    b.arc0(p[kBoreCentre], p[kFaceEdge], n[27]);
+  } else if (d.groove) {
+    b.arc0(p[kOpeningCorner], p[kFaceEdge], n[26]);
+    b.fillet(p[kGrooveTip], p[kFaceEdge], p[kBoreCentre], d.b0 / 2.0f, n[27] + 1);
+    b.arc0(p[kFaceEdge], p[kGrooveEnd], n[27]);
   } else {
-    b.line(p[10], p[5], n[10], true);
-    b.line(p[18], p[22], n[10], true);
+    b.arc0(p[kBoreCentre], p[kOpeningCorner], n[2]);
   }
-  // Closed slot: the bridge over the opening.
-  // Without the bore only the arc that closes the slot is laid.
-  if (d.closed && nodes) {
-    if (!d.slot_only) {
-      b.line(p[2], p[5], n[3]);
-      b.line(p[1], p[8], n[3]);
-    }
-    // The slot head already runs from P5 to P8 when the fillet and the opening have vanished.
-    b.after_mirror = top_after;
-    if (!(same(p[6], p[5]) && same(p[7], p[8]))) b.arc0(p[5], p[8], n[1]);
-    b.after_mirror = false;
-    if (!d.slot_only) b.region(centroid(p[1], p[5], p[8]), S3Role::air);
+  if (d.groove) {
+    b.line(p[kGrooveEnd], p[kGrooveTip], n[28], true);
+    b.line(p[kGrooveTip], p[kTipCentre], n[29], true);
+  } else {
+    b.line(p[kBoreCentre], p[kTipCentre], n[3], true);
   }
-  // Lower fillet.
-  const bool lower = d.r2 > 0.0f && !same(p[22], p[21]);
-  if (lower) {
-    b.fillet(p[22], p[21], lay.c2, d.r2, n[21]);
-    p[19] = on_tooth(radius_of(p[21]));
-    const int n_line = n[21] >= 7 ? n[21] - 2 : std::max(2, n[21] - 1);
-    b.line(p[15], p[19], n_line);
-    if (strip) b.line(p[51], p[52], n_line);
-    const S3Pt foot = strip ? p[52] : p[19];
+  if (h.strip) {
+    b.line(p[kFaceEdge], p[kStripTip], n[3]);
+    b.line(p[kTipCentre], p[kStripTip], n[27], true);
+  }
+}
+
+// The slot flank, the tooth centre line beside it and the tooth boundaries (along the strip
+// edge when there is a strip).
+void flank_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  Builder& b = h.b;
+  const auto& p = h.lay.p;
+  const auto& n = h.lay.nc;
+  const int n_flank = flank_nodes(n);
+  b.polar(p[kFlankStart], p[kFlankDivision], n_flank);
+  b.polar(p[kFlankFoot], p[kFlankDivision], n_flank);
+  b.polar(p[kCentreLineStart], p[kDivisionCentre], n_flank, true);
+  b.polar(p[kFootCentre], p[kDivisionCentre], n_flank, true);
+  if (h.strip) {
+    // The strip edge beside the flank, over P40, with as many nodes as the tooth centre line.
+    const float share = d.stator() ? kStripShareStator : kStripShareRotor;
+    const int n_40 = std::max(2, nint(share * static_cast<float>(2 * (n_flank - 1))) + 1);
+    b.line(p[kStripTip], p[kStripMid], n_40);
+    b.line(p[kStripMid], p[kStripFoot], std::max(2, 2 * n_flank - n_40));
+    b.line(p[kStripTip], p[kHeadEnd], n[10], true);
+    b.line(p[kStripFoot], p[kFlankFoot], n[10], true);
+    b.line(p[kStripFoot], p[kFootEdgeStart], n[27], true);
+  } else {
+    b.line(p[kTipEdgeStart], p[kHeadEnd], n[10], true);
+    b.line(p[kFootEdgeStart], p[kFlankFoot], n[10], true);
+  }
+}
+
+// A closed slot: the bridge over the opening. Without the bore only the arc that closes the
+// slot is laid.
+void bridge_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  Builder& b = h.b;
+  const auto& p = h.lay.p;
+  const auto& n = h.lay.nc;
+  if (!(d.closed && h.nodes)) return;
+  if (!d.slot_only) {
+    b.line(p[kOpeningCorner], p[kHeadEnd], n[3]);
+    b.line(p[kBoreAxis], p[kOpeningTopAxis], n[3]);
+  }
+  // The slot head already runs from P5 to P8 when the fillet and the opening have vanished.
+  b.after_mirror = h.top_after;
+  if (!(same(p[kFilletStart], p[kHeadEnd]) && same(p[kOpeningTop], p[kOpeningTopAxis]))) {
+    b.arc0(p[kHeadEnd], p[kOpeningTopAxis], n[1]);
+  }
+  b.after_mirror = false;
+  if (!d.slot_only) {
+    b.region(centroid(p[kBoreAxis], p[kHeadEnd], p[kOpeningTopAxis]), S3Role::air);
+  }
+}
+
+// The lower fillet and the tooth's chains at its radius.
+void lower_fillet_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  auto& p = lay.p;
+  const auto& n = lay.nc;
+  h.lower = d.r2 > 0.0f && !same(p[kFlankFoot], p[kEndCorner]);
+  if (!h.lower) return;
+  b.fillet(p[kFlankFoot], p[kEndCorner], lay.c2, d.r2, n[21]);
+  p[kEndCentre] = on_tooth(d, radius_of(p[kEndCorner]));
+  const int n_line = n[21] >= 7 ? n[21] - 2 : std::max(2, n[21] - 1);
+  b.line(p[kFootCentre], p[kEndCentre], n_line);
+  if (h.strip) b.line(p[kStripFoot], p[kStripEnd], n_line);
+  const S3Pt foot = h.strip ? p[kStripEnd] : p[kEndCentre];
+  if (d.stator()) {
+    b.arc0(foot, p[kEndCorner], n[10]);
+  } else {
+    b.line(foot, p[kEndCorner], n[10]);
+  }
+  // Without a yoke this is the outer end of the tooth, across the strip too.
+  if (h.strip && !d.yoke) {
     if (d.stator()) {
-      b.arc0(foot, p[21], n[10]);
+      b.arc0(p[kEndCentre], p[kStripEnd], n[27]);
     } else {
-      b.line(foot, p[21], n[10]);
-    }
-    // Without a yoke this is the outer end of the tooth, across the strip too.
-    if (strip && !d.yoke) {
-      if (d.stator()) {
-        b.arc0(p[19], p[52], n[27]);
-      } else {
-        b.line(p[19], p[52], n[27]);
-      }
+      b.line(p[kEndCentre], p[kStripEnd], n[27]);
     }
   }
-  // Slot end. Without a yoke it is the outer boundary of the slot: when nothing divides the
-  // slot along its axis before the mirror, the end is laid across the whole slot after the
-  // mirror, so that the half pitch has no open chain hanging at the axis.
+}
+
+// The slot end. Without a yoke it is the outer boundary of the slot: when nothing divides the
+// slot along its axis before the mirror, the end is laid across the whole slot after the
+// mirror, so that the half pitch has no open chain hanging at the axis.
+void slot_end_chain(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  const auto& p = lay.p;
+  const auto& n = lay.nc;
   const bool straight_end = d.top >= 2.0f || d.top_cut;
   const bool axis_divided = d.from_slot || d.layers == 1 || d.layers == 3;
-  const bool end_across = !d.yoke && !axis_divided && !same(p[21], p[20]) && d.t_ins <= 0.0f;
+  const bool end_across =
+      !d.yoke && !axis_divided && !same(p[kEndCorner], p[kEndAxis]) && d.t_ins <= 0.0f;
   if (end_across) {
     S3Chain c;
     c.kind = straight_end ? S3Kind::line : S3Kind::arc_origin;
-    c.a = p[21];
-    c.b = {-p[21].x, p[21].y};
+    c.a = p[kEndCorner];
+    c.b = {-p[kEndCorner].x, p[kEndCorner].y};
     c.nodes = 2 * n[20] - 1;
     lay.across.push_back(c);
   } else if (straight_end) {
-    b.line(p[21], p[20], n[20]);
+    h.b.line(p[kEndCorner], p[kEndAxis], n[20]);
   } else {
-    b.arc0(p[21], p[20], n[20]);
+    h.b.arc0(p[kEndCorner], p[kEndAxis], n[20]);
   }
-  // Yoke.
-  lay.q21 = {d.ry * std::sin(angle_from_axis(p[21])), d.ry * std::cos(angle_from_axis(p[21]))};
+}
+
+// The outer layer behind a stator's yoke: one layer over the half pitch, its thickness from
+// the yoke arc's node distance.
+void outer_layer_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  const auto& p = lay.p;
+  const auto& n = lay.nc;
   const S3Pt q21 = lay.q21;
-  if (!d.yoke) p[16] = p[19];
+  lay.e = lay.len[15] / (2.0f * static_cast<float>(lay.n_y));
+  const float ro = d.ry + lay.e, k = ro / d.ry;
+  const S3Pt o16{p[kYokeCentre].x * k, p[kYokeCentre].y * k}, o21{q21.x * k, q21.y * k},
+      o17{0.0f, ro};
+  b.arc0(o16, o21, lay.n_y);
+  b.arc0(o21, o17, n[20]);
+  // Closed by the short radial chains at the tooth centre line and at the slot axis.
+  b.line(p[kYokeCentre], o16, 2);
+  b.line(p[kYokeAxis], o17, 2);
+}
+
+// The yoke: its arcs beside the tooth and the slot, the radial chains and the outer layer.
+void yoke_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  auto& p = lay.p;
+  const auto& n = lay.nc;
+  lay.q21 = {d.ry * std::sin(angle_from_axis(p[kEndCorner])),
+             d.ry * std::cos(angle_from_axis(p[kEndCorner]))};
+  const S3Pt q21 = lay.q21;
+  if (!d.yoke) p[kYokeCentre] = p[kEndCentre];
   if (d.stator()) {
-    lay.n_y = std::max(3, lower ? n[10] : n[18]);
+    lay.n_y = std::max(3, h.lower ? n[10] : n[18]);
   } else {
-    lay.n_y = std::max(3, nint(dist(p[16], q21) / dn.d_slot) + 1);
+    lay.n_y = std::max(3, nint(dist(p[kYokeCentre], q21) / h.dn.d_slot) + 1);
   }
   // One arc on the yoke circle beside the tooth: across the strip, then on to the slot side.
   auto yoke_arc = [&](S3Pt to) {
-    if (strip) {
-      b.arc0(p[16], p[53], n[27]);
-      b.arc0(p[53], to, lay.n_y);
+    if (h.strip) {
+      b.arc0(p[kYokeCentre], p[kStripYoke], n[27]);
+      b.arc0(p[kStripYoke], to, lay.n_y);
     } else {
-      b.arc0(p[16], to, lay.n_y);
+      b.arc0(p[kYokeCentre], to, lay.n_y);
     }
   };
   if (d.yoke) {
     if (d.stator()) {
       yoke_arc(q21);
-      b.arc0(q21, p[17], n[20]);
-      const float d_y = 1.3f * dist(p[16], q21) / static_cast<float>(lay.n_y - 1);
-      const int n_rad = nint(dist(p[17], p[20]) / d_y) + 3;
-      b.polar(q21, p[21], n_rad, true);
-      b.polar(p[16], p[19], n_rad, true);
-      b.polar(p[17], p[20], n_rad, true);
-      if (strip) b.polar(p[53], p[52], n_rad);
+      b.arc0(q21, p[kYokeAxis], n[20]);
+      const float d_y =
+          kYokeRadialStretch * dist(p[kYokeCentre], q21) / static_cast<float>(lay.n_y - 1);
+      const int n_rad = nint(dist(p[kYokeAxis], p[kEndAxis]) / d_y) + kYokeRadialExtra;
+      b.polar(q21, p[kEndCorner], n_rad, true);
+      b.polar(p[kYokeCentre], p[kEndCentre], n_rad, true);
+      b.polar(p[kYokeAxis], p[kEndAxis], n_rad, true);
+      if (h.strip) b.polar(p[kStripYoke], p[kStripEnd], n_rad);
       // With the strip the band behind the yoke is the outermost layer.
-      if (nodes && !strip_band) {
-        lay.e = lay.len[15] / (2.0f * static_cast<float>(lay.n_y));
-        const float ro = d.ry + lay.e, k = ro / d.ry;
-        const S3Pt o16{p[16].x * k, p[16].y * k}, o21{q21.x * k, q21.y * k}, o17{0.0f, ro};
-        b.arc0(o16, o21, lay.n_y);
-        b.arc0(o21, o17, n[20]);
-        // One layer over the half pitch, closed by the short radial chains at the tooth centre
-        // line and at the slot axis.
-        b.line(p[16], o16, 2);
-        b.line(p[17], o17, 2);
-      }
+      if (h.nodes && !h.strip_band) outer_layer_chains(h);
     } else {
-      yoke_arc(p[17]);
-      const float dd = 0.2f * dn.d_slot;
-      const int n_rad = std::max(2, nint(dist(p[19], p[16]) / dd) + 1);
-      b.line(p[19], p[16], n_rad);
-      b.line(p[20], p[17], n_rad);
-      if (strip) b.line(p[52], p[53], n_rad);
+      yoke_arc(p[kYokeAxis]);
+      const float dd = kRotorYokeSpacing * h.dn.d_slot;
+      const int n_rad = std::max(2, nint(dist(p[kEndCentre], p[kYokeCentre]) / dd) + 1);
+      b.line(p[kEndCentre], p[kYokeCentre], n_rad);
+      b.line(p[kEndAxis], p[kYokeAxis], n_rad);
+      if (h.strip) b.line(p[kStripEnd], p[kStripYoke], n_rad);
     }
   }
-  lay.yoke_arc_nodes = lay.n_y + n[20] - 1 + (strip ? n[27] - 1 : 0);
-  // The band behind the yoke: the head height deep (to the origin at most), across the half
-  // pitch, with the nodes of the yoke circle on its outer arc.
-  if (strip_band) {
-    const float y54 = std::max(0.0f, d.ry + s * d.h2);
-    p[54] = {0.0f, y54};
-    p[55] = on_tooth(y54);
-    const int n_band = std::max(2, count_at(std::fabs(y54 - d.ry), dn.d_slot));
-    b.line(p[17], p[54], n_band, true);
-    b.line(p[55], p[16], n_band, true);
-    const int n_yoke = d.stator() ? n[27] + lay.n_y + n[20] - 2 : n[27] + lay.n_y - 1;
-    if (y54 > 0.0f) b.arc0(p[55], p[54], n_yoke);
-  }
+  lay.yoke_arc_nodes = lay.n_y + n[20] - 1 + (h.strip ? n[27] - 1 : 0);
+}
 
-  // The iron, the opening and the outer layer.
+// The band behind the yoke: the head height deep (to the origin at most), across the half
+// pitch, with the nodes of the yoke circle on its outer arc.
+void strip_band_chains(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  auto& p = lay.p;
+  const auto& n = lay.nc;
+  if (!h.strip_band) return;
+  const float y54 = std::max(0.0f, d.ry + d.s * d.h2);
+  p[kBandAxis] = {0.0f, y54};
+  p[kBandCentre] = on_tooth(d, y54);
+  const int n_band = std::max(2, count_at(std::fabs(y54 - d.ry), h.dn.d_slot));
+  b.line(p[kYokeAxis], p[kBandAxis], n_band, true);
+  b.line(p[kBandCentre], p[kYokeCentre], n_band, true);
+  const int n_yoke = d.stator() ? n[27] + lay.n_y + n[20] - 2 : n[27] + lay.n_y - 1;
+  if (y54 > 0.0f) b.arc0(p[kBandCentre], p[kBandAxis], n_yoke);
+}
+
+// The air of the tooth-centre strip: beside the tooth tip, beside the flank, at the slot end and
+// in the band behind the yoke.
+void strip_regions(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  Builder& b = h.b;
+  const auto& p = h.lay.p;
+  b.region(centroid(p[kTipCentre], p[kStripTip], p[kFaceEdge]), S3Role::strip);
+  if (!same(p[kCentreLineStart], p[kFootCentre])) {
+    b.region(centroid(p[kTipCentre], p[kStripFoot], p[kFootEdgeStart]), S3Role::strip);
+  }
+  if (!same(p[kStripFoot], p[kStripYoke])) {
+    b.region({(p[kFootCentre].x + p[kYokeCentre].x + p[kStripFoot].x + p[kStripYoke].x) / 4.0f,
+              (p[kFootCentre].y + p[kYokeCentre].y + p[kStripFoot].y + p[kStripYoke].y) / 4.0f},
+             S3Role::strip);
+  }
+  if (h.strip_band) {
+    const float rm = (d.ry + p[kBandAxis].y) / 2.0f, am = d.alpha / 2.0f;
+    b.region({rm * std::sin(am), rm * std::cos(am)}, S3Role::strip);
+  }
+}
+
+// The iron (tooth and yoke), the opening, the groove, the outer layer and the strip's air.
+void iron_regions(HalfPitch& h, bool nonlin) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  const auto& p = lay.p;
   const char* zahn = d.stator() ? "StZa" : "RoZa";
   const char* joch = d.stator() ? "StJo" : "RoJo";
-  const int yoke_code = nonlin ? 4 : 6;
-  const S3Pt face = d.groove || strip ? p[27] : p[3];
+  const int yoke_code = nonlin ? kYokeColourNonlinear : kYokeColourLinear;
+  const S3Pt face = d.groove || h.strip ? p[kFaceEdge] : p[kBoreCentre];
   // The tooth lies beside the strip: its seeds take the strip edge for the tooth centre line.
-  const S3Pt tip_foot = strip ? p[50] : p[4], flank_foot = strip ? p[51] : p[15];
-  const S3Pt end_foot = strip ? p[52] : p[19], yoke_foot = strip ? p[53] : p[16];
+  const S3Pt tip_foot = h.strip ? p[kStripTip] : p[kTipCentre];
+  const S3Pt flank_foot = h.strip ? p[kStripFoot] : p[kFootCentre];
+  const S3Pt end_foot = h.strip ? p[kStripEnd] : p[kEndCentre];
+  const S3Pt yoke_foot = h.strip ? p[kStripYoke] : p[kYokeCentre];
+  auto tooth = [&](S3Pt at) { b.region(at, S3Role::tooth, zahn, kIronType, true, kToothColour); };
   const bool face_built = !d.slot_only;
   if (face_built && d.closed) {
-    lay.tooth_seed = centroid(face, p[2], tip_foot);
-    b.region(lay.tooth_seed, S3Role::tooth, zahn, kIronType, true, 4);
+    lay.tooth_seed = centroid(face, p[kOpeningCorner], tip_foot);
+    tooth(lay.tooth_seed);
   } else if (face_built && d.h1 > 0.0f && d.h2 > 0.0f) {
-    lay.tooth_seed = centroid(tip_foot, p[5], face);
-    b.region(lay.tooth_seed, S3Role::tooth, zahn, kIronType, true, 4);
+    lay.tooth_seed = centroid(tip_foot, p[kHeadEnd], face);
+    tooth(lay.tooth_seed);
   }
-  if (!same(p[14], p[15])) {
-    const S3Pt at = centroid(p[5], flank_foot, p[22]);
+  if (!same(p[kCentreLineStart], p[kFootCentre])) {
+    const S3Pt at = centroid(p[kHeadEnd], flank_foot, p[kFlankFoot]);
     if (lay.tooth_seed.x == 0.0f && lay.tooth_seed.y == 0.0f) lay.tooth_seed = at;
-    b.region(at, S3Role::tooth, zahn, kIronType, true, 4);
+    tooth(at);
   }
-  if (lower) {
-    b.region(centroid(p[22], flank_foot, end_foot), S3Role::tooth, zahn, kIronType, true, 4);
-  }
+  if (h.lower) tooth(centroid(p[kFlankFoot], flank_foot, end_foot));
   if (d.yoke) {
-    lay.yoke_seed = centroid(yoke_foot, p[21], end_foot);
+    lay.yoke_seed = centroid(yoke_foot, p[kEndCorner], end_foot);
     lay.has_yoke_seed = true;
     b.region(lay.yoke_seed, S3Role::yoke, joch, kIronType, true, yoke_code);
-    if (d.stator() && dist(p[21], p[20]) > 1e-6f) {
-      b.region(centroid(p[21], p[17], p[20]), S3Role::yoke, joch, kIronType, true, yoke_code);
+    if (d.stator() && dist(p[kEndCorner], p[kEndAxis]) > 1e-6f) {
+      b.region(centroid(p[kEndCorner], p[kYokeAxis], p[kEndAxis]), S3Role::yoke, joch, kIronType,
+               true, yoke_code);
     }
-    if (d.stator() && nodes && !strip_band) {
+    if (d.stator() && h.nodes && !h.strip_band) {
       const float rm = d.ry + lay.e / 2.0f;
-      const float a22 = angle_from_axis(p[22]);
-      b.region({rm * std::sin(a22), rm * std::cos(a22)}, S3Role::outside, "outside", 7);
+      const float a22 = angle_from_axis(p[kFlankFoot]);
+      b.region({rm * std::sin(a22), rm * std::cos(a22)}, S3Role::outside, "outside", kOutsideType);
     }
   }
-  if (face_built && d.h1 > 0.0f && d.h2 > 0.0f && b0 != 0.0f && !d.closed) {
-    b.region(centroid(p[2], p[7], p[8]), S3Role::slot, "Slot", 6);
+  if (face_built && d.h1 > 0.0f && d.h2 > 0.0f && d.b0 != 0.0f && !d.closed) {
+    b.region(centroid(p[kOpeningCorner], p[kOpeningTop], p[kOpeningTopAxis]), S3Role::slot, "Slot",
+             kSlotType);
   }
-  if (face_built && d.groove) b.region(centroid(p[27], p[28], p[29]), S3Role::groove, "Grov", 1);
-  if (strip) {
-    b.region(centroid(p[4], p[50], p[27]), S3Role::strip);
-    if (!same(p[14], p[15])) b.region(centroid(p[4], p[51], p[18]), S3Role::strip);
-    if (!same(p[51], p[53])) {
-      b.region({(p[15].x + p[16].x + p[51].x + p[53].x) / 4.0f,
-                (p[15].y + p[16].y + p[51].y + p[53].y) / 4.0f},
-               S3Role::strip);
-    }
-    if (strip_band) {
-      const float rm = (d.ry + p[54].y) / 2.0f, am = d.alpha / 2.0f;
-      b.region({rm * std::sin(am), rm * std::cos(am)}, S3Role::strip);
-    }
+  if (face_built && d.groove) {
+    b.region(centroid(p[kFaceEdge], p[kGrooveEnd], p[kGrooveTip]), S3Role::groove, "Grov",
+             kGrooveType);
   }
+  if (h.strip) strip_regions(h);
+}
 
-  // Lining.
-  lay.lining = d.t_ins > 0.0f && nodes;
-  if (lay.lining) lining(d, dn, lay, b);
-
-  // Layer lines and winding regions.
-  const S3Pt top = p[31], bottom = p[38];
+// The layer lines of the winding and its regions: one vertical line (one layer, or a sector
+// from the slot centre), one line across (two layers), both (three), or none.
+void winding_layers(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  const S3Density& dn = h.dn;
+  S3Layout& lay = h.lay;
+  Builder& b = h.b;
+  auto& p = lay.p;
+  const auto& n = lay.nc;
+  const S3Pt top = p[kLiningTopAxis], bottom = p[kLiningEndAxis];
   const float l_axis = dist(top, bottom);
   const bool vertical = d.layers == 1 || d.from_slot;
+  const bool straight = d.q > kStraightLayerSlots;
   if (vertical) {
-    b.polar(top, bottom, nint(3.5f * l_axis / dn.d_slot) + 1);
-    const S3Pt at = centroid(bottom, top, p[34]);
+    b.polar(top, bottom, nint(kAxisLineDensity * l_axis / dn.d_slot) + 1);
+    const S3Pt at = centroid(bottom, top, p[kLiningFillet]);
     b.region(at, S3Role::winding);
     lay.coil_refs = {at, {-at.x, at.y}};
   } else if (d.layers == 2) {
-    const S3Pt a = p[35], m{-a.x, a.y};
+    const S3Pt a = p[kLiningDivision], m{-a.x, a.y};
     const float l = dist(a, m);
-    const int cnt = std::max(4, nint(1.5f * l / dn.d_slot) + 1);
+    const int cnt = std::max(4, nint(kLayerLineDensity * l / dn.d_slot) + 1);
     S3Chain c;
     c.nodes = cnt;
-    if (d.q > 12) {
+    if (straight) {
       c.kind = S3Kind::line;
       c.a = a;
       c.b = m;
@@ -1061,67 +1283,97 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
       c.b = m;  // counter-clockwise from the right half to its mirror image
     }
     lay.across.push_back(c);
-    const float yd = d.q > 12 ? a.y : radius_of(a);
+    const float yd = straight ? a.y : radius_of(a);
     const S3Pt lo{0.0f, (yd + bottom.y) / 2.0f}, hi{0.0f, (top.y + yd) / 2.0f};
     lay.after.push_back(S3Region{lo, S3Role::winding, {}, 0, false, 0});
     lay.after.push_back(S3Region{hi, S3Role::winding, {}, 0, false, 0});
     lay.coil_refs = {lo, hi};
   } else if (d.layers == 3) {
-    const S3Pt a = p[35];
-    p[40] = d.q > 12 ? S3Pt{0.0f, a.y} : S3Pt{0.0f, radius_of(a)};
-    int cnt = nint(1.5f * a.x / dn.d_slot) + 1;
+    const S3Pt a = p[kLiningDivision];
+    p[kStripMid] = straight ? S3Pt{0.0f, a.y} : S3Pt{0.0f, radius_of(a)};
+    int cnt = nint(kLayerLineDensity * a.x / dn.d_slot) + 1;
     if (cnt < 3) cnt = 4;
-    if (d.q > 12) {
-      b.line(a, p[40], cnt);
+    if (straight) {
+      b.line(a, p[kStripMid], cnt);
     } else {
-      b.arc0(a, p[40], cnt);
+      b.arc0(a, p[kStripMid], cnt);
     }
     auto axis_count = [&](S3Pt u, S3Pt v) {
-      int c = nint(1.5f * dist(u, v) / dn.d_slot) + 1;
+      int c = nint(kLayerLineDensity * dist(u, v) / dn.d_slot) + 1;
       if (c <= 2) c = 4;
       return std::max(c, n[23]);
     };
-    b.arc0(p[40], bottom, axis_count(p[40], bottom));
-    b.arc0(p[40], top, axis_count(p[40], top));
-    const S3Pt w1 = centroid(a, bottom, p[40]), w2 = centroid(a, top, p[40]);
+    b.arc0(p[kStripMid], bottom, axis_count(p[kStripMid], bottom));
+    b.arc0(p[kStripMid], top, axis_count(p[kStripMid], top));
+    const S3Pt w1 = centroid(a, bottom, p[kStripMid]), w2 = centroid(a, top, p[kStripMid]);
     b.region(w1, S3Role::winding);
     b.region(w2, S3Role::winding);
     lay.coil_refs = {w1, w2, {-w1.x, w1.y}, {-w2.x, w2.y}};
   } else {
-    const S3Pt at{0.0f, (p[8].y + p[20].y) / 2.0f};
+    const S3Pt at{0.0f, (p[kOpeningTopAxis].y + p[kEndAxis].y) / 2.0f};
     lay.after.push_back(S3Region{at, S3Role::winding, {}, 0, false, 0});
     lay.coil_refs = {at};
   }
+}
 
-  // Mirror axis and pitch corners.
+// The mirror axis and the pitch corners.
+void mirror_and_corners(HalfPitch& h) {
+  const S3Dims& d = h.d;
+  S3Layout& lay = h.lay;
+  const auto& p = lay.p;
   const float e = lay.e;
   // The outermost radius of the built part: the outer layer, or the band behind the yoke.
-  const float outer = strip_band ? p[54].y : d.ry + s * e;
+  const float outer = h.strip_band ? p[kBandAxis].y : d.ry + d.s * e;
   // Without the bore the mesh reaches the axis it is mirrored at only from the yoke side: the
   // slot end (or the slot top when the slot half is meshed before the mirror) on the slot axis,
   // the tooth body on the tooth centre line.
-  const bool bare = d.slot_only && nodes;
+  const bool bare = d.slot_only && h.nodes;
   if (!d.from_slot) {
-    const S3Pt inner = !bare ? p[1] : d.yoke ? p[20] : p[8];
-    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, outer} : bare ? p[20] : p[8], inner};
+    const S3Pt inner = !bare ? p[kBoreAxis] : d.yoke ? p[kEndAxis] : p[kOpeningTopAxis];
+    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, outer} : bare ? p[kEndAxis] : p[kOpeningTopAxis], inner};
   } else {
-    const S3Pt a = d.yoke ? on_tooth(outer) : p[15];
-    lay.mirror_axis = {a, bare ? p[4] : p[3]};
+    const S3Pt a = d.yoke ? on_tooth(d, outer) : p[kFootCentre];
+    lay.mirror_axis = {a, bare ? p[kTipCentre] : p[kBoreCentre]};
   }
   const float delta = d.from_slot ? d.alpha : 0.0f;
   const float a1 = kPi / 2.0f - d.alpha - delta, a2 = kPi / 2.0f + d.alpha - delta;
   // Without a yoke the pitch ends on the slot end: at the tooth centre lines (P16) when the
   // sector begins at a tooth centre, on the slot axes (P20) when it begins at a slot centre.
-  const float ro = d.yoke ? outer : radius_of(d.from_slot ? p[20] : p[16]);
+  const float ro = d.yoke ? outer : radius_of(d.from_slot ? p[kEndAxis] : p[kYokeCentre]);
   auto at = [](float rad, float ang) { return S3Pt{rad * std::cos(ang), rad * std::sin(ang)}; };
   // Without the bore the pitch begins where its mesh does: at the tooth body on the tooth
   // centre lines, at the slot top on the slot axes.
-  const float ri = !bare ? r : d.from_slot ? p[8].y : radius_of(p[4]);
+  const float ri = !bare ? d.r : d.from_slot ? p[kOpeningTopAxis].y : radius_of(p[kTipCentre]);
   if (d.stator()) {
     lay.corners = {at(ri, a1), at(ro, a1), at(ro, a2), at(ri, a2)};
   } else {
     lay.corners = {at(ro, a1), at(ri, a1), at(ri, a2), at(ro, a2)};
   }
+}
+
+}  // namespace slot_contour_detail
+
+S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin) {
+  using namespace slot_contour_detail;
+  S3Layout lay;
+  Builder b(lay, nodes);
+  HalfPitch h{d, dn, lay, b, nodes};
+  key_points(h);
+  frame_window(h);
+  contour_counts(h);
+  slot_top_chains(h);
+  tooth_face_chains(h);
+  flank_chains(h);
+  bridge_chains(h);
+  lower_fillet_chains(h);
+  slot_end_chain(h);
+  yoke_chains(h);
+  strip_band_chains(h);
+  iron_regions(h, nonlin);
+  lay.lining = d.t_ins > 0.0f && nodes;
+  if (lay.lining) lining(d, dn, lay, b);
+  winding_layers(h);
+  mirror_and_corners(h);
   return lay;
 }
 

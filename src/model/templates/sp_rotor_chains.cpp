@@ -39,33 +39,73 @@ double ellipse_perimeter(double a, double b) {
 }
 
 
-SpNodeCounts node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
-  const SpWorkValues& v = sp.v;
-  SpNodeCounts n;
-  n.h = static_cast<float>((static_cast<double>(sp.RSA) - sp.RSI) * v.COEFF_R / 10.0);
-  const double h = n.h;
-  auto kp = [&](int i) -> const SpPoint& { return g.kp[static_cast<std::size_t>(i)]; };
-  auto set = [&](int i, double xl, double k) {
+// The node distance of the rotor: a tenth of its radial depth, scaled by the designer's node
+// density coefficient COEFF_R.
+constexpr double kSpDepthDivisions = 10.0;
+// The winding spaces beside the pole core take half again the node distance of the iron: the
+// field there is nearly uniform.
+constexpr double kSpWindingSpacing = 1.5;
+// The shaft's inner points lie at a third of the yoke's inner radius.
+constexpr double kSpShaftInnerShare = 3.0;
+// The finest count, on the chains along the narrow places: the damper-slot outline, the foot of
+// a dovetail or a T-head and the pocket bottoms, where the field changes fastest.
+constexpr double kSpFineDensity = 12.0;
+
+// Sets the node count of chain i from its length xl: the count k times the length over the
+// node distance, in the single precision the counts were first worked in, or over a distance of
+// its own (`over`, `over32`).
+struct SpCounter {
+  const SpRotorCommon& sp;
+  const SpPitchPoints& g;
+  SpNodeCounts& n;
+  bool plain, bw2, hw_differs, delta, flank_gap;
+  double h, hd, rs;
+
+  SpCounter(const SpRotorCommon& sp_, const SpPitchPoints& g_, SpNodeCounts& n_)
+      : sp(sp_), g(g_), n(n_) {
+    const SpWorkValues& v = sp.v;
+    n.h = static_cast<float>((static_cast<double>(sp.RSA) - sp.RSI) * v.COEFF_R /
+                             kSpDepthDivisions);
+    h = n.h;
+    plain = g.edge == SpEdge::Plain;
+    bw2 = given(v.BW2);
+    hw_differs = v.HW2 != v.HPK;
+    delta = given(v.DELTA);
+    flank_gap = given(v.DELTA_R) && g.suspension >= 0;
+    hd = v.COEFF_D * h;
+    rs = g.rho;
+  }
+  const SpPoint& kp(int i) const { return g.kp[static_cast<std::size_t>(i)]; }
+  void set(int i, double xl, double k) const {
     n.xl[static_cast<std::size_t>(i)] = static_cast<float>(xl);
     n.nc[static_cast<std::size_t>(i)] =
         nint(static_cast<float>(k) * static_cast<float>(xl) / n.h) + 1;
-  };
-  auto set_div = [&](int i, double xl, double k, double divisor) {
+  }
+  void over(int i, double xl, double k, double divisor) const {
     n.xl[static_cast<std::size_t>(i)] = static_cast<float>(xl);
     n.nc[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(k * xl / divisor)) + 1;
-  };
-  auto set_div32 = [&](int i, double xl, double k, double divisor) {
+  }
+  void over32(int i, double xl, double k, double divisor) const {
     n.xl[static_cast<std::size_t>(i)] = static_cast<float>(xl);
     n.nc[static_cast<std::size_t>(i)] =
         nint(static_cast<float>(k) * static_cast<float>(xl) / static_cast<float>(divisor)) + 1;
-  };
-  const bool plain = g.edge == SpEdge::Plain;
-  const bool bw2 = given(v.BW2);
-  const bool hw_differs = v.HW2 != v.HPK;
-  const bool delta = given(v.DELTA);
-  const bool flank_gap = given(v.DELTA_R) && g.suspension >= 0;
-  const double hd = v.COEFF_D * h;
-  const double rs = g.rho;
+  }
+
+  void shoe() const;
+  void core() const;
+  void foot() const;
+  void winding_spaces() const;
+  void yoke_and_gaps() const;
+  void damper_slots() const;
+  void pole_face_layer() const;
+  void shoe_edges() const;
+  void flank_gaps() const;
+  void t_heads() const;
+  void shaft() const;
+};
+
+// The shoe's plain edges, its underside and the surface over a damper cage.
+void SpCounter::shoe() const {
   if (plain) {
     set(1, kp(1).x - kp(2).x, 4);
     set(7, kp(1).x - kp(2).x, 4);
@@ -81,8 +121,12 @@ SpNodeCounts node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
   if (plain && g.damper) {
     const double xl = g.eccentric ? 2.0 * std::asin(std::fabs(kp(1).y) / rs) * rs
                                   : 2.0 * std::fabs(kp(14).phi) * kp(1).r;
-    set_div(8, xl, 8, hd);
+    over(8, xl, 8, hd);
   }
+}
+
+// The pole core's flanks, in two pieces where the winding ends below the shoe.
+void SpCounter::core() const {
   if (hw_differs) {
     set(9, kp(3).x - kp(12).x, 2);
     set(17, kp(3).x - kp(12).x, 2);
@@ -90,25 +134,37 @@ SpNodeCounts node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
   const double xl10 = hw_differs ? kp(12).x - kp(4).x : kp(3).x - kp(4).x;
   set(10, xl10, 2);
   set(16, xl10, 2);
+}
+
+// The pole foot: the dovetail's sides and the yoke's slot around it, or the plain foot.
+void SpCounter::foot() const {
   if (g.suspension == 0) {
     set(11, std::fabs(kp(5).y - kp(4).y), 6);
     const double xl12 = flank_gap ? std::fabs(kp(5).x - kp(40).x) : dist(kp(5), kp(6));
     set(12, xl12, 8);
     set(14, xl12, 8);
-    set(13, 2.0 * std::fabs(kp(19).y), 12);
+    set(13, 2.0 * std::fabs(kp(19).y), kSpFineDensity);
     set(15, std::fabs(kp(5).y - kp(4).y), 6);
     set(22, kp(6).x - kp(7).x, 8);
     set(24, kp(6).x - kp(7).x, 8);
-    set(23, 2.0 * std::fabs(kp(20).y), 12);
+    set(23, 2.0 * std::fabs(kp(20).y), kSpFineDensity);
   } else if (g.suspension < 0) {
     set(11, 2.0 * std::fabs(kp(17).y), 4);
   }
+}
+
+// The winding spaces beside the core, at their own coarser node distance.
+void SpCounter::winding_spaces() const {
   const double xl18 = bw2 ? kp(9).x - kp(8).x : kp(2).x - kp(8).x;
-  set_div32(18, xl18, 2, 1.5 * h);
-  set_div32(20, xl18, 2, 1.5 * h);
+  over32(18, xl18, 2, kSpWindingSpacing * h);
+  over32(20, xl18, 2, kSpWindingSpacing * h);
   const double xl19 = hw_differs ? kp(12).y - kp(8).y : kp(4).y - kp(8).y;
-  set_div32(19, xl19, 2, 1.5 * h);
-  set_div32(21, xl19, 2, 1.5 * h);
+  over32(19, xl19, 2, kSpWindingSpacing * h);
+  over32(21, xl19, 2, kSpWindingSpacing * h);
+}
+
+// The yoke surface, the inter-polar spaces and the air gap over the pitch.
+void SpCounter::yoke_and_gaps() const {
   set(25, kp(13).r * sp.TAUP, delta ? 2 : 1);
   if (delta && flank_gap) {
     set(26, kp(4).x - kp(39).x, 8);
@@ -130,81 +186,118 @@ SpNodeCounts node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
   n.nc[33] = n.nc[37] = 2;
   set(34, (g.E.phi - kp(37).phi) * kp(37).r, 10);
   set(38, (g.E.phi - kp(37).phi) * kp(37).r, 10);
-  if (g.damper) {
-    set(39, kp(27).x - kp(28).x, 15);
-    set(40, kp(27).x - kp(28).x, 15);
-    double top = 0.0, under = 0.0;
-    if (g.top == SpSlotEnd::Ellipse) {
-      top = ellipse_perimeter(v.H13, v.BN3 / 2.0);
-      under = 2.0 * kp(30).y;
-    } else if (g.top == SpSlotEnd::Circle) {
-      const double rt = g.top_radius;
-      top = (std::asin(std::fabs(kp(31).y) / rt) - std::asin(std::fabs(kp(28).y) / rt)) * rt;
-      under = 2.0 * std::asin(std::fabs(kp(28).y) / rt) * rt;
-    } else {
-      top = kp(28).y - kp(31).y;
-      under = 2.0 * kp(30).y;
-    }
-    set(41, top, 12);
-    set(43, top, 12);
-    set(42, under, 12);
-    set(44, dist(kp(31), kp(32)), 12);
-    set(46, dist(kp(31), kp(32)), 12);
-    double bottom = 2.0 * kp(33).y;
-    if (g.bottom == SpSlotEnd::Ellipse)
-      bottom = ellipse_perimeter(v.H33, v.BN3S / 2.0);
-    else if (g.bottom == SpSlotEnd::Circle)
-      bottom = 2.0 * std::asin(std::fabs(kp(32).y) / g.bottom_radius) * g.bottom_radius;
-    set(45, bottom, 12);
+}
+
+// The damper slot: its opening, its top and bottom ends (elliptic, circular or straight) and
+// its sides.
+void SpCounter::damper_slots() const {
+  const SpWorkValues& v = sp.v;
+  set(39, kp(27).x - kp(28).x, 15);
+  set(40, kp(27).x - kp(28).x, 15);
+  double top = 0.0, under = 0.0;
+  if (g.top == SpSlotEnd::Ellipse) {
+    top = ellipse_perimeter(v.H13, v.BN3 / 2.0);
+    under = 2.0 * kp(30).y;
+  } else if (g.top == SpSlotEnd::Circle) {
+    const double rt = g.top_radius;
+    top = (std::asin(std::fabs(kp(31).y) / rt) - std::asin(std::fabs(kp(28).y) / rt)) * rt;
+    under = 2.0 * std::asin(std::fabs(kp(28).y) / rt) * rt;
   } else {
-    set(39, v.DELTAG, 4);
-    set(40, rs * g.layer_step, 4);
-    set(41, (rs - v.DELTAG) * g.layer_step, 4);
-    if (!g.eccentric) {
-      ++n.nc[40];
-      ++n.nc[41];
-    }
+    top = kp(28).y - kp(31).y;
+    under = 2.0 * kp(30).y;
   }
-  if (!plain) {
-    set(47, g.E.x - kp(2).x, 4);
-    set(48, g.E.x - kp(2).x, 4);
-    const double edge = g.edge == SpEdge::Rounded ? dist(g.F, g.T) : dist(g.B, g.S);
-    set_div(49, edge, 10, hd);
-    set_div(50, edge, 10, hd);
-    if (g.damper) {
-      const double xl = g.eccentric ? 2.0 * std::asin(std::fabs(g.Es.y) / rs) * rs
-                                    : 2.0 * std::fabs(g.Es.phi) * kp(1).r;
-      set_div(51, xl, 10, hd);
-    }
+  set(41, top, kSpFineDensity);
+  set(43, top, kSpFineDensity);
+  set(42, under, kSpFineDensity);
+  set(44, dist(kp(31), kp(32)), kSpFineDensity);
+  set(46, dist(kp(31), kp(32)), kSpFineDensity);
+  double bottom = 2.0 * kp(33).y;
+  if (g.bottom == SpSlotEnd::Ellipse)
+    bottom = ellipse_perimeter(v.H33, v.BN3S / 2.0);
+  else if (g.bottom == SpSlotEnd::Circle)
+    bottom = 2.0 * std::asin(std::fabs(kp(32).y) / g.bottom_radius) * g.bottom_radius;
+  set(45, bottom, kSpFineDensity);
+}
+
+// Without a damper cage the layer under the pole face: across it, along the surface and along
+// its inner line; a centred shoe takes one node more along both.
+void SpCounter::pole_face_layer() const {
+  const SpWorkValues& v = sp.v;
+  set(39, v.DELTAG, 4);
+  set(40, rs * g.layer_step, 4);
+  set(41, (rs - v.DELTAG) * g.layer_step, 4);
+  if (!g.eccentric) {
+    ++n.nc[40];
+    ++n.nc[41];
   }
-  if (delta && flank_gap) {
-    set(53, dist(kp(39), kp(10)), 4);
-    set(56, dist(kp(39), kp(10)), 4);
-    if (g.suspension == 0) {
-      set(54, std::fabs(kp(40).y - kp(39).y), 6);
-      set(57, std::fabs(kp(40).y - kp(39).y), 6);
-      set(55, dist(kp(40), kp(6)), 8);
-      set(58, dist(kp(40), kp(6)), 8);
-    }
+}
+
+// The rounded or bevelled shoe edges and the surface between them over a damper cage.
+void SpCounter::shoe_edges() const {
+  set(47, g.E.x - kp(2).x, 4);
+  set(48, g.E.x - kp(2).x, 4);
+  const double edge = g.edge == SpEdge::Rounded ? dist(g.F, g.T) : dist(g.B, g.S);
+  over(49, edge, 10, hd);
+  over(50, edge, 10, hd);
+  if (g.damper) {
+    const double xl = g.eccentric ? 2.0 * std::asin(std::fabs(g.Es.y) / rs) * rs
+                                  : 2.0 * std::fabs(g.Es.phi) * kp(1).r;
+    over(51, xl, 10, hd);
   }
-  if (g.suspension == 1) {
-    set(59, std::fabs(kp(43).y - kp(44).y), 8);
-    set(60, std::fabs(kp(44).x - kp(6).x), 8);
-    set(61, std::fabs(kp(45).y - kp(44).y), 12);
-    set(62, kp(6).x - kp(7).x, 8);
-    set(63, 2.0 * std::fabs(kp(19).y), 12);
-    set(64, flank_gap ? kp(40).x - kp(43).x : kp(5).x - kp(43).x, 8);
-    if (flank_gap) set(65, kp(5).x - kp(40).x, 8);
-    set(66, std::fabs(kp(53).y - kp(4).y), 6);
-    set(67, 2.0 * n.xl[66], 6);
-    set(68, std::fabs(kp(143).y - kp(55).y), 6);
-    set(69, 2.0 * n.xl[66] - 2.0 * n.xl[61], 6);
-    set(70, n.xl[66] - n.xl[61], 6);
+}
+
+// The air gaps along the flanks of a suspended pole foot.
+void SpCounter::flank_gaps() const {
+  set(53, dist(kp(39), kp(10)), 4);
+  set(56, dist(kp(39), kp(10)), 4);
+  if (g.suspension == 0) {
+    set(54, std::fabs(kp(40).y - kp(39).y), 6);
+    set(57, std::fabs(kp(40).y - kp(39).y), 6);
+    set(55, dist(kp(40), kp(6)), 8);
+    set(58, dist(kp(40), kp(6)), 8);
   }
+}
+
+// The T-heads: a head's outline, its pocket in the yoke and the stretches between the heads.
+void SpCounter::t_heads() const {
+  set(59, std::fabs(kp(43).y - kp(44).y), 8);
+  set(60, std::fabs(kp(44).x - kp(6).x), 8);
+  set(61, std::fabs(kp(45).y - kp(44).y), kSpFineDensity);
+  set(62, kp(6).x - kp(7).x, 8);
+  set(63, 2.0 * std::fabs(kp(19).y), kSpFineDensity);
+  set(64, flank_gap ? kp(40).x - kp(43).x : kp(5).x - kp(43).x, 8);
+  if (flank_gap) set(65, kp(5).x - kp(40).x, 8);
+  set(66, std::fabs(kp(53).y - kp(4).y), 6);
+  set(67, 2.0 * n.xl[66], 6);
+  set(68, std::fabs(kp(143).y - kp(55).y), 6);
+  set(69, 2.0 * n.xl[66] - 2.0 * n.xl[61], 6);
+  set(70, n.xl[66] - n.xl[61], 6);
+}
+
+// The shaft sector: its radial sides, the stretch to the centre and its arc.
+void SpCounter::shaft() const {
   const double r13 = kp(13).r;
-  n.shaft_radial = nint(static_cast<float>((r13 - r13 / 3.0) / h)) + 1;
-  n.shaft_centre = nint(static_cast<float>(0.5 * (r13 / 3.0) / h)) + 1;
-  n.shaft_arc = nint(static_cast<float>(sp.TAUP * r13 / 3.0 / h)) + 1;
+  n.shaft_radial = nint(static_cast<float>((r13 - r13 / kSpShaftInnerShare) / h)) + 1;
+  n.shaft_centre = nint(static_cast<float>(0.5 * (r13 / kSpShaftInnerShare) / h)) + 1;
+  n.shaft_arc = nint(static_cast<float>(sp.TAUP * r13 / kSpShaftInnerShare / h)) + 1;
+}
+
+SpNodeCounts node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
+  SpNodeCounts n;
+  const SpCounter c(sp, g, n);
+  c.shoe();
+  c.core();
+  c.foot();
+  c.winding_spaces();
+  c.yoke_and_gaps();
+  if (g.damper)
+    c.damper_slots();
+  else
+    c.pole_face_layer();
+  if (!c.plain) c.shoe_edges();
+  if (c.delta && c.flank_gap) c.flank_gaps();
+  if (g.suspension == 1) c.t_heads();
+  c.shaft();
   return n;
 }
 

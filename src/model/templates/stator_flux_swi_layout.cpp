@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "model/chains/ndchn_line.h"
 
@@ -103,22 +104,38 @@ float flswi_polygon_area(const std::vector<FlswiPoint>& corners) {
   return sum / 2.0f;
 }
 
-FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
-  using flswi_layout_detail::centroid;
-  using flswi_layout_detail::dist;
-  using flswi_layout_detail::segment_radius;
-  FlswiLayout L;
-  flswi_layout_detail::FlswiFrame f;
+namespace flswi_layout_detail {
+namespace {
+
+using namespace flswi_key;
+
+// Chain segments P(k)-P(k+1) up to this number lie along the air gap: their counts follow
+// the air-gap node distance, the others the iron's.
+constexpr std::size_t kLastBoreSegment = 5;
+// Iron chains are laid denser than the iron node distance by this factor.
+constexpr float kIronDensity = 1.8f;
+// The yoke arc beside the magnet: a little coarser.
+constexpr float kYokeDensity = 1.5f;
+// The lines between the magnet layers: their node distance as a share of the iron's.
+constexpr float kLayerLineShare = 0.6f;
+// The iron node distance from the air-gap one: a relative node distance k above 1 coarsens it
+// as 2.8 k^0.6, one up to 1 as 3.8 k.
+constexpr float kIronCoarse = 2.8f;
+constexpr float kIronFine = 3.8f;
+constexpr float kNodeDistPower = 0.6f;
+// An area below this (square metres) is no area: a shape that has collapsed.
+constexpr float kLeastArea = 1e-12f;
+
+// The frame, the node distances, the construction state and the radii it takes.
+void settle_state(const FlswiDims& d, float w, FlswiFrame& f, FlswiLayout& L) {
   f.linear = d.linear;
-  if (!d.linear) f.a = flswi_layout_detail::kFlswiPi / static_cast<float>(d.total);
+  if (!d.linear) f.a = kFlswiPi / static_cast<float>(d.total);
   f.b = d.linear ? std::max(2.0f * d.tw + 3.0f * d.bw, d.h) : 0.0f;
   L.a = f.a;
   L.b = f.b;
   L.w = w;
-  L.d_iron = d.nodedist > 1.0f ? w * 2.8f * std::pow(d.nodedist, 0.6f) : w * 3.8f * d.nodedist;
-  const float di = L.d_iron;
-
-  // The construction state.
+  L.d_iron = d.nodedist > 1.0f ? w * kIronCoarse * std::pow(d.nodedist, kNodeDistPower)
+                               : w * kIronFine * d.nodedist;
   const bool stator = d.ra >= d.ri;
   const bool single = !d.two_sided;
   L.parallel = d.parallel;
@@ -136,171 +153,211 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
   L.s = (stator || exchanged) ? 1.0f : -1.0f;
   L.r_in = exchanged ? d.ra : d.ri;
   L.r_out = exchanged ? d.ri : d.ra;
-  const float ri = L.r_in, ro = L.r_out, s = L.s;
-  auto& P = L.p;
+}
 
-  // Magnet, tooth tip and the half-pitch points.
+// The magnet, the tooth tip and the half-pitch points; true when the magnet's bore side is
+// the bore circle.
+bool magnet_points(const FlswiDims& d, const FlswiFrame& f, FlswiLayout& L) {
+  auto& P = L.p;
+  const float ri = L.r_in, ro = L.r_out, s = L.s;
   const float bm2 = d.bm / 2.0f;
-  P[1] = {bm2, f.on(bm2, ri)};
-  P[0] = {0.0f, P[1].y};
-  if (!d.linear && P[0].y < ri - d.ag / 2.0f) P[0].y = ri - d.ag / 4.0f;
+  P[kMagnetBore] = {bm2, f.on(bm2, ri)};
+  P[kMagnetBoreAxis] = {0.0f, P[kMagnetBore].y};
+  if (!d.linear && P[kMagnetBoreAxis].y < ri - d.ag / 2.0f) P[kMagnetBoreAxis].y = ri - d.ag / 4.0f;
   // A magnet so wide that its straight bore side would dip into the band below the bore (more
   // than a quarter of the air gap) takes the bore circle as its face.
   const bool magnet_arc_face =
-      !d.linear && s > 0.0f && segment_radius(P[1], P[0]) < ri - d.ag / 4.0f;
-  if (magnet_arc_face) P[0].y = ri;
-  P[2] = {bm2, f.on(bm2, ro)};
-  P[3] = {0.0f, P[2].y};
-  P[4] = P[1];
-  P[5].x = std::min(bm2 + d.tw, f.half_x(ri));
-  P[5].y = f.on(P[5].x, ri);
-  P[6] = f.half(ri);
-  P[8] = f.half(ro);
-  const float x5 = P[5].x;
+      !d.linear && s > 0.0f &&
+      segment_radius(P[kMagnetBore], P[kMagnetBoreAxis]) < ri - d.ag / 4.0f;
+  if (magnet_arc_face) P[kMagnetBoreAxis].y = ri;
+  P[kMagnetYoke] = {bm2, f.on(bm2, ro)};
+  P[kMagnetYokeAxis] = {0.0f, P[kMagnetYoke].y};
+  P[kTipStart] = P[kMagnetBore];
+  P[kTipEnd].x = std::min(bm2 + d.tw, f.half_x(ri));
+  P[kTipEnd].y = f.on(P[kTipEnd].x, ri);
+  P[kBoreHalf] = f.half(ri);
+  P[kYokeHalf] = f.half(ro);
+  return magnet_arc_face;
+}
 
-  if (L.state == 1 || L.state == 4) {
-    P[11] = {x5, P[5].y + s * d.hw};
-    const float r11 = f.radius(P[11]);
-    P[7] = P[9] = f.half(r11);
-    P[10] = L.parallel ? FlswiPoint{f.half_x(ri), f.on(f.half_x(ri), r11)} : P[7];
-    P[12] = P[5];
-    P[13] = P[6];
-    if (L.state == 4) {
-      P[17] = {P[11].x, f.on(P[11].x, ro)};
-      P[22] = {P[11].x, P[17].y - d.hw};
-      const float r22 = f.radius(P[22]);
-      P[20] = f.half(r22);
-      P[21] = {P[10].x, f.on(P[10].x, r22)};
-      P[18] = {P[6].x, f.on(P[6].x, ro)};
-      P[19] = f.half(ro);
-      P[15] = P[3];
-      P[16] = P[2];
-    }
-  } else if (L.state == 2) {
-    P[11] = {x5, P[5].y - d.hw};
-    const float r11 = f.radius(P[11]);
-    P[10] = f.half(r11);
-    if (x5 > f.half_x(r11)) P[10] = P[11];
-    P[9] = P[13] = P[10];
-    P[12] = P[5];
-    P[14] = P[8];
-    P[7] = f.half(d.ri);
-    P[6] = L.parallel ? FlswiPoint{P[10].x, f.on(P[10].x, d.ri)} : P[7];
+// The winding's corners of a single-sided unit (state 1) and of a two-sided one (state 4, with
+// the outer tooth and winding).
+void winding_points_bore_side(const FlswiDims& d, const FlswiFrame& f, FlswiLayout& L) {
+  auto& P = L.p;
+  const float ro = L.r_out;
+  const float x5 = P[kTipEnd].x;
+  P[kWindingTop] = {x5, P[kTipEnd].y + L.s * d.hw};
+  const float r11 = f.radius(P[kWindingTop]);
+  P[kWindingHalf] = P[kWindingHalfTop] = f.half(r11);
+  P[kWindingCorner] =
+      L.parallel ? FlswiPoint{f.half_x(L.r_in), f.on(f.half_x(L.r_in), r11)} : P[kWindingHalf];
+  P[kWindingFoot] = P[kTipEnd];
+  P[kSlotHalf] = P[kBoreHalf];
+  if (L.state != 4) return;
+  P[kOuterTipEnd] = {P[kWindingTop].x, f.on(P[kWindingTop].x, ro)};
+  P[kOuterWindingTop] = {P[kWindingTop].x, P[kOuterTipEnd].y - d.hw};
+  const float r22 = f.radius(P[kOuterWindingTop]);
+  P[kOuterWindingHalf] = f.half(r22);
+  P[kOuterWindingCorner] = {P[kWindingCorner].x, f.on(P[kWindingCorner].x, r22)};
+  P[kOuterBoreHalf] = {P[kBoreHalf].x, f.on(P[kBoreHalf].x, ro)};
+  P[kOuterHalf] = f.half(ro);
+  P[kOuterMagnetYoke] = P[kMagnetYokeAxis];
+  P[kOuterMagnet] = P[kMagnetYoke];
+}
+
+// The winding's corners of the rotor side (state 2) and of a full-height winding (state 3).
+void winding_points_other(const FlswiDims& d, const FlswiFrame& f, FlswiLayout& L) {
+  auto& P = L.p;
+  const float x5 = P[kTipEnd].x;
+  if (L.state == 2) {
+    P[kWindingTop] = {x5, P[kTipEnd].y - d.hw};
+    const float r11 = f.radius(P[kWindingTop]);
+    P[kWindingCorner] = f.half(r11);
+    if (x5 > f.half_x(r11)) P[kWindingCorner] = P[kWindingTop];
+    P[kWindingHalfTop] = P[kSlotHalf] = P[kWindingCorner];
+    P[kWindingFoot] = P[kTipEnd];
+    P[kRotorYokeHalf] = P[kYokeHalf];
+    P[kWindingHalf] = f.half(d.ri);
+    P[kBoreHalf] = L.parallel ? FlswiPoint{P[kWindingCorner].x, f.on(P[kWindingCorner].x, d.ri)}
+                              : P[kWindingHalf];
   } else {
-    P[11] = {x5, f.on(x5, ro)};
-    P[10] = L.parallel ? FlswiPoint{P[6].x, f.on(P[6].x, ro)} : P[8];
-    P[7] = P[9] = P[8];
-    P[12] = P[5];
-    P[13] = P[6];
+    P[kWindingTop] = {x5, f.on(x5, L.r_out)};
+    P[kWindingCorner] =
+        L.parallel ? FlswiPoint{P[kBoreHalf].x, f.on(P[kBoreHalf].x, L.r_out)} : P[kYokeHalf];
+    P[kWindingHalf] = P[kWindingHalfTop] = P[kYokeHalf];
+    P[kWindingFoot] = P[kTipEnd];
+    P[kSlotHalf] = P[kBoreHalf];
   }
+}
 
-  // Node counts: along the air gap by the air-gap rule, elsewhere by the iron rule. A segment
-  // that has a length always gets a chain of at least 2 nodes, so that every region closes.
-  const float wa = std::pow(d.nodedist, 0.6f) * w;
+// Node counts: along the air gap by the air-gap rule, elsewhere by the iron rule. A segment
+// that has a length always gets a chain of at least 2 nodes, so that every region closes.
+void segment_counts(const FlswiDims& d, FlswiLayout& L) {
+  const auto& P = L.p;
+  const float di = L.d_iron;
+  const float wa = std::pow(d.nodedist, kNodeDistPower) * L.w;
   std::array<float, 22> len{};
   for (std::size_t k = 0; k < 22; ++k) {
     len[k] = dist(P[k], P[k + 1]);
-    if (len[k] <= flswi_layout_detail::kFlswiMinLength) continue;
-    L.n[k] =
-        k <= 5 ? std::max(2, nint(len[k] / wa) + 1) : std::max(2, nint(1.8f * len[k] / di) + 1);
+    if (len[k] <= kFlswiMinLength) continue;
+    L.n[k] = k <= kLastBoreSegment ? std::max(2, nint(len[k] / wa) + 1)
+                                   : std::max(2, nint(kIronDensity * len[k] / di) + 1);
   }
-  if (len[1] > flswi_layout_detail::kFlswiMinLength)
-    L.n[1] = std::max(2, nint(1.8f * len[1] / di) + 1);
-  L.m_yoke = std::max(2, nint(1.5f * dist(P[2], P[8]) / di) + 1);
-  const auto& N = L.n;
+  if (len[1] > kFlswiMinLength) L.n[1] = std::max(2, nint(kIronDensity * len[1] / di) + 1);
+  L.m_yoke = std::max(2, nint(kYokeDensity * dist(P[kMagnetYoke], P[kYokeHalf]) / di) + 1);
+}
 
-  auto add = [&L](FlswiChainKind kind, FlswiPoint a, FlswiPoint b, int nodes) {
-    if (dist(a, b) <= flswi_layout_detail::kFlswiMinLength || nodes < 1) return;
-    // A chain that lies on one already laid (coinciding shapes) is laid once.
-    for (const FlswiChain& c : L.chains) {
-      if ((c.a == a && c.b == b) || (c.a == b && c.b == a)) return;
-    }
-    FlswiChain c;
-    c.kind = kind;
-    c.a = a;
-    c.b = b;
-    c.nodes = std::max(nodes, 2);
-    L.chains.push_back(c);
-  };
+// Adds a chain unless it has no length or lies on one already laid (coinciding shapes).
+void add_chain(FlswiLayout& L, FlswiChainKind kind, FlswiPoint a, FlswiPoint b, int nodes) {
+  if (dist(a, b) <= kFlswiMinLength || nodes < 1) return;
+  for (const FlswiChain& c : L.chains) {
+    if ((c.a == a && c.b == b) || (c.a == b && c.b == a)) return;
+  }
+  FlswiChain c;
+  c.kind = kind;
+  c.a = a;
+  c.b = b;
+  c.nodes = std::max(nodes, 2);
+  L.chains.push_back(c);
+}
+
+// The bore, the winding and the yoke of a single-sided or two-sided unit (states 1 and 4).
+void bore_side_chains(FlswiLayout& L) {
   using K = FlswiChainKind;
-  const bool par = L.parallel;
-
-  // The bore, the winding and the yoke.
-  switch (L.state) {
-    case 1:
-    case 4:
-      add(K::arc, P[5], P[4], N[4]);
-      add(K::arc, P[6], P[5], N[5]);
-      if (par) {
-        add(K::arc, P[10], P[11], N[5]);
-        add(K::line, P[11], P[12], N[11]);
-        add(K::line, P[10], P[6], N[11]);
-        add(K::arc, P[9], P[10], N[9]);
-      } else {
-        add(K::arc, P[10], P[11], N[10]);
-        add(K::line, P[11], P[12], N[11]);
-      }
-      add(K::line, P[6], P[7], N[6]);
-      if (L.state == 1) {
-        add(K::arc, P[8], P[2], L.m_yoke);
-        add(K::line, P[7], P[8], N[7]);
-      } else {
-        add(K::arc, P[17], P[2], N[4]);
-        add(K::arc, P[18], P[17], N[5]);
-        add(K::arc, P[19], P[18], N[18]);
-        add(K::arc, P[20], P[21], N[20]);
-        add(K::arc, P[21], P[22], N[5]);
-        add(K::line, P[7], P[20], nint(static_cast<float>(N[7]) / 2.0f));
-        add(K::line, P[19], P[20], N[6]);
-        add(K::line, P[17], P[22], N[11]);
-        add(K::line, P[18], P[21], N[11]);
-      }
-      break;
-    case 2:
-      add(K::arc, P[5], P[4], N[4]);
-      add(K::arc, P[6], P[5], N[5]);
-      add(K::arc, P[10], P[11], N[5]);
-      add(K::line, P[11], P[12], N[11]);
-      if (par) {
-        add(K::line, P[10], P[6], N[11]);
-        add(K::arc, P[7], P[6], N[6]);
-      }
-      add(K::arc, P[8], P[2], L.m_yoke);
-      add(K::line, P[7], P[10], N[11]);
-      add(K::line, P[13], P[14], N[13]);
-      break;
-    default:
-      add(K::arc, P[5], P[4], N[4]);
-      add(K::arc, P[6], P[5], N[5]);
-      add(K::arc, P[10], P[11], par ? N[5] : N[10]);
-      add(K::line, P[11], P[12], N[1]);
-      if (par) {
-        add(K::line, P[10], P[6], N[1]);
-        add(K::arc, P[9], P[10], N[9]);
-      }
-      add(K::arc, P[11], P[2], N[4]);
-      add(K::line, P[6], P[7], N[6]);
-      break;
-  }
-
-  // The magnet: its two radial sides, cut into layers when more than one is asked for.
-  add(magnet_arc_face ? K::arc : K::line, P[1], P[0], N[0]);
-  add(K::line, P[2], P[3], N[0]);
-  L.layers =
-      d.layers_asked >= 2 ? std::min(d.layers_asked, flswi_layout_detail::kFlswiMaxLayers) : 1;
-  const int nl = L.layers;
-  auto at_edge = [&](int j) {
-    const float t = static_cast<float>(j) / static_cast<float>(nl);
-    return FlswiPoint{P[1].x + t * (P[2].x - P[1].x), P[1].y + t * (P[2].y - P[1].y)};
+  const auto& P = L.p;
+  const auto& N = L.n;
+  auto add = [&L](K kind, FlswiPoint a, FlswiPoint b, int nodes) {
+    add_chain(L, kind, a, b, nodes);
   };
+  add(K::arc, P[kTipEnd], P[kTipStart], N[4]);
+  add(K::arc, P[kBoreHalf], P[kTipEnd], N[5]);
+  if (L.parallel) {
+    add(K::arc, P[kWindingCorner], P[kWindingTop], N[5]);
+    add(K::line, P[kWindingTop], P[kWindingFoot], N[11]);
+    add(K::line, P[kWindingCorner], P[kBoreHalf], N[11]);
+    add(K::arc, P[kWindingHalfTop], P[kWindingCorner], N[9]);
+  } else {
+    add(K::arc, P[kWindingCorner], P[kWindingTop], N[10]);
+    add(K::line, P[kWindingTop], P[kWindingFoot], N[11]);
+  }
+  add(K::line, P[kBoreHalf], P[kWindingHalf], N[6]);
+  if (L.state == 1) {
+    add(K::arc, P[kYokeHalf], P[kMagnetYoke], L.m_yoke);
+    add(K::line, P[kWindingHalf], P[kYokeHalf], N[7]);
+  } else {
+    add(K::arc, P[kOuterTipEnd], P[kMagnetYoke], N[4]);
+    add(K::arc, P[kOuterBoreHalf], P[kOuterTipEnd], N[5]);
+    add(K::arc, P[kOuterHalf], P[kOuterBoreHalf], N[18]);
+    add(K::arc, P[kOuterWindingHalf], P[kOuterWindingCorner], N[20]);
+    add(K::arc, P[kOuterWindingCorner], P[kOuterWindingTop], N[5]);
+    add(K::line, P[kWindingHalf], P[kOuterWindingHalf], nint(static_cast<float>(N[7]) / 2.0f));
+    add(K::line, P[kOuterHalf], P[kOuterWindingHalf], N[6]);
+    add(K::line, P[kOuterTipEnd], P[kOuterWindingTop], N[11]);
+    add(K::line, P[kOuterBoreHalf], P[kOuterWindingCorner], N[11]);
+  }
+}
+
+// The bore, the winding and the yoke of the rotor side (state 2) and of a full-height winding
+// (state 3).
+void other_side_chains(FlswiLayout& L) {
+  using K = FlswiChainKind;
+  const auto& P = L.p;
+  const auto& N = L.n;
+  const bool par = L.parallel;
+  auto add = [&L](K kind, FlswiPoint a, FlswiPoint b, int nodes) {
+    add_chain(L, kind, a, b, nodes);
+  };
+  add(K::arc, P[kTipEnd], P[kTipStart], N[4]);
+  add(K::arc, P[kBoreHalf], P[kTipEnd], N[5]);
+  if (L.state == 2) {
+    add(K::arc, P[kWindingCorner], P[kWindingTop], N[5]);
+    add(K::line, P[kWindingTop], P[kWindingFoot], N[11]);
+    if (par) {
+      add(K::line, P[kWindingCorner], P[kBoreHalf], N[11]);
+      add(K::arc, P[kWindingHalf], P[kBoreHalf], N[6]);
+    }
+    add(K::arc, P[kYokeHalf], P[kMagnetYoke], L.m_yoke);
+    add(K::line, P[kWindingHalf], P[kWindingCorner], N[11]);
+    add(K::line, P[kSlotHalf], P[kRotorYokeHalf], N[13]);
+    return;
+  }
+  add(K::arc, P[kWindingCorner], P[kWindingTop], par ? N[5] : N[10]);
+  add(K::line, P[kWindingTop], P[kWindingFoot], N[1]);
+  if (par) {
+    add(K::line, P[kWindingCorner], P[kBoreHalf], N[1]);
+    add(K::arc, P[kWindingHalfTop], P[kWindingCorner], N[9]);
+  }
+  add(K::arc, P[kWindingTop], P[kMagnetYoke], N[4]);
+  add(K::line, P[kBoreHalf], P[kWindingHalf], N[6]);
+}
+
+// The point at the share j / layers of the way from a to b.
+FlswiPoint layer_point(FlswiPoint a, FlswiPoint b, int j, int layers) {
+  const float t = static_cast<float>(j) / static_cast<float>(layers);
+  return FlswiPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+// The magnet: its two radial sides, cut into layers when more than one is asked for, and its
+// layer areas.
+void magnet_chains(const FlswiDims& d, bool magnet_arc_face, FlswiLayout& L) {
+  using K = FlswiChainKind;
+  const auto& P = L.p;
+  const auto& N = L.n;
+  const float di = L.d_iron;
+  add_chain(L, magnet_arc_face ? K::arc : K::line, P[kMagnetBore], P[kMagnetBoreAxis], N[0]);
+  add_chain(L, K::line, P[kMagnetYoke], P[kMagnetYokeAxis], N[0]);
+  L.layers = d.layers_asked >= 2 ? std::min(d.layers_asked, kFlswiMaxLayers) : 1;
+  const int nl = L.layers;
+  auto at_edge = [&](int j) { return layer_point(P[kMagnetBore], P[kMagnetYoke], j, nl); };
   auto at_centre = [&](int j) {
     const float t = static_cast<float>(j) / static_cast<float>(nl);
-    return FlswiPoint{0.0f, P[0].y + t * (P[3].y - P[0].y)};
+    return FlswiPoint{0.0f,
+                      P[kMagnetBoreAxis].y + t * (P[kMagnetYokeAxis].y - P[kMagnetBoreAxis].y)};
   };
   if (nl == 1) {
-    add(K::line, P[1], P[2], N[1]);
-    add(K::line, P[0], P[3], N[1]);
-    L.magnets.push_back(centroid(P[0], P[1], P[2]));
+    add_chain(L, K::line, P[kMagnetBore], P[kMagnetYoke], N[1]);
+    add_chain(L, K::line, P[kMagnetBoreAxis], P[kMagnetYokeAxis], N[1]);
+    L.magnets.push_back(centroid(P[kMagnetBoreAxis], P[kMagnetBore], P[kMagnetYoke]));
   } else {
     const float layer_height = std::fabs(d.ra - d.ri) / static_cast<float>(nl);
     const int piece = std::max(2, nint(layer_height / di) + 1);
@@ -309,12 +366,12 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
       c.kind = K::line_dist;
       c.a = at_centre(j);
       c.b = at_edge(j);
-      c.dist = 0.6f * di;
+      c.dist = kLayerLineShare * di;
       L.chains.push_back(c);
     }
     for (int j = 0; j < nl; ++j) {
-      add(K::line, at_edge(j), at_edge(j + 1), piece);
-      add(K::line, at_centre(j), at_centre(j + 1), piece);
+      add_chain(L, K::line, at_edge(j), at_edge(j + 1), piece);
+      add_chain(L, K::line, at_centre(j), at_centre(j + 1), piece);
       const FlswiPoint c0 = at_centre(j), c1 = at_centre(j + 1), e0 = at_edge(j),
                        e1 = at_edge(j + 1);
       L.magnets.push_back({(c0.x + c1.x + e0.x + e1.x) / 4.0f, (c0.y + c1.y + e0.y + e1.y) / 4.0f});
@@ -327,94 +384,135 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
     m.corners = {at_centre(j), at_edge(j), at_edge(j + 1), at_centre(j + 1)};
     L.areas.push_back(m);
   }
+}
 
-  // The iron: tooth and yoke (with the outer tooth in state 4) as one region.
-  L.iron_point = centroid(P[1], P[5], P[11]);
+// Adds an area unless it has collapsed.
+void add_area(FlswiLayout& L, FlswiRole role, FlswiPoint at, std::vector<FlswiPoint> corners) {
+  FlswiArea a;
+  a.role = role;
+  a.at = at;
+  a.corners = std::move(corners);
+  if (std::fabs(flswi_polygon_area(a.corners)) > kLeastArea) L.areas.push_back(a);
+}
+
+// The iron (tooth and yoke, with the outer tooth in state 4, as one region), the winding areas
+// and the slot space beside a parallel winding.
+void iron_and_windings(FlswiLayout& L) {
+  const auto& P = L.p;
+  const bool par = L.parallel;
+  L.iron_point = centroid(P[kMagnetBore], P[kTipEnd], P[kWindingTop]);
   FlswiArea iron;
   iron.role = FlswiRole::iron;
   iron.at = L.iron_point;
-  iron.corners = {P[1], P[5], P[11], P[2]};
+  iron.corners = {P[kMagnetBore], P[kTipEnd], P[kWindingTop], P[kMagnetYoke]};
   L.areas.push_back(iron);
-
-  // Winding areas and the slot space beside a parallel winding.
-  auto area = [&L](FlswiRole role, FlswiPoint at, std::vector<FlswiPoint> corners) {
-    FlswiArea a;
-    a.role = role;
-    a.at = at;
-    a.corners = std::move(corners);
-    if (std::fabs(flswi_polygon_area(a.corners)) > 1e-12f) L.areas.push_back(a);
-  };
-  const FlswiPoint coil =
-      P[10].x > P[11].x ? centroid(P[10], P[11], P[5]) : centroid(P[11], P[7], P[5]);
+  const FlswiPoint coil = P[kWindingCorner].x > P[kWindingTop].x
+                              ? centroid(P[kWindingCorner], P[kWindingTop], P[kTipEnd])
+                              : centroid(P[kWindingTop], P[kWindingHalf], P[kTipEnd]);
   L.coil_sides.push_back(coil);
+  const std::vector<FlswiPoint> parallel_winding{P[kTipEnd], P[kBoreHalf], P[kWindingCorner],
+                                                 P[kWindingTop]};
   if (L.state == 2) {
-    area(FlswiRole::winding, coil, {P[5], P[6], P[10], P[11]});
-    if (par) area(FlswiRole::air, centroid(P[6], P[7], P[10]), {P[6], P[7], P[10]});
+    add_area(L, FlswiRole::winding, coil, parallel_winding);
   } else if (L.state == 3) {
-    area(FlswiRole::winding, coil,
-         par ? std::vector<FlswiPoint>{P[5], P[6], P[10], P[11]}
-             : std::vector<FlswiPoint>{P[5], P[6], P[8], P[11]});
-    if (par) area(FlswiRole::air, centroid(P[6], P[7], P[10]), {P[6], P[7], P[10]});
+    add_area(L, FlswiRole::winding, coil,
+             par ? parallel_winding
+                 : std::vector<FlswiPoint>{P[kTipEnd], P[kBoreHalf], P[kYokeHalf], P[kWindingTop]});
   } else {
-    area(FlswiRole::winding, coil,
-         par ? std::vector<FlswiPoint>{P[5], P[6], P[10], P[11]}
-             : std::vector<FlswiPoint>{P[5], P[6], P[7], P[11]});
-    if (par) area(FlswiRole::air, centroid(P[6], P[7], P[10]), {P[6], P[7], P[10]});
-    if (L.state == 4) {
-      const FlswiPoint outer = centroid(P[17], P[18], P[21]);
-      L.coil_sides.push_back(outer);
-      area(FlswiRole::winding, outer, {P[17], P[22], P[21], P[18]});
-      area(FlswiRole::air, centroid(P[18], P[19], P[20]), {P[18], P[21], P[20], P[19]});
+    add_area(
+        L, FlswiRole::winding, coil,
+        par ? parallel_winding
+            : std::vector<FlswiPoint>{P[kTipEnd], P[kBoreHalf], P[kWindingHalf], P[kWindingTop]});
+  }
+  if (par) {
+    add_area(L, FlswiRole::air, centroid(P[kBoreHalf], P[kWindingHalf], P[kWindingCorner]),
+             {P[kBoreHalf], P[kWindingHalf], P[kWindingCorner]});
+  }
+  if (L.state == 4) {
+    const FlswiPoint outer = centroid(P[kOuterTipEnd], P[kOuterBoreHalf], P[kOuterWindingCorner]);
+    L.coil_sides.push_back(outer);
+    add_area(L, FlswiRole::winding, outer,
+             {P[kOuterTipEnd], P[kOuterWindingTop], P[kOuterWindingCorner], P[kOuterBoreHalf]});
+    add_area(L, FlswiRole::air, centroid(P[kOuterBoreHalf], P[kOuterHalf], P[kOuterWindingHalf]),
+             {P[kOuterBoreHalf], P[kOuterWindingCorner], P[kOuterWindingHalf], P[kOuterHalf]});
+  }
+}
+
+// The air-gap band below the bore, from the half pitch to the magnet centre line, with as
+// many nodes as the bore chains have together. Returns the band's end on the half-pitch line.
+FlswiPoint band_chains(const FlswiDims& d, const FlswiFrame& f, FlswiPoint side_bore,
+                       FlswiLayout& L) {
+  using K = FlswiChainKind;
+  const auto& P = L.p;
+  const float ri = L.r_in, s = L.s;
+  const float rb = ri - s * d.ag / 2.0f;
+  FlswiPoint end_half = d.linear ? FlswiPoint{f.b / 2.0f, rb} : f.half(rb);
+  const FlswiPoint end_centre{0.0f, rb};
+  int nodes = 1;
+  std::vector<std::pair<FlswiPoint, FlswiPoint>> bore;
+  if (L.state == 2 && L.parallel) bore.emplace_back(P[kWindingHalf], P[kBoreHalf]);
+  bore.emplace_back(P[kBoreHalf], P[kTipEnd]);
+  bore.emplace_back(P[kTipEnd], P[kTipStart]);
+  bore.emplace_back(P[kMagnetBore], P[kMagnetBoreAxis]);
+  for (const FlswiChain& c : L.chains) {
+    for (const auto& [a, b] : bore) {
+      if (c.a == a && c.b == b) nodes += c.nodes - 1;
     }
   }
+  auto band_chain = [&L](FlswiChainKind kind, FlswiPoint a, FlswiPoint b, int count) {
+    FlswiChain c;
+    c.kind = kind;
+    c.a = a;
+    c.b = b;
+    c.nodes = count;
+    L.band_chains.push_back(c);
+  };
+  band_chain(K::arc, end_half, end_centre, std::max(nodes, 2));
+  band_chain(K::line, side_bore, end_half, 2);
+  band_chain(K::line, P[kMagnetBoreAxis], end_centre, 2);
+  // Seed under the tooth tip, where the bore is the circle itself.
+  const float tip_x = (P[kTipStart].x + P[kTipEnd].x) / 2.0f;
+  const float seed_r = ri - s * d.ag / 4.0f;
+  if (d.linear) {
+    L.band.at = {tip_x, seed_r};
+  } else {
+    const float phi =
+        (std::atan2(P[kTipStart].y, P[kTipStart].x) + std::atan2(P[kTipEnd].y, P[kTipEnd].x)) /
+        2.0f;
+    L.band.at = {seed_r * std::cos(phi), seed_r * std::sin(phi)};
+  }
+  L.band.role = FlswiRole::band;
+  L.band.corners = {end_centre, end_half, side_bore, P[kMagnetBoreAxis]};
+  return end_half;
+}
 
+}  // namespace
+}  // namespace flswi_layout_detail
+
+FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
+  using namespace flswi_layout_detail;
+  FlswiLayout L;
+  FlswiFrame f;
+  settle_state(d, w, f, L);
+  const bool magnet_arc_face = magnet_points(d, f, L);
+  if (L.state == 1 || L.state == 4) {
+    winding_points_bore_side(d, f, L);
+  } else {
+    winding_points_other(d, f, L);
+  }
+  segment_counts(d, L);
+  if (L.state == 1 || L.state == 4) {
+    bore_side_chains(L);
+  } else {
+    other_side_chains(L);
+  }
+  magnet_chains(d, magnet_arc_face, L);
+  iron_and_windings(L);
   // The half-pitch side of the unit: on the bore (the air-gap circle in state 2) and on the
   // yoke side.
-  FlswiPoint side_bore = L.state == 2 ? P[7] : P[6];
-  const FlswiPoint side_yoke = L.state == 4 ? P[19] : P[8];
-
-  // The air-gap band below the bore, from the half pitch to the magnet centre line, with as
-  // many nodes as the bore chains have together.
-  if (band) {
-    const float rb = ri - s * d.ag / 2.0f;
-    FlswiPoint end_half = d.linear ? FlswiPoint{f.b / 2.0f, rb} : f.half(rb);
-    const FlswiPoint end_centre{0.0f, rb};
-    int nodes = 1;
-    std::vector<std::pair<FlswiPoint, FlswiPoint>> bore;
-    if (L.state == 2 && par) bore.emplace_back(P[7], P[6]);
-    bore.emplace_back(P[6], P[5]);
-    bore.emplace_back(P[5], P[4]);
-    bore.emplace_back(P[1], P[0]);
-    for (const FlswiChain& c : L.chains) {
-      for (const auto& [a, b] : bore) {
-        if (c.a == a && c.b == b) nodes += c.nodes - 1;
-      }
-    }
-    auto band_chain = [&L](FlswiChainKind kind, FlswiPoint a, FlswiPoint b, int count) {
-      FlswiChain c;
-      c.kind = kind;
-      c.a = a;
-      c.b = b;
-      c.nodes = count;
-      L.band_chains.push_back(c);
-    };
-    band_chain(K::arc, end_half, end_centre, std::max(nodes, 2));
-    band_chain(K::line, side_bore, end_half, 2);
-    band_chain(K::line, P[0], end_centre, 2);
-    // Seed under the tooth tip, where the bore is the circle itself.
-    const float tip_x = (P[4].x + P[5].x) / 2.0f;
-    const float seed_r = ri - s * d.ag / 4.0f;
-    if (d.linear) {
-      L.band.at = {tip_x, seed_r};
-    } else {
-      const float phi = (std::atan2(P[4].y, P[4].x) + std::atan2(P[5].y, P[5].x)) / 2.0f;
-      L.band.at = {seed_r * std::cos(phi), seed_r * std::sin(phi)};
-    }
-    L.band.role = FlswiRole::band;
-    L.band.corners = {end_centre, end_half, side_bore, P[0]};
-    side_bore = end_half;
-  }
-
+  FlswiPoint side_bore = L.state == 2 ? L.p[kWindingHalf] : L.p[kBoreHalf];
+  const FlswiPoint side_yoke = L.state == 4 ? L.p[kOuterHalf] : L.p[kYokeHalf];
+  if (band) side_bore = band_chains(d, f, side_bore, L);
   const bool bore_low = f.radius(side_bore) < f.radius(side_yoke);
   const FlswiPoint lo = bore_low ? side_bore : side_yoke;
   const FlswiPoint hi = bore_low ? side_yoke : side_bore;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,35 @@ struct FlswiArea {
   FlswiPoint at;                    // seed point of the mesh
   std::vector<FlswiPoint> corners;  // the region's corners in boundary order (its area test)
 };
+
+namespace flswi_key {
+// The key points of half a unit by number (FlswiLayout::p).
+enum FlswiKey : std::size_t {
+  kMagnetBoreAxis = 0,    // P0: the magnet's bore side on its centre line
+  kMagnetBore = 1,        // P1: the magnet's corner on the bore
+  kMagnetYoke = 2,        // P2: the magnet's corner on the yoke side
+  kMagnetYokeAxis = 3,    // P3: the magnet's yoke side on its centre line
+  kTipStart = 4,          // P4: the tooth tip's start on the bore (P1)
+  kTipEnd = 5,            // P5: the tooth tip's end on the bore
+  kBoreHalf = 6,          // P6: the bore on the half-pitch line
+  kWindingHalf = 7,       // P7: the half-pitch line at the winding's far side
+  kYokeHalf = 8,          // P8: the yoke side on the half-pitch line
+  kWindingHalfTop = 9,    // P9: the winding's far corner on the half-pitch line
+  kWindingCorner = 10,    // P10: the winding's far corner beside the half-pitch line
+  kWindingTop = 11,       // P11: the winding's far corner beside the tooth
+  kWindingFoot = 12,      // P12: the winding's corner on the tooth tip (P5)
+  kSlotHalf = 13,         // P13: the slot space's corner on the half-pitch line
+  kRotorYokeHalf = 14,    // P14: the rotor side's yoke on the half-pitch line
+  kOuterMagnetYoke = 15,  // P15, P16: the magnet's yoke side seen from the outer tooth (P3, P2)
+  kOuterMagnet = 16,
+  kOuterTipEnd = 17,         // P17: the outer tooth tip's end on the yoke side
+  kOuterBoreHalf = 18,       // P18: the yoke side above the inner winding's half-pitch corner
+  kOuterHalf = 19,           // P19: the yoke side on the half-pitch line
+  kOuterWindingHalf = 20,    // P20: the outer winding's far side on the half-pitch line
+  kOuterWindingCorner = 21,  // P21: the outer winding's corner beside the half-pitch line
+  kOuterWindingTop = 22,     // P22: the outer winding's far corner beside the tooth
+};
+}  // namespace flswi_key
 
 struct FlswiLayout {
   int state = 1;              // 1 single-sided, 2 rotor side, 3 full-height winding, 4 two-sided

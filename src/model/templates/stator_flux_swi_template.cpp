@@ -154,29 +154,38 @@ void flux_swi_magnets(const FluxSwiBuild& b) {
   }
 }
 
-void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
-  TplGeomState& tpl = ndchn_state().tpl;
-  const int numel0 = flux_swi_start();
-  switch_coord_system(kCoordPolar);
+// The air gap's node distance is laid on this share of the air-gap height, and the rotating
+// variant's air-gap node distance is the bore's angular step stretched by this factor.
+constexpr float kFluxSwiGapShare = 0.7f;
+constexpr float kFluxSwiStepStretch = 1.3f;
+// Symbol sizes of the mirror axis and of the coil references in the drawing.
+constexpr int kFluxSwiAxisSymbol = 4;
+constexpr int kFluxSwiCoilSymbol = 1;
+// The screen row of the summary line.
+constexpr int kFluxSwiSummaryRow = 23;
 
-  FluxSwiBuild b;
+// The dimensions, checked; false (with the message and ierr = 1) when they are refused. The
+// generated count is clamped to the total.
+bool flux_swi_intake(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, FluxSwiBuild& b) {
   b.d = flswi_dims(par, gpar, ipar);
   FlswiDims& d = b.d;
   const std::string refusal = flswi_refusal(d);
   if (!refusal.empty()) {
     write_mess(refusal);
     ierr = 1;
-    return;
+    return false;
   }
   if (!d.linear && d.generated > d.total) {
     d.generated = d.total;
     ipar[1] = d.total;
   }
   b.nodes = control().ndchn_with_nodes != 0;
-  const bool band = tpl.airgap_band_off == 0 && d.band_asked;
-  const FluxSwiPick pick;
+  return true;
+}
 
-  // The part, its history entry and the words the winding and join steps read.
+// The part, its history entry and the words the winding and join steps read.
+void flux_swi_record(const FlswiDims& d, TplPar& par, TplGpar& gpar, TplIpar& ipar) {
+  TplGeomState& tpl = ndchn_state().tpl;
   const bool rotor_side = d.ri > d.ra;
   control().model_part_idx = rotor_side ? 2 : 1;
   save_cad_param_history(kFluxSwiGroup, kFluxSwiEntry, par, gpar, ipar);
@@ -191,29 +200,30 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   tpl.period_bcond_kind = d.generated % 2 != 0 ? 3 : 4;
   tpl.stator_rotor_present[0] = 1;
   if (rotor_side && !d.linear) tpl.stator_rotor_present[1] = 1;
+}
 
-  // The air-gap node distance and the text of the summary.
-  std::string step_text;
+// The air-gap node distance, recorded for the band, and the text of the summary.
+float flux_swi_airgap_distance(const FlswiDims& d, std::string& step_text) {
+  TplGeomState& tpl = ndchn_state().tpl;
   float w = 0.0f;
   if (d.linear) {
-    w = 0.7f * d.ag;
+    w = kFluxSwiGapShare * d.ag;
     step_text = io::fmt_string("( F6.4 )", w);
   } else {
-    float width = 0.7f * d.ag, step = 0.0f;
+    float width = kFluxSwiGapShare * d.ag, step = 0.0f;
     calc_airgap_mesh_step(width, d.ra, step);
     if (tpl.airgap_angle_step == 0.0f) tpl.airgap_angle_step = step;
-    w = 1.3f * d.ra * step;
+    w = kFluxSwiStepStretch * d.ra * step;
     step_text = io::fmt_string("( F6.4 )", 180.0f * step / kFluxSwiPi);
   }
   tpl.airgap_mesh_width = w;
+  return w;
+}
 
-  b.lay = flswi_layout(d, w, band && b.nodes);
+// The drawing window over the first unit; false when it cannot be set.
+bool flux_swi_window(const FluxSwiBuild& b) {
+  const FlswiDims& d = b.d;
   const FlswiLayout& lay = b.lay;
-  tpl.tpl_radii = {lay.r_in, lay.r_out};
-  if (d.linear) tpl.tpl_radii = {std::min(d.ri, d.ra), std::max(d.ri, d.ra)};
-  b.a0 = d.linear ? 0.0f : d.zero_angle * kFluxSwiPi / 180.0f - kFluxSwiPi / 2.0f + lay.a;
-
-  // The drawing window over the first unit.
   int window = 0;
   if (d.linear) {
     window = set_window_extent(-lay.b / 2.0f, std::min(d.ri, d.ra), lay.b / 2.0f,
@@ -223,32 +233,34 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     window =
         set_window_extent(std::cos(2.0f * lay.a) * rlo, 0.0f, rhi, std::sin(2.0f * lay.a) * rhi, 1);
   }
-  if (window != 0) {
-    write_mess(kFluxSwiWindowFailed);
-    ierr = 1;
-    return;
-  }
-  redraw_pictures();
+  return window == 0;
+}
 
-  // The half unit: chains, regions, iron.
+// The half unit: its chains, the band's, the meshed regions and the iron's material.
+void flux_swi_half_unit(FluxSwiBuild& b, bool band) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const FlswiLayout& lay = b.lay;
   for (const FlswiChain& c : lay.chains) b.lay_chain(c);
   if (band && b.nodes) {
     tpl.airgap_band_flags[0] = 1;
     for (const FlswiChain& c : lay.band_chains) b.lay_chain(c);
   }
-  if (b.nodes) {
-    for (const FlswiArea& area : lay.areas) {
-      b.mesh(area.at);
-      if (area.role != FlswiRole::iron) continue;
-      const FlswiPoint p = b.turned(area.at);
-      int sr = 0;
-      sel_se_subregion(p.x, p.y, 0, sr, "YOKE", kFluxSwiIronCode);
-      def_mat_fm_full(p.x, p.y, kFluxSwiIronCode, current_curve_key(), kFluxSwiIronMu);
-    }
-    if (band) b.mesh(lay.band.at);
+  if (!b.nodes) return;
+  for (const FlswiArea& area : lay.areas) {
+    b.mesh(area.at);
+    if (area.role != FlswiRole::iron) continue;
+    const FlswiPoint p = b.turned(area.at);
+    int sr = 0;
+    sel_se_subregion(p.x, p.y, 0, sr, "YOKE", kFluxSwiIronCode);
+    def_mat_fm_full(p.x, p.y, kFluxSwiIronCode, current_curve_key(), kFluxSwiIronMu);
   }
+  if (band) b.mesh(lay.band.at);
+}
 
-  // The coil sides for the winding generator: each winding area and its mirror image.
+// The coil sides for the winding generator: each winding area and its mirror image.
+void flux_swi_coil_sides(const FluxSwiBuild& b) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const FlswiLayout& lay = b.lay;
   CoilRefPoints& refs = windings().coil_ref_points;
   for (std::size_t i = 0; i < lay.coil_sides.size(); ++i) {
     const FlswiPoint c = lay.coil_sides[i];
@@ -259,25 +271,27 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     refs.y[2 * i + 1] = q.y;
   }
   tpl.coil_ref_count = static_cast<std::int32_t>(2 * lay.coil_sides.size());
-  if (b.failed) {
-    ierr = 1;
-    return;
-  }
+}
 
-  // Mirror about the magnet centre line, then the copies.
-  FlswiPoint axis_out = b.turned(lay.p[3]), axis_in = b.turned(lay.p[0]);
+// The mirror about the magnet centre line, then the copies; the unit's edges, turned, in cx
+// and cy. False (with the message) when a step fails.
+bool flux_swi_mirror_and_copy(const FluxSwiBuild& b, std::array<float, 4>& cx,
+                              std::array<float, 4>& cy) {
+  using namespace flswi_key;
+  const FlswiDims& d = b.d;
+  const FlswiLayout& lay = b.lay;
+  FlswiPoint axis_out = b.turned(lay.p[kMagnetYokeAxis]);
+  FlswiPoint axis_in = b.turned(lay.p[kMagnetBoreAxis]);
   if (b.nodes) {
-    draw_symbol(axis_out.x, axis_out.y, 4, kFluxSwiMarker);
-    draw_symbol(axis_in.x, axis_in.y, 4, kFluxSwiMarker);
+    draw_symbol(axis_out.x, axis_out.y, kFluxSwiAxisSymbol, kFluxSwiMarker);
+    draw_symbol(axis_in.x, axis_in.y, kFluxSwiAxisSymbol, kFluxSwiMarker);
   }
   int status = 0;
   mirror_ndchn(axis_out.x, axis_out.y, axis_in.x, axis_in.y, status);
   if (status != 0) {
     write_mess(kFluxSwiCopyFailed);
-    ierr = 1;
-    return;
+    return false;
   }
-  std::array<float, 4> cx{}, cy{};
   for (std::size_t i = 0; i < 4; ++i) {
     const FlswiPoint p = b.turned(lay.edges[i]);
     cx[i] = p.x;
@@ -294,40 +308,94 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     }
     if (status != 0) {
       write_mess(kFluxSwiCopyFailed);
-      ierr = 1;
-      return;
+      return false;
     }
   }
+  return true;
+}
 
-  if (!b.nodes) {
-    if (d.linear) {
-      // The shift of the copies runs from the first point to the second.
-      const std::array<float, 4> wx{cx[0], cx[3], cx[1], cx[2]}, wy{cy[0], cy[3], cy[1], cy[2]};
-      set_window_shifted(4, wx.data(), wy.data(), d.generated);
-    } else {
-      if (d.generated < d.total) {
-        for (const float edge :
-             {b.a0 - lay.a, b.a0 + static_cast<float>(2 * d.generated - 1) * lay.a}) {
-          float x2 = 0.0f, y2 = lay.r_out;
-          ndchn_line(0.0f, lay.r_in, x2, y2, 2, edge);
-        }
-      }
-      set_window_rotated(4, cx.data(), cy.data(), d.generated, 2.0f * lay.a);
-    }
+// The contour only: the window over the copies, and the sector's edges when the copies do not
+// close the circle.
+void flux_swi_contour_window(const FluxSwiBuild& b, const std::array<float, 4>& cx,
+                             const std::array<float, 4>& cy) {
+  const FlswiDims& d = b.d;
+  const FlswiLayout& lay = b.lay;
+  if (d.linear) {
+    // The shift of the copies runs from the first point to the second.
+    const std::array<float, 4> wx{cx[0], cx[3], cx[1], cx[2]}, wy{cy[0], cy[3], cy[1], cy[2]};
+    set_window_shifted(4, wx.data(), wy.data(), d.generated);
     return;
   }
+  if (d.generated < d.total) {
+    for (const float edge :
+         {b.a0 - lay.a, b.a0 + static_cast<float>(2 * d.generated - 1) * lay.a}) {
+      float x2 = 0.0f, y2 = lay.r_out;
+      ndchn_line(0.0f, lay.r_in, x2, y2, 2, edge);
+    }
+  }
+  set_window_rotated(4, cx.data(), cy.data(), d.generated, 2.0f * lay.a);
+}
 
+// The built part: drawn, its air-gap corners, its magnets, the coil references and the summary.
+void flux_swi_finish(const FluxSwiBuild& b, const std::array<float, 4>& cx,
+                     const std::array<float, 4>& cy, int numel0, const std::string& step_text) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const FlswiDims& d = b.d;
   redraw_pictures();
   set_window_ndchn(1);
   draw_model();
-  if (!d.linear)
-    save_airgap_corners(cx, cy, 2.0f * lay.a, tpl.tpl_radii[1], tpl.tpl_radii[0], d.generated);
+  if (!d.linear) {
+    save_airgap_corners(cx, cy, 2.0f * b.lay.a, tpl.tpl_radii[1], tpl.tpl_radii[0], d.generated);
+  }
   flux_swi_magnets(b);
-  for (std::size_t i = 0; i < 2; ++i) draw_symbol(refs.x[i], refs.y[i], 1, kFluxSwiMarker);
-
+  const CoilRefPoints& refs = windings().coil_ref_points;
+  for (std::size_t i = 0; i < 2; ++i) {
+    draw_symbol(refs.x[i], refs.y[i], kFluxSwiCoilSymbol, kFluxSwiMarker);
+  }
   const int numel1 = get_numel();
-  write_mess_at(23, 1, -80, " ");
-  write_mess_at(23, 1, 5, tpl_summary_line(step_text, numel1 - numel0, numel1));
+  write_mess_at(kFluxSwiSummaryRow, 1, -80, " ");
+  write_mess_at(kFluxSwiSummaryRow, 1, 5, tpl_summary_line(step_text, numel1 - numel0, numel1));
+}
+
+void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const int numel0 = flux_swi_start();
+  switch_coord_system(kCoordPolar);
+  FluxSwiBuild b;
+  if (!flux_swi_intake(par, gpar, ipar, ierr, b)) return;
+  const FlswiDims& d = b.d;
+  const bool band = tpl.airgap_band_off == 0 && d.band_asked;
+  const FluxSwiPick pick;
+  flux_swi_record(d, par, gpar, ipar);
+  std::string step_text;
+  const float w = flux_swi_airgap_distance(d, step_text);
+  b.lay = flswi_layout(d, w, band && b.nodes);
+  const FlswiLayout& lay = b.lay;
+  tpl.tpl_radii = {lay.r_in, lay.r_out};
+  if (d.linear) tpl.tpl_radii = {std::min(d.ri, d.ra), std::max(d.ri, d.ra)};
+  b.a0 = d.linear ? 0.0f : d.zero_angle * kFluxSwiPi / 180.0f - kFluxSwiPi / 2.0f + lay.a;
+  if (!flux_swi_window(b)) {
+    write_mess(kFluxSwiWindowFailed);
+    ierr = 1;
+    return;
+  }
+  redraw_pictures();
+  flux_swi_half_unit(b, band);
+  flux_swi_coil_sides(b);
+  if (b.failed) {
+    ierr = 1;
+    return;
+  }
+  std::array<float, 4> cx{}, cy{};
+  if (!flux_swi_mirror_and_copy(b, cx, cy)) {
+    ierr = 1;
+    return;
+  }
+  if (!b.nodes) {
+    flux_swi_contour_window(b, cx, cy);
+    return;
+  }
+  flux_swi_finish(b, cx, cy, numel0, step_text);
 }
 
 }  // namespace

@@ -34,209 +34,298 @@ float larger_root(float a, float b, float c) {
 
 float polar_angle(float x, float y) { return std::atan2(y, x); }
 
-}  // namespace stator_k3_63_detail
+// The key points of the half tooth by number (K3Layout::x, y). Several numbers stand for the
+// same point: each chain names its own ends.
+enum K3Key : int {
+  kFaceTop = 0,             // P0: the pole-shoe face on the tooth axis
+  kFaceOpening = 1,         // P1: where the slot-opening edge meets the face
+  kSlitEnd = 2,             // P2: the end of the slit along the opening edge
+  kCoilTip = 3,             // P3: the winding's corner at the shoe
+  kShoeFlank = 4,           // P4: the tooth flank's start at the shoe
+  kFlankYoke = 5,           // P5: the flank's end at the yoke circle or the flattening
+  kCoilYokeInner = 6,       // P6: the coil space's corner at the yoke next to the tooth
+  kCoilYokeOuter = 7,       // P7: the coil space's far corner at the yoke
+  kBorderFlat = 8,          // P8: the half-pitch border at the flattening
+  kBorderOuter = 9,         // P9: the outer circle on the half-pitch border
+  kOuterAxis = 10,          // P10: the outer circle on the tooth axis
+  kCoilTipCopy = 11,        // P11: P3 again (the coil side's start)
+  kCoilSideEnd = 12,        // P12: the coil side's end at the yoke
+  kFaceOpeningCopy = 13,    // P13: P1 again
+  kBorderFace = 14,         // P14: the half-pitch border on the face circle
+  kBorderSlitEnd = 15,      // P15: the slit's end on the half-pitch border
+  kSlitEndCopy = 16,        // P16: P2 again
+  kShoeAxis = 17,           // P17: the tooth axis at the height of P4
+  kOuterAxisCopy = 18,      // P18: P10 again
+  kBorderSlitCopy = 19,     // P19: P15 again
+  kBorderFlatCopy = 20,     // P20: P8 again
+  kBoreAxis = 21,           // P21: the bore on the tooth axis
+  kBandMidAxis = 22,        // P22: the air-gap band's middle circle on the axis
+  kBandInnerAxis = 23,      // P23: the band's inner circle on the axis
+  kBandInnerBorder = 24,    // P24: the band's inner circle on the half-pitch border
+  kBandMidBorder = 25,      // P25: the band's middle circle on the half-pitch border
+  kBorderFaceCopy = 26,     // P26: P14 again
+  kBandMidBorderCopy = 27,  // P27: P25 again
+  kBandMidAxisCopy = 28,    // P28: P22 again
+  kShoeAxisCopy = 29,       // P29: P17 again
+  kBoreAxisCopy = 30,       // P30: P21 again
+  kShoeAxisCopy2 = 31,      // P31: P17 again
+  kShoeFlankCopy = 32,      // P32: P4 again
+};
 
-K3Layout k3_63_layout(const TplPar& par, const TplIpar& ipar) {
-  using namespace stator_k3_63_detail;
-  K3Layout out;
-  const int q = ipar[0];
-  const float ra = par_at(par, 1) * kMm / 2.0f, ri = par_at(par, 2) * kMm / 2.0f;
-  const float rp = par_at(par, 3) * kMm, s = par_at(par, 4) * kMm / 2.0f;
-  const float bz = par_at(par, 6) * kMm, t = bz / 2.0f, hj = par_at(par, 7) * kMm;
-  const float habf = par_at(par, 8) * kMm, g = par_at(par, 9) * kMm;
-  const float sw_deg = par_at(par, 10), wh = par_at(par, 12) * kMm, r = par_at(par, 13);
-  const float kind = par_at(par, 11);
+// A quarter turn in single precision: the half-pitch border's slope is tan(quarter - beta).
+constexpr float kQuarterTurn = 1.5707964f;
+// The air-gap band below the bore: its middle circle at 0.4 of the air gap, its inner circle
+// at 0.6.
+constexpr float kBandMiddle = 0.4f;
+constexpr float kBandInner = 0.6f;
+// Tooth and yoke are meshed four times as coarse as the bore, at the relative density; a
+// density below 0.2 is taken as 1, others at least 0.5.
+constexpr float kCoarseFactor = 4.0f;
+constexpr float kDensityUnset = 0.2f;
+constexpr float kDensityLeast = 0.5f;
+// The short chain across the slit: its two ends and one node between them.
+constexpr int kSlitNodes = 3;
 
-  if (q < 2) {
-    out.fault = " Der Stator muss mindestens 2 Zaehne haben!";
-    return out;
-  }
-  if (ra <= 0.0f || ri <= 0.0f || rp <= 0.0f || bz <= 0.0f || g <= 0.0f || hj <= 0.0f ||
-      habf < 0.0f || sw_deg <= 0.0f || wh <= 0.0f) {
-    out.fault = " Da, Di, Rp, Bz, Hj, Airgap, Sw, Wh muessen groesser 0 sein! Habf groesser gleich "
-                "0 sein!";
-    return out;
-  }
-  if (kind != 1.0f && kind != 0.0f) {
-    out.fault = " Wicklungsart muss par=1 oder schraeg=0 sein!";
-    return out;
-  }
-  if (ra <= ri) {
-    out.fault = " Da muss groesser als Di sein!";
-    return out;
-  }
-  if (hj >= ra - ri) {
-    out.fault = " Jochhoehe zu gross!";
-    return out;
-  }
-  if (hj > ra - habf) {
-    out.fault = " Jochhoehe oder Hoehe Abflachung zu gross!";
-    return out;
-  }
+// The dimensions of the parameters in metres and radians.
+struct K3Dims {
+  int q = 0;
+  float ra = 0, ri = 0, rp = 0, s = 0, bz = 0, t = 0, hj = 0, habf = 0, g = 0;
+  float sw_deg = 0, wh = 0, r = 0, kind = 0;
+  float beta = 0, sb = 0, cb = 0, m = 0, l = 0, yc = 0, u0 = 0, w = 0;
+};
 
-  const float beta = kPi / static_cast<float>(q);
-  const float sb = std::sin(beta), cb = std::cos(beta);
-  const float m = std::tan(1.5707964f - beta);
-  const float l = s / sb;
-  const float yc = ri - rp;
-  const float u0 = wh + t;
-  const float w = ra - hj;
+K3Dims k3_dims(const TplPar& par, const TplIpar& ipar) {
+  K3Dims d;
+  d.q = ipar[0];
+  d.ra = par_at(par, 1) * kMm / 2.0f, d.ri = par_at(par, 2) * kMm / 2.0f;
+  d.rp = par_at(par, 3) * kMm, d.s = par_at(par, 4) * kMm / 2.0f;
+  d.bz = par_at(par, 6) * kMm, d.t = d.bz / 2.0f, d.hj = par_at(par, 7) * kMm;
+  d.habf = par_at(par, 8) * kMm, d.g = par_at(par, 9) * kMm;
+  d.sw_deg = par_at(par, 10), d.wh = par_at(par, 12) * kMm, d.r = par_at(par, 13);
+  d.kind = par_at(par, 11);
+  return d;
+}
+
+// The refusal of dimensions that cannot be built before any point is laid; empty when fine.
+std::string_view k3_refusal(const K3Dims& d) {
+  if (d.q < 2) return " Der Stator muss mindestens 2 Zaehne haben!";
+  if (d.ra <= 0.0f || d.ri <= 0.0f || d.rp <= 0.0f || d.bz <= 0.0f || d.g <= 0.0f || d.hj <= 0.0f ||
+      d.habf < 0.0f || d.sw_deg <= 0.0f || d.wh <= 0.0f) {
+    return " Da, Di, Rp, Bz, Hj, Airgap, Sw, Wh muessen groesser 0 sein! Habf groesser gleich "
+           "0 sein!";
+  }
+  if (d.kind != 1.0f && d.kind != 0.0f) return " Wicklungsart muss par=1 oder schraeg=0 sein!";
+  if (d.ra <= d.ri) return " Da muss groesser als Di sein!";
+  if (d.hj >= d.ra - d.ri) return " Jochhoehe zu gross!";
+  if (d.hj > d.ra - d.habf) return " Jochhoehe oder Hoehe Abflachung zu gross!";
+  return {};
+}
+
+// The pitch and the lines the shoe is built on.
+void k3_frame(K3Dims& d, K3Layout& out) {
+  d.beta = kPi / static_cast<float>(d.q);
+  d.sb = std::sin(d.beta), d.cb = std::cos(d.beta);
+  d.m = std::tan(kQuarterTurn - d.beta);
+  d.l = d.s / d.sb;
+  d.yc = d.ri - d.rp;
+  d.u0 = d.wh + d.t;
+  d.w = d.ra - d.hj;
+  out.beta = d.beta;
+  out.face_yc = d.yc;
+  out.face_r = d.rp;
+}
+
+// P0..P4 and P14: the face top, where the slot-opening edge meets the face, the end of the
+// slit, the coil's and the flank's start at the shoe, and the border on the face; the fault
+// when the opening, the winding or the band do not fit.
+std::string_view k3_shoe_points(const K3Dims& d, K3Layout& out) {
   auto& x = out.x;
   auto& y = out.y;
-  out.beta = beta;
-  out.face_yc = yc;
-  out.face_r = rp;
-
-  // P0..P2: the face top, where the slot-opening edge meets the face, the end of the slit.
-  x[0] = 0.0f, y[0] = ri;
+  const float m = d.m, l = d.l, yc = d.yc, rp = d.rp, ri = d.ri, s = d.s, u0 = d.u0;
+  x[kFaceTop] = 0.0f, y[kFaceTop] = ri;
   const float a = m * m + 1.0f;
-  x[1] = larger_root(a, 2.0f * m * (l - yc), (l - yc) * (l - yc) - rp * rp);
-  x[14] = larger_root(a, 2.0f * m * (rp - ri), (rp - ri) * (rp - ri) - rp * rp);
-  if (!std::isfinite(x[1]) || !std::isfinite(x[14]) || x[1] < 0.0f) {
+  x[kFaceOpening] = larger_root(a, 2.0f * m * (l - yc), (l - yc) * (l - yc) - rp * rp);
+  x[kBorderFace] = larger_root(a, 2.0f * m * (rp - ri), (rp - ri) * (rp - ri) - rp * rp);
+  if (!std::isfinite(x[kFaceOpening]) || !std::isfinite(x[kBorderFace]) || x[kFaceOpening] < 0.0f) {
     // The slot opening misses the pole-shoe face: the face would end in nothing.
-    out.fault = " Nutoeffnung zu gross!";
-    return out;
+    return " Nutoeffnung zu gross!";
   }
-  y[1] = l + m * x[1];
-  x[2] = x[1] + s * sb, y[2] = y[1] + s * cb;
-  if (x[2] < u0) {
-    out.fault = " Wicklungshoehe zu gross!";
-    return out;
+  y[kFaceOpening] = l + m * x[kFaceOpening];
+  x[kSlitEnd] = x[kFaceOpening] + s * d.sb, y[kSlitEnd] = y[kFaceOpening] + s * d.cb;
+  if (x[kSlitEnd] < u0) return " Wicklungshoehe zu gross!";
+  y[kBorderFace] = m * x[kBorderFace];
+  const float r25 = ri - kBandMiddle * d.g;
+  if (r25 >= std::hypot(x[kBorderFace], y[kBorderFace])) {
+    return " Ueberschneidung mit Luftspaltknotenketten! Rp vergroessern!";
   }
-  y[14] = m * x[14];
-  const float r25 = ri - 0.4f * g;
-  if (r25 >= std::hypot(x[14], y[14])) {
-    out.fault = " Ueberschneidung mit Luftspaltknotenketten! Rp vergroessern!";
-    return out;
-  }
-  x[3] = u0, y[3] = y[2] + (x[2] - u0) / kSqrt3;
-  x[4] = t, y[4] = y[2] + (x[2] - t) / kSqrt3;
+  x[kCoilTip] = u0, y[kCoilTip] = y[kSlitEnd] + (x[kSlitEnd] - u0) / kSqrt3;
+  x[kShoeFlank] = d.t, y[kShoeFlank] = y[kSlitEnd] + (x[kSlitEnd] - d.t) / kSqrt3;
+  return {};
+}
 
-  // The coil space at the yoke.
+// P5..P8 and P12: the coil space at the yoke, by the flattening or the yoke circle; sets
+// `coil_on_circle` when P6..P7 run along the yoke circle. The fault when tooth or winding do
+// not fit.
+std::string_view k3_coil_space(const K3Dims& d, K3Layout& out, bool& coil_on_circle) {
+  auto& x = out.x;
+  auto& y = out.y;
+  const float w = d.w, t = d.t, u0 = d.u0, m = d.m, habf = d.habf;
   float c = std::sqrt(w * w - habf * habf);
-  const float d = w * sb;
+  const float dd = w * d.sb;
   float bflat = habf;
-  if (c > d) {
+  if (c > dd) {
     out.flat_beyond = true;
-    c = d;
-    bflat = w * cb;
+    c = dd;
+    bflat = w * d.cb;
   }
   const bool flat = out.flat_beyond;
-  if (t >= c && (kind == 0.0f || flat)) {
+  if (t >= c && (d.kind == 0.0f || flat)) {
     // The tooth reaches the flattening (slanted winding) or fills the pitch at the yoke.
-    out.fault = " Zahnbreite zu gross!";
-    return out;
+    return " Zahnbreite zu gross!";
   }
-  if (kind == 1.0f && flat && u0 > c) {
+  if (d.kind == 1.0f && flat && u0 > c) {
     // The parallel coil side would cross the half-pitch border before the yoke.
-    out.fault = " Wicklungshoehe zu gross!";
-    return out;
+    return " Wicklungshoehe zu gross!";
   }
   // The flank meets the yoke circle, or the flattening where that lies nearer the axis.
-  x[5] = t, y[5] = t < c ? std::sqrt(w * w - t * t) : bflat;
-  const float u = u0, v = y[3];
-  bool coil_on_circle = false;  // P6..P7 run along the yoke circle
-  if (kind == 0.0f) {
+  x[kFlankYoke] = t, y[kFlankYoke] = t < c ? std::sqrt(w * w - t * t) : bflat;
+  const float u = u0, v = y[kCoilTip];
+  coil_on_circle = false;
+  if (d.kind == 0.0f) {
     if (!flat) {
-      x[6] = c, y[6] = bflat;
-      x[7] = u + (bflat - v) / m, y[7] = bflat;
-      if (x[7] < c) {
+      x[kCoilYokeInner] = c, y[kCoilYokeInner] = bflat;
+      x[kCoilYokeOuter] = u + (bflat - v) / m, y[kCoilYokeOuter] = bflat;
+      if (x[kCoilYokeOuter] < c) {
         // The slanted coil side meets the yoke circle before the flattening begins.
-        out.fault = " Hoehe Abflachung zu klein fuer schraege Wicklung!";
-        return out;
+        return " Hoehe Abflachung zu klein fuer schraege Wicklung!";
       }
     } else {
       const float gamma = std::asin(u / std::hypot(u, v));
-      x[6] = w * std::sin(gamma), y[6] = w * std::cos(gamma);
-      const float up = (w - v + u * cb / sb) * sb;
-      x[7] = up, y[7] = w * std::cos(std::asin(std::min(1.0f, up / w)));
+      x[kCoilYokeInner] = w * std::sin(gamma), y[kCoilYokeInner] = w * std::cos(gamma);
+      const float up = (w - v + u * d.cb / d.sb) * d.sb;
+      x[kCoilYokeOuter] = up, y[kCoilYokeOuter] = w * std::cos(std::asin(std::min(1.0f, up / w)));
       coil_on_circle = true;
     }
-    x[12] = x[7], y[12] = y[7];
+    x[kCoilSideEnd] = x[kCoilYokeOuter], y[kCoilSideEnd] = y[kCoilYokeOuter];
   } else if (u0 > c) {
-    x[6] = std::max(t, c), y[6] = habf;
-    x[7] = u0, y[7] = bflat;
-    x[12] = x[7], y[12] = y[7];
+    x[kCoilYokeInner] = std::max(t, c), y[kCoilYokeInner] = habf;
+    x[kCoilYokeOuter] = u0, y[kCoilYokeOuter] = bflat;
+    x[kCoilSideEnd] = x[kCoilYokeOuter], y[kCoilSideEnd] = y[kCoilYokeOuter];
   } else {
-    x[6] = u0, y[6] = std::sqrt(w * w - u0 * u0);
-    x[12] = x[6], y[12] = y[6];
-    x[7] = c, y[7] = bflat;
+    x[kCoilYokeInner] = u0, y[kCoilYokeInner] = std::sqrt(w * w - u0 * u0);
+    x[kCoilSideEnd] = x[kCoilYokeInner], y[kCoilSideEnd] = y[kCoilYokeInner];
+    x[kCoilYokeOuter] = c, y[kCoilYokeOuter] = bflat;
     coil_on_circle = true;
   }
-  x[8] = std::tan(beta) * bflat, y[8] = bflat;
-  x[9] = ra * sb, y[9] = ra * cb;
-  x[10] = 0.0f, y[10] = ra;
-  x[11] = x[3], y[11] = y[3];
-  x[13] = x[1], y[13] = y[1];
-  x[15] = x[14] + s * sb, y[15] = y[14] + s * cb;
-  x[16] = x[2], y[16] = y[2];
-  x[17] = 0.0f, y[17] = y[4];
-  x[18] = 0.0f, y[18] = ra;
-  x[19] = x[15], y[19] = y[15];
-  x[20] = x[8], y[20] = y[8];
-  x[21] = 0.0f, y[21] = ri;
-  x[22] = 0.0f, y[22] = r25;
-  x[23] = 0.0f, y[23] = ri - 0.6f * g;
-  x[24] = (ri - 0.6f * g) * sb, y[24] = (ri - 0.6f * g) * cb;
-  x[25] = r25 * sb, y[25] = r25 * cb;
-  x[26] = x[14], y[26] = y[14];
-  x[27] = x[25], y[27] = y[25];
-  x[28] = x[22], y[28] = y[22];
-  x[29] = 0.0f, y[29] = y[4];
-  x[30] = 0.0f, y[30] = ri;
-  x[31] = 0.0f, y[31] = y[4];
-  x[32] = x[4], y[32] = y[4];
+  x[kBorderFlat] = std::tan(d.beta) * bflat, y[kBorderFlat] = bflat;
+  return {};
+}
 
-  // Node distances: along the bore, and the coarse one of tooth and yoke.
-  const float sw = sw_deg * kPi / 180.0f;
-  out.node_dist = sw * (ri - g / 2.0f);
-  out.density = r < 0.2f ? 1.0f : std::max(0.5f, r);
-  out.coarse_dist = 4.0f * out.node_dist / out.density;
+// P9..P32 beside those: the outer circle, the copies each chain names, the slit on the border
+// and the air-gap band.
+void k3_border_points(const K3Dims& d, K3Layout& out) {
+  auto& x = out.x;
+  auto& y = out.y;
+  const float ra = d.ra, ri = d.ri, g = d.g, sb = d.sb, cb = d.cb, s = d.s;
+  const float r25 = ri - kBandMiddle * g;
+  const float r23 = ri - kBandInner * g;
+  x[kBorderOuter] = ra * sb, y[kBorderOuter] = ra * cb;
+  x[kOuterAxis] = 0.0f, y[kOuterAxis] = ra;
+  x[kCoilTipCopy] = x[kCoilTip], y[kCoilTipCopy] = y[kCoilTip];
+  x[kFaceOpeningCopy] = x[kFaceOpening], y[kFaceOpeningCopy] = y[kFaceOpening];
+  x[kBorderSlitEnd] = x[kBorderFace] + s * sb, y[kBorderSlitEnd] = y[kBorderFace] + s * cb;
+  x[kSlitEndCopy] = x[kSlitEnd], y[kSlitEndCopy] = y[kSlitEnd];
+  x[kShoeAxis] = 0.0f, y[kShoeAxis] = y[kShoeFlank];
+  x[kOuterAxisCopy] = 0.0f, y[kOuterAxisCopy] = ra;
+  x[kBorderSlitCopy] = x[kBorderSlitEnd], y[kBorderSlitCopy] = y[kBorderSlitEnd];
+  x[kBorderFlatCopy] = x[kBorderFlat], y[kBorderFlatCopy] = y[kBorderFlat];
+  x[kBoreAxis] = 0.0f, y[kBoreAxis] = ri;
+  x[kBandMidAxis] = 0.0f, y[kBandMidAxis] = r25;
+  x[kBandInnerAxis] = 0.0f, y[kBandInnerAxis] = ri - kBandInner * g;
+  x[kBandInnerBorder] = r23 * sb, y[kBandInnerBorder] = r23 * cb;
+  x[kBandMidBorder] = r25 * sb, y[kBandMidBorder] = r25 * cb;
+  x[kBorderFaceCopy] = x[kBorderFace], y[kBorderFaceCopy] = y[kBorderFace];
+  x[kBandMidBorderCopy] = x[kBandMidBorder], y[kBandMidBorderCopy] = y[kBandMidBorder];
+  x[kBandMidAxisCopy] = x[kBandMidAxis], y[kBandMidAxisCopy] = y[kBandMidAxis];
+  x[kShoeAxisCopy] = 0.0f, y[kShoeAxisCopy] = y[kShoeFlank];
+  x[kBoreAxisCopy] = 0.0f, y[kBoreAxisCopy] = ri;
+  x[kShoeAxisCopy2] = 0.0f, y[kShoeAxisCopy2] = y[kShoeFlank];
+  x[kShoeFlankCopy] = x[kShoeFlank], y[kShoeFlankCopy] = y[kShoeFlank];
+}
+
+// The chains of the half tooth, at the node distances along the bore and of tooth and yoke.
+void k3_chains(const K3Dims& d, bool coil_on_circle, K3Layout& out) {
+  const auto& x = out.x;
+  const auto& y = out.y;
+  const float sw = d.sw_deg * kPi / 180.0f;
+  out.node_dist = sw * (d.ri - d.g / 2.0f);
+  out.density = d.r < kDensityUnset ? 1.0f : std::max(kDensityLeast, d.r);
+  out.coarse_dist = kCoarseFactor * out.node_dist / out.density;
   auto len = [&](int i, int j) { return std::hypot(x[j] - x[i], y[j] - y[i]); };
   auto fine = [&](int i) { return nint(len(i, i + 1) / out.node_dist) + 1; };
   auto coarse = [&](int i, int j) { return nint(len(i, j) / out.coarse_dist) + 1; };
-  const int arc_gap = nint(beta / sw) + 1;
-
+  const int arc_gap = nint(d.beta / sw) + 1;
   using K = K3Chain::Kind;
   auto add = [&](K kind_of, int i, int j, int count, bool axis = false) {
     out.chains.push_back({kind_of, x[i], y[i], x[j], y[j], count, axis});
   };
   // The face runs from the slot opening to the axis, counter-clockwise about its centre; at
   // least its two ends so that the shoe stays closed for a step as wide as the face.
-  add(K::face_arc, 1, 0, std::max(2, nint(beta / sw) - 1));
-  add(K::line, 1, 2, 3);
-  add(K::line, 2, 3, fine(2));
-  add(K::line, 3, 4, fine(3));
-  add(K::half_ends, 4, 5, coarse(4, 5));
-  add(K::origin_arc, 6, 5, coarse(5, 6));
-  if (flat) {
-    add(coil_on_circle ? K::origin_arc : K::line, 7, 6, coarse(6, 7));
+  add(K::face_arc, kFaceOpening, kFaceTop, std::max(2, nint(d.beta / sw) - 1));
+  add(K::line, kFaceOpening, kSlitEnd, kSlitNodes);
+  add(K::line, kSlitEnd, kCoilTip, fine(kSlitEnd));
+  add(K::line, kCoilTip, kShoeFlank, fine(kCoilTip));
+  add(K::half_ends, kShoeFlank, kFlankYoke, coarse(kShoeFlank, kFlankYoke));
+  add(K::origin_arc, kCoilYokeInner, kFlankYoke, coarse(kFlankYoke, kCoilYokeInner));
+  if (out.flat_beyond) {
+    add(coil_on_circle ? K::origin_arc : K::line, kCoilYokeOuter, kCoilYokeInner,
+        coarse(kCoilYokeInner, kCoilYokeOuter));
     // The yoke circle on to the border (nothing when the coil corner lies on it already).
-    if (len(7, 8) > 1e-6f) add(K::origin_arc, 8, 7, coarse(7, 8));
-    add(K::line, 8, 9, coarse(8, 9));
+    if (len(kCoilYokeOuter, kBorderFlat) > 1e-6f) {
+      add(K::origin_arc, kBorderFlat, kCoilYokeOuter, coarse(kCoilYokeOuter, kBorderFlat));
+    }
+    add(K::line, kBorderFlat, kBorderOuter, coarse(kBorderFlat, kBorderOuter));
   } else {
     if (coil_on_circle)
-      add(K::origin_arc, 7, 6, coarse(6, 7));
+      add(K::origin_arc, kCoilYokeOuter, kCoilYokeInner, coarse(kCoilYokeInner, kCoilYokeOuter));
     else
-      add(K::line, 6, 7, coarse(6, 7));
-    add(K::line, 7, 8, coarse(7, 8));
-    add(K::line, 8, 9, coarse(8, 9));
+      add(K::line, kCoilYokeInner, kCoilYokeOuter, coarse(kCoilYokeInner, kCoilYokeOuter));
+    add(K::line, kCoilYokeOuter, kBorderFlat, coarse(kCoilYokeOuter, kBorderFlat));
+    add(K::line, kBorderFlat, kBorderOuter, coarse(kBorderFlat, kBorderOuter));
   }
-  add(K::origin_arc, 9, 10, coarse(9, 10));
-  add(K::half_ends, 11, 12, coarse(11, 12));
-  add(K::line, 13, 14, fine(13));
-  add(K::line, 14, 15, fine(14));
-  add(K::line, 15, 16, fine(15));
-  add(K::half_ends, 17, 18, coarse(17, 18), true);
-  add(K::half_ends, 19, 20, coarse(19, 20));
-  add(K::line, 21, 22, fine(25), true);
-  add(K::line, 22, 23, fine(22), true);
-  add(K::line, 24, 25, fine(24));
-  add(K::line, 25, 26, fine(25));
-  add(K::origin_arc, 24, 23, arc_gap);
-  add(K::origin_arc, 27, 28, arc_gap);
-  add(K::line, 29, 30, fine(29), true);
-  add(K::line, 31, 32, fine(31));
+  add(K::origin_arc, kBorderOuter, kOuterAxis, coarse(kBorderOuter, kOuterAxis));
+  add(K::half_ends, kCoilTipCopy, kCoilSideEnd, coarse(kCoilTipCopy, kCoilSideEnd));
+  add(K::line, kFaceOpeningCopy, kBorderFace, fine(kFaceOpeningCopy));
+  add(K::line, kBorderFace, kBorderSlitEnd, fine(kBorderFace));
+  add(K::line, kBorderSlitEnd, kSlitEndCopy, fine(kBorderSlitEnd));
+  add(K::half_ends, kShoeAxis, kOuterAxisCopy, coarse(kShoeAxis, kOuterAxisCopy), true);
+  add(K::half_ends, kBorderSlitCopy, kBorderFlatCopy, coarse(kBorderSlitCopy, kBorderFlatCopy));
+  add(K::line, kBoreAxis, kBandMidAxis, fine(kBandMidBorder), true);
+  add(K::line, kBandMidAxis, kBandInnerAxis, fine(kBandMidAxis), true);
+  add(K::line, kBandInnerBorder, kBandMidBorder, fine(kBandInnerBorder));
+  add(K::line, kBandMidBorder, kBorderFaceCopy, fine(kBandMidBorder));
+  add(K::origin_arc, kBandInnerBorder, kBandInnerAxis, arc_gap);
+  add(K::origin_arc, kBandMidBorderCopy, kBandMidAxisCopy, arc_gap);
+  add(K::line, kShoeAxisCopy, kBoreAxisCopy, fine(kShoeAxisCopy), true);
+  add(K::line, kShoeAxisCopy2, kShoeFlankCopy, fine(kShoeAxisCopy2));
+}
+
+}  // namespace stator_k3_63_detail
+
+K3Layout k3_63_layout(const TplPar& par, const TplIpar& ipar) {
+  using namespace stator_k3_63_detail;
+  K3Layout out;
+  K3Dims d = k3_dims(par, ipar);
+  out.fault = k3_refusal(d);
+  if (!out.fault.empty()) return out;
+  k3_frame(d, out);
+  out.fault = k3_shoe_points(d, out);
+  if (!out.fault.empty()) return out;
+  bool coil_on_circle = false;
+  out.fault = k3_coil_space(d, out, coil_on_circle);
+  if (!out.fault.empty()) return out;
+  k3_border_points(d, out);
+  k3_chains(d, coil_on_circle, out);
   return out;
 }
 

@@ -12,6 +12,9 @@ namespace stator_kw_layout {
 namespace {
 
 constexpr float kKwMinLength = 1e-6f;
+// The chains beside the coil top (P5 -> P6 and its like) share one count at 1.4 air-gap
+// distances, settled by the first of them when it is 1.3 times that long at least.
+constexpr float kCoilTopSpread = 1.4f, kCoilTopReach = 1.3f;
 constexpr const char* kKwWidths = " Number of coils or TW+KW too large ";
 constexpr const char* kKwAirgap = " Size of airgap too small ";
 constexpr const char* kKwTip = " Tooth width airgap TB too large ";
@@ -50,14 +53,14 @@ KwPoints kw_key_points(const KwDims& d, float F, float h) {
   const float af2 = F * F - j * j, tip2 = F * F - q.t * q.t;
   q.finite = af2 > 0.0f && tip2 > 0.0f;
   const float af = std::sqrt(std::max(af2, 0.0f));
-  P[1] = {0.0f, F};
-  P[2] = {q.t, std::sqrt(std::max(tip2, 0.0f))};
-  P[3] = {o, q.i};
-  P[4] = {o - q.g, q.k};
-  P[5] = {o, q.l};
-  P[6] = {o, q.l + q.m};
-  P[7] = {o, q.dc};
-  P[8] = {j, q.dc};
+  P[kKwBoreAxis] = {0.0f, F};
+  P[kKwTipCorner] = {q.t, std::sqrt(std::max(tip2, 0.0f))};
+  P[kKwTipFoot] = {o, q.i};
+  P[kKwCornerInner] = {o - q.g, q.k};
+  P[kKwCoilTop] = {o, q.l};
+  P[kKwCoilSide] = {o, q.l + q.m};
+  P[kKwCoilFoot] = {o, q.dc};
+  P[kKwFarSlotBottom] = {j, q.dc};
   // The flank of the unwound tooth: on the circle through the tip corner P3 when the bore lies
   // outside the tip height there (a rotor), else from the bore or from the tip height.
   float y12 = 0.0f;
@@ -75,41 +78,41 @@ KwPoints kw_key_points(const KwDims& d, float F, float h) {
   }
   float y11 = y12 + d.t2, y10 = y11 + d.t3, y9 = y10 + q.m;
   if (q.flank_case == 3) y11 = q.k, y10 = q.l, y9 = q.l + q.m;
-  P[9] = {j, y9};
-  P[10] = {j, y10};
-  P[11] = {j + q.g, y11};
-  P[12] = {j, y12};
-  P[13] = {j, af};
+  P[kKwFarCoilSide] = {j, y9};
+  P[kKwFarCoilTop] = {j, y10};
+  P[kKwFarCorner] = {j + q.g, y11};
+  P[kKwFarTipFoot] = {j, y12};
+  P[kKwFarBore] = {j, af};
   const float cr = d.closing > 0.0f ? std::fabs(y10) : q.l;
   const float er = d.closing > 0.0f ? q.m + cr : q.l + q.m;
-  P[14] = kw_on_pitch(F, s, c);
-  P[15] = kw_on_pitch(cr, s, c);
-  P[16] = kw_on_pitch(er, s, c);
-  P[17] = kw_on_pitch(kw_radius(P[8]), s, c);
-  P[18] = kw_on_pitch(d.ra, s, c);
-  P[19] = {0.0f, d.ra};
-  P[20] = {0.0f, q.dc};
-  P[21] = {0.0f, q.l + q.m};
-  P[22] = {0.0f, q.l};
-  P[23] = {0.0f, F};
-  P[24] = P[2];
-  P[25] = P[13];
-  P[31] = P[32] = P[14];
-  P[33] = P[22];
+  P[kKwBorePitch] = kw_on_pitch(F, s, c);
+  P[kKwPitchCoilTop] = kw_on_pitch(cr, s, c);
+  P[kKwPitchCoilSide] = kw_on_pitch(er, s, c);
+  P[kKwPitchSlotBottom] = kw_on_pitch(kw_radius(P[kKwFarSlotBottom]), s, c);
+  P[kKwYokePitch] = kw_on_pitch(d.ra, s, c);
+  P[kKwYokeAxis] = {0.0f, d.ra};
+  P[kKwAxisSlotBottom] = {0.0f, q.dc};
+  P[kKwAxisCoilSide] = {0.0f, q.l + q.m};
+  P[kKwAxisCoilTop] = {0.0f, q.l};
+  P[kKwBoreAxisAgain] = {0.0f, F};
+  P[kKwTipCornerAgain] = P[kKwTipCorner];
+  P[kKwFarBoreAgain] = P[kKwFarBore];
+  P[kKwBorePitchAgain] = P[kKwBorePitchCut] = P[kKwBorePitch];
+  P[kKwCutTopAxis] = P[kKwAxisCoilTop];
   const bool no_t3 = d.t3 < 1e-6f && d.t3 > -1e-6f;
-  P[34] = no_t3 ? P[4] : P[5];
-  P[35] = no_t3 ? P[11] : P[10];
-  P[36] = P[15];
-  P[37] = P[5];
-  P[38] = P[10];
-  P[39] = P[6];
-  P[40] = P[21];
-  P[41] = P[9];
-  P[42] = P[16];
-  P[43] = P[20];
-  P[44] = P[7];
-  P[45] = P[8];
-  P[46] = P[17];
+  P[kKwCutTopTooth] = no_t3 ? P[kKwCornerInner] : P[kKwCoilTop];
+  P[kKwCutFarTop] = no_t3 ? P[kKwFarCorner] : P[kKwFarCoilTop];
+  P[kKwCutFarTopPitch] = P[kKwPitchCoilTop];
+  P[kKwCutCoilTop] = P[kKwCoilTop];
+  P[kKwCutFarCoilTop] = P[kKwFarCoilTop];
+  P[kKwCutSideTooth] = P[kKwCoilSide];
+  P[kKwCutSideAxis] = P[kKwAxisCoilSide];
+  P[kKwCutFarSide] = P[kKwFarCoilSide];
+  P[kKwCutFarSidePitch] = P[kKwPitchCoilSide];
+  P[kKwCutBottomAxis] = P[kKwAxisSlotBottom];
+  P[kKwCutBottomTooth] = P[kKwCoilFoot];
+  P[kKwCutFarBottom] = P[kKwFarSlotBottom];
+  P[kKwCutFarBottomPitch] = P[kKwPitchSlotBottom];
   return q;
 }
 
@@ -158,11 +161,16 @@ KwDims kw_sign(const KwDims& d) {
 std::string kw_refusal_text(KwRefusal r) {
   using namespace stator_kw_layout;
   switch (r) {
-    case KwRefusal::none: return {};
-    case KwRefusal::widths: return kKwWidths;
-    case KwRefusal::airgap: return kKwAirgap;
-    case KwRefusal::tip: return kKwTip;
-    case KwRefusal::depths: return kKwDepths;
+    case KwRefusal::none:
+      return {};
+    case KwRefusal::widths:
+      return kKwWidths;
+    case KwRefusal::airgap:
+      return kKwAirgap;
+    case KwRefusal::tip:
+      return kKwTip;
+    case KwRefusal::depths:
+      return kKwDepths;
   }
   return {};
 }
@@ -208,152 +216,189 @@ KwRefusal kw_check(const KwDims& d, float f_radius, float h) {
 
 float kw_coarser(float rel) { return rel > 2.5f ? rel + 0.5f : rel + 0.25f; }
 
-KwLayout kw_layout(const KwDims& d, const KwFrame& fr, int curve_key) {
-  using namespace stator_kw_layout;
-  KwLayout out;
+namespace stator_kw_layout {
+namespace {
+
+// The band in front of the bore: its middle and its full height.
+void place_band_points(const KwDims& d, const KwFrame& fr, std::array<KwPt, 47>& P) {
   const float F = fr.f_radius, h = fr.h;
   const float sn = std::sin(h), cs = std::cos(h);
-  KwPoints q = kw_key_points(d, F, h);
-  auto& P = q.p;
-  out.flank_case = q.flank_case;
-  // The air-gap band: half way and at its full height in front of the bore.
   const float rm = fr.band ? F - d.hag / 2.0f : F;
   const float ro = fr.band ? F - d.hag : F;
-  P[26] = {0.0f, rm};
-  P[27] = kw_on_pitch(rm, sn, cs);
-  P[28] = {0.0f, ro};
-  P[29] = kw_on_pitch(ro, sn, cs);
-  P[30] = P[27];
+  P[kKwBandMidAxis] = {0.0f, rm};
+  P[kKwBandMidPitch] = kw_on_pitch(rm, sn, cs);
+  P[kKwBandOuterAxis] = {0.0f, ro};
+  P[kKwBandOuterPitch] = kw_on_pitch(ro, sn, cs);
+  P[kKwBandMidPitchAgain] = P[kKwBandMidPitch];
+}
 
-  // Node distances: w along the air gap, b in the iron.
+// The relative node distance has the lower limits 0.5 (below 0.2: not given, 1); the iron's
+// element size grows with its 0.6th power (0.6597539 = 0.5^0.6).
+constexpr float kUnsetNodeDistance = 0.2f, kMinNodeDistance = 0.5f;
+constexpr float kNodeDistanceExponent = 0.6f;
+constexpr float kMinNodeDistancePower = 0.6597539f;
+// Below a band of 1.5 mm the iron's elements are 5.5 air-gap distances, else 3.5: a thin band
+// would otherwise fill the iron with nodes.
+constexpr float kThinBand = 0.0015f;
+constexpr float kIronSpreadThin = 5.5f, kIronSpread = 3.5f;
+
+// Node distances: w along the air gap, b in the iron; the nodes of the half pitch on the band.
+void set_node_distances(const KwDims& d, const KwFrame& fr, KwLayout& out) {
   float rel = d.f, p = 0.0f;
-  if (rel < 0.2f) {
+  if (rel < kUnsetNodeDistance) {
     rel = 1.0f;
     p = 1.0f;
-  } else if (rel < 0.5f) {
-    rel = 0.5f;
-    p = 0.6597539f;
+  } else if (rel < kMinNodeDistance) {
+    rel = kMinNodeDistance;
+    p = kMinNodeDistancePower;
   } else {
-    p = std::pow(rel, 0.6f);
+    p = std::pow(rel, kNodeDistanceExponent);
   }
   out.rel = rel;
-  float w = F * fr.step;
-  const int nh = nint(h / fr.step) + 1;
+  float w = fr.f_radius * fr.step;
+  const int nh = nint(fr.h / fr.step) + 1;
   const float hag = std::fabs(d.hag);
-  const float b = hag < 0.0015f ? p * 5.5f * w : p * 3.5f * w;
+  const float b = hag < kThinBand ? p * kIronSpreadThin * w : p * kIronSpread * w;
   if (w > b) w = b;
   out.w = w;
   out.b = b;
   out.nh = nh;
+}
 
+// The slot's bottom side is 1.5 times as fine as the iron elsewhere.
+constexpr float kSlotBottomDensity = 1.5f;
+
+// The segment counts at the node distances, opposite sides of the slot's pieces alike.
+void set_segment_counts(const std::array<KwPt, 47>& P, KwLayout& out) {
+  const float w = out.w, b = out.b;
   auto& N = out.n;
   std::array<float, 47> D{};
   for (std::size_t i = 1; i <= 45; ++i) {
     D[i] = kw_dist(P[i], P[i + 1]);
     N[i] = D[i] > kKwMinLength ? nint(D[i] / w) + 1 : 0;
   }
-  for (std::size_t i : {7u, 8u, 17u, 33u, 39u}) {
+  // The ways in the iron away from the air gap.
+  for (std::size_t i :
+       {kKwCoilFoot, kKwFarSlotBottom, kKwPitchSlotBottom, kKwCutTopAxis, kKwCutSideTooth}) {
     N[i] = D[i] > kKwMinLength ? nint(D[i] / b) + 1 : 0;
   }
-  if (D[39] > kKwMinLength) N[39] = nint(1.5f * D[39] / b) + 1;
-  if (N[8] <= 3) N[8] = 4;
-  if (N[7] <= 2) N[7] = 3;
-  N[2] = std::min(N[2], 3);
-  N[3] = std::min(N[3], 3);
-  N[4] = std::min(N[4], 3);
-  N[12] = N[2];
-  N[11] = N[3];
-  N[6] = N[8];
-  N[16] = N[8];
-  N[20] = N[8];
-  N[10] = N[4];
+  if (D[kKwCutSideTooth] > kKwMinLength)
+    N[kKwCutSideTooth] = nint(kSlotBottomDensity * D[kKwCutSideTooth] / b) + 1;
+  if (N[kKwFarSlotBottom] <= 3) N[kKwFarSlotBottom] = 4;
+  if (N[kKwCoilFoot] <= 2) N[kKwCoilFoot] = 3;
+  N[kKwTipCorner] = std::min(N[kKwTipCorner], 3);
+  N[kKwTipFoot] = std::min(N[kKwTipFoot], 3);
+  N[kKwCornerInner] = std::min(N[kKwCornerInner], 3);
+  N[kKwFarTipFoot] = N[kKwTipCorner];
+  N[kKwFarCorner] = N[kKwTipFoot];
+  N[kKwCoilSide] = N[kKwFarSlotBottom];
+  N[kKwPitchCoilSide] = N[kKwFarSlotBottom];
+  N[kKwAxisSlotBottom] = N[kKwFarSlotBottom];
+  N[kKwFarCoilTop] = N[kKwCornerInner];
   // Without T3 the corner piece P10 -> P11 still closes the coil-space side of the unwound tooth.
-  if (N[10] == 0 && D[10] > kKwMinLength) N[10] = std::max(nint(D[10] / w) + 1, 2);
-  if (N[39] <= 2) N[39] += 1;
-  N[22] = std::max(N[2] + N[3] + N[4] - 3, 3);
-  N[19] = N[17];
-  N[33] = (2 * N[33] == 2 || 2 * N[33] < 1) ? 2 * N[33] + 2 : 2 * N[33] + 1;
+  if (N[kKwFarCoilTop] == 0 && D[kKwFarCoilTop] > kKwMinLength)
+    N[kKwFarCoilTop] = std::max(nint(D[kKwFarCoilTop] / w) + 1, 2);
+  if (N[kKwCutSideTooth] <= 2) N[kKwCutSideTooth] += 1;
+  N[kKwAxisCoilTop] = std::max(N[kKwTipCorner] + N[kKwTipFoot] + N[kKwCornerInner] - 3, 3);
+  N[kKwYokeAxis] = N[kKwPitchSlotBottom];
+  N[kKwCutTopAxis] = (2 * N[kKwCutTopAxis] == 2 || 2 * N[kKwCutTopAxis] < 1)
+                         ? 2 * N[kKwCutTopAxis] + 2
+                         : 2 * N[kKwCutTopAxis] + 1;
   for (std::size_t i = 1; i <= 45; ++i) {
     if (N[i] == 1) N[i] = 2;
   }
-  if (N[13] <= 3) N[13] += 1;
-  N[17] = std::max(N[17], 3);
-  N[19] = std::max(N[19], 3);
-  N[39] = std::max(N[39], 3);
-  N[18] = N[7] + 2 * N[39] - 2;
-  N[24] = nh - N[1] - N[13] + 2;
-
+  if (N[kKwFarBore] <= 3) N[kKwFarBore] += 1;
+  N[kKwPitchSlotBottom] = std::max(N[kKwPitchSlotBottom], 3);
+  N[kKwYokeAxis] = std::max(N[kKwYokeAxis], 3);
+  N[kKwCutSideTooth] = std::max(N[kKwCutSideTooth], 3);
+  N[kKwYokePitch] = N[kKwCoilFoot] + 2 * N[kKwCutSideTooth] - 2;
+  N[kKwTipCornerAgain] = out.nh - N[kKwBoreAxis] - N[kKwFarBore] + 2;
   // The count of the chains at the node distance 1.4 w, as the first of them settles it.
-  const float dk = 1.4f * w, len56 = D[5];
-  out.k = (dk > 0.0f && 1.3f * len56 > dk) ? nint(len56 / dk) + 1 : 2;
-  const int k = out.k;
-  // The opening's share of the bore nodes may come out below two: its chains keep two nodes.
-  const int n24 = std::max(N[24], 2);
+  const float dk = kCoilTopSpread * w, len56 = D[kKwCoilTop];
+  out.k = (dk > 0.0f && kCoilTopReach * len56 > dk) ? nint(len56 / dk) + 1 : 2;
+}
 
+// The chains of the tooth, the slot and the yoke. The opening's share of the bore nodes may
+// come out below two: its chains keep two nodes.
+void lay_slot_chains(const std::array<KwPt, 47>& P, bool on, KwLayout& out) {
   TplSector& s = out.sector;
-  s.window = {kw_tp(P[14]), kw_tp(P[18]), kw_tp(P[19]), kw_tp(P[1])};
-  auto chain = [&s](TplChainKind kind, KwPt a, KwPt b2, int nodes) {
-    s.chains.push_back(tpl_chain(kind, kw_tp(a), kw_tp(b2), nodes));
+  const auto& N = out.n;
+  const int k = out.k;
+  const int n24 = std::max(N[kKwTipCornerAgain], 2);
+  auto chain = [&s, &P](TplChainKind kind, std::size_t a, std::size_t b2, int nodes) {
+    s.chains.push_back(tpl_chain(kind, kw_tp(P[a]), kw_tp(P[b2]), nodes));
   };
   using K = TplChainKind;
-  const bool on = fr.nodes;
-  out.closing_region = d.t2 != 0.0f || d.t3 != 0.0f;
-  chain(K::arc_origin, P[2], P[1], N[1]);
-  chain(K::line, P[2], P[3], N[2]);
-  chain(K::line, P[3], P[4], N[3]);
-  chain(K::line, P[4], P[5], N[4]);
-  chain(K::line, P[5], P[6], k);
-  if (on) chain(K::line, P[21], P[22], k);
-  chain(K::line, P[9], P[10], k);
-  if (on) chain(K::line, P[15], P[16], k);
-  chain(K::polar, P[6], P[7], N[6]);
-  chain(K::line, P[7], P[8], N[7]);
-  chain(K::polar, P[8], P[9], N[8]);
-  chain(K::line, P[10], P[11], N[10]);
-  chain(K::line, P[11], P[12], N[11]);
-  chain(K::line, P[12], P[13], N[12]);
+  chain(K::arc_origin, kKwTipCorner, kKwBoreAxis, N[kKwBoreAxis]);
+  chain(K::line, kKwTipCorner, kKwTipFoot, N[kKwTipCorner]);
+  chain(K::line, kKwTipFoot, kKwCornerInner, N[kKwTipFoot]);
+  chain(K::line, kKwCornerInner, kKwCoilTop, N[kKwCornerInner]);
+  chain(K::line, kKwCoilTop, kKwCoilSide, k);
+  if (on) chain(K::line, kKwAxisCoilSide, kKwAxisCoilTop, k);
+  chain(K::line, kKwFarCoilSide, kKwFarCoilTop, k);
+  if (on) chain(K::line, kKwPitchCoilTop, kKwPitchCoilSide, k);
+  chain(K::polar, kKwCoilSide, kKwCoilFoot, N[kKwCoilSide]);
+  chain(K::line, kKwCoilFoot, kKwFarSlotBottom, N[kKwCoilFoot]);
+  chain(K::polar, kKwFarSlotBottom, kKwFarCoilSide, N[kKwFarSlotBottom]);
+  chain(K::line, kKwFarCoilTop, kKwFarCorner, N[kKwFarCoilTop]);
+  chain(K::line, kKwFarCorner, kKwFarTipFoot, N[kKwFarCorner]);
+  chain(K::line, kKwFarTipFoot, kKwFarBore, N[kKwFarTipFoot]);
   if (on) {
-    chain(K::polar, P[16], P[17], N[16]);
-    chain(K::line, P[17], P[18], N[17]);
-    chain(K::line, P[19], P[20], N[19]);
-    chain(K::polar, P[20], P[21], N[20]);
-    chain(K::line, P[23], P[22], N[22]);
-    chain(K::line, P[14], P[15], N[22]);
+    chain(K::polar, kKwPitchCoilSide, kKwPitchSlotBottom, N[kKwPitchCoilSide]);
+    chain(K::line, kKwPitchSlotBottom, kKwYokePitch, N[kKwPitchSlotBottom]);
+    chain(K::line, kKwYokeAxis, kKwAxisSlotBottom, N[kKwYokeAxis]);
+    chain(K::polar, kKwAxisSlotBottom, kKwAxisCoilSide, N[kKwAxisSlotBottom]);
+    chain(K::line, kKwBoreAxisAgain, kKwAxisCoilTop, N[kKwAxisCoilTop]);
+    chain(K::line, kKwBorePitch, kKwPitchCoilTop, N[kKwAxisCoilTop]);
   }
-  chain(K::arc_origin, P[14], P[13], N[13]);
+  chain(K::arc_origin, kKwBorePitch, kKwFarBore, N[kKwFarBore]);
   if (on) {
-    chain(K::line, P[33], P[34], N[33]);
-    chain(K::line, P[35], P[36], N[33]);
+    chain(K::line, kKwCutTopAxis, kKwCutTopTooth, N[kKwCutTopAxis]);
+    chain(K::line, kKwCutFarTop, kKwCutFarTopPitch, N[kKwCutTopAxis]);
     // Without the closing region the line across the slot would run beside the arc that closes
     // the opening, between the same two points: the opening's arc bounds the coil space then.
-    if (out.closing_region) chain(K::line, P[5], P[10], n24);
-    chain(K::line, P[39], P[40], N[39]);
-    chain(K::line, P[41], P[42], N[39]);
-    chain(K::line, P[43], P[44], N[39]);
-    chain(K::line, P[45], P[46], N[39]);
+    if (out.closing_region) chain(K::line, kKwCoilTop, kKwFarCoilTop, n24);
+    chain(K::line, kKwCutSideTooth, kKwCutSideAxis, N[kKwCutSideTooth]);
+    chain(K::line, kKwCutFarSide, kKwCutFarSidePitch, N[kKwCutSideTooth]);
+    chain(K::line, kKwCutBottomAxis, kKwCutBottomTooth, N[kKwCutSideTooth]);
+    chain(K::line, kKwCutFarBottom, kKwCutFarBottomPitch, N[kKwCutSideTooth]);
   }
-  chain(K::arc_origin, P[18], P[19], N[18]);
+  chain(K::arc_origin, kKwYokePitch, kKwYokeAxis, N[kKwYokePitch]);
   if (on) {
-    chain(K::arc_origin, P[25], P[24], n24);
-    chain(K::arc_origin, P[12], P[3], n24);
+    chain(K::arc_origin, kKwFarBoreAgain, kKwTipCornerAgain, n24);
+    chain(K::arc_origin, kKwFarTipFoot, kKwTipFoot, n24);
   }
+}
 
-  // The band in two layers: radial pieces at the tooth axis and the pitch boundary, arcs of nh
-  // nodes at the middle and the full band height.
-  const bool band = fr.band && on;
-  if (band) {
-    chain(K::line, P[1], P[26], 2);
-    chain(K::line, P[14], P[27], 2);
-    chain(K::arc_origin, P[27], P[26], nh);
-    chain(K::line, P[26], P[28], 2);
-    chain(K::line, P[27], P[29], 2);
-    chain(K::arc_origin, P[29], P[28], nh);
-  }
+// The band in two layers: radial pieces at the tooth axis and the pitch boundary, arcs of nh
+// nodes at the middle and the full band height.
+void lay_band_chains(const std::array<KwPt, 47>& P, KwLayout& out) {
+  TplSector& s = out.sector;
+  const int nh = out.nh;
+  auto chain = [&s, &P](TplChainKind kind, std::size_t a, std::size_t b2, int nodes) {
+    s.chains.push_back(tpl_chain(kind, kw_tp(P[a]), kw_tp(P[b2]), nodes));
+  };
+  using K = TplChainKind;
+  chain(K::line, kKwBoreAxis, kKwBandMidAxis, 2);
+  chain(K::line, kKwBorePitch, kKwBandMidPitch, 2);
+  chain(K::arc_origin, kKwBandMidPitch, kKwBandMidAxis, nh);
+  chain(K::line, kKwBandMidAxis, kKwBandOuterAxis, 2);
+  chain(K::line, kKwBandMidPitch, kKwBandOuterPitch, 2);
+  chain(K::arc_origin, kKwBandOuterPitch, kKwBandOuterAxis, nh);
+}
 
-  auto seed = [&P](int a, int b2, int c) {
-    const KwPt& pa = P[static_cast<std::size_t>(a)];
-    const KwPt& pb = P[static_cast<std::size_t>(b2)];
-    const KwPt& pc = P[static_cast<std::size_t>(c)];
+// The band's air at a quarter and at three quarters of its height.
+constexpr float kBandLowerShare = 0.75f;
+
+// The areas: the band's two layers, the stator iron (the tooth tip first), the slot's air.
+void add_areas(const KwDims& d, const KwFrame& fr, const std::array<KwPt, 47>& P, bool band,
+               int curve_key, KwLayout& out) {
+  TplSector& s = out.sector;
+  const float F = fr.f_radius, h = fr.h;
+  auto seed = [&P](std::size_t a, std::size_t b2, std::size_t c) {
+    const KwPt& pa = P[a];
+    const KwPt& pb = P[b2];
+    const KwPt& pc = P[c];
     return TplPoint{(pa.x + pb.x + pc.x) / 3.0f, (pa.y + pb.y + pc.y) / 3.0f};
   };
   auto air = [&s](TplPoint at) {
@@ -363,12 +408,17 @@ KwLayout kw_layout(const KwDims& d, const KwFrame& fr, int curve_key) {
   };
   if (band) {
     const float phi = kPi / 2.0f - h / 2.0f;
-    for (float r : {F - d.hag / 4.0f, F - 0.75f * d.hag}) {
+    for (float r : {F - d.hag / 4.0f, F - kBandLowerShare * d.hag}) {
       air(TplPoint{r * std::cos(phi), r * std::sin(phi)});
     }
   }
-  const TplPoint iron[] = {seed(1, 2, 3),   seed(22, 5, 6),  seed(21, 7, 6), seed(20, 7, 19),
-                           seed(9, 16, 17), seed(16, 10, 15), seed(12, 13, 14)};
+  const TplPoint iron[] = {seed(kKwBoreAxis, kKwTipCorner, kKwTipFoot),
+                           seed(kKwAxisCoilTop, kKwCoilTop, kKwCoilSide),
+                           seed(kKwAxisCoilSide, kKwCoilFoot, kKwCoilSide),
+                           seed(kKwAxisSlotBottom, kKwCoilFoot, kKwYokeAxis),
+                           seed(kKwFarCoilSide, kKwPitchCoilSide, kKwPitchSlotBottom),
+                           seed(kKwPitchCoilSide, kKwFarCoilTop, kKwPitchCoilTop),
+                           seed(kKwFarTipFoot, kKwFarBore, kKwBorePitch)};
   out.iron_seed = iron[0];
   bool first = true;
   for (const TplPoint& at : iron) {
@@ -382,27 +432,56 @@ KwLayout kw_layout(const KwDims& d, const KwFrame& fr, int curve_key) {
     a.material = {true, 4, curve_key, 1000.0, 1.0};
     s.areas.push_back(a);
   }
-  air(seed(6, 7, 8));
-  air(seed(13, 2, 3));
+  air(seed(kKwCoilSide, kKwCoilFoot, kKwFarSlotBottom));
+  air(seed(kKwFarBore, kKwTipCorner, kKwTipFoot));
   // The closing region between the opening's arc and the line across the slot: in the middle of
   // the slot, half way between them (a centroid of P3, P4 and P11 falls onto the arc without T2).
   if (out.closing_region) {
-    const KwPt& a = P[3];
-    const KwPt& b2 = P[5];
-    const KwPt& c = P[10];
-    const KwPt& e = P[12];
+    const KwPt& a = P[kKwTipFoot];
+    const KwPt& b2 = P[kKwCoilTop];
+    const KwPt& c = P[kKwFarCoilTop];
+    const KwPt& e = P[kKwFarTipFoot];
     air(TplPoint{(a.x + b2.x + c.x + e.x) / 4.0f, (a.y + b2.y + c.y + e.y) / 4.0f});
   }
+}
 
-  // Mirror about the tooth axis, from the yoke to the band for a stator, the other way round
-  // for a rotor; the corners of the pitch and the value zero along the yoke arc.
-  const TplPoint yoke_axis = kw_tp(P[19]), band_axis = kw_tp(P[28]);
+// Mirror about the tooth axis, from the yoke to the band for a stator, the other way round for
+// a rotor; the corners of the pitch and the value zero along the yoke arc.
+void close_sector(const KwDims& d, const std::array<KwPt, 47>& P, bool on, TplSector& s) {
+  const TplPoint yoke_axis = kw_tp(P[kKwYokeAxis]), band_axis = kw_tp(P[kKwBandOuterAxis]);
   s.mirror_axis = d.stator() ? std::array<TplPoint, 2>{yoke_axis, band_axis}
                              : std::array<TplPoint, 2>{band_axis, yoke_axis};
-  s.corners = {kw_tp(P[18]), kw_tp(P[29]), kw_neg_x(P[29]), kw_neg_x(P[18])};
-  s.bcond_line = d.stator() ? std::array<TplPoint, 2>{kw_tp(P[18]), kw_neg_x(P[18])}
-                            : std::array<TplPoint, 2>{kw_neg_x(P[18]), kw_tp(P[18])};
+  s.corners = {kw_tp(P[kKwYokePitch]), kw_tp(P[kKwBandOuterPitch]), kw_neg_x(P[kKwBandOuterPitch]),
+               kw_neg_x(P[kKwYokePitch])};
+  s.bcond_line = d.stator()
+                     ? std::array<TplPoint, 2>{kw_tp(P[kKwYokePitch]), kw_neg_x(P[kKwYokePitch])}
+                     : std::array<TplPoint, 2>{kw_neg_x(P[kKwYokePitch]), kw_tp(P[kKwYokePitch])};
   s.bcond = on;
+}
+
+}  // namespace
+}  // namespace stator_kw_layout
+
+KwLayout kw_layout(const KwDims& d, const KwFrame& fr, int curve_key) {
+  using namespace stator_kw_layout;
+  KwLayout out;
+  KwPoints q = kw_key_points(d, fr.f_radius, fr.h);
+  auto& P = q.p;
+  out.flank_case = q.flank_case;
+  place_band_points(d, fr, P);
+  set_node_distances(d, fr, out);
+  set_segment_counts(P, out);
+
+  TplSector& s = out.sector;
+  s.window = {kw_tp(P[kKwBorePitch]), kw_tp(P[kKwYokePitch]), kw_tp(P[kKwYokeAxis]),
+              kw_tp(P[kKwBoreAxis])};
+  const bool on = fr.nodes;
+  out.closing_region = d.t2 != 0.0f || d.t3 != 0.0f;
+  lay_slot_chains(P, on, out);
+  const bool band = fr.band && on;
+  if (band) lay_band_chains(P, out);
+  add_areas(d, fr, P, band, curve_key, out);
+  close_sector(d, P, on, s);
   for (std::size_t i = 0; i <= 46; ++i) out.p[i] = P[i];
   return out;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,14 +62,68 @@ struct KwFrame {
   bool band = true;
 };
 
+// The key points of the layout's `p` by index (the tooth axis is the y axis, the pitch
+// boundary the ray at h from it; x runs across the slot). The wound tooth's flank lies at TW / 2,
+// the unwound tooth's at SW + TW / 2 ("far"). The segment counts `n` are numbered by the point a
+// segment starts at: n[i] for the way from p[i] to p[i + 1]; the points from 30 on repeat earlier
+// ones so that those ways are the cuts across the slot.
+enum KwPoint : std::size_t {
+  kKwBoreAxis = 1,       // the bore on the tooth axis
+  kKwTipCorner = 2,      // the tooth tip's corner on the bore (TB / 2)
+  kKwTipFoot = 3,        // the tip's foot on the flank (T1)
+  kKwCornerInner = 4,    // the corner of width KW at T2
+  kKwCoilTop = 5,        // the coil space's top on the flank (T3)
+  kKwCoilSide = 6,       // the coil side's start, 2 T1 further
+  kKwCoilFoot = 7,       // the flank at the slot's bottom
+  kKwFarSlotBottom = 8,  // the slot's bottom at the far flank
+  kKwFarCoilSide = 9,    // the far flank's points, as on the wound tooth
+  kKwFarCoilTop = 10,
+  kKwFarCorner = 11,
+  kKwFarTipFoot = 12,
+  kKwFarBore = 13,
+  kKwBorePitch = 14,          // the bore on the pitch boundary
+  kKwPitchCoilTop = 15,       // the pitch boundary level with the far coil top
+  kKwPitchCoilSide = 16,      //   with the far coil side
+  kKwPitchSlotBottom = 17,    //   with the slot's bottom
+  kKwYokePitch = 18,          // the yoke circle RA on the pitch boundary
+  kKwYokeAxis = 19,           //   and on the tooth axis
+  kKwAxisSlotBottom = 20,     // the tooth axis level with the slot's bottom
+  kKwAxisCoilSide = 21,       //   with the coil side
+  kKwAxisCoilTop = 22,        //   with the coil top
+  kKwBoreAxisAgain = 23,      // kKwBoreAxis, closing the tooth's outline
+  kKwTipCornerAgain = 24,     // kKwTipCorner, as the bore arc of the slot opening
+  kKwFarBoreAgain = 25,       // kKwFarBore, its other end
+  kKwBandMidAxis = 26,        // the band's middle circle on the tooth axis
+  kKwBandMidPitch = 27,       //   and on the pitch boundary
+  kKwBandOuterAxis = 28,      // the band's outer circle on the tooth axis
+  kKwBandOuterPitch = 29,     //   and on the pitch boundary
+  kKwBandMidPitchAgain = 30,  // kKwBandMidPitch, as the band's start on the pitch boundary
+  kKwBorePitchAgain = 31,     // kKwBorePitch, twice: the ways from the band's start to the cuts
+  kKwBorePitchCut = 32,
+  kKwCutTopAxis = 33,      // the cut across the coil top: from the tooth axis
+  kKwCutTopTooth = 34,     //   to the flank (at the corner without T3)
+  kKwCutFarTop = 35,       // the cut across the far coil top: from the far flank
+  kKwCutFarTopPitch = 36,  //   to the pitch boundary
+  kKwCutCoilTop = 37,      // kKwCoilTop and kKwFarCoilTop, between the cuts
+  kKwCutFarCoilTop = 38,
+  kKwCutSideTooth = 39,  // the cuts at the coil side's start and at the slot's bottom,
+  kKwCutSideAxis = 40,   //   each from the flank to the axis or the pitch boundary
+  kKwCutFarSide = 41,
+  kKwCutFarSidePitch = 42,
+  kKwCutBottomAxis = 43,
+  kKwCutBottomTooth = 44,
+  kKwCutFarBottom = 45,
+  kKwCutFarBottomPitch = 46,
+};
+
 struct KwLayout {
-  std::array<KwPt, 47> p{};  // P1..P46 (index = point number)
-  std::array<int, 47> n{};   // N(1)..N(45)
-  int k = 0;                 // the count shared by the chains of the 1.4 w node distance
-  int nh = 0;                // nodes of the half pitch on the air-gap arcs
-  float w = 0.0f;            // air-gap node distance
-  float b = 0.0f;            // iron element size
-  float rel = 0.0f;          // relative node distance after its lower limits
+  std::array<KwPt, 47> p{};     // by `KwPoint` (p[0] unused)
+  std::array<int, 47> n{};      // N(1)..N(45)
+  int k = 0;                    // the count shared by the chains of the 1.4 w node distance
+  int nh = 0;                   // nodes of the half pitch on the air-gap arcs
+  float w = 0.0f;               // air-gap node distance
+  float b = 0.0f;               // iron element size
+  float rel = 0.0f;             // relative node distance after its lower limits
   bool closing_region = false;  // the region between the opening and the coil space exists
   int flank_case = 0;           // 1, 2 or 3: how the flank of the unwound tooth runs
   TplSector sector;             // chains, areas, mirror axis, corners and value-zero line

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "base/control_state.h"
@@ -48,6 +49,16 @@ constexpr int kSlinSubregionColour = 15;
 constexpr float kSlinIronMu = 1000.0f;
 constexpr int kSlinMarkerColour = 3;
 constexpr int kSlinMarkerSymbol = 3;
+// The template's lengths are in millimetres, the mover's record in metres.
+constexpr float kSlinMetresPerMm = 0.001f;
+// A slot pitch shorter than a micrometre builds nothing.
+constexpr float kSlinLeastPitch = 0.000001f;
+// The chains are laid with a hundredth of the template's pick distance, so that a new node joins
+// only a node at the very same place.
+constexpr float kSlinChainPickShare = 0.01f;
+// The message line of the summary and the width it clears.
+constexpr int kSlinMessageRow = 23;
+constexpr int kSlinMessageWidth = 80;
 
 // The caller's pick distance, given back on every way out.
 class SlinPickGuard {
@@ -95,6 +106,11 @@ struct SlinRun {
   bool failed = false;
   int iron_sr = 0;
 
+  // The ends of the strip at the air gap and at the yoke back.
+  struct StripEnds {
+    TplPoint gap_start, gap_end, back_start, back_end;
+  };
+
   void lay_areas(const std::vector<SlinArea>& areas, int curve_key, float mu) {
     for (const SlinArea& a : areas) {
       const auto x = static_cast<float>(a.ref.x), y = static_cast<float>(a.ref.y);
@@ -107,16 +123,24 @@ struct SlinRun {
     }
   }
 
+  bool take_counts(TplGeomState& tpl);
+  LinmotGeom& start_mover(TplGeomState& tpl, TemplateState& front);
+  std::optional<SlinDims> take_dims(TemplateState& front, TplParamRec& rec, LinmotGeom& geom,
+                                    int cells);
+  void lay_chains(const std::vector<SlinChain>& chains, bool nodes);
+  void mirror_pitch(const SlinLayout& lo, bool nodes);
+  void lay_pitch(const SlinLayout& lo, int curve_key, float mu, bool nodes);
+  bool copy_cells(const SlinLayout& lo, int cells, std::array<float, 4>& cx,
+                  std::array<float, 4>& cy);
+  static StripEnds strip_ends(const SlinDims& d, int cells);
+  static void record_strip(const StripEnds& e, const SlinLayout& lo, int cells, LinmotGeom& geom,
+                           TplGeomState& tpl);
+  static void define_back_boundary(const SlinDims& d, const StripEnds& e);
   void run();
 };
 
-void SlinRun::run() {
-  TplGeomState& tpl = ndchn_state().tpl;
-  TemplateState& front = *state().model.templates;
-  TplParamRec& rec = *state().model.tpl_params;
-  const int numel0 = slin_start(tpl);
-
-  grf::view().max_dist = kSlinPick;
+// The slot counts of the strip; none refuses the run.
+bool SlinRun::take_counts(TplGeomState& tpl) {
   tpl.tpl_counts[0] = ipar[0];
   tpl.tpl_counts[1] = ipar[1];
   state().base.machine->tot_num_slot = ipar[0];
@@ -124,81 +148,85 @@ void SlinRun::run() {
   if (ipar[0] < 1) {
     write_mess(kStatorLinearNoTeeth);
     ierr = 1;
-    return;
+    return false;
   }
-  const int cells = ipar[1];
+  return true;
+}
 
-  // The coordinate system and the record for the mover.
+// The coordinate system (r-z for a code above 1, else x-y) and the record for the mover.
+LinmotGeom& SlinRun::start_mover(TplGeomState& tpl, TemplateState& front) {
   const float code = std::abs(par[12]);
   const bool rz = code > 1.0f;
   switch_coord_system(rz ? kCoordRz : kCoordCartesian);
   LinmotGeom& geom = front.linmot_geom;
   geom = LinmotGeom{};
   geom.coord_code = static_cast<int>(code);
-  geom.x0 = par[0] * 0.001f;
-  geom.y0 = code == 1.0f ? 0.0f : par[1] * 0.001f;
+  geom.x0 = par[0] * kSlinMetresPerMm;
+  geom.y0 = code == 1.0f ? 0.0f : par[1] * kSlinMetresPerMm;
   control().model_part_idx = 1;
   tpl.stator_rotor_present[1] = 3;
   save_cad_param_history(kSlinHistoryGroup, kSlinHistoryEntry, par, gpar, ipar);
   redraw_pictures();
+  return geom;
+}
 
-  // The air gap: the one the mover registered, else the template's own.
+// The dimensions with the air gap the mover registered, else the template's own; nothing when
+// there is nothing to build or the values are refused.
+std::optional<SlinDims> SlinRun::take_dims(TemplateState& front, TplParamRec& rec,
+                                           LinmotGeom& geom, int cells) {
   const SlinDims d = slinear_dims(par, front.linmot_airgap);
   front.linmot_airgap = d.gap;
   rec.airgap = 0.0f;
   geom.length = static_cast<float>(cells) * d.bz;
-  if (cells <= 0 || d.bz < 0.000001f) {
+  if (cells <= 0 || d.bz < kSlinLeastPitch) {
     // Nothing to build: a refusal like the others, so that the model stays as it was.
     ierr = 1;
-    return;
+    return std::nullopt;
   }
   if (const std::string_view fault = slinear_check(d); !fault.empty()) {
     write_mess(fault);
     ierr = 1;
-    return;
+    return std::nullopt;
   }
-  tpl.airgap_mesh_width = d.w;
-  const std::string mesh_text = io::fmt_string("( F6.4 )", d.m);
+  return d;
+}
 
-  // Iron: the current curve, or none with a relative permeability of 1000.
-  const int curve_key = current_curve_key();
-  const float mu = kSlinIronMu;
-
-  const SlinLayout lo = slinear_layout(d);
-  set_window_extent(lo.win_lo_x, lo.win_lo_y, lo.win_hi_x, lo.win_hi_y, 1);
-  const bool nodes = control().ndchn_with_nodes != 0;
-  grf::view().max_dist = 0.01f * kSlinPick;
-  for (const SlinChain& c : lo.chains) {
+// The chains of a list; those that need nodes only when the chains are laid with nodes.
+void SlinRun::lay_chains(const std::vector<SlinChain>& chains, bool nodes) {
+  for (const SlinChain& c : chains) {
     if (c.needs_nodes && !nodes) continue;
     if (!lay_chain(c.chain, 0.0)) failed = true;
   }
+}
+
+// The mirror about the slot centre line, its ends marked where the chains have nodes.
+void SlinRun::mirror_pitch(const SlinLayout& lo, bool nodes) {
+  float ax = static_cast<float>(lo.mirror_axis[0].x), ay = static_cast<float>(lo.mirror_axis[0].y);
+  float bx = static_cast<float>(lo.mirror_axis[1].x), by = static_cast<float>(lo.mirror_axis[1].y);
+  if (nodes) {
+    draw_symbol(ax, ay, kSlinMarkerColour, kSlinMarkerSymbol);
+    draw_symbol(bx, by, kSlinMarkerColour, kSlinMarkerSymbol);
+  }
+  int status = 0;
+  mirror_ndchn(ax, ay, bx, by, status);
+  if (status > 0) failed = true;
+}
+
+// One slot pitch: its chains and areas, the mirror, then the chains and areas of the whole
+// slot when it has no centre line.
+void SlinRun::lay_pitch(const SlinLayout& lo, int curve_key, float mu, bool nodes) {
+  grf::view().max_dist = kSlinChainPickShare * kSlinPick;
+  lay_chains(lo.chains, nodes);
   grf::view().max_dist = kSlinPick;
   if (nodes) lay_areas(lo.areas, curve_key, mu);
-
-  // The mirror about the slot centre line, then the whole slot when it has no centre line.
-  {
-    float ax = static_cast<float>(lo.mirror_axis[0].x), ay = static_cast<float>(lo.mirror_axis[0].y);
-    float bx = static_cast<float>(lo.mirror_axis[1].x), by = static_cast<float>(lo.mirror_axis[1].y);
-    if (nodes) {
-      draw_symbol(ax, ay, kSlinMarkerColour, kSlinMarkerSymbol);
-      draw_symbol(bx, by, kSlinMarkerColour, kSlinMarkerSymbol);
-    }
-    int status = 0;
-    mirror_ndchn(ax, ay, bx, by, status);
-    if (status > 0) failed = true;
-  }
-  for (const SlinChain& c : lo.chains_after) {
-    if (c.needs_nodes && !nodes) continue;
-    if (!lay_chain(c.chain, 0.0)) failed = true;
-  }
+  mirror_pitch(lo, nodes);
+  lay_chains(lo.chains_after, nodes);
   if (nodes) lay_areas(lo.areas_after, curve_key, mu);
-  if (failed) {
-    ierr = 1;
-    return;
-  }
+}
 
-  // The cells along the strip.
-  std::array<float, 4> cx{}, cy{};
+// The cells along the strip: the pitch copied along it; the corners of the pitch in cx, cy.
+bool SlinRun::copy_cells(const SlinLayout& lo, int cells, std::array<float, 4>& cx,
+                         std::array<float, 4>& cy) {
   for (std::size_t i = 0; i < 4; ++i) {
     cx[i] = static_cast<float>(lo.corners[i].x);
     cy[i] = static_cast<float>(lo.corners[i].y);
@@ -210,9 +238,82 @@ void SlinRun::run() {
                          status);
     if (status != 0) {
       ierr = 1;
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+SlinRun::StripEnds SlinRun::strip_ends(const SlinDims& d, int cells) {
+  const float strip = static_cast<float>(cells) * d.bz;
+  return {slinear_point(d, 0.0f, 0.0f), slinear_point(d, strip, 0.0f),
+          slinear_point(d, 0.0f, d.h + d.hj), slinear_point(d, strip, d.h + d.hj)};
+}
+
+// The air-gap corners of the stator, marked, and the mover's record of the strip: its length
+// along the air gap, the nodes there and its corners.
+void SlinRun::record_strip(const StripEnds& e, const SlinLayout& lo, int cells, LinmotGeom& geom,
+                           TplGeomState& tpl) {
+  AirgapCorners& corners = tpl.airgap_corners;
+  corners.ag_pair_stator.set(1, static_cast<float>(e.gap_end.x), static_cast<float>(e.gap_end.y));
+  corners.ag_pair_stator.set(2, static_cast<float>(e.gap_start.x),
+                             static_cast<float>(e.gap_start.y));
+  for (const TplPoint& p : {e.gap_start, e.gap_end})
+    draw_symbol(static_cast<float>(p.x), static_cast<float>(p.y), kSlinMarkerColour,
+                kSlinMarkerSymbol);
+  geom.length =
+      static_cast<float>(std::hypot(e.gap_end.x - e.gap_start.x, e.gap_end.y - e.gap_start.y));
+  // Per cell both halves of the pitch, each of the two air-gap chains less their shared end
+  // nodes; and the last node of the strip.
+  geom.airgap_nodes = (lo.n[0] + lo.n[1] - 2) * 2 * cells + 1;
+  geom.edge_nodes = lo.edge_nodes;
+  const std::array<TplPoint, 4> strip_corners{e.back_start, e.gap_start, e.gap_end, e.back_end};
+  for (std::size_t i = 0; i < 4; ++i) {
+    geom.corner_x[i] = static_cast<float>(strip_corners[i].x);
+    geom.corner_y[i] = static_cast<float>(strip_corners[i].y);
+  }
+}
+
+// Along the boundary loop from one end of the yoke back to the other: from the far end in x-y;
+// the exchange of r-z reverses the loop.
+void SlinRun::define_back_boundary(const SlinDims& d, const StripEnds& e) {
+  const TplPoint& from = d.rz ? e.back_start : e.back_end;
+  const TplPoint& to = d.rz ? e.back_end : e.back_start;
+  float x1 = static_cast<float>(from.x), y1 = static_cast<float>(from.y);
+  float x2 = static_cast<float>(to.x), y2 = static_cast<float>(to.y);
+  def_bcond_line(x1, y1, x2, y2);
+}
+
+void SlinRun::run() {
+  TplGeomState& tpl = ndchn_state().tpl;
+  TemplateState& front = *state().model.templates;
+  TplParamRec& rec = *state().model.tpl_params;
+  const int numel0 = slin_start(tpl);
+
+  grf::view().max_dist = kSlinPick;
+  if (!take_counts(tpl)) return;
+  const int cells = ipar[1];
+  LinmotGeom& geom = start_mover(tpl, front);
+  const std::optional<SlinDims> dims = take_dims(front, rec, geom, cells);
+  if (!dims) return;
+  const SlinDims& d = *dims;
+  tpl.airgap_mesh_width = d.w;
+  const std::string mesh_text = io::fmt_string("( F6.4 )", d.m);
+
+  // Iron: the current curve, or none with a relative permeability of 1000.
+  const int curve_key = current_curve_key();
+  const float mu = kSlinIronMu;
+
+  const SlinLayout lo = slinear_layout(d);
+  set_window_extent(lo.win_lo_x, lo.win_lo_y, lo.win_hi_x, lo.win_hi_y, 1);
+  const bool nodes = control().ndchn_with_nodes != 0;
+  lay_pitch(lo, curve_key, mu, nodes);
+  if (failed) {
+    ierr = 1;
+    return;
+  }
+  std::array<float, 4> cx{}, cy{};
+  if (!copy_cells(lo, cells, cx, cy)) return;
   if (!nodes) {
     set_window_shifted(4, cx.data(), cy.data(), cells);
     grf_reset_marker();
@@ -222,44 +323,18 @@ void SlinRun::run() {
   redraw_pictures();
   set_window_ndchn(1);
   draw_model();
-  write_mess_at(23, 1, -80, " ");
-  // The ends of the strip at the air gap and at the yoke back.
-  const float strip = static_cast<float>(cells) * d.bz;
-  const TplPoint gap_start = slinear_point(d, 0.0f, 0.0f);
-  const TplPoint gap_end = slinear_point(d, strip, 0.0f);
-  const TplPoint back_start = slinear_point(d, 0.0f, d.h + d.hj);
-  const TplPoint back_end = slinear_point(d, strip, d.h + d.hj);
-  AirgapCorners& corners = tpl.airgap_corners;
-  corners.ag_pair_stator.set(1, static_cast<float>(gap_end.x), static_cast<float>(gap_end.y));
-  corners.ag_pair_stator.set(2, static_cast<float>(gap_start.x), static_cast<float>(gap_start.y));
-  for (const TplPoint& p : {gap_start, gap_end})
-    draw_symbol(static_cast<float>(p.x), static_cast<float>(p.y), kSlinMarkerColour,
-                kSlinMarkerSymbol);
-  geom.length = static_cast<float>(std::hypot(gap_end.x - gap_start.x, gap_end.y - gap_start.y));
-  geom.airgap_nodes = (lo.n[0] + lo.n[1] - 2) * 2 * cells + 1;
-  geom.edge_nodes = lo.edge_nodes;
-  const std::array<TplPoint, 4> strip_corners{back_start, gap_start, gap_end, back_end};
-  for (std::size_t i = 0; i < 4; ++i) {
-    geom.corner_x[i] = static_cast<float>(strip_corners[i].x);
-    geom.corner_y[i] = static_cast<float>(strip_corners[i].y);
-  }
-  {
-    // Along the boundary loop from one end of the yoke back to the other: from the far end in
-    // x-y; the exchange of r-z reverses the loop.
-    const TplPoint& from = d.rz ? back_start : back_end;
-    const TplPoint& to = d.rz ? back_end : back_start;
-    float x1 = static_cast<float>(from.x), y1 = static_cast<float>(from.y);
-    float x2 = static_cast<float>(to.x), y2 = static_cast<float>(to.y);
-    def_bcond_line(x1, y1, x2, y2);
-  }
+  write_mess_at(kSlinMessageRow, 1, -kSlinMessageWidth, " ");
+  const StripEnds ends = strip_ends(d, cells);
+  record_strip(ends, lo, cells, geom, tpl);
+  define_back_boundary(d, ends);
   const CoilRefPoints& refs = windings().coil_ref_points;
   front.coil_ref_copy_x = refs.x;
   front.coil_ref_copy_y = refs.y;
 
   // The summary: the mesh width in millimetres under the label of the angle step.
   const int numel1 = get_numel();
-  write_mess_at(23, 1, -80, " ");
-  write_mess_at(23, 1, 5, tpl_summary_line(mesh_text, numel1 - numel0, numel1));
+  write_mess_at(kSlinMessageRow, 1, -kSlinMessageWidth, " ");
+  write_mess_at(kSlinMessageRow, 1, 5, tpl_summary_line(mesh_text, numel1 - numel0, numel1));
 }
 
 }  // namespace stator_linear_template_detail

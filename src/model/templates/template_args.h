@@ -17,6 +17,9 @@ using TplIpar = std::array<std::int32_t, 10>;
 // The calling convention of the template routines: (par, gpar, ipar, ierr).
 using TemplateRoutine = void (*)(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
+// The argument records hold lengths in millimetres; the layouts lay them in metres.
+inline constexpr double kMetresPerMm = 0.001;
+
 // The start of a template: the working template logical of the control block and the working
 // template switch take their kept values.
 void template_prologue();

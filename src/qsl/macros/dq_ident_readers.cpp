@@ -18,8 +18,8 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
-#include "calc/fastrun/fast_ld_lq.h"
-#include "calc/fastrun/fast_psid_psiq.h"
+#include "calc/ident/fastdrivers/fast_ld_lq.h"
+#include "calc/ident/fastdrivers/fast_psid_psiq.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/macros/calc_readers.h"
 

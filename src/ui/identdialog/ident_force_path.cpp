@@ -10,7 +10,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
-#include "calc/identdialog/ident_dialog_values.h"
+#include "calc/ident/dialog/ident_dialog_values.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/draw/locator.h"

@@ -6,7 +6,7 @@
 // closed at the end; the demagnetisation switch of the FE control data is the same afterwards.
 #pragma once
 
-#include "calc/identdialog/ldlq_dialog_run.h"
+#include "calc/ident/dialog/ldlq_dialog_run.h"
 #include "ui/identdialog/ldlq_motion_run.h"
 
 namespace quelm::ui {

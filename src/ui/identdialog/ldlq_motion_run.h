@@ -1,6 +1,6 @@
 // The run of the interactive Ld-Lq identification: every armature winding gets the
 // identification current, the motion of the run is edited in MFMULTI, the electrical angular
-// frequency follows from the speed (those words are calc/identdialog/ident_motion's), the torque
+// frequency follows from the speed (those words are calc/ident/dialog/ident_motion's), the torque
 // path is kept or defined on the screen (one or two circles of a rotating machine, a polyline
 // otherwise; the outer circle becomes the force path), then `calc_ldlq` runs and the table goes
 // to the PM-motor characteristics dialog.
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "calc/ldlq/calc_ldlq.h"
+#include "calc/ident/dqgrid/calc_ldlq.h"
 #include "ui/identdialog/ident_current_preview.h"
 #include "ui/identdialog/ldlq_param_mask.h"
 

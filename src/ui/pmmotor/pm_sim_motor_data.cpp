@@ -14,7 +14,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/run_report.h"
-#include "calc/identdialog/ident_dialog_values.h"
+#include "calc/ident/dialog/ident_dialog_values.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/move_steps.h"

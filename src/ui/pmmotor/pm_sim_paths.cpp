@@ -14,7 +14,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/eval/run_side_files.h"
-#include "calc/identdialog/ident_dialog_values.h"
+#include "calc/ident/dialog/ident_dialog_values.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/region_at_point.h"

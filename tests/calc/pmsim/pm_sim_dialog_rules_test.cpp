@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "calc/identdialog/ident_dialog_values.h"
+#include "calc/ident/dialog/ident_dialog_values.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/windings/poc_file.h"
 

@@ -13,8 +13,8 @@
 
 #include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
-#include "calc/ldlqide/ident_wdg_data.h"
-#include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/ident/template/ident_wdg_data.h"
+#include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/sprotor/sp_characteristics.h"
 #include "calc/sprotor/sp_reactance_runs.h"
 #include "calc/sprotor/sp_rotor_run.h"

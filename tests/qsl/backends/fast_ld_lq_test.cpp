@@ -3,7 +3,7 @@
 // (linear models, no current, no windings) with the result file closed, and what it hands to
 // the identification on the surface-magnet motor of the templates (a stand-in identification
 // sees the call, so these tests solve nothing).
-#include "calc/fastrun/fast_ld_lq.h"
+#include "calc/ident/fastdrivers/fast_ld_lq.h"
 #include "qsl/backends/fast_script_services.h"
 
 #include <gtest/gtest.h>

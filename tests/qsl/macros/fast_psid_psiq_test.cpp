@@ -3,7 +3,7 @@
 // batch run without torque radius), and a run over a small d/q grid on the surface-magnet motor
 // of the templates with linear iron: its result file sections, the machine's Ld and Lq and the
 // grid in `ident_grid`.
-#include "calc/fastrun/fast_psid_psiq.h"
+#include "calc/ident/fastdrivers/fast_psid_psiq.h"
 #include "qsl/backends/fast_script_services.h"
 
 #include <gtest/gtest.h>

@@ -27,7 +27,7 @@
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
-#include "calc/fast/region_losses_at_point.h"
+#include "calc/postrun/region_losses_at_point.h"
 #include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/pre_models_fixture.h"

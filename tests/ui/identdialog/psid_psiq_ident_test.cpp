@@ -14,10 +14,10 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
-#include "calc/identdialog/ident_currents.h"
-#include "calc/identdialog/ident_motion.h"
+#include "calc/ident/dialog/ident_currents.h"
+#include "calc/ident/dialog/ident_motion.h"
 #include "msk/mask_fixture.h"
-#include "calc/fastrun/psid_psiq_grid.h"
+#include "calc/ident/fastdrivers/psid_psiq_grid.h"
 #include "support/test_support.h"
 #include "ui/stagemenus/stage_menu_log.h"
 

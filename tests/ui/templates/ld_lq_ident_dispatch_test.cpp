@@ -10,7 +10,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/ldlqide/zov_file.h"
+#include "calc/ident/template/zov_file.h"
 #include "grf/view_state.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"

@@ -11,8 +11,8 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/ldlqide/ident_wdg_data.h"
-#include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/ident/template/ident_wdg_data.h"
+#include "calc/ident/template/wdg_axis_centre.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,56 @@
 #include "model/templates/template_frame.h"
 
 namespace quelm::model {
+
+// The key points of the pole, as indices into MagnetIron3Layout::p. The start edge is the
+// pole edge on the x axis, the end edge the one at one pitch; the near end of the pocket lies
+// towards the start edge, the far end is its image at the pole axis. The right free end (BR)
+// lies at the near end, the left one (BL) is built at the near end and mirrored to the far end.
+// Neighbouring indices that coincide are merged, so the numbering is part of the layout.
+namespace magnet_iron3_point {
+inline constexpr std::size_t kInnerStart = 0;       // inner radius on the start edge
+inline constexpr std::size_t kFootStart = 1;        // the bridge's foot on the start edge
+inline constexpr std::size_t kFloorNear = 2;        // the pocket floor's near corner
+inline constexpr std::size_t kFloorFar = 3;         // the pocket floor's far corner
+inline constexpr std::size_t kFootEnd = 4;          // the bridge's foot on the end edge
+inline constexpr std::size_t kInnerEnd = 5;         // inner radius on the end edge
+inline constexpr std::size_t kShaftTopStart = 6;    // the shaft ring's top on the start edge
+inline constexpr std::size_t kFootStartCopy = 7;    // the start edge's foot once more
+inline constexpr std::size_t kContourStart = 8;     // the pole contour on the start edge
+inline constexpr std::size_t kPocketTopNear = 9;    // the pocket's outer corner, near end
+inline constexpr std::size_t kPocketTopFar = 10;    // the pocket's outer corner, far end
+inline constexpr std::size_t kSurfaceAxis = 11;     // the radius RA on the pole axis
+inline constexpr std::size_t kBandMidStart = 12;    // the band's middle on the start edge
+inline constexpr std::size_t kBandOuterStart = 13;  // the band's outer radius on the start edge
+inline constexpr std::size_t kBandOuterEnd = 14;    // the band's outer radius on the end edge
+inline constexpr std::size_t kBandMidEnd = 15;      // the band's middle on the end edge
+inline constexpr std::size_t kShoeRef = 16;         // the magnet top on the pole axis (iron ref)
+inline constexpr std::size_t kFloorRef = 17;        // the pocket floor on the pole axis
+inline constexpr std::size_t kTriangleFar = 25;     // the end triangle's inner corner, far end
+inline constexpr std::size_t kTriangleEdgeEnd = 26;    // the end triangle on the end edge
+inline constexpr std::size_t kTriangleNear = 27;       // the end triangle's inner corner, near
+inline constexpr std::size_t kTriangleEdgeStart = 28;  // the end triangle on the start edge
+inline constexpr std::size_t kLeftFloor = 30;       // the left free end on the floor (near)
+inline constexpr std::size_t kGapTopNear = 31;      // the air layer's top at the near corner
+inline constexpr std::size_t kLeftGapTop = 32;      // the left free end on the air layer (near)
+inline constexpr std::size_t kLeftMagnetTop = 33;   // the left free end on the magnet top (near)
+inline constexpr std::size_t kContourEnd = 34;      // the pole contour on the end edge
+inline constexpr std::size_t kLeftFloorFar = 40;    // kLeftFloor at the far end
+inline constexpr std::size_t kGapTopFar = 41;       // kGapTopNear at the far end
+inline constexpr std::size_t kLeftGapTopFar = 42;   // kLeftGapTop at the far end
+inline constexpr std::size_t kLeftMagnetTopFar = 43;  // kLeftMagnetTop at the far end
+inline constexpr std::size_t kInnerMagnetAxis = 45;   // the inner radius across the near magnet
+inline constexpr std::size_t kFieldContourEnd = 49;   // the field-shaped contour's last point
+inline constexpr std::size_t kRightFloor = 60;      // the right free end on the floor
+inline constexpr std::size_t kRightGapTop = 62;     // the right free end on the air layer
+inline constexpr std::size_t kRightMagnetTop = 63;  // the right free end on the magnet top
+inline constexpr std::size_t kAxisGapTop = 64;      // the air layer's top on the pole axis
+inline constexpr std::size_t kAxisMagnetTop = 65;   // the magnet top on the pole axis
+inline constexpr std::size_t kAxisMagnetTopFar = 66;  // the far magnet's top there (two magnets)
+inline constexpr std::size_t kAxisFloor = 68;       // the pocket floor on the pole axis
+inline constexpr std::size_t kShaftEnd = 75;        // the shaft radius on the end edge
+inline constexpr std::size_t kShaftStart = 76;      // the shaft radius on the start edge
+}  // namespace magnet_iron3_point
 
 // What the template has settled before the layout.
 struct MagnetIron3Input {
@@ -48,7 +99,7 @@ struct MagnetIron3Layout {
   EmbeddedNodeFactor nf;
   double w = 0.0, d_pocket = 0.0, d_edge = 0.0;
   int n_edge = 0, n_surf = 0, n_in = 0, n_shaft = 0;
-  // Key points P(0..76) of the local frame.
+  // Key points of the local frame, indexed by the names of magnet_iron3_point.
   std::array<TplPoint, 77> p{};
   // Magnet reference points of the first pole and the local angle of their magnetisation axis
   // (parallel kind): the magnet on the far side first, then the near one (two magnets).

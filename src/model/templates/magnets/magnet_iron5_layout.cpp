@@ -65,66 +65,88 @@ bool inside_circle(TplPoint p, TplPoint centre, double radius, double tol) {
   return norm(sub(p, centre)) < radius - tol;
 }
 
-}  // namespace magnet_iron5_detail
+// ---- Dimensions ---------------------------------------------------------------------------
 
-TplPoint magnet_iron5_mirror(TplPoint p, double pitch) {
-  const double c = std::cos(pitch), s = std::sin(pitch);
-  return {p.x * c + p.y * s, p.x * s - p.y * c};
-}
+constexpr float kMinAirLayerMm = 0.01f;  // a thinner air layer under the magnet is none
+constexpr double kUnset = 1e-6;          // a length below this (m) was not given
+constexpr double kDefaultRib = 0.002;    // the rib width BFE when none is given
+constexpr double kMinRib = 0.0005;       // the thinnest rib the mesh resolves
+// Each magnet end has a pocket and a rib: the narrowing reserves both widths twice.
+constexpr double kBothEnds = 2.0;
+// The fillet radius is cut to this share of the pocket width when it would not fit.
+constexpr double kFilletShareOfPocket = 0.6;
+constexpr int kMaxPieces = 51;          // magnet pieces along the width
+constexpr double kDefaultGap = 0.0015;  // the band height when the air gap is not given
+// The iron the narrowing leaves between the two ribs' outer ends and the chord.
+constexpr double kNarrowingReserve = 0.004;
+// An arc of radius HA reaches the inter-pole axis only from half the rotor radius on.
+constexpr double kEccentricFromShareOfRa = 0.5;
 
-MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
-  using namespace magnet_iron5_detail;
-  MagnetIron5Layout L;
+// The widths of the pockets and ribs the magnet's chord has to leave, and the pocket height.
+struct Reserves {
+  double ribs = 0.0;     // k_b: both ribs
+  double pockets = 0.0;  // k_a: both pockets
+  double h_air = 0.0;    // the pocket height given
+};
+
+// The lengths of the argument record, the magnet's pieces and the band switch.
+Reserves read_dimensions(const MagnetIron5Input& in, MagnetIron5Layout& L) {
   const TplPar& par = in.par;
-  L.ra = 0.001 * par[0];
-  L.ri = 0.001 * par[1];
-  L.hm = 0.001 * par[2];
-  L.bm_given = L.bm = 0.001 * par[3];
-  L.dm = 0.001 * par[4];
-  L.de = par[5] < 0.01f ? 0.0 : 0.001 * par[5];
-  double b0 = 0.001 * par[6];
-  if (b0 < 1e-6) b0 = 0.002;
-  L.rib = std::max(0.0005, b0);
-  const double k_b = 2.0 * b0;
-  const double h_air = 0.001 * std::abs(par[7]);
-  L.pocket_h = std::min(L.hm, h_air);
-  L.b_air = 0.001 * std::abs(par[12]);
-  if (L.b_air < 1e-6) L.b_air = b0;
-  const double k_a = 2.0 * L.b_air;
-  L.r1 = 0.001 * std::abs(par[8]);
-  if (L.r1 > L.b_air) L.r1 = 0.6 * L.b_air;
+  Reserves r;
+  L.ra = kMetresPerMm * par[0];
+  L.ri = kMetresPerMm * par[1];
+  L.hm = kMetresPerMm * par[2];
+  L.bm_given = L.bm = kMetresPerMm * par[3];
+  L.dm = kMetresPerMm * par[4];
+  L.de = par[5] < kMinAirLayerMm ? 0.0 : kMetresPerMm * par[5];
+  double b0 = kMetresPerMm * par[6];
+  if (b0 < kUnset) b0 = kDefaultRib;
+  L.rib = std::max(kMinRib, b0);
+  r.ribs = kBothEnds * b0;
+  r.h_air = kMetresPerMm * std::abs(par[7]);
+  L.pocket_h = std::min(L.hm, r.h_air);
+  L.b_air = kMetresPerMm * std::abs(par[12]);
+  if (L.b_air < kUnset) L.b_air = b0;
+  r.pockets = kBothEnds * L.b_air;
+  L.r1 = kMetresPerMm * std::abs(par[8]);
+  if (L.r1 > L.b_air) L.r1 = kFilletShareOfPocket * L.b_air;
   L.perpendicular = par[9] >= 1.0f;
   const int np = embedded_nint(par[10]);
   L.magnets = np > 0;
-  L.pieces = np < 2 ? 1 : std::min(np, 51);
-  L.gap = 0.001 * std::abs(par[14]);
-  if (L.gap == 0.0) L.gap = 0.0015;
+  L.pieces = np < 2 ? 1 : std::min(np, kMaxPieces);
+  L.gap = kMetresPerMm * std::abs(par[14]);
+  if (L.gap == 0.0) L.gap = kDefaultGap;
   L.band = in.nodes && !in.band_done && par[14] >= 0.0f;
   L.pitch = 2.0 * kPiDouble / in.poles;
-  const double th = L.pitch / 2.0;
-  const TplPoint u{std::cos(th), std::sin(th)}, e{std::sin(th), -std::cos(th)};
+  return r;
+}
 
-  // The magnet is narrowed to the chord at its mid-depth less the pockets and ribs.
+// The magnet narrowed to the chord at its mid-depth less the pockets and ribs, and the
+// dimensions refused before anything is placed.
+void narrow_and_check(const Reserves& r, double th, MagnetIron5Layout& L) {
   const double chord = (L.ra - L.dm - L.hm / 2.0) * 2.0 * std::tan(th);
-  if (L.bm + k_a + k_b + 0.004 > chord) L.bm = chord - (k_b + k_a + 0.004);
+  if (L.bm + r.pockets + r.ribs + kNarrowingReserve > chord)
+    L.bm = chord - (r.ribs + r.pockets + kNarrowingReserve);
   if (L.dm <= 0.0) {
     L.refusal = " Magnet distance from RA DM <= 0 ";
   } else if (L.hm <= 0.0) {
     L.refusal = " Magnet height HM <= 0 ";
-  } else if (h_air <= 0.0) {
+  } else if (r.h_air <= 0.0) {
     L.refusal = " Air pocket height H_air = 0 ";
   } else if (L.bm <= 0.0) {
     L.refusal = " No room for the magnet: width BM <= 0 ";
   }
+}
 
-  // Pole contour: an eccentric arc for HA >= RA / 2 (when it reaches the inter-pole axis), else
-  // the circle RA leaving the pole edge at RA - HA.
-  double ha = 0.001 * std::abs(par[11]);
+// Pole contour: an eccentric arc for HA >= RA / 2 (when it reaches the inter-pole axis), else
+// the circle RA leaving the pole edge at RA - HA.
+void lay_pole_contour(float ha_mm, double th, MagnetIron5Layout& L) {
+  double ha = kMetresPerMm * std::abs(ha_mm);
   if (ha > L.ra) ha = 0.0;
   L.rc = L.ra;
   L.centre = {0.0, 0.0};
   L.contour.kind = PoleContourKind::round;
-  if (ha >= 0.5 * L.ra) {
+  if (ha >= kEccentricFromShareOfRa * L.ra) {
     const double c = L.ra - ha;
     const double e1 = c * std::cos(th), e2 = c * std::sin(th);
     const double d = ha * ha - e2 * e2;
@@ -142,108 +164,170 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
   if (L.contour.kind == PoleContourKind::round) L.edge_radius = L.ra - ha;
   L.contour.edge_radius = L.edge_radius;
   L.contour.depth = L.ra - L.edge_radius;
+}
 
+// Along the air gap a node every two air-gap steps; in the iron 1.7 times as far apart.
+constexpr double kAirgapStepsPerNode = 2.0;
+constexpr double kIronStepsPerNode = 3.4;
+constexpr double kMinNodeDistance = 0.2;  // the smallest relative node distance ND
+// Along the pole contour a node every air-gap step: twice as dense as the air-gap distance.
+constexpr double kContourRefinement = 2.0;
+
+void set_node_distances(const MagnetIron5Input& in, MagnetIron5Layout& L) {
   L.step = in.airgap_step;
-  L.w2 = 2.0 * L.ra * L.step;
-  L.d_iron = 3.4 * L.ra * L.step;
-  L.nd = std::max(0.2, static_cast<double>(par[13]));
-  const double w2 = L.w2;
+  L.w2 = kAirgapStepsPerNode * L.ra * L.step;
+  L.d_iron = kIronStepsPerNode * L.ra * L.step;
+  L.nd = std::max(kMinNodeDistance, static_cast<double>(in.par[13]));
+}
 
-  // Key points.
+// ---- Key points ---------------------------------------------------------------------------
+
+// The unit vectors of the pole: u out along the pole axis, e across it towards the near side.
+struct PoleAxes {
+  TplPoint u, e;
+};
+PoleAxes pole_axes(double th) {
+  return {{std::cos(th), std::sin(th)}, {std::sin(th), -std::cos(th)}};
+}
+
+// The points on the yoke circle, the pole contour and the band's circles.
+void place_circle_points(MagnetIron5Layout& L, double th) {
   auto& P = L.p;
   const double g = L.gap;
-  P[0] = P[6] = {L.ri, 0.0};
-  P[5] = polar(L.ri, L.pitch);
-  P[8] = {L.edge_radius, 0.0};
-  P[11] = polar(L.ra, th);
-  P[12] = {L.ra + g / 2.0, 0.0};
-  P[13] = {L.ra + g, 0.0};
-  P[14] = polar(L.ra + g, L.pitch);
-  P[15] = polar(L.ra + g / 2.0, L.pitch);
-  P[34] = polar(L.edge_radius, L.pitch);
-  P[65] = scale(u, L.ra - L.dm);
-  P[33] = add(P[65], scale(e, L.bm / 2.0));
-  P[32] = sub(P[33], scale(u, L.pocket_h));
-  P[31] = sub(P[33], scale(u, L.hm));
-  P[30] = sub(P[31], scale(u, L.de));
-  for (int i = 0; i < 4; ++i) P[40 + i] = magnet_iron5_mirror(P[30 + i], L.pitch);
+  P[kMi5YokeNear] = P[kMi5YokeNearAgain] = {L.ri, 0.0};
+  P[kMi5YokeFar] = polar(L.ri, L.pitch);
+  P[kMi5EdgeNear] = {L.edge_radius, 0.0};
+  P[kMi5PoleTop] = polar(L.ra, th);
+  P[kMi5BandMidNear] = {L.ra + g / 2.0, 0.0};
+  P[kMi5BandOuterNear] = {L.ra + g, 0.0};
+  P[kMi5BandOuterFar] = polar(L.ra + g, L.pitch);
+  P[kMi5BandMidFar] = polar(L.ra + g / 2.0, L.pitch);
+  P[kMi5EdgeFar] = polar(L.edge_radius, L.pitch);
+}
+
+// The magnet's near end, the air layer under it and their mirror images.
+void place_magnet_points(MagnetIron5Layout& L, const PoleAxes& ax) {
+  auto& P = L.p;
+  P[kMi5MagnetAxisTop] = scale(ax.u, L.ra - L.dm);
+  P[kMi5MagnetTopEnd] = add(P[kMi5MagnetAxisTop], scale(ax.e, L.bm / 2.0));
+  P[kMi5PocketFoot] = sub(P[kMi5MagnetTopEnd], scale(ax.u, L.pocket_h));
+  P[kMi5MagnetFootEnd] = sub(P[kMi5MagnetTopEnd], scale(ax.u, L.hm));
+  P[kMi5AirLayerEnd] = sub(P[kMi5MagnetFootEnd], scale(ax.u, L.de));
+  for (std::size_t i = 0; i < 4; ++i)
+    P[kMi5AirLayerFar + i] = magnet_iron5_mirror(P[kMi5AirLayerEnd + i], L.pitch);
+}
+
+// The pocket beyond the magnet's near end, the rib beyond it and the notch on the inter-pole
+// axis: walls along the magnet's width, or perpendicular to the inter-pole axis.
+void place_pocket_points(MagnetIron5Layout& L, const PoleAxes& ax) {
+  auto& P = L.p;
+  const TplPoint top = P[kMi5MagnetTopEnd], foot = P[kMi5PocketFoot];
   const double wide = L.b_air + L.rib;
   if (!L.perpendicular) {
-    P[27] = add(P[33], scale(e, L.b_air));
-    P[2] = add(P[32], scale(e, L.b_air));
-    P[26] = add(P[33], scale(e, wide));
-    P[21] = add(P[32], scale(e, wide));
-    P[28] = {norm(P[26]), 0.0};
-    P[1] = {norm(P[21]), 0.0};
+    P[kMi5PocketTopOuter] = add(top, scale(ax.e, L.b_air));
+    P[kMi5PocketFootOuter] = add(foot, scale(ax.e, L.b_air));
+    P[kMi5RibTop] = add(top, scale(ax.e, wide));
+    P[kMi5RibFoot] = add(foot, scale(ax.e, wide));
+    P[kMi5NotchOuter] = {norm(P[kMi5RibTop]), 0.0};
+    P[kMi5NotchInner] = {norm(P[kMi5RibFoot]), 0.0};
   } else {
-    P[27] = {P[33].x, P[33].y - L.b_air};
-    P[2] = {P[32].x, P[33].y - L.b_air};
-    P[26] = {P[33].x, P[33].y - wide};
-    P[21] = {P[32].x, P[33].y - wide};
-    P[28] = {P[33].x, 0.0};
-    P[1] = {P[32].x, 0.0};
+    P[kMi5PocketTopOuter] = {top.x, top.y - L.b_air};
+    P[kMi5PocketFootOuter] = {foot.x, top.y - L.b_air};
+    P[kMi5RibTop] = {top.x, top.y - wide};
+    P[kMi5RibFoot] = {foot.x, top.y - wide};
+    P[kMi5NotchOuter] = {top.x, 0.0};
+    P[kMi5NotchInner] = {foot.x, 0.0};
   }
+}
+
+// The pole contour over the rib's outer end, on both sides.
+void place_rib_contour_points(MagnetIron5Layout& L, const PoleAxes& ax) {
+  auto& P = L.p;
+  const double wide = L.b_air + L.rib;
   const double k_rib = L.bm / 2.0 + wide;
   const double l66 = std::sqrt(std::max(0.0, L.rc * L.rc - k_rib * k_rib)) + norm(L.centre);
-  P[66] = scale(u, l66);
-  P[49] = add(P[66], scale(e, k_rib));
-  P[50] = magnet_iron5_mirror(P[49], L.pitch);
+  P[kMi5RibContourAxis] = scale(ax.u, l66);
+  P[kMi5RibContour] = add(P[kMi5RibContourAxis], scale(ax.e, k_rib));
+  P[kMi5RibContourFar] = magnet_iron5_mirror(P[kMi5RibContour], L.pitch);
+}
 
-  // What the built pole needs: the pocket, rib and notch inside the contour and the sector, the
-  // yoke under them above RI. Dimensions that break it are refused, not built.
-  const double tol = 1e-5 * L.ra;
-  if (L.refusal.empty()) {
-    const bool fits = inside_circle(P[26], L.centre, L.rc, tol) &&
-                      inside_circle(P[33], L.centre, L.rc, tol) && P[21].y > tol &&
-                      P[26].y > tol && norm(P[1]) > L.ri + tol && norm(P[30]) > L.ri + tol &&
-                      norm(P[28]) < L.edge_radius - tol &&
-                      (!L.perpendicular || P[2].y < P[32].y - tol);
-    if (!fits) L.refusal = " Magnet and air pockets do not fit into the pole ";
-  }
-  if (!L.refusal.empty()) {
-    L.sector.refused = true;
-    return L;
-  }
+// Points closer than this share of RA are one point.
+constexpr double kPointTolerance = 1e-5;
 
-  // The rounded outer corners of the near pocket (P32 -> P2 -> P27 -> P33 turns left).
-  const Fillet f2 = fillet(P[32], P[2], P[27], L.r1);
-  const Fillet f27 = fillet(P[2], P[27], P[33], L.r1);
-  P[22] = f2.t1;
-  P[23] = f2.t2;
-  P[24] = f27.t1;
-  P[25] = f27.t2;
+// What the built pole needs: the pocket, rib and notch inside the contour and the sector, the
+// yoke under them above RI.
+bool pole_fits(const MagnetIron5Layout& L, double tol) {
+  const auto& P = L.p;
+  return inside_circle(P[kMi5RibTop], L.centre, L.rc, tol) &&
+         inside_circle(P[kMi5MagnetTopEnd], L.centre, L.rc, tol) && P[kMi5RibFoot].y > tol &&
+         P[kMi5RibTop].y > tol && norm(P[kMi5NotchInner]) > L.ri + tol &&
+         norm(P[kMi5AirLayerEnd]) > L.ri + tol && norm(P[kMi5NotchOuter]) < L.edge_radius - tol &&
+         (!L.perpendicular || P[kMi5PocketFootOuter].y < P[kMi5PocketFoot].y - tol);
+}
+
+// The rounded outer corners of the near pocket (foot -> foot outer -> top outer -> top turns
+// left).
+struct PocketRounds {
+  Fillet foot, top;
+};
+PocketRounds round_pocket_corners(MagnetIron5Layout& L) {
+  auto& P = L.p;
+  const Fillet f2 = fillet(P[kMi5PocketFoot], P[kMi5PocketFootOuter], P[kMi5PocketTopOuter], L.r1);
+  const Fillet f27 =
+      fillet(P[kMi5PocketFootOuter], P[kMi5PocketTopOuter], P[kMi5MagnetTopEnd], L.r1);
+  P[kMi5FootRoundStart] = f2.t1;
+  P[kMi5FootRoundEnd] = f2.t2;
+  P[kMi5TopRoundStart] = f27.t1;
+  P[kMi5TopRoundEnd] = f27.t2;
   L.fillet_centres = {f2.centre, f27.centre};
   // A wall too short for the rounding (perpendicular walls under a deep magnet end): the
   // rounding starts at the magnet corner.
-  if (dot(sub(P[22], P[32]), sub(P[2], P[32])) < 0.0) P[22] = P[32];
-  if (dot(sub(P[24], P[23]), sub(P[27], P[2])) < 0.0) P[23] = P[24] = mean({P[23], P[24]});
-  const int nc = L.hm / 4.0 > L.r1 ? 3 : 4;
+  if (dot(sub(P[kMi5FootRoundStart], P[kMi5PocketFoot]),
+          sub(P[kMi5PocketFootOuter], P[kMi5PocketFoot])) < 0.0)
+    P[kMi5FootRoundStart] = P[kMi5PocketFoot];
+  if (dot(sub(P[kMi5TopRoundStart], P[kMi5FootRoundEnd]),
+          sub(P[kMi5PocketTopOuter], P[kMi5PocketFootOuter])) < 0.0)
+    P[kMi5FootRoundEnd] = P[kMi5TopRoundStart] = mean({P[kMi5FootRoundEnd], P[kMi5TopRoundStart]});
+  return {f2, f27};
+}
 
-  TplSector& S = L.sector;
-  S.mirror = false;
-  S.window = {{L.ri * std::cos(L.pitch), 0.0}, {L.ra, L.ra * std::sin(L.pitch)}};
-  auto& ch = S.chains;
-  auto both = [&](const TplChain& c) {
-    ch.push_back(c);
-    ch.push_back(mirrored(c, L.pitch));
-  };
+// ---- Chains and areas ---------------------------------------------------------------------
 
-  // The magnet ends: the pocket height, the rest of the magnet, the air layer.
-  const TplChain end_pocket = counted(P[33], P[32], w2);
-  both(end_pocket);
+// The chain and its mirror image on the far side.
+void lay_both(std::vector<TplChain>& ch, const TplChain& c, double pitch) {
+  ch.push_back(c);
+  ch.push_back(mirrored(c, pitch));
+}
+
+// The magnet ends: the pocket height, the rest of the magnet, the air layer. Returns the node
+// count of the magnet's height, which the cuts between the pieces take.
+int lay_magnet_ends(const MagnetIron5Layout& L, std::vector<TplChain>& ch) {
+  const auto& P = L.p;
+  const double w2 = L.w2;
+  const TplChain end_pocket = counted(P[kMi5MagnetTopEnd], P[kMi5PocketFoot], w2);
+  lay_both(ch, end_pocket, L.pitch);
   int kx = end_pocket.nodes;
   if (L.hm > L.pocket_h) {
-    const TplChain end_iron = counted(P[31], P[32], w2);
-    both(end_iron);
+    const TplChain end_iron = counted(P[kMi5MagnetFootEnd], P[kMi5PocketFoot], w2);
+    lay_both(ch, end_iron, L.pitch);
     kx += end_iron.nodes - 1;
   }
-  if (L.de > 0.0) both(tpl_chain(TplChainKind::line, P[31], P[30], 2));
+  if (L.de > 0.0)
+    lay_both(ch, tpl_chain(TplChainKind::line, P[kMi5MagnetFootEnd], P[kMi5AirLayerEnd], 2),
+             L.pitch);
+  return kx;
+}
 
-  // The magnet pieces and the air layer under them.
+// The magnet pieces and the air layer under them.
+void lay_magnet_pieces(MagnetIron5Layout& L, int kx) {
+  const auto& P = L.p;
+  TplSector& S = L.sector;
+  auto& ch = S.chains;
+  const double w2 = L.w2;
   const int n = L.pieces;
-  auto F = [&](int k) { return between(P[33], P[43], k, n); };
-  auto D = [&](int k) { return between(P[31], P[41], k, n); };
-  auto E = [&](int k) { return between(P[30], P[40], k, n); };
+  auto F = [&](int k) { return between(P[kMi5MagnetTopEnd], P[kMi5MagnetTopFar], k, n); };
+  auto D = [&](int k) { return between(P[kMi5MagnetFootEnd], P[kMi5MagnetFootFar], k, n); };
+  auto E = [&](int k) { return between(P[kMi5AirLayerEnd], P[kMi5AirLayerFar], k, n); };
   for (int k = 1; k <= n; ++k) {
     if (k < n) ch.push_back(tpl_chain(TplChainKind::line, F(k), D(k), kx));
     ch.push_back(counted(F(k - 1), F(k), w2));
@@ -251,89 +335,132 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
     L.magnet_refs.push_back(mean({F(k - 1), F(k), D(k - 1), D(k)}));
     S.areas.push_back(embedded_air_area(L.magnet_refs.back()));
   }
-  if (L.de > 1e-6) {
+  if (L.de > kUnset) {
     for (int k = 1; k <= n; ++k) {
       if (k < n) ch.push_back(tpl_chain(TplChainKind::line, D(k), E(k), 2));
       ch.push_back(counted(E(k - 1), E(k), w2));
       S.areas.push_back(embedded_air_area(mean({D(k - 1), D(k), E(k - 1), E(k)})));
     }
   }
+}
 
-  // The pockets, ribs and notches of both sides.
-  both(tpl_arc_chain(P[22], P[23], f2.centre, L.r1, nc));
-  both(tpl_arc_chain(P[24], P[25], f27.centre, L.r1, nc));
-  both(counted(P[33], P[25], w2));
-  both(counted(P[32], P[22], w2));
-  both(counted(P[23], P[24], w2));
+// The pockets, ribs and notches of both sides and the pole contour from the pole edge to the
+// rib, with the air areas of pocket, notch and pole edge.
+void lay_pockets_and_ribs(const MagnetIron5Input& in, const PocketRounds& rounds,
+                          MagnetIron5Layout& L) {
+  const auto& P = L.p;
+  TplSector& S = L.sector;
+  auto& ch = S.chains;
+  const double w2 = L.w2;
+  auto both = [&](const TplChain& c) { lay_both(ch, c, L.pitch); };
+  // A deep pocket against a small rounding: the rounding gets one node less.
+  const int nc = L.hm / 4.0 > L.r1 ? 3 : 4;
+  both(tpl_arc_chain(P[kMi5FootRoundStart], P[kMi5FootRoundEnd], rounds.foot.centre, L.r1, nc));
+  both(tpl_arc_chain(P[kMi5TopRoundStart], P[kMi5TopRoundEnd], rounds.top.centre, L.r1, nc));
+  both(counted(P[kMi5MagnetTopEnd], P[kMi5TopRoundEnd], w2));
+  both(counted(P[kMi5PocketFoot], P[kMi5FootRoundStart], w2));
+  both(counted(P[kMi5FootRoundEnd], P[kMi5TopRoundStart], w2));
   if (in.nodes) {
-    both(counted(P[21], P[22], w2));
-    both(counted(P[26], P[25], w2));
-    both(counted(P[21], P[26], w2));
-    both(counted(P[1], P[28], w2));
-    both(counted(P[26], P[49], w2));
-    both(counted(P[8], P[28], w2));
+    both(counted(P[kMi5RibFoot], P[kMi5FootRoundStart], w2));
+    both(counted(P[kMi5RibTop], P[kMi5TopRoundEnd], w2));
+    both(counted(P[kMi5RibFoot], P[kMi5RibTop], w2));
+    both(counted(P[kMi5NotchInner], P[kMi5NotchOuter], w2));
+    both(counted(P[kMi5RibTop], P[kMi5RibContour], w2));
+    both(counted(P[kMi5EdgeNear], P[kMi5NotchOuter], w2));
   }
-  L.n_arc = embedded_nint(2.0 * norm(sub(P[49], P[8])) / w2) + 1;
-  both(tpl_arc_chain(P[8], P[49], L.centre, L.rc, L.n_arc));
+  L.n_arc =
+      embedded_nint(kContourRefinement * norm(sub(P[kMi5RibContour], P[kMi5EdgeNear])) / w2) + 1;
+  both(tpl_arc_chain(P[kMi5EdgeNear], P[kMi5RibContour], L.centre, L.rc, L.n_arc));
   if (in.nodes) {
+    // The notch's walls take half the nodes of the contour beside them.
     const int nb = std::max(2, embedded_nint(L.n_arc / 2.0));
-    both(tpl_chain(TplChainKind::line, P[26], P[28], nb));
-    both(tpl_chain(TplChainKind::line, P[1], P[21], nb));
+    both(tpl_chain(TplChainKind::line, P[kMi5RibTop], P[kMi5NotchOuter], nb));
+    both(tpl_chain(TplChainKind::line, P[kMi5NotchInner], P[kMi5RibFoot], nb));
   }
-  const std::vector<TplArea> near_air = {embedded_air_area(mean({P[32], P[33], P[23]})),
-                                         embedded_air_area(mean({P[1], P[28], P[26]})),
-                                         embedded_air_area(mean({P[8], P[28], P[49]}))};
+  const std::vector<TplArea> near_air = {
+      embedded_air_area(mean({P[kMi5PocketFoot], P[kMi5MagnetTopEnd], P[kMi5FootRoundEnd]})),
+      embedded_air_area(mean({P[kMi5NotchInner], P[kMi5NotchOuter], P[kMi5RibTop]})),
+      embedded_air_area(mean({P[kMi5EdgeNear], P[kMi5NotchOuter], P[kMi5RibContour]}))};
   for (const TplArea& a : near_air) {
     S.areas.push_back(a);
     S.areas.push_back(embedded_air_area(magnet_iron5_mirror(a.ref, L.pitch)));
   }
+}
 
-  // Coincident neighbours among P0..P15 are merged before the yoke and surface chains.
-  P[4] = magnet_iron5_mirror(P[1], L.pitch);
-  {
-    const int order[] = {0, 1, 2, 4, 5, 6, 8, 11, 12, 13, 14, 15};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-      TplPoint& prev = P[static_cast<std::size_t>(order[i - 1])];
-      TplPoint& cur = P[static_cast<std::size_t>(order[i])];
-      if (norm(sub(cur, prev)) < tol) {
-        if (std::abs(prev.x) < tol) prev.x = 0.0;
-        if (std::abs(prev.y) < tol) prev.y = 0.0;
-        cur = prev;
-      }
+// Coincident neighbours among the points on the axes and circles are merged before the yoke
+// and surface chains.
+void merge_coincident_points(MagnetIron5Layout& L, double tol) {
+  auto& P = L.p;
+  P[kMi5NotchInnerFar] = magnet_iron5_mirror(P[kMi5NotchInner], L.pitch);
+  const MagnetIron5Point order[] = {kMi5YokeNear,      kMi5NotchInner,   kMi5PocketFootOuter,
+                                    kMi5NotchInnerFar, kMi5YokeFar,      kMi5YokeNearAgain,
+                                    kMi5EdgeNear,      kMi5PoleTop,      kMi5BandMidNear,
+                                    kMi5BandOuterNear, kMi5BandOuterFar, kMi5BandMidFar};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    TplPoint& prev = P[order[i - 1]];
+    TplPoint& cur = P[order[i]];
+    if (norm(sub(cur, prev)) < tol) {
+      if (std::abs(prev.x) < tol) prev.x = 0.0;
+      if (std::abs(prev.y) < tol) prev.y = 0.0;
+      cur = prev;
     }
   }
+}
 
-  // The yoke arc at RI, the edges on the inter-pole axes, the surface over the magnet.
+// In the iron away from the air gap the nodes lie farther apart: along the yoke arc 1.5 and
+// along the inter-pole axes 1.3 times the iron node distance; a chain has at least 4 nodes.
+constexpr double kYokeSpread = 1.5;
+constexpr double kEdgeSpread = 1.3;
+constexpr int kMinYokeNodes = 4;
+// The surface over the magnet keeps at least this many nodes.
+constexpr int kMinMiddleNodes = 3;
+
+// The yoke arc at RI, the edges on the inter-pole axes, the surface over the magnet. Returns
+// the node count of the surface over the whole pitch.
+int lay_yoke_and_surface(const MagnetIron5Input& in, MagnetIron5Layout& L) {
+  const auto& P = L.p;
+  auto& ch = L.sector.chains;
   const double coarse = L.nd * L.d_iron;
-  const int n_yoke = embedded_nint(std::abs(L.ri * L.pitch) / (1.5 * coarse)) + 1;
-  ch.push_back(tpl_chain(TplChainKind::arc_origin, P[0], P[5], std::max(4, n_yoke)));
+  const int n_yoke = embedded_nint(std::abs(L.ri * L.pitch) / (kYokeSpread * coarse)) + 1;
+  ch.push_back(tpl_chain(TplChainKind::arc_origin, P[kMi5YokeNear], P[kMi5YokeFar],
+                         std::max(kMinYokeNodes, n_yoke)));
   if (in.nodes) {
-    const double edge = norm(sub(P[1], P[0]));
-    int n_edge = embedded_nint(edge / (1.3 * coarse)) + 1;
+    const double edge = norm(sub(P[kMi5NotchInner], P[kMi5YokeNear]));
+    int n_edge = embedded_nint(edge / (kEdgeSpread * coarse)) + 1;
     if (n_edge == 1 && edge > 0.0) n_edge = 2;
-    both(tpl_chain(TplChainKind::line, P[1], P[0], std::max(4, n_edge)));
+    lay_both(ch,
+             tpl_chain(TplChainKind::line, P[kMi5NotchInner], P[kMi5YokeNear],
+                       std::max(kMinYokeNodes, n_edge)),
+             L.pitch);
   }
-  const int n_surface = embedded_nint(2.0 * L.ra * L.pitch / w2) + 1;
-  L.n_middle = std::max(3, n_surface - 2 * L.n_arc + 2);
-  ch.push_back(tpl_arc_chain(P[49], P[50], L.centre, L.rc, L.n_middle));
+  const int n_surface = embedded_nint(kContourRefinement * L.ra * L.pitch / L.w2) + 1;
+  L.n_middle = std::max(kMinMiddleNodes, n_surface - 2 * L.n_arc + 2);
+  ch.push_back(tpl_arc_chain(P[kMi5RibContour], P[kMi5RibContourFar], L.centre, L.rc, L.n_middle));
+  return n_surface;
+}
 
-  // The band over the pitch.
-  if (L.band) {
-    EmbeddedBand b;
-    b.ra = L.ra;
-    b.height = g;
-    b.pitch = L.pitch;
-    b.arc_nodes = n_surface;
-    b.h = L.ra * L.step;
-    b.contour_start = P[8];
-    b.contour_end = P[34];
-    add_embedded_band(b, ch, S.areas);
-  }
+// The band over the pitch.
+void lay_band(const MagnetIron5Layout& L, int n_surface, TplSector& S) {
+  EmbeddedBand b;
+  b.ra = L.ra;
+  b.height = L.gap;
+  b.pitch = L.pitch;
+  b.arc_nodes = n_surface;
+  b.h = L.ra * L.step;
+  b.contour_start = L.p[kMi5EdgeNear];
+  b.contour_end = L.p[kMi5EdgeFar];
+  add_embedded_band(b, S.chains, S.areas);
+}
 
-  // The iron: the pole piece, both ribs and the yoke form one subregion.
+// The iron: the pole piece, both ribs and the yoke form one subregion.
+void add_iron_areas(const MagnetIron5Input& in, double th, MagnetIron5Layout& L) {
+  const auto& P = L.p;
+  TplSector& S = L.sector;
   L.pole_piece_ref = polar(L.ra - L.dm / 2.0, th);
-  const TplPoint rib_ref = mean({P[21], P[23], P[24], P[26]});
-  const TplPoint yoke_ref = mean({P[0], P[5], P[30], P[40]});
+  const TplPoint rib_ref =
+      mean({P[kMi5RibFoot], P[kMi5FootRoundEnd], P[kMi5TopRoundStart], P[kMi5RibTop]});
+  const TplPoint yoke_ref =
+      mean({P[kMi5YokeNear], P[kMi5YokeFar], P[kMi5AirLayerEnd], P[kMi5AirLayerFar]});
   bool first = true;
   for (const TplPoint& r :
        {L.pole_piece_ref, rib_ref, magnet_iron5_mirror(rib_ref, L.pitch), yoke_ref}) {
@@ -341,15 +468,63 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
     S.areas.push_back(embedded_iron_area(r, in.iron_curve_key, first));
     first = false;
   }
-  if (!in.nodes) S.areas.clear();
+}
 
-  // The sector: its outer corners on the band when it is laid, else on the pole contour; the
-  // flux boundary along the yoke arc at RI.
-  const TplPoint c2 = L.band ? P[13] : P[8];
-  const TplPoint c3 = L.band ? P[14] : P[34];
-  S.corners = {P[0], c2, c3, P[5]};
-  S.bcond_line = {P[5], P[0]};
+// The sector: its outer corners on the band when it is laid, else on the pole contour; the
+// flux boundary along the yoke arc at RI.
+void close_sector(MagnetIron5Layout& L) {
+  const auto& P = L.p;
+  TplSector& S = L.sector;
+  const TplPoint c2 = L.band ? P[kMi5BandOuterNear] : P[kMi5EdgeNear];
+  const TplPoint c3 = L.band ? P[kMi5BandOuterFar] : P[kMi5EdgeFar];
+  S.corners = {P[kMi5YokeNear], c2, c3, P[kMi5YokeFar]};
+  S.bcond_line = {P[kMi5YokeFar], P[kMi5YokeNear]};
   S.bcond = true;
+}
+
+}  // namespace magnet_iron5_detail
+
+TplPoint magnet_iron5_mirror(TplPoint p, double pitch) {
+  const double c = std::cos(pitch), s = std::sin(pitch);
+  return {p.x * c + p.y * s, p.x * s - p.y * c};
+}
+
+MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
+  using namespace magnet_iron5_detail;
+  MagnetIron5Layout L;
+  const Reserves reserves = read_dimensions(in, L);
+  const double th = L.pitch / 2.0;
+  narrow_and_check(reserves, th, L);
+  lay_pole_contour(in.par[11], th, L);
+  set_node_distances(in, L);
+
+  const PoleAxes axes = pole_axes(th);
+  place_circle_points(L, th);
+  place_magnet_points(L, axes);
+  place_pocket_points(L, axes);
+  place_rib_contour_points(L, axes);
+  // Dimensions that break the pole are refused, not built.
+  const double tol = kPointTolerance * L.ra;
+  if (L.refusal.empty() && !pole_fits(L, tol))
+    L.refusal = " Magnet and air pockets do not fit into the pole ";
+  if (!L.refusal.empty()) {
+    L.sector.refused = true;
+    return L;
+  }
+  const PocketRounds rounds = round_pocket_corners(L);
+
+  TplSector& S = L.sector;
+  S.mirror = false;
+  S.window = {{L.ri * std::cos(L.pitch), 0.0}, {L.ra, L.ra * std::sin(L.pitch)}};
+  const int kx = lay_magnet_ends(L, S.chains);
+  lay_magnet_pieces(L, kx);
+  lay_pockets_and_ribs(in, rounds, L);
+  merge_coincident_points(L, tol);
+  const int n_surface = lay_yoke_and_surface(in, L);
+  if (L.band) lay_band(L, n_surface, S);
+  add_iron_areas(in, th, L);
+  if (!in.nodes) S.areas.clear();
+  close_sector(L);
   return L;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,44 @@
 #include "model/templates/template_frame.h"
 
 namespace quelm::model {
+
+// The key points of the layout's `p` by index. Radial lines: e runs along the magnet's width
+// towards the near side, u out along the pole axis.
+enum MagnetIron5Point : std::size_t {
+  kMi5YokeNear = 0,         // RI on the near inter-pole axis
+  kMi5NotchInner = 1,       // the notch's inner end on the near inter-pole axis
+  kMi5PocketFootOuter = 2,  // the pocket's corner beyond the magnet, at the pocket's foot
+  kMi5NotchInnerFar = 4,    // kMi5NotchInner mirrored
+  kMi5YokeFar = 5,          // RI on the far inter-pole axis
+  kMi5YokeNearAgain = 6,    // kMi5YokeNear, where the yoke loop closes
+  kMi5EdgeNear = 8,         // the pole contour on the near inter-pole axis
+  kMi5PoleTop = 11,         // RA on the pole axis
+  kMi5BandMidNear = 12,     // the band's middle circle on the near inter-pole axis
+  kMi5BandOuterNear = 13,   // the band's outer circle on the near inter-pole axis
+  kMi5BandOuterFar = 14,    // the band's outer circle on the far inter-pole axis
+  kMi5BandMidFar = 15,      // the band's middle circle on the far inter-pole axis
+  kMi5RibFoot = 21,         // the rib's inner corner beyond the pocket
+  kMi5FootRoundStart = 22,  // the rounding at kMi5PocketFootOuter: on the foot wall
+  kMi5FootRoundEnd = 23,    //   and on the pocket's outer wall
+  kMi5TopRoundStart = 24,   // the rounding at kMi5PocketTopOuter: on the pocket's outer wall
+  kMi5TopRoundEnd = 25,     //   and on the pocket's top
+  kMi5RibTop = 26,          // the rib's outer corner beyond the pocket
+  kMi5PocketTopOuter = 27,  // the pocket's corner beyond the magnet, at the magnet's top
+  kMi5NotchOuter = 28,      // the notch's outer end on the near inter-pole axis
+  kMi5AirLayerEnd = 30,     // the air layer's bottom at the magnet's near end
+  kMi5MagnetFootEnd = 31,   // the magnet's bottom corner at its near end
+  kMi5PocketFoot = 32,      // the pocket's foot on the magnet's near end
+  kMi5MagnetTopEnd = 33,    // the magnet's top corner at its near end
+  kMi5EdgeFar = 34,         // the pole contour on the far inter-pole axis
+  kMi5AirLayerFar = 40,     // kMi5AirLayerEnd .. kMi5MagnetTopEnd mirrored
+  kMi5MagnetFootFar = 41,
+  kMi5PocketFootFar = 42,
+  kMi5MagnetTopFar = 43,
+  kMi5RibContour = 49,      // the pole contour over the rib
+  kMi5RibContourFar = 50,   // kMi5RibContour mirrored
+  kMi5MagnetAxisTop = 65,   // the magnet's top on the pole axis (RA - DM)
+  kMi5RibContourAxis = 66,  // on the pole axis, level with kMi5RibContour
+};
 
 // What the template has settled before the layout.
 struct MagnetIron5Input {
@@ -48,11 +87,12 @@ struct MagnetIron5Layout {
   double rc = 0.0, edge_radius = 0.0;
   TplPoint centre;
   double step = 0.0, w2 = 0.0, d_iron = 0.0, nd = 0.0;
-  // Key points P0..P66 of the near side and the magnet (unused indices stay at the origin).
+  // Key points of the near side and the magnet by `MagnetIron5Point` (unused indices stay at
+  // the origin).
   std::array<TplPoint, 67> p{};
   std::array<TplPoint, 2> fillet_centres{};  // of the rounded corners at P2 and P27
-  int n_arc = 0;     // nodes of the surface from the pole edge to the rib (n_a)
-  int n_middle = 0;  // nodes of the surface over the magnet
+  int n_arc = 0;                      // nodes of the surface from the pole edge to the rib (n_a)
+  int n_middle = 0;                   // nodes of the surface over the magnet
   std::vector<TplPoint> magnet_refs;  // the pieces of the first pole (local)
   TplPoint pole_piece_ref;            // i0: the iron above the magnet
   // Empty, or why the dimensions are refused (the template writes it).

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "model/templates/template_frame.h"
@@ -67,9 +68,39 @@ struct MagnetSectorRegion {
   MagnetSectorRole role = MagnetSectorRole::air;
 };
 
+// The key points of the upper half pole, as indices into MagnetSectorLayout::p. The outer
+// corner lies on the magnet's air-gap side, the inner corner on its yoke side; the boundary
+// points lie on the pole boundary (the ray +theta), the axis points on the pole axis.
+namespace magnet_sector_point {
+inline constexpr std::size_t kSurfaceAxis = 0;  // the magnet surface on the axis
+inline constexpr std::size_t kOuterCorner = 1;  // the magnet's outer corner
+inline constexpr std::size_t kInnerCorner = 2;  // the magnet's inner corner
+inline constexpr std::size_t kInnerOnBoundaryCopy = 3;  // kInnerOnBoundary once more
+inline constexpr std::size_t kYokeSideAxis = 4;  // the magnet's yoke side on the axis
+inline constexpr std::size_t kPocketTopAxis = 5;  // the bridge pocket's top on the axis
+inline constexpr std::size_t kPocketCorner = 6;  // the pocket's top corner
+inline constexpr std::size_t kBridgeTop = 7;  // the bridge's top at the boundary
+inline constexpr std::size_t kBridgeFoot = 8;  // the bridge's foot at the boundary
+inline constexpr std::size_t kPocketBottomAxis = 9;  // the pocket's bottom on the axis
+inline constexpr std::size_t kLimitAxis = 10;  // the part's limit radius on the axis
+inline constexpr std::size_t kLimitBoundary = 11;  // the limit radius on the boundary
+inline constexpr std::size_t kInnerOnBoundary = 12;  // the inner corner's radius on the boundary
+inline constexpr std::size_t kOuterOnBoundary = 13;  // the outer corner's radius on the boundary
+inline constexpr std::size_t kOuterCornerCopy = 14;  // kOuterCorner once more
+inline constexpr std::size_t kBandMidAxis = 15;  // the band's middle on the axis
+inline constexpr std::size_t kBandOuterAxis = 16;  // the band's outer radius on the axis
+inline constexpr std::size_t kBandOuterBoundary = 17;  // the band's outer radius on the boundary
+inline constexpr std::size_t kBandMidBoundary = 18;  // the band's middle on the boundary
+inline constexpr std::size_t kYokeSideAxisCopy = 19;  // the yoke side on the axis once more
+inline constexpr std::size_t kYokeSideAxisCopy2 = 20;  // and a second time
+inline constexpr std::size_t kIronTop = 28;  // the iron's top (radius RFE) at the magnet
+inline constexpr std::size_t kIronTopBoundary = 29;  // the iron's top on the boundary
+inline constexpr std::size_t kShellInnerCorner = 30;  // a shell magnet's inner corner
+}  // namespace magnet_sector_point
+
 struct MagnetSectorLayout {
   MagnetSectorDims dims;            // as used (surface radius and half angle corrected)
-  std::array<TplPoint, 31> p{};     // key points P0 .. P30 (upper half)
+  std::array<TplPoint, 31> p{};     // key points (upper half), by magnet_sector_point
   double c = 0.0;                   // centre offset of the surface circle
   double alpha_c = 0.0;             // corner angle used for the sections
   int q = 0;                        // air-gap steps on a half pole

@@ -282,7 +282,12 @@ TplSector sector_of(const TplPar& par, const TplFrameContext& ctx, SectorRun& ru
   TplSector t;
   t.mirror = false;
   t.chains = l.chains;
-  t.window = {l.corners[0], l.corners[1], l.corners[2], l.corners[3], l.p[1], l.p[16]};
+  t.window = {l.corners[0],
+              l.corners[1],
+              l.corners[2],
+              l.corners[3],
+              l.p[magnet_sector_point::kOuterCorner],
+              l.p[magnet_sector_point::kBandOuterAxis]};
   const int curve_key = state().model.tpl_params->mcvkey_yoke;
   const TplMaterial iron{true, kSectorIronColour, std::max(0, curve_key), kSectorIronMuR};
   const float conductivity =

@@ -10,9 +10,9 @@ namespace quelm::model {
 namespace magnet_vac_detail {
 namespace {
 
-constexpr int kVacMaxNodes = 499;    // nodes of one chain
-constexpr double kVacTiny = 1e-6;    // a piece shorter than this is no piece
-constexpr double kVacSnap = 1e-9;    // points closer than this are one point
+constexpr int kVacMaxNodes = 499;       // nodes of one chain
+constexpr double kVacTiny = 1e-6;       // a piece shorter than this is no piece
+constexpr double kVacSnap = 1e-9;       // points closer than this are one point
 constexpr double kVacLensAngle = 0.05;  // angle of the off-axis markers, fraction of alpha
 
 int nint(double v) { return static_cast<int>(std::lround(v)); }
@@ -119,12 +119,12 @@ void rotor_points(const MagnetVacDims& d, MagnetVacLayout& l) {
     y3 = 0.9 * ra1;
     if (ra < std::hypot(k, y3)) y3 = root(ra1 * ra1 - (k - c1) * (k - c1));
   }
-  p[2] = {c1 + root(ra1 * ra1 - y3 * y3), y3};
-  if (p[2].x < k) {
-    p[2] = {k, root(ra1 * ra1 - (k - c1) * (k - c1))};
-    y3 = p[2].y;
+  p[kVacTopCorner] = {c1 + root(ra1 * ra1 - y3 * y3), y3};
+  if (p[kVacTopCorner].x < k) {
+    p[kVacTopCorner] = {k, root(ra1 * ra1 - (k - c1) * (k - c1))};
+    y3 = p[kVacTopCorner].y;
   }
-  p[3] = {k, y3};
+  p[kVacFlankFoot] = {k, y3};
   double y4 = root(ra2 * ra2 - (k - q) * (k - q));
   if (y4 > y3) {
     // The back corner no higher than the flank foot; the back circle about the same centre
@@ -132,16 +132,17 @@ void rotor_points(const MagnetVacDims& d, MagnetVacLayout& l) {
     y4 = y3;
     ra2 = std::hypot(k - q, y3);
   }
-  p[4] = {k, y4};
+  p[kVacBackCorner] = {k, y4};
   if (c >= hm5) {
     q = 0.0;
-    p[3] = p[4] = {root(ra2 * ra2 - p[2].y * p[2].y), p[2].y};
+    p[kVacFlankFoot] = p[kVacBackCorner] = {
+        root(ra2 * ra2 - p[kVacTopCorner].y * p[kVacTopCorner].y), p[kVacTopCorner].y};
   }
   l.q = q;
   l.ra2 = ra2;
   l.c1 = c1;
   l.ra1 = ra1;
-  p[1] = {ra, 0.0};
+  p[kVacAxisTop] = {ra, 0.0};
 }
 
 // Key points of the stator pole: the magnet between the bore RA and the back circle of radius
@@ -152,13 +153,344 @@ void stator_points(const MagnetVacDims& d, MagnetVacLayout& l) {
   const double ra = d.ra, k = d.ra - d.hm5;  // hm5 < 0
   double y = d.percent ? ra * std::sin(d.width * d.alpha) : 0.5 * d.width;
   y = std::min(y, ra * std::sin(d.alpha));
-  p[1] = {ra, 0.0};
-  p[2] = {root(ra * ra - y * y), y};
-  p[3] = p[4] = {root(k * k - y * y), y};
+  p[kVacAxisTop] = {ra, 0.0};
+  p[kVacTopCorner] = {root(ra * ra - y * y), y};
+  p[kVacFlankFoot] = p[kVacBackCorner] = {root(k * k - y * y), y};
   l.q = 0.0;
   l.ra2 = k;
   l.c1 = 0.0;
   l.ra1 = ra;
+}
+
+// The pole edge: the ray at alpha.
+struct PoleEdge {
+  TplPoint dir;
+  TplPoint at(double r) const { return TplPoint{r * dir.x, r * dir.y}; }
+};
+
+// The points on the axis and the edge that follow from the magnet's corners: the back, the
+// lens, the edge points, the band and the yoke circle. Returns the back corner's radius.
+double place_edge_points(const MagnetVacDims& d, const PoleEdge& edge, MagnetVacLayout& l) {
+  auto& p = l.p;
+  const double alpha = d.alpha, ra = d.ra, ri = d.ri;
+  const double x5 = l.q + l.ra2;
+  p[kVacBackAxis] = p[kVacLensTop] = {x5, 0.0};
+  const double r4 = tpl_radius(p[kVacBackCorner]);
+  p[kVacLensFoot] = std::fabs(l.q) < 1e-6 ? p[kVacLensTop] : TplPoint{r4, 0.0};
+  p[kVacEdgeBack] = edge.at(r4);
+  l.beta = tpl_angle(p[kVacTopCorner]);
+  l.width_par = d.percent ? static_cast<float>(100.0 * l.beta / alpha)
+                          : static_cast<float>(-2000.0 * p[kVacTopCorner].y);
+  p[kVacEdgeTop] = edge.at(tpl_radius(p[kVacTopCorner]));
+  if (l.beta > alpha) p[kVacTopCorner] = p[kVacEdgeTop];
+  if (p[kVacEdgeTop].x < p[kVacEdgeBack].x && p[kVacTopCorner].x == p[kVacFlankFoot].x) {
+    p[kVacEdgeBack] = p[kVacEdgeTop];
+    p[kVacFlankFoot] = p[kVacTopCorner];
+  }
+  if (d.band) {
+    p[kVacBandMidAxis] = {ra + d.delta / 2.0, 0.0};
+    p[kVacBandOuterAxis] = {ra + d.delta, 0.0};
+    p[kVacBandOuterEdge] = edge.at(ra + d.delta);
+    p[kVacBandMidEdge] = edge.at(ra + d.delta / 2.0);
+  } else {
+    p[kVacBandMidAxis] = p[kVacBandOuterAxis] = {tpl_radius(p[kVacTopCorner]), 0.0};
+    p[kVacBandOuterEdge] = p[kVacBandMidEdge] = p[kVacEdgeTop];
+  }
+  if (tpl_distance(p[kVacFlankFoot], p[kVacEdgeBack]) < kVacSnap)
+    p[kVacFlankFoot] = p[kVacEdgeBack];
+  if (tpl_distance(p[kVacTopCorner], p[kVacEdgeTop]) < kVacSnap) p[kVacTopCorner] = p[kVacEdgeTop];
+  p[kVacHoleBottom] = {ri + d.hb, 0.0};
+  p[kVacYokeAxis] = {ri, 0.0};
+  p[kVacYokeEdge] = edge.at(ri);
+  return r4;
+}
+
+// The flux-barrier hole between the bridges, or without bridges the iron down to the yoke
+// circle. Empty, or why the hole does not fit.
+const char* place_hole_points(const MagnetVacDims& d, const PoleEdge& edge, double r4,
+                              MagnetVacLayout& l) {
+  auto& p = l.p;
+  if (d.bridges) {
+    const double rb = d.ri + d.hb;
+    p[kVacHoleTop] = {p[kVacLensFoot].x - d.hb, 0.0};
+    p[kVacHoleTopSide] = {p[kVacHoleTop].x, d.bw / 2.0};
+    p[kVacHoleInnerEdge] = tpl_polar(rb, d.alpha - std::asin(std::min(1.0, d.bw / rb)));
+    p[kVacHoleOuterEdge] = {p[kVacHoleInnerEdge].x + d.hb * edge.dir.x,
+                            p[kVacHoleInnerEdge].y + d.hb * edge.dir.y};
+    // The hole needs its top above its bottom and its outer corner below the iron surface.
+    if (p[kVacHoleTop].x - p[kVacHoleBottom].x < 10.0 * kVacTiny ||
+        tpl_radius(p[kVacHoleOuterEdge]) >= r4 || tpl_radius(p[kVacHoleTopSide]) >= r4 ||
+        d.bw / 2.0 >= p[kVacHoleInnerEdge].y)
+      return " Bridges do not fit into the pole ";
+  } else {
+    // Without bridges the iron reaches the yoke circle: a bridge height alone moves nothing.
+    p[kVacHoleBottom] = p[kVacYokeAxis];
+    p[kVacHoleTop] = p[kVacHoleBottom];
+    p[kVacHoleOuterEdge] = p[kVacHoleInnerEdge] = p[kVacBackAxis];
+  }
+  return "";
+}
+
+// The node counts of the pocket, the magnet and the pole edge.
+struct VacCounts {
+  double ndf = 0.0;        // the relative node distance's share in the counts
+  double edge_dist = 0.0;  // node distance along the pole edge
+  int n1 = 0;              // outer surface
+  int n2 = 0;              // flank
+  int n3 = 0;              // flank foot to back corner
+  int n4 = 0;              // back
+  int n14 = 0;             // pocket top on the edge's circle
+  int np = 0;              // pocket bottom from the back corner to the edge
+};
+
+// Node distances along the air gap and in iron (5.1 air-gap distances: the iron's field varies
+// slowly) and the counts, opposite sides of the pocket alike.
+constexpr double kIronDistance = 5.1;
+constexpr double kNodeDistanceExponent = 0.6;  // how strongly ND coarsens the mesh
+// The counts' densities on the node distance they use: the outer surface a little coarser than
+// the air-gap step (the band beside it carries the step), the flank and its foot finer than the
+// iron (the field turns round the magnet's corners there), the back and the hole as the iron.
+constexpr double kSurfaceDensity = 0.8;
+constexpr double kFlankDensity = 1.5;
+constexpr double kFootDensity = 1.8;
+constexpr double kIronDensity = 1.0;
+constexpr double kPocketBottomDensity = 0.8;
+constexpr int kMinPocketBottomNodes = 4;
+// Pocket top and bottom whose lengths lie within these ratios share their count.
+constexpr double kSameLengthLow = 0.65, kSameLengthHigh = 1.45;
+// The band's side and the pole edge: a node every 1.5 air-gap distances.
+constexpr double kSideSpread = 1.5;
+// Up to this relative node distance the outer surface shares the air-gap step with the pocket.
+constexpr double kSharedStepUpToNd = 2.0;
+
+VacCounts node_counts(const MagnetVacDims& d, MagnetVacLayout& l) {
+  const auto& p = l.p;
+  const double ra = d.ra;
+  VacCounts n;
+  const double ndf = std::pow(d.nd, kNodeDistanceExponent);
+  n.ndf = ndf;
+  l.h_ag = std::fabs(ra) * d.step;
+  l.h_fe = kIronDistance * l.h_ag * ndf;
+  const double h_ag = l.h_ag, h_fe = l.h_fe;
+  const double l14 = tpl_distance(p[kVacEdgeTop], p[kVacTopCorner]);
+  const double l22 = tpl_distance(p[kVacEdgeBack], p[kVacFlankFoot]);
+  n.n1 = seg_count(l.beta * ra, kSurfaceDensity, h_ag);
+  n.n2 = seg_count(tpl_distance(p[kVacTopCorner], p[kVacFlankFoot]), kFlankDensity, h_fe);
+  n.n3 = seg_count(tpl_distance(p[kVacFlankFoot], p[kVacBackCorner]), kFootDensity, h_fe);
+  n.n4 = seg_count(tpl_distance(p[kVacBackCorner], p[kVacBackAxis]), kIronDensity, h_fe);
+  n.n14 = seg_count(l14, kIronDensity, h_fe);
+  n.np = l22 > kVacTiny
+             ? std::max(kMinPocketBottomNodes, nint(kPocketBottomDensity * l22 / (ndf * h_ag)) + 1)
+             : 0;
+  const int nl = d.band ? std::max(2, nint(tpl_distance(p[kVacEdgeTop], p[kVacBandMidEdge]) /
+                                           (kSideSpread * h_ag)) +
+                                          1)
+                        : 0;
+  if (n.n14 > 0 && d.nd < kSharedStepUpToNd) {
+    // The outer surface and the pocket top together carry the air-gap step.
+    n.n1 = d.n_half + 3 - n.n14;
+    if (kSurfaceDensity * ra * d.step > l14 / (n.n14 - 1) || nl > 3) n.n1 = d.n_half + 4 - n.n14;
+    n.n1 = std::max(n.n1, 3);
+  }
+  if (n.n14 <= 2 && l14 > 0.0) n.n14 = 2;
+  const double a = d.stator ? tpl_distance(p[kVacEdgeBack], p[kVacFlankFoot])
+                            : tpl_distance(p[kVacEdgeBack], p[kVacBackCorner]);
+  if (a > 0.0) {
+    // Pocket top and bottom of about one length share their count.
+    const double r = l14 / a;
+    if (r > kSameLengthLow && r < kSameLengthHigh) {
+      n.np = n.n14;
+    } else {
+      n.n14 = n.np;
+    }
+    if (n.n14 <= 2) n.np = 3;
+  }
+  if (n.n1 - n.n4 <= 5) n.n4 = n.n1;
+  n.edge_dist = kSideSpread * h_ag * ndf;
+  return n;
+}
+
+// The magnet, the lens, the hole and the pocket of the upper half.
+void lay_magnet_and_pocket(const MagnetVacDims& d, const VacCounts& n, const MagnetVacLayout& l,
+                           VacChains& up) {
+  const auto& p = l.p;
+  const double h_fe = l.h_fe;
+  up.arc0(p[kVacTopCorner], p[kVacEdgeTop], n.n14);
+  up.arc0(p[kVacBackCorner], p[kVacEdgeBack], n.np);
+  up.arc(p[kVacAxisTop], p[kVacTopCorner], l.c1, l.ra1, n.n1);
+  up.arc(p[kVacBackAxis], p[kVacBackCorner], l.q, l.ra2, n.n4);
+  up.line(p[kVacFlankFoot], p[kVacBackCorner],
+          tpl_distance(p[kVacFlankFoot], p[kVacBackCorner]) > kVacTiny ? n.n3 : 0);
+  if (l.lens) up.arc0(p[kVacLensFoot], p[kVacBackCorner], n.n4);
+  if (d.bridges) {
+    auto count = [&](MagnetVacPoint i, MagnetVacPoint j) {
+      return seg_count(tpl_distance(p[i], p[j]), kIronDensity, h_fe);
+    };
+    up.arc0(p[kVacHoleTop], p[kVacHoleTopSide], count(kVacHoleTop, kVacHoleTopSide));
+    up.line(p[kVacHoleTopSide], p[kVacHoleOuterEdge], count(kVacHoleTopSide, kVacHoleOuterEdge));
+    up.line(p[kVacHoleOuterEdge], p[kVacHoleInnerEdge],
+            count(kVacHoleOuterEdge, kVacHoleInnerEdge));
+    up.arc0(p[kVacHoleBottom], p[kVacHoleInnerEdge], count(kVacHoleInnerEdge, kVacHoleBottom));
+  }
+  // The pole edge from the iron surface to the top of the pocket; a flank that reaches the
+  // edge splits it at its foot.
+  if (l.flank_at_edge) {
+    if (tpl_distance(p[kVacEdgeBack], p[kVacFlankFoot]) > kVacTiny)
+      up.line_dist(p[kVacEdgeBack], p[kVacFlankFoot], n.edge_dist);
+    if (tpl_distance(p[kVacFlankFoot], p[kVacEdgeTop]) > kVacTiny)
+      up.line(p[kVacFlankFoot], p[kVacEdgeTop], std::max(n.n2, 3));
+  } else if (tpl_distance(p[kVacEdgeBack], p[kVacEdgeTop]) > kVacTiny) {
+    up.line_dist(p[kVacEdgeBack], p[kVacEdgeTop], n.edge_dist);
+  }
+  // The flank, unless it lies on the pole edge itself.
+  const bool flank_on_edge =
+      l.flank_at_edge && std::fabs(tpl_angle(p[kVacTopCorner]) - d.alpha) < kVacSnap;
+  if (!flank_on_edge && tpl_distance(p[kVacTopCorner], p[kVacFlankFoot]) > kVacTiny)
+    up.line(p[kVacTopCorner], p[kVacFlankFoot], n.n2);
+}
+
+// A magnet deeper than 1 / 2.5 of the pole's height leaves a thin yoke: its edge takes the
+// spacing of the magnet's arcs (three times as coarse) instead of the iron's.
+constexpr double kDeepMagnetShare = 2.5;
+constexpr double kEdgeCoarsening = 3.0;
+constexpr double kEdgeDensity = 0.8;     // the pole edge in the yoke, on the yoke arc's spacing
+constexpr double kSleeveDensity = 0.25;  // the sleeve's sides: a conductor, coarse radially
+// The band's sides: the lower row 2.5, the upper 1.2 air-gap distances apart.
+constexpr double kBandLowerSpread = 2.5;
+constexpr double kBandUpperSpread = 1.2;
+
+// The yoke side of the upper half: the pole edge down to the yoke circle, the sleeve's and the
+// band's sides. Returns the node count of the yoke arc.
+int lay_yoke_side(const MagnetVacDims& d, const VacCounts& n, const PoleEdge& edge,
+                  const MagnetVacLayout& l, VacChains& up) {
+  const auto& p = l.p;
+  const double alpha = d.alpha, ri = d.ri, h_ag = l.h_ag, h_fe = l.h_fe;
+  const double x5 = l.q + l.ra2;
+  const double ria = std::fabs(ri) * alpha;
+  const double l12 = tpl_distance(p[kVacEdgeBack], p[kVacYokeEdge]);
+  int nri = 0;
+  if (kDeepMagnetShare * std::fabs(d.hm5) >= std::fabs(d.ra - ri) && !d.bridges) {
+    const int m = 2 * (n.n1 + n.np - 2);
+    nri = m + 1 < 2 ? 3 : m + 1;
+    const double dd = kEdgeCoarsening * alpha * std::fabs(x5) / (m < 2 ? 2 : m);
+    int k = nint(l12 / dd) + 1;
+    if (k < 3) k = 4;
+    if (l12 > kVacTiny) up.line(p[kVacEdgeBack], p[kVacYokeEdge], k);
+  } else {
+    const int k = nint(ria / h_fe);
+    nri = ria > 1e-6 ? std::max(3, k + 1) : 0;
+    double s = k + 1 < 3 ? ria / 2.0 : ria / std::max(1, k);
+    if (nri == 0) s = h_fe;
+    if (l12 > kVacTiny)
+      up.polar_line(p[kVacEdgeBack], p[kVacYokeEdge],
+                    std::max(3, nint(kEdgeDensity * l12 / s) + 1));
+  }
+  // The sleeve's sides.
+  const TplPoint s_up = edge.at(d.rsh);
+  const int ns = nint(kSleeveDensity * (ri - d.rsh) / (n.ndf * h_ag)) + 1;
+  if (d.sleeve) up.half_ends(p[kVacYokeEdge], s_up, std::max(ns, 2));
+  // The band's sides.
+  if (d.band) {
+    up.line_dist(p[kVacEdgeTop], p[kVacBandMidEdge], kBandLowerSpread * h_ag);
+    up.line_dist(p[kVacBandMidEdge], p[kVacBandOuterEdge], kBandUpperSpread * h_ag);
+  }
+  return nri;
+}
+
+// The chains on the axis and across it: the lens, the bridges' strip, the yoke, the sleeve and
+// the band's arcs.
+void lay_across_axis(const MagnetVacDims& d, int nri, const PoleEdge& edge, MagnetVacLayout& l) {
+  const auto& p = l.p;
+  const double ri = d.ri, h_fe = l.h_fe;
+  const double ria = std::fabs(ri) * d.alpha;
+  VacChains all{l.chains};
+  auto count = [&](MagnetVacPoint i, MagnetVacPoint j) {
+    return seg_count(tpl_distance(p[i], p[j]), kIronDensity, h_fe);
+  };
+  if (l.lens) all.polar_line(p[kVacLensTop], p[kVacLensFoot], count(kVacLensTop, kVacLensFoot));
+  if (d.bridges) {
+    all.line(p[kVacLensFoot], p[kVacHoleTop], count(kVacLensFoot, kVacHoleTop));
+    all.line(p[kVacHoleBottom], p[kVacYokeAxis], count(kVacHoleBottom, kVacYokeAxis));
+    const int nb = std::max(3, nint(0.5 * ria / h_fe) + 1);
+    all.arc0(tpl_flip(p[kVacYokeEdge]), p[kVacYokeAxis], nb);
+    all.arc0(p[kVacYokeAxis], p[kVacYokeEdge], nb);
+    l.yoke_intervals = 2 * nb - 2;
+  } else if (ri > 1e-6) {
+    all.arc0(tpl_flip(p[kVacYokeEdge]), p[kVacYokeEdge], nri);
+    l.yoke_intervals = nri - 1;
+  }
+  if (d.sleeve) {
+    const TplPoint s_up = edge.at(d.rsh);
+    const int na = std::max(3, nint(2.0 * d.rsh * d.alpha / h_fe) + 1);
+    if (d.rsh > 0.0) {
+      all.arc0(tpl_flip(s_up), s_up, na);
+      l.yoke_intervals = na - 1;
+    } else {
+      l.yoke_intervals = 0;
+    }
+  }
+  if (d.band) {
+    all.arc0(tpl_flip(p[kVacBandMidEdge]), p[kVacBandMidEdge], 2 * d.n_half + 1);
+    all.arc0(tpl_flip(p[kVacBandOuterEdge]), p[kVacBandOuterEdge], 2 * d.n_half + 1);
+  }
+}
+
+// The pocket's point turned a little towards the pole axis, off the chains through its corners.
+constexpr double kPocketPointTurn = 0.99;
+// The triangle's point: the mean of its corners as the mesh reads it.
+constexpr double kThird = 0.3333;
+
+// The points at which the regions are meshed, in mesh order.
+void add_regions(const MagnetVacDims& d, MagnetVacLayout& l) {
+  const auto& p = l.p;
+  const double alpha = d.alpha, ra = d.ra, ri = d.ri;
+  auto add = [&l](TplPoint ref, MagnetVacRole role) { l.regions.push_back({ref, role}); };
+  if (d.sleeve) add({(d.rsh + ri) / 2.0, 0.0}, MagnetVacRole::sleeve);
+  l.magnet_ref = {(p[kVacAxisTop].x + p[kVacBackAxis].x) / 2.0, 0.0};
+  add(l.magnet_ref, MagnetVacRole::magnet);
+  std::vector<TplPoint> pocket{p[kVacTopCorner], p[kVacFlankFoot]};
+  if (!l.flank_at_edge) pocket.push_back(p[kVacBackCorner]);
+  if (!l.flank_at_edge) pocket.push_back(p[kVacEdgeBack]);
+  pocket.push_back(p[kVacEdgeTop]);
+  if (std::fabs(poly_area2(pocket)) > 1e-12 &&
+      tpl_distance(p[kVacTopCorner], p[kVacFlankFoot]) > 1e-8) {
+    // The corners of the pocket's outer part (above the flank); its foot under the flank
+    // would pull the point into the magnet.
+    const TplPoint m =
+        l.flank_at_edge
+            ? mean_of({p[kVacTopCorner], p[kVacFlankFoot], p[kVacEdgeTop]})
+            : mean_of({p[kVacTopCorner], p[kVacFlankFoot], p[kVacEdgeBack], p[kVacEdgeTop]});
+    const TplPoint at = tpl_polar(tpl_radius(m), kPocketPointTurn * tpl_angle(m));
+    add(at, MagnetVacRole::pocket);
+    add(tpl_flip(at), MagnetVacRole::pocket);
+  }
+  if (d.bridges) {
+    const double r = (p[kVacHoleTop].x + p[kVacLensFoot].x) / 2.0;
+    l.iron_ref = tpl_polar(r, kVacLensAngle * alpha);
+    add(l.iron_ref, MagnetVacRole::iron);
+    add(tpl_polar(r, -kVacLensAngle * alpha), MagnetVacRole::iron);
+    add(tpl_polar((p[kVacHoleTop].x + p[kVacHoleBottom].x) / 2.0, -kVacLensAngle * alpha),
+        MagnetVacRole::hole);
+  } else {
+    l.iron_ref = {(p[kVacHoleBottom].x + p[kVacLensFoot].x) / 2.0, 0.0};
+    add(l.iron_ref, MagnetVacRole::iron);
+  }
+  if (l.lens) {
+    const double r = (p[kVacLensTop].x + p[kVacLensFoot].x) / 2.0;
+    add(tpl_polar(r, -kVacLensAngle * alpha), MagnetVacRole::lens);
+    add(tpl_polar(r, kVacLensAngle * alpha), MagnetVacRole::lens);
+  }
+  if (d.band) {
+    add(tpl_polar(ra + d.delta / 4.0, alpha / 2.0), MagnetVacRole::band);
+    add({ra + 3.0 * d.delta / 4.0, 0.0}, MagnetVacRole::band);
+  }
+  if (l.flank_at_edge &&
+      std::fabs(poly_area2({p[kVacFlankFoot], p[kVacBackCorner], p[kVacEdgeBack]})) > 1e-12) {
+    const TplPoint t{kThird * (p[kVacFlankFoot].x + p[kVacBackCorner].x + p[kVacEdgeBack].x),
+                     kThird * (p[kVacFlankFoot].y + p[kVacBackCorner].y + p[kVacEdgeBack].y)};
+    add(t, MagnetVacRole::triangle);
+    add(tpl_flip(t), MagnetVacRole::triangle);
+  }
 }
 
 }  // namespace
@@ -243,236 +575,44 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
   MagnetVacLayout l;
   auto& p = l.p;
   const double alpha = d.alpha, ra = d.ra, ri = d.ri;
-  const TplPoint edge{std::cos(alpha), std::sin(alpha)};
-  auto on_edge = [&edge](double r) { return TplPoint{r * edge.x, r * edge.y}; };
+  const PoleEdge edge{{std::cos(alpha), std::sin(alpha)}};
 
   if (d.stator) {
     stator_points(d, l);
   } else {
     rotor_points(d, l);
   }
-  const double x5 = l.q + l.ra2;
-  p[5] = p[20] = {x5, 0.0};
-  const double r4 = tpl_radius(p[4]);
-  p[21] = std::fabs(l.q) < 1e-6 ? p[20] : TplPoint{r4, 0.0};
-  p[13] = on_edge(r4);
-  l.beta = tpl_angle(p[2]);
-  l.width_par = d.percent ? static_cast<float>(100.0 * l.beta / alpha)
-                          : static_cast<float>(-2000.0 * p[2].y);
-  p[14] = on_edge(tpl_radius(p[2]));
-  if (l.beta > alpha) p[2] = p[14];
-  if (p[14].x < p[13].x && p[2].x == p[3].x) {
-    p[13] = p[14];
-    p[3] = p[2];
-  }
-  if (d.band) {
-    p[16] = {ra + d.delta / 2.0, 0.0};
-    p[17] = {ra + d.delta, 0.0};
-    p[18] = on_edge(ra + d.delta);
-    p[19] = on_edge(ra + d.delta / 2.0);
-  } else {
-    p[16] = p[17] = {tpl_radius(p[2]), 0.0};
-    p[18] = p[19] = p[14];
-  }
-  if (tpl_distance(p[3], p[13]) < kVacSnap) p[3] = p[13];
-  if (tpl_distance(p[2], p[14]) < kVacSnap) p[2] = p[14];
-  p[10] = {ri + d.hb, 0.0};
-  p[11] = {ri, 0.0};
-  p[12] = on_edge(ri);
-  if (d.bridges) {
-    const double rb = ri + d.hb;
-    p[6] = {p[21].x - d.hb, 0.0};
-    p[7] = {p[6].x, d.bw / 2.0};
-    p[9] = tpl_polar(rb, alpha - std::asin(std::min(1.0, d.bw / rb)));
-    p[8] = {p[9].x + d.hb * edge.x, p[9].y + d.hb * edge.y};
-    // The hole needs its top above its bottom and its outer corner below the iron surface.
-    if (p[6].x - p[10].x < 10.0 * kVacTiny || tpl_radius(p[8]) >= r4 ||
-        tpl_radius(p[7]) >= r4 || d.bw / 2.0 >= p[9].y) {
-      l.refusal = " Bridges do not fit into the pole ";
-      return l;
-    }
-  } else {
-    // Without bridges the iron reaches the yoke circle: a bridge height alone moves nothing.
-    p[10] = p[11];
-    p[6] = p[10];
-    p[8] = p[9] = p[5];
-  }
+  const double r4 = place_edge_points(d, edge, l);
+  l.refusal = place_hole_points(d, edge, r4, l);
+  if (!l.refusal.empty()) return l;
   // The iron needs room between the magnet and the yoke circle.
-  const double iron_gap = d.stator ? ri - std::max(tpl_radius(p[21]), r4)
-                                   : std::min(tpl_radius(p[21]), r4) - ri;
+  const double iron_gap = d.stator ? ri - std::max(tpl_radius(p[kVacLensFoot]), r4)
+                                   : std::min(tpl_radius(p[kVacLensFoot]), r4) - ri;
   if (std::fabs(ri) > 0.0 && iron_gap < kVacTiny) {
     l.refusal = " No iron left under the magnet ";
     return l;
   }
-  l.chord = 2.0 * std::fabs(p[2].y);
-  l.lens = std::fabs(x5) > std::fabs(p[21].x) + kVacTiny;
-  l.flank_at_edge = std::fabs(p[3].y) > kVacTiny && tpl_angle(p[3]) >= tpl_angle(p[13]) - kVacSnap;
+  const double x5 = l.q + l.ra2;
+  l.chord = 2.0 * std::fabs(p[kVacTopCorner].y);
+  l.lens = std::fabs(x5) > std::fabs(p[kVacLensFoot].x) + kVacTiny;
+  l.flank_at_edge = std::fabs(p[kVacFlankFoot].y) > kVacTiny &&
+                    tpl_angle(p[kVacFlankFoot]) >= tpl_angle(p[kVacEdgeBack]) - kVacSnap;
+  const VacCounts counts = node_counts(d, l);
 
-  // Node distances and counts.
-  const double ndf = std::pow(d.nd, 0.6);
-  l.h_ag = std::fabs(ra) * d.step;
-  l.h_fe = 5.1 * l.h_ag * ndf;
-  const double h_ag = l.h_ag, h_fe = l.h_fe;
-  const double l14 = tpl_distance(p[14], p[2]), l22 = tpl_distance(p[13], p[3]);
-  int n1 = seg_count(l.beta * ra, 0.8, h_ag);
-  const int n2 = seg_count(tpl_distance(p[2], p[3]), 1.5, h_fe);
-  const int n3 = seg_count(tpl_distance(p[3], p[4]), 1.8, h_fe);
-  int n4 = seg_count(tpl_distance(p[4], p[5]), 1.0, h_fe);
-  int n14 = seg_count(l14, 1.0, h_fe);
-  int np = l22 > kVacTiny ? std::max(4, nint(0.8 * l22 / (ndf * h_ag)) + 1) : 0;
-  const int nl = d.band ? std::max(2, nint(tpl_distance(p[14], p[19]) / (1.5 * h_ag)) + 1) : 0;
-  if (n14 > 0 && d.nd < 2.0) {
-    // The outer surface and the pocket top together carry the air-gap step.
-    n1 = d.n_half + 3 - n14;
-    if (0.8 * ra * d.step > l14 / (n14 - 1) || nl > 3) n1 = d.n_half + 4 - n14;
-    n1 = std::max(n1, 3);
-  }
-  if (n14 <= 2 && l14 > 0.0) n14 = 2;
-  const double a = d.stator ? tpl_distance(p[13], p[3]) : tpl_distance(p[13], p[4]);
-  if (a > 0.0) {
-    const double r = l14 / a;
-    if (r > 0.65 && r < 1.45) {
-      np = n14;
-    } else {
-      n14 = np;
-    }
-    if (n14 <= 2) np = 3;
-  }
-  if (n1 - n4 <= 5) n4 = n1;
-  const double edge_dist = 1.5 * h_ag * ndf;
-
-  // The upper half.
+  // The upper half, laid again mirrored, then the chains on the axis and across it.
   std::vector<TplChain> upper;
   VacChains up{upper};
-  up.arc0(p[2], p[14], n14);
-  up.arc0(p[4], p[13], np);
-  up.arc(p[1], p[2], l.c1, l.ra1, n1);
-  up.arc(p[5], p[4], l.q, l.ra2, n4);
-  up.line(p[3], p[4], tpl_distance(p[3], p[4]) > kVacTiny ? n3 : 0);
-  if (l.lens) up.arc0(p[21], p[4], n4);
-  if (d.bridges) {
-    up.arc0(p[6], p[7], seg_count(tpl_distance(p[6], p[7]), 1.0, h_fe));
-    up.line(p[7], p[8], seg_count(tpl_distance(p[7], p[8]), 1.0, h_fe));
-    up.line(p[8], p[9], seg_count(tpl_distance(p[8], p[9]), 1.0, h_fe));
-    up.arc0(p[10], p[9], seg_count(tpl_distance(p[9], p[10]), 1.0, h_fe));
-  }
-  // The pole edge from the iron surface to the top of the pocket; a flank that reaches the
-  // edge splits it at its foot.
-  if (l.flank_at_edge) {
-    if (tpl_distance(p[13], p[3]) > kVacTiny) up.line_dist(p[13], p[3], edge_dist);
-    if (tpl_distance(p[3], p[14]) > kVacTiny) up.line(p[3], p[14], std::max(n2, 3));
-  } else if (tpl_distance(p[13], p[14]) > kVacTiny) {
-    up.line_dist(p[13], p[14], edge_dist);
-  }
-  // The flank, unless it lies on the pole edge itself.
-  const bool flank_on_edge = l.flank_at_edge && std::fabs(tpl_angle(p[2]) - alpha) < kVacSnap;
-  if (!flank_on_edge && tpl_distance(p[2], p[3]) > kVacTiny) up.line(p[2], p[3], n2);
-
-  // The yoke side: the pole edge down to the yoke circle and the yoke arc's count.
-  const double ria = std::fabs(ri) * alpha;
-  const double l12 = tpl_distance(p[13], p[12]);
-  int nri = 0;
-  if (2.5 * std::fabs(d.hm5) >= std::fabs(ra - ri) && !d.bridges) {
-    const int m = 2 * (n1 + np - 2);
-    nri = m + 1 < 2 ? 3 : m + 1;
-    const double dd = 3.0 * alpha * std::fabs(x5) / (m < 2 ? 2 : m);
-    int n = nint(l12 / dd) + 1;
-    if (n < 3) n = 4;
-    if (l12 > kVacTiny) up.line(p[13], p[12], n);
-  } else {
-    const int k = nint(ria / h_fe);
-    nri = ria > 1e-6 ? std::max(3, k + 1) : 0;
-    double s = k + 1 < 3 ? ria / 2.0 : ria / std::max(1, k);
-    if (nri == 0) s = h_fe;
-    if (l12 > kVacTiny) up.polar_line(p[13], p[12], std::max(3, nint(0.8 * l12 / s) + 1));
-  }
-  // The sleeve's sides.
-  const TplPoint s_up = on_edge(d.rsh);
-  const int ns = nint(0.25 * (ri - d.rsh) / (ndf * h_ag)) + 1;
-  if (d.sleeve) up.half_ends(p[12], s_up, std::max(ns, 2));
-  // The band's sides.
-  if (d.band) {
-    up.line_dist(p[14], p[19], 2.5 * h_ag);
-    up.line_dist(p[19], p[18], 1.2 * h_ag);
-  }
-
-  // Upper half, lower half, the chains on the axis and across it.
-  VacChains all{l.chains};
+  lay_magnet_and_pocket(d, counts, l, up);
+  const int nri = lay_yoke_side(d, counts, edge, l, up);
   l.chains = upper;
   mirror_into(upper, l.chains);
-  if (l.lens) all.polar_line(p[20], p[21], seg_count(tpl_distance(p[20], p[21]), 1.0, h_fe));
-  if (d.bridges) {
-    all.line(p[21], p[6], seg_count(tpl_distance(p[21], p[6]), 1.0, h_fe));
-    all.line(p[10], p[11], seg_count(tpl_distance(p[10], p[11]), 1.0, h_fe));
-    const int nb = std::max(3, nint(0.5 * ria / h_fe) + 1);
-    all.arc0(tpl_flip(p[12]), p[11], nb);
-    all.arc0(p[11], p[12], nb);
-    l.yoke_intervals = 2 * nb - 2;
-  } else if (ri > 1e-6) {
-    all.arc0(tpl_flip(p[12]), p[12], nri);
-    l.yoke_intervals = nri - 1;
-  }
-  if (d.sleeve) {
-    const int na = std::max(3, nint(2.0 * d.rsh * alpha / h_fe) + 1);
-    if (d.rsh > 0.0) {
-      all.arc0(tpl_flip(s_up), s_up, na);
-      l.yoke_intervals = na - 1;
-    } else {
-      l.yoke_intervals = 0;
-    }
-  }
-  if (d.band) {
-    all.arc0(tpl_flip(p[19]), p[19], 2 * d.n_half + 1);
-    all.arc0(tpl_flip(p[18]), p[18], 2 * d.n_half + 1);
-  }
-
-  // Regions, in mesh order.
-  auto add = [&l](TplPoint ref, MagnetVacRole role) { l.regions.push_back({ref, role}); };
-  if (d.sleeve) add({(d.rsh + ri) / 2.0, 0.0}, MagnetVacRole::sleeve);
-  l.magnet_ref = {(p[1].x + p[5].x) / 2.0, 0.0};
-  add(l.magnet_ref, MagnetVacRole::magnet);
-  std::vector<TplPoint> pocket{p[2], p[3]};
-  if (!l.flank_at_edge) pocket.push_back(p[4]);
-  if (!l.flank_at_edge) pocket.push_back(p[13]);
-  pocket.push_back(p[14]);
-  if (std::fabs(poly_area2(pocket)) > 1e-12 && tpl_distance(p[2], p[3]) > 1e-8) {
-    // The corners of the pocket's outer part (above the flank); its foot under the flank
-    // would pull the point into the magnet.
-    const TplPoint m = l.flank_at_edge ? mean_of({p[2], p[3], p[14]})
-                                       : mean_of({p[2], p[3], p[13], p[14]});
-    const TplPoint at = tpl_polar(tpl_radius(m), 0.99 * tpl_angle(m));
-    add(at, MagnetVacRole::pocket);
-    add(tpl_flip(at), MagnetVacRole::pocket);
-  }
-  if (d.bridges) {
-    const double r = (p[6].x + p[21].x) / 2.0;
-    l.iron_ref = tpl_polar(r, kVacLensAngle * alpha);
-    add(l.iron_ref, MagnetVacRole::iron);
-    add(tpl_polar(r, -kVacLensAngle * alpha), MagnetVacRole::iron);
-    add(tpl_polar((p[6].x + p[10].x) / 2.0, -kVacLensAngle * alpha), MagnetVacRole::hole);
-  } else {
-    l.iron_ref = {(p[10].x + p[21].x) / 2.0, 0.0};
-    add(l.iron_ref, MagnetVacRole::iron);
-  }
-  if (l.lens) {
-    const double r = (p[20].x + p[21].x) / 2.0;
-    add(tpl_polar(r, -kVacLensAngle * alpha), MagnetVacRole::lens);
-    add(tpl_polar(r, kVacLensAngle * alpha), MagnetVacRole::lens);
-  }
-  if (d.band) {
-    add(tpl_polar(ra + d.delta / 4.0, alpha / 2.0), MagnetVacRole::band);
-    add({ra + 3.0 * d.delta / 4.0, 0.0}, MagnetVacRole::band);
-  }
-  if (l.flank_at_edge && std::fabs(poly_area2({p[3], p[4], p[13]})) > 1e-12) {
-    const TplPoint t{0.3333 * (p[3].x + p[4].x + p[13].x), 0.3333 * (p[3].y + p[4].y + p[13].y)};
-    add(t, MagnetVacRole::triangle);
-    add(tpl_flip(t), MagnetVacRole::triangle);
-  }
+  lay_across_axis(d, nri, edge, l);
+  add_regions(d, l);
 
   // Corners: yoke side and air-gap side at -alpha, then at +alpha.
   const double inner = d.sleeve ? d.rsh : ri;
-  const double gap = d.band ? ra + d.delta : tpl_radius(p[2]);
-  l.corners = {tpl_flip(on_edge(inner)), tpl_flip(on_edge(gap)), on_edge(gap), on_edge(inner)};
+  const double gap = d.band ? ra + d.delta : tpl_radius(p[kVacTopCorner]);
+  l.corners = {tpl_flip(edge.at(inner)), tpl_flip(edge.at(gap)), edge.at(gap), edge.at(inner)};
   return l;
 }
 

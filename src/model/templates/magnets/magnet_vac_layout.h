@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,11 @@ struct MagnetVacDims {
   bool band = false;           // this part builds the two-row band
   double hb = 0.0, bw = 0.0;   // bridge height and width (bridges only)
   bool bridges = false;
-  bool sleeve = false;         // conducting sleeve between rsh and ri
+  bool sleeve = false;  // conducting sleeve between rsh and ri
   double rsh = 0.0;
-  double nd = 1.0;             // relative node distance in iron
-  double step = 0.0;           // angular air-gap step
-  int n_half = 1;              // air-gap steps on a half pole
+  double nd = 1.0;    // relative node distance in iron
+  double step = 0.0;  // angular air-gap step
+  int n_half = 1;     // air-gap steps on a half pole
 };
 
 // The settled parameters or the refusal of the checks that need no model state.
@@ -62,18 +63,43 @@ struct MagnetVacRegion {
   MagnetVacRole role = MagnetVacRole::pocket;
 };
 
+// The key points of the layout's `p` by index (upper half; the pole axis is the x axis, the
+// pole edge the ray at alpha).
+enum MagnetVacPoint : std::size_t {
+  kVacAxisTop = 1,         // the magnet's outer surface on the pole axis
+  kVacTopCorner = 2,       // the outer surface at the magnet's flank
+  kVacFlankFoot = 3,       // the flank's inner end
+  kVacBackCorner = 4,      // the back circle at the flank
+  kVacBackAxis = 5,        // the back circle on the pole axis
+  kVacHoleTop = 6,         // bridges: the hole's outer end on the pole axis
+  kVacHoleTopSide = 7,     //   its corner half the bridge width off the axis
+  kVacHoleOuterEdge = 8,   //   its outer corner at the bridge beside the pole edge
+  kVacHoleInnerEdge = 9,   //   its inner corner there
+  kVacHoleBottom = 10,     //   its inner end on the pole axis (the yoke circle without)
+  kVacYokeAxis = 11,       // the yoke circle on the pole axis
+  kVacYokeEdge = 12,       // the yoke circle on the pole edge
+  kVacEdgeBack = 13,       // the pole edge at the back corner's radius
+  kVacEdgeTop = 14,        // the pole edge at the top corner's radius
+  kVacBandMidAxis = 16,    // the band's middle circle on the pole axis
+  kVacBandOuterAxis = 17,  // the band's outer circle on the pole axis
+  kVacBandOuterEdge = 18,  // the band's outer circle on the pole edge
+  kVacBandMidEdge = 19,    // the band's middle circle on the pole edge
+  kVacLensTop = 20,        // the back circle on the pole axis, as the lens's outer end
+  kVacLensFoot = 21,       // the back corner's radius on the pole axis: the lens's inner end
+};
+
 struct MagnetVacLayout {
-  std::array<TplPoint, 22> p{};  // key points P1 .. P21 of the upper half (p[0] unused)
-  double q = 0.0;                // centre of the back circle on the axis
-  double ra2 = 0.0;              // radius of the back circle as built
-  double c1 = 0.0;               // centre of the outer surface circle on the axis
-  double ra1 = 0.0;              // radius of the outer surface circle
-  double beta = 0.0;             // angle of the top corner
-  float width_par = 0.0f;        // par(4) as built
-  double chord = 0.0;            // chord width of the magnet (m)
+  std::array<TplPoint, 22> p{};   // key points by `MagnetVacPoint` (p[0] and p[15] unused)
+  double q = 0.0;                 // centre of the back circle on the axis
+  double ra2 = 0.0;               // radius of the back circle as built
+  double c1 = 0.0;                // centre of the outer surface circle on the axis
+  double ra1 = 0.0;               // radius of the outer surface circle
+  double beta = 0.0;              // angle of the top corner
+  float width_par = 0.0f;         // par(4) as built
+  double chord = 0.0;             // chord width of the magnet (m)
   double h_ag = 0.0, h_fe = 0.0;  // node distances along the air gap and in iron
-  int yoke_intervals = 0;        // intervals of the yoke side of the pole
-  bool flank_at_edge = false;    // the flank foot reaches the pole edge
+  int yoke_intervals = 0;         // intervals of the yoke side of the pole
+  bool flank_at_edge = false;     // the flank foot reaches the pole edge
   bool lens = false;
   std::vector<TplChain> chains;          // the whole pole, in the order laid
   std::vector<MagnetVacRegion> regions;  // in mesh order

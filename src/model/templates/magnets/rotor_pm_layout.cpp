@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 #include "model/chains/ndchn_line.h"
 
@@ -229,124 +231,171 @@ std::string rpm_refusal(const RpmDims& d) {
   return {};
 }
 
-void rpm_chains(const RpmDims& d, float hs, RpmLayout& L) {
-  const auto& P = L.p;
-  auto& out = L.chains;
-  out.clear();
-  const float dag = L.dag;
-  auto n07 = [&](int i, int j) { return rpm_count(rpm_len(P[i], P[j]), dag, 0.7f); };
-  auto nh = [&](float len) { return rpm_count(len, hs); };
-  auto add = [&](int i, int j, int n, bool mirror = true) {
+namespace rotor_pm_detail {
+namespace {
+
+// The chains of the pole in the order laid; a chain named twice is laid once.
+struct RpmChainList {
+  const std::array<RpmPoint, 61>& P;
+  std::vector<RpmChain>& out;
+  void add(std::size_t i, std::size_t j, int n, bool mirror = true) {
     if (rpm_len(P[i], P[j]) < 1e-6f) return;
-    for (const RpmChain& c : out) {  // a chain named twice is laid once
+    for (const RpmChain& c : out) {
       if ((rpm_len(c.a, P[i]) < 1e-7f && rpm_len(c.b, P[j]) < 1e-7f) ||
           (rpm_len(c.a, P[j]) < 1e-7f && rpm_len(c.b, P[i]) < 1e-7f))
         return;
     }
     out.push_back({RpmChainKind::line, P[i], P[j], n, mirror});
-  };
+  }
+};
 
-  // Counts of the pocket, web and bridge chains.
-  const int n2_full = n07(2, 3), n4 = n07(4, 5), n5 = n07(5, 6), n8 = n07(8, 9);
-  const int n12_full = n07(12, 13);
-  const int n2 = std::max(2, n2_full - (L.n42 - 1));
-  const int n12 = std::max(2, n12_full - (L.n42 - 1));
+// The pocket's, the web's and the bridge's chains take 0.7 of the air gap's density.
+constexpr float kPocketDensity = 0.7f;
+
+int pocket_count(const RpmLayout& L, std::size_t i, std::size_t j) {
+  return rpm_count(rpm_len(L.p[i], L.p[j]), L.dag, kPocketDensity);
+}
+
+// The counts of the pocket, web and bridge chains; the magnet's sides and the webs between
+// three magnets take theirs from them.
+struct RpmPocketCounts {
+  int n2 = 0, n4 = 0, n5 = 0, n8 = 0, n12 = 0;
+};
+
+RpmPocketCounts pocket_counts(const RpmDims& d, RpmLayout& L) {
+  RpmPocketCounts n;
+  const int n2_full = pocket_count(L, kRpmEdgeBridge, kRpmEdgeWebFoot);
+  n.n4 = pocket_count(L, kRpmEdgePocket, kRpmPocketTop);
+  n.n5 = pocket_count(L, kRpmPocketTop, kRpmPocketFoot);
+  n.n8 = pocket_count(L, kRpmPocketMagnet, kRpmPocketTopAgain);
+  const int n12_full = pocket_count(L, kRpmCoverSide, kRpmWebTop);
+  n.n2 = std::max(2, n2_full - (L.n42 - 1));
+  n.n12 = std::max(2, n12_full - (L.n42 - 1));
   if (d.ampl != 0.0f) {
-    L.nm = L.n21 - n4 - n12_full - 3;
+    L.nm = L.n21 - n.n4 - n12_full - 3;
   } else {
-    L.nm = L.n21 - n12 + 1;
+    L.nm = L.n21 - n.n12 + 1;
   }
   L.nm = std::max(2, L.nm);
-  L.nw = std::max(2, nint(2.0f * (L.vb - d.b1) / 3.0f / dag));
+  L.nw = std::max(2, nint(2.0f * (L.vb - d.b1) / 3.0f / L.dag));
+  return n;
+}
 
-  // Three magnets: the web region between the magnets.
-  if (d.magnets == 3) {
-    const int seq[] = {45, 46, 47, 48, 49, 50, 51, 52, 53, 54};
-    for (int k = 0; k + 1 < 10; ++k) {
-      const int i = seq[k], j = seq[k + 1];
-      add(i, j, std::max(j == 50 || j == 49 ? 3 : 2, n07(i, j)));
-    }
-    const int n50 = n07(50, 51), n59 = std::max(3, n07(59, 60)), n48 = n07(48, 49);
-    const int n47 = n07(47, 48), n46 = n07(46, 47), n55 = n07(55, 56);
-    const int n49 = std::max(3, n07(49, 50));
-    add(54, 59, n50);
-    add(59, 60, n59);
-    add(60, 45, n50);
-    add(46, 55, n48);
-    add(47, 56, n48);
-    add(55, 56, n55);
-    add(56, 49, n47);
-    add(57, 50, n47);
-    add(57, 58, n46);
-    add(55, 58, n49);
-    add(53, 58, n48);
-    add(52, 57, n50);
-    for (const int i : {48, 47, 45}) {
-      out.push_back({RpmChainKind::line, P[i], {P[i].x, -P[i].y}, L.nw, false});
-    }
-    add(52, 11, L.nw);
-    add(51, 16, L.nw);
-    add(54, 20, L.nw);
+// Three magnets: the web region between the magnets.
+void lay_webs(RpmLayout& L, RpmChainList& c) {
+  const auto& P = L.p;
+  auto n07 = [&](std::size_t i, std::size_t j) { return pocket_count(L, i, j); };
+  const std::size_t seq[] = {kRpmWeb1Inner,  kRpmWeb1Pocket, kRpmWeb1Outer, kRpmWeb1Cover,
+                             kRpmWeb2Cover,  kRpmWeb3Cover,  kRpmWeb4Cover, kRpmWeb4Outer,
+                             kRpmWeb4Pocket, kRpmWeb4Inner};
+  for (int k = 0; k + 1 < 10; ++k) {
+    const std::size_t i = seq[k], j = seq[k + 1];
+    c.add(i, j, std::max(j == kRpmWeb3Cover || j == kRpmWeb2Cover ? 3 : 2, n07(i, j)));
   }
-
-  // Main chains of the half pole.
-  add(1, 2, L.n1);
-  add(3, 4, n07(3, 4));
-  add(4, 5, n4);
-  add(5, 6, n5);
-  add(6, 7, n8);
-  add(7, 8, n5);
-  add(8, 9, n8);
-  add(10, 11, n07(10, 11));
-  add(11, 12, n07(11, 12));
-  out.push_back({RpmChainKind::grow, P[23], P[24], L.n23, true});
-
-  if (L.channels) {
-    const int n26 = nh(rpm_len(P[26], P[27]));
-    const int n27 = nh(rpm_len(P[27], P[28]));
-    const int n38 = nh(rpm_len(P[38], P[39]));
-    add(27, 28, n27);
-    add(28, 29, n26);
-    add(26, 27, n26);
-    add(34, 35, n27);
-    add(35, 36, nh(rpm_len(P[35], P[36])));
-    if (L.two_channels) {
-      const int n31 = nh(rpm_len(P[31], P[32]));
-      const float len32 = rpm_len(P[32], P[33]);
-      int n32 = nh(len32);
-      n32 = dag > len32 / static_cast<float>(n32 - 1) ? std::max(2, nint(len32 / dag) + 1) : n26;
-      add(37, 32, n38);
-      add(36, 31, n38);
-      add(32, 33, n32);
-      add(30, 31, n26);
-      add(31, 32, n31);
-      add(36, 37, n31);
-    }
-    add(35, 27, n38);
-    add(34, 28, n38);
-    add(39, 40, nh(rpm_len(P[39], P[40])));
+  const int n50 = n07(kRpmWeb3Cover, kRpmWeb4Cover);
+  const int n59 = std::max(3, n07(kRpmWeb3Inner, kRpmWeb2Inner));
+  const int n48 = n07(kRpmWeb1Cover, kRpmWeb2Cover);
+  const int n47 = n07(kRpmWeb1Outer, kRpmWeb1Cover), n46 = n07(kRpmWeb1Pocket, kRpmWeb1Outer);
+  const int n55 = n07(kRpmWeb2Pocket, kRpmWeb2Outer);
+  const int n49 = std::max(3, n07(kRpmWeb2Cover, kRpmWeb3Cover));
+  c.add(kRpmWeb4Inner, kRpmWeb3Inner, n50);
+  c.add(kRpmWeb3Inner, kRpmWeb2Inner, n59);
+  c.add(kRpmWeb2Inner, kRpmWeb1Inner, n50);
+  c.add(kRpmWeb1Pocket, kRpmWeb2Pocket, n48);
+  c.add(kRpmWeb1Outer, kRpmWeb2Outer, n48);
+  c.add(kRpmWeb2Pocket, kRpmWeb2Outer, n55);
+  c.add(kRpmWeb2Outer, kRpmWeb2Cover, n47);
+  c.add(kRpmWeb3Outer, kRpmWeb3Cover, n47);
+  c.add(kRpmWeb3Outer, kRpmWeb3Pocket, n46);
+  c.add(kRpmWeb2Pocket, kRpmWeb3Pocket, n49);
+  c.add(kRpmWeb4Pocket, kRpmWeb3Pocket, n48);
+  c.add(kRpmWeb4Outer, kRpmWeb3Outer, n50);
+  for (const std::size_t i : {kRpmWeb1Cover, kRpmWeb1Outer, kRpmWeb1Inner}) {
+    c.out.push_back({RpmChainKind::line, P[i], {P[i].x, -P[i].y}, L.nw, false});
   }
+  c.add(kRpmWeb4Outer, kRpmMagnetOuterSide, L.nw);
+  c.add(kRpmWeb4Cover, kRpmCoverSideAgain, L.nw);
+  c.add(kRpmWeb4Inner, kRpmMagnetInnerSide, L.nw);
+}
 
-  add(42, 43, L.n42);
-  add(12, 42, n12);
-  add(6, 43, n2);
-  add(2, 44, L.n42);
-  add(44, 3, n2);
-  add(42, 13, L.n42);
-  add(13, 43, L.n42);
-  add(13, 14, n4);
+// Main chains of the half pole: the pole edge, the pocket and the magnet's side, the graded
+// chain down the pole edge.
+void lay_pocket(RpmLayout& L, const RpmPocketCounts& n, RpmChainList& c) {
+  const auto& P = L.p;
+  c.add(kRpmEdgeSurface, kRpmEdgeBridge, L.n1);
+  c.add(kRpmEdgeWebFoot, kRpmEdgePocket, pocket_count(L, kRpmEdgeWebFoot, kRpmEdgePocket));
+  c.add(kRpmEdgePocket, kRpmPocketTop, n.n4);
+  c.add(kRpmPocketTop, kRpmPocketFoot, n.n5);
+  c.add(kRpmPocketFoot, kRpmPocketBottom, n.n8);
+  c.add(kRpmPocketBottom, kRpmPocketMagnet, n.n5);
+  c.add(kRpmPocketMagnet, kRpmPocketTopAgain, n.n8);
+  c.add(kRpmPocketBottomAgain, kRpmMagnetOuterSide,
+        pocket_count(L, kRpmPocketBottomAgain, kRpmMagnetOuterSide));
+  c.add(kRpmMagnetOuterSide, kRpmCoverSide, pocket_count(L, kRpmMagnetOuterSide, kRpmCoverSide));
+  c.out.push_back({RpmChainKind::grow, P[kRpmEdgeGrowStart], P[kRpmEdgeGrowEnd], L.n23, true});
+}
 
+// The cooling channels on the pole axis and the pole edge beside them.
+void lay_channels(RpmLayout& L, float hs, RpmChainList& c) {
+  const auto& P = L.p;
+  const float dag = L.dag;
+  auto nh = [&](float len) { return rpm_count(len, hs); };
+  const int n26 = nh(rpm_len(P[kRpmChannelInnerAxis], P[kRpmChannelInnerSide]));
+  const int n27 = nh(rpm_len(P[kRpmChannelInnerSide], P[kRpmChannelOuterSide]));
+  const int n38 = nh(rpm_len(P[kRpmChannelLast], P[kRpmEdgeChannelLast]));
+  c.add(kRpmChannelInnerSide, kRpmChannelOuterSide, n27);
+  c.add(kRpmChannelOuterSide, kRpmChannelOuterAxis, n26);
+  c.add(kRpmChannelInnerAxis, kRpmChannelInnerSide, n26);
+  c.add(kRpmEdgeChannelOuter, kRpmEdgeChannelInner, n27);
+  c.add(kRpmEdgeChannelInner, kRpmEdgeChannel2Outer,
+        nh(rpm_len(P[kRpmEdgeChannelInner], P[kRpmEdgeChannel2Outer])));
+  if (L.two_channels) {
+    const int n31 = nh(rpm_len(P[kRpmChannel2OuterSide], P[kRpmChannel2InnerSide]));
+    const float len32 = rpm_len(P[kRpmChannel2InnerSide], P[kRpmChannel2InnerAxis]);
+    int n32 = nh(len32);
+    n32 = dag > len32 / static_cast<float>(n32 - 1) ? std::max(2, nint(len32 / dag) + 1) : n26;
+    c.add(kRpmEdgeChannel2Inner, kRpmChannel2InnerSide, n38);
+    c.add(kRpmEdgeChannel2Outer, kRpmChannel2OuterSide, n38);
+    c.add(kRpmChannel2InnerSide, kRpmChannel2InnerAxis, n32);
+    c.add(kRpmChannel2OuterAxis, kRpmChannel2OuterSide, n26);
+    c.add(kRpmChannel2OuterSide, kRpmChannel2InnerSide, n31);
+    c.add(kRpmEdgeChannel2Outer, kRpmEdgeChannel2Inner, n31);
+  }
+  c.add(kRpmEdgeChannelInner, kRpmChannelInnerSide, n38);
+  c.add(kRpmEdgeChannelOuter, kRpmChannelOuterSide, n38);
+  c.add(kRpmEdgeChannelLast, kRpmEdgeShaft, nh(rpm_len(P[kRpmEdgeChannelLast], P[kRpmEdgeShaft])));
+}
+
+// The bridge's 2 mm pieces, the web, and for one magnet the magnet's and the cover's sides
+// across the pole.
+void lay_bridge(const RpmDims& d, const RpmLayout& L, const RpmPocketCounts& n, RpmChainList& c) {
+  c.add(kRpmPieceBridge, kRpmPieceWeb, L.n42);
+  c.add(kRpmCoverSide, kRpmPieceBridge, n.n12);
+  c.add(kRpmPocketFoot, kRpmPieceWeb, n.n2);
+  c.add(kRpmEdgeBridge, kRpmPieceEdge, L.n42);
+  c.add(kRpmPieceEdge, kRpmEdgeWebFoot, n.n2);
+  c.add(kRpmPieceBridge, kRpmWebTop, L.n42);
+  c.add(kRpmWebTop, kRpmPieceWeb, L.n42);
+  c.add(kRpmWebTop, kRpmEdgeBridgeAgain, n.n4);
   if (d.magnets == 1) {
-    add(15, 16, L.nm);
-    add(17, 18, L.nm);
-    add(19, 20, L.nm);
+    c.add(kRpmCoverAxis, kRpmCoverSideAgain, L.nm);
+    c.add(kRpmMagnetOuterSideAgain, kRpmMagnetOuterAxis, L.nm);
+    c.add(kRpmMagnetInnerAxis, kRpmMagnetInnerSide, L.nm);
   }
+}
+
+// The pole surface: arcs of RO, or the shaped contour through W = 2 N21 points over the whole
+// pole; then the shaft arc.
+void lay_surface(const RpmDims& d, float hs, const RpmPocketCounts& n, RpmLayout& L,
+                 RpmChainList& c) {
+  const auto& P = L.p;
   if (d.ampl == 0.0f) {
-    out.push_back({RpmChainKind::arc_origin, P[21], P[22], L.n21, true});
-    out.push_back({RpmChainKind::arc_origin, P[22], P[1], L.n42 + n4 - 1, true});
-    add(42, 22, L.n1);
+    c.out.push_back(
+        {RpmChainKind::arc_origin, P[kRpmSurfaceAxis], P[kRpmSurfaceBridge], L.n21, true});
+    c.out.push_back({RpmChainKind::arc_origin, P[kRpmSurfaceBridge], P[kRpmEdgeSurface],
+                     L.n42 + n.n4 - 1, true});
+    c.add(kRpmPieceBridge, kRpmSurfaceBridge, L.n1);
   } else {
-    // The shaped contour through W = 2 N21 points over the whole pole.
     const int wn = 2 * L.n21;
     const float a = std::abs(d.ampl), pf = static_cast<float>(d.poles);
     L.contour_r.resize(static_cast<std::size_t>(wn));
@@ -363,13 +412,21 @@ void rpm_chains(const RpmDims& d, float hs, RpmLayout& L) {
       L.contour_t[static_cast<std::size_t>(k)] = t;
     }
   }
-  out.push_back({RpmChainKind::arc_origin, P[41], P[40], nh(L.len40), true});
+  c.out.push_back(
+      {RpmChainKind::arc_origin, P[kRpmShaftAxis], P[kRpmEdgeShaft], rpm_count(L.len40, hs), true});
+}
 
-  // Iron areas.
-  auto mid_x = [&](int i, int j) { return RpmPoint{(P[i].x + P[j].x) / 2.0f, 0.0f}; };
-  auto avg = [&](std::initializer_list<int> ids) {
+// The points at which the iron and the magnets are meshed (mirror images below the axis).
+constexpr float kThird = 0.3333f;  // the web's triangle's mean as the mesh reads it
+
+void add_areas(const RpmDims& d, RpmLayout& L) {
+  const auto& P = L.p;
+  auto mid_x = [&](std::size_t i, std::size_t j) {
+    return RpmPoint{(P[i].x + P[j].x) / 2.0f, 0.0f};
+  };
+  auto avg = [&](std::initializer_list<std::size_t> ids) {
     RpmPoint q;
-    for (const int i : ids) q.x += P[i].x, q.y += P[i].y;
+    for (const std::size_t i : ids) q.x += P[i].x, q.y += P[i].y;
     const float n = static_cast<float>(ids.size());
     return RpmPoint{q.x / n, q.y / n};
   };
@@ -378,40 +435,62 @@ void rpm_chains(const RpmDims& d, float hs, RpmLayout& L) {
     L.iron.push_back({q.x, -q.y});
   };
   L.iron.clear();
-  L.shoe = mid_x(15, 21);
+  L.shoe = mid_x(kRpmCoverAxis, kRpmSurfaceAxis);
   L.iron.push_back(L.shoe);
-  both({0.3333f * (P[14].x + P[13].x + P[4].x), 0.3333f * (P[14].y + P[13].y + P[4].y)});
-  both(avg({42, 13, 43}));
-  if (d.b3 > 0.0f) both(avg({7, 8, 5}));
-  if (d.ampl == 0.0f) both(avg({1, 2, 13, 22}));
+  both({kThird * (P[kRpmEdgeBridgeAgain].x + P[kRpmWebTop].x + P[kRpmEdgePocket].x),
+        kThird * (P[kRpmEdgeBridgeAgain].y + P[kRpmWebTop].y + P[kRpmEdgePocket].y)});
+  both(avg({kRpmPieceBridge, kRpmWebTop, kRpmPieceWeb}));
+  if (d.b3 > 0.0f) both(avg({kRpmPocketBottom, kRpmPocketMagnet, kRpmPocketTop}));
+  if (d.ampl == 0.0f) both(avg({kRpmEdgeSurface, kRpmEdgeBridge, kRpmWebTop, kRpmSurfaceBridge}));
   L.channel_iron = {};
   if (L.channels) {
-    L.channel_iron = avg({27, 28, 34, 35});
+    L.channel_iron = avg(
+        {kRpmChannelInnerSide, kRpmChannelOuterSide, kRpmEdgeChannelOuter, kRpmEdgeChannelInner});
     both(L.channel_iron);
-    L.iron.push_back(L.two_channels ? mid_x(33, 41) : mid_x(26, 41));
-    L.iron.push_back(mid_x(29, 19));
+    L.iron.push_back(L.two_channels ? mid_x(kRpmChannel2InnerAxis, kRpmShaftAxis)
+                                    : mid_x(kRpmChannelInnerAxis, kRpmShaftAxis));
+    L.iron.push_back(mid_x(kRpmChannelOuterAxis, kRpmMagnetInnerAxis));
     if (L.two_channels) {
-      L.iron.push_back(mid_x(26, 30));
-      both(avg({31, 32, 36, 37}));
+      L.iron.push_back(mid_x(kRpmChannelInnerAxis, kRpmChannel2OuterAxis));
+      both(avg({kRpmChannel2OuterSide, kRpmChannel2InnerSide, kRpmEdgeChannel2Outer,
+                kRpmEdgeChannel2Inner}));
     }
   } else {
-    L.iron.push_back(mid_x(41, 19));
+    L.iron.push_back(mid_x(kRpmShaftAxis, kRpmMagnetInnerAxis));
   }
   L.magnets.clear();
   if (d.magnets == 3) {
-    both(avg({45, 46, 53, 54}));
-    both(avg({55, 49, 50, 58}));
-    const RpmPoint outer = avg({54, 8, 11, 52});
-    L.magnets = {mid_x(19, 18), outer, {outer.x, -outer.y}};
+    both(avg({kRpmWeb1Inner, kRpmWeb1Pocket, kRpmWeb4Pocket, kRpmWeb4Inner}));
+    both(avg({kRpmWeb2Pocket, kRpmWeb2Cover, kRpmWeb3Cover, kRpmWeb3Pocket}));
+    const RpmPoint outer =
+        avg({kRpmWeb4Inner, kRpmPocketMagnet, kRpmMagnetOuterSide, kRpmWeb4Outer});
+    L.magnets = {mid_x(kRpmMagnetInnerAxis, kRpmMagnetOuterAxis), outer, {outer.x, -outer.y}};
   } else {
-    L.magnets = {mid_x(18, 19)};
+    L.magnets = {mid_x(kRpmMagnetOuterAxis, kRpmMagnetInnerAxis)};
   }
+}
+
+}  // namespace
+}  // namespace rotor_pm_detail
+
+void rpm_chains(const RpmDims& d, float hs, RpmLayout& L) {
+  using namespace rotor_pm_detail;
+  L.chains.clear();
+  RpmChainList c{L.p, L.chains};
+  const RpmPocketCounts n = pocket_counts(d, L);
+  if (d.magnets == 3) lay_webs(L, c);
+  lay_pocket(L, n, c);
+  if (L.channels) lay_channels(L, hs, c);
+  lay_bridge(d, L, n, c);
+  lay_surface(d, hs, n, L, c);
+  add_areas(d, L);
 
   // Sector corners (local frame: the pole spans -h..h).
-  L.outer_hi = P[1];
-  L.outer_lo = {P[1].x, -P[1].y};
-  L.inner_hi = P[40];
-  L.inner_lo = {P[40].x, -P[40].y};
+  const auto& P = L.p;
+  L.outer_hi = P[kRpmEdgeSurface];
+  L.outer_lo = {P[kRpmEdgeSurface].x, -P[kRpmEdgeSurface].y};
+  L.inner_hi = P[kRpmEdgeShaft];
+  L.inner_lo = {P[kRpmEdgeShaft].x, -P[kRpmEdgeShaft].y};
 }
 
 }  // namespace quelm::model

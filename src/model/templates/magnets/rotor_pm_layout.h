@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,74 @@ struct RpmChain {
   bool mirror = true;
 };
 
+// The key points of the layout's `p` by index (the pole axis is the x axis, the pole edge the
+// ray at half a pitch; y runs across the pole). The magnet lies between x = U (its inner face)
+// and U + HM, from the axis out to its side at VB; the pocket beyond its side reaches VT and
+// the depth W = U + H1; the bridge of width D2 under the surface RO closes it.
+enum RpmPointIndex : std::size_t {
+  kRpmEdgeSurface = 1,            // the pole edge at the surface RO
+  kRpmEdgeBridge = 2,             // the pole edge under the bridge (R1)
+  kRpmEdgeWebFoot = 3,            // the pole edge level with the web's foot
+  kRpmEdgePocket = 4,             // the pole edge at R2
+  kRpmPocketTop = 5,              // the pocket at the magnet's inner face, at VT
+  kRpmPocketFoot = 6,             // the pocket's foot at the depth W
+  kRpmPocketBottom = 7,           //   and at the magnet's side VB
+  kRpmPocketMagnet = 8,           // the pocket's corner at the magnet's inner face
+  kRpmPocketTopAgain = 9,         // kRpmPocketTop, as the pocket's far end
+  kRpmPocketBottomAgain = 10,     // kRpmPocketBottom, as the magnet side's start
+  kRpmMagnetOuterSide = 11,       // the magnet's outer face at its side
+  kRpmCoverSide = 12,             // the iron over the magnet (D3) at the magnet's side
+  kRpmWebTop = 13,                // the web's end at the bridge, half the web off the edge
+  kRpmEdgeBridgeAgain = 14,       // kRpmEdgeBridge, as the web's far side
+  kRpmCoverAxis = 15,             // the iron over the magnet on the axis
+  kRpmCoverSideAgain = 16,        // kRpmCoverSide, as the cover's end
+  kRpmMagnetOuterSideAgain = 17,  // kRpmMagnetOuterSide, as the magnet's outer face's end
+  kRpmMagnetOuterAxis = 18,       // the magnet's outer face on the axis
+  kRpmMagnetInnerAxis = 19,       // the magnet's inner face on the axis
+  kRpmMagnetInnerSide = 20,       // the magnet's inner face at its side
+  kRpmSurfaceAxis = 21,           // the surface RO on the axis
+  kRpmSurfaceBridge = 22,         // the surface over the bridge's 2 mm piece
+  kRpmEdgeGrowStart = 23,         // the pole edge's graded chain: from R2
+  kRpmEdgeGrowEnd = 24,           //   to the shaft or the cooling channel
+  kRpmChannelInnerAxis = 26,      // the cooling channel: its corners on the axis and its side
+  kRpmChannelInnerSide = 27,
+  kRpmChannelOuterSide = 28,
+  kRpmChannelOuterAxis = 29,
+  kRpmChannel2OuterAxis = 30,  // the second channel's corners
+  kRpmChannel2OuterSide = 31,
+  kRpmChannel2InnerSide = 32,
+  kRpmChannel2InnerAxis = 33,
+  kRpmEdgeChannelOuter = 34,  // the pole edge at the channels' corners' radii
+  kRpmEdgeChannelInner = 35,
+  kRpmEdgeChannel2Outer = 36,
+  kRpmEdgeChannel2Inner = 37,
+  kRpmChannelLast = 38,      // the innermost channel's corner on its side
+  kRpmEdgeChannelLast = 39,  //   and the pole edge beside it
+  kRpmEdgeShaft = 40,        // the shaft DI on the pole edge
+  kRpmShaftAxis = 41,        //   and on the axis
+  kRpmPieceBridge = 42,      // the 2 mm pieces at the bridge: across it from the web's end,
+  kRpmPieceWeb = 43,         //   down the web
+  kRpmPieceEdge = 44,        //   and down the pole edge
+  // Three magnets: the webs between them, four rows across the pole (at Y1, Y2, Y4, Y3) of the
+  // points on the magnet's inner face, the pocket's depth, the magnet's outer face and the cover.
+  kRpmWeb1Inner = 45,
+  kRpmWeb1Pocket = 46,
+  kRpmWeb1Outer = 47,
+  kRpmWeb1Cover = 48,
+  kRpmWeb2Cover = 49,
+  kRpmWeb3Cover = 50,
+  kRpmWeb4Cover = 51,
+  kRpmWeb4Outer = 52,
+  kRpmWeb4Pocket = 53,
+  kRpmWeb4Inner = 54,
+  kRpmWeb2Pocket = 55,
+  kRpmWeb2Outer = 56,
+  kRpmWeb3Outer = 57,
+  kRpmWeb3Pocket = 58,
+  kRpmWeb3Inner = 59,
+  kRpmWeb2Inner = 60,
+};
+
 struct RpmLayout {
   // Derived values (m, rad).
   float h = 0, c = 0, s = 0, theta = 0;
@@ -76,8 +145,8 @@ struct RpmLayout {
   float y1 = 0, y2 = 0, y3 = 0, y4 = 0;
   float step_deg = 0, dag = 0;
   bool channels = false, two_channels = false;
-  float l2 = 0;  // height of the second channel
-  std::array<RpmPoint, 61> p{};  // P1..P60 (index 0 unused)
+  float l2 = 0;                  // height of the second channel
+  std::array<RpmPoint, 61> p{};  // by `RpmPointIndex` (p[0] and p[25] unused)
   // Lengths of the chains with their own rules.
   float len21 = 0, len23 = 0, len40 = 0;
   int n1 = 0, n21 = 0, n23 = 0, n42 = 0, nm = 0, nw = 0;

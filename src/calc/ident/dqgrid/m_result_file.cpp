@@ -1,0 +1,63 @@
+#include "calc/ident/dqgrid/m_result_file.h"
+
+#include <string>
+
+#include "base/errors.h"
+#include "base/text_helpers.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+
+namespace quelm::calc {
+namespace {
+
+constexpr int kMFragmentLineLength = 80;
+
+void put_m_file_line(int unit, int iostat) {
+  if (iostat != io::kIostatOk)
+    QUELM_THROW(IOException, "result file in matrix-script syntax (unit " +
+                                 std::to_string(unit) + "): " + io::last_io_message());
+}
+
+// Copies the fragment's lines to `unit`; the number copied.
+int copy_m_fragment(int unit, std::string_view fragment) {
+  if (fragment.empty() || !io::file_found(std::string(fragment))) return 0;
+  int in = 0;
+  io::file_open(fragment, io::kFormText, io::kModeOld, in);
+  if (in <= 0) return 0;
+  int copied = 0;
+  std::string buffer;
+  while (io::read_fmt(in, "(A)", io::text_ref(buffer, kMFragmentLineLength)) == io::kIostatOk) {
+    std::string line(trimmed(buffer));
+    if (line.empty()) line = " ";
+    put_m_file_line(unit, io::write_fmt(unit, "(A)", line));
+    ++copied;
+  }
+  io::file_close_keep(in);
+  return copied;
+}
+
+}  // namespace
+
+int open_m_result_file(std::string_view name, int& unit) {
+  int opened = 0;
+  io::file_open(name, io::kFormText, io::kModeNew, opened);
+  if (opened <= 0) {
+    unit = 0;
+    return kMFileNotOpened;
+  }
+  unit = opened;
+  return kMFileOpened;
+}
+
+int close_m_result_file(int& unit, std::string_view fragment, bool empty_record) {
+  if (unit <= 0) return 0;
+  if (empty_record) put_m_file_line(unit, io::write_fmt(unit, "(A,/)", ""));
+  const int copied = copy_m_fragment(unit, fragment);
+  io::file_close_keep(unit);
+  unit = 0;
+  return copied;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,35 @@
+// The field side of the rotor identification's frequency runs: the thin two-layer ring of
+// node chains laid into the air gap per field order (closed against the rotor and stator
+// boundary of the sector, meshed, its sector-edge nodes given the sector's boundary
+// condition), the air-gap response of an AC solution sampled at the centres of the ring's
+// outer cells, and the AC runs of one axis over the frequency list into the response file of
+// rotor_response.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/ident/rotor/rotid_model_prep.h"
+
+namespace quelm::calc {
+
+// `ls_make` build mode: radial chains at the n + 1 cell edges from r1 + d/4 to r1 + 3d/4, arcs
+// at r1 + d/4, r1 + d/2, r1 + 3d/4 over the sector, the four closing chains from the sector
+// edges' outermost rotor node and innermost stator node, the mesh, and the boundary condition
+// of those four nodes (the first non-zero; " BND-COND not set " and 0 when none) on the
+// sector-edge nodes between them, start and end edge paired. `message` holds a meshing
+// failure. Returns 0, or 1 when the gap record cannot hold a ring.
+int ls_make_build(const RotidGapRec& gap, std::string& message);
+
+// `ls_make` evaluation mode: -j w Psi of the element at each of the n evaluation points
+// (r1 + 5d/8, phi1 + (k + 1/2) step), as amplitude and phase, appended to the response file
+// open on `unit`. False on a write error.
+bool ls_make_eval(const RotidGapRec& gap, int unit);
+
+// `ac_calc`: `MAXIT` 1 (the frozen reluctivities), then per frequency (Hz) one solution (AC
+// when w > 1e-5, else static) with its samples into the axis's response file, created anew;
+// one progress step each. Returns 0, or the status of the first failing solution (the file
+// then holds the frequencies before it).
+int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies);
+
+}  // namespace quelm::calc

@@ -1,0 +1,158 @@
+#include "calc/ident/rotor/rotor_identification.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/ident/rotor/ladder_network.h"
+#include "calc/ident/rotor/rotid_ac_step.h"
+#include "calc/ident/rotor/rotid_gap_ring.h"
+#include "calc/ident/rotor/rotid_model_prep.h"
+#include "calc/ident/rotor/rotid_order_gap.h"
+#include "calc/ident/rotor/rotid_result_file.h"
+#include "calc/ident/rotor/rotid_state.h"
+#include "calc/ident/rotor/rotor_response.h"
+#include "calc/ident/template/ident_model_setup.h"
+#include "calc/magstat/calc_timer.h"
+#include "io/files/dir_file_names.h"
+#include "io/files/file_units.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/draw/se_drawing.h"
+#include "model/templates/sp_rotor_common.h"
+#include "store/buffers/work_buffers.h"
+
+namespace quelm::calc {
+
+namespace rotor_ident {
+namespace {
+
+constexpr double kRidFirstTolerance = 0.005;
+
+struct RidKeptMachine {
+  float speed, num_par_wdgs, arm_length;
+};
+
+void rid_put_back(const RidKeptMachine& k) {
+  MachineParam& m = *state().base.machine;
+  m.speed = k.speed;
+  m.num_par_wdgs = k.num_par_wdgs;
+  m.arm_length = k.arm_length;
+}
+
+}  // namespace
+}  // namespace rotor_ident
+
+void rotid_conductor_points(int n3, int poles_model, int pole_pairs, std::vector<float>& xc,
+                            std::vector<float>& yc) {
+  xc.clear();
+  yc.clear();
+  const model::SpRotorCommon* sp = state().model.sp_rotor.get();
+  if (sp == nullptr) return;
+  const std::vector<model::SpPoint>* seeds = nullptr;
+  std::size_t n = 0;
+  if (n3 >= 1) {
+    const int p = std::max(pole_pairs, 1);
+    n = static_cast<std::size_t>(std::lround(0.5 * static_cast<double>((poles_model * n3) / p)));
+    seeds = &sp->sp_bar_seeds;
+  } else {
+    n = static_cast<std::size_t>(20 * std::max(poles_model, 0));
+    seeds = &sp->sp_sector_seeds;
+  }
+  n = std::min(n, seeds->size());
+  for (std::size_t i = 0; i < n; ++i) {
+    xc.push_back((*seeds)[i].x);
+    yc.push_back((*seeds)[i].y);
+  }
+}
+
+int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
+                         const RotidOperatingRec& operating,
+                         const AirgapCirclePick& pick_circle) {
+  using namespace rotor_ident;
+  MachineParam& m = *state().base.machine;
+  RotidState& rs = rotid();
+  const RidKeptMachine kept{m.speed, m.num_par_wdgs, m.arm_length};
+  const std::string progress = rotid_progress_file_name();
+  const int count = rotid_frequency_count(run.n_freq, run.n_kettenleiter);
+  rs.prog_total = 2 * count;
+  rs.prog_count = 0;
+  model::draw_model();
+
+  std::vector<float> xc, yc;
+  rotid_conductor_points(run.n3, machine.poles_model, machine.pole_pairs, xc, yc);
+  const int npoints = static_cast<int>(xc.size());
+
+  RotidGapRec gap;
+  std::int32_t timer = 0;
+  const int ld_status =
+      ld_lq_ident_rot_id(gap.d_angle, gap.q_angle, timer, machine, operating, run.mode,
+                         pick_circle);
+  if (ld_status != kRotidLdLqDone) {
+    rid_put_back(kept);
+    return ld_status;
+  }
+  store::save_wrkbuf_fast();
+
+  float mu_stat = 0.0f, r_bore = 0.0f;
+  calc_stator_mu_bore(mu_stat, r_bore);
+  const std::vector<double> f =
+      rotid_frequencies(count, run.type_scaling, freq.start, freq.end);
+  EleReluctSave snapshot;
+  std::string message;
+  if (prep_rotid_model(mu_stat, r_bore, static_cast<float>(f.back()), gap, xc, yc, snapshot,
+                       message) != 0) {
+    write_mess(message);
+  }
+  step_rotid_progress_file(progress);
+
+  int unit = 0;
+  io::file_open(io::file_name_curdir("REL"), io::kFormText, io::kModeNew, unit);
+  if (unit < 0) unit = 0;
+  write_rel_title(unit);
+  for (int i = 1; i <= rs.n_orders; ++i) {
+    const int nu = rs.nu_order[static_cast<std::size_t>(i - 1)];
+    // The magnets' flux linkage of the machine the Ld/Lq step adapted the tables to: its iron
+    // length stands in the machine data until the run ends, as for the impedances below.
+    const std::size_t first = RotidState::at(1, 1, 1);
+    write_rel_order_heading(unit, nu, m.num_pol_pair,
+                            rs.Ie[first] * rs.Lhd[first] * m.arm_length);
+    RotidFictWinding winding;
+    if (setup_order_gap(gap, nu, winding, message) != 0) write_mess(message);
+    for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
+      write_rel_axis_heading(unit, axis);
+      gap.axis = axis;
+      std::vector<double> fa = rotid_axis_frequencies(f);
+      if (gen_fict_winding(axis, winding, message) != 0) write_mess(message);
+      step_rotid_progress_file(progress);
+      ac_calc(gap, fa);
+      std::vector<std::complex<double>> z;
+      calc_fdf(axis, fa, gap.n_eval, i, z);
+      if (run.n_kettenleiter >= 2 && !fa.empty()) {
+        LadderFit fit(fa, z);
+        double tolerance = kRidFirstTolerance, max_error = 0.0;
+        fit_ladder_network(fit, run.n_kettenleiter, unit, tolerance, max_error);
+      }
+      step_rotid_progress_file(progress);
+    }
+    for (int key = model::get_numwb(); key > npoints; --key) model::del_wb(key);
+  }
+
+  std::int32_t hour = 0, minute = 0;
+  time_calc(timer, hour, minute);
+  write_time_calc(unit, timer);
+  io::file_close_keep(unit);
+  store::rest_wrkbuf_fast();
+  model::draw_model();
+  io::file_delete(rotid_response_file(kRotidAxisQ));
+  io::file_delete(rotid_response_file(kRotidAxisD));
+  io::file_delete(io::file_name_curdir("VLT"));
+  rid_put_back(kept);
+  return 0;
+}
+
+}  // namespace quelm::calc

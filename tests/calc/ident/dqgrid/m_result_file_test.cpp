@@ -1,0 +1,80 @@
+// The frame of the result files in matrix-script syntax: a file made anew, the empty record
+// that ends the data, the user's fragment copied after the assignments (cut to 80 characters,
+// trailing blanks dropped, an empty line as one blank), and the whole file run by Octave.
+#include "calc/ident/dqgrid/m_result_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calc/ident/dqgrid/m_result_writers.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace m_result_file_test {
+namespace {
+
+// A small generator: a vector and a 2 x 2 matrix.
+void write_ld_lq2(std::string_view fragment, bool empty_record) {
+  int unit = 0;
+  ASSERT_EQ(open_m_result_file("ld_lq2.m", unit), kMFileOpened);
+  ASSERT_GT(unit, 0);
+  const float i[] = {10.0f, 20.0f};
+  std::vector<float> ld(static_cast<std::size_t>(kMFileRowStride) * 2, 0.0f);
+  ld[0] = 1.0f;
+  ld[1] = 2.0f;
+  ld[kMFileRowStride] = 3.0f;
+  ld[kMFileRowStride + 1] = 4.0f;
+  write_mvector(unit, "I", 2, i);
+  write_mmatrix2d(unit, "Ld", 2, 2, ld);
+  close_m_result_file(unit, fragment, empty_record);
+  EXPECT_EQ(unit, 0);
+}
+
+const char* const kAssignments =
+    "I        = [  0.100000000E+02  0.200000000E+02];\n"
+    "Ld = [  0.100000000E+01  0.300000000E+01;\n"
+    "        0.200000000E+01  0.400000000E+01];\n";
+
+TEST(MResultFile, WithoutAFragmentTheFileEndsWithItsDataAndTheEmptyRecord) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  quelm::test::write_file(dir.file("ld_lq2.m"), "old contents\n");
+  write_ld_lq2("ld_lq2_in.m", true);
+  EXPECT_EQ(quelm::test::read_file(dir.file("ld_lq2.m")), std::string(kAssignments) + "\n\n");
+  write_ld_lq2("ld_lq2_in.m", false);
+  EXPECT_EQ(quelm::test::read_file(dir.file("ld_lq2.m")), kAssignments);
+}
+
+TEST(MResultFile, TheFragmentFollowsCutTrimmedAndRunsInOctave) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  const std::string long_comment = "% " + std::string(98, 'x');
+  const std::string fragment = "s = sum(Ld(:));   \n"
+                               "\n" +
+                               long_comment +
+                               "\n"
+                               "printf('%g %g %g\\n', s, I(2), size(Ld, 1));\n";
+  quelm::test::write_file(dir.file("ld_lq2_in.m"), fragment);
+  write_ld_lq2("ld_lq2_in.m", true);
+  EXPECT_EQ(quelm::test::read_file(dir.file("ld_lq2.m")),
+            std::string(kAssignments) + "\n\n" + "s = sum(Ld(:));\n" + " \n" +
+                long_comment.substr(0, 80) + "\n" +
+                "printf('%g %g %g\\n', s, I(2), size(Ld, 1));\n");
+  // The fragment is kept.
+  EXPECT_EQ(quelm::test::read_file(dir.file("ld_lq2_in.m")), fragment);
+
+  ASSERT_EQ(std::system("command -v octave-cli > /dev/null 2>&1"), 0)
+      << "octave-cli is missing (scripts/setup installs it)";
+  const std::string out = dir.file("octave.txt");
+  const std::string cmd = "cd " + dir.path().string() +
+                          " && octave-cli --quiet --no-window-system ld_lq2.m > " + out + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << quelm::test::read_file(out);
+  EXPECT_EQ(quelm::test::read_file(out).rfind("10 20 2\n", 0), 0u) << quelm::test::read_file(out);
+}
+
+}  // namespace
+}  // namespace m_result_file_test
+}  // namespace quelm::calc

@@ -1,0 +1,248 @@
+// The rotor identification's frequency runs on a thin copper sleeve: a rotor of linear iron
+// under a sleeve of thickness d much below the skin depth, behind an air gap g to a stator of
+// linear iron, one period of the order nu over the quarter model. The sleeve answers the
+// gap field of order nu with X(f) = 1 / (1 + j w tau), tau = mu0 sigma d r^2 / (nu^2 g) (g from
+// iron to iron), so
+// the rotor impedance Z = j w L_h X / (1 - X) = L_h / tau is real and the same at every
+// frequency.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/ident/rotor/rotid_ac_step.h"
+#include "calc/ident/rotor/rotid_order_gap.h"
+#include "calc/ident/rotor/rotor_response.h"
+#include "calc/ident/rotor/rotid_state.h"
+#include "io/files/model_file_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/point_search.h"
+#include "model/db/db_superelements.h"
+#include "qsl/qsl_fixture.h"
+#include "support/test_support.h"
+
+namespace quelm::calc::test {
+namespace rotid_ac_step_physics_test {
+
+// The part both models share: the rotor and stator iron rings, the mesh steps, the iron and the
+// conditions.
+constexpr const char* kModelHead = R"(
+new_model_force('sleeve', 'copper sleeve behind an air gap')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 100)
+local function arc(r, a1, a2)
+  local x1, y1 = pd2c(r, a1)
+  local x2, y2 = pd2c(r, a2)
+  nc_circle(x1, y1, x2, y2, 0)
+end
+local function radial(r1, r2, a)
+  local x1, y1 = pd2c(r1, a)
+  local x2, y2 = pd2c(r2, a)
+  nc_line(x1, y1, x2, y2, 0)
+end
+local radii = {10, 40, 40.5, 42.5, 60}
+ndt(2.0)
+for _, r in ipairs({10, 60}) do arc(r, 0, 90) end
+for k = 1, #radii - 1 do
+  if k ~= 2 then
+    radial(radii[k], radii[k + 1], 0)
+    radial(radii[k], radii[k + 1], 90)
+  end
+end
+-- The sleeve and the faces of the gap finer: the eddy currents live in one element layer.
+ndt(0.5)
+)";
+constexpr const char* kIron = R"(
+local function at(r1, r2) return pd2c((r1 + r2) / 2, 45) end
+local x, y = at(10, 40)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(42.5, 60)
+def_mat_fm(x, y, "blue", 1000, 100)
+)";
+constexpr const char* kConditions = R"(
+def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 4)
+def_bcond_vpo(60, 0, 0, 60)
+)";
+
+// The quarter model (mm): rotor iron 10..40, copper sleeve 40..40.5, gap 40.5..42.5, stator
+// iron 42.5..60 with the vector potential 0 outside, the sector edges positive periodic.
+const std::string kSleeveModel = std::string(kModelHead) + R"(
+for _, r in ipairs({40, 40.5, 42.5}) do arc(r, 0, 90) end
+radial(40, 40.5, 0)
+radial(40, 40.5, 90)
+create_mesh()
+)" + kIron + R"(
+x, y = at(40, 40.5)
+set_mat_cond(x, y, 5.8e6, 100)
+)" + kConditions;
+
+// The same rotor with the sleeve cut into a cage: 16 copper bars of half the pitch each in the
+// layer, between them air (a cage with ideal end rings, as the plane field has it). While the
+// bar pitch is small against the wave of the order and the bars thin against the skin depth,
+// the cage acts as a sleeve of the mean conductivity k sigma, k = 0.5 the conducting share of
+// the circumference: tau = mu0 k sigma d r^2 / (nu^2 g).
+const std::string kCageModel = std::string(kModelHead) + R"(
+arc(42.5, 0, 90)
+local bars, pitch = 16, 90 / 32
+for k = 0, 2 * bars - 1 do
+  arc(40, k * pitch, (k + 1) * pitch)
+  arc(40.5, k * pitch, (k + 1) * pitch)
+  radial(40, 40.5, k * pitch)
+end
+radial(40, 40.5, 90)
+create_mesh()
+)" + kIron + R"(
+-- Every other cell of the layer a copper bar: half of the circumference conducts.
+for k = 0, bars - 1 do
+  x, y = pd2c(40.25, (2 * k + 0.5) * pitch)
+  set_mat_cond(x, y, 5.8e6, 100)
+end
+)" + kConditions;
+
+class RotidSleevePhysics : public qsl::test::QslFixture {};
+
+TEST_F(RotidSleevePhysics, RingIsLaidAndMeshed) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  const int se_before = model::get_numse();
+  RotidGapRec gap;
+  gap.start_angle = 0.0f;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  gap.n_eval = 80;
+  std::string message;
+  ASSERT_EQ(ls_make_build(gap, message), 0);
+  EXPECT_EQ(message, "");
+  EXPECT_GT(model::get_numse(), se_before);
+}
+
+TEST_F(RotidSleevePhysics, NextRingReplacesTheOldAndKeepsTheGapEdges) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  const int chains_before = model::get_numnc();
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, 4, winding, message), 0) << message;
+  EXPECT_EQ(gap.n_eval, 80);
+  EXPECT_NEAR(winding.q_angle, winding.d_angle - std::numbers::pi / 8.0, 1e-9);
+  const int with_ring = model::get_numnc();
+  EXPECT_GT(with_ring, chains_before + 81 + 3 + 4);  // radial chains, arcs, closing chains
+  // The next order's set-up takes the old ring out before it lays its own: the same order
+  // again leaves as many chains, not twice as many.
+  ASSERT_EQ(setup_order_gap(gap, 4, winding, message), 0) << message;
+  EXPECT_EQ(model::get_numnc(), with_ring);
+  // The sector edges across the gap end on the rotor and the bore: they stay.
+  int a = 0, b = 0, status = 0;
+  float x = 0.0405f, y = 0.0f;
+  model::find_nod_at_xy(x, y, 1.0e-6f, a, status);
+  x = 0.0425f;
+  y = 0.0f;
+  model::find_nod_at_xy(x, y, 1.0e-6f, b, status);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  EXPECT_NE(model::ndchn_between_nodes(a, b), 0);
+}
+
+TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  constexpr int kNu = 4;  // one period over the quarter
+  mp.num_pol_pair = kNu;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.nu_order[0] = kNu;
+  constexpr float kLhd = 1.0e-3f;  // H/mm
+  rs.Lhd[RotidState::at(1, 1, 1)] = kLhd;
+  rs.prog_total = 100;
+  RotidGapRec gap;
+  gap.start_angle = 0.0f;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  gap.d_angle = 0.0f;
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, kNu, winding, message), 0) << message;
+  EXPECT_EQ(gap.n_eval, 80);
+  ASSERT_EQ(gen_fict_winding(1, winding, message), 0) << message;
+  gap.axis = 1;
+  std::vector<double> f{1.0e-5, 5.0, 20.0, 40.0};
+  ASSERT_EQ(ac_calc(gap, f), 0);
+  std::vector<std::complex<double>> z;
+  ASSERT_EQ(calc_fdf(1, f, gap.n_eval, 1, z), 3);
+  // tau = mu0 sigma d r^2 / (nu^2 g), r the sleeve's mean radius, g the magnetic gap from
+  // rotor iron to stator iron (the sleeve is not magnetic).
+  const double mu0 = 4.0e-7 * std::numbers::pi, sigma = 5.8e6, d = 0.5e-3, g = 2.5e-3;
+  const double r = 0.04025;
+  const double tau = mu0 * sigma * d * r * r / (kNu * kNu * g);
+  const double lh = kLhd * mp.arm_length;
+  for (std::size_t k = 0; k < z.size(); ++k) {
+    SCOPED_TRACE(f[k]);
+    EXPECT_LT(std::abs(z[k].imag()), 0.03 * std::abs(z[k].real()));
+    EXPECT_NEAR(z[k].real(), z[0].real(), 0.03 * std::abs(z[0].real()));
+  }
+  EXPECT_NEAR(z[0].real(), lh / tau, 0.03 * lh / tau) << z[0];
+}
+
+TEST_F(RotidSleevePhysics, BarCageActsAsASleeveOfItsMeanConductivity) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kCageModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  constexpr int kNu = 4;
+  mp.num_pol_pair = kNu;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.nu_order[0] = kNu;
+  constexpr float kLhd = 1.0e-3f;
+  rs.Lhd[RotidState::at(1, 1, 1)] = kLhd;
+  rs.prog_total = 100;
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, kNu, winding, message), 0) << message;
+  ASSERT_EQ(gen_fict_winding(1, winding, message), 0) << message;
+  gap.axis = 1;
+  std::vector<double> f{1.0e-5, 2.0, 10.0};
+  ASSERT_EQ(ac_calc(gap, f), 0);
+  std::vector<std::complex<double>> z;
+  ASSERT_EQ(calc_fdf(1, f, gap.n_eval, 1, z), 2);
+  const double mu0 = 4.0e-7 * std::numbers::pi, k = 0.5, sigma = 5.8e6, d = 0.5e-3, g = 2.5e-3;
+  const double r = 0.04025;
+  const double tau = mu0 * k * sigma * d * r * r / (kNu * kNu * g);
+  const double lh = kLhd * mp.arm_length;
+  // The low-frequency limit of the impedance, L_h / tau, within 5 %.
+  EXPECT_NEAR(z[0].real(), lh / tau, 0.05 * lh / tau) << z[0];
+  EXPECT_LT(std::abs(z[0].imag()), 0.05 * z[0].real()) << z[0];
+}
+
+}  // namespace rotid_ac_step_physics_test
+}  // namespace quelm::calc::test

@@ -1,0 +1,85 @@
+// The frequency list, the air-gap ring and the fictitious winding of the rotor
+// identification's frequency runs.
+#include "calc/ident/rotor/rotid_gap_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <vector>
+
+namespace quelm::calc {
+namespace rotid_gap_ring_test {
+
+TEST(RotidFrequencies, CountAndSpacing) {
+  EXPECT_EQ(rotid_frequency_count(150, 4), 100);
+  EXPECT_EQ(rotid_frequency_count(5, 8), 8);
+  EXPECT_EQ(rotid_frequency_count(5, 3), 6);
+  // Logarithmic from 0: the start becomes 0.001 Hz; the first is always quasi-static.
+  const std::vector<double> log = rotid_frequencies(5, 1, 0.0, 1000.0);
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_DOUBLE_EQ(log[0], 1.0e-5);
+  EXPECT_DOUBLE_EQ(log[1], 0.001);
+  EXPECT_NEAR(log[2], 0.1, 1e-12);
+  EXPECT_NEAR(log[4], 1000.0, 1e-9);
+  // Linear from 0: f(2) = 0, which the per-axis copy makes 0.001 Hz.
+  const std::vector<double> lin = rotid_frequencies(4, 2, 0.0, 100.0);
+  EXPECT_DOUBLE_EQ(lin[0], 1.0e-5);
+  EXPECT_DOUBLE_EQ(lin[1], 0.0);
+  EXPECT_DOUBLE_EQ(lin[3], 100.0);
+  const std::vector<double> axis = rotid_axis_frequencies(lin);
+  EXPECT_DOUBLE_EQ(axis[0], 1.0e-5);
+  EXPECT_DOUBLE_EQ(axis[1], 0.001);
+  EXPECT_DOUBLE_EQ(rotid_frequencies(2, 2, 7.0, 9.0)[1], 7.0);
+}
+
+TEST(RotidRing, RadiiAndArcNodes) {
+  const RotidRing ring = rotid_ring(40, 0.0, std::numbers::pi / 2.0, 0.05, 0.051);
+  EXPECT_NEAR(ring.r_inner, 0.05025, 1e-12);
+  EXPECT_NEAR(ring.r_middle, 0.0505, 1e-12);
+  EXPECT_NEAR(ring.r_outer, 0.05075, 1e-12);
+  EXPECT_NEAR(ring.r_eval, 0.050625, 1e-12);
+  EXPECT_EQ(ring.arc_nodes, 201);
+  EXPECT_EQ(rotid_ring(120, 0.0, 1.0, 0.05, 0.051).arc_nodes, 121);
+}
+
+TEST(RotidRing, EvaluationPointsPerOrder) {
+  struct Case {
+    int poles, nu, p, n;
+  };
+  const Case cases[] = {{1, 2, 2, 40}, {4, 5, 2, 400}, {4, 7, 2, 490}};
+  for (const Case& c : cases)
+    EXPECT_EQ(rotid_eval_points(c.poles, c.nu, c.p), c.n) << c.poles << " " << c.nu;
+}
+
+TEST(RotidFictitiousWinding, AxisAndArguments) {
+  // theta_d 0 on a quarter sector of 40 slots, p = 2: the d axis at pi (mechanical).
+  const double d = rotid_winding_d_angle(0.0, 0.0, std::numbers::pi / 2.0, 40, 2);
+  EXPECT_NEAR(d, std::numbers::pi, 1e-12);
+  const model::GenWindingArgs a = rotid_winding_args(40, 2, 1, 2, 0.0, std::numbers::pi / 2.0);
+  EXPECT_FLOAT_EQ(a[model::kTotNumSlot], 160.0f);  // four sectors
+  EXPECT_FLOAT_EQ(a[model::kNumPoles], 4.0f);
+  EXPECT_FLOAT_EQ(a[model::kNumPhases], 40.0f);
+  EXPECT_FLOAT_EQ(a[model::kCoilSpan], 40.0f);
+  EXPECT_FLOAT_EQ(a[model::kNumSlots], 40.0f);
+  EXPECT_FLOAT_EQ(a[model::kCurrent], 10.0f);
+  EXPECT_FLOAT_EQ(a[model::kCurrInp], -1.0f);
+}
+
+TEST(RotidFictitiousWinding, AxisBeyondTheSectorMovesToItsImageInside) {
+  // The quarter sector -pi/4 .. pi/4 of a 4-pole machine: an axis one or two pole pitches away
+  // comes back by whole sector widths; one inside, or on the sector's start, stays.
+  constexpr double kPi = std::numbers::pi, kStart = -kPi / 4.0, kEnd = kPi / 4.0;
+  const struct {
+    double angle, expected;
+  } cases[] = {{0.1, 0.1},           {kPi / 2.0 + 0.1, 0.1}, {kPi + 0.1, 0.1},
+               {-kPi / 2.0 + 0.1, 0.1}, {kStart, kStart},     {kEnd, kStart}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    EXPECT_NEAR(rotid_angle_in_sector(c.angle, kStart, kEnd), c.expected, 1e-12);
+  }
+  // No sector: the angle as it is.
+  EXPECT_EQ(rotid_angle_in_sector(2.0, 0.5, 0.5), 2.0);
+}
+
+}  // namespace rotid_gap_ring_test
+}  // namespace quelm::calc

@@ -237,11 +237,12 @@ constexpr TemplateBounds kRecord{nodechain_s4, kBounds, kFullCircle, kNodeDist};
 
 namespace stator_5 {
 
-constexpr TplField kRouter{"m.router", TplArg::par, 2};
-constexpr TplField kRinner{"m.rinner", TplArg::par, 4};
-constexpr TplField kWidthPol{"m.widthpol", TplArg::par, 8};
-constexpr TplField kWidth{"m.width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator5;
+constexpr TplField kRouter = tpl_field(kFields, "m.router");
+constexpr TplField kRinner = tpl_field(kFields, "m.rinner");
+constexpr TplField kWidthPol = tpl_field(kFields, "m.widthpol");
+constexpr TplField kWidth = tpl_field(kFields, "m.width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
@@ -263,13 +264,14 @@ constexpr TemplateBounds kRecord{nodechain_s5, kBounds, kCorrections, kNodeDist}
 
 namespace stator_kw {
 
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
-constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
-constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
-constexpr TplField kTipWidth{"m.tip_width", TplArg::par, 10};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorKw;
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kSlotDepth = tpl_field(kFields, "m.slot_depth");
+constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kTipWidth = tpl_field(kFields, "m.tip_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(1), c.p(2)); }
 
@@ -405,13 +407,14 @@ constexpr TemplateBounds kRecord{nodechain_stator_s41, kBounds, kFullCircle,
 
 namespace r7 {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kGapDiam{"m.gap_diam", TplArg::par, 2};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 10};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 11};
-constexpr TplField kToothWidth2{"m.tooth_width2", TplArg::par, 12};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator7;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kGapDiam = tpl_field(kFields, "m.gap_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kToothWidth2 = tpl_field(kFields, "m.tooth_width2");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, tpl_constant<2>, "two slots"},
@@ -438,11 +441,12 @@ constexpr TemplateBounds kRecord{nodechain_r7, kBounds, {}, kNodeDist};
 
 namespace linear {
 
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kYokeHeight{"m.yoke_height", TplArg::par, 7};
-constexpr TplField kWidthBz{"m.width_bz", TplArg::par, 10};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 11};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator3Linear;
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kYokeHeight = tpl_field(kFields, "m.yoke_height");
+constexpr TplField kWidthBz = tpl_field(kFields, "m.width_bz");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slot cells on the strip"},
@@ -520,12 +524,13 @@ constexpr TemplateBounds kRecord{nodechain_stator_asyn, kBounds, {}, kNodeDist};
 
 namespace flswi {
 
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
-constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, 3};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 5};
-constexpr TplField kWdgWidth{"m.wdg_width", TplArg::par, 6};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorFlswi;
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kMagnWidth = tpl_field(kFields, "m.magn_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kWdgWidth = tpl_field(kFields, "m.wdg_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
@@ -549,8 +554,9 @@ constexpr TemplateBounds kRecord{nodechain_flux_swi, kBounds, kFullCircle,
 
 namespace stator_6_magn {
 
-constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
-constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator6Magn;
+constexpr TplField kMagnB1 = tpl_field(kFields, "m.magn_b1");
+constexpr TplField kMagnH1 = tpl_field(kFields, "m.magn_h1");
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},

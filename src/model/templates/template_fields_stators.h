@@ -18,6 +18,16 @@ using U = TplUnit;
        generated_start},                                                                      \
       {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start}
 
+// The counts of a template whose parameter lines (and so the script export) name them the pole
+// counts: m.num_poles and m.npols_gen, else m.tot_num_sl and m.num_sl_gen, into the INTEGER cells
+// of the slot counts.
+#define QUELM_STATOR_POLE_COUNT_FIELDS(total_start, generated_start, angle_start)              \
+  {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", "m.tot_num_sl",    \
+   U::count, total_start},                                                                    \
+      {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen",  \
+       U::count, generated_start},                                                            \
+      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start}
+
 // The iron's magnetisation-curve file.
 #define QUELM_STATOR_CURVE_FIELD {"m.mcvkey_yoke", K::Text, P::Curve1}
 
@@ -216,6 +226,129 @@ inline constexpr TemplateField kStatorSr[] = {
     {"m.nodedist", K::Real, P::Par, 8, false, 0, false, {}, {}, U::none, 1},
     {"m.tot_num_sl", K::Integer, P::Ipar, 1, false, 0, false, {}, {}, U::count, 6},
     {"m.num_sl_gen", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count, 1},
+};
+
+// STATOR_7 (and STAT/ROT_7): the unsymmetric slot. The starting values are STATOR_7's (the
+// dialog of STAT/ROT_7 starts from values of its own).
+inline constexpr TemplateField kStator7[] = {
+    {"m.yoke_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 450},
+    {"m.gap_diam", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 250},
+    {"m.slot_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 80},
+    {"m.slot_h1", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 9},
+    {"m.slot_h2", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 16},
+    {"m.slot_h3", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 30},
+    {"m.slot_h4", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 7},
+    {"m.slot_r1", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 12},
+    {"m.slot_r2", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 7},
+    {"m.slot_width", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 4},
+    {"m.tooth_width", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 30},
+    {"m.tooth_width2", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 18},
+    {"m.tip_width", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 25},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 3},
+    QUELM_STATOR_COUNT_FIELDS(8, 1, 0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// STATOR3_Linear: the slotted strip of a linear motor.
+inline constexpr TemplateField kStator3Linear[] = {
+    {"m.l_corner_x0", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 10},
+    {"m.l_corner_y0", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 10},
+    {"m.slot_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 20},
+    {"m.slot_h1", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 2},
+    {"m.slot_h2", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 2},
+    {"m.tip_slot", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 3},
+    {"m.yoke_height", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 8},
+    {"m.slot_r1", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 4},
+    {"m.slot_r2", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 5},
+    {"m.width_bz", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 25},
+    {"m.tooth_width", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 10},
+    {"m.nodedist", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1},
+    {"m.cood_system", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 1},
+    {"m.middle_line", K::Real, P::Par, 15, false, 0, false, {}, {}, U::none, 1},
+    QUELM_STATOR_COUNT_FIELDS(1, 1, 0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// STATOR_KW: concentrated coils.
+inline constexpr TemplateField kStatorKw[] = {
+    {"m.inside_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 1300},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 1500},
+    {"m.slot_t1", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 2},
+    {"m.slot_t2", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 4},
+    {"m.slot_t3", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 2},
+    {"m.slot_depth", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 147},
+    {"m.slot_width", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 41.5f},
+    {"m.corner_width", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 45.5f},
+    {"m.tooth_width", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 43.5f},
+    {"m.tip_width", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 43.5f},
+    {"m.nodedist", K::Real, P::Par, 11, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 3},
+    {"m.wedge_air_sh", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 1},
+    QUELM_STATOR_COUNT_FIELDS(48, 1, kNoStart),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// STATOR_5: the salient poles. The fourteen dimensions go to the template alone; the pole
+// counts land in the cells of the slot counts.
+inline constexpr TemplateField kStator5[] = {
+    {"m.rexter", K::Real, P::Par, 1, false, 0, true, {}, {}, U::mm, 110},
+    {"m.router", K::Real, P::Par, 2, false, 0, true, {}, {}, U::mm, 100},
+    {"m.rback", K::Real, P::Par, 3, false, 0, true, {}, {}, U::mm, 90},
+    {"m.rinner", K::Real, P::Par, 4, false, 0, true, {}, {}, U::mm, 50},
+    {"m.eccentr1", K::Real, P::Par, 5, false, 0, true, {}, {}, U::mm, 20},
+    {"m.rpol1", K::Real, P::Par, 6, false, 0, true, {}, {}, U::mm, 70},
+    {"m.rpolend", K::Real, P::Par, 7, false, 0, true, {}, {}, U::mm, 7},
+    {"m.widthpol", K::Real, P::Par, 8, false, 0, true, {}, {}, U::mm, 120},
+    {"m.width", K::Real, P::Par, 9, false, 0, true, {}, {}, U::mm, 60},
+    {"m.angle", K::Real, P::Par, 10, false, 0, true, {}, {}, U::degree, 45},
+    {"m.eccentr2", K::Real, P::Par, 11, false, 0, true, {}, {}, U::mm, 20},
+    {"m.rpol2", K::Real, P::Par, 12, false, 0, true, {}, {}, U::mm, 55},
+    {"m.nodedist", K::Real, P::Par, 13, false, 0, true, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 14, false, 0, true, {}, {}, U::mm, 1},
+    {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", {}, U::count, 2},
+    {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", {}, U::count, 2},
+    {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree},
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// STATOR_flswi: the flux-switching stator, without a curve file.
+inline constexpr TemplateField kStatorFlswi[] = {
+    {"m.inside_rad", K::Real, P::Par, 1, false, 0, true, {}, {}, U::mm, 70},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, true, {}, {}, U::mm, 130},
+    {"m.magn_width", K::Real, P::Par, 3, false, 0, true, {}, {}, U::mm, 6},
+    {"m.magn_num", K::Real, P::Par, 4, false, 0, true, {}, {}, U::count, 1},
+    {"m.tooth_width", K::Real, P::Par, 5, false, 0, true, {}, {}, U::mm, 4},
+    {"m.wdg_width", K::Real, P::Par, 6, false, 0, true, {}, {}, U::mm, 3},
+    {"m.wdg_height", K::Real, P::Par, 7, false, 0, true, {}, {}, U::mm, 45},
+    {"m.windg_loc", K::Real, P::Par, 8, false, 0, true, {}, {}, U::none, 0},
+    {"m.nodedist", K::Real, P::Par, 9, false, 0, true, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 10, false, 0, true, {}, {}, U::mm, 1},
+    {"m.single_side", K::Real, P::Par, 11, false, 0, true, {}, {}, U::none, 0},
+    {"m.linear", K::Real, P::Par, 12, false, 0, true, {}, {}, U::mm, 0},
+    QUELM_STATOR_COUNT_FIELDS(12, 1, kNoStart),
+};
+
+// STATOR_6_MAGN: shell magnets in a stator housing.
+inline constexpr TemplateField kStator6Magn[] = {
+    {"m.magn_r1", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 18},
+    {"m.eccentr", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 0},
+    {"m.magn_a2", K::Real, P::Par, 3, false, 0, false, {}, {}, U::degree, 45},
+    {"m.magn_r2", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 23},
+    {"m.magn_r3", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 6},
+    {"m.magn_a3", K::Real, P::Par, 6, false, 0, false, {}, {}, U::degree, 15},
+    {"m.magn_b1", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 60},
+    {"m.magn_h1", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 27},
+    {"m.magn_h2", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 16},
+    {"m.yoke_rp", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 35},
+    {"m.magn_a4", K::Real, P::Par, 11, false, 0, false, {}, {}, U::degree, 45},
+    {"m.magn_r4", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 20},
+    {"m.yoke_height", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 3},
+    {"m.yoke_b2", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 67},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_STATOR_POLE_COUNT_FIELDS(2, 1, 0),
+    QUELM_STATOR_CURVE_FIELD,
 };
 
 }  // namespace quelm::model::stator_fields

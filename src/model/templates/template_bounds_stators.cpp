@@ -494,12 +494,13 @@ constexpr TemplateBounds kRecord{nodechain_stator_sr, kBounds, kFullCircle,
 
 namespace stator_asyn {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kSlotHs{"m.slot_hs", TplArg::par, 3};
-constexpr TplField kSlotBns{"m.slot_bns", TplArg::par, 7};
-constexpr TplField kSlotHcuu{"m.slot_hcuu", TplArg::par, 12};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorAsyn;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHs = tpl_field(kFields, "m.slot_hs");
+constexpr TplField kSlotBns = tpl_field(kFields, "m.slot_bns");
+constexpr TplField kSlotHcuu = tpl_field(kFields, "m.slot_hcuu");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},

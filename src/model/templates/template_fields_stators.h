@@ -2,6 +2,8 @@
 // it (template_fields.h).
 #pragma once
 
+#include <cstddef>
+
 #include "model/templates/template_fields.h"
 
 namespace quelm::model::stator_fields {
@@ -350,5 +352,37 @@ inline constexpr TemplateField kStator6Magn[] = {
     QUELM_STATOR_POLE_COUNT_FIELDS(2, 1, 0),
     QUELM_STATOR_CURVE_FIELD,
 };
+
+// STATOR_ASYN: the induction-machine stator. Its reader reads the fields before the slots to
+// generate (the first kStatorAsynCountsAt), takes those from the symmetry found or reads them
+// itself, then reads the rest.
+inline constexpr TemplateField kStatorAsyn[] = {
+    {"m.yoke_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 370},
+    {"m.inside_diam", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 220},
+    {"m.slot_hs", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 3},
+    {"m.wedge_width1", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 3.2f},
+    {"m.wedge_height", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 5},
+    {"m.wedge_width2", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 15},
+    {"m.slot_bns", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 24},
+    {"m.slot_hkr", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 5.5f},
+    {"m.slot_ho", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 5},
+    {"m.slot_hcuo", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 20},
+    {"m.slot_hzw", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 4},
+    {"m.slot_hcuu", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 20},
+    {"m.num_layer", K::Real, P::Par, 13, false, 0, false, {}, {}, U::count, 2},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    {"m.tot_num_sl", K::Integer, P::Ipar, 1, false, 0, false, {}, {}, U::count, 24},
+    {"m.lfedivliS", K::Real, P::Par, 16, false, 0, true, {}, {}, U::none},
+    // Taken from the symmetry found, else read by the reader itself.
+    {"m.num_sl_gen", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count, 1},
+    {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, 0},
+    {"m.mcvNameYoke", K::Text, P::Curve1},
+    {"m.mcvNameTeeth", K::Text, P::Curve2},
+    {"m.muerCase", K::Real, P::None, 0, false, 0, true, {}, {}, U::none},
+    {"m.muerKeil", K::Real, P::None, 0, false, 0, true, {}, {}, U::none},
+};
+inline constexpr std::size_t kStatorAsynCountsAt = 17;  // m.num_sl_gen
+static_assert(kStatorAsyn[kStatorAsynCountsAt].name == "m.num_sl_gen");
 
 }  // namespace quelm::model::stator_fields

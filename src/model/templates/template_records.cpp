@@ -130,7 +130,7 @@ const TemplateRecord kRecords[] = {
     {kStatorKw, nodechain_stator_kw, stator_fields::kStatorKw},
     {kStatorLinear, nodechain_slinear, stator_fields::kStator3Linear},
     {kStatorSr, nodechain_stator_sr, stator_fields::kStatorSr},
-    {kStatorAsyn, nodechain_stator_asyn},
+    {kStatorAsyn, nodechain_stator_asyn, stator_fields::kStatorAsyn},
     {kStatorFlswi, nodechain_flux_swi, stator_fields::kStatorFlswi},
     {kStatorBg, nodechain_stator_bg, stator_fields::kStatorBg},
     {kLinmot4, nodechain_lim},

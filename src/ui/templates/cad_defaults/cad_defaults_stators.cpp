@@ -21,7 +21,6 @@ constexpr IndexValue kStatRot7Angle[] = {{3, 60.0f}};
 constexpr float kHoleTeeth[] = {100, 8, 10, 2, 3, 25, 24, 1};
 constexpr float kHoleMulti[] = {200, 5, 5, 2, 2, 10, 10, 1, 0, 1, 0, 0, 0, 0};
 constexpr float kHoleGeneral[] = {100, 5, 5.5f, 2, 2, 25, 20, 1, 0, 0, 0, 1};
-constexpr float kStatorAsyn[] = {370, 220, 3, 3.2f, 5, 15, 24, 5.5f, 5, 20, 4, 20, 2, 1, 1};
 constexpr float kGwStator[] = {120, 75, 2, 2, 1, 100, 1};
 constexpr float kGwStatorAuto[] = {33.5f, 15, 65, 1, 1, 1, 10, 1, 2, 0};
 
@@ -98,7 +97,7 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"HOLE_GENERAL"}, .title = "HOLE_GENERAL", .test = 1, .copy = Copy::Par,
      .par = kHoleGeneral, .counts = {24, 6}},
     {.names = {"STATOR_ASYN"}, .title = "STATOR_ASYN", .test = 12, .kind = SetKind::Partial,
-     .par = kStatorAsyn, .counts = {24, 1}, .gpar_at = kAngleZero},
+     .fields = sf::kStatorAsyn},
     {.names = {"STATOR_4", "STA/ROT_4"}, .title = "STATOR_4", .test = 1, .kind = SetKind::Partial,
      .fields = sf::kStator4, .derive = machine_slot_counts},
     {.names = {"STATOR_KS1"}, .title = "STATOR_KS1", .test = 1, .kind = SetKind::Partial,

@@ -34,6 +34,7 @@
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
+#include "model/templates/template_fields_holes.h"
 #include "model/templates/template_fields_stators.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
@@ -167,9 +168,9 @@ const TemplateRecord kRecords[] = {
     {kMagnetIron5, nodechain_magnet_eb16},
     {kMagnetN, nodechain_ma_n},
     {kRotorFc2, nodechain_rotor_fc2},
-    {kHoleTeeth, nodechain_hole_teeth},
-    {kHoleGeneral, nodechain_hole_general},
-    {kHoleMulti, nodechain_hole_multi},
+    {kHoleTeeth, nodechain_hole_teeth, hole_fields::kHoleTeeth},
+    {kHoleGeneral, nodechain_hole_general, hole_fields::kHoleGeneral},
+    {kHoleMulti, nodechain_hole_multi, hole_fields::kHoleMulti},
     {kRotorPm, nullptr},
 };
 // clang-format on

@@ -5,6 +5,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_fields_holes.h"
 #include "model/templates/template_fields_stators.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
@@ -13,14 +14,17 @@ namespace quelm::ui::cad_defaults {
 namespace cad_defaults_stators {
 
 namespace sf = model::stator_fields;
+namespace hf = model::hole_fields;
 
 constexpr float kLinmot4[] = {100, 6, 2, 0.8f, 10, 1.95f, 2, 6, 2, 20, 3, 10, 90, 3, 4, 0, 1, 1};
 // STAT/ROT_7 reads STATOR_7's fields, but its dialog starts from values of its own.
 constexpr float kStatRot7[] = {30, 200, 50, 9, 16, 30, 7, 6, 4, 4, 30, 18, 25, 1, 1};
 constexpr IndexValue kStatRot7Angle[] = {{3, 60.0f}};
-constexpr float kHoleTeeth[] = {100, 8, 10, 2, 3, 25, 24, 1};
-constexpr float kHoleMulti[] = {200, 5, 5, 2, 2, 10, 10, 1, 0, 1, 0, 0, 0, 0};
-constexpr float kHoleGeneral[] = {100, 5, 5.5f, 2, 2, 25, 20, 1, 0, 0, 0, 1};
+// The node distance the hole dialogs start from: a par position the hole readers read no field
+// for.
+constexpr IndexValue kHoleTeethNodeDist[] = {{8, 1.0f}};
+constexpr IndexValue kHoleGeneralNodeDist[] = {{12, 1.0f}};
+constexpr IndexValue kHoleMultiNodeDist[] = {{14, 0.0f}};
 constexpr float kGwStator[] = {120, 75, 2, 2, 1, 100, 1};
 constexpr float kGwStatorAuto[] = {33.5f, 15, 65, 1, 1, 1, 10, 1, 2, 0};
 
@@ -90,12 +94,12 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"STATOR_5"}, .title = "STATOR_5", .test = 1, .fields = sf::kStator5},
     {.names = {"STATOR_6_MAGN"}, .title = "STATOR_6_MAGN", .test = 1, .kind = SetKind::Partial,
      .fields = sf::kStator6Magn},
-    {.names = {"HOLE_TEETH"}, .title = "HOLE_TEETH", .test = 1, .par = kHoleTeeth,
-     .counts = {24, 6}},
+    {.names = {"HOLE_TEETH"}, .title = "HOLE_TEETH", .test = 1, .fields = hf::kHoleTeeth,
+     .par_at = kHoleTeethNodeDist},
     {.names = {"HOLE_MULTI"}, .title = "HOLE_MULTI", .test = 1, .copy = Copy::Par,
-     .par = kHoleMulti, .counts = {24, 6}},
+     .fields = hf::kHoleMulti, .par_at = kHoleMultiNodeDist},
     {.names = {"HOLE_GENERAL"}, .title = "HOLE_GENERAL", .test = 1, .copy = Copy::Par,
-     .par = kHoleGeneral, .counts = {24, 6}},
+     .fields = hf::kHoleGeneral, .par_at = kHoleGeneralNodeDist},
     {.names = {"STATOR_ASYN"}, .title = "STATOR_ASYN", .test = 12, .kind = SetKind::Partial,
      .fields = sf::kStatorAsyn},
     {.names = {"STATOR_4", "STA/ROT_4"}, .title = "STATOR_4", .test = 1, .kind = SetKind::Partial,

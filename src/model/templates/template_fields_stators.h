@@ -385,4 +385,29 @@ inline constexpr TemplateField kStatorAsyn[] = {
 inline constexpr std::size_t kStatorAsynCountsAt = 17;  // m.num_sl_gen
 static_assert(kStatorAsyn[kStatorAsynCountsAt].name == "m.num_sl_gen");
 
+// Linmot 4: the linear motor's stator with its magnets, laid from the dialog alone (no script
+// reader reads it), so the fields are its parameter lines. The counts are the dialog's fixed
+// ones, no field's. The magnet width is a share in per cent when positive, a width in mm when
+// negative: it has no one unit.
+inline constexpr TemplateField kLinmot4[] = {
+    {"m.arm_length", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 100},
+    {"m.slot_height", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 6},
+    {"m.slot_width", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 2},
+    {"m.slot_h1", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 0.8f},
+    {"m.yoke_height", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 10},
+    {"m.tooth_width", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 1.95f},
+    {"m.t_width_end", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 2},
+    {"m.length_end", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 6},
+    {"m.height_end", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 2},
+    {"m.inside_diam", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 20},
+    {"m.magn_height", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 3},
+    {"m.magn_p_width", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 10},
+    {"m.magn_width", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 90},
+    {"m.magn_y_height", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 3},
+    {"m.magn_i_diam", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 4},
+    {"m.magn_fill", K::Real, P::Par, 16, false, 0, false, {}, {}, U::none, 0},
+    {"m.nodedist", K::Real, P::Par, 17, false, 0, false, {}, {}, U::none, 1},
+    {"m.middle_line", K::Real, P::Par, 18, false, 0, false, {}, {}, U::none, 1},
+};
+
 }  // namespace quelm::model::stator_fields

@@ -134,7 +134,7 @@ const TemplateRecord kRecords[] = {
     {kStatorAsyn, nodechain_stator_asyn, stator_fields::kStatorAsyn},
     {kStatorFlswi, nodechain_flux_swi, stator_fields::kStatorFlswi},
     {kStatorBg, nodechain_stator_bg, stator_fields::kStatorBg},
-    {kLinmot4, nodechain_lim},
+    {kLinmot4, nodechain_lim, stator_fields::kLinmot4},
     {kRotor1, nodechain_rotor_1},
     {kRotor2, nodechain_rotor_2},
     {kRotor3, nodechain_rotor_3},

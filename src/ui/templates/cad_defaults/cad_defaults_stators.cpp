@@ -16,7 +16,6 @@ namespace cad_defaults_stators {
 namespace sf = model::stator_fields;
 namespace hf = model::hole_fields;
 
-constexpr float kLinmot4[] = {100, 6, 2, 0.8f, 10, 1.95f, 2, 6, 2, 20, 3, 10, 90, 3, 4, 0, 1, 1};
 // STAT/ROT_7 reads STATOR_7's fields, but its dialog starts from values of its own.
 constexpr float kStatRot7[] = {30, 200, 50, 9, 16, 30, 7, 6, 4, 4, 30, 18, 25, 1, 1};
 constexpr IndexValue kStatRot7Angle[] = {{3, 60.0f}};
@@ -84,8 +83,8 @@ constexpr FetchBlock kBlocks[] = {
      .fields = sf::kStator3, .derive = stator_3_defaults, .then = stator_3_rules},
     {.names = {"STATOR_flswi"}, .title = "STATOR_flswi", .test = 1, .fields = sf::kStatorFlswi,
      .derive = write_back_counts, .then = flux_switching_rules},
-    {.names = {"Linmot 4"}, .title = "Linmot 4", .test = 1, .par = kLinmot4, .counts = {6, 5},
-     .then = linmot_counts},
+    {.names = {"Linmot 4"}, .title = "Linmot 4", .test = 1, .fields = sf::kLinmot4,
+     .counts = {6, 5}, .then = linmot_counts},
     {.names = {"STATOR_BG"}, .title = "STATOR_BG", .test = 1, .fields = sf::kStatorBg},
     {.names = {"STATOR_7"}, .title = "STATOR_7", .test = 1, .kind = SetKind::Partial,
      .fields = sf::kStator7},

@@ -134,11 +134,12 @@ constexpr TemplateBounds kRecord{nodechain_s3, kBounds, kCorrections, kNodeDist}
 
 namespace stator_1 {
 
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
-constexpr TplField kSlotRf1{"m.slot_rf1", TplArg::par, 5};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 7};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 8};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator1;
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+constexpr TplField kSlotRf1 = tpl_field(kFields, "m.slot_rf1");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
 
 bool sound(const TplCall& c) {
   return s3_half_pitch_sound(stator_1_slot_par(c.par), c.ipar, c.model.airgap_step);
@@ -175,12 +176,13 @@ constexpr TemplateBounds kRecord{nodechain_stator_1, kBounds, kFullCircle, {}};
 
 namespace stator_2 {
 
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
-constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 7};
-constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator2;
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kSlotDepth = tpl_field(kFields, "m.slot_depth");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kInsideRad, R::above, tpl_constant<0>, "the bore radius"},
@@ -200,12 +202,13 @@ constexpr TemplateBounds kRecord{nodechain_stator_2, kBounds, kFullCircle, kNode
 
 namespace s4 {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 2};
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 7};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
-constexpr TplField kWedgeWidth3{"m.wedge_width3", TplArg::par, 12};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator4;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kWedgeWidth3 = tpl_field(kFields, "m.wedge_width3");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kInsideDiam, R::above, tpl_constant<0>, "", "RA = 0, RI = 0"},
@@ -234,11 +237,12 @@ constexpr TemplateBounds kRecord{nodechain_s4, kBounds, kFullCircle, kNodeDist};
 
 namespace stator_5 {
 
-constexpr TplField kRouter{"m.router", TplArg::par, 2};
-constexpr TplField kRinner{"m.rinner", TplArg::par, 4};
-constexpr TplField kWidthPol{"m.widthpol", TplArg::par, 8};
-constexpr TplField kWidth{"m.width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator5;
+constexpr TplField kRouter = tpl_field(kFields, "m.router");
+constexpr TplField kRinner = tpl_field(kFields, "m.rinner");
+constexpr TplField kWidthPol = tpl_field(kFields, "m.widthpol");
+constexpr TplField kWidth = tpl_field(kFields, "m.width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
@@ -260,13 +264,14 @@ constexpr TemplateBounds kRecord{nodechain_s5, kBounds, kCorrections, kNodeDist}
 
 namespace stator_kw {
 
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
-constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
-constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
-constexpr TplField kTipWidth{"m.tip_width", TplArg::par, 10};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorKw;
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kSlotDepth = tpl_field(kFields, "m.slot_depth");
+constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kTipWidth = tpl_field(kFields, "m.tip_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(1), c.p(2)); }
 
@@ -297,15 +302,17 @@ constexpr TemplateBounds kRecord{nodechain_stator_kw, kBounds, kCorrections,
 
 namespace ks {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 4};
-constexpr TplField kTopWidth{"m.slot_topwidth", TplArg::par, 5};
-
-template <int SlotWidthPar, int NodeDistPar>
+// The bounds of a KS slot over its fields (the three place their opening and node distance
+// differently).
+template <const auto& Fields>
 struct Record {
-  static constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, SlotWidthPar};
-  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
+  static constexpr std::span<const TemplateField> kFields = Fields;
+  static constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+  static constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+  static constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+  static constexpr TplField kTopWidth = tpl_field(kFields, "m.slot_topwidth");
+  static constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+  static constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
   static constexpr TplBound kBounds[] = {
       {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
       {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
@@ -322,9 +329,9 @@ struct Record {
   };
 };
 
-using Ks1 = Record<7, 12>;
-using Ks2 = Record<6, 13>;
-using Ks3 = Record<6, 12>;
+using Ks1 = Record<stator_fields::kStatorKs1>;
+using Ks2 = Record<stator_fields::kStatorKs2>;
+using Ks3 = Record<stator_fields::kStatorKs3>;
 
 constexpr TemplateBounds kKs1{nodechain_stator_ks1, Ks1::kBounds, kFullCircle,
                               Ks1::kNodeDist};
@@ -337,12 +344,13 @@ constexpr TemplateBounds kKs3{nodechain_stator_ks3, Ks3::kBounds, kFullCircle,
 
 namespace stator_bg {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kYokeDiamIns{"m.yoke_diam_ins", TplArg::par, 3};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 6};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorBg;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kYokeDiamIns = tpl_field(kFields, "m.yoke_diam_ins");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kToothWidth, R::above, tpl_constant<0>, "", " T_WIDTH1 = 0 "},
@@ -367,12 +375,13 @@ constexpr TemplateBounds kRecord{nodechain_stator_bg, kBounds, kFullCircle,
 
 namespace s41 {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kSlotBs{"m.slot_bs", TplArg::par, 9};
-constexpr TplField kSlotBn{"m.slot_bn", TplArg::par, 10};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorOfrun;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kSlotBs = tpl_field(kFields, "m.slot_bs");
+constexpr TplField kSlotBn = tpl_field(kFields, "m.slot_bn");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
@@ -398,13 +407,14 @@ constexpr TemplateBounds kRecord{nodechain_stator_s41, kBounds, kFullCircle,
 
 namespace r7 {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kGapDiam{"m.gap_diam", TplArg::par, 2};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 10};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 11};
-constexpr TplField kToothWidth2{"m.tooth_width2", TplArg::par, 12};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator7;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kGapDiam = tpl_field(kFields, "m.gap_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kToothWidth2 = tpl_field(kFields, "m.tooth_width2");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, tpl_constant<2>, "two slots"},
@@ -431,11 +441,12 @@ constexpr TemplateBounds kRecord{nodechain_r7, kBounds, {}, kNodeDist};
 
 namespace linear {
 
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kYokeHeight{"m.yoke_height", TplArg::par, 7};
-constexpr TplField kWidthBz{"m.width_bz", TplArg::par, 10};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 11};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator3Linear;
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kYokeHeight = tpl_field(kFields, "m.yoke_height");
+constexpr TplField kWidthBz = tpl_field(kFields, "m.width_bz");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slot cells on the strip"},
@@ -456,11 +467,12 @@ constexpr TemplateBounds kRecord{nodechain_slinear, kBounds, kFullCircle,
 
 namespace stator_sr {
 
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
-constexpr TplField kSlotBottom{"m.slot_bottom_r", TplArg::par, 2};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 3};
-constexpr TplField kToothBes{"m.tooth_bes", TplArg::par, 4};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorSr;
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+constexpr TplField kSlotBottom = tpl_field(kFields, "m.slot_bottom_r");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kToothBes = tpl_field(kFields, "m.tooth_bes");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
@@ -482,12 +494,13 @@ constexpr TemplateBounds kRecord{nodechain_stator_sr, kBounds, kFullCircle,
 
 namespace stator_asyn {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kSlotHs{"m.slot_hs", TplArg::par, 3};
-constexpr TplField kSlotBns{"m.slot_bns", TplArg::par, 7};
-constexpr TplField kSlotHcuu{"m.slot_hcuu", TplArg::par, 12};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorAsyn;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHs = tpl_field(kFields, "m.slot_hs");
+constexpr TplField kSlotBns = tpl_field(kFields, "m.slot_bns");
+constexpr TplField kSlotHcuu = tpl_field(kFields, "m.slot_hcuu");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
@@ -512,12 +525,13 @@ constexpr TemplateBounds kRecord{nodechain_stator_asyn, kBounds, {}, kNodeDist};
 
 namespace flswi {
 
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 1};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
-constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, 3};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 5};
-constexpr TplField kWdgWidth{"m.wdg_width", TplArg::par, 6};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStatorFlswi;
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kMagnWidth = tpl_field(kFields, "m.magn_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kWdgWidth = tpl_field(kFields, "m.wdg_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
@@ -541,8 +555,9 @@ constexpr TemplateBounds kRecord{nodechain_flux_swi, kBounds, kFullCircle,
 
 namespace stator_6_magn {
 
-constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
-constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator6Magn;
+constexpr TplField kMagnB1 = tpl_field(kFields, "m.magn_b1");
+constexpr TplField kMagnH1 = tpl_field(kFields, "m.magn_h1");
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},

@@ -34,6 +34,7 @@
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
+#include "model/templates/template_fields_holes.h"
 #include "model/templates/template_fields_stators.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
@@ -117,23 +118,23 @@ constexpr P kRotorPm[] = {{"ROTOR_1PM", 8, 2, "MFCAD_P", "SR1"}, {"ROTOR_3PM", 8
                           {"ROTOR_31PM", 8, 5, "MFCAD_P", "SR21"}};
 
 const TemplateRecord kRecords[] = {
-    {kStator1, nodechain_stator_1},
-    {kStator2, nodechain_stator_2},
+    {kStator1, nodechain_stator_1, stator_fields::kStator1},
+    {kStator2, nodechain_stator_2, stator_fields::kStator2},
     {kStator3, nodechain_s3, stator_fields::kStator3},
-    {kStator4, nodechain_s4},
-    {kStatorOfrun, nodechain_stator_s41},
-    {kStator5, nodechain_s5},
-    {kStator7, nodechain_r7},
-    {kStatorKs1, nodechain_stator_ks1},
-    {kStatorKs2, nodechain_stator_ks2},
-    {kStatorKs3, nodechain_stator_ks3},
-    {kStatorKw, nodechain_stator_kw},
-    {kStatorLinear, nodechain_slinear},
-    {kStatorSr, nodechain_stator_sr},
-    {kStatorAsyn, nodechain_stator_asyn},
-    {kStatorFlswi, nodechain_flux_swi},
-    {kStatorBg, nodechain_stator_bg},
-    {kLinmot4, nodechain_lim},
+    {kStator4, nodechain_s4, stator_fields::kStator4},
+    {kStatorOfrun, nodechain_stator_s41, stator_fields::kStatorOfrun},
+    {kStator5, nodechain_s5, stator_fields::kStator5},
+    {kStator7, nodechain_r7, stator_fields::kStator7},
+    {kStatorKs1, nodechain_stator_ks1, stator_fields::kStatorKs1},
+    {kStatorKs2, nodechain_stator_ks2, stator_fields::kStatorKs2},
+    {kStatorKs3, nodechain_stator_ks3, stator_fields::kStatorKs3},
+    {kStatorKw, nodechain_stator_kw, stator_fields::kStatorKw},
+    {kStatorLinear, nodechain_slinear, stator_fields::kStator3Linear},
+    {kStatorSr, nodechain_stator_sr, stator_fields::kStatorSr},
+    {kStatorAsyn, nodechain_stator_asyn, stator_fields::kStatorAsyn},
+    {kStatorFlswi, nodechain_flux_swi, stator_fields::kStatorFlswi},
+    {kStatorBg, nodechain_stator_bg, stator_fields::kStatorBg},
+    {kLinmot4, nodechain_lim, stator_fields::kLinmot4},
     {kRotor1, nodechain_rotor_1},
     {kRotor2, nodechain_rotor_2},
     {kRotor3, nodechain_rotor_3},
@@ -151,7 +152,7 @@ const TemplateRecord kRecords[] = {
     {kMagnetSector, nodechain_magnet_sector},
     {kMagnetInIron, nodechain_magnet_eb1},
     {kMagnetIron2, nodechain_magnet_eb11},
-    {kStator6Magn, nodechain_stator_6_magn},
+    {kStator6Magn, nodechain_stator_6_magn, stator_fields::kStator6Magn},
     {kMagnet, nodechain_ma},
     {kMagnetShell, nodechain_magnet_shell},
     {kMagnetsEmb, nodechain_magnets_emb},
@@ -167,9 +168,9 @@ const TemplateRecord kRecords[] = {
     {kMagnetIron5, nodechain_magnet_eb16},
     {kMagnetN, nodechain_ma_n},
     {kRotorFc2, nodechain_rotor_fc2},
-    {kHoleTeeth, nodechain_hole_teeth},
-    {kHoleGeneral, nodechain_hole_general},
-    {kHoleMulti, nodechain_hole_multi},
+    {kHoleTeeth, nodechain_hole_teeth, hole_fields::kHoleTeeth},
+    {kHoleGeneral, nodechain_hole_general, hole_fields::kHoleGeneral},
+    {kHoleMulti, nodechain_hole_multi, hole_fields::kHoleMulti},
     {kRotorPm, nullptr},
 };
 // clang-format on

@@ -4,6 +4,7 @@
 // curve keys to the routine in ipar (STATOR_ASYN in the control words), bound the relative
 // permeabilities of housing and wedge from below and write 60-character messages.
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/template_bounds.h"
+#include "model/templates/template_fields_stators.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/tpl_param_cells.h"
@@ -99,25 +101,11 @@ void record(std::string_view name, int slot, ReaderCall& c) {
 
 // --- STATOR_ASYN -----------------------------------------------------------------------------
 
-constexpr VarRead kStatorAsynFirst[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1},    {"m.inside_diam", K::Real, P::Par, 2},
-    {"m.slot_hs", K::Real, P::Par, 3},      {"m.wedge_width1", K::Real, P::Par, 4},
-    {"m.wedge_height", K::Real, P::Par, 5}, {"m.wedge_width2", K::Real, P::Par, 6},
-    {"m.slot_bns", K::Real, P::Par, 7},     {"m.slot_hkr", K::Real, P::Par, 8},
-    {"m.slot_ho", K::Real, P::Par, 9},      {"m.slot_hcuo", K::Real, P::Par, 10},
-    {"m.slot_hzw", K::Real, P::Par, 11},    {"m.slot_hcuu", K::Real, P::Par, 12},
-    {"m.num_layer", K::Real, P::Par, 13},   {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},      {"m.tot_num_sl", K::Integer, P::Ipar, 1},
-    {"m.lfedivliS", K::Real, P::Par, 16, false, 0, true},
-};
-
-constexpr VarRead kStatorAsynLast[] = {
-    {"m.zeroangl", K::Real, P::Gpar, 3},
-    {"m.mcvNameYoke", K::Text, P::Curve1},
-    {"m.mcvNameTeeth", K::Text, P::Curve2},
-    {"m.muerCase", K::Real, P::None, 0, false, 0, true},
-    {"m.muerKeil", K::Real, P::None, 0, false, 0, true},
-};
+// The record's fields before the slots to generate, and those after.
+constexpr std::span<const VarRead> kStatorAsyn = model::stator_fields::kStatorAsyn;
+constexpr std::size_t kStatorAsynCountsAt = model::stator_fields::kStatorAsynCountsAt;
+constexpr std::span<const VarRead> kStatorAsynFirst = kStatorAsyn.first(kStatorAsynCountsAt);
+constexpr std::span<const VarRead> kStatorAsynLast = kStatorAsyn.subspan(kStatorAsynCountsAt + 1);
 
 void stator_asyn(ReaderCall& c) {
   c.status = 0;

@@ -12,7 +12,6 @@
 #include "model/cad/join_stator_rotor_new.h"
 #include "model/chains/ndchn_line.h"
 #include "model/edit/refine_ndchn_area.h"
-#include "model/templates/hole_templates.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/template_state.h"
 #include "qsl/macros/template_readers.h"
@@ -24,62 +23,10 @@ namespace quelm::qsl {
 
 namespace hole_edit_readers {
 
-using K = ReadKind;
-using P = Place;
-
-#define HOLE_ROWS                                                                            \
-  {"m.hole_circle", K::Real, P::Par, 1}, {"m.hole_rad1", K::Real, P::Par, 2},                \
-      {"m.hole_rad2", K::Real, P::Par, 3}, {"m.hole_b1", K::Real, P::Par, 4},                \
-      {"m.hole_b2", K::Real, P::Par, 5}, {"m.hole_r_dist", K::Real, P::Par, 6},              \
-  {                                                                                          \
-    "m.num_nodes", K::Real, P::Par, 7                                                        \
-  }
-
-// The teeth the holes go into: the counts and the reference angle of the slotted part, as the
-// count lines of the template dialog give them.
-constexpr VarRead kHoleTeeth[] = {
-    HOLE_ROWS,
-    {"m.tot_num_sl", K::Integer, P::Ipar, 1},
-    {"m.num_sl_gen", K::Integer, P::Ipar, 2},
-    {"m.zeroangl", K::Real, P::Gpar, 3},
-};
-
-constexpr VarRead kHoleGeneral[] = {
-    HOLE_ROWS,
-    {"m.conn_line", K::Real, P::Par, 8},
-    {"m.conn_linepos", K::Real, P::Par, 9},
-    {"m.hole_first", K::Real, P::Par, 10},
-    {"m.hole_last", K::Real, P::Par, 11},
-    {"m.tot_num_holes", K::Integer, P::Ipar, 1, false, 0.0f, true},
-    {"m.num_holes_gen", K::Integer, P::Ipar, 2, false, 0.0f, true},
-    {"m.zeroangl", K::Real, P::Gpar, 3},
-};
-
-// HOLE_MULTI takes its section counts as HOLE_GENERAL does: without them its template would
-// build nothing.
-constexpr VarRead kHoleMulti[] = {
-    HOLE_ROWS,
-    {"m.conn_line", K::Real, P::Par, 8},
-    {"m.conn_linepos", K::Real, P::Par, 9},
-    {"m.num_holes", K::Real, P::Par, 10},
-    {"m.hole_dist", K::Real, P::Par, 11},
-    {"m.hole_first", K::Real, P::Par, 12},
-    {"m.hole_last", K::Real, P::Par, 13},
-    {"m.tot_num_holes", K::Integer, P::Ipar, 1, false, 0.0f, true},
-    {"m.num_holes_gen", K::Integer, P::Ipar, 2, false, 0.0f, true},
-};
-
-#undef HOLE_ROWS
-
-constexpr TemplateReader kHoleTeethReader{
-    .history_name = "HOLE_TEETH", .group = 4, .entry = 1, .slot = 20, .reads = kHoleTeeth,
-    .value_planes = 15, .routine = model::nodechain_hole_teeth};
+constexpr TemplateReader kHoleTeethReader{.record = "HOLE_TEETH", .slot = 20, .value_planes = 15};
 constexpr TemplateReader kHoleGeneralReader{
-    .history_name = "HOLE_GENERAL", .group = 4, .entry = 2, .slot = 21, .reads = kHoleGeneral,
-    .value_planes = 11, .routine = model::nodechain_hole_general};
-constexpr TemplateReader kHoleMultiReader{
-    .history_name = "HOLE_MULTI", .group = 4, .entry = 3, .slot = 22, .reads = kHoleMulti,
-    .value_planes = 13, .routine = model::nodechain_hole_multi};
+    .record = "HOLE_GENERAL", .slot = 21, .value_planes = 11};
+constexpr TemplateReader kHoleMultiReader{.record = "HOLE_MULTI", .slot = 22, .value_planes = 13};
 
 float req(std::string_view name) { return read_real(name); }
 

@@ -6,13 +6,10 @@
 
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
-#include "model/templates/slot_generators.h"
 #include "model/templates/stator_s41_template.h"
-#include "model/templates/stator_slot_templates.h"
-#include "model/templates/stator_sr_template.h"
+#include "model/templates/template_fields_stators.h"
 #include "model/templates/template_history.h"
 #include "model/templates/template_state.h"
-#include "model/templates/wrapper_templates.h"
 #include "model/windings/winding_tables.h"
 #include "calc/solver/solver_control.h"
 #include "qsl/macros/template_readers.h"
@@ -20,16 +17,6 @@
 namespace quelm::qsl {
 
 namespace stator_readers {
-
-using K = ReadKind;
-using P = Place;
-
-// The rows shared by most stator readers: counts, reference angle and the iron's curve file.
-#define COUNT_ROWS                                              \
-  {"m.tot_num_sl", K::Integer, P::Ipar, 1},                     \
-      {"m.num_sl_gen", K::Integer, P::Ipar, 2}, {"m.zeroangl", K::Real, P::Gpar, 3}
-
-#define CURVE_ROW {"m.mcvkey_yoke", K::Text, P::Curve1}
 
 constexpr float kPi = 3.1415927f;
 
@@ -52,7 +39,6 @@ void record_history_now(const ReadValues&, ReaderCall& c) {
 }
 
 // --- STATOR_3 --------------------------------------------------------------------------------
-
 
 void delta_angle(const ReadValues& v, ReaderCall&) {
   model::TplGeomState& tpl = model::ndchn_state().tpl;
@@ -79,20 +65,11 @@ void stator_3_lengths(const ReadValues& v, ReaderCall&) {
 }
 
 constexpr TemplateReader kStator3Reader{
-    .record = "STATOR_3", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron, .save_after_curve = true,
-    .check = stator_3_check, .prepare = delta_angle, .before_template = stator_3_lengths};
+    .record = "STATOR_3", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron,
+    .save_after_curve = true, .check = stator_3_check, .prepare = delta_angle,
+    .before_template = stator_3_lengths};
 
 // --- STATOR_1 --------------------------------------------------------------------------------
-
-constexpr VarRead kStator1[] = {
-    {"m.inside_rad", K::Real, P::Par, 1}, {"m.tip_rh2", K::Real, P::Par, 2},
-    {"m.tip_rh1", K::Real, P::Par, 3},    {"m.slot_rf2", K::Real, P::Par, 4},
-    {"m.slot_rf1", K::Real, P::Par, 5},   {"m.yoke_rad2", K::Real, P::Par, 6},
-    {"m.yoke_rad", K::Real, P::Par, 7},   {"m.slot_width", K::Real, P::Par, 8},
-    {"m.tooth_width", K::Real, P::Par, 9}, {"m.airgap", K::Real, P::Par, 10},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
 
 // A failed STATOR_1 is reported as a failure with its own text.
 void stator_1_result(const ReadValues&, ReaderCall& c) {
@@ -100,9 +77,8 @@ void stator_1_result(const ReadValues&, ReaderCall& c) {
 }
 
 constexpr TemplateReader kStator1Reader{
-    .history_name = "STATOR_1", .group = 1, .entry = 1, .slot = 1, .reads = kStator1,
-    .value_planes = 15, .curves = CurveLookup::Iron, .before_template = record_history_now,
-    .routine = model::nodechain_stator_1, .after_template = stator_1_result};
+    .record = "STATOR_1", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron,
+    .before_template = record_history_now, .after_template = stator_1_result};
 
 // --- STATOR_KS1, STATOR_KS2, STATOR_KS3, Stator_OFRUN ------------------------------------------
 
@@ -116,118 +92,31 @@ std::string_view ks_check(const ReadValues& v) {
   return {};
 }
 
-constexpr VarRead kStatorKs1[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1},     {"m.inside_diam", K::Real, P::Par, 2},
-    {"m.slot_angle", K::Real, P::Par, 3},    {"m.slot_height", K::Real, P::Par, 4},
-    {"m.slot_topwidth", K::Real, P::Par, 5}, {"m.slot_bk", K::Real, P::Par, 6},
-    {"m.slot_width", K::Real, P::Par, 7},    {"m.slot_h1", K::Real, P::Par, 8},
-    {"m.slot_h2", K::Real, P::Par, 9},       {"m.slot_r1", K::Real, P::Par, 10},
-    {"m.slot_r2", K::Real, P::Par, 11},      {"m.nodedist", K::Real, P::Par, 12},
-    {"m.tooth_width", K::Real, P::Par, 13},  {"m.middle_line", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kStatorKs2[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1},     {"m.inside_diam", K::Real, P::Par, 2},
-    {"m.slot_angle", K::Real, P::Par, 3},    {"m.slot_height", K::Real, P::Par, 4},
-    {"m.slot_topwidth", K::Real, P::Par, 5}, {"m.slot_width", K::Real, P::Par, 6},
-    {"m.slot_h1", K::Real, P::Par, 7},       {"m.slot_h2", K::Real, P::Par, 8},
-    {"m.slot_r1", K::Real, P::Par, 9},       {"m.slot_r2", K::Real, P::Par, 10},
-    {"m.middle_line", K::Real, P::Par, 11},  {"m.slot_top_sh", K::Real, P::Par, 12},
-    {"m.nodedist", K::Real, P::Par, 13},     {"m.airgap", K::Real, P::Par, 14},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kStatorKs3[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1},     {"m.inside_diam", K::Real, P::Par, 2},
-    {"m.slot_angle", K::Real, P::Par, 3},    {"m.slot_height", K::Real, P::Par, 4},
-    {"m.slot_topwidth", K::Real, P::Par, 5}, {"m.slot_width", K::Real, P::Par, 6},
-    {"m.slot_h1", K::Real, P::Par, 7},       {"m.slot_r1", K::Real, P::Par, 8},
-    {"m.slot_r2", K::Real, P::Par, 9},       {"m.middle_line", K::Real, P::Par, 10},
-    {"m.slot_top_sh", K::Real, P::Par, 11},  {"m.nodedist", K::Real, P::Par, 12},
-    {"m.airgap", K::Real, P::Par, 13},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
 constexpr TemplateReader kStatorKs1Reader{
-    .history_name = "STATOR_KS1", .group = 1, .entry = 8, .slot = 1, .reads = kStatorKs1,
-    .value_planes = 15, .curves = CurveLookup::Iron, .check = ks_check,
-    .routine = model::nodechain_stator_ks1};
+    .record = "STATOR_KS1", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron,
+    .check = ks_check};
 constexpr TemplateReader kStatorKs2Reader{
-    .history_name = "STATOR_KS2", .group = 1, .entry = 9, .slot = 1, .reads = kStatorKs2,
-    .value_planes = 0, .curves = CurveLookup::Iron, .check = ks_check,
-    .routine = model::nodechain_stator_ks2};
+    .record = "STATOR_KS2", .slot = 1, .value_planes = 0, .curves = CurveLookup::Iron,
+    .check = ks_check};
 constexpr TemplateReader kStatorKs3Reader{
-    .history_name = "STATOR_KS3", .group = 1, .entry = 10, .slot = 1, .reads = kStatorKs3,
-    .value_planes = 15, .curves = CurveLookup::Iron, .check = ks_check,
-    .routine = model::nodechain_stator_ks3};
+    .record = "STATOR_KS3", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron,
+    .check = ks_check};
 
-constexpr VarRead kStatorOfrun[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1},   {"m.inside_diam", K::Real, P::Par, 2},
-    {"m.slot_height", K::Real, P::Par, 3}, {"m.slot_h1", K::Real, P::Par, 4},
-    {"m.slot_h2", K::Real, P::Par, 5},     {"m.slot_r2", K::Real, P::Par, 6},
-    {"m.slot_dk", K::Real, P::Par, 7},     {"m.wedge_b1", K::Real, P::Par, 8},
-    {"m.slot_bs", K::Real, P::Par, 9},     {"m.slot_bn", K::Real, P::Par, 10},
-    {"m.num_layer", K::Real, P::Par, 11},  {"m.nodedist", K::Real, P::Par, 12},
-    {"m.airgap", K::Real, P::Par, 13},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
+// The history name (in capitals) and the place (the stator table's Stator_S41 entry) are not the
+// record's first name and place, so the reader gives them itself.
 constexpr TemplateReader kStatorOfrunReader{
-    .history_name = "STATOR_OFRUN", .group = 1, .entry = 5, .slot = 1, .reads = kStatorOfrun,
+    .history_name = "STATOR_OFRUN", .group = 1, .entry = 5, .slot = 1,
+    .reads = model::stator_fields::kStatorOfrun,
     .value_planes = 15, .curves = CurveLookup::Iron, .check = ks_check,
     .routine = model::nodechain_stator_s41};
 
 // --- STATOR_BG -------------------------------------------------------------------------------
 
-constexpr VarRead kStatorBg[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1},     {"m.inside_diam", K::Real, P::Par, 2},
-    {"m.yoke_diam_ins", K::Real, P::Par, 3}, {"m.slot_h1", K::Real, P::Par, 4},
-    {"m.slot_h3", K::Real, P::Par, 5},       {"m.slot_width", K::Real, P::Par, 6},
-    {"m.slot_r1", K::Real, P::Par, 7},       {"m.slot_r2", K::Real, P::Par, 8},
-    {"m.tooth_width", K::Real, P::Par, 9},   {"m.middle_line", K::Real, P::Par, 10},
-    {"m.nodedist", K::Real, P::Par, 11},     {"m.airgap", K::Real, P::Par, 12},
-    {"m.tip_rad", K::Real, P::Par, 13},
-    {"m.slottooth", K::Real, P::Par, 14, true, 0.0f, true},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
 constexpr TemplateReader kStatorBgReader{
-    .history_name = "STATOR_BG", .group = 1, .entry = 16, .slot = 1, .reads = kStatorBg,
-    .value_planes = 15, .curves = CurveLookup::Iron, .before_template = record_history_now,
-    .routine = model::nodechain_stator_bg};
+    .record = "STATOR_BG", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron,
+    .before_template = record_history_now};
 
 // --- STATOR_4 --------------------------------------------------------------------------------
-
-constexpr VarRead kStator4[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1, false, 0, true},
-    {"m.slot_height", K::Real, P::Par, 2},
-    {"m.slot_h1", K::Real, P::Par, 3},
-    {"m.slot_h2", K::Real, P::Par, 4},
-    {"m.slot_h3", K::Real, P::Par, 5},
-    {"m.slot_h4", K::Real, P::Par, 6},
-    {"m.inside_diam", K::Real, P::Par, 7, false, 0, true},
-    {"m.slot_r1", K::Real, P::Par, 8},
-    {"m.slot_width", K::Real, P::Par, 9},
-    {"m.wedge_width1", K::Real, P::Par, 10},
-    {"m.wedge_width2", K::Real, P::Par, 11},
-    {"m.wedge_width3", K::Real, P::Par, 12},
-    {"m.num_layer", K::Real, P::Par, 13},
-    {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    {"m.delta_angle_ndchn", K::Real, P::None, 0, true, 0.0f, true},
-    COUNT_ROWS,
-    {"m.el_order_ag", K::Real, P::None, 0, false, 0.0f, true},
-    {"m.rlength", K::Real, P::None, 0, true, 100.0f, true},
-    CURVE_ROW,
-    {"m.mcvkey_wedge", K::Text, P::Curve2, 0, true},
-};
 
 void stator_4_prepare(const ReadValues& v, ReaderCall& c) {
   state().calc.fe_contr->el_order_ag = v.of("m.el_order_ag");
@@ -258,45 +147,20 @@ void stator_4_coil_copy(const ReadValues&, ReaderCall&) {
 }
 
 constexpr TemplateReader kStator4Reader{
-    .history_name = "STATOR_4", .group = 1, .entry = 4, .slot = 1, .reads = kStator4,
-    .value_planes = 15, .curves = CurveLookup::IronAndWedge, .save_after_curve = true,
-    .check = stator_4_check, .prepare = stator_4_prepare, .before_template = stator_3_lengths,
-    .routine = model::nodechain_s4, .after_template = stator_4_coil_copy};
+    .record = "STATOR_4", .slot = 1, .value_planes = 15, .curves = CurveLookup::IronAndWedge,
+    .save_after_curve = true, .check = stator_4_check, .prepare = stator_4_prepare,
+    .before_template = stator_3_lengths, .after_template = stator_4_coil_copy};
 
 // --- STATOR_2 --------------------------------------------------------------------------------
 
-constexpr VarRead kStator2[] = {
-    {"m.inside_rad", K::Real, P::Par, 1},   {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.slot_t1", K::Real, P::Par, 3},      {"m.slot_t2", K::Real, P::Par, 4},
-    {"m.slot_t3", K::Real, P::Par, 5},      {"m.slot_depth", K::Real, P::Par, 6},
-    {"m.slot_width", K::Real, P::Par, 7},   {"m.corner_width", K::Real, P::Par, 8},
-    {"m.nodedist", K::Real, P::Par, 9},     {"m.airgap", K::Real, P::Par, 10},
-    {"m.num_layer", K::Real, P::Par, 11},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
 constexpr TemplateReader kStator2Reader{
-    .history_name = "STATOR_2", .group = 1, .entry = 2, .slot = 1, .reads = kStator2,
-    .value_planes = 15, .curves = CurveLookup::Iron, .before_template = record_history_now,
-    .routine = model::nodechain_stator_2};
+    .record = "STATOR_2", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron,
+    .before_template = record_history_now};
 
 // --- STATOR_SR -------------------------------------------------------------------------------
 
-constexpr VarRead kStatorSr[] = {
-    {"m.inside_rad", K::Real, P::Par, 1}, {"m.slot_bottom_r", K::Real, P::Par, 2},
-    {"m.yoke_rad", K::Real, P::Par, 3},   {"m.tooth_bes", K::Real, P::Par, 4},
-    {"m.slot_tps", K::Real, P::Par, 5},   {"m.tip_rad", K::Real, P::Par, 6},
-    {"m.airgap", K::Real, P::Par, 7},     {"m.nodedist", K::Real, P::Par, 8},
-    {"m.tot_num_sl", K::Integer, P::Ipar, 1}, {"m.num_sl_gen", K::Integer, P::Ipar, 2},
-};
-
 constexpr TemplateReader kStatorSrReader{
-    .history_name = "STATOR_SR", .group = 1, .entry = 13, .slot = 1, .reads = kStatorSr,
-    .value_planes = 8, .check = airgap_not_negative, .routine = model::nodechain_stator_sr};
-
-#undef COUNT_ROWS
-#undef CURVE_ROW
+    .record = "STATOR_SR", .slot = 1, .value_planes = 8, .check = airgap_not_negative};
 
 }  // namespace stator_readers
 

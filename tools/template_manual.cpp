@@ -254,19 +254,22 @@ bool is_one_of(std::string_view name, std::initializer_list<std::string_view> na
   return false;
 }
 
+// Whether a name is that of a rotor template, a hole or a magnet template of the rotor side:
+// those go into a model with a stator (the magnets of the stator side, STATOR_6_MAGN and
+// MAGNET_SHELL, and the linear magnets of M-Sector-Lin do not).
+bool needs_stator(std::string_view name) {
+  const model::TemplateRecord* r = model::find_template_record(name);
+  if (r == nullptr || r->name() != name) return false;
+  const int group = r->places.front().group;
+  return group == 2 || group == 4 ||
+         (group == 3 && !is_one_of(name, {"STATOR_6_MAGN", "MAGNET_SHELL", "M-Sector-Lin"}));
+}
+
 // The model a name needs before it reads its fields.
 const ProbeModel& model_of(std::string_view command, std::string_view name) {
   if (command == "post_models") return kRun;
   if (command == "run_models") return kMachine;
-  // Rotor and magnet templates and holes go into a model with a stator.
-  if (is_one_of(name, {"HOLE_TEETH", "HOLE_GENERAL", "HOLE_MULTI", "ROTOR_1", "ROTOR_2",
-                       "ROTOR_3", "ROTOR_4", "ROTOR_5", "ROTOR_8", "ROTOR_KS2", "ROTOR_KS3",
-                       "ROT_HSM", "ROTOR_ASYN", "Magnet in Iron", "Magnet Iron 2",
-                       "Magnet Iron 3", "Magnet Iron 5", "MAGNET", "Magnets_EMB", "Magnet-VAC",
-                       "Rotor_FC", "Magnet Iron V", "Magnet_BG",
-                       "Magnet+Reluct", "MAGNET_N", "Rotor_FC2", "ROTOR_SR", "ROTOR_SR_ASYN",
-                       "ROTOR_KL_ASYN", "JOCH_WELLE", "Magnet-Sector", "Magnet Iron 4"}))
-    return kStator;
+  if (needs_stator(name)) return kStator;
   if (name == "M-Sector-Lin") return kLinear;
   if (is_one_of(name, {"Gen_winding", "GEN_CMM_WDG"})) return kParts;
   if (is_one_of(name, {"con_models_new", "connect_models"})) return kWound;
@@ -884,7 +887,6 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"coil_coordinate", "Sets the reference points of coil side 1 (and of coil side 2 when the last winding generator had two layers) from which the winding generator finds the slots, in mm."},
       {"FE-contr-data", "Stores the control data of the field solutions: nonlinear iterations and permeability error, iron losses on or off, demagnetisation, the step of the movement, element order in the air gap and the drawing of pictures and flux lines."},
       {"STATOR_3", "The general slot generator: builds one slot pitch of a slotted stator (outer diameter larger than the inner) or rotor (smaller), meshes it with its air-gap band, gives the iron the curve `m.mcvkey_yoke` and copies the pitch to `m.num_sl_gen` slots of `m.tot_num_sl` on the circle. A part whose copies would take the model over its element limit (24500 elements for a new model, 52500 for one it joins) is rebuilt with the relative node distance raised by 0.25 (0.35 above 2) until it fits; the rebuilds end early once three of them have given the element count of the pass before (the mesh no longer gets coarser), and after 24 rebuilds whatever the counts do: the last pass is then kept as it is. The template history records the distance the part was built with; the script's own `m.nodedist` keeps the value it gave. A negative tooth width is refused (\" Tooth width TW (m.tooth_width) below 0: give TW > 0, or 0 for B1 and B2 \"). A part built with `m.airgap` 0 and no rotor radius recorded gets no air-gap band on its bore: a band of no height could neither be meshed nor joined to the other side. Where the dimensions would leave the outline open or a region without a point inside it, the generator builds it sound: the slot head meets the upper fillet at its true tangent point also when the fillet centre lies nearer the bore than the opening top; the iron bridge of a closed slot is meshed inside the triangle of the bore, the flank top and the opening top; parallel teeth without a lower fillet keep the flank at half the tooth width up to the slot end instead of closing it to a point on the axis; a slot end of shape 3 (`m.slot_top_sh`) runs straight on any number of slots, since its end point lies off the slot-end circle; the thin layer behind the yoke (subregion \"outs\", no material, under the outer boundary) spans the whole pitch; and the drawing window frames every key point of the pitch wherever the pitch lies."},
-      {"STA/ROT_3", "STATOR_3 under its second name: the same reader and slot generator."},
       {"STATOR_2", "A slotted stator with two winding layers and a wedge, described in its own dimensions and built by the two-layer slot generator of STATOR_4."},
       {"STATOR_4", "The two-layer slot generator: builds one slot pitch of a slotted stator or rotor with an opening, a wedge and one or two winding layers, meshes it with its air-gap band and copies it round the circle. A part whose copies would take the model over its element limit (24500 elements for a new model, 52500 for one it joins) is rebuilt with the relative node distance raised by 0.25 (0.5 above 2.5) until it fits, and ends its rebuilds as STATOR_3 does (three that repeat the count of the pass before, or 24); the history records the distance reached. A part built with `m.airgap` 0 and no rotor radius recorded gets no air-gap band on its bore: a band of no height could neither be meshed nor joined to the other side. Where its steps would leave a region open or seeded outside itself, it builds it sound: with B2 wider than B1 the wedge is closed at the depth H3 across the half slot, apart from the opening; the tooth tip is seeded at the mean of its four corners, and the yoke half-way through it on the middle line of the half pitch when the centre of its corners falls outside it (wide pitches); without a yoke the slot bottom and its corner arcs are laid across the whole slot after the mirror; the air-gap band of a narrow pitch is centred on the pitch also when the sector begins in a slot; and the yoke-arc node count it leaves for the join is that of a rotor's yoke arc as laid (the coarser count), so that it matches the nodes on the circle."},
       {"STATOR_5", "A stator with salient poles: a yoke ring with poles whose shoes face the bore with an arc, rounded tips and the winding regions between the poles. Dimensions for which the pole has no shape (the bore not inside the pole root, a shoe too narrow for its tip rounding or too wide for its face arc or for the pole pitch, side arcs that miss the pole body or the tip, a winding angle inside the pole body, a node distance not above 0) are refused with their text (\" B1/2 >= R1 + 2*R0 \", \" Pole shoe wider than the pole pitch \" ...) before anything is built."},
@@ -894,7 +896,6 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"STATOR_KS2", "A stator slot described by the KS definition 2 and built by the general slot generator of STATOR_3. With an arc top (`m.slot_top_sh` 0) a top width B that the arc cannot hold is refused as \"Slot width B too wide for the top arc\" before anything is built."},
       {"STATOR_KS3", "A stator slot described by the KS definition 3 and built by the general slot generator of STATOR_3."},
       {"Stator_OFRUN", "An open stator slot with a wedge, given in the dimensions a designer uses (air-gap diameter, winding height, wedge overhang, slot-bottom diameter), converted into the dimensions of the two-layer slot generator of STATOR_4, which builds it."},
-      {"Stator_S41", "Stator_OFRUN under its second name: the same reader and template."},
       {"STATOR_KS1", "A stator (or rotor) slot described by fifteen dimensions of its own (KS definition 1), checked and converted into the parameters of the general slot generator of STATOR_3, which builds it. A slot too fine for the element limit is rebuilt coarser by the generator, and the history records the relative node distance it was built with, as for STATOR_3 itself; a pitch angle more than 2 % off the slot count is reported (\" Angle ALFA inconsistent , corrected \") and the slot count decides the pitch."},
       {"STATOR_7", "A slotted stator or rotor with unsymmetric slots: the two teeth beside a slot have different widths B1 and B2 with parallel flanks, and the slot opening lies at the head of the B2 tooth. `m.num_sl_gen` counts sectors of two slots (a slot and its mirror image): `m.tot_num_sl`/2 of them close the circle and mark the part as a full circle. A slot that would fold (`m.slot_height` below 0, walls without length, tooth widths B1, B2 too large, no opening or one over the B1 tooth, the slot bottom beyond the yoke) or a node distance not above 0 is refused with its text before anything is built."},
       {"STAT/ROT_7", "The unsymmetric slot of STATOR_7 with its own reader (rotor or stator by the diameters). `m.num_sl_gen` counts sectors of two slots (a slot and its mirror image): `m.tot_num_sl`/2 of them close the circle and mark the part as a full circle. A slot that would fold (`m.slot_height` below 0, walls without length, tooth widths B1, B2 too large, no opening or one over the B1 tooth, the slot bottom beyond the yoke) or a node distance not above 0 is refused with its text before anything is built."},
@@ -1049,6 +1050,15 @@ const std::map<std::string_view, const char*>& descriptions() {
   return kText;
 }
 
+// What a name builds: its own description, or for a further name of a template the line that
+// names the template it runs.
+std::string description(std::string_view name) {
+  if (const auto text = descriptions().find(name); text != descriptions().end()) return text->second;
+  const model::TemplateRecord* r = model::find_template_record(name);
+  if (r == nullptr || r->name() == name || !descriptions().contains(r->name())) return {};
+  return std::string(r->name()) + " under its second name: the same reader and template.";
+}
+
 const model::previews::PreviewRow* preview_row(std::string_view name) {
   for (const model::previews::PreviewRow& row : model::previews::preview_table())
     if (row.name == name) return &row;
@@ -1172,8 +1182,7 @@ int main(int argc, char** argv) {
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     const Lines& l = lines.at(name);
     out << "### `" << name << "`\n";
-    const auto text = descriptions().find(name);
-    if (text != descriptions().end()) out << text->second << "\n";
+    if (const std::string text = description(name); !text.empty()) out << text << "\n";
     else std::fprintf(stderr, "%s(\"%s\") has no description\n", command, name.c_str());
     if (!l.title.empty()) out << "Template dialog title: \"" << l.title << "\".\n";
     out << "\n";

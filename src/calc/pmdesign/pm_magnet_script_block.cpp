@@ -1,6 +1,5 @@
 // The script block behind the TAVEX data: the curve keys, the stored parameters of the chosen
 // magnet template as script variables and the call that builds the template.
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "io/units/fortran_io.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_records.h"
 #include "calc/pmdesign/pm_design_file.h"
 #include "calc/pmdesign/pm_program_files.h"
 
@@ -20,13 +20,6 @@ namespace {
 constexpr std::size_t kScript = 80;
 constexpr std::size_t kWide = 115;
 constexpr int kMagnetGroup = 3;
-
-// The magnet templates of group 3, by entry.
-constexpr std::array<const char*, 19> kMagnetNames = {
-    "Magnet-Sector", "Magnet in Iron", "Magnet Iron 2", "STATOR_6_MAGN", "MAGNET",
-    "MAGNET_SHELL",  "Magnets_EMB",    "Magnet-VAC",    "M-Sector-Lin",  "Magnet Iron 3",
-    "Magnet Iron 4", "Rotor_FC",       "Magnet_ebm1",   "Magnet Iron V", "Magnet_BG",
-    "Magnet+Reluct", "Magnet Iron 5",  "MAGNET_N",      "Rotor_FC2"};
 
 struct Out {
   int unit;
@@ -79,8 +72,10 @@ void write_magnet_script_block(int unit, const PmDesign& d, const PmDesignServic
   o.wide("! ---------- Eingabegr\xc3\xb6\xc3\x9f" "en der Magnetmaske f\xc3\xbcr QUELM-Skript");
   o.wide("");
   model::CadParamTable& t = *state().model.cad_params;
-  for (std::size_t k = 0; k < b::kMagnetNames.size(); ++k)
-    t.name(b::kMagnetGroup, static_cast<int>(k + 1)) = b::kMagnetNames[k];
+  // The magnet templates' names at their places of group 3.
+  for (const model::TemplateRecord& r : model::template_records())
+    for (const model::TemplatePlace& p : r.places)
+      if (p.group == b::kMagnetGroup) t.name(p.group, p.entry) = p.name;
   const int group = b::kMagnetGroup, entry = pm_magnet_entry(d.im);
   const std::size_t cell = model::CadParamTable::cell(group, entry);
   // The trace of the template taken goes where the text of a script goes: to the log of a

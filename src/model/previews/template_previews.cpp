@@ -1,15 +1,23 @@
 #include "model/previews/template_previews.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "grf/window/gd_picture.h"
+#include "model/templates/template_records.h"
 
 namespace quelm::model::previews {
 
 namespace {
 
-constexpr std::array<PreviewRow, 54> kRows{{
+// A row of a template under its own name also serves the names its record gives it in the
+// template groups 1 to 4; the names of the data sheet's menu (group 8) show their mask without a
+// preview. A name with a row of its own has that row: STAT/ROT_7 shows its picture, ROTOR_7
+// (no template's name) the sketch of STATOR_7, and Stator_S41 a sketch that Stator_OFRUN does
+// not show.
+constexpr std::array<PreviewRow, 52> kRows{{
     {"Magnet Iron 2", draw_magnet_iron_2, {}},
     {"Magnet Iron 3", draw_magnet_iron_3, {}},
     {"Magnet in Iron", draw_magnet_in_iron, {}},
@@ -20,9 +28,7 @@ constexpr std::array<PreviewRow, 54> kRows{{
     {"Magnet-Sector", draw_magnet_sector, {}},
     {"STATOR_2", draw_stator_2, {}},
     {"STATOR_3", draw_stator_3, {}},
-    {"STA/ROT_3", draw_stator_3, {}},
     {"STATOR_4", draw_stator_4, {}},
-    {"STA/ROT_4", draw_stator_4, {}},
     {"ROTOR_7", draw_stator_7, {}},
     {"STATOR_7", draw_stator_7, {}},
     {"MAGNET_SHELL", draw_magnet_shell, {}},
@@ -66,6 +72,24 @@ constexpr std::array<PreviewRow, 54> kRows{{
     {"Magnet_ebm1", nullptr, "img_magsingle"},
 }};
 
+bool has_row(std::string_view name) {
+  return std::any_of(kRows.begin(), kRows.end(), [&](const PreviewRow& r) { return r.name == name; });
+}
+
+// The rows, each template's row followed by the names it also serves, in the order of its
+// record.
+std::vector<PreviewRow> table() {
+  std::vector<PreviewRow> out;
+  for (const PreviewRow& row : kRows) {
+    out.push_back(row);
+    const TemplateRecord* r = find_template_record(row.name);
+    if (r == nullptr || r->name() != row.name) continue;
+    for (const TemplatePlace& p : r->places.subspan(1))
+      if (p.group <= 4 && !has_row(p.name)) out.push_back({p.name, row.sketch, row.picture});
+  }
+  return out;
+}
+
 // The name without its trailing blanks: the comparison pads the shorter text with blanks.
 std::string_view trimmed(std::string_view s) {
   const std::size_t end = s.find_last_not_of(' ');
@@ -74,11 +98,14 @@ std::string_view trimmed(std::string_view s) {
 
 }  // namespace
 
-std::span<const PreviewRow> preview_table() { return kRows; }
+std::span<const PreviewRow> preview_table() {
+  static const std::vector<PreviewRow> kTable = table();
+  return kTable;
+}
 
 void draw_template_preview(std::string_view name) {
   const std::string_view key = trimmed(name);
-  for (const PreviewRow& row : kRows) {
+  for (const PreviewRow& row : preview_table()) {
     if (row.name != key) continue;
     if (row.sketch != nullptr) {
       row.sketch();

@@ -1,9 +1,12 @@
 // The names of `pre_models` in the order they are compared, what each runs and the history
 // slot the back end leaves after it; and the names of the template reset.
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "model/templates/template_records.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/poc_file.h"
 #include "ui/windings/cmm_file.h"
@@ -57,12 +60,12 @@ void join(C& c) {
   if (c.status != 0) c.say(text);
 }
 
+// A row of a template under its own name also serves the names its record gives it (below).
 // clang-format off
-constexpr PreModelsEntry kTable[] = {
+constexpr PreModelsEntry kRows[] = {
     {"coil_coordinate", coil_coordinate},
     {"FE-contr-data", [](C& c) { lua_fe_contr_data_input(c.status, c.message, c.message_len); }},
     {"STATOR_3", lua_stator_3_input},
-    {"STA/ROT_3", lua_stator_3_input},
     {"STATOR_2", lua_stator_2_input},
     {"STATOR_4", lua_stator_4_input},
     {"STATOR_5", lua_stator_5_input},
@@ -72,9 +75,9 @@ constexpr PreModelsEntry kTable[] = {
     {"STATOR_KS2", lua_stator_ks2_input},
     {"STATOR_KS3", lua_stator_ks3_input},
     {"Stator_OFRUN", lua_stator_ofrun_input},
-    {"Stator_S41", lua_stator_ofrun_input},
     {"STATOR_KS1", lua_stator_ks1_input},
     {"STATOR_7", lua_stator_7_input},
+    // Under its second name the unsymmetric slot has a reader of its own.
     {"STAT/ROT_7", lua_stat_rot_7_input},
     {"STATOR3_Linear", lua_stator3_linear_input},
     {"STATOR_SR", lua_stator_sr_input},
@@ -145,22 +148,59 @@ constexpr PreModelsEntry kTable[] = {
 };
 // clang-format on
 
-constexpr std::string_view kResetNames[] = {
-    "STATOR_3",      "STA/ROT_3",     "STATOR_2",      "STATOR_4",     "STATOR_5",
-    "STATOR_1",      "STATOR_KW",     "STATOR_BG",     "STATOR_KS2",   "STATOR_KS3",
-    "Stator_OFRUN",  "Stator_S41",    "STATOR_KS1",    "STATOR_ASYN",  "STATOR_flswi",
-    "STATOR3_Linear", "STATOR_SR",    "STATOR_7",      "Magnet Iron 2", "Magnet Iron 3",
-    "Magnet Iron 5", "STATOR_6_MAGN", "MAGNET",        "MAGNET_SHELL", "Magnets_EMB",
-    "Magnet-VAC",    "M-Sector-Lin",  "Rotor_FC",      "Magnet Iron V", "Magnet_BG",
-    "Magnet+Reluct", "MAGNET_N",      "Rotor_FC2",     "Magnet-Sector", "Magnet Iron 4",
-    "ROTOR_2",       "ROTOR_3",       "ROTOR_4",       "ROTOR_5",      "STAT/ROT_7",
-    "ROTOR_8",       "ROTOR_7",       "ROTOR_KS2",     "ROTOR_KS3",    "ROT_HSM",
-    "ROTOR_ASYN",    "ROTOR_SR",      "ROTOR_SR_ASYN", "ROTOR_KL_ASYN", "JOCH_WELLE",
-};
+// Names templates run under that the script does not reach: the rotor menu's STA/ROT_4 and the
+// data sheet's slot generators Stator_HAOFN and Stator_OFREN are built from their mask only.
+constexpr std::string_view kMaskOnly[] = {"STA/ROT_4", "Stator_HAOFN", "Stator_OFREN"};
+
+bool has_row(std::string_view name) {
+  return std::any_of(std::begin(kRows), std::end(kRows),
+                     [&](const PreModelsEntry& e) { return e.name == name; });
+}
+
+bool mask_only(std::string_view name) {
+  return std::find(std::begin(kMaskOnly), std::end(kMaskOnly), name) != std::end(kMaskOnly);
+}
+
+// The rows, each template's row followed by the names it also runs under that have no row of
+// their own, in the order of its record.
+std::vector<PreModelsEntry> table() {
+  std::vector<PreModelsEntry> out;
+  for (const PreModelsEntry& e : kRows) {
+    out.push_back(e);
+    const model::TemplateRecord* r = model::find_template_record(e.name);
+    if (r == nullptr || r->name() != e.name) continue;
+    for (const model::TemplatePlace& p : r->places.subspan(1))
+      if (!has_row(p.name) && !mask_only(p.name)) out.push_back({p.name, e.run, e.slot_after});
+  }
+  return out;
+}
+
+// The template reset: every name a template reader builds a stator, rotor or magnet part under.
+// A hole (group 4) cuts into the part there is, and ROTOR_1 and Magnet in Iron join their part
+// to the machine there is. ROTOR_7 names no template; a call by that name still resets a
+// complete machine before it is refused as not found.
+std::vector<std::string_view> reset_names(std::span<const PreModelsEntry> entries) {
+  std::vector<std::string_view> out;
+  for (const PreModelsEntry& e : entries) {
+    const model::TemplateRecord* r = model::find_template_record(e.name);
+    if (r == nullptr || r->places.front().group == 4) continue;
+    if (r->name() == "ROTOR_1" || r->name() == "Magnet in Iron") continue;
+    out.push_back(e.name);
+  }
+  out.emplace_back("ROTOR_7");
+  return out;
+}
 
 }  // namespace pre_models_names
 
-std::span<const PreModelsEntry> pre_models_table() { return pre_models_names::kTable; }
-std::span<const std::string_view> pre_models_reset_names() { return pre_models_names::kResetNames; }
+std::span<const PreModelsEntry> pre_models_table() {
+  static const std::vector<PreModelsEntry> kTable = pre_models_names::table();
+  return kTable;
+}
+
+std::span<const std::string_view> pre_models_reset_names() {
+  static const std::vector<std::string_view> kNames = pre_models_names::reset_names(pre_models_table());
+  return kNames;
+}
 
 }  // namespace quelm::qsl

@@ -480,6 +480,7 @@ void after_reading(const Name& name, SlotParamSet& set) {
                                 "MAGNET", "Magnets_EMB1", "Magnets_EMB", "Rotor_FC", "MAGNET_N"}))
     counts({"Total number of poles on 2pi    = ", "Number of poles be generated     = ",
             "Reference angle to x-axis [grad] = "});
+  // Of the flat-magnet rotors, only the set stored under ROTOR_1PM is labelled so.
   if (labelled && name == "ROTOR_1PM")
     counts({"Total number of poles on 2pi     = ", "Number of poles be generated     = ",
             "Reference angle to x-axis [grad] = "});

@@ -77,6 +77,7 @@
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
 #include "model/templates/template_bounds.h"
+#include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
 #include "model/templates/unsym_slot_template.h"
 #include "model/templates/wrapper_templates.h"
@@ -405,7 +406,9 @@ using M = RowMark;
 
 // clang-format off
 // The calculation names come first (step 7 of the front end); then the template, edit, design
-// and fast-calculation names (step 11), each in the order the front end compares them.
+// and fast-calculation names (step 11), each in the order the front end compares them. A
+// template's row names it once, by its own name, and serves every name of its record that has
+// no row of its own.
 const DispatchRow kRows[] = {
     {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .run = pm_syn_motor_row},
     {.names = {"shortcircuit"}, .step = S::Calculation, .run = short_circuit},
@@ -442,18 +445,18 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_2"}, .run = standard<model::nodechain_rotor_2>},
     {.names = {"STATOR_2"}, .run = standard<model::nodechain_stator_2>},
     {.names = {"ROTOR_3"}, .run = standard<model::nodechain_rotor_3>},
-    {.names = {"STATOR_3", "STA/ROT_3"}, .prep = P::ZeroPar16And17, .run = standard<model::nodechain_s3>},
+    {.names = {"STATOR_3"}, .prep = P::ZeroPar16And17, .run = standard<model::nodechain_s3>},
     {.names = {"STATOR_BG"}, .run = standard<model::nodechain_stator_bg>},
     {.names = {"ROTOR_KS2"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_ks2>},
     {.names = {"ROTOR_KS3"}, .run = standard<model::nodechain_rotor_ks3>},
     {.names = {"STATOR_KS2"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks2>},
     {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks3>},
     {.names = {"ROTOR_4"}, .run = standard<model::nodechain_rotor_4>},
-    {.names = {"STATOR_4", "STA/ROT_4"}, .run = standard<model::nodechain_s4>},
+    {.names = {"STATOR_4"}, .run = standard<model::nodechain_s4>},
     {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_5>},
     {.names = {"STATOR_5"}, .mark_after = M::Stator, .run = standard<model::nodechain_s5>},
     {.names = {"STATOR_6_MAGN"}, .run = standard<model::nodechain_stator_6_magn>},
-    {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_r7>},
+    {.names = {"STATOR_7"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_r7>},
     {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},
     {.names = {"STATOR_SR"}, .run = standard<model::nodechain_stator_sr>},
     {.names = {"ROT_HSM"}, .run = standard<model::nodechain_hsm>},
@@ -501,10 +504,14 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
     {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .run = standard<model::nodechain_qb_rotor_extern>},
     {.names = {"RZV-Daten"}, .run = rzv_data},
-    {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .run = rotor_pm},
+    {.names = {"ROTOR_1PM"}, .mark_after = M::Rotor, .run = rotor_pm},
+    // Names with a row of their own beside their template's: ROTOR_3PM marks the rotor before
+    // the routine, the other flat-magnet rotors after it; the data sheet's Stator_OFREN and
+    // Stator_HAOFN mark the stator, which STATOR_4 and STATOR_3 leave to the caller, and
+    // Stator_HAOFN keeps par(16), par(17) (its tooth-face circle and strip).
     {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .run = rotor_pm},
     {.names = {"Stator_OFREN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s4>},
-    {.names = {"Stator_OFRUN", "Stator_S41"}, .run = standard<model::nodechain_stator_s41>},
+    {.names = {"Stator_OFRUN"}, .run = standard<model::nodechain_stator_s41>},
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
     {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .run = standard<model::nodechain_m_sect_linear>},
@@ -619,14 +626,21 @@ void winding_record(int slot, DispatchCall& c) {
   for (std::string& line : c.texts.count_lines) line.assign(static_cast<std::size_t>(c.texts.line_len), ' ');
 }
 
-}  // namespace
-
-const DispatchRow* find_dispatch_row(DispatchStep step, const FixedText<15>& name, int group) {
+const DispatchRow* find_row(DispatchStep step, const FixedText<15>& name, int group) {
   for (const DispatchRow& row : kRows) {
     if (row.step != step) continue;
     if (row.group_60 ? group == 60 : serves(row, name)) return &row;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const DispatchRow* find_dispatch_row(DispatchStep step, const FixedText<15>& name, int group) {
+  if (const DispatchRow* row = find_row(step, name, group)) return row;
+  const model::TemplateRecord* record = model::find_template_record(name.text());
+  if (record == nullptr || record->name() == name.text()) return nullptr;
+  return find_row(step, FixedText<15>(record->name()), group);
 }
 
 bool run_dispatch_row(const DispatchRow& row, DispatchCall& c) {

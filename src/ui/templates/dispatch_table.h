@@ -88,8 +88,9 @@ struct DispatchRow {
   const char* missing = nullptr;
 };
 
-// The first row of the step that serves the name (or, among the calculation rows, group 60);
-// nullptr when none does.
+// The first row of the step that serves the name (or, among the calculation rows, group 60); a
+// template's name without a row of its own is served by the row of the template's own name
+// (template_records.h); nullptr when none does.
 const DispatchRow* find_dispatch_row(DispatchStep step, const FixedText<15>& name, int group);
 
 // Runs a row: guard, actions before, routine, actions after. False when the row ends the call

@@ -193,6 +193,8 @@ void write_template_block(ScriptExportCall& c) {
     write_script_line(u, "m.muerKeil        =          1.000 --    relative Permeabilit\xc3\xa4t Statorkeil");
   }
   if (c.group < 4 || c.group == 17) model::write_ivar_data2_script(c.group, c.entry, u);
+  // The relative iron length and the air-gap step block go with the slot generators' own names
+  // only: their rotor and data-sheet names (STA/ROT_3, Stator_HAOFN ...) leave them out.
   if (c.is_one_of({"STATOR_3", "STATOR_4"})) {
     write_script_blank(u);
     write_script_line(u, " m.rlength     =   " +

@@ -17,11 +17,11 @@
 #include <string_view>
 
 #include "model/templates/template_args.h"
+#include "model/templates/template_fields.h"
 
 namespace quelm::model {
 
 enum class TplArg { par, gpar, ipar };
-enum class TplUnit { mm, count, degree, none };
 
 // One field of a template's argument record: its script name, where the record keeps it
 // (counted from 1 as the parameter lines count) and its unit.
@@ -32,6 +32,22 @@ struct TplField {
   TplUnit unit = TplUnit::mm;
   bool operator==(const TplField&) const = default;
 };
+
+// The bound field of a template field, found by its script name in the template's fields: its
+// place and unit are those of the field (a name the fields lack, or a field that goes to no
+// place of the argument record, does not compile where the result is a constant).
+constexpr TplField tpl_field(std::span<const TemplateField> fields, std::string_view name) {
+  for (const TemplateField& f : fields) {
+    if (f.name != name) continue;
+    switch (f.place) {
+      case FieldPlace::Par: return {f.name, TplArg::par, f.index, f.unit};
+      case FieldPlace::Gpar: return {f.name, TplArg::gpar, f.index, f.unit};
+      case FieldPlace::Ipar: return {f.name, TplArg::ipar, f.index, f.unit};
+      default: throw "the field goes to no place of the argument record";
+    }
+  }
+  throw "no field of that name";
+}
 
 // The model a part joins, as far as the bounds look at it: which parts are built and where the
 // nodes of the model lie (radii, mm).

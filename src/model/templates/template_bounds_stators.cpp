@@ -16,6 +16,7 @@
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
 #include "model/templates/template_bounds_records.h"
+#include "model/templates/template_fields_stators.h"
 #include "model/templates/unsym_slot_template.h"
 #include "model/templates/wrapper_templates.h"
 
@@ -43,13 +44,14 @@ double none() { return tpl_no_bound(); }
 
 namespace s3 {
 
-constexpr TplField kYokeDiam{"m.yoke_diam", TplArg::par, 1};
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 6};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 13};
-constexpr TplField kAirgap{"m.airgap", TplArg::par, 15};
+constexpr std::span<const TemplateField> kFields = stator_fields::kStator3;
+constexpr TplField kYokeDiam = tpl_field(kFields, "m.yoke_diam");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
 
 bool stator(const TplCall& c) { return std::fabs(c.p(1)) > c.p(2); }
 double room(const TplCall& c) { return std::fabs(std::fabs(c.p(1)) - c.p(2)) / 2.0; }

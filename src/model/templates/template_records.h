@@ -1,6 +1,6 @@
 // The geometry templates, each described once: the names it runs under, each with its place in
 // the macro tables (group and entry), the parameter mask of its dialog and its short code in the
-// result files, and the routine that lays it. The macro catalogue takes the templates' places
+// result files, the routine that lays it and its parameter fields (template_fields.h). The macro catalogue takes the templates' places
 // from here (init_cad_param); the bounds of a template's dimensions (template_bounds.h) are found
 // by its routine and named by its record.
 //
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/templates/template_args.h"
+#include "model/templates/template_fields.h"
 
 namespace quelm::model {
 
@@ -29,6 +30,9 @@ struct TemplateRecord {
   // The routine that lays the part from its argument record; null where the template's call
   // takes more than the record (a variant, a message of its own).
   TemplateRoutine routine = nullptr;
+  // Its parameter fields in the order its script reader reads them (empty: the template's
+  // reader keeps its own list).
+  std::span<const TemplateField> fields = {};
 
   std::string_view name() const { return places.front().name; }
   // Whether the template runs under the name.

@@ -18,6 +18,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_cells.h"
 #include "model/templates/template_bounds.h"
+#include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -286,9 +287,25 @@ std::string refused_by_field(model::TemplateRoutine routine, std::string_view re
   return model::tpl_own_text_with(refusal, detail);
 }
 
+// A reader that names its record takes the record's name, first place, fields and routine.
+TemplateReader with_record(const TemplateReader& reader) {
+  if (reader.record.empty()) return reader;
+  const model::TemplateRecord* rec = model::find_template_record(reader.record);
+  if (rec == nullptr)
+    throw std::logic_error("no template record named " + std::string(reader.record));
+  TemplateReader r = reader;
+  r.history_name = rec->name();
+  r.group = rec->places.front().group;
+  r.entry = rec->places.front().entry;
+  r.reads = rec->fields;
+  r.routine = rec->routine;
+  return r;
+}
+
 }  // namespace
 
-void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
+void run_template_reader(const TemplateReader& table_reader, ReaderCall& call) {
+  const TemplateReader reader = with_record(table_reader);
   call.status = 0;
   call.say("");
   call.group = reader.group;

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "model/templates/template_args.h"
+#include "model/templates/template_fields.h"
 
 namespace quelm::qsl {
 
@@ -52,26 +53,10 @@ struct ReaderCall {
   void fail(std::string_view text) const;
 };
 
-enum class ReadKind { Real, Integer, Text };
-
-// Where a value read goes besides its cell: nowhere else, par(k), gpar(k), ipar(k), the name
-// buffer of the first or the second curve file (counted from 1 as the Parts count them).
-enum class Place { None, Par, Gpar, Ipar, Curve1, Curve2 };
-
-struct VarRead {
-  std::string_view name;  // "m.yoke_diam"
-  ReadKind kind = ReadKind::Real;
-  Place place = Place::None;
-  int index = 0;           // 1..30 (par), 1..10 (gpar, ipar)
-  bool soft = false;       // an undefined variable leaves the value put in place before
-  float preset = 0.0f;     // that value (a soft text read is preset to "dummy")
-  bool local = false;      // the value lives only in the reader: no cell is written
-  // A cell under another name (STATOR_5 reads m.num_poles into the cell of m.tot_num_sl).
-  std::string_view cell = {};
-  // A second name of a required variable, taken when the script lacks the first: the name the
-  // macro's parameter lines give it (and the script export writes) where the reader's differs.
-  std::string_view alias = {};
-};
+// A variable a reader reads: a template's parameter field (template_fields.h).
+using ReadKind = model::FieldKind;
+using Place = model::FieldPlace;
+using VarRead = model::TemplateField;
 
 // What a reader read, by its place in the read list.
 struct ReadValues {
@@ -100,11 +85,15 @@ using ReaderCheck = std::string_view (*)(const ReadValues& v);
 using ReaderHook = void (*)(const ReadValues& v, ReaderCall& call);
 
 struct TemplateReader {
-  std::string_view history_name;  // written into the history slot (15 characters)
+  // The template read, by its record's name: the record gives the history name, the place in
+  // the name table (its first), the variables (its fields) and the routine. Empty for a reader
+  // that gives them itself (below).
+  std::string_view record = {};
+  std::string_view history_name = {};  // written into the history slot (15 characters)
   int group = 0, entry = 0;       // the macro's place in the name table
   int slot = 0;                   // history slot (`model_part_idx`)
   bool slot_after_curves = false;  // `model_part_idx` is set only after the curve lookup
-  std::span<const VarRead> reads;
+  std::span<const VarRead> reads = {};
   int value_planes = 0;           // value planes 1..n recorded by the reader (0: none)
   CurveLookup curves = CurveLookup::None;
   bool save_after_curve = false;  // the temporary model buffer is written after a found curve

@@ -53,27 +53,6 @@ void record_history_now(const ReadValues&, ReaderCall& c) {
 
 // --- STATOR_3 --------------------------------------------------------------------------------
 
-constexpr VarRead kStator3[] = {
-    {"m.yoke_diam", K::Real, P::Par, 1, false, 0, true},
-    {"m.inside_diam", K::Real, P::Par, 2, false, 0, true},
-    {"m.slot_height", K::Real, P::Par, 3},
-    {"m.slot_h1", K::Real, P::Par, 4},
-    {"m.slot_h2", K::Real, P::Par, 5},
-    {"m.slot_width", K::Real, P::Par, 6},
-    {"m.slot_r1", K::Real, P::Par, 7},
-    {"m.slot_r2", K::Real, P::Par, 8},
-    {"m.wedge_width1", K::Real, P::Par, 9},
-    {"m.wedge_width2", K::Real, P::Par, 10},
-    {"m.nodedist", K::Real, P::Par, 11},
-    {"m.middle_line", K::Real, P::Par, 12},
-    {"m.tooth_width", K::Real, P::Par, 13},
-    {"m.slot_top_sh", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    {"m.delta_angle_ndchn", K::Real, P::None, 0, true, 0.0f, true},
-    COUNT_ROWS,
-    {"m.rlength", K::Real, P::None, 0, true, 100.0f, true},
-    CURVE_ROW,
-};
 
 void delta_angle(const ReadValues& v, ReaderCall&) {
   model::TplGeomState& tpl = model::ndchn_state().tpl;
@@ -100,10 +79,8 @@ void stator_3_lengths(const ReadValues& v, ReaderCall&) {
 }
 
 constexpr TemplateReader kStator3Reader{
-    .history_name = "STATOR_3", .group = 1, .entry = 3, .slot = 1, .reads = kStator3,
-    .value_planes = 15, .curves = CurveLookup::Iron, .save_after_curve = true,
-    .check = stator_3_check, .prepare = delta_angle, .before_template = stator_3_lengths,
-    .routine = model::nodechain_s3};
+    .record = "STATOR_3", .slot = 1, .value_planes = 15, .curves = CurveLookup::Iron, .save_after_curve = true,
+    .check = stator_3_check, .prepare = delta_angle, .before_template = stator_3_lengths};
 
 // --- STATOR_1 --------------------------------------------------------------------------------
 

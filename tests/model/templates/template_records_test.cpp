@@ -11,6 +11,7 @@
 
 #include "base/program_state.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_bounds.h"
 
 namespace quelm::model {
 namespace template_records_test {
@@ -52,3 +53,35 @@ TEST(TemplateRecords, TheMacroCatalogueHoldsEveryTemplateAtItsPlaces) {
 
 }  // namespace template_records_test
 }  // namespace quelm::model
+
+// The fields of a template are its one description: each name once, each place of the argument
+// record taken by one field, within the record's length; and every bound and correction of the
+// template names one of its fields, at that field's place and in its unit.
+TEST(TemplateRecords, FieldsAreOnePlaceEachAndTheBoundsNameThem) {
+  for (const quelm::model::TemplateRecord& r : quelm::model::template_records()) {
+    if (r.fields.empty()) continue;
+    SCOPED_TRACE(std::string(r.name()));
+    std::set<std::string_view> names;
+    std::set<std::pair<int, int>> places;
+    for (const quelm::model::TemplateField& f : r.fields) {
+      EXPECT_TRUE(names.insert(f.name).second) << f.name;
+      using quelm::model::FieldPlace;
+      const int limit = f.place == FieldPlace::Par ? 30 : 10;
+      if (f.place == FieldPlace::Par || f.place == FieldPlace::Gpar ||
+          f.place == FieldPlace::Ipar) {
+        EXPECT_TRUE(f.index >= 1 && f.index <= limit) << f.name;
+        EXPECT_TRUE(places.insert({static_cast<int>(f.place), f.index}).second) << f.name;
+      }
+    }
+    const quelm::model::TemplateBounds* bounds = quelm::model::template_bounds(r.routine);
+    if (bounds == nullptr) continue;
+    auto expect_field = [&](const quelm::model::TplField& b) {
+      const quelm::model::TemplateField* f = quelm::model::find_field(r.fields, b.name);
+      ASSERT_NE(f, nullptr) << b.name;
+      EXPECT_EQ(b, quelm::model::tpl_field(r.fields, b.name)) << b.name;
+    };
+    for (const quelm::model::TplBound& b : bounds->bounds) expect_field(b.field);
+    for (const quelm::model::TplCorrection& c : bounds->corrections) expect_field(c.field);
+    if (!bounds->node_distance.name.empty()) expect_field(bounds->node_distance);
+  }
+}

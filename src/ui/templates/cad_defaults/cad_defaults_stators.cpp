@@ -5,6 +5,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_fields_stators.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
 namespace quelm::ui::cad_defaults {
@@ -14,7 +15,6 @@ namespace cad_defaults_stators {
 constexpr float kStatorSr[] = {8, 10, 12, 25, 22.5f, 0, 1, 1};
 constexpr float kStator1[] = {10, 10.5f, 11, 14, 14.5f, 20, 20, 1, 3, 1};
 constexpr float kStator2[] = {10, 20, 1, 0.5f, 0.5f, 6, 3.5f, 4.5f, 1, 1, 0};
-constexpr float kStator3[] = {130, 70, 20, 2, 4, 3, 0, 0, 0, 0, 1, 0, 9, 0, 1};
 constexpr float kStatorFlswi[] = {70, 130, 6, 1, 4, 3, 45, 0, 1, 1, 0, 0};
 constexpr float kLinmot4[] = {100, 6, 2, 0.8f, 10, 1.95f, 2, 6, 2, 20, 3, 10, 90, 3, 4, 0, 1, 1};
 constexpr float kStatorBg[] = {40, 22, 34.4f, 0.5f, 4, 3.95f, 0.8f, 0.7f, 3.2f, 1, 1, 1, 0, 0};
@@ -89,7 +89,7 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"STATOR_SR"}, .title = "STATOR_SR", .test = 8, .par = kStatorSr, .counts = {6, 1}},
     {.names = {"STATOR_1"}, .title = "STATOR_1", .test = 9, .par = kStator1, .counts = {10, 3}},
     {.names = {"STATOR_2"}, .title = "STATOR_2", .test = 1, .par = kStator2, .counts = {10, 2}},
-    {.names = {"STATOR_3", "STA/ROT_3"}, .title = "STATOR_3", .test = 1, .par = kStator3,
+    {.names = {"STATOR_3", "STA/ROT_3"}, .title = "STATOR_3", .test = 1, .fields = model::stator_fields::kStator3,
      .derive = stator_3_defaults, .then = stator_3_rules},
     {.names = {"STATOR_flswi"}, .title = "STATOR_flswi", .test = 1, .par = kStatorFlswi,
      .counts = {12, 1}, .derive = write_back_counts, .then = flux_switching_rules},

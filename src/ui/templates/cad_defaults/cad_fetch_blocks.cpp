@@ -93,6 +93,12 @@ void own_name_title(FetchCall& call, bool) { call.set_title(call.name); }
 void write_default_set(const FetchBlock& block, FetchCall& call) {
   if (block.kind == SetKind::None) return;
   if (block.kind == SetKind::Cleared) call.clear();
+  for (const model::TemplateField& f : block.fields) {
+    if (!f.has_start()) continue;
+    if (f.place == model::FieldPlace::Par) call.p(f.index) = f.start;
+    if (f.place == model::FieldPlace::Gpar) call.g(f.index) = f.start;
+    if (f.place == model::FieldPlace::Ipar) call.i(f.index) = static_cast<std::int32_t>(f.start);
+  }
   for (std::size_t k = 0; k < block.par.size(); ++k) call.par.at(k) = block.par[k];
   for (const IndexValue& v : block.par_at) call.p(v.index) = v.value;
   if (block.remanence_at > 0) call.p(block.remanence_at) = state().model.magnet->remanence;

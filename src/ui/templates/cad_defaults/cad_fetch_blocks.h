@@ -16,6 +16,7 @@
 
 #include "model/templates/param_texts.h"
 #include "model/templates/template_args.h"
+#include "model/templates/template_fields.h"
 #include "ui/templates/cad_param_fetch.h"
 
 namespace quelm::ui::cad_defaults {
@@ -83,6 +84,9 @@ struct FetchBlock {
   Decide decide = nullptr;  // a decision of the block's own, in place of the test
   Copy copy = Copy::All;
   SetKind kind = SetKind::Cleared;
+  // The starting values of a template's fields (its record's): each field with one writes it
+  // to its place of par, gpar or ipar, before the set's further values below.
+  std::span<const model::TemplateField> fields{};
   std::span<const float> par{};           // par(1..n) of the default set
   std::span<const IndexValue> par_at{};   // further single values of par
   std::array<std::int32_t, 2> counts{kNotWritten, kNotWritten};  // ipar(1..2)

@@ -1,0 +1,56 @@
+// The named parameter fields of a template: the script variables its reader takes, in the
+// order read, each with where it goes in the argument record (par, gpar or ipar, counted from 1
+// as the parameter lines count), its unit and the value the template's dialog starts from.
+// A template's record holds its fields (template_records.h); the script reader reads them, the
+// dialog's default set writes their starting values, and the bounds name them
+// (`tpl_field`, template_bounds.h), so that a field is described once.
+#pragma once
+
+#include <limits>
+#include <span>
+#include <string_view>
+
+namespace quelm::model {
+
+// What the script gives: a real, an integer (read as a real and truncated), or a text (a
+// curve-file name).
+enum class FieldKind { Real, Integer, Text };
+
+// Where a value read goes besides its cell of the template parameter record: nowhere else,
+// par(k), gpar(k), ipar(k), the name buffer of the first or the second curve file.
+enum class FieldPlace { None, Par, Gpar, Ipar, Curve1, Curve2 };
+
+enum class TplUnit { mm, count, degree, none };
+
+// No starting value: the dialog's default set leaves the place to the set's other values.
+inline constexpr float kNoStart = std::numeric_limits<float>::quiet_NaN();
+
+struct TemplateField {
+  std::string_view name;  // "m.yoke_diam"
+  FieldKind kind = FieldKind::Real;
+  FieldPlace place = FieldPlace::None;
+  int index = 0;           // 1..30 (par), 1..10 (gpar, ipar)
+  bool soft = false;       // an undefined variable leaves the value put in place before
+  float preset = 0.0f;     // that value (a soft text read is preset to "dummy")
+  bool local = false;      // the value lives only in the reader: no cell is written
+  // A cell under another name (STATOR_5 reads m.num_poles into the cell of m.tot_num_sl).
+  std::string_view cell = {};
+  // A second name of a required variable, taken when the script lacks the first: the name the
+  // macro's parameter lines give it (and the script export writes) where the reader's differs.
+  std::string_view alias = {};
+  TplUnit unit = TplUnit::none;
+  // The value the template's dialog starts from (kNoStart: none).
+  float start = kNoStart;
+
+  constexpr bool has_start() const { return start == start; }  // not a NaN
+};
+
+// The field of the list by its script name; null when the list has none.
+constexpr const TemplateField* find_field(std::span<const TemplateField> fields,
+                                          std::string_view name) {
+  for (const TemplateField& f : fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace quelm::model

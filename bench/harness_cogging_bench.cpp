@@ -1,14 +1,17 @@
 // The cogging run of the side-by-side comparison with GetDP (../shared/peer-bench, problem c
 // over rotor positions), run as the comparison runs it: bench/models/c_spm_multi.qsl, a copy of
 // its quelm/c_spm_multi.qsl with its steel curve bh_steel.MCA, at node distance scale 0.60
-// (20,416 nodes), B(H) steel, no load, every position from the initial reluctivities, one
-// degree apart from 0 (`quelm -b c_spm_multi.qsl 0.60 1 NPOS NPOS-1`), the whole script timed.
+// (21,714 nodes), B(H) steel, no load, from the initial reluctivities (the first position of
+// each chain of five, the others from the position before; the 2 positions each from the
+// initial reluctivities), one degree apart from 0 (`quelm -b c_spm_multi.qsl 0.60 1 NPOS
+// NPOS-1`), the whole script timed.
 //   BM_HarnessCogging/<positions>/<workers>: 2 positions on one worker on any machine (the
-//   processor time of a position of the serial run, cheap enough for the benchmark program on
-//   two cores); one slot pitch (0 to 30 degrees, 31 positions) on 1 and 7 workers and 180
-//   positions (0 to 179 degrees) on 7 workers where seven cores are usable (the figures are
-//   those of 7 cores; the serial 31 positions alone would take a sixth of the budget of the
-//   benchmark program on two).
+//   processor time of a position from the initial reluctivities, cheap enough for the
+//   benchmark program on two cores); one slot pitch (0 to 30 degrees, 31 positions) on 1 and
+//   7 workers and 180 positions (0 to 179 degrees) on 1 and 7 workers where seven cores are
+//   usable (the figures are those of 7 cores; the speed-up of 7 workers is that of the 180
+//   positions; the serial runs alone would take a third of the budget of the benchmark
+//   program on two).
 // Reported: per_position (seconds of wall time per position), cpu_per_position (processor time
 // of the run and its workers per position, user and system), workers and taken (the solutions
 // taken over from them: the positions' and the final field's), nodes. The processor time at 7
@@ -103,6 +106,7 @@ BENCHMARK(BM_HarnessCogging)
     ->Args({2, 1})
     ->Args({31, 1})
     ->Args({31, kCores})
+    ->Args({180, 1})
     ->Args({180, kCores})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)

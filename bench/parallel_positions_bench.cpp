@@ -1,20 +1,23 @@
 // Cogging runs of the twelve-slot surface-magnet machine of bench/models/spm4_12_gap.qsl, M330
-// steel on its B(H) curve, no load, each position from the initial reluctivities, with the
+// steel on its B(H) curve, no load, from the initial reluctivities (the first position of each
+// chain of five, the others from the position before), with the
 // workers set by QUELM_THREADS (0: all usable cores; a count above them is skipped, and the
 // all-core case where it equals a listed count). The benchmark time is the wall time of the run.
 //   BM_ParallelCoggingRun/<nodes>/<workers>: one slot pitch (30 degrees) in 31 positions at about
 //   20,000 nodes (scale 0.55) with 4 workers and all cores, and at about 5,300 nodes (scale
 //   1.25), where a position is cheap and the run's own share per position is large, with 4, 7
 //   and 8 workers and all cores. The runs on one worker (the serial references) and on two (at
-//   20,000 nodes, and all cores where there are two) run the first 10 degrees of the pitch in
-//   the same steps, 11 positions: a position costs them the same whatever their number (two
-//   workers led the run by four positions over 31), and per_position is the figure the runs
-//   are compared by; the end (the final field) weighs about three times as much in it.
+//   20,000 nodes, and all cores where there are two) run the first 15 degrees of the pitch in
+//   the same steps, 16 positions in four chains (a chain's first position in four against
+//   seven in 31): a position costs them about the same whatever their number, and
+//   per_position is the figure the runs are compared by; the end (the final field) weighs
+//   about twice as much in it.
 //   BM_ParallelCogging180: 180 positions over 0 to 179 degrees of the movement period (180) at
 //   about 20,000 nodes on all cores (at least four: on fewer it would take most of the budget of
 //   the benchmark program and measure nothing the 31 positions do not).
 // Reported: per_position (seconds of wall time per position), cpu_per_position (the processor
-// time of the run and its workers per position, user and system), workers (the workers the run
+// time of the run and its workers per position, user and system), passes (the nonlinear passes
+// per position), workers (the workers the run
 // used), taken (solutions taken over from the workers: the positions' and the final field's),
 // lead (the positions the workers were let run ahead of the run at its end, from its measure),
 // nodes; the run's own seconds per position: serial (its loop less the waiting for the
@@ -130,6 +133,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   st.counters["nodes"] = nodes;
   st.counters["per_position"] = total / positions;
   st.counters["cpu_per_position"] = cpu / positions;
+  st.counters["passes"] = static_cast<double>(stats.passes) / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
   st.counters["moves_taken"] = farm.steps_taken;
@@ -150,7 +154,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   reset_state();
 }
 constexpr CoggingRun kPitch20k{"0.55", 31, 30.0f}, kPitch5k{"1.25", 31, 30.0f},
-    kShort20k{"0.55", 11, 10.0f}, kShort5k{"1.25", 11, 10.0f}, kPeriod20k{"0.55", 180, 179.0f};
+    kShort20k{"0.55", 16, 15.0f}, kShort5k{"1.25", 16, 15.0f}, kPeriod20k{"0.55", 180, 179.0f};
 
 // Arguments: the nodes in thousands (20 or 5) and the workers (0: all usable cores, skipped
 // where that is one of the counts listed for the size).

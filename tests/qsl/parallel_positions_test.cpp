@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -93,8 +94,9 @@ class ParallelPositions : public QslFixture {
   }
   std::string messages_;
   // The four-pole magnet sector with M330 steel and its three windings, one slot pitch in
-  // seven positions (or `positions`).
-  void build(bool magnets = true, float current = 10.0f, int first_deg = 0, int positions = 7) {
+  // seven positions (or `positions` over `range_deg`).
+  void build(bool magnets = true, float current = 10.0f, int first_deg = 0, int positions = 7,
+             int range_deg = 30) {
     const std::string steel = quelm::test::fixture("curves/M330.MC");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" +
                   quelm::test::fixture("airgap/airgap_machines.qsl") + "\")\n" +
@@ -109,7 +111,7 @@ class ParallelPositions : public QslFixture {
     ASSERT_EQ(run("model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
                   "multi = {peakcurrent = " + std::to_string(current) +
                   ", movepos0 = " + std::to_string(first_deg) + ", movepos1 = " +
-                  std::to_string(first_deg + 30) + ", movesteps = " +
+                  std::to_string(first_deg + range_deg) + ", movesteps = " +
                   std::to_string(positions) + ", speed = 1500}"),
               "");
   }
@@ -119,6 +121,50 @@ class ParallelPositions : public QslFixture {
     return script_failure("calc_field_multi(300, " + std::to_string(rmod) + ", 0.05)");
   }
   static const calc::FarmStats& farm() { return calc::parallel_state().last; }
+  // What the serial run of a model gives.
+  struct SerialRun {
+    std::string listing, messages;
+    calc::RunGrid torque;
+  };
+  // The run of `positions` positions over `range_deg` with `rmod` on each worker count in turn,
+  // each from the model as built (the reluctivities it holds are the runs' start): the first
+  // count, one worker, gives the serial run, whose torques are checked; every other count
+  // must give its result file, its messages and its torques to the last digit, each solution
+  // and each move taken over from the workers, `chains` of them at most.
+  SerialRun same_on_any_workers(std::initializer_list<int> workers, int positions, int range_deg,
+                                int rmod, int chains) {
+    SerialRun serial;
+    for (const int count : workers) {
+      SCOPED_TRACE(std::to_string(count) + " workers");
+      build(true, 10.0f, 0, positions, range_deg);
+      messages_.clear();
+      EXPECT_EQ(multi(count, rmod), "");
+      const std::string listing =
+          without_clock(quelm::test::read_file(file("pm_sector_001.BCH")));
+      EXPECT_EQ(run("save_model('close')"), "");
+      // The next run writes its own file under the same name.
+      std::filesystem::remove(file("pm_sector_001.BCH"));
+      if (count == 1) {
+        EXPECT_EQ(farm().workers, 0);
+        const std::vector<double> t = torques(listing);
+        EXPECT_EQ(t.size(), static_cast<std::size_t>(positions)) << listing;
+        double peak = 0.0;
+        for (const double v : t) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 1.0);
+        serial = {listing, messages_, state().calc.multi_pos->results.pos_torque};
+        continue;
+      }
+      EXPECT_EQ(farm().workers, std::min(quelm::test::expected_workers(count), chains));
+      // The positions' solutions and the final field's.
+      EXPECT_EQ(farm().taken, positions + 1);
+      EXPECT_EQ(farm().solved_here, 0);
+      EXPECT_EQ(farm().steps_taken, positions);
+      EXPECT_EQ(listing, serial.listing);
+      EXPECT_EQ(messages_, serial.messages);
+      EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial.torque);
+    }
+    return serial;
+  }
 };
 
 // The lead of the workers follows the run's measure: where the run's own share of a position
@@ -228,40 +274,41 @@ TEST_F(ParallelPositions, WorkersDoNotRunFarAheadOfASlowRun) {
 // over from the workers.
 TEST_F(ParallelPositions, PositionsFromThePreviousSolutionGiveTheSerialResultFileOnAnyWorkers) {
   constexpr int kPositions = 11, kChains = 3;
-  std::string serial, serial_messages;
-  calc::RunGrid serial_torque;
-  for (const int workers : {1, 2, 4, 7}) {
-    SCOPED_TRACE(std::to_string(workers) + " workers");
-    // Each run from the model as built: the reluctivities it holds are the runs' start.
-    build(true, 10.0f, 0, kPositions);
-    messages_.clear();
-    ASSERT_EQ(multi(workers, 0), "");
-    const std::string listing =
-        without_clock(quelm::test::read_file(file("pm_sector_001.BCH")));
-    ASSERT_EQ(run("save_model('close')"), "");
-    // The next run writes its own file under the same name.
-    std::filesystem::remove(file("pm_sector_001.BCH"));
-    if (workers == 1) {
-      EXPECT_EQ(farm().workers, 0);
-      const std::vector<double> t = torques(listing);
-      ASSERT_EQ(t.size(), static_cast<std::size_t>(kPositions)) << listing;
-      double peak = 0.0;
-      for (const double v : t) peak = std::max(peak, std::fabs(v));
-      ASSERT_GT(peak, 1.0);
-      serial = listing;
-      serial_messages = messages_;
-      serial_torque = state().calc.multi_pos->results.pos_torque;
-      continue;
+  same_on_any_workers({1, 2, 4, 7}, kPositions, 30, 0, kChains);
+}
+
+// A run from the initial reluctivities (rmod 1) of fifteen positions goes in chains of five:
+// the first of each chain (positions 1, 6 and 11) starts from the initial reluctivities, the
+// others from the solution of the position before. Its result file, messages and torques are
+// the same on one, two and seven workers to the last digit; the chains' first positions have
+// the torques of a run of seven positions at the same angles, each of which starts from the
+// initial reluctivities, and the others torques within the convergence tolerance of theirs.
+TEST_F(ParallelPositions, ChainsFromTheInitialReluctivitiesGiveTheSerialResultFileOnAnyWorkers) {
+  constexpr int kPositions = calc::PositionFarm::kChainedRunPositions, kChains = 3;
+  constexpr int kStepDeg = 2;
+  const calc::RunGrid serial_torque =
+      same_on_any_workers({1, 2, 7}, kPositions, (kPositions - 1) * kStepDeg, 1, kChains).torque;
+  // Seven positions, fewer than a run that goes in chains: each from the initial reluctivities.
+  constexpr int kSingles = 7;
+  build(true, 10.0f, 0, kSingles, (kSingles - 1) * kStepDeg);
+  ASSERT_EQ(multi(1, 1), "");
+  const calc::RunGrid& single = state().calc.multi_pos->results.pos_torque;
+  double peak = 0.0;
+  for (int q = 1; q <= kPositions; ++q)
+    peak = std::max(peak, std::fabs(double(serial_torque.at(q, 1, 1, 1))));
+  ASSERT_GT(peak, 1.0);
+  int apart = 0;  // positions whose torque is not that from the initial reluctivities
+  for (int q = 1; q <= kSingles; ++q) {
+    SCOPED_TRACE("position " + std::to_string(q));
+    const float chained = serial_torque.at(q, 1, 1, 1), alone = single.at(q, 1, 1, 1);
+    if (q % calc::PositionFarm::kChainPositions == 1) {
+      EXPECT_EQ(chained, alone);
+    } else {
+      apart += chained != alone ? 1 : 0;
+      EXPECT_LT(std::fabs(double(chained) - double(alone)), 1e-4 * peak);
     }
-    EXPECT_EQ(farm().workers, std::min(quelm::test::expected_workers(workers), kChains));
-    // The positions' solutions and the final field's.
-    EXPECT_EQ(farm().taken, kPositions + 1);
-    EXPECT_EQ(farm().solved_here, 0);
-    EXPECT_EQ(farm().steps_taken, kPositions);
-    EXPECT_EQ(listing, serial);
-    EXPECT_EQ(messages_, serial_messages);
-    EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
   }
+  EXPECT_GT(apart, 0) << "no position started from the position before";
 }
 
 // A worker held up by its position solves fewer of them: a free worker takes the first chain

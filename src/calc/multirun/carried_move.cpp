@@ -65,7 +65,7 @@ bool MultiRun::carry_moves_now() const {
   return carry_moves_ && farm_ && move_slice_ != 0 && move_flag_;
 }
 
-std::uint64_t MultiRun::move_inputs(int step, int pass) const {
+std::uint64_t MultiRun::move_inputs(int p, int step, int pass) const {
   // What the move reads besides the database and the position: the cuts as a later move finds
   // them (it puts their end nodes back to those found at the first position before it joins),
   // the join's records and the movement period; and the reluctivities of the iron lists that
@@ -81,7 +81,7 @@ std::uint64_t MultiRun::move_inputs(int step, int pass) const {
   put_cut_state(w, cuts);
   w.put(period_).put(period_kind_).put(boundary_count_).put(machine_.move_period);
   w.put(slice_pos_).put(offset1_).put(offset2_);
-  if (side_reluctivities_put_back()) {
+  if (side_reluctivities_put_back(p)) {
     const std::size_t col = step == 1 && pass == 1 ? 0 : 1;
     w.put_vector(saved_nu_rotor_[col]).put_vector(saved_nu_stator_[col]);
   }
@@ -163,10 +163,10 @@ bool MultiRun::move_and_solve_slice(int p, int c, int k, int s) {
     args_.stats.evaluate_s += seconds_since(t0);
   };
   CarriedStep step;
-  step.inputs = move_inputs(c, k);
+  step.inputs = move_inputs(p, c, k);
   step.make = [&] {
     if (!move_slice(p)) return false;
-    put_back_side_reluctivities(c, k);
+    put_back_side_reluctivities(p, c, k);
     trace();
     return slice_moved_;
   };

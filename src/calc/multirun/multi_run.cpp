@@ -313,8 +313,12 @@ bool MultiRun::farm_allowed() const {
 void MultiRun::loop() {
   // The loop ends at the planned count (the tables are sized for it) or earlier by the stop
   // test of a position. Its workers go through it in their form from here on.
+  // With the permeability mode "restore" the first position of each chain of the farm (every
+  // position of a short run) starts from the initial reluctivities and the others from the
+  // reluctivities of the position before, each solve from the run's relaxation and pass
+  // state; with "actual" each chain from the state of the loop's start on.
   const SolveStart start =
-      state().calc.solver->permode == 1 ? SolveStart::Initial : SolveStart::FromPrevious;
+      state().calc.solver->permode == 1 ? SolveStart::ChainFromInitial : SolveStart::FromPrevious;
   solve_controls_ = SolveControls::now(start, kRunRelaxFact);
   farm_ = std::make_unique<PositionFarm>(positions_, start, farm_allowed());
   for (int col = 0; col < 2; ++col) {
@@ -407,7 +411,7 @@ void MultiRun::position(int p) {
             if (!move_and_solve_slice(p, c, k, s)) break;
           } else {
             if (!move_slice(p)) break;
-            put_back_side_reluctivities(c, k);
+            put_back_side_reluctivities(p, c, k);
             const auto t1 = std::chrono::steady_clock::now();
             const bool traced = trace_force_paths();
             args_.stats.evaluate_s += seconds_since(t1);

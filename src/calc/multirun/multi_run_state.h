@@ -169,11 +169,15 @@ class MultiRun {
   // The position of slice s of the current position (`slice_pos_`, `offset1_`, `offset2_`).
   void place_slice(int s);
   bool move_slice(int p);
-  // Before the solve of current step c, pass k from the previous solution: the reluctivities
-  // of the iron lists of both sides as the solves before left them (`saved_nu_rotor_`,
-  // `saved_nu_stator_`), where the run puts them back at all.
-  bool side_reluctivities_put_back() const;
-  void put_back_side_reluctivities(int c, int k);
+  // Whether the solves of position p start from the initial reluctivities of the curves: in a
+  // run of the permeability mode "restore" the first position of each chain of the farm (the
+  // others, a position away from the one before, from the reluctivities it left).
+  bool from_initial_reluctivities(int p) const;
+  // Before the solve of current step c, pass k of position p from the previous solution: the
+  // reluctivities of the iron lists of both sides as the solves before left them
+  // (`saved_nu_rotor_`, `saved_nu_stator_`), where the run puts them back at all.
+  bool side_reluctivities_put_back(int p) const;
+  void put_back_side_reluctivities(int p, int c, int k);
   bool trace_force_paths();
   void solve_slice(int p, int c, int k, int s, const CarriedStep* step = nullptr);
 
@@ -184,7 +188,7 @@ class MultiRun {
   // tracing ended the slice (as `move_slice` and `trace_force_paths`).
   bool move_and_solve_slice(int p, int c, int k, int s);
   // What the carried step of current step `step`, pass `pass` reads besides the database.
-  std::uint64_t move_inputs(int step, int pass) const;
+  std::uint64_t move_inputs(int p, int step, int pass) const;
   // In a worker before its first position p that is not the run's first move: the records of
   // the join (the outer boundary, the period, the cuts) as the run's first move left them (the
   // worker makes that move and puts the model back), so that its moves start from what the

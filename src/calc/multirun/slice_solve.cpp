@@ -104,14 +104,18 @@ bool MultiRun::move_slice(int p) {
   return true;
 }
 
-bool MultiRun::side_reluctivities_put_back() const {
-  return currents_set_ != 0 && control().nonlin_flag != 0 && state().calc.solver->permode != 1;
+bool MultiRun::from_initial_reluctivities(int p) const {
+  return state().calc.solver->permode == 1 && (!farm_ || farm_->from_loop_start(p));
 }
 
-void MultiRun::put_back_side_reluctivities(int c, int k) {
+bool MultiRun::side_reluctivities_put_back(int p) const {
+  return currents_set_ != 0 && control().nonlin_flag != 0 && !from_initial_reluctivities(p);
+}
+
+void MultiRun::put_back_side_reluctivities(int p, int c, int k) {
   // The reluctivities of the side lists as the set-up or the solves before left them (a solve
   // from the initial reluctivities sets them anew).
-  if (!side_reluctivities_put_back()) return;
+  if (!side_reluctivities_put_back(p)) return;
   const int col = c == 1 && k == 1 ? 0 : 1;
   model::EleTable& et = model::db().ele_table;
   auto put_back = [&](const std::vector<std::int32_t>& list, const std::vector<float>& saved) {
@@ -161,9 +165,25 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
   // or kept by the permeability mode, from the controls of the loop's start (the relaxation and
   // the pass state as well at the first solve of a chain of positions). Where the currents the run feeds pass through zero in
   // a model without magnets, the field is zero.
-  solve_controls_.put_back(farm_ && farm_->from_loop_start(p) && c == 1 && k == 1 && s == 1);
+  // A run of the permeability mode "restore" puts the pass state back at every position, also
+  // inside a chain, where only the reluctivities come from the position before: there the
+  // solve keeps the reluctivities it finds (the mode "actual"), those of the side lists put
+  // back.
+  const bool restore_mode = state().calc.solver->permode == 1;
+  const bool first_solve = c == 1 && k == 1 && s == 1;
+  solve_controls_.put_back(first_solve && farm_ && (restore_mode || farm_->from_loop_start(p)));
   const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
-  const auto solve = [no_sources] { return calc_field_mag(no_sources).code; };
+  const bool kept_reluctivities = restore_mode && side_reluctivities_put_back(p);
+  const auto solve = [no_sources, kept_reluctivities] {
+    // The run's mode comes back however the solve ends.
+    struct RunMode {
+      std::int32_t& mode;
+      const std::int32_t run;
+      ~RunMode() { mode = run; }
+    } run_mode{state().calc.solver->permode, state().calc.solver->permode};
+    if (kept_reluctivities) run_mode.mode = 0;
+    return calc_field_mag(no_sources).code;
+  };
   const int status = farm_ ? farm_->solve({p, c, k, s}, solve, step) : solve();
   args_.stats.solve_s += seconds_since(t0);
   // A carried step that failed ended the slice before its solve.

@@ -67,6 +67,8 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
     : positions_(positions), start_(start) {
   // The chains follow from the kind and from `allowed` alone, never from the workers.
   if (start_ == SolveStart::FromPrevious) chain_ = allowed ? kChainPositions : 0;
+  if (start_ == SolveStart::ChainFromInitial && positions >= kChainedRunPositions)
+    chain_ = kChainPositions;
   if (!allowed || parallel_state().in_worker) return;
   // The units: chain c holds positions c * chain + 1 ... (a position each from the initial
   // reluctivities), and the solution after the last position one more.
@@ -96,7 +98,7 @@ bool PositionFarm::own(int position) {
   if (unit > unit_) take_unit(unit);
   if (unit != unit_) return false;
   // The run's end kills a worker that still waits here.
-  if (start_ == SolveStart::Initial)
+  if (singles())
     while (position > shared_->reached.load(std::memory_order_acquire) + lead())
       std::this_thread::sleep_for(kLeadSlice);
   return true;
@@ -395,7 +397,7 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
         ++stats_.taken;
         ++stats_.taken_from[static_cast<std::size_t>(from)];
         if (step != nullptr) ++stats_.steps_taken;
-        if (start_ == SolveStart::Initial) measure_lead(solved_s);
+        if (singles()) measure_lead(solved_s);
         return status;
       }
       ++stats_.refused;

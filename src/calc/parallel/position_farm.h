@@ -20,6 +20,12 @@
 //   seconds per position outside the waiting, so that no more workers solve at once than keep
 //   the run from waiting (where its own share of a position is the larger, the others leave it
 //   the cores).
+// - Positions of a run that starts from the initial reluctivities in chains
+//   (`SolveStart::ChainFromInitial`): with fewer than `kChainedRunPositions` positions, units
+//   of one position each as above; with more, the chains of the kind below, each position but
+//   the first of a chain from the solution of the position before, a position away (about a
+//   third of the passes from the initial reluctivities), the first from the initial
+//   reluctivities.
 // - Positions that start from the reluctivities they find (`SolveStart::FromPrevious`) form
 //   chains of `kChainPositions` positions fixed by the position numbers: the first position of
 //   a chain starts from the state of the loop's start, which the run and each worker put back
@@ -143,11 +149,15 @@ class PositionFarm {
   // chain, 2,068 each from the start); chains of five keep most of that and deal 31 positions
   // out to seven workers as evenly as the blocks of a plan by the worker count did.
   static constexpr int kChainPositions = 5;
+  // The least positions of a run from the initial reluctivities that go in chains: fewer, as
+  // single positions, keep every worker busy (seven positions in chains of five, two of them).
+  static constexpr int kChainedRunPositions = 3 * kChainPositions;
 
   // The plan for `positions` positions (1 .. positions) of the kind `start`. No worker is
   // planned inside a worker, for fewer than two positions (chains), or when `allowed` is false
-  // (the positions then go through one chain); the chains are those of `allowed` whatever the
-  // workers.
+  // (the positions from the previous solution then go through one chain, those from the
+  // initial reluctivities keep their chains); the chains are those of `allowed` and the
+  // positions whatever the workers.
   PositionFarm(int positions, SolveStart start, bool allowed = true);
   ~PositionFarm();
   PositionFarm(const PositionFarm&) = delete;
@@ -159,8 +169,8 @@ class PositionFarm {
   void evaluations_write_windings() { winding_values_ = false; }
   // Workers planned (0: the run goes on alone).
   int planned() const { return planned_; }
-  // Whether the solution of `position` starts from the state of the loop's start: every one
-  // from the initial reluctivities, the first of each chain from the previous solution. The
+  // Whether the solution of `position` starts from the state of the loop's start: the first
+  // of each chain (every one of units of one position). The
   // run and each worker put the loop's reluctivities, relaxation and pass state back before
   // such a position, and only there.
   bool from_loop_start(int position) const {
@@ -219,6 +229,8 @@ class PositionFarm {
     std::vector<std::byte> partial;  // bytes read of the message on its way
     bool ended = false;
   };
+  // Units of one position each from the initial reluctivities, which follow the run's lead.
+  bool singles() const { return start_ != SolveStart::FromPrevious && chain_ == 1; }
   // The unit of a position: its chain, or the unit after the chains for the position after the
   // last; -1 for none.
   int unit_of(int position) const;

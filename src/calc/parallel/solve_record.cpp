@@ -166,7 +166,7 @@ SolveControls SolveControls::now(SolveStart start, float relax) {
   c.maxit = state().calc.solver->maxit;
   c.nonlin_flag = control().nonlin_flag;
   c.field_freq = control().field_freq;
-  c.relax_from_start = start == SolveStart::Initial;
+  c.relax_from_start = start != SolveStart::FromPrevious;
   c.relax = relax;
   c.nonlin = std::make_shared<const NonlinState>(*state().calc.nonlin);
   c.taken = true;

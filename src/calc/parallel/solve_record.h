@@ -29,7 +29,10 @@ namespace quelm::calc {
 
 struct NonlinState;
 
-enum class SolveStart { Initial, FromPrevious };
+// Where the solutions of a run's positions start: each from the initial reluctivities; each from
+// the reluctivities of the position before (the first of each chain from the loop's start); or
+// the first of each chain from the initial reluctivities and the others from the position before.
+enum class SolveStart { Initial, FromPrevious, ChainFromInitial };
 
 // The controls that every field solution of a run starts from, so that no solution depends on
 // the solutions made before it: a solution leaves the pass limit at one after a linear or a

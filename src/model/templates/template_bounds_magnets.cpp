@@ -18,6 +18,7 @@
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/surface_magnet_template.h"
 #include "model/templates/template_bounds_records.h"
+#include "model/templates/template_fields_magnets.h"
 
 namespace quelm::model {
 
@@ -36,6 +37,18 @@ constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the ge
 
 constexpr TplCorrection kAllPoles[] = {
     {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
+
+// The same pole bounds on the pole counts of a template's fields.
+template <const auto& Fields>
+struct Poles {
+  static constexpr TplField kPoles = tpl_field(Fields, "m.num_poles");
+  static constexpr TplField kGenerated = tpl_field(Fields, "m.npols_gen");
+  static constexpr TplBound kOnePole{kGenerated, R::at_least, tpl_constant<1>, "one pole"};
+  static constexpr TplBound kMorePoles =
+      tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
+  static constexpr TplCorrection kAllPoles[] = {
+      {kGenerated, tpl_full_circle<kPoles, kGenerated>, "the full circle"}};
+};
 
 // --- The embedded magnets: Magnet in Iron, Magnet Iron 2, 3, 4, 5, V and Magnet+Reluct ----------
 // The air-gap radius first, the yoke radius second (an air-gap radius below the yoke's builds
@@ -95,21 +108,25 @@ constexpr TemplateBounds kReluct{nodechain_magnet_eb15, Reluct::kBounds,
 
 namespace sector {
 
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 6, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetSector;
+using Pole = Poles<magnet_fields::kMagnetSector>;
+constexpr TplField kMagnRad = tpl_field(kFields, "m.magn_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kMagnHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "", " Number of poles  = 0 "},
-    kOnePole,
+    {Pole::kPoles, R::above, tpl_constant<0>, "", " Number of poles  = 0 "},
+    Pole::kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
     {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, kStatorBandRule, {}, true, true},
     {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "the rotor's outermost node", {}, true, true},
-    kMorePoles,
+    Pole::kMorePoles,
     tpl_tried<kMagnHeight>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_sector, kBounds, kAllPoles,
-                                 kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_magnet_sector, kBounds, Pole::kAllPoles, kNodeDist};
 
 }  // namespace sector
 

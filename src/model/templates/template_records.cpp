@@ -35,6 +35,7 @@
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/template_fields_stators.h"
+#include "model/templates/template_fields_magnets.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_s41_template.h"
@@ -148,7 +149,7 @@ const TemplateRecord kRecords[] = {
     {kRotorSrAsyn, nodechain_rotor_sr_asyn},
     {kJochWelle, nullptr},
     {kRotorKlAsyn, nullptr},
-    {kMagnetSector, nodechain_magnet_sector},
+    {kMagnetSector, nodechain_magnet_sector, magnet_fields::kMagnetSector},
     {kMagnetInIron, nodechain_magnet_eb1},
     {kMagnetIron2, nodechain_magnet_eb11},
     {kStator6Magn, nodechain_stator_6_magn},

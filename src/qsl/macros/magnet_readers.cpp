@@ -24,6 +24,7 @@
 #include "model/templates/magnets/magnet_shell_template.h"
 #include "model/templates/magnets/magnet_vac_template.h"
 #include "model/templates/magnets/surface_magnet_template.h"
+#include "model/templates/template_fields_magnets.h"
 #include "qsl/macros/template_readers.h"
 
 namespace quelm::qsl {
@@ -32,6 +33,8 @@ namespace magnet_readers {
 
 using K = ReadKind;
 using P = Place;
+using U = model::TplUnit;
+using model::kNoStart;
 
 #define POLE_ROWS                                                                    \
   {"m.num_poles", K::Real, P::Gpar, 1}, {"m.npols_gen", K::Real, P::Gpar, 2},        \
@@ -44,11 +47,6 @@ using P = Place;
       {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen"},  \
       {"m.zeroangl", K::Real, P::Gpar, 3}
 #define CURVE_ROW {"m.mcvkey_yoke", K::Text, P::Curve1}
-// The pole counts of the checked readers: rounded into ipar, not into gpar.
-#define CHECKED_POLE_ROWS                                                                 \
-  {"m.num_poles", K::Real}, {"m.npols_gen", K::Real}, {"m.zeroangl", K::Real, P::Gpar, 3}, \
-      {"m.cond_shaft", K::Real, P::Par, 16}, CURVE_ROW,                                   \
-      {"m.mcvkey_mshaft", K::Text, P::Curve2}
 
 // --- Magnet-Sector, Magnet Iron 4 ------------------------------------------------------------
 
@@ -98,23 +96,10 @@ void magnet_iron_4_result(const ReadValues&, ReaderCall& c) {
   if (c.status != 0) c.fail("error in Magnet Iron 4");
 }
 
-constexpr VarRead kMagnetSector[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},    {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
-    {"m.airgap", K::Real, P::Par, 5},      {"m.nodedist", K::Real, P::Par, 6},
-    {"m.condshaft_r", K::Real, P::Par, 7}, {"m.magn_num", K::Real, P::Par, 8},
-    {"m.magn_perm", K::Real, P::Par, 9},
-    {"m.magn_l", K::Real, P::Par, 10},     {"m.magn_ori", K::Real, P::Par, 11},
-    {"m.magn_type", K::Real, P::Par, 12},  {"m.magn_shape", K::Real, P::Par, 13},
-    {"m.br_height", K::Real, P::Par, 14},  {"m.br_width", K::Real, P::Par, 15},
-    CHECKED_POLE_ROWS,
-};
-
 constexpr TemplateReader kMagnetSectorReader{
-    .history_name = "Magnet-Sector", .group = 3, .entry = 1, .slot = 2, .reads = kMagnetSector,
-    .value_planes = 16, .curves = CurveLookup::IronThenShaft, .clear_keys = false,
-    .check = magnet_sector_check, .prepare = checked_pole_counts,
-    .before_template = publish_pole_counts, .routine = model::nodechain_magnet_sector,
+    .record = "Magnet-Sector", .slot = 2, .value_planes = 16,
+    .curves = CurveLookup::IronThenShaft, .clear_keys = false, .check = magnet_sector_check,
+    .prepare = checked_pole_counts, .before_template = publish_pole_counts,
     .after_template = magnet_sector_result};
 
 constexpr VarRead kMagnetIron4[] = {
@@ -126,7 +111,7 @@ constexpr VarRead kMagnetIron4[] = {
     {"m.magn_num", K::Real, P::Par, 11},   {"m.magn_ori", K::Real, P::Par, 12},
     {"m.iron_shape", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
     {"m.airgap", K::Real, P::Par, 15},
-    CHECKED_POLE_ROWS,
+    QUELM_MAGNET_CHECKED_POLE_FIELDS(kNoStart, kNoStart),
 };
 
 constexpr TemplateReader kMagnetIron4Reader{
@@ -351,7 +336,6 @@ constexpr TemplateReader kMagnetReluctReader =
 #undef POLE_ROWS
 #undef COUNT_ROWS
 #undef CURVE_ROW
-#undef CHECKED_POLE_ROWS
 
 }  // namespace magnet_readers
 

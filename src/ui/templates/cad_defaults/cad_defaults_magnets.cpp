@@ -3,6 +3,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "model/templates/template_fields_magnets.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
@@ -16,7 +17,6 @@ namespace cad_defaults_magnets {
 constexpr float kMagnet[] = {260, 15, 60, 180, 155, 0, 17, 50, 110, 147, 80, 1, 1, 3};
 constexpr float kMagnetN[] = {0, 0, 0, 0, 0, 0, 2.5f, 4.6f, 25, 12, 3, 8, 1, 1};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
-constexpr float kMagnetSector[] = {33.5f, 20, 5, 80, 1, 1, 20, 1, 28.5f, 100, 1, 2, 0, 0, 0, 0};
 constexpr float kMagnetInIron[] = {33.5f, 5, 4, 39, 0, 5, 0.8f, 0, 5, 1, 33.5f, 0, 0, 1, 1};
 constexpr float kMagnetIron2[] = {30, 6, 4, 25, 1, 1, 1, 1, 2, 0, 6, 1, 6, 1, 1};
 constexpr float kMagnetIron3[] = {30, 6, 4, 3, 1, 1, 1, 1, 1, 6, 1, 1, -2.5f, 1, 1};
@@ -40,7 +40,8 @@ constexpr float kDemagnetisation[] = {20, 1500, -0.1f, -0.6f, 20, 0};  // par(3.
 constexpr IndexValue kBer3d[] = {{4, 1}, {8, 1}, {14, 1}};
 
 // The default set of Magnet-Sector also becomes the template parameter record's (the
-// variables of its sixteen lines, its poles and no curves), as a script would leave it.
+// variables of its sixteen lines, its poles and no curves), as a script would leave it: the
+// fields' starting values, just written to par(1..16).
 void magnet_sector_defaults(FetchCall& c) {
   c.i(3) = 0;
   model::TplParamRec& r = *state().model.tpl_params;
@@ -48,7 +49,7 @@ void magnet_sector_defaults(FetchCall& c) {
                             &r.airgap,   &r.nodedist,    &r.condshaft_r, &r.magn_num,
                             &r.magn_perm, &r.magn_l,     &r.magn_ori,    &r.magn_type,
                             &r.magn_shape, &r.br_height, &r.br_width,    &r.cond_shaft};
-  for (int k = 0; k < 16; ++k) *words[k] = kMagnetSector[k];
+  for (int k = 0; k < 16; ++k) *words[k] = c.p(k + 1);
   r.num_poles = 4.0f;
   r.npols_gen = 1.0f;
   r.mcvkey_yoke = 0;
@@ -86,7 +87,7 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"Magnets_EMB"}, .title = "Magnets_EMB", .test = 1, .par = kMagnetsEmb,
      .counts = {4, 1}},
     {.names = {"Magnet-Sector"}, .title = "Magnet-Sector", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetSector, .counts = {4, 1}, .gpar_at = kAngleZero,
+     .fields = model::magnet_fields::kMagnetSector, .counts = {4, 1},
      .derive = magnet_sector_defaults, .then = magnet_sector_rules},
     {.names = {"Magnet in Iron"}, .title = "Magnet in Iron", .test = 1, .kind = SetKind::Partial,
      .par = kMagnetInIron, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 8},

@@ -54,55 +54,58 @@ struct Poles {
 // The air-gap radius first, the yoke radius second (an air-gap radius below the yoke's builds
 // the part outside the air gap, where the template can).
 
-template <const TplField& Gap, const TplField& Yoke, const TplField& Height,
-          const TplField& Width, int LeastPoles, int NodeDistPar>
-struct Embedded {
-  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
-  static constexpr TplBound kBounds[] = {
-      {kPoles, R::at_least, tpl_constant<LeastPoles>, "",
-       LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
-      kOnePole,
-      {Gap, R::above, tpl_constant<0>, "the air-gap radius"},
-      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, kStatorBandRule, {}, true, true},
-      {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "the rotor's outermost node", {}, true, true},
-      kMorePoles,
-      tpl_tried<Height>("the magnet height the pole holds"),
-      tpl_tried<Width>("the magnet width the pole holds"),
-  };
+// The fields the bounds look at besides the poles, height and node distance, by name: the
+// air-gap radius, the yoke radius and the magnet's width.
+struct EmbeddedNames {
+  std::string_view gap, yoke, width;
 };
 
-constexpr TplField kMagnRad{"m.magn_rad", TplArg::par, 1};
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 2};
-constexpr TplField kMagnHeight{"m.magn_height", TplArg::par, 3};
-constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, 4};
-constexpr TplField kIronBfe{"m.iron_bfe", TplArg::par, 4};
+template <const auto& Fields, const EmbeddedNames& Names, int LeastPoles>
+struct Embedded {
+  using Pole = Poles<Fields>;
+  static constexpr TplField kGap = tpl_field(Fields, Names.gap);
+  static constexpr TplField kYoke = tpl_field(Fields, Names.yoke);
+  static constexpr TplField kHeight = tpl_field(Fields, "m.magn_height");
+  static constexpr TplField kWidth = tpl_field(Fields, Names.width);
+  static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
+  static constexpr TplBound kBounds[] = {
+      {Pole::kPoles, R::at_least, tpl_constant<LeastPoles>, "",
+       LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
+      Pole::kOnePole,
+      {kGap, R::above, tpl_constant<0>, "the air-gap radius"},
+      {kGap, R::below, tpl_inner_edge<kGap, kYoke>, kStatorBandRule, {}, true, true},
+      {kGap, R::above, tpl_outer_edge<kGap, kYoke>, "the rotor's outermost node", {}, true, true},
+      Pole::kMorePoles,
+      tpl_tried<kHeight>("the magnet height the pole holds"),
+      tpl_tried<kWidth>("the magnet width the pole holds"),
+  };
+  static constexpr TemplateBounds record(TemplateRoutine routine) {
+    return {routine, kBounds, Pole::kAllPoles, kNodeDist};
+  }
+};
 
-using InIron = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
-using Iron2 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 3, 14>;
-using Iron3 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kIronBfe, 2, 14>;
-using Iron4 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
-using Iron5 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
-using IronV = Embedded<kRotorRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 13>;
-using Reluct = Embedded<kRotorRad, kInsideRad, kMagnHeight, kMagnWidth, 2, 14>;
+constexpr EmbeddedNames kMagnetRadius{"m.magn_rad", "m.yoke_rad", "m.magn_width"};
+constexpr EmbeddedNames kIronBottom{"m.magn_rad", "m.yoke_rad", "m.iron_bfe"};
+constexpr EmbeddedNames kRotorRadius{"m.rotor_rad", "m.yoke_rad", "m.magn_width"};
+constexpr EmbeddedNames kInsideRadius{"m.rotor_rad", "m.inside_rad", "m.magn_width"};
 
-constexpr TemplateBounds kInIron{nodechain_magnet_eb1, InIron::kBounds,
-                                 kAllPoles, InIron::kNodeDist};
-constexpr TemplateBounds kIron2{nodechain_magnet_eb11, Iron2::kBounds, kAllPoles,
-                                Iron2::kNodeDist};
-constexpr TemplateBounds kIron3{nodechain_magnet_eb13, Iron3::kBounds, kAllPoles,
-                                Iron3::kNodeDist};
-constexpr TemplateBounds kIron4{nodechain_magnet_eb14, Iron4::kBounds, kAllPoles,
-                                Iron4::kNodeDist};
-constexpr TemplateBounds kIron5{nodechain_magnet_eb16, Iron5::kBounds, kAllPoles,
-                                Iron5::kNodeDist};
+using InIron = Embedded<magnet_fields::kMagnetInIron, kMagnetRadius, 2>;
+using Iron2 = Embedded<magnet_fields::kMagnetIron2, kMagnetRadius, 3>;
+using Iron3 = Embedded<magnet_fields::kMagnetIron3, kIronBottom, 2>;
+using Iron4 = Embedded<magnet_fields::kMagnetIron4, kMagnetRadius, 2>;
+using Iron5 = Embedded<magnet_fields::kMagnetIron5, kMagnetRadius, 2>;
+using IronV = Embedded<magnet_fields::kMagnetIronV, kRotorRadius, 2>;
+using Reluct = Embedded<magnet_fields::kMagnetReluct, kInsideRadius, 2>;
+
+constexpr TemplateBounds kInIron = InIron::record(nodechain_magnet_eb1);
+constexpr TemplateBounds kIron2 = Iron2::record(nodechain_magnet_eb11);
+constexpr TemplateBounds kIron3 = Iron3::record(nodechain_magnet_eb13);
+constexpr TemplateBounds kIron4 = Iron4::record(nodechain_magnet_eb14);
+constexpr TemplateBounds kIron5 = Iron5::record(nodechain_magnet_eb16);
 // (Magnet Iron V says itself what its outline cuts: the magnet to its pocket, the yoke radius
 // below the V, the V angle.)
-constexpr TemplateBounds kIronV{nodechain_magnet_v, IronV::kBounds, kAllPoles,
-                                IronV::kNodeDist};
-constexpr TemplateBounds kReluct{nodechain_magnet_eb15, Reluct::kBounds,
-                                 kAllPoles, Reluct::kNodeDist};
+constexpr TemplateBounds kIronV = IronV::record(nodechain_magnet_v);
+constexpr TemplateBounds kReluct = Reluct::record(nodechain_magnet_eb15);
 
 // --- Magnet-Sector: surface magnets as ring sectors ---------------------------------------------
 
@@ -216,6 +219,7 @@ constexpr TemplateBounds kRecord{nodechain_magnets_emb, kBounds, kCorrections,
 
 namespace vac {
 
+constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
 constexpr TplField kVacWidth{"m.magn_width", TplArg::par, 4};
 constexpr TplField kVacHeight{"m.magn_height", TplArg::par, 5};
 constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
@@ -238,6 +242,7 @@ constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, kAllPoles,
 
 namespace lin {
 
+constexpr TplField kMagnHeight{"m.magn_height", TplArg::par, 3};
 constexpr TplField kPoleWidth{"m.pole_width", TplArg::par, 5};
 constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
 

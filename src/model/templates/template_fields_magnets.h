@@ -41,10 +41,10 @@ using U = TplUnit;
       {"m.cond_shaft", K::Real, P::Par, 16, false, 0, false, {}, {}, U::none, shaft_start},     \
       QUELM_STATOR_CURVE_FIELD, {"m.mcvkey_mshaft", K::Text, P::Curve2}
 
-// --- Magnet-Sector ------------------------------------------------------------
+// --- Magnet-Sector, Magnet Iron 4 ------------------------------------------------------------
 
-// Magnet-Sector: surface magnets as ring sectors (the width in per cent of the pole, or in mm
-// when negative).
+// Magnet-Sector: surface magnets as ring sectors on a rotor or a stator bore (the width in per
+// cent of the pole, or in mm when negative).
 inline constexpr TemplateField kMagnetSector[] = {
     {"m.magn_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 33.5f},
     {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 20},
@@ -62,6 +62,156 @@ inline constexpr TemplateField kMagnetSector[] = {
     {"m.br_height", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 0},
     {"m.br_width", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 0},
     QUELM_MAGNET_CHECKED_POLE_FIELDS(0, 0),
+};
+
+// Magnet Iron 4: a flat magnet buried across the pole axis, with rounded air pockets at its
+// ends. Its dialog leaves the angle and the shaft's conductivity as they are.
+inline constexpr TemplateField kMagnetIron4[] = {
+    {"m.magn_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 580},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 510},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 18},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 140},
+    {"m.magn_di_ra", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 9},
+    {"m.gap_ma_iron", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 2},
+    {"m.iron_bfe", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 2},
+    {"m.air_space_h", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 17},
+    {"m.corner_r", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 6},
+    {"m.air_sp_ori", K::Real, P::Par, 10, false, 0, false, {}, {}, U::none, 0},
+    {"m.magn_num", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 3},
+    {"m.magn_ori", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1},
+    {"m.iron_shape", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 0},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 3},
+    QUELM_MAGNET_CHECKED_POLE_FIELDS(kNoStart, kNoStart),
+};
+
+// --- Magnet in Iron, Magnet Iron 2, 3, 5, V, Magnet+Reluct ----------------------------------
+
+// Magnet in Iron: one flat magnet per pole in a pocket across the pole axis.
+inline constexpr TemplateField kMagnetInIron[] = {
+    {"m.magn_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 33.5f},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 5},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 4},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 39},
+    {"m.gap_ma_iron", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 0},
+    {"m.air_triangle", K::Real, P::Par, 6, false, 0, false, {}, {}, U::none, 5},
+    {"m.iron_height", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 0.8f},
+    {"m.magn_rem", K::Real, P::Par, 8, false, 0, false, {}, {}, U::none, kNoStart},
+    {"m.shaft_rad", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 5},
+    {"m.magn_ori", K::Real, P::Par, 10, false, 0, false, {}, {}, U::none, 1},
+    {"m.iron_shape", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 33.5f},
+    {"m.bridge_height", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 0},
+    {"m.bridge_width", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 0},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// Magnet Iron 2: the magnet off the pole axis between two side gaps.
+inline constexpr TemplateField kMagnetIron2[] = {
+    {"m.magn_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 30},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 6},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 4},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 25},
+    {"m.gap_ma_iron", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 1},
+    {"m.air_triangle", K::Real, P::Par, 6, false, 0, false, {}, {}, U::none, 1},
+    {"m.iron_height", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 1},
+    {"m.gap_ma_rigth", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 1},
+    {"m.gap_ma_left", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 2},
+    {"m.magn_rem", K::Real, P::Par, 10, false, 0, false, {}, {}, U::none, kNoStart},
+    {"m.shaft_rad", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 6},
+    {"m.magn_ori", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1},
+    {"m.iron_shape", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 6},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// Magnet Iron 3: one flat magnet, or a shallow V of two, in an air pocket under the pole.
+inline constexpr TemplateField kMagnetIron3[] = {
+    {"m.magn_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 30},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 6},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 4},
+    {"m.iron_bfe", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 3},
+    {"m.gap_ma_iron", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 1},
+    {"m.air_triangle", K::Real, P::Par, 6, false, 0, false, {}, {}, U::none, 1},
+    {"m.iron_height", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 1},
+    {"m.gap_ma_rigth", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 1},
+    {"m.gap_ma_left", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 1},
+    {"m.shaft_rad", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 6},
+    {"m.magn_num", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 1},
+    {"m.magn_ori", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1},
+    {"m.iron_shape", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, -2.5f},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// Magnet Iron 5: a magnet bar over a thin air layer, with air pockets at its ends and notches
+// between the poles (the magnet width fourth, in the order of the template's parameters).
+inline constexpr TemplateField kMagnetIron5[] = {
+    {"m.magn_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 580},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 500},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 25},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 120},
+    {"m.magn_di_ra", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 19},
+    {"m.gap_ma_iron", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 4},
+    {"m.iron_bfe", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 4},
+    {"m.air_space_h", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 17},
+    {"m.corner_r", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 4},
+    {"m.air_sp_ori", K::Real, P::Par, 10, false, 0, false, {}, {}, U::none, 0},
+    {"m.magn_num", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 3},
+    {"m.iron_shape", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 350},
+    {"m.air_space_b", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 12},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 3},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// Magnet Iron V: two magnet bars per pole in a V.
+inline constexpr TemplateField kMagnetIronV[] = {
+    {"m.rotor_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 33.5f},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 10},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 3},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 21.5f},
+    {"m.magn_angle", K::Real, P::Par, 5, false, 0, false, {}, {}, U::degree, 130},
+    {"m.iron_hs", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 1},
+    {"m.iron_height", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 1},
+    {"m.gap_ma_iron", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 0.2f},
+    {"m.air_triangle", K::Real, P::Par, 9, false, 0, false, {}, {}, U::none, 3},
+    {"m.iron_shape", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 33.5f},
+    {"m.magn_num", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 3},
+    {"m.magn_rem", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, kNoStart},
+    {"m.nodedist", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 1},
+    {"m.shaft_rad", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 33.5f},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
+// Magnet+Reluct: layers of flux barriers, each with a central magnet and two legs.
+inline constexpr TemplateField kMagnetReluct[] = {
+    {"m.rotor_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 100},
+    {"m.inside_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 20},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 5},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 40},
+    {"m.magn_dm", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 25},
+    {"m.magn_dm1", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 5},
+    {"m.gap_ma_iron", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 2},
+    {"m.iron_height", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 1.5f},
+    {"m.corner_rad", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 2},
+    {"m.circle_num", K::Real, P::Par, 10, false, 0, false, {}, {}, U::count, 16},
+    {"m.slot_num", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 3},
+    {"m.magn_num", K::Real, P::Par, 12, false, 0, false, {}, {}, U::count, 3},
+    {"m.iron_shape", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 20},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
 };
 
 }  // namespace quelm::model::magnet_fields

@@ -24,7 +24,6 @@
 #include "model/templates/magnets/magnet_shell_template.h"
 #include "model/templates/magnets/magnet_vac_template.h"
 #include "model/templates/magnets/surface_magnet_template.h"
-#include "model/templates/template_fields_magnets.h"
 #include "qsl/macros/template_readers.h"
 
 namespace quelm::qsl {
@@ -33,8 +32,6 @@ namespace magnet_readers {
 
 using K = ReadKind;
 using P = Place;
-using U = model::TplUnit;
-using model::kNoStart;
 
 #define POLE_ROWS                                                                    \
   {"m.num_poles", K::Real, P::Gpar, 1}, {"m.npols_gen", K::Real, P::Gpar, 2},        \
@@ -102,23 +99,10 @@ constexpr TemplateReader kMagnetSectorReader{
     .prepare = checked_pole_counts, .before_template = publish_pole_counts,
     .after_template = magnet_sector_result};
 
-constexpr VarRead kMagnetIron4[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},    {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_di_ra", K::Real, P::Par, 5},  {"m.gap_ma_iron", K::Real, P::Par, 6},
-    {"m.iron_bfe", K::Real, P::Par, 7},    {"m.air_space_h", K::Real, P::Par, 8},
-    {"m.corner_r", K::Real, P::Par, 9},    {"m.air_sp_ori", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},   {"m.magn_ori", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    QUELM_MAGNET_CHECKED_POLE_FIELDS(kNoStart, kNoStart),
-};
-
 constexpr TemplateReader kMagnetIron4Reader{
-    .history_name = "Magnet Iron 4", .group = 3, .entry = 11, .slot = 2, .reads = kMagnetIron4,
-    .value_planes = 15, .curves = CurveLookup::IronThenShaft, .clear_keys = false,
-    .check = magnet_iron_4_check, .prepare = checked_pole_counts,
-    .before_template = publish_pole_counts, .routine = model::nodechain_magnet_eb14,
+    .record = "Magnet Iron 4", .slot = 2, .value_planes = 15,
+    .curves = CurveLookup::IronThenShaft, .clear_keys = false, .check = magnet_iron_4_check,
+    .prepare = checked_pole_counts, .before_template = publish_pole_counts,
     .after_template = magnet_iron_4_result};
 
 // --- Magnet-VAC, MAGNET, MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG ----------------------
@@ -234,104 +218,18 @@ constexpr TemplateReader kMagnetBgReader{
 
 // --- Magnet in Iron, Magnet Iron 2, 3, 5, V, Magnet+Reluct -------------------------------------
 
-constexpr VarRead kMagnetInIron[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},      {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},   {"m.magn_width", K::Real, P::Par, 4},
-    {"m.gap_ma_iron", K::Real, P::Par, 5},   {"m.air_triangle", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},   {"m.magn_rem", K::Real, P::Par, 8},
-    {"m.shaft_rad", K::Real, P::Par, 9},     {"m.magn_ori", K::Real, P::Par, 10},
-    {"m.iron_shape", K::Real, P::Par, 11},   {"m.bridge_height", K::Real, P::Par, 12},
-    {"m.bridge_width", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetIron2[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.gap_ma_iron", K::Real, P::Par, 5},  {"m.air_triangle", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},  {"m.gap_ma_rigth", K::Real, P::Par, 8},
-    {"m.gap_ma_left", K::Real, P::Par, 9},  {"m.magn_rem", K::Real, P::Par, 10},
-    {"m.shaft_rad", K::Real, P::Par, 11},   {"m.magn_ori", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13},  {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetIron3[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.iron_bfe", K::Real, P::Par, 4},
-    {"m.gap_ma_iron", K::Real, P::Par, 5},  {"m.air_triangle", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},  {"m.gap_ma_rigth", K::Real, P::Par, 8},
-    {"m.gap_ma_left", K::Real, P::Par, 9},  {"m.shaft_rad", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},    {"m.magn_ori", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13},  {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-// In the order of the template's parameters (the magnet width fourth).
-constexpr VarRead kMagnetIron5[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_di_ra", K::Real, P::Par, 5},   {"m.gap_ma_iron", K::Real, P::Par, 6},
-    {"m.iron_bfe", K::Real, P::Par, 7},     {"m.air_space_h", K::Real, P::Par, 8},
-    {"m.corner_r", K::Real, P::Par, 9},     {"m.air_sp_ori", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},    {"m.iron_shape", K::Real, P::Par, 12},
-    {"m.air_space_b", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetIronV[] = {
-    {"m.rotor_rad", K::Real, P::Par, 1},    {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_angle", K::Real, P::Par, 5},   {"m.iron_hs", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},  {"m.gap_ma_iron", K::Real, P::Par, 8},
-    {"m.air_triangle", K::Real, P::Par, 9}, {"m.iron_shape", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},    {"m.magn_rem", K::Real, P::Par, 12},
-    {"m.nodedist", K::Real, P::Par, 13},    {"m.shaft_rad", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetReluct[] = {
-    {"m.rotor_rad", K::Real, P::Par, 1},    {"m.inside_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_dm", K::Real, P::Par, 5},      {"m.magn_dm1", K::Real, P::Par, 6},
-    {"m.gap_ma_iron", K::Real, P::Par, 7},  {"m.iron_height", K::Real, P::Par, 8},
-    {"m.corner_rad", K::Real, P::Par, 9},   {"m.circle_num", K::Real, P::Par, 10},
-    {"m.slot_num", K::Real, P::Par, 11},    {"m.magn_num", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13},  {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr TemplateReader embedded(std::string_view name, int entry, std::span<const VarRead> reads,
-                                  model::TemplateRoutine routine) {
-  return TemplateReader{.history_name = name, .group = 3, .entry = entry, .slot = 2,
-                        .reads = reads, .value_planes = 15, .curves = CurveLookup::IronOnly,
-                        .prepare = pole_counts_from_gpar, .routine = routine};
+// The readers of the embedded magnets differ only in their record.
+constexpr TemplateReader embedded(std::string_view record) {
+  return TemplateReader{.record = record, .slot = 2, .value_planes = 15,
+                        .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar};
 }
 
-constexpr TemplateReader kMagnetInIronReader =
-    embedded("Magnet in Iron", 2, kMagnetInIron, model::nodechain_magnet_eb1);
-constexpr TemplateReader kMagnetIron2Reader =
-    embedded("Magnet Iron 2", 3, kMagnetIron2, model::nodechain_magnet_eb11);
-constexpr TemplateReader kMagnetIron3Reader =
-    embedded("Magnet Iron 3", 10, kMagnetIron3, model::nodechain_magnet_eb13);
-constexpr TemplateReader kMagnetIron5Reader =
-    embedded("Magnet Iron 5", 17, kMagnetIron5, model::nodechain_magnet_eb16);
-constexpr TemplateReader kMagnetIronVReader =
-    embedded("Magnet Iron V", 14, kMagnetIronV, model::nodechain_magnet_v);
-constexpr TemplateReader kMagnetReluctReader =
-    embedded("Magnet+Reluct", 16, kMagnetReluct, model::nodechain_magnet_eb15);
+constexpr TemplateReader kMagnetInIronReader = embedded("Magnet in Iron");
+constexpr TemplateReader kMagnetIron2Reader = embedded("Magnet Iron 2");
+constexpr TemplateReader kMagnetIron3Reader = embedded("Magnet Iron 3");
+constexpr TemplateReader kMagnetIron5Reader = embedded("Magnet Iron 5");
+constexpr TemplateReader kMagnetIronVReader = embedded("Magnet Iron V");
+constexpr TemplateReader kMagnetReluctReader = embedded("Magnet+Reluct");
 
 #undef POLE_ROWS
 #undef COUNT_ROWS

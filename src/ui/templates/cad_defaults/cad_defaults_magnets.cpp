@@ -17,13 +17,6 @@ namespace cad_defaults_magnets {
 constexpr float kMagnet[] = {260, 15, 60, 180, 155, 0, 17, 50, 110, 147, 80, 1, 1, 3};
 constexpr float kMagnetN[] = {0, 0, 0, 0, 0, 0, 2.5f, 4.6f, 25, 12, 3, 8, 1, 1};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
-constexpr float kMagnetInIron[] = {33.5f, 5, 4, 39, 0, 5, 0.8f, 0, 5, 1, 33.5f, 0, 0, 1, 1};
-constexpr float kMagnetIron2[] = {30, 6, 4, 25, 1, 1, 1, 1, 2, 0, 6, 1, 6, 1, 1};
-constexpr float kMagnetIron3[] = {30, 6, 4, 3, 1, 1, 1, 1, 1, 6, 1, 1, -2.5f, 1, 1};
-constexpr float kMagnetIron4[] = {580, 510, 18, 140, 9, 2, 2, 17, 6, 0, 3, 1, 0, 1, 3};
-constexpr float kMagnetIron5[] = {580, 500, 25, 120, 19, 4, 4, 17, 4, 0, 3, 350, 12, 1, 3};
-constexpr float kMagnetIronV[] = {33.5f, 10, 3, 21.5f, 130, 1, 1, 0.2f, 3, 33.5f, 3, 0, 1, 33.5f, 1};
-constexpr float kMagnetReluct[] = {100, 20, 5, 40, 25, 5, 2, 1.5f, 2, 16, 3, 3, 20, 1, 1};
 constexpr float kMagnetVac[] = {100, 20, 35, -70, 25, 42, 48, 0, 100, 1, 1, 20, 15, 7.5f, 2};
 constexpr float kMagnetShell[] = {26.85f, 35.1f, 34, 1, 2.5f, 0, 60, 24, 7, 35.1f, 90, 0, 3, 0, 1};
 constexpr float kMagnetBg[] = {21.3f, 7.95f, 17.8f, 135, 1.5f, 18, 13, 3.1f, 6.4f, 0, 12, 0, 100, 0.5f, 0};
@@ -90,20 +83,20 @@ constexpr FetchBlock kBlocks[] = {
      .fields = model::magnet_fields::kMagnetSector, .counts = {4, 1},
      .derive = magnet_sector_defaults, .then = magnet_sector_rules},
     {.names = {"Magnet in Iron"}, .title = "Magnet in Iron", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetInIron, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+     .fields = model::magnet_fields::kMagnetInIron, .counts = {4, 1}, .remanence_at = 8},
     {.names = {"Magnet Iron 2"}, .title = "Magnet Iron 2", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron2, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 10},
+     .fields = model::magnet_fields::kMagnetIron2, .counts = {4, 1}, .remanence_at = 10},
     {.names = {"Magnet Iron 3"}, .title = "Magnet Iron 3", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron3, .counts = {4, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetIron3, .counts = {4, 1}},
     // One pole generated: a set that generates none builds nothing.
     {.names = {"Magnet Iron 4"}, .title = "Magnet Iron 4", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron4, .counts = {20, 1}},
+     .fields = model::magnet_fields::kMagnetIron4, .counts = {20, 1}},
     {.names = {"Magnet Iron 5"}, .title = "Magnet Iron 5", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron5, .counts = {20, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetIron5, .counts = {20, 1}},
     {.names = {"Magnet Iron V"}, .title = "Magnet Iron V", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIronV, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 12},
+     .fields = model::magnet_fields::kMagnetIronV, .counts = {4, 1}, .remanence_at = 12},
     {.names = {"Magnet+Reluct"}, .title = "Magnet+Reluct", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetReluct, .counts = {4, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetReluct, .counts = {4, 1}},
     {.names = {"Magnet-VAC"}, .title = "Magnet-VAC", .test = 1, .kind = SetKind::Partial,
      .par = kMagnetVac, .counts = {6, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
     {.names = {"MAGNET_SHELL"}, .title = "MAGNET_SHELL", .test = 1, .kind = SetKind::Partial,

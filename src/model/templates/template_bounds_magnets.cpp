@@ -137,32 +137,29 @@ constexpr TemplateBounds kRecord{nodechain_magnet_sector, kBounds, Pole::kAllPol
 
 namespace surface {
 
-constexpr TplField kRoMaHeight{"m.ro_ma_height", TplArg::par, 7};
-constexpr TplField kRoMaWidth{"m.ro_ma_width", TplArg::par, 8};
-constexpr TplField kMaNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
-constexpr TplField kRoDrr{"m.ro_drr", TplArg::par, 10};
-constexpr TplField kRoDrrN{"m.ro_drr", TplArg::par, 9};
-
-constexpr TplBound kMagnet[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
-    {kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
-    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
-    tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
-    tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
+// The bounds of both, on the fields of each.
+template <const auto& Fields>
+struct Rows {
+  using Pole = Poles<Fields>;
+  static constexpr TplField kRoMaHeight = tpl_field(Fields, "m.ro_ma_height");
+  static constexpr TplField kRoMaWidth = tpl_field(Fields, "m.ro_ma_width");
+  static constexpr TplField kRoDrr = tpl_field(Fields, "m.ro_drr");
+  static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
+  static constexpr TplBound kBounds[] = {
+      {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+      Pole::kOnePole,
+      {kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+      Pole::kMorePoles,
+      tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
+      tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
+  };
+  static constexpr TemplateBounds record(TemplateRoutine routine) {
+    return {routine, kBounds, Pole::kAllPoles, kNodeDist};
+  }
 };
 
-constexpr TplBound kMagnetN[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    kOnePole,
-    {kRoDrrN, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
-    kMorePoles,
-    tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
-    tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
-};
-
-constexpr TemplateBounds kMa{nodechain_ma, kMagnet, kAllPoles, kMaNodeDist};
-constexpr TemplateBounds kMaN{nodechain_ma_n, kMagnetN, kAllPoles, kMaNodeDist};
+constexpr TemplateBounds kMa = Rows<magnet_fields::kMagnet>::record(nodechain_ma);
+constexpr TemplateBounds kMaN = Rows<magnet_fields::kMagnetN>::record(nodechain_ma_n);
 
 }  // namespace surface
 

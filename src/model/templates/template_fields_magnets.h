@@ -85,6 +85,47 @@ inline constexpr TemplateField kMagnetIron4[] = {
     QUELM_MAGNET_CHECKED_POLE_FIELDS(kNoStart, kNoStart),
 };
 
+// --- MAGNET, MAGNET_N: the magnet rows of stator and rotor -----------------------------------
+
+// MAGNET: rectangular surface magnets on the rotor iron and on the stator bore, in diameters.
+inline constexpr TemplateField kMagnet[] = {
+    {"m.st_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 260},
+    {"m.st_ma_height", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 15},
+    {"m.st_ma_width", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 60},
+    {"m.st_d4s", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 180},
+    {"m.st_drs", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 155},
+    {"m.st_ma_num", K::Real, P::Par, 6, false, 0, false, {}, {}, U::count, 0},
+    {"m.ro_ma_height", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 17},
+    {"m.ro_ma_width", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 50},
+    {"m.ro_bmr", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 110},
+    {"m.ro_drr", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 147},
+    {"m.ro_dir", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 80},
+    {"m.ro_ma_num", K::Real, P::Par, 12, false, 0, false, {}, {}, U::count, 1},
+    {"m.nodedist", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 3},
+    QUELM_MAGNET_COUNT_FIELDS(6, 1, kNoStart),
+};
+
+// MAGNET_N: rows of flat magnets on the rotor surface and the stator bore. par(6) is not one of
+// its dimensions and stays 0.
+inline constexpr TemplateField kMagnetN[] = {
+    {"m.st_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 0},
+    {"m.st_ma_height", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 0},
+    {"m.st_ma_width", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 0},
+    {"m.st_dss", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 0},
+    {"m.st_ma_num", K::Real, P::Par, 5, false, 0, false, {}, {}, U::count, 0},
+    {"m.ro_ma_height", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 2.5f},
+    {"m.ro_ma_width", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 4.6f},
+    {"m.ro_drr", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 25},
+    {"m.ro_dir", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 12},
+    {"m.ro_ma_num", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 3},
+    {"m.shaft_diam", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 8},
+    {"m.nodedist", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_POLE_FIELDS(kNoStart),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
 // --- Magnet in Iron, Magnet Iron 2, 3, 5, V, Magnet+Reluct ----------------------------------
 
 // Magnet in Iron: one flat magnet per pole in a pocket across the pole axis.

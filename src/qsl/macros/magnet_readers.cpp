@@ -120,29 +120,6 @@ constexpr VarRead kMagnetVac[] = {
     CURVE_ROW,
 };
 
-constexpr VarRead kMagnet[] = {
-    {"m.st_diam", K::Real, P::Par, 1},       {"m.st_ma_height", K::Real, P::Par, 2},
-    {"m.st_ma_width", K::Real, P::Par, 3},   {"m.st_d4s", K::Real, P::Par, 4},
-    {"m.st_drs", K::Real, P::Par, 5},        {"m.st_ma_num", K::Real, P::Par, 6},
-    {"m.ro_ma_height", K::Real, P::Par, 7},  {"m.ro_ma_width", K::Real, P::Par, 8},
-    {"m.ro_bmr", K::Real, P::Par, 9},        {"m.ro_drr", K::Real, P::Par, 10},
-    {"m.ro_dir", K::Real, P::Par, 11},       {"m.ro_ma_num", K::Real, P::Par, 12},
-    {"m.nodedist", K::Real, P::Par, 13},     {"m.airgap", K::Real, P::Par, 14},
-    COUNT_ROWS,
-};
-
-// par(6) is not one of MAGNET_N's dimensions and stays 0.
-constexpr VarRead kMagnetN[] = {
-    {"m.st_diam", K::Real, P::Par, 1},       {"m.st_ma_height", K::Real, P::Par, 2},
-    {"m.st_ma_width", K::Real, P::Par, 3},   {"m.st_dss", K::Real, P::Par, 4},
-    {"m.st_ma_num", K::Real, P::Par, 5},     {"m.ro_ma_height", K::Real, P::Par, 7},
-    {"m.ro_ma_width", K::Real, P::Par, 8},   {"m.ro_drr", K::Real, P::Par, 9},
-    {"m.ro_dir", K::Real, P::Par, 10},       {"m.ro_ma_num", K::Real, P::Par, 11},
-    {"m.shaft_diam", K::Real, P::Par, 12},   {"m.nodedist", K::Real, P::Par, 13},
-    {"m.airgap", K::Real, P::Par, 14},
-    POLE_ROWS,
-    CURVE_ROW,
-};
 
 constexpr VarRead kMagnetShell[] = {
     {"m.magn_r1", K::Real, P::Par, 1},     {"m.magn_r2", K::Real, P::Par, 2},
@@ -194,13 +171,10 @@ constexpr TemplateReader kMagnetVacReader{
     .history_name = "Magnet-VAC", .group = 3, .entry = 8, .slot = 2, .reads = kMagnetVac,
     .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,
     .routine = model::nodechain_magnet_vac};
-constexpr TemplateReader kMagnetReader{
-    .history_name = "MAGNET", .group = 3, .entry = 5, .slot = 2, .reads = kMagnet,
-    .value_planes = 14, .routine = model::nodechain_ma};
-constexpr TemplateReader kMagnetNReader{
-    .history_name = "MAGNET_N", .group = 3, .entry = 18, .slot = 2, .reads = kMagnetN,
-    .value_planes = 14, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,
-    .routine = model::nodechain_ma_n};
+constexpr TemplateReader kMagnetReader{.record = "MAGNET", .slot = 2, .value_planes = 14};
+constexpr TemplateReader kMagnetNReader{.record = "MAGNET_N", .slot = 2, .value_planes = 14,
+                                        .curves = CurveLookup::IronOnly,
+                                        .prepare = pole_counts_from_gpar};
 // MAGNET_SHELL builds a stator and records in the stator's slot; M-Sector-Lin builds the mover
 // of a linear motor and records on the rotor side: the reader writes the slot its template uses.
 constexpr TemplateReader kMagnetShellReader{

@@ -11,11 +11,12 @@ namespace quelm::ui::cad_defaults {
 
 namespace cad_defaults_magnets {
 
-// The stator outer diameter is 1.3 times the bore with both magnet heights and some iron more
-// (the template's own check), and no stator magnets (with one per pole the stator side lays no
-// chain of its own and its layers end in the open), so that the set builds.
-constexpr float kMagnet[] = {260, 15, 60, 180, 155, 0, 17, 50, 110, 147, 80, 1, 1, 3};
-constexpr float kMagnetN[] = {0, 0, 0, 0, 0, 0, 2.5f, 4.6f, 25, 12, 3, 8, 1, 1};
+// The set of MAGNET (its fields' starting values): the stator outer diameter is 1.3 times the
+// bore with both magnet heights and some iron more (the template's own check), and no stator
+// magnets (with one per pole the stator side lays no chain of its own and its layers end in the
+// open), so that the set builds.
+// par(6) of MAGNET_N is none of its fields.
+constexpr IndexValue kMagnetNUnused[] = {{6, 0}};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
 constexpr float kMagnetVac[] = {100, 20, 35, -70, 25, 42, 48, 0, 100, 1, 1, 20, 15, 7.5f, 2};
 constexpr float kMagnetShell[] = {26.85f, 35.1f, 34, 1, 2.5f, 0, 60, 24, 7, 35.1f, 90, 0, 3, 0, 1};
@@ -74,9 +75,9 @@ void pole_and_slot_counts(FetchCall& c) {
 }
 
 constexpr FetchBlock kBlocks[] = {
-    {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .par = kMagnet, .counts = {6, 1}},
+    {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .fields = model::magnet_fields::kMagnet},
     {.names = {"MAGNET_N"}, .title = "MAGNET_N", .test = 13, .copy = Copy::ParCounts,
-     .par = kMagnetN, .counts = {4, 1}},
+     .fields = model::magnet_fields::kMagnetN, .par_at = kMagnetNUnused, .counts = {4, 1}},
     {.names = {"Magnets_EMB"}, .title = "Magnets_EMB", .test = 1, .par = kMagnetsEmb,
      .counts = {4, 1}},
     {.names = {"Magnet-Sector"}, .title = "Magnet-Sector", .test = 1, .kind = SetKind::Partial,

@@ -167,20 +167,22 @@ constexpr TemplateBounds kMaN = Rows<magnet_fields::kMagnetN>::record(nodechain_
 
 namespace shell {
 
-constexpr TplField kMagnR1{"m.magn_r1", TplArg::par, 1};
-constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
-constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetShell;
+using Pole = Poles<magnet_fields::kMagnetShell>;
+constexpr TplField kMagnR1 = tpl_field(kFields, "m.magn_r1");
+constexpr TplField kMagnB1 = tpl_field(kFields, "m.magn_b1");
+constexpr TplField kMagnH1 = tpl_field(kFields, "m.magn_h1");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    Pole::kOnePole,
     {kMagnR1, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     tpl_tried<kMagnB1>("the magnet width the pole pitch holds"),
-    tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the magnet"),
+    tpl_tried<Pole::kPoles, R::at_most>("the poles whose pitch holds the magnet"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_shell, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_magnet_shell, kBounds, Pole::kAllPoles,
                                  {}};
 
 }  // namespace shell

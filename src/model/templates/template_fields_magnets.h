@@ -126,6 +126,30 @@ inline constexpr TemplateField kMagnetN[] = {
     QUELM_STATOR_CURVE_FIELD,
 };
 
+// --- MAGNET_SHELL: shell magnets of a stator ---------------------------------------------------
+
+// MAGNET_SHELL: shell magnets inside a round housing, a stator (its counts are the slot
+// counts' cells).
+inline constexpr TemplateField kMagnetShell[] = {
+    {"m.magn_r1", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 26.85f},
+    {"m.magn_r2", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 35.1f},
+    {"m.magn_r4", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 34},
+    {"m.eccentr", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 1},
+    {"m.magn_r3", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 2.5f},
+    {"m.magn_len", K::Real, P::Par, 6, false, 0, false, {}, {}, U::none, 0},
+    {"m.magn_b1", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 60},
+    {"m.magn_h1", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 24},
+    {"m.magn_h2", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 7},
+    {"m.magn_rp", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 35.1f},
+    {"m.magn_a4", K::Real, P::Par, 11, false, 0, false, {}, {}, U::degree, 90},
+    {"m.magn_rem", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, kNoStart},
+    {"m.yoke_height", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 3},
+    {"m.magn_ori", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 0},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_COUNT_FIELDS(2, 1, 0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
 // --- Magnet in Iron, Magnet Iron 2, 3, 5, V, Magnet+Reluct ----------------------------------
 
 // Magnet in Iron: one flat magnet per pole in a pocket across the pole axis.

@@ -154,7 +154,7 @@ const TemplateRecord kRecords[] = {
     {kMagnetIron2, nodechain_magnet_eb11, magnet_fields::kMagnetIron2},
     {kStator6Magn, nodechain_stator_6_magn},
     {kMagnet, nodechain_ma, magnet_fields::kMagnet},
-    {kMagnetShell, nodechain_magnet_shell},
+    {kMagnetShell, nodechain_magnet_shell, magnet_fields::kMagnetShell},
     {kMagnetsEmb, nodechain_magnets_emb},
     {kMagnetVac, nodechain_magnet_vac},
     {kMSectorLin, nodechain_m_sect_linear},

@@ -121,19 +121,6 @@ constexpr VarRead kMagnetVac[] = {
 };
 
 
-constexpr VarRead kMagnetShell[] = {
-    {"m.magn_r1", K::Real, P::Par, 1},     {"m.magn_r2", K::Real, P::Par, 2},
-    {"m.magn_r4", K::Real, P::Par, 3},     {"m.eccentr", K::Real, P::Par, 4},
-    {"m.magn_r3", K::Real, P::Par, 5},     {"m.magn_len", K::Real, P::Par, 6},
-    {"m.magn_b1", K::Real, P::Par, 7},     {"m.magn_h1", K::Real, P::Par, 8},
-    {"m.magn_h2", K::Real, P::Par, 9},     {"m.magn_rp", K::Real, P::Par, 10},
-    {"m.magn_a4", K::Real, P::Par, 11},    {"m.magn_rem", K::Real, P::Par, 12},
-    {"m.yoke_height", K::Real, P::Par, 13}, {"m.magn_ori", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
 constexpr VarRead kMSectorLin[] = {
     {"m.l_corner_x0", K::Real, P::Par, 1}, {"m.l_corner_y0", K::Real, P::Par, 2},
     {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
@@ -178,9 +165,7 @@ constexpr TemplateReader kMagnetNReader{.record = "MAGNET_N", .slot = 2, .value_
 // MAGNET_SHELL builds a stator and records in the stator's slot; M-Sector-Lin builds the mover
 // of a linear motor and records on the rotor side: the reader writes the slot its template uses.
 constexpr TemplateReader kMagnetShellReader{
-    .history_name = "MAGNET_SHELL", .group = 3, .entry = 6, .slot = 1, .reads = kMagnetShell,
-    .value_planes = 15, .curves = CurveLookup::IronOnly,
-    .routine = model::nodechain_magnet_shell};
+    .record = "MAGNET_SHELL", .slot = 1, .value_planes = 15, .curves = CurveLookup::IronOnly};
 constexpr TemplateReader kMSectorLinReader{
     .history_name = "M-Sector-Lin", .group = 3, .entry = 9, .slot = 2, .reads = kMSectorLin,
     .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,

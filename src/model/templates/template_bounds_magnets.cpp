@@ -218,21 +218,23 @@ constexpr TemplateBounds kRecord{nodechain_magnets_emb, kBounds, kCorrections,
 
 namespace vac {
 
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
-constexpr TplField kVacWidth{"m.magn_width", TplArg::par, 4};
-constexpr TplField kVacHeight{"m.magn_height", TplArg::par, 5};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetVac;
+using Pole = Poles<magnet_fields::kMagnetVac>;
+constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kVacWidth = tpl_field(kFields, "m.magn_width");
+constexpr TplField kVacHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
-    kOnePole,
+    {Pole::kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
+    Pole::kOnePole,
     {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
-    kMorePoles,
+    Pole::kMorePoles,
     tpl_tried<kVacHeight>("the magnet height the pole holds"),
     tpl_tried<kVacWidth>("the magnet width the pole holds"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, Pole::kAllPoles,
                                  kNodeDist};
 
 }  // namespace vac

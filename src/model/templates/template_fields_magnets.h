@@ -85,6 +85,30 @@ inline constexpr TemplateField kMagnetIron4[] = {
     QUELM_MAGNET_CHECKED_POLE_FIELDS(kNoStart, kNoStart),
 };
 
+// --- Magnet-VAC, M-Sector-Lin, Magnet_BG -------------------------------------------------------
+
+// Magnet-VAC: curved surface magnets on a rotor or a stator bore (the width in per cent of the
+// pole, or in mm when negative).
+inline constexpr TemplateField kMagnetVac[] = {
+    {"m.rotor_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 100},
+    {"m.yoke_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 20},
+    {"m.magn_hm5", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 35},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, -70},
+    {"m.magn_height", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 25},
+    {"m.magn_ra1", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 42},
+    {"m.magn_ra2", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 48},
+    {"m.magn_rem", K::Real, P::Par, 8, false, 0, false, {}, {}, U::none, kNoStart},
+    {"m.magn_len", K::Real, P::Par, 9, false, 0, false, {}, {}, U::none, 100},
+    {"m.magn_ori", K::Real, P::Par, 10, false, 0, false, {}, {}, U::none, 1},
+    {"m.nodedist", K::Real, P::Par, 11, false, 0, false, {}, {}, U::none, 1},
+    {"m.shaft_rad", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 20},
+    {"m.bridge_height", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 15},
+    {"m.bridge_width", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 7.5f},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 2},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
 // --- MAGNET, MAGNET_N: the magnet rows of stator and rotor -----------------------------------
 
 // MAGNET: rectangular surface magnets on the rotor iron and on the stator bore, in diameters.

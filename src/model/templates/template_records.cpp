@@ -156,7 +156,7 @@ const TemplateRecord kRecords[] = {
     {kMagnet, nodechain_ma, magnet_fields::kMagnet},
     {kMagnetShell, nodechain_magnet_shell, magnet_fields::kMagnetShell},
     {kMagnetsEmb, nodechain_magnets_emb},
-    {kMagnetVac, nodechain_magnet_vac},
+    {kMagnetVac, nodechain_magnet_vac, magnet_fields::kMagnetVac},
     {kMSectorLin, nodechain_m_sect_linear},
     {kMagnetIron3, nodechain_magnet_eb13, magnet_fields::kMagnetIron3},
     {kMagnetIron4, nodechain_magnet_eb14, magnet_fields::kMagnetIron4},

@@ -107,19 +107,6 @@ constexpr TemplateReader kMagnetIron4Reader{
 
 // --- Magnet-VAC, MAGNET, MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG ----------------------
 
-constexpr VarRead kMagnetVac[] = {
-    {"m.rotor_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_hm5", K::Real, P::Par, 3},      {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_height", K::Real, P::Par, 5},   {"m.magn_ra1", K::Real, P::Par, 6},
-    {"m.magn_ra2", K::Real, P::Par, 7},      {"m.magn_rem", K::Real, P::Par, 8},
-    {"m.magn_len", K::Real, P::Par, 9},      {"m.magn_ori", K::Real, P::Par, 10},
-    {"m.nodedist", K::Real, P::Par, 11},     {"m.shaft_rad", K::Real, P::Par, 12},
-    {"m.bridge_height", K::Real, P::Par, 13}, {"m.bridge_width", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
 
 constexpr VarRead kMSectorLin[] = {
     {"m.l_corner_x0", K::Real, P::Par, 1}, {"m.l_corner_y0", K::Real, P::Par, 2},
@@ -154,10 +141,9 @@ void magnet_bg_prepare(const ReadValues& v, ReaderCall& c) {
   pole_counts_from_gpar(v, c);
 }
 
-constexpr TemplateReader kMagnetVacReader{
-    .history_name = "Magnet-VAC", .group = 3, .entry = 8, .slot = 2, .reads = kMagnetVac,
-    .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,
-    .routine = model::nodechain_magnet_vac};
+constexpr TemplateReader kMagnetVacReader{.record = "Magnet-VAC", .slot = 2, .value_planes = 15,
+                                          .curves = CurveLookup::IronOnly,
+                                          .prepare = pole_counts_from_gpar};
 constexpr TemplateReader kMagnetReader{.record = "MAGNET", .slot = 2, .value_planes = 14};
 constexpr TemplateReader kMagnetNReader{.record = "MAGNET_N", .slot = 2, .value_planes = 14,
                                         .curves = CurveLookup::IronOnly,

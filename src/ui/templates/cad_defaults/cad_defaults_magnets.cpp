@@ -18,7 +18,6 @@ namespace cad_defaults_magnets {
 // par(6) of MAGNET_N is none of its fields.
 constexpr IndexValue kMagnetNUnused[] = {{6, 0}};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
-constexpr float kMagnetVac[] = {100, 20, 35, -70, 25, 42, 48, 0, 100, 1, 1, 20, 15, 7.5f, 2};
 constexpr float kMagnetBg[] = {21.3f, 7.95f, 17.8f, 135, 1.5f, 18, 13, 3.1f, 6.4f, 0, 12, 0, 100, 0.5f, 0};
 constexpr float kMSectorLin[] = {10, 10, 8, 80, 40, 8, 100, 0, 3, 0, 0, 1, 1, 1, 1};
 // Magnet_ebm1 names its lines by their symbols: stator angle BETA2, magnet angle BM, magnet
@@ -98,7 +97,7 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"Magnet+Reluct"}, .title = "Magnet+Reluct", .test = 1, .kind = SetKind::Partial,
      .fields = model::magnet_fields::kMagnetReluct, .counts = {4, 1}},
     {.names = {"Magnet-VAC"}, .title = "Magnet-VAC", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetVac, .counts = {6, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+     .fields = model::magnet_fields::kMagnetVac, .counts = {6, 1}, .remanence_at = 8},
     {.names = {"MAGNET_SHELL"}, .title = "MAGNET_SHELL", .test = 1, .kind = SetKind::Partial,
      .fields = model::magnet_fields::kMagnetShell, .remanence_at = 12},
     {.names = {"Magnet_BG"}, .title = "Magnet_BG", .test = 1, .kind = SetKind::Partial,

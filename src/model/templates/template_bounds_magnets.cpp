@@ -243,18 +243,20 @@ constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, Pole::kAllPoles,
 
 namespace lin {
 
-constexpr TplField kMagnHeight{"m.magn_height", TplArg::par, 3};
-constexpr TplField kPoleWidth{"m.pole_width", TplArg::par, 5};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMSectorLin;
+using Pole = Poles<magnet_fields::kMSectorLin>;
+constexpr TplField kMagnHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kPoleWidth = tpl_field(kFields, "m.pole_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the strip"},
-    kOnePole,
+    {Pole::kPoles, R::above, tpl_constant<0>, "poles on the strip"},
+    Pole::kOnePole,
     tpl_tried<kMagnHeight>("the magnet height the mover holds"),
     tpl_tried<kPoleWidth, R::at_least>("the pole width the magnets need"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_m_sect_linear, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_m_sect_linear, kBounds, Pole::kAllPoles,
                                  kNodeDist};
 
 }  // namespace lin

@@ -109,6 +109,28 @@ inline constexpr TemplateField kMagnetVac[] = {
     QUELM_STATOR_CURVE_FIELD,
 };
 
+// M-Sector-Lin: the magnet row of a linear mover (the width in per cent of the pole, or in mm
+// when negative).
+inline constexpr TemplateField kMSectorLin[] = {
+    {"m.l_corner_x0", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 10},
+    {"m.l_corner_y0", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 10},
+    {"m.magn_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 8},
+    {"m.magn_width", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 80},
+    {"m.pole_width", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 40},
+    {"m.yoke_heigth", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 8},
+    {"m.magn_len", K::Real, P::Par, 7, false, 0, false, {}, {}, U::none, 100},
+    {"m.magn_rem", K::Real, P::Par, 8, false, 0, false, {}, {}, U::none, kNoStart},
+    {"m.gap_ma_yoke", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 3},
+    {"m.magn_ori", K::Real, P::Par, 10, false, 0, false, {}, {}, U::none, 0},
+    {"m.airgap_shape", K::Real, P::Par, 11, false, 0, false, {}, {}, U::none, 0},
+    {"m.magn_type", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1},
+    {"m.cood_system", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 1},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
 // --- MAGNET, MAGNET_N: the magnet rows of stator and rotor -----------------------------------
 
 // MAGNET: rectangular surface magnets on the rotor iron and on the stator bore, in diameters.

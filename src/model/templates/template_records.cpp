@@ -157,7 +157,7 @@ const TemplateRecord kRecords[] = {
     {kMagnetShell, nodechain_magnet_shell, magnet_fields::kMagnetShell},
     {kMagnetsEmb, nodechain_magnets_emb},
     {kMagnetVac, nodechain_magnet_vac, magnet_fields::kMagnetVac},
-    {kMSectorLin, nodechain_m_sect_linear},
+    {kMSectorLin, nodechain_m_sect_linear, magnet_fields::kMSectorLin},
     {kMagnetIron3, nodechain_magnet_eb13, magnet_fields::kMagnetIron3},
     {kMagnetIron4, nodechain_magnet_eb14, magnet_fields::kMagnetIron4},
     {kRotorFc, nodechain_rotor_fc},

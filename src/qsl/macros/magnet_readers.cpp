@@ -108,19 +108,6 @@ constexpr TemplateReader kMagnetIron4Reader{
 // --- Magnet-VAC, MAGNET, MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG ----------------------
 
 
-constexpr VarRead kMSectorLin[] = {
-    {"m.l_corner_x0", K::Real, P::Par, 1}, {"m.l_corner_y0", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
-    {"m.pole_width", K::Real, P::Par, 5},  {"m.yoke_heigth", K::Real, P::Par, 6},
-    {"m.magn_len", K::Real, P::Par, 7},    {"m.magn_rem", K::Real, P::Par, 8},
-    {"m.gap_ma_yoke", K::Real, P::Par, 9}, {"m.magn_ori", K::Real, P::Par, 10},
-    {"m.airgap_shape", K::Real, P::Par, 11}, {"m.magn_type", K::Real, P::Par, 12},
-    {"m.cood_system", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
 // m.magn_length is the program-wide magnet length, not a cell of the parameter record (its
 // parameter line names it m.magn_len).
 constexpr VarRead kMagnetBg[] = {
@@ -153,9 +140,8 @@ constexpr TemplateReader kMagnetNReader{.record = "MAGNET_N", .slot = 2, .value_
 constexpr TemplateReader kMagnetShellReader{
     .record = "MAGNET_SHELL", .slot = 1, .value_planes = 15, .curves = CurveLookup::IronOnly};
 constexpr TemplateReader kMSectorLinReader{
-    .history_name = "M-Sector-Lin", .group = 3, .entry = 9, .slot = 2, .reads = kMSectorLin,
-    .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,
-    .routine = model::nodechain_m_sect_linear};
+    .record = "M-Sector-Lin", .slot = 2, .value_planes = 15, .curves = CurveLookup::IronOnly,
+    .prepare = pole_counts_from_gpar};
 constexpr TemplateReader kMagnetBgReader{
     .history_name = "Magnet_BG", .group = 3, .entry = 15, .slot = 2, .reads = kMagnetBg,
     .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = magnet_bg_prepare,

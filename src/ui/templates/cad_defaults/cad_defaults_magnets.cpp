@@ -19,7 +19,6 @@ namespace cad_defaults_magnets {
 constexpr IndexValue kMagnetNUnused[] = {{6, 0}};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
 constexpr float kMagnetBg[] = {21.3f, 7.95f, 17.8f, 135, 1.5f, 18, 13, 3.1f, 6.4f, 0, 12, 0, 100, 0.5f, 0};
-constexpr float kMSectorLin[] = {10, 10, 8, 80, 40, 8, 100, 0, 3, 0, 0, 1, 1, 1, 1};
 // Magnet_ebm1 names its lines by their symbols: stator angle BETA2, magnet angle BM, magnet
 // length LM, relative permeability, magnetisation MP, rotor yoke length L, node density, turns
 // per coil; the remanence BR goes to par(23).
@@ -103,7 +102,7 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"Magnet_BG"}, .title = "Magnet_BG", .test = 1, .kind = SetKind::Partial,
      .par = kMagnetBg, .counts = {10, 1}, .gpar_at = kAngleZero},
     {.names = {"M-Sector-Lin"}, .title = "M-Sector-Lin", .test = 1, .kind = SetKind::Partial,
-     .par = kMSectorLin, .counts = {1, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+     .fields = model::magnet_fields::kMSectorLin, .counts = {1, 1}, .remanence_at = 8},
     {.names = {"Magnet_ebm1"}, .title = "Magnet_ebm1", .test = 1, .kind = SetKind::Partial,
      .par_at = kMagnetEbm1, .counts = {2, kNotWritten}, .remanence_at = 23,
      .derive = magnet_ebm1_pole_pairs},

@@ -265,22 +265,24 @@ constexpr TemplateBounds kRecord{nodechain_m_sect_linear, kBounds, Pole::kAllPol
 
 namespace bg {
 
-constexpr TplField kIronDa{"m.iron_da", TplArg::par, 1};
-constexpr TplField kMaAngle{"m.iron_ma_angle", TplArg::par, 4, TplUnit::degree};
-constexpr TplField kBgHeight{"m.magn_height", TplArg::par, 8};
-constexpr TplField kBgWidth{"m.magn_width", TplArg::par, 9};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetBg;
+using Pole = Poles<magnet_fields::kMagnetBg>;
+constexpr TplField kIronDa = tpl_field(kFields, "m.iron_da");
+constexpr TplField kMaAngle = tpl_field(kFields, "m.iron_ma_angle");
+constexpr TplField kBgHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kBgWidth = tpl_field(kFields, "m.magn_width");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    kOnePole,
+    {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    Pole::kOnePole,
     {kIronDa, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
-    kMorePoles,
+    Pole::kMorePoles,
     tpl_tried<kBgWidth>("the magnet width the pole holds"),
     tpl_tried<kBgHeight, R::at_least>("the magnet height the V needs"),
     tpl_tried<kMaAngle, R::at_least>("the V angle the pitch needs"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, kAllPoles, {}};
+constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, Pole::kAllPoles, {}};
 
 }  // namespace bg
 

@@ -131,6 +131,28 @@ inline constexpr TemplateField kMSectorLin[] = {
     QUELM_STATOR_CURVE_FIELD,
 };
 
+// Magnet_BG: V magnets in iron pockets with holes. m.magn_length is the program-wide magnet
+// length, not a cell of the parameter record (its parameter line names it m.magn_len).
+inline constexpr TemplateField kMagnetBg[] = {
+    {"m.iron_da", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 21.3f},
+    {"m.iron_di", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 7.95f},
+    {"m.iron_db", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 17.8f},
+    {"m.iron_ma_angle", K::Real, P::Par, 4, false, 0, false, {}, {}, U::degree, 135},
+    {"m.hole_diam", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 1.5f},
+    {"m.hole_angle", K::Real, P::Par, 6, false, 0, false, {}, {}, U::degree, 18},
+    {"m.hole_circle", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 13},
+    {"m.magn_height", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 3.1f},
+    {"m.magn_width", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 6.4f},
+    {"m.magn_dbm", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 0},
+    {"m.magn_rad", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 12},
+    {"m.magn_displ", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 0},
+    {"m.magn_length", K::Real, P::Par, 13, false, 0, true, {}, "m.magn_len", U::none, 100},
+    {"m.magn_rmc", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 0.5f},
+    {"m.magn_ori_ang", K::Real, P::Par, 15, false, 0, false, {}, {}, U::degree, 0},
+    QUELM_MAGNET_POLE_FIELDS(0),
+    QUELM_STATOR_CURVE_FIELD,
+};
+
 // --- MAGNET, MAGNET_N: the magnet rows of stator and rotor -----------------------------------
 
 // MAGNET: rectangular surface magnets on the rotor iron and on the stator bore, in diameters.

@@ -163,7 +163,7 @@ const TemplateRecord kRecords[] = {
     {kRotorFc, nodechain_rotor_fc},
     {kMagnetEbm1, nodechain_single_magnet},
     {kMagnetIronV, nodechain_magnet_v, magnet_fields::kMagnetIronV},
-    {kMagnetBg, nodechain_magnet_bg},
+    {kMagnetBg, nodechain_magnet_bg, magnet_fields::kMagnetBg},
     {kMagnetReluct, nodechain_magnet_eb15, magnet_fields::kMagnetReluct},
     {kMagnetIron5, nodechain_magnet_eb16, magnet_fields::kMagnetIron5},
     {kMagnetN, nodechain_ma_n, magnet_fields::kMagnetN},

@@ -108,21 +108,6 @@ constexpr TemplateReader kMagnetIron4Reader{
 // --- Magnet-VAC, MAGNET, MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG ----------------------
 
 
-// m.magn_length is the program-wide magnet length, not a cell of the parameter record (its
-// parameter line names it m.magn_len).
-constexpr VarRead kMagnetBg[] = {
-    {"m.iron_da", K::Real, P::Par, 1},      {"m.iron_di", K::Real, P::Par, 2},
-    {"m.iron_db", K::Real, P::Par, 3},      {"m.iron_ma_angle", K::Real, P::Par, 4},
-    {"m.hole_diam", K::Real, P::Par, 5},    {"m.hole_angle", K::Real, P::Par, 6},
-    {"m.hole_circle", K::Real, P::Par, 7},  {"m.magn_height", K::Real, P::Par, 8},
-    {"m.magn_width", K::Real, P::Par, 9},   {"m.magn_dbm", K::Real, P::Par, 10},
-    {"m.magn_rad", K::Real, P::Par, 11},    {"m.magn_displ", K::Real, P::Par, 12},
-    {"m.magn_length", K::Real, P::Par, 13, false, 0, true, {}, "m.magn_len"},
-    {"m.magn_rmc", K::Real, P::Par, 14},    {"m.magn_ori_ang", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
 void magnet_bg_prepare(const ReadValues& v, ReaderCall& c) {
   control().ctrl_word_block.set_real(kWordMagnLength, v.of("m.magn_length"));
   pole_counts_from_gpar(v, c);
@@ -142,10 +127,9 @@ constexpr TemplateReader kMagnetShellReader{
 constexpr TemplateReader kMSectorLinReader{
     .record = "M-Sector-Lin", .slot = 2, .value_planes = 15, .curves = CurveLookup::IronOnly,
     .prepare = pole_counts_from_gpar};
-constexpr TemplateReader kMagnetBgReader{
-    .history_name = "Magnet_BG", .group = 3, .entry = 15, .slot = 2, .reads = kMagnetBg,
-    .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = magnet_bg_prepare,
-    .routine = model::nodechain_magnet_bg};
+constexpr TemplateReader kMagnetBgReader{.record = "Magnet_BG", .slot = 2, .value_planes = 15,
+                                         .curves = CurveLookup::IronOnly,
+                                         .prepare = magnet_bg_prepare};
 
 // --- Magnet in Iron, Magnet Iron 2, 3, 5, V, Magnet+Reluct -------------------------------------
 

@@ -18,7 +18,6 @@ namespace cad_defaults_magnets {
 // par(6) of MAGNET_N is none of its fields.
 constexpr IndexValue kMagnetNUnused[] = {{6, 0}};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
-constexpr float kMagnetBg[] = {21.3f, 7.95f, 17.8f, 135, 1.5f, 18, 13, 3.1f, 6.4f, 0, 12, 0, 100, 0.5f, 0};
 // Magnet_ebm1 names its lines by their symbols: stator angle BETA2, magnet angle BM, magnet
 // length LM, relative permeability, magnetisation MP, rotor yoke length L, node density, turns
 // per coil; the remanence BR goes to par(23).
@@ -100,7 +99,7 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"MAGNET_SHELL"}, .title = "MAGNET_SHELL", .test = 1, .kind = SetKind::Partial,
      .fields = model::magnet_fields::kMagnetShell, .remanence_at = 12},
     {.names = {"Magnet_BG"}, .title = "Magnet_BG", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetBg, .counts = {10, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetBg, .counts = {10, 1}},
     {.names = {"M-Sector-Lin"}, .title = "M-Sector-Lin", .test = 1, .kind = SetKind::Partial,
      .fields = model::magnet_fields::kMSectorLin, .counts = {1, 1}, .remanence_at = 8},
     {.names = {"Magnet_ebm1"}, .title = "Magnet_ebm1", .test = 1, .kind = SetKind::Partial,

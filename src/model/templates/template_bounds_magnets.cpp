@@ -28,17 +28,12 @@ namespace {
 using R = TplRelation;
 
 // The pole counts in the integer words, where every reader leaves them (those that read reals
-// round them into the words).
+// round them into the words; Magnets_EMB, whose fields its record does not hold yet).
 constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
-constexpr TplBound kOnePole{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"};
-constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
-
-constexpr TplCorrection kAllPoles[] = {
-    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
-
-// The same pole bounds on the pole counts of a template's fields.
+// The pole bounds on the pole counts of a template's fields: one pole built at least, the poles
+// the geometry holds, and a generated count above the total taken as the full circle.
 template <const auto& Fields>
 struct Poles {
   static constexpr TplField kPoles = tpl_field(Fields, "m.num_poles");

@@ -1,8 +1,8 @@
 // The parameter fields of the magnet templates, each list in the order its script reader reads
 // it (template_fields.h). The remanence m.magn_rem has no starting value of its own: the dialog
-// starts it from the model's magnet (the default set's `remanence_at`). Nor have the pole
-// counts: the dialog starts them in ipar (the default set's `counts`), where the template counts
-// them.
+// starts it from the model's magnet (the default set's `remanence_at`). Nor have the pole counts
+// a reader takes as reals: the dialog starts them in ipar (the default set's `counts`), where
+// the template counts them.
 #pragma once
 
 #include "model/templates/template_fields.h"

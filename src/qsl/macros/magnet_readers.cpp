@@ -2,7 +2,8 @@
 // MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG) and the magnets embedded in iron (Magnet
 // Iron 4, Magnet in Iron, Magnet Iron 2, 3, 5, V and Magnet+Reluct). Magnet-Sector and Magnet
 // Iron 4 check their values and set the pole counts of the machine; the others read, record and
-// run their template. Every found iron curve goes to `mcv_key_1` alone.
+// run their template. Every found iron curve goes to `mcv_key_1` alone. Each reader reads the
+// fields of its template's record (template_fields_magnets.h).
 #include <cmath>
 #include <string_view>
 
@@ -10,40 +11,11 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/chains/ndchn_line.h"
-#include "model/templates/magnets/m_sector_lin_template.h"
-#include "model/templates/magnets/magnet_bg_template.h"
-#include "model/templates/magnets/magnet_in_iron_template.h"
-#include "model/templates/magnets/magnet_iron2_template.h"
-#include "model/templates/magnets/magnet_iron3_template.h"
-#include "model/templates/magnets/magnet_iron4_template.h"
-#include "model/templates/magnets/magnet_iron5_template.h"
-#include "model/templates/magnets/magnet_iron_v_template.h"
-#include "model/templates/magnets/magnet_n_template.h"
-#include "model/templates/magnets/magnet_reluct_template.h"
-#include "model/templates/magnets/magnet_sector_template.h"
-#include "model/templates/magnets/magnet_shell_template.h"
-#include "model/templates/magnets/magnet_vac_template.h"
-#include "model/templates/magnets/surface_magnet_template.h"
 #include "qsl/macros/template_readers.h"
 
 namespace quelm::qsl {
 
 namespace magnet_readers {
-
-using K = ReadKind;
-using P = Place;
-
-#define POLE_ROWS                                                                    \
-  {"m.num_poles", K::Real, P::Gpar, 1}, {"m.npols_gen", K::Real, P::Gpar, 2},        \
-      {"m.zeroangl", K::Real, P::Gpar, 3}
-// The counts of MAGNET and MAGNET_SHELL, which their parameter lines (and so the script export)
-// name the pole counts: m.num_poles and m.npols_gen, else m.tot_num_sl and m.num_sl_gen, into the
-// INTEGER cells of the slot counts.
-#define COUNT_ROWS                                                                         \
-  {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", "m.tot_num_sl"},  \
-      {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen"},  \
-      {"m.zeroangl", K::Real, P::Gpar, 3}
-#define CURVE_ROW {"m.mcvkey_yoke", K::Text, P::Curve1}
 
 // --- Magnet-Sector, Magnet Iron 4 ------------------------------------------------------------
 
@@ -107,7 +79,6 @@ constexpr TemplateReader kMagnetIron4Reader{
 
 // --- Magnet-VAC, MAGNET, MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG ----------------------
 
-
 void magnet_bg_prepare(const ReadValues& v, ReaderCall& c) {
   control().ctrl_word_block.set_real(kWordMagnLength, v.of("m.magn_length"));
   pole_counts_from_gpar(v, c);
@@ -145,10 +116,6 @@ constexpr TemplateReader kMagnetIron3Reader = embedded("Magnet Iron 3");
 constexpr TemplateReader kMagnetIron5Reader = embedded("Magnet Iron 5");
 constexpr TemplateReader kMagnetIronVReader = embedded("Magnet Iron V");
 constexpr TemplateReader kMagnetReluctReader = embedded("Magnet+Reluct");
-
-#undef POLE_ROWS
-#undef COUNT_ROWS
-#undef CURVE_ROW
 
 }  // namespace magnet_readers
 

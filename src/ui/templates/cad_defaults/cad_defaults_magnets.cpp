@@ -11,10 +11,6 @@ namespace quelm::ui::cad_defaults {
 
 namespace cad_defaults_magnets {
 
-// The set of MAGNET (its fields' starting values): the stator outer diameter is 1.3 times the
-// bore with both magnet heights and some iron more (the template's own check), and no stator
-// magnets (with one per pole the stator side lays no chain of its own and its layers end in the
-// open), so that the set builds.
 // par(6) of MAGNET_N is none of its fields.
 constexpr IndexValue kMagnetNUnused[] = {{6, 0}};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
@@ -70,7 +66,12 @@ void pole_and_slot_counts(FetchCall& c) {
   c.p(2) = static_cast<float>(m.tot_num_slot);
 }
 
+// The templates' sets are their fields' starting values; the pole counts go to ipar, where the
+// templates count them (`counts`, where the fields are reals in gpar or in the cells alone).
 constexpr FetchBlock kBlocks[] = {
+    // MAGNET: the stator outer diameter is 1.3 times the bore with both magnet heights and some
+    // iron more (the template's own check), and no stator magnets (with one per pole the stator
+    // side lays no chain of its own and its layers end in the open), so that the set builds.
     {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .fields = model::magnet_fields::kMagnet},
     {.names = {"MAGNET_N"}, .title = "MAGNET_N", .test = 13, .copy = Copy::ParCounts,
      .fields = model::magnet_fields::kMagnetN, .par_at = kMagnetNUnused, .counts = {4, 1}},

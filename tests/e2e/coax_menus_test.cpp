@@ -71,8 +71,8 @@ TEST_P(CoaxMenus, ChainsMeshAndCurrentFromTheMenusGiveTheFieldOfTheConductor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CoaxMenus,
-                         testing::Values(Order{"quadratic", true, 0.01, 3.1201e-3, 3.1605e-3},
-                                         Order{"linear", false, 0.05, 3.1839e-3, 3.0260e-3}),
+                         testing::Values(Order{"quadratic", true, 0.01, 3.1201e-3, 3.1608e-3},
+                                         Order{"linear", false, 0.05, 3.1860e-3, 2.9900e-3}),
                          [](const testing::TestParamInfo<Order>& i) { return std::string(i.param.what); });
 
 // The same log in a batch run: the messages are not waited for and their keys in the log are

@@ -63,7 +63,7 @@ TEST(FreeRingModes, RigidModesAtZeroAndTheFirstPairNearTheThinRing) {
   EXPECT_NEAR(f("fine", 5), kThinRing, 0.05 * kThinRing) << run.log;
   EXPECT_LT(std::fabs(f("fine", 4) - kThinRing), std::fabs(f("coarse", 4) - kThinRing)) << run.log;
   // The figures docs/fields.md gives of these meshes, to their last digit.
-  EXPECT_NEAR(f("fine", 4), 412.4, 0.1) << run.log;
+  EXPECT_NEAR(f("fine", 4), 412.3, 0.1) << run.log;
   EXPECT_NEAR(f("fine", 5), 412.6, 0.1) << run.log;
   EXPECT_NEAR(f("coarse", 4), 442.0, 1.0) << run.log;
   EXPECT_NEAR(equations_of(dir.file("fine.evs")), 7900, 100);

@@ -73,8 +73,8 @@ TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent)
   // the identification at 5 A peak. A change of the driver that moves a digit shows here.
   for (const char* line :
        {" Speed [1/min]:               \t  3000.000",
-        "  3.536    \t  0.000    \t 0.3460E-04\t 0.3448E-04\t 0.1901E-02\t 0.1901E-02\t 0.1219E-03\t 0.4032E-01\t",
-        "  3.536    \t -30.00    \t 0.3460E-04\t 0.3448E-04\t 0.1901E-02\t 0.1839E-02\t 0.1056E-03\t 0.3491E-01\t"})
+        "  3.536    \t  0.000    \t 0.3462E-04\t 0.3449E-04\t 0.1901E-02\t 0.1901E-02\t 0.1219E-03\t 0.4032E-01\t",
+        "  3.536    \t -30.00    \t 0.3462E-04\t 0.3450E-04\t 0.1901E-02\t 0.1839E-02\t 0.1056E-03\t 0.3491E-01\t"})
     EXPECT_NE(bch.find(line), std::string::npos) << line;
 }
 

@@ -70,8 +70,8 @@ TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   // Lines of the result file as the run writes them: two rows of the flux-linkage table at
   // Id = -20 A. A change of the driver that moves a digit shows here.
   for (const char* line :
-       {" -20.00    \t  10.00    \t -63.43    \t 0.1068E-02\t 0.3978E-03\t 0.2770E-01\t 0.2795E-01\t",
-        " -20.00    \t  20.00    \t -45.00    \t 0.1068E-02\t 0.7955E-03\t 0.5539E-01\t 0.5590E-01\t"})
+       {" -20.00    \t  10.00    \t -63.43    \t 0.1069E-02\t 0.3977E-03\t 0.2771E-01\t 0.2797E-01\t",
+        " -20.00    \t  20.00    \t -45.00    \t 0.1069E-02\t 0.7953E-03\t 0.5543E-01\t 0.5594E-01\t"})
     EXPECT_NE(bch.find(line), std::string::npos) << line;
 }
 

@@ -16,7 +16,8 @@
 namespace quelm::qsl::test {
 namespace {
 
-// The machine at node distances of 0.3 S mm in the gap; S = 2.5 gives 1,885 nodes (1,676 before
+// The machine at node distances of 0.3 S mm in the gap; S = 2.5 gives 1,680 nodes since the
+// front generator sizes a region's fill from its own border (1,885 before; 1,676 before
 // create_mesh divided the coarse sides of the tooth tips: the sides and tops of the openings and
 // the slot tops beside them).
 constexpr const char* kMachine = R"(
@@ -105,14 +106,14 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   ASSERT_FALSE(bytes.empty());
   for (char c : bytes) picture.add(static_cast<unsigned char>(c));
 
-  EXPECT_EQ(node_count, 1885);
-  EXPECT_EQ(element_count, 3722);
-  EXPECT_EQ(nodes.h, 191014133517402348u);
-  EXPECT_EQ(elements.h, 2202297507140095956u);
+  EXPECT_EQ(node_count, 1680);
+  EXPECT_EQ(element_count, 3312);
+  EXPECT_EQ(nodes.h, 1966961368192507323u);
+  EXPECT_EQ(elements.h, 333033749479679304u);
   // The picture with the label block of a model without movement data yet: the current of its
   // windings, no speed; one block, drawn afresh for the view written, beside the model area.
-  EXPECT_EQ(bytes.size(), 824065u);
-  EXPECT_EQ(picture.h, 2621139313446589549u);
+  EXPECT_EQ(bytes.size(), 753135u);
+  EXPECT_EQ(picture.h, 14521325711393464231u);
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ int front_mesh_loop(Front& f, int& last_key) {
   last_key = f.keys[static_cast<std::size_t>(n)];
   const EdgeStats stats = front_edge_stats(f);
   f.h = (stats.shortest + stats.mean) / 2.0f;
+  f.sizes.build(f.x, f.y, n);
   front_angles(f, f.p, f.length);
   if (f.length == 3) return front_close_tria(f);
 

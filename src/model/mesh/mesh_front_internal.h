@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/db/model_db.h"
+#include "model/mesh/mesh_size_field.h"
 
 namespace quelm::model::front {
 
@@ -169,6 +170,8 @@ struct Front {
   int top = 0;       // highest index taken since front_init (the arrays above it are untouched)
   int selected = 0;  // 1 when the last step found a candidate or a valid move
   float h = 0.0f;    // target size
+  // The node distance the region's border asks for at a point (built over the initial front).
+  BorderSizeField sizes;
   float area_tol = 0.0f;
   int apex_flag = 0;
   float relax = 0.0f;  // relaxation c of the apex size rules

@@ -20,6 +20,11 @@ namespace quelm::model::front {
 
 namespace {
 
+// The shortest new edges of an apex in a region, as a share of the edge it stands on, and the
+// length over the size up to which an edge is taken at the size and stands an equilateral apex.
+constexpr double kApexShortest = 0.85;
+constexpr double kApexAtSize = 1.01;
+
 // The least distance of a new inner node from the other front nodes, as a share of the
 // shorter of its new front edges.
 constexpr double kNodeClearance = 0.1;
@@ -820,20 +825,55 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   f.set_mark(a, kMarkTried);
 
   const double alpha = f.ang(a), beta = f.ang(b);
-  const EdgeStats stats = front_edge_stats(f);
-  const double t = stats.shortest, u = stats.longest, m = stats.mean;
   const Pt pa = f.pt(a), pb = f.pt(b);
   const double w = dist(pa, pb);
+  const bool close = f.sign_flag == 0;
+  // The sizes the edge is weighed against: the shortest t and longest u edge, the mean m and the
+  // target h. The infinite layer (sign flag 0) takes them from the whole front. A region takes t
+  // from the edge and the two beside it, u from them and the region's border (a border of mixed
+  // node distances coarsens its fine stretches at the sharper end, as the whole front's edges
+  // had it), and m and h from the size the border asks for where the apex goes: the choices
+  // then follow the region's own geometry, not the state of the front far away (an edge drawn
+  // out by an ear cut elsewhere changes nothing here), and a region turned is meshed as the
+  // region.
+  double t, u, m, h;
+  double side = w;  // the length of the apex's two new edges
+  if (close || f.sizes.empty()) {
+    const EdgeStats stats = front_edge_stats(f);
+    t = stats.shortest;
+    u = stats.longest;
+    m = stats.mean;
+    h = f.h;
+  } else {
+    const double before = front_edge_len(f, f.p), after = front_edge_len(f, b);
+    t = std::min({before, w, after});
+    u = std::max({before, w, after, f.sizes.longest()});
+    const double towards = (front_edge_dir(f, a) - 60.0) * kDegToRad;
+    m = h = f.sizes.at(pa.x + w * std::cos(towards), pa.y + w * std::sin(towards));
+    // An edge clearly longer than that size gets a flatter apex, its new edges down to
+    // kApexShortest of it, so that a layer of elements drawn out by the ear cuts comes back to
+    // the size; an edge much shorter than the size is coarsened at its sharper end (the bisector
+    // placement below). An edge within kApexAtSize of the size is at it: the size is a mean over
+    // the border's edges, not a length to the last per cent, and an apex a hair flatter than
+    // equilateral over such an edge mends no drawn-out layer; it only moves the node off the
+    // even rows of a region of one border size, an air gap above all.
+    side = w < kApexAtSize * m ? w : std::clamp(m, kApexShortest * w, w);
+  }
   if (!(w < size_factor * m)) return 0;
 
-  // Placement: an equilateral apex over the edge, or one on the bisector of the sharper end.
+  // Placement: an apex over the edge with two new edges of the side length (equilateral when
+  // the side is the edge's length), or one on the bisector of the sharper end.
   const double c = f.relax;
-  const bool close = f.sign_flag == 0;
   const Pt mid{(pa.x + pb.x) / 2.0, (pa.y + pb.y) / 2.0};
   Pt base = pa, ref = mid;
   double turn = 60.0, distance = w;
-  if (u <= 5.0 * (1.0 + c) * t && w > 0.55 * f.h / (1.0 + c) && w > 0.75 * m / (1.0 + c)) {
-    if (close) distance *= 0.6;
+  if (u <= 5.0 * (1.0 + c) * t && w > 0.55 * h / (1.0 + c) && w > 0.75 * m / (1.0 + c)) {
+    if (close) {
+      distance *= 0.6;
+    } else if (side != w) {
+      turn = std::acos(0.5 * w / side) / kDegToRad;
+      distance = side;
+    }
   } else {
     if (beta <= alpha) {
       base = pa;

@@ -115,6 +115,93 @@ TEST(FrontMesh, FillsRingsOfManyShapesWithValidElements) {
   }
 }
 
+// The rotor core of a four-pole surface-magnet rotor, turned by `turn` (radians): arcs of radius
+// r between the magnet edges at 90 k -+ 37.5 degrees, each at the node distance d; clockwise.
+BoundaryRing rotor_core_ring(double r, double d, double turn) {
+  BoundaryRing ring;
+  const double deg = kPi / 180.0;
+  std::vector<double> edges;
+  for (int k = 4; k > 0; --k) {
+    edges.push_back(turn + (90.0 * k + 37.5) * deg);
+    edges.push_back(turn + (90.0 * k - 37.5) * deg);
+  }
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const double a0 = edges[i], a1 = i + 1 < edges.size() ? edges[i + 1] : edges[0] - 2 * kPi;
+    push_arc(ring, r, a0, a1, std::max(2, static_cast<int>(std::lround((a0 - a1) * r / d))));
+  }
+  return ring;
+}
+
+// A magnet over `span` about the angle `turn` between the radii r_in and r_out: the inner arc at
+// the node distance d_in, the outer one (at the air gap) at d_out, the sides at d_in; clockwise.
+BoundaryRing magnet_ring(double r_in, double r_out, double span, double d_in, double d_out,
+                         double turn) {
+  BoundaryRing ring;
+  const double a0 = turn - span / 2, a1 = turn + span / 2;
+  const int sides = std::max(2, static_cast<int>(std::lround((r_out - r_in) / d_in)));
+  for (int k = 0; k < sides; ++k) {
+    const double r = r_in + (r_out - r_in) * k / sides;
+    ring.push(0, static_cast<float>(r * std::cos(a1)), static_cast<float>(r * std::sin(a1)));
+  }
+  push_arc(ring, r_out, a1, a0, static_cast<int>(std::lround(span * r_out / d_out)));
+  for (int k = 0; k < sides; ++k) {
+    const double r = r_out - (r_out - r_in) * k / sides;
+    ring.push(0, static_cast<float>(r * std::cos(a0)), static_cast<float>(r * std::sin(a0)));
+  }
+  push_arc(ring, r_in, a0, a1, static_cast<int>(std::lround(span * r_in / d_in)));
+  return ring;
+}
+
+// The corners of the ring turned about the origin.
+BoundaryRing turned_polygon(const std::vector<std::pair<double, double>>& corners,
+                            const std::vector<int>& segments, double turn) {
+  std::vector<std::pair<double, double>> t;
+  for (const auto& [x, y] : corners) {
+    t.emplace_back(x * std::cos(turn) - y * std::sin(turn), x * std::sin(turn) + y * std::cos(turn));
+  }
+  return polygon_ring(t, segments);
+}
+
+// A region meshed turned by any angle of a slot pitch (30 degrees) gets the elements it gets
+// unturned, to 1 per cent, of the same quality: the fill follows the region's border, not the
+// axes, so that the mesh of a rotor turns with it.
+TEST(FrontMesh, FillsARegionTurnedWithTheSameElementCountAndQuality) {
+  struct Case {
+    std::string name;
+    std::function<BoundaryRing(double)> ring;  // the region turned by the angle
+  };
+  const std::vector<std::pair<double, double>> l_shape{
+      {0, 0}, {0, 0.02}, {0.01, 0.02}, {0.01, 0.01}, {0.02, 0.01}, {0.02, 0}};
+  const std::vector<Case> cases{
+      {"rotor core, fine", [](double t) { return rotor_core_ring(0.025, 0.45e-3, t); }},
+      {"rotor core, coarser", [](double t) { return rotor_core_ring(0.025, 0.6e-3, t); }},
+      {"magnet finer at the gap",
+       [](double t) { return magnet_ring(0.025, 0.029, 75 * kPi / 180, 1.0e-3, 0.3e-3, t); }},
+      {"concave L", [&](double t) { return turned_polygon(l_shape, {20, 10, 10, 10, 10, 20}, t); }},
+  };
+  auto mesh = [](BoundaryRing ring) {
+    reset_state();
+    const int se = add_se();
+    int last = 0;
+    EXPECT_EQ(mesh_adv_front(se, ring, 1, last), 0);
+    return check_mesh(se, ring);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::MeshReport at0 = mesh(c.ring(0.0));
+    ASSERT_TRUE(at0.valid());
+    for (int step = 1; step <= 12; ++step) {
+      const double degrees = 2.5 * step;
+      SCOPED_TRACE(degrees);
+      const test::MeshReport r = mesh(c.ring(degrees * kPi / 180));
+      EXPECT_TRUE(r.valid());
+      EXPECT_LE(std::abs(r.elements - at0.elements), 0.01 * at0.elements)
+          << r.elements << " against " << at0.elements;
+      EXPECT_NEAR(r.mean_min_angle, at0.mean_min_angle, 1.0);
+    }
+  }
+}
+
 TEST(FrontMesh, FillsARingOfThreePointsWithOneTriangleTurnedCounterClockwise) {
   const int se = add_se();
   BoundaryRing ring = polygon_ring({{0, 0}, {0, 0.01}, {0.01, 0}}, {1});

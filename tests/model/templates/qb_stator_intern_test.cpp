@@ -110,7 +110,10 @@ TEST_F(QbStator, InnerContourCarriesValueZero) {
       if (t.bc[u] != 0) {
         EXPECT_LT(r, 0.02 + 1e-6) << k;
       }
-      if (std::fabs(r - 0.02) < 1e-6 && t.y[u] > -1e-6f) {
+      // The contour's nodes lie on the circle to the rounding of their coordinates (a few
+      // nanometres); an inner node of the mesh may come within a micrometre of it where the
+      // contour's chord runs inside the circle.
+      if (std::fabs(r - 0.02) < 1e-8 && t.y[u] > -1e-6f) {
         ++on_ri;
         if (t.bc[u] != 0) ++fixed_on_ri;
       }

@@ -194,7 +194,7 @@ TEST_F(RotorSlotTemplates, RefusalsBuildAndRecordNothing) {
 }
 
 // A build the generator refuses (no slot height left) or fails (a mesh too fine for the
-// element limit, which the message line names) comes back with its ierr and the model as it
+// element limit, which a message line names) comes back with its ierr and the model as it
 // was; ROTOR_KS2 has recorded its call before the generator and keeps it, the others leave the
 // history alone.
 TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
@@ -209,6 +209,9 @@ TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
         const auto k = static_cast<std::size_t>(t.convert(par, gpar, ipar).nodedist_at - 1);
         par[k] = 1.0f;
         par[k + 1] = 0.1f;  // a thin air gap: a fine step along it
+        // A larger rotor: ROTOR_KS2 meshes its sector within the limit and fails copying it
+        // round, ROTOR_KS3 fails meshing the sector.
+        par[0] *= 1.3f;
       } else {
         par.at(static_cast<std::size_t>(t.height_at - 1)) = t.no_height;
         if (t.entry == 7) par[3] = 50.0f;  // ROTOR_8: tooth foot and head at the rotor surface
@@ -216,8 +219,12 @@ TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
       run(t, par);
       EXPECT_EQ(ierr, 1);
       if (too_fine) {
-        EXPECT_TRUE(messages.back().starts_with("Model limit reached: elements (70000 at most, "))
-            << messages.back();
+        const auto names_limit = [](const std::string& m) {
+          return m.starts_with("Model limit reached: elements (70000 at most, ") ||
+                 m.find("larger than limit:70000") != std::string::npos;
+        };
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), names_limit))
+            << ::testing::PrintToString(messages);
       } else {
         EXPECT_EQ(messages, std::vector<std::string>{" H_HIGHT = 0 "});
       }

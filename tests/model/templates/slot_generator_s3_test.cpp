@@ -482,8 +482,8 @@ TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
     float from_tooth, from_slot;  // the relative node distance the part is built with
   };
   const Case cases[] = {
-      {"one step coarser fits", -0.6f, 0.75f, 0.75f},
-      {"a finer step takes five or six steps", -0.3f, 1.75f, 2.0f},
+      {"one or two steps coarser fit", -0.6f, 0.75f, 1.0f},
+      {"a finer step takes five steps", -0.3f, 1.75f, 1.75f},
   };
   for (const Case& cs : cases) {
     for (float k : {0.2f, -0.2f}) {

@@ -283,7 +283,7 @@ TEST_F(UnsymSlot, RefusalsLeaveTheModelAsItWas) {
 // to 2, +0.35 above; the first distance of that sequence at which the part fits is kept and
 // written back.
 TEST_F(UnsymSlot, ACoarserNodeDistanceUntilThePartFits) {
-  const float sequence[] = {2.0f, 2.25f, 2.6f, 2.95f};
+  const float sequence[] = {2.0f, 2.25f, 2.6f};
   // A large stator of 124 slots from a node distance of 1.75; its sectors at each distance of
   // the sequence.
   UsCall big;
@@ -299,7 +299,7 @@ TEST_F(UnsymSlot, ACoarserNodeDistanceUntilThePartFits) {
     ASSERT_EQ(one.par[13], nd);
     per_sector.push_back(get_numel());
   }
-  // Four sectors: too many elements up to 2.6.
+  // Four sectors: too many elements up to 2.25.
   const int k = 4;
   for (std::size_t i = 0; i + 1 < per_sector.size(); ++i) ASSERT_GT(k * per_sector[i], 31500);
   ASSERT_LE(k * per_sector.back(), 31500);
@@ -308,9 +308,9 @@ TEST_F(UnsymSlot, ACoarserNodeDistanceUntilThePartFits) {
   all.ipar[1] = k;
   all.run();
   ASSERT_EQ(all.ierr, 0);
-  EXPECT_FLOAT_EQ(all.par[13], 2.95f);
+  EXPECT_FLOAT_EQ(all.par[13], 2.6f);
   EXPECT_EQ(get_numel(), k * per_sector.back());
-  EXPECT_FLOAT_EQ(state().model.cad_history->slot(2).values[13], 2.95f);
+  EXPECT_FLOAT_EQ(state().model.cad_history->slot(2).values[13], 2.6f);
   test::expect_closed_mesh();
 }
 

@@ -187,7 +187,7 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
       // The element table: copies the model cannot hold, named as the mesh commands name the
       // limit, with the count needed and the field of the node distance.
       {"Rotor_FC", nullptr, "", "m.npols_gen = 38",
-       "Model limit reached: elements (70000 at most, 93860 needed): m.nodedist = 1"},
+       "Model limit reached: elements (70000 at most, 95532 needed): m.nodedist = 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);

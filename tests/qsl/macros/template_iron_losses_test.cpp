@@ -99,13 +99,14 @@ class TemplateIronLosses : public PreModelsFixture {
     state().base.messages = std::move(sink);
   }
   // The motor with the stator iron of curve `yoke` ("M330", the steel beside the script, or
-  // "dummy" for linear iron with the coefficients of loss set 1); the rotor iron linear.
-  void build_motor(const std::string& yoke) {
+  // "dummy" for linear iron with the coefficients of loss set 1); the rotor iron linear. The
+  // nonlinear solutions stop at `passes` passes, converged or not.
+  void build_motor(const std::string& yoke, int passes = 30) {
     quelm::test::write_file(file("M330.MC"),
                             quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
     const std::string curves =
         " m.mcvkey_yoke = '" + yoke + "' m.mcvkey_mshaft = 'dummy' m.cond_shaft = 0";
-    ASSERT_EQ(run(kFeContr), "");
+    ASSERT_EQ(run(std::string(kFeContr) + " m.num_nonl_it = " + std::to_string(passes)), "");
     ASSERT_EQ(pre_models("FE-contr-data"), "");
     ASSERT_EQ(run(default_set("STATOR_3") + curves), "");
     ASSERT_EQ(pre_models("STATOR_3"), "");
@@ -208,11 +209,15 @@ TEST_F(TemplateIronLosses, TheLossFormulaScalesBothPartsWithTheSpeed) {
 // The field of the stator over half an electrical period (a pole pitch of the rotor) is that of
 // the first half with the opposite sign: a run over 90 degrees gives the iron losses of the run
 // over the whole period of 180 degrees with the same steps. A quarter period is too little: the
-// run says so and gives no iron losses.
+// run says so and gives no iron losses. The saturated M330 stator needs about 90 relaxation
+// passes a position: a solution stopped before it has the field of its own start (the loop's
+// start or the position before in its chain), and the positions of the second half, started
+// elsewhere than those of the first, would differ by more than the losses' tolerance.
 TEST_F(TemplateIronLosses, HalfAPeriodGivesTheLossesOfTheWholePeriod) {
-  build_motor("M330");
+  build_motor("M330", 150);
   const RunLosses whole = losses(180, 7, 1000);
   const RunLosses half = losses(90, 4, 1000);
+  EXPECT_EQ(log().find("stopped at its pass limit"), std::string::npos) << log();
   ASSERT_GT(whole.stator.total, 0.0f);
   EXPECT_NEAR(half.stator.total, whole.stator.total, 0.01f * whole.stator.total);
   EXPECT_NEAR(half.stator.hyst, whole.stator.hyst, 0.01f * whole.stator.hyst);

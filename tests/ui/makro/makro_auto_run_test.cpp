@@ -112,13 +112,13 @@ class MakroAutoDesign : public testing::Test {
 };
 
 // The file as written (1 mm air gap, node-chain coefficients 3, a slot head 0.3 mm above the
-// opening with a lining of 1 mm): stator and magnet rotor of the whole machine, about 52,700
+// opening with a lining of 1 mm): stator and magnet rotor of the whole machine, about 43,900
 // elements, and the single-layer winding, each phase in a third of the 36 slots with coil sides
 // of one area.
 TEST_F(MakroAutoDesign, TheUntouchedFileBuildsWithItsWinding) {
   const MakroOutcome built = makro_auto_run("MAKRO_AUTO.dat");
   ASSERT_EQ(built.status, 0) << built.message;
-  EXPECT_GT(elements(), 50000);
+  EXPECT_GT(elements(), 40000);
   const model::SrTable& sr = model::db().sr_table;
   std::array<int, 3> sides{};
   std::array<double, 3> area{};
@@ -136,11 +136,13 @@ TEST_F(MakroAutoDesign, TheUntouchedFileBuildsWithItsWinding) {
   EXPECT_GT(area[0], 12 * 100e-6) << "a coil side fills most of its slot";
 }
 
-// An air gap of 0.3 mm: the magnet rotor's copies take the gap's fine step and pass the element
-// table. The refusal names the table as the mesh commands do and the rotor's node-chain
+// An air gap of 0.2 mm: the magnet rotor's copies take the gap's fine step and pass the element
+// table (coarse node chains of the stator, coefficient 30, keep the stator, built first, within
+// it). The refusal names the table as the mesh commands do and the rotor's node-chain
 // coefficient as the file gives it (3), not the value the template turned it into.
 TEST_F(MakroAutoDesign, ARotorBeyondTheElementTableNamesTheNodeDistanceAsGiven) {
-  set_value(14, "0.300");
+  set_value(14, "0.200");
+  set_value(82, "30.000");
   save();
   const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
   EXPECT_NE(refused.status, 0);
@@ -207,8 +209,8 @@ TEST_F(MakroAutoRun, TheFirstRunMergesTheChoiceIntoTheSetsAndClearsItsFlags) {
 TEST_F(MakroAutoRun, TheSmallerMachineBuildsThePinnedModel) {
   ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
   const model::ModelDb& d = model::db();
-  EXPECT_EQ(elements(), 8492);
-  EXPECT_EQ(in_use(d.nod_table), 5734);
+  EXPECT_EQ(elements(), 8100);
+  EXPECT_EQ(in_use(d.nod_table), 5538);
   EXPECT_EQ(chains(), 3559);
   EXPECT_EQ(in_use(d.wb_table), 3);
   double area = 0.0;
@@ -219,7 +221,7 @@ TEST_F(MakroAutoRun, TheSmallerMachineBuildsThePinnedModel) {
     area += d.sr_table.area[static_cast<std::size_t>(k)];
   }
   EXPECT_EQ(sides, 12);
-  EXPECT_NEAR(area, 0.0089590426068753, 1e-10);
+  EXPECT_NEAR(area, 0.0089590418501757, 1e-10);
 }
 
 TEST_F(MakroAutoRun, TheSameFileTwiceBuildsAndAsksNothing) {

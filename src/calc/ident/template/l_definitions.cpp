@@ -57,16 +57,21 @@ void fold_mutual_point(float& ld, float& lq, float& m, std::span<MutualFoldSlot>
       if (mh < 1e-16) mh = s.mh_next;
     }
     double lhd = *s.lhd, lhq = *s.lhq;
+    // Without a q current the folded point has no q flux: its table keeps the q flux as
+    // Lq Iq alone, and Ieq goes to 0. The q-axis couplings have nothing to be folded over,
+    // and Lq stays the point's q inductance. Folded over the rotor's own q excitation, which
+    // on the d axis found from the rotor's field is the rest of a direction the mesh resolves
+    // a little off, they became one rest of the mesh divided by another: Lq of an isotropic
+    // rotor came out between 49 % below and 12 % above its static value as the air gap's
+    // node distance went from 0.7 to 1.2 mm.
+    const bool q_current = std::fabs(iq) > kNoCurrentShare * scale;
     if (!from_next) lhd += current_quotient(mh * (ieq + iq), ie + id, scale);
-    lhq += current_quotient(mh * (ie + id), ieq + iq, scale);
+    if (q_current) lhq += current_quotient(mh * (ie + id), ieq + iq, scale);
     if (on_d)
       lhd += current_quotient(x * iq, ie, scale);
     else
       d += current_quotient(x * iq, id, scale);
-    if (on_q)
-      lhq += current_quotient(x * id, ieq, scale);
-    else
-      q += current_quotient(x * id, iq, scale);
+    if (!on_q) q += current_quotient(x * id, iq, scale);
     // Lhq (Ieq + Iq) / Iq, written so that no Ieq leaves Lhq exactly as it is.
     lhq *= 1.0 + current_quotient(ieq, iq, scale);
     *s.lhd = static_cast<float>(lhd);

@@ -24,9 +24,9 @@ inline constexpr int kLDefinitionBetaZero = 3;
 // `remove_mutual_ind`: for every row (angle beta, from the q axis) and current, with
 // sigma_d = Ld - Lhd, sigma_q = Lq - Lhq, dM = M - Mh and Id, Iq the parts of the current:
 // Lhd += Mh (Ieq + Iq) / (Ie + Id), Lhq += Mh (Ie + Id) / (Ieq + Iq); dM Iq goes into Lhd
-// (over Ie) on the rows at 0 and 180 degrees, else into sigma_d (over Id); dM Id into Lhq
-// (over Ieq) at 90 and 270 degrees, else into sigma_q (over Iq); Lhq (Ieq + Iq) / Iq takes
-// Ieq in. Ld = sigma_d + Lhd, Lq = sigma_q + Lhq; M, Mh and Ieq become 0. A current 0 takes
+// (over Ie) on the rows at 0 and 180 degrees, else into sigma_d (over Id); dM Id into
+// sigma_q (over Iq); Lhq (Ieq + Iq) / Iq takes Ieq in. A point without q current (the rows
+// at 90 and 270 degrees) keeps Lhq and sigma_q: its q flux in the folded table is Lq Iq, 0. Ld = sigma_d + Lhd, Lq = sigma_q + Lhq; M, Mh and Ieq become 0. A current 0 takes
 // its parts, Ieq (and Mh when its own is below 1e-16) from the next current and leaves Lhd
 // without the Mh term.
 void remove_mutual_ind(LoadTables& tables);

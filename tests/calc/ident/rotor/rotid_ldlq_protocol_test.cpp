@@ -48,7 +48,7 @@ class RotidLdLqProtocol : public qsl::test::QslFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
-    ASSERT_EQ(run(qsl::test::coarse_slotless_machine("1.0", "2.5")), "") << log();
+    ASSERT_EQ(run(qsl::test::coarse_slotless_machine("0.9", "2.5")), "") << log();
     all_wdg_keys(phases_);
     ASSERT_EQ(phases_.size(), 3u);
   }
@@ -142,8 +142,9 @@ TEST_F(RotidLdLqProtocol, TheTableStatesTheMachineAndItsStaticInductances) {
   EXPECT_NEAR(voltages[0], omega * std::fabs(psi_d) / std::sqrt(2.0), 0.02 * voltages[0]) << pfr2;
 
   // The sum of the cross inductances is the one adaptation: named, and the table after it
-  // that of the static inductances still (the cross terms carry only the rotor's q field of a
-  // d axis found 1.3 degrees off on this mesh: 1.4 % of Lq).
+  // that of the static inductances still. The current lies on the d axis: the cross terms
+  // have no q current to be summed over, and the rotor's q field (the rest of a d axis that
+  // the mesh puts a little off) is none to be summed over either.
   const std::size_t mitte = pfr2.find("***** Mitte *****");
   ASSERT_NE(mitte, std::string::npos);
   EXPECT_NE(pfr2.find("Gegeninduktivitaeten M, Mh in Ld, Lq, Lhd, Lhq eingerechnet", mitte),
@@ -153,8 +154,8 @@ TEST_F(RotidLdLqProtocol, TheTableStatesTheMachineAndItsStaticInductances) {
   const std::vector<double> second = row_after(pfr2, "  I [A]       Bp [T]", mitte);
   ASSERT_EQ(second.size(), 7u) << pfr2;
   EXPECT_NEAR(second[0], first[0], 1e-3 * first[0]);
-  EXPECT_NEAR(second[2], static_l, 0.02 * static_l);
-  EXPECT_NEAR(second[3], static_l, 0.02 * static_l) << pfr2;
+  EXPECT_NEAR(second[2], static_l, 0.01 * static_l);
+  EXPECT_NEAR(second[3], static_l, 0.01 * static_l) << pfr2;
 }
 
 TEST_F(RotidLdLqProtocol, OtherTurnsPerCoilAreNamedWithTheirFactors) {
@@ -172,7 +173,7 @@ TEST_F(RotidLdLqProtocol, OtherTurnsPerCoilAreNamedWithTheirFactors) {
   ASSERT_EQ(first.size(), 7u) << pfr2;
   ASSERT_EQ(second.size(), 7u) << pfr2;
   EXPECT_NEAR(second[0], 0.5 * first[0], 1e-3 * first[0]);
-  // Ld, Lq (with the cross terms summed, 1.4 %) and the d-axis leakage: one machine's.
+  // Ld, Lq (with the cross terms summed) and the d-axis leakage: one machine's.
   for (std::size_t k : {2u, 3u, 4u}) {
     EXPECT_NEAR(second[k], 4.0 * first[k], 0.02 * 4.0 * std::fabs(first[k]) + 1e-12) << k;
   }

@@ -89,24 +89,32 @@ TEST(LoadTableForms, FoldingTheCouplingsKeepsTheFluxLinkagesAndLeavesThemZero) {
                                      (before.m[x] - before.mh[x]) / std::tan(60.0 * kDegToRad)));
 }
 
-// The rows at +-90 degrees carry no q current, and the tables no q excitation (the excitation
-// current from the magnets' fundamental): the q-axis couplings of such a row have no current
-// to be folded over, and its Lq stays the q inductance of the point. The d flux is kept there
-// as on every row. Divided by the rounding rest of cos(90 degrees) the couplings made Lq
-// -1e8 H/mm there.
+// The rows at +-90 degrees carry no q current: the folded table keeps their q flux as Lq Iq,
+// which is 0 there, so the q-axis couplings of such a row have no current to be folded over and
+// its Lq stays the q inductance of the point, with the rotor's q excitation (the excitation
+// current from the magnets' fundamental) as without. The d flux is kept there as on every row.
+// Divided by the rounding rest of cos(90 degrees) the couplings made Lq -1e8 H/mm there, and
+// divided by the rotor's q excitation they moved it by half its value.
 TEST(LoadTableForms, FoldingLeavesLqOfTheRowsWithoutQCurrent) {
-  TableForm f = coupled();
-  f.ieq = nullptr;
-  LoadTables t = make_tables(7, -90.0f, 90.0f, {0.0f, 50.0f, 120.0f}, f);
-  const LoadTables before = t;
-  remove_mutual_ind(t);
-  for (int i : {1, 7}) {
-    ASSERT_EQ(std::fabs(t.beta_deg(i)), 90.0);
-    for (int j = 2; j <= t.n_cur; ++j) {
-      const std::size_t x = LoadTables::at(i, j);
-      EXPECT_NEAR(t.lq[x], before.lq[x], 1e-6 * before.lq[x]) << i << ", " << j;
-      const double d = flux(before, i, j).d;
-      EXPECT_NEAR(d_flux(t, i, j), d, 1e-5 * std::fabs(d)) << i << ", " << j;
+  struct Case {
+    const char* name;
+    bool q_excitation;
+  } cases[] = {{"no q excitation", false}, {"the rotor's q excitation", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableForm f = coupled();
+    if (!c.q_excitation) f.ieq = nullptr;
+    LoadTables t = make_tables(7, -90.0f, 90.0f, {0.0f, 50.0f, 120.0f}, f);
+    const LoadTables before = t;
+    remove_mutual_ind(t);
+    for (int i : {1, 7}) {
+      ASSERT_EQ(std::fabs(t.beta_deg(i)), 90.0);
+      for (int j = 2; j <= t.n_cur; ++j) {
+        const std::size_t x = LoadTables::at(i, j);
+        EXPECT_NEAR(t.lq[x], before.lq[x], 1e-6 * before.lq[x]) << i << ", " << j;
+        const double d = flux(before, i, j).d;
+        EXPECT_NEAR(d_flux(t, i, j), d, 1e-5 * std::fabs(d)) << i << ", " << j;
+      }
     }
   }
 }

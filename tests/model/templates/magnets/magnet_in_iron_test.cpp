@@ -318,8 +318,8 @@ TEST_F(MagnetInIron, BandOnlyWhenNoneIsBuiltAndAHeightIsGiven) {
 // relative node distance written back; the finished rotor keeps the budget.
 TEST_F(MagnetInIron, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
   MiiPart p;
-  p.par[13] = 1.0f;  // over the budget with the thin band
-  p.par[14] = 0.3f;  // a thin band: a fine step along the gap
+  p.par[13] = 1.0f;   // over the budget with the thin band
+  p.par[14] = 0.25f;  // a thin band: a fine step along the gap
   p.run();
   ASSERT_EQ(p.ierr, 0);
   EXPECT_GT(p.par[13], 1.0f);  // raised by 0.25 at least once

@@ -287,6 +287,7 @@ TEST_F(MagnetIron2, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
   Mi2Part p;
   p.par[13] = 0.3f;  // counts as 0.5
   p.par[14] = 0.3f;  // a thin band: a fine step along the gap
+  p.ipar[1] = 3;     // three of the eight poles
   p.run();
   ASSERT_EQ(p.ierr, 0);
   EXPECT_GT(p.par[13], 0.5f);

@@ -325,6 +325,7 @@ TEST_F(MagnetIron3, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
   Mi3Part p;
   p.set(14, 1.25f);  // over the budget with the thin band
   p.set(15, 0.3f);   // a thin band: a fine step along the gap
+  p.ipar[1] = 3;     // three of the eight poles
   p.run();
   ASSERT_EQ(p.ierr, 0);
   EXPECT_GT(p.par[13], 1.25f);

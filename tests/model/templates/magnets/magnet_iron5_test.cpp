@@ -288,6 +288,7 @@ TEST_F(MagnetIron5, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
   Mi5Part p;
   p.par[13] = 0.3f;
   p.par[14] = 0.3f;  // a thin gap: a fine step along it
+  p.ipar[1] = 3;     // three of the eight poles
   p.run();
   ASSERT_EQ(p.ierr, 0) << (messages.empty() ? std::string() : messages.back());
   EXPECT_GE(p.par[13], 0.55f - 1e-6f);  // 0.3 raised by 0.25 at least once

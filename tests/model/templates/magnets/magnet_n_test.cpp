@@ -340,8 +340,8 @@ TEST_F(MagnetN, ValueZeroOnTheFarCircles) {
 // goes back into par(13) and the history.
 TEST_F(MagnetN, ARebuildOverTheBudgetWritesTheCoarserNodeDistance) {
   MaN m;
-  m.hmr = 3, m.bmr = 20, m.drr = 200, m.dir = 20, m.nr = 4, m.dis = 0;
-  m.k = 1.0f, m.ag = 0.6f, m.poles = 4, m.generated = 4;
+  m.hmr = 3, m.bmr = 20, m.drr = 175, m.dir = 20, m.nr = 4, m.dis = 0;
+  m.k = 1.0f, m.ag = 0.8f, m.poles = 4, m.generated = 4;
   ASSERT_EQ(run(m), 0);
   EXPECT_EQ(par[12], 1.25f);  // one rebuild
   EXPECT_LE(get_numel(), 24500);

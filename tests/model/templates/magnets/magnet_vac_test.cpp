@@ -422,15 +422,15 @@ TEST_F(MagnetVac, PoleGroupsAlternateTheirMagnetisation) {
 
 // A first part over the element budget of 24500 is rebuilt with the relative node distance
 // 0.25 coarser, the value it settled on written back: all eight poles with the step of a
-// 0.2 mm band hold too many elements at 1.75 and fit at 2.
+// 0.2 mm band hold too many elements at 1.25 and fit at 1.5.
 TEST_F(MagnetVac, OverBudgetIsRebuiltWithACoarserNodeDistance) {
   Vac v;
   v.par[14] = 0.2f;
-  v.par[10] = 1.75f;
+  v.par[10] = 1.25f;
   v.ipar[1] = 8;
   v.run();
   ASSERT_EQ(v.ierr, 0) << (messages.empty() ? "" : messages.back());
-  EXPECT_FLOAT_EQ(v.par[10], 2.0f);
+  EXPECT_FLOAT_EQ(v.par[10], 1.5f);
   EXPECT_LE(get_numel(), 24500);
   EXPECT_GT(get_numel(), 15000);
 }

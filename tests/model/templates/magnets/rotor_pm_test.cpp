@@ -385,7 +385,8 @@ TEST_F(RotorPm, RefusalsLeaveTheModelAsItWas) {
 TEST_F(RotorPm, AFailedCopyPutsTheModelBack) {
   const test::ModelPrint before = test::model_print();
   const TplGeomState words = ndchn_state().tpl;
-  RpmCall call(kRotorPm3);  // about 27000 elements a pole: four do not fit
+  RpmCall call(kRotorPm3);
+  call.set(1, 200.0f);  // a rotor of 200 mm: four poles do not fit the element table
   call.ipar = {4, 4};
   call.run();
   EXPECT_EQ(call.ierr, 1);

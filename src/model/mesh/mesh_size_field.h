@@ -1,0 +1,77 @@
+// The node distance that the border of a region asks for at a point inside it: the size the
+// front generator gives the elements it lays there.
+//
+// The size at a point depends on the border alone, as seen from the point: the lengths of the
+// border's edges near it, in a mean that leans to the coarser ones (each edge weighted by its
+// length over its squared distance, within a reach of kReach times the point's distance from
+// the border), so that the elements leave a fine stretch of the border for the coarser sizes
+// around them within a few layers; and, where the region is wide against that size, a growth
+// with the distance from the border, so that a large region is not filled at its border's
+// distance throughout. A thin region (an air gap, a magnet, a tooth) keeps its border's size
+// across. A region and the same region turned, moved or mirrored have the same sizes at the same
+// places relative to them: the mesh the generator lays follows the region and not the axes, and
+// its element count stays the same as the region turns.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quelm::model::front {
+
+class BorderSizeField {
+ public:
+  // The reach of the mean, in distances from the border; its leaning to the coarser edges (the
+  // power of the mean); the growth with the distance from the border, where it begins (in
+  // sizes), and the widths of the region (in sizes) below which it has none and beyond which
+  // it has all of it.
+  static constexpr double kReach = 50.0;
+  static constexpr int kPower = 8;
+  static constexpr double kGrowth = 0.3;
+  static constexpr double kGrowthDelay = 1.0;
+  static constexpr double kThinWidth = 12.0;
+  static constexpr double kThickWidth = 28.0;
+
+  // The closed border through points 1..n of x and y (index 0 unused), in either sense.
+  void build(const std::vector<float>& x, const std::vector<float>& y, int n);
+  bool empty() const { return edges_.empty(); }
+  // The longest edge of the border.
+  double longest() const { return longest_; }
+  // The size at the point; 0 for an empty border.
+  double at(double px, double py) const;
+  // The width of the region through the point: its distance from the border (`near`) and from
+  // the border on the far side of the point.
+  double width(double px, double py, double& near) const;
+
+ private:
+  struct Edge {
+    double ax, ay, bx, by;
+    double length;   // relative to the longest edge (so that its powers stay in range)
+    double weight;   // length^(kPower + 1), the share of the edge in the sums of the mean
+  };
+  // Groups of edges by median splits: the box of their points, and for the far field the sums
+  // of their lengths and weights about the centre of their lengths.
+  struct Group {
+    double x0, y0, x1, y1;
+    double cx, cy, radius;
+    double lengths, weights;
+    std::int32_t begin, end;          // edges order_[begin, end)
+    std::int32_t left = -1, right = -1;
+  };
+  static constexpr int kGroupSize = 8;
+  // A group seen from farther than its radius over this share is taken as one edge at its centre.
+  static constexpr double kFarRatio = 0.05;
+
+  int build_group(int begin, int end);
+  static double box_dist2(const Group& g, double px, double py);
+  double edge_dist2(const Edge& e, double px, double py) const;
+  // The squared distance of the point from the segment, and its nearest point of it.
+  static double edge_nearest(double ax, double ay, double bx, double by, double px, double py,
+                             double& qx, double& qy);
+
+  std::vector<Edge> edges_;
+  std::vector<std::int32_t> order_;
+  std::vector<Group> groups_;
+  double longest_ = 0.0;
+};
+
+}  // namespace quelm::model::front

@@ -34,11 +34,13 @@ struct TplField {
 };
 
 // The bound field of a template field, found by its script name in the template's fields: its
-// place and unit are those of the field (a name the fields lack, or a field that goes to no
-// place of the argument record, does not compile where the result is a constant).
+// place and unit are those of the field, or the integer place a real count is rounded into (a
+// name the fields lack, or a field that goes to no place of the argument record, does not
+// compile where the result is a constant).
 constexpr TplField tpl_field(std::span<const TemplateField> fields, std::string_view name) {
   for (const TemplateField& f : fields) {
     if (f.name != name) continue;
+    if (f.counted > 0) return {f.name, TplArg::ipar, f.counted, f.unit};
     switch (f.place) {
       case FieldPlace::Par: return {f.name, TplArg::par, f.index, f.unit};
       case FieldPlace::Gpar: return {f.name, TplArg::gpar, f.index, f.unit};

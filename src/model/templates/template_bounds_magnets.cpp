@@ -18,6 +18,7 @@
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/surface_magnet_template.h"
 #include "model/templates/template_bounds_records.h"
+#include "model/templates/template_fields_magnets.h"
 
 namespace quelm::model {
 
@@ -27,89 +28,103 @@ namespace {
 using R = TplRelation;
 
 // The pole counts in the integer words, where every reader leaves them (those that read reals
-// round them into the words).
+// round them into the words; Magnets_EMB, whose fields its record does not hold yet).
 constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
-constexpr TplBound kOnePole{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"};
-constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
-
-constexpr TplCorrection kAllPoles[] = {
-    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
+// The pole bounds on the pole counts of a template's fields: one pole built at least, the poles
+// the geometry holds, and a generated count above the total taken as the full circle.
+template <const auto& Fields>
+struct Poles {
+  static constexpr TplField kPoles = tpl_field(Fields, "m.num_poles");
+  static constexpr TplField kGenerated = tpl_field(Fields, "m.npols_gen");
+  static constexpr TplBound kOnePole{kGenerated, R::at_least, tpl_constant<1>, "one pole"};
+  static constexpr TplBound kMorePoles =
+      tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
+  static constexpr TplCorrection kAllPoles[] = {
+      {kGenerated, tpl_full_circle<kPoles, kGenerated>, "the full circle"}};
+};
 
 // --- The embedded magnets: Magnet in Iron, Magnet Iron 2, 3, 4, 5, V and Magnet+Reluct ----------
 // The air-gap radius first, the yoke radius second (an air-gap radius below the yoke's builds
 // the part outside the air gap, where the template can).
 
-template <const TplField& Gap, const TplField& Yoke, const TplField& Height,
-          const TplField& Width, int LeastPoles, int NodeDistPar>
-struct Embedded {
-  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
-  static constexpr TplBound kBounds[] = {
-      {kPoles, R::at_least, tpl_constant<LeastPoles>, "",
-       LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
-      kOnePole,
-      {Gap, R::above, tpl_constant<0>, "the air-gap radius"},
-      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, kStatorBandRule, {}, true, true},
-      {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "the rotor's outermost node", {}, true, true},
-      kMorePoles,
-      tpl_tried<Height>("the magnet height the pole holds"),
-      tpl_tried<Width>("the magnet width the pole holds"),
-  };
+// The fields the bounds look at besides the poles, height and node distance, by name: the
+// air-gap radius, the yoke radius and the magnet's width.
+struct EmbeddedNames {
+  std::string_view gap, yoke, width;
 };
 
-constexpr TplField kMagnRad{"m.magn_rad", TplArg::par, 1};
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 2};
-constexpr TplField kInsideRad{"m.inside_rad", TplArg::par, 2};
-constexpr TplField kMagnHeight{"m.magn_height", TplArg::par, 3};
-constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, 4};
-constexpr TplField kIronBfe{"m.iron_bfe", TplArg::par, 4};
+template <const auto& Fields, const EmbeddedNames& Names, int LeastPoles>
+struct Embedded {
+  using Pole = Poles<Fields>;
+  static constexpr TplField kGap = tpl_field(Fields, Names.gap);
+  static constexpr TplField kYoke = tpl_field(Fields, Names.yoke);
+  static constexpr TplField kHeight = tpl_field(Fields, "m.magn_height");
+  static constexpr TplField kWidth = tpl_field(Fields, Names.width);
+  static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
+  static constexpr TplBound kBounds[] = {
+      {Pole::kPoles, R::at_least, tpl_constant<LeastPoles>, "",
+       LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
+      Pole::kOnePole,
+      {kGap, R::above, tpl_constant<0>, "the air-gap radius"},
+      {kGap, R::below, tpl_inner_edge<kGap, kYoke>, kStatorBandRule, {}, true, true},
+      {kGap, R::above, tpl_outer_edge<kGap, kYoke>, "the rotor's outermost node", {}, true, true},
+      Pole::kMorePoles,
+      tpl_tried<kHeight>("the magnet height the pole holds"),
+      tpl_tried<kWidth>("the magnet width the pole holds"),
+  };
+  static constexpr TemplateBounds record(TemplateRoutine routine) {
+    return {routine, kBounds, Pole::kAllPoles, kNodeDist};
+  }
+};
 
-using InIron = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
-using Iron2 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 3, 14>;
-using Iron3 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kIronBfe, 2, 14>;
-using Iron4 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
-using Iron5 = Embedded<kMagnRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 14>;
-using IronV = Embedded<kRotorRad, kYokeRad, kMagnHeight, kMagnWidth, 2, 13>;
-using Reluct = Embedded<kRotorRad, kInsideRad, kMagnHeight, kMagnWidth, 2, 14>;
+constexpr EmbeddedNames kMagnetRadius{"m.magn_rad", "m.yoke_rad", "m.magn_width"};
+constexpr EmbeddedNames kIronBottom{"m.magn_rad", "m.yoke_rad", "m.iron_bfe"};
+constexpr EmbeddedNames kRotorRadius{"m.rotor_rad", "m.yoke_rad", "m.magn_width"};
+constexpr EmbeddedNames kInsideRadius{"m.rotor_rad", "m.inside_rad", "m.magn_width"};
 
-constexpr TemplateBounds kInIron{nodechain_magnet_eb1, InIron::kBounds,
-                                 kAllPoles, InIron::kNodeDist};
-constexpr TemplateBounds kIron2{nodechain_magnet_eb11, Iron2::kBounds, kAllPoles,
-                                Iron2::kNodeDist};
-constexpr TemplateBounds kIron3{nodechain_magnet_eb13, Iron3::kBounds, kAllPoles,
-                                Iron3::kNodeDist};
-constexpr TemplateBounds kIron4{nodechain_magnet_eb14, Iron4::kBounds, kAllPoles,
-                                Iron4::kNodeDist};
-constexpr TemplateBounds kIron5{nodechain_magnet_eb16, Iron5::kBounds, kAllPoles,
-                                Iron5::kNodeDist};
+using InIron = Embedded<magnet_fields::kMagnetInIron, kMagnetRadius, 2>;
+using Iron2 = Embedded<magnet_fields::kMagnetIron2, kMagnetRadius, 3>;
+using Iron3 = Embedded<magnet_fields::kMagnetIron3, kIronBottom, 2>;
+using Iron4 = Embedded<magnet_fields::kMagnetIron4, kMagnetRadius, 2>;
+using Iron5 = Embedded<magnet_fields::kMagnetIron5, kMagnetRadius, 2>;
+using IronV = Embedded<magnet_fields::kMagnetIronV, kRotorRadius, 2>;
+using Reluct = Embedded<magnet_fields::kMagnetReluct, kInsideRadius, 2>;
+
+constexpr TemplateBounds kInIron = InIron::record(nodechain_magnet_eb1);
+constexpr TemplateBounds kIron2 = Iron2::record(nodechain_magnet_eb11);
+constexpr TemplateBounds kIron3 = Iron3::record(nodechain_magnet_eb13);
+constexpr TemplateBounds kIron4 = Iron4::record(nodechain_magnet_eb14);
+constexpr TemplateBounds kIron5 = Iron5::record(nodechain_magnet_eb16);
 // (Magnet Iron V says itself what its outline cuts: the magnet to its pocket, the yoke radius
 // below the V, the V angle.)
-constexpr TemplateBounds kIronV{nodechain_magnet_v, IronV::kBounds, kAllPoles,
-                                IronV::kNodeDist};
-constexpr TemplateBounds kReluct{nodechain_magnet_eb15, Reluct::kBounds,
-                                 kAllPoles, Reluct::kNodeDist};
+constexpr TemplateBounds kIronV = IronV::record(nodechain_magnet_v);
+constexpr TemplateBounds kReluct = Reluct::record(nodechain_magnet_eb15);
 
 // --- Magnet-Sector: surface magnets as ring sectors ---------------------------------------------
 
 namespace sector {
 
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 6, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetSector;
+using Pole = Poles<magnet_fields::kMagnetSector>;
+constexpr TplField kMagnRad = tpl_field(kFields, "m.magn_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kMagnHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "", " Number of poles  = 0 "},
-    kOnePole,
+    {Pole::kPoles, R::above, tpl_constant<0>, "", " Number of poles  = 0 "},
+    Pole::kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
     {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, kStatorBandRule, {}, true, true},
     {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "the rotor's outermost node", {}, true, true},
-    kMorePoles,
+    Pole::kMorePoles,
     tpl_tried<kMagnHeight>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_sector, kBounds, kAllPoles,
-                                 kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_magnet_sector, kBounds, Pole::kAllPoles, kNodeDist};
 
 }  // namespace sector
 
@@ -117,32 +132,29 @@ constexpr TemplateBounds kRecord{nodechain_magnet_sector, kBounds, kAllPoles,
 
 namespace surface {
 
-constexpr TplField kRoMaHeight{"m.ro_ma_height", TplArg::par, 7};
-constexpr TplField kRoMaWidth{"m.ro_ma_width", TplArg::par, 8};
-constexpr TplField kMaNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
-constexpr TplField kRoDrr{"m.ro_drr", TplArg::par, 10};
-constexpr TplField kRoDrrN{"m.ro_drr", TplArg::par, 9};
-
-constexpr TplBound kMagnet[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
-    {kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
-    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
-    tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
-    tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
+// The bounds of both, on the fields of each.
+template <const auto& Fields>
+struct Rows {
+  using Pole = Poles<Fields>;
+  static constexpr TplField kRoMaHeight = tpl_field(Fields, "m.ro_ma_height");
+  static constexpr TplField kRoMaWidth = tpl_field(Fields, "m.ro_ma_width");
+  static constexpr TplField kRoDrr = tpl_field(Fields, "m.ro_drr");
+  static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
+  static constexpr TplBound kBounds[] = {
+      {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+      Pole::kOnePole,
+      {kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+      Pole::kMorePoles,
+      tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
+      tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
+  };
+  static constexpr TemplateBounds record(TemplateRoutine routine) {
+    return {routine, kBounds, Pole::kAllPoles, kNodeDist};
+  }
 };
 
-constexpr TplBound kMagnetN[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    kOnePole,
-    {kRoDrrN, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
-    kMorePoles,
-    tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
-    tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
-};
-
-constexpr TemplateBounds kMa{nodechain_ma, kMagnet, kAllPoles, kMaNodeDist};
-constexpr TemplateBounds kMaN{nodechain_ma_n, kMagnetN, kAllPoles, kMaNodeDist};
+constexpr TemplateBounds kMa = Rows<magnet_fields::kMagnet>::record(nodechain_ma);
+constexpr TemplateBounds kMaN = Rows<magnet_fields::kMagnetN>::record(nodechain_ma_n);
 
 }  // namespace surface
 
@@ -150,20 +162,22 @@ constexpr TemplateBounds kMaN{nodechain_ma_n, kMagnetN, kAllPoles, kMaNodeDist};
 
 namespace shell {
 
-constexpr TplField kMagnR1{"m.magn_r1", TplArg::par, 1};
-constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
-constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetShell;
+using Pole = Poles<magnet_fields::kMagnetShell>;
+constexpr TplField kMagnR1 = tpl_field(kFields, "m.magn_r1");
+constexpr TplField kMagnB1 = tpl_field(kFields, "m.magn_b1");
+constexpr TplField kMagnH1 = tpl_field(kFields, "m.magn_h1");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    Pole::kOnePole,
     {kMagnR1, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     tpl_tried<kMagnB1>("the magnet width the pole pitch holds"),
-    tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the magnet"),
+    tpl_tried<Pole::kPoles, R::at_most>("the poles whose pitch holds the magnet"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_shell, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_magnet_shell, kBounds, Pole::kAllPoles,
                                  {}};
 
 }  // namespace shell
@@ -199,20 +213,23 @@ constexpr TemplateBounds kRecord{nodechain_magnets_emb, kBounds, kCorrections,
 
 namespace vac {
 
-constexpr TplField kVacWidth{"m.magn_width", TplArg::par, 4};
-constexpr TplField kVacHeight{"m.magn_height", TplArg::par, 5};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetVac;
+using Pole = Poles<magnet_fields::kMagnetVac>;
+constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kVacWidth = tpl_field(kFields, "m.magn_width");
+constexpr TplField kVacHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
-    kOnePole,
+    {Pole::kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
+    Pole::kOnePole,
     {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
-    kMorePoles,
+    Pole::kMorePoles,
     tpl_tried<kVacHeight>("the magnet height the pole holds"),
     tpl_tried<kVacWidth>("the magnet width the pole holds"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, Pole::kAllPoles,
                                  kNodeDist};
 
 }  // namespace vac
@@ -221,17 +238,20 @@ constexpr TemplateBounds kRecord{nodechain_magnet_vac, kBounds, kAllPoles,
 
 namespace lin {
 
-constexpr TplField kPoleWidth{"m.pole_width", TplArg::par, 5};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMSectorLin;
+using Pole = Poles<magnet_fields::kMSectorLin>;
+constexpr TplField kMagnHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kPoleWidth = tpl_field(kFields, "m.pole_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the strip"},
-    kOnePole,
+    {Pole::kPoles, R::above, tpl_constant<0>, "poles on the strip"},
+    Pole::kOnePole,
     tpl_tried<kMagnHeight>("the magnet height the mover holds"),
     tpl_tried<kPoleWidth, R::at_least>("the pole width the magnets need"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_m_sect_linear, kBounds, kAllPoles,
+constexpr TemplateBounds kRecord{nodechain_m_sect_linear, kBounds, Pole::kAllPoles,
                                  kNodeDist};
 
 }  // namespace lin
@@ -240,22 +260,24 @@ constexpr TemplateBounds kRecord{nodechain_m_sect_linear, kBounds, kAllPoles,
 
 namespace bg {
 
-constexpr TplField kIronDa{"m.iron_da", TplArg::par, 1};
-constexpr TplField kMaAngle{"m.iron_ma_angle", TplArg::par, 4, TplUnit::degree};
-constexpr TplField kBgHeight{"m.magn_height", TplArg::par, 8};
-constexpr TplField kBgWidth{"m.magn_width", TplArg::par, 9};
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetBg;
+using Pole = Poles<magnet_fields::kMagnetBg>;
+constexpr TplField kIronDa = tpl_field(kFields, "m.iron_da");
+constexpr TplField kMaAngle = tpl_field(kFields, "m.iron_ma_angle");
+constexpr TplField kBgHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kBgWidth = tpl_field(kFields, "m.magn_width");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    kOnePole,
+    {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    Pole::kOnePole,
     {kIronDa, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
-    kMorePoles,
+    Pole::kMorePoles,
     tpl_tried<kBgWidth>("the magnet width the pole holds"),
     tpl_tried<kBgHeight, R::at_least>("the magnet height the V needs"),
     tpl_tried<kMaAngle, R::at_least>("the V angle the pitch needs"),
 };
 
-constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, kAllPoles, {}};
+constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, Pole::kAllPoles, {}};
 
 }  // namespace bg
 

@@ -41,6 +41,10 @@ struct TemplateField {
   TplUnit unit = TplUnit::none;
   // The value the template's dialog starts from (kNoStart: none).
   float start = kNoStart;
+  // The ipar(k) the reader rounds a real it read into, where the template counts it (0: none):
+  // the pole counts of the magnet readers, read as reals into gpar or only into their cells.
+  // The bounds look at the count there.
+  int counted = 0;
 
   constexpr bool has_start() const { return start == start; }  // not a NaN
 };

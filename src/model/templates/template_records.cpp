@@ -36,6 +36,7 @@
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/template_fields_holes.h"
 #include "model/templates/template_fields_stators.h"
+#include "model/templates/template_fields_magnets.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_s41_template.h"
@@ -149,24 +150,24 @@ const TemplateRecord kRecords[] = {
     {kRotorSrAsyn, nodechain_rotor_sr_asyn},
     {kJochWelle, nullptr},
     {kRotorKlAsyn, nullptr},
-    {kMagnetSector, nodechain_magnet_sector},
-    {kMagnetInIron, nodechain_magnet_eb1},
-    {kMagnetIron2, nodechain_magnet_eb11},
+    {kMagnetSector, nodechain_magnet_sector, magnet_fields::kMagnetSector},
+    {kMagnetInIron, nodechain_magnet_eb1, magnet_fields::kMagnetInIron},
+    {kMagnetIron2, nodechain_magnet_eb11, magnet_fields::kMagnetIron2},
     {kStator6Magn, nodechain_stator_6_magn, stator_fields::kStator6Magn},
-    {kMagnet, nodechain_ma},
-    {kMagnetShell, nodechain_magnet_shell},
+    {kMagnet, nodechain_ma, magnet_fields::kMagnet},
+    {kMagnetShell, nodechain_magnet_shell, magnet_fields::kMagnetShell},
     {kMagnetsEmb, nodechain_magnets_emb},
-    {kMagnetVac, nodechain_magnet_vac},
-    {kMSectorLin, nodechain_m_sect_linear},
-    {kMagnetIron3, nodechain_magnet_eb13},
-    {kMagnetIron4, nodechain_magnet_eb14},
+    {kMagnetVac, nodechain_magnet_vac, magnet_fields::kMagnetVac},
+    {kMSectorLin, nodechain_m_sect_linear, magnet_fields::kMSectorLin},
+    {kMagnetIron3, nodechain_magnet_eb13, magnet_fields::kMagnetIron3},
+    {kMagnetIron4, nodechain_magnet_eb14, magnet_fields::kMagnetIron4},
     {kRotorFc, nodechain_rotor_fc},
     {kMagnetEbm1, nodechain_single_magnet},
-    {kMagnetIronV, nodechain_magnet_v},
-    {kMagnetBg, nodechain_magnet_bg},
-    {kMagnetReluct, nodechain_magnet_eb15},
-    {kMagnetIron5, nodechain_magnet_eb16},
-    {kMagnetN, nodechain_ma_n},
+    {kMagnetIronV, nodechain_magnet_v, magnet_fields::kMagnetIronV},
+    {kMagnetBg, nodechain_magnet_bg, magnet_fields::kMagnetBg},
+    {kMagnetReluct, nodechain_magnet_eb15, magnet_fields::kMagnetReluct},
+    {kMagnetIron5, nodechain_magnet_eb16, magnet_fields::kMagnetIron5},
+    {kMagnetN, nodechain_ma_n, magnet_fields::kMagnetN},
     {kRotorFc2, nodechain_rotor_fc2},
     {kHoleTeeth, nodechain_hole_teeth, hole_fields::kHoleTeeth},
     {kHoleGeneral, nodechain_hole_general, hole_fields::kHoleGeneral},

@@ -2,7 +2,8 @@
 // MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG) and the magnets embedded in iron (Magnet
 // Iron 4, Magnet in Iron, Magnet Iron 2, 3, 5, V and Magnet+Reluct). Magnet-Sector and Magnet
 // Iron 4 check their values and set the pole counts of the machine; the others read, record and
-// run their template. Every found iron curve goes to `mcv_key_1` alone.
+// run their template. Every found iron curve goes to `mcv_key_1` alone. Each reader reads the
+// fields of its template's record (template_fields_magnets.h).
 #include <cmath>
 #include <string_view>
 
@@ -10,45 +11,11 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/chains/ndchn_line.h"
-#include "model/templates/magnets/m_sector_lin_template.h"
-#include "model/templates/magnets/magnet_bg_template.h"
-#include "model/templates/magnets/magnet_in_iron_template.h"
-#include "model/templates/magnets/magnet_iron2_template.h"
-#include "model/templates/magnets/magnet_iron3_template.h"
-#include "model/templates/magnets/magnet_iron4_template.h"
-#include "model/templates/magnets/magnet_iron5_template.h"
-#include "model/templates/magnets/magnet_iron_v_template.h"
-#include "model/templates/magnets/magnet_n_template.h"
-#include "model/templates/magnets/magnet_reluct_template.h"
-#include "model/templates/magnets/magnet_sector_template.h"
-#include "model/templates/magnets/magnet_shell_template.h"
-#include "model/templates/magnets/magnet_vac_template.h"
-#include "model/templates/magnets/surface_magnet_template.h"
 #include "qsl/macros/template_readers.h"
 
 namespace quelm::qsl {
 
 namespace magnet_readers {
-
-using K = ReadKind;
-using P = Place;
-
-#define POLE_ROWS                                                                    \
-  {"m.num_poles", K::Real, P::Gpar, 1}, {"m.npols_gen", K::Real, P::Gpar, 2},        \
-      {"m.zeroangl", K::Real, P::Gpar, 3}
-// The counts of MAGNET and MAGNET_SHELL, which their parameter lines (and so the script export)
-// name the pole counts: m.num_poles and m.npols_gen, else m.tot_num_sl and m.num_sl_gen, into the
-// INTEGER cells of the slot counts.
-#define COUNT_ROWS                                                                         \
-  {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", "m.tot_num_sl"},  \
-      {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen"},  \
-      {"m.zeroangl", K::Real, P::Gpar, 3}
-#define CURVE_ROW {"m.mcvkey_yoke", K::Text, P::Curve1}
-// The pole counts of the checked readers: rounded into ipar, not into gpar.
-#define CHECKED_POLE_ROWS                                                                 \
-  {"m.num_poles", K::Real}, {"m.npols_gen", K::Real}, {"m.zeroangl", K::Real, P::Gpar, 3}, \
-      {"m.cond_shaft", K::Real, P::Par, 16}, CURVE_ROW,                                   \
-      {"m.mcvkey_mshaft", K::Text, P::Curve2}
 
 // --- Magnet-Sector, Magnet Iron 4 ------------------------------------------------------------
 
@@ -98,260 +65,57 @@ void magnet_iron_4_result(const ReadValues&, ReaderCall& c) {
   if (c.status != 0) c.fail("error in Magnet Iron 4");
 }
 
-constexpr VarRead kMagnetSector[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},    {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
-    {"m.airgap", K::Real, P::Par, 5},      {"m.nodedist", K::Real, P::Par, 6},
-    {"m.condshaft_r", K::Real, P::Par, 7}, {"m.magn_num", K::Real, P::Par, 8},
-    {"m.magn_perm", K::Real, P::Par, 9},
-    {"m.magn_l", K::Real, P::Par, 10},     {"m.magn_ori", K::Real, P::Par, 11},
-    {"m.magn_type", K::Real, P::Par, 12},  {"m.magn_shape", K::Real, P::Par, 13},
-    {"m.br_height", K::Real, P::Par, 14},  {"m.br_width", K::Real, P::Par, 15},
-    CHECKED_POLE_ROWS,
-};
-
 constexpr TemplateReader kMagnetSectorReader{
-    .history_name = "Magnet-Sector", .group = 3, .entry = 1, .slot = 2, .reads = kMagnetSector,
-    .value_planes = 16, .curves = CurveLookup::IronThenShaft, .clear_keys = false,
-    .check = magnet_sector_check, .prepare = checked_pole_counts,
-    .before_template = publish_pole_counts, .routine = model::nodechain_magnet_sector,
+    .record = "Magnet-Sector", .slot = 2, .value_planes = 16,
+    .curves = CurveLookup::IronThenShaft, .clear_keys = false, .check = magnet_sector_check,
+    .prepare = checked_pole_counts, .before_template = publish_pole_counts,
     .after_template = magnet_sector_result};
 
-constexpr VarRead kMagnetIron4[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},    {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_di_ra", K::Real, P::Par, 5},  {"m.gap_ma_iron", K::Real, P::Par, 6},
-    {"m.iron_bfe", K::Real, P::Par, 7},    {"m.air_space_h", K::Real, P::Par, 8},
-    {"m.corner_r", K::Real, P::Par, 9},    {"m.air_sp_ori", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},   {"m.magn_ori", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    CHECKED_POLE_ROWS,
-};
-
 constexpr TemplateReader kMagnetIron4Reader{
-    .history_name = "Magnet Iron 4", .group = 3, .entry = 11, .slot = 2, .reads = kMagnetIron4,
-    .value_planes = 15, .curves = CurveLookup::IronThenShaft, .clear_keys = false,
-    .check = magnet_iron_4_check, .prepare = checked_pole_counts,
-    .before_template = publish_pole_counts, .routine = model::nodechain_magnet_eb14,
+    .record = "Magnet Iron 4", .slot = 2, .value_planes = 15,
+    .curves = CurveLookup::IronThenShaft, .clear_keys = false, .check = magnet_iron_4_check,
+    .prepare = checked_pole_counts, .before_template = publish_pole_counts,
     .after_template = magnet_iron_4_result};
 
 // --- Magnet-VAC, MAGNET, MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG ----------------------
-
-constexpr VarRead kMagnetVac[] = {
-    {"m.rotor_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_hm5", K::Real, P::Par, 3},      {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_height", K::Real, P::Par, 5},   {"m.magn_ra1", K::Real, P::Par, 6},
-    {"m.magn_ra2", K::Real, P::Par, 7},      {"m.magn_rem", K::Real, P::Par, 8},
-    {"m.magn_len", K::Real, P::Par, 9},      {"m.magn_ori", K::Real, P::Par, 10},
-    {"m.nodedist", K::Real, P::Par, 11},     {"m.shaft_rad", K::Real, P::Par, 12},
-    {"m.bridge_height", K::Real, P::Par, 13}, {"m.bridge_width", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnet[] = {
-    {"m.st_diam", K::Real, P::Par, 1},       {"m.st_ma_height", K::Real, P::Par, 2},
-    {"m.st_ma_width", K::Real, P::Par, 3},   {"m.st_d4s", K::Real, P::Par, 4},
-    {"m.st_drs", K::Real, P::Par, 5},        {"m.st_ma_num", K::Real, P::Par, 6},
-    {"m.ro_ma_height", K::Real, P::Par, 7},  {"m.ro_ma_width", K::Real, P::Par, 8},
-    {"m.ro_bmr", K::Real, P::Par, 9},        {"m.ro_drr", K::Real, P::Par, 10},
-    {"m.ro_dir", K::Real, P::Par, 11},       {"m.ro_ma_num", K::Real, P::Par, 12},
-    {"m.nodedist", K::Real, P::Par, 13},     {"m.airgap", K::Real, P::Par, 14},
-    COUNT_ROWS,
-};
-
-// par(6) is not one of MAGNET_N's dimensions and stays 0.
-constexpr VarRead kMagnetN[] = {
-    {"m.st_diam", K::Real, P::Par, 1},       {"m.st_ma_height", K::Real, P::Par, 2},
-    {"m.st_ma_width", K::Real, P::Par, 3},   {"m.st_dss", K::Real, P::Par, 4},
-    {"m.st_ma_num", K::Real, P::Par, 5},     {"m.ro_ma_height", K::Real, P::Par, 7},
-    {"m.ro_ma_width", K::Real, P::Par, 8},   {"m.ro_drr", K::Real, P::Par, 9},
-    {"m.ro_dir", K::Real, P::Par, 10},       {"m.ro_ma_num", K::Real, P::Par, 11},
-    {"m.shaft_diam", K::Real, P::Par, 12},   {"m.nodedist", K::Real, P::Par, 13},
-    {"m.airgap", K::Real, P::Par, 14},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetShell[] = {
-    {"m.magn_r1", K::Real, P::Par, 1},     {"m.magn_r2", K::Real, P::Par, 2},
-    {"m.magn_r4", K::Real, P::Par, 3},     {"m.eccentr", K::Real, P::Par, 4},
-    {"m.magn_r3", K::Real, P::Par, 5},     {"m.magn_len", K::Real, P::Par, 6},
-    {"m.magn_b1", K::Real, P::Par, 7},     {"m.magn_h1", K::Real, P::Par, 8},
-    {"m.magn_h2", K::Real, P::Par, 9},     {"m.magn_rp", K::Real, P::Par, 10},
-    {"m.magn_a4", K::Real, P::Par, 11},    {"m.magn_rem", K::Real, P::Par, 12},
-    {"m.yoke_height", K::Real, P::Par, 13}, {"m.magn_ori", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    COUNT_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMSectorLin[] = {
-    {"m.l_corner_x0", K::Real, P::Par, 1}, {"m.l_corner_y0", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
-    {"m.pole_width", K::Real, P::Par, 5},  {"m.yoke_heigth", K::Real, P::Par, 6},
-    {"m.magn_len", K::Real, P::Par, 7},    {"m.magn_rem", K::Real, P::Par, 8},
-    {"m.gap_ma_yoke", K::Real, P::Par, 9}, {"m.magn_ori", K::Real, P::Par, 10},
-    {"m.airgap_shape", K::Real, P::Par, 11}, {"m.magn_type", K::Real, P::Par, 12},
-    {"m.cood_system", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-// m.magn_length is the program-wide magnet length, not a cell of the parameter record (its
-// parameter line names it m.magn_len).
-constexpr VarRead kMagnetBg[] = {
-    {"m.iron_da", K::Real, P::Par, 1},      {"m.iron_di", K::Real, P::Par, 2},
-    {"m.iron_db", K::Real, P::Par, 3},      {"m.iron_ma_angle", K::Real, P::Par, 4},
-    {"m.hole_diam", K::Real, P::Par, 5},    {"m.hole_angle", K::Real, P::Par, 6},
-    {"m.hole_circle", K::Real, P::Par, 7},  {"m.magn_height", K::Real, P::Par, 8},
-    {"m.magn_width", K::Real, P::Par, 9},   {"m.magn_dbm", K::Real, P::Par, 10},
-    {"m.magn_rad", K::Real, P::Par, 11},    {"m.magn_displ", K::Real, P::Par, 12},
-    {"m.magn_length", K::Real, P::Par, 13, false, 0, true, {}, "m.magn_len"},
-    {"m.magn_rmc", K::Real, P::Par, 14},    {"m.magn_ori_ang", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
 
 void magnet_bg_prepare(const ReadValues& v, ReaderCall& c) {
   control().ctrl_word_block.set_real(kWordMagnLength, v.of("m.magn_length"));
   pole_counts_from_gpar(v, c);
 }
 
-constexpr TemplateReader kMagnetVacReader{
-    .history_name = "Magnet-VAC", .group = 3, .entry = 8, .slot = 2, .reads = kMagnetVac,
-    .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,
-    .routine = model::nodechain_magnet_vac};
-constexpr TemplateReader kMagnetReader{
-    .history_name = "MAGNET", .group = 3, .entry = 5, .slot = 2, .reads = kMagnet,
-    .value_planes = 14, .routine = model::nodechain_ma};
-constexpr TemplateReader kMagnetNReader{
-    .history_name = "MAGNET_N", .group = 3, .entry = 18, .slot = 2, .reads = kMagnetN,
-    .value_planes = 14, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,
-    .routine = model::nodechain_ma_n};
+constexpr TemplateReader kMagnetVacReader{.record = "Magnet-VAC", .slot = 2, .value_planes = 15,
+                                          .curves = CurveLookup::IronOnly,
+                                          .prepare = pole_counts_from_gpar};
+constexpr TemplateReader kMagnetReader{.record = "MAGNET", .slot = 2, .value_planes = 14};
+constexpr TemplateReader kMagnetNReader{.record = "MAGNET_N", .slot = 2, .value_planes = 14,
+                                        .curves = CurveLookup::IronOnly,
+                                        .prepare = pole_counts_from_gpar};
 // MAGNET_SHELL builds a stator and records in the stator's slot; M-Sector-Lin builds the mover
 // of a linear motor and records on the rotor side: the reader writes the slot its template uses.
 constexpr TemplateReader kMagnetShellReader{
-    .history_name = "MAGNET_SHELL", .group = 3, .entry = 6, .slot = 1, .reads = kMagnetShell,
-    .value_planes = 15, .curves = CurveLookup::IronOnly,
-    .routine = model::nodechain_magnet_shell};
+    .record = "MAGNET_SHELL", .slot = 1, .value_planes = 15, .curves = CurveLookup::IronOnly};
 constexpr TemplateReader kMSectorLinReader{
-    .history_name = "M-Sector-Lin", .group = 3, .entry = 9, .slot = 2, .reads = kMSectorLin,
-    .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar,
-    .routine = model::nodechain_m_sect_linear};
-constexpr TemplateReader kMagnetBgReader{
-    .history_name = "Magnet_BG", .group = 3, .entry = 15, .slot = 2, .reads = kMagnetBg,
-    .value_planes = 15, .curves = CurveLookup::IronOnly, .prepare = magnet_bg_prepare,
-    .routine = model::nodechain_magnet_bg};
+    .record = "M-Sector-Lin", .slot = 2, .value_planes = 15, .curves = CurveLookup::IronOnly,
+    .prepare = pole_counts_from_gpar};
+constexpr TemplateReader kMagnetBgReader{.record = "Magnet_BG", .slot = 2, .value_planes = 15,
+                                         .curves = CurveLookup::IronOnly,
+                                         .prepare = magnet_bg_prepare};
 
 // --- Magnet in Iron, Magnet Iron 2, 3, 5, V, Magnet+Reluct -------------------------------------
 
-constexpr VarRead kMagnetInIron[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},      {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},   {"m.magn_width", K::Real, P::Par, 4},
-    {"m.gap_ma_iron", K::Real, P::Par, 5},   {"m.air_triangle", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},   {"m.magn_rem", K::Real, P::Par, 8},
-    {"m.shaft_rad", K::Real, P::Par, 9},     {"m.magn_ori", K::Real, P::Par, 10},
-    {"m.iron_shape", K::Real, P::Par, 11},   {"m.bridge_height", K::Real, P::Par, 12},
-    {"m.bridge_width", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetIron2[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.gap_ma_iron", K::Real, P::Par, 5},  {"m.air_triangle", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},  {"m.gap_ma_rigth", K::Real, P::Par, 8},
-    {"m.gap_ma_left", K::Real, P::Par, 9},  {"m.magn_rem", K::Real, P::Par, 10},
-    {"m.shaft_rad", K::Real, P::Par, 11},   {"m.magn_ori", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13},  {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetIron3[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.iron_bfe", K::Real, P::Par, 4},
-    {"m.gap_ma_iron", K::Real, P::Par, 5},  {"m.air_triangle", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},  {"m.gap_ma_rigth", K::Real, P::Par, 8},
-    {"m.gap_ma_left", K::Real, P::Par, 9},  {"m.shaft_rad", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},    {"m.magn_ori", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13},  {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-// In the order of the template's parameters (the magnet width fourth).
-constexpr VarRead kMagnetIron5[] = {
-    {"m.magn_rad", K::Real, P::Par, 1},     {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_di_ra", K::Real, P::Par, 5},   {"m.gap_ma_iron", K::Real, P::Par, 6},
-    {"m.iron_bfe", K::Real, P::Par, 7},     {"m.air_space_h", K::Real, P::Par, 8},
-    {"m.corner_r", K::Real, P::Par, 9},     {"m.air_sp_ori", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},    {"m.iron_shape", K::Real, P::Par, 12},
-    {"m.air_space_b", K::Real, P::Par, 13}, {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetIronV[] = {
-    {"m.rotor_rad", K::Real, P::Par, 1},    {"m.yoke_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_angle", K::Real, P::Par, 5},   {"m.iron_hs", K::Real, P::Par, 6},
-    {"m.iron_height", K::Real, P::Par, 7},  {"m.gap_ma_iron", K::Real, P::Par, 8},
-    {"m.air_triangle", K::Real, P::Par, 9}, {"m.iron_shape", K::Real, P::Par, 10},
-    {"m.magn_num", K::Real, P::Par, 11},    {"m.magn_rem", K::Real, P::Par, 12},
-    {"m.nodedist", K::Real, P::Par, 13},    {"m.shaft_rad", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr VarRead kMagnetReluct[] = {
-    {"m.rotor_rad", K::Real, P::Par, 1},    {"m.inside_rad", K::Real, P::Par, 2},
-    {"m.magn_height", K::Real, P::Par, 3},  {"m.magn_width", K::Real, P::Par, 4},
-    {"m.magn_dm", K::Real, P::Par, 5},      {"m.magn_dm1", K::Real, P::Par, 6},
-    {"m.gap_ma_iron", K::Real, P::Par, 7},  {"m.iron_height", K::Real, P::Par, 8},
-    {"m.corner_rad", K::Real, P::Par, 9},   {"m.circle_num", K::Real, P::Par, 10},
-    {"m.slot_num", K::Real, P::Par, 11},    {"m.magn_num", K::Real, P::Par, 12},
-    {"m.iron_shape", K::Real, P::Par, 13},  {"m.nodedist", K::Real, P::Par, 14},
-    {"m.airgap", K::Real, P::Par, 15},
-    POLE_ROWS,
-    CURVE_ROW,
-};
-
-constexpr TemplateReader embedded(std::string_view name, int entry, std::span<const VarRead> reads,
-                                  model::TemplateRoutine routine) {
-  return TemplateReader{.history_name = name, .group = 3, .entry = entry, .slot = 2,
-                        .reads = reads, .value_planes = 15, .curves = CurveLookup::IronOnly,
-                        .prepare = pole_counts_from_gpar, .routine = routine};
+// The readers of the embedded magnets differ only in their record.
+constexpr TemplateReader embedded(std::string_view record) {
+  return TemplateReader{.record = record, .slot = 2, .value_planes = 15,
+                        .curves = CurveLookup::IronOnly, .prepare = pole_counts_from_gpar};
 }
 
-constexpr TemplateReader kMagnetInIronReader =
-    embedded("Magnet in Iron", 2, kMagnetInIron, model::nodechain_magnet_eb1);
-constexpr TemplateReader kMagnetIron2Reader =
-    embedded("Magnet Iron 2", 3, kMagnetIron2, model::nodechain_magnet_eb11);
-constexpr TemplateReader kMagnetIron3Reader =
-    embedded("Magnet Iron 3", 10, kMagnetIron3, model::nodechain_magnet_eb13);
-constexpr TemplateReader kMagnetIron5Reader =
-    embedded("Magnet Iron 5", 17, kMagnetIron5, model::nodechain_magnet_eb16);
-constexpr TemplateReader kMagnetIronVReader =
-    embedded("Magnet Iron V", 14, kMagnetIronV, model::nodechain_magnet_v);
-constexpr TemplateReader kMagnetReluctReader =
-    embedded("Magnet+Reluct", 16, kMagnetReluct, model::nodechain_magnet_eb15);
-
-#undef POLE_ROWS
-#undef COUNT_ROWS
-#undef CURVE_ROW
-#undef CHECKED_POLE_ROWS
+constexpr TemplateReader kMagnetInIronReader = embedded("Magnet in Iron");
+constexpr TemplateReader kMagnetIron2Reader = embedded("Magnet Iron 2");
+constexpr TemplateReader kMagnetIron3Reader = embedded("Magnet Iron 3");
+constexpr TemplateReader kMagnetIron5Reader = embedded("Magnet Iron 5");
+constexpr TemplateReader kMagnetIronVReader = embedded("Magnet Iron V");
+constexpr TemplateReader kMagnetReluctReader = embedded("Magnet+Reluct");
 
 }  // namespace magnet_readers
 

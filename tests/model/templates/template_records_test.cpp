@@ -72,6 +72,12 @@ TEST(TemplateRecords, FieldsAreOnePlaceEachAndTheBoundsNameThem) {
         EXPECT_TRUE(f.index >= 1 && f.index <= limit) << f.name;
         EXPECT_TRUE(places.insert({static_cast<int>(f.place), f.index}).second) << f.name;
       }
+      // A real count rounded into ipar takes that place too.
+      if (f.counted != 0) {
+        EXPECT_TRUE(f.counted >= 1 && f.counted <= 10) << f.name;
+        EXPECT_TRUE(places.insert({static_cast<int>(FieldPlace::Ipar), f.counted}).second)
+            << f.name;
+      }
     }
     const quelm::model::TemplateBounds* bounds = quelm::model::template_bounds(r.routine);
     if (bounds == nullptr) continue;

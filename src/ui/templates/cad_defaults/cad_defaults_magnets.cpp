@@ -3,6 +3,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "model/templates/template_fields_magnets.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
@@ -10,24 +11,9 @@ namespace quelm::ui::cad_defaults {
 
 namespace cad_defaults_magnets {
 
-// The stator outer diameter is 1.3 times the bore with both magnet heights and some iron more
-// (the template's own check), and no stator magnets (with one per pole the stator side lays no
-// chain of its own and its layers end in the open), so that the set builds.
-constexpr float kMagnet[] = {260, 15, 60, 180, 155, 0, 17, 50, 110, 147, 80, 1, 1, 3};
-constexpr float kMagnetN[] = {0, 0, 0, 0, 0, 0, 2.5f, 4.6f, 25, 12, 3, 8, 1, 1};
+// par(6) of MAGNET_N is none of its fields.
+constexpr IndexValue kMagnetNUnused[] = {{6, 0}};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
-constexpr float kMagnetSector[] = {33.5f, 20, 5, 80, 1, 1, 20, 1, 28.5f, 100, 1, 2, 0, 0, 0, 0};
-constexpr float kMagnetInIron[] = {33.5f, 5, 4, 39, 0, 5, 0.8f, 0, 5, 1, 33.5f, 0, 0, 1, 1};
-constexpr float kMagnetIron2[] = {30, 6, 4, 25, 1, 1, 1, 1, 2, 0, 6, 1, 6, 1, 1};
-constexpr float kMagnetIron3[] = {30, 6, 4, 3, 1, 1, 1, 1, 1, 6, 1, 1, -2.5f, 1, 1};
-constexpr float kMagnetIron4[] = {580, 510, 18, 140, 9, 2, 2, 17, 6, 0, 3, 1, 0, 1, 3};
-constexpr float kMagnetIron5[] = {580, 500, 25, 120, 19, 4, 4, 17, 4, 0, 3, 350, 12, 1, 3};
-constexpr float kMagnetIronV[] = {33.5f, 10, 3, 21.5f, 130, 1, 1, 0.2f, 3, 33.5f, 3, 0, 1, 33.5f, 1};
-constexpr float kMagnetReluct[] = {100, 20, 5, 40, 25, 5, 2, 1.5f, 2, 16, 3, 3, 20, 1, 1};
-constexpr float kMagnetVac[] = {100, 20, 35, -70, 25, 42, 48, 0, 100, 1, 1, 20, 15, 7.5f, 2};
-constexpr float kMagnetShell[] = {26.85f, 35.1f, 34, 1, 2.5f, 0, 60, 24, 7, 35.1f, 90, 0, 3, 0, 1};
-constexpr float kMagnetBg[] = {21.3f, 7.95f, 17.8f, 135, 1.5f, 18, 13, 3.1f, 6.4f, 0, 12, 0, 100, 0.5f, 0};
-constexpr float kMSectorLin[] = {10, 10, 8, 80, 40, 8, 100, 0, 3, 0, 0, 1, 1, 1, 1};
 // Magnet_ebm1 names its lines by their symbols: stator angle BETA2, magnet angle BM, magnet
 // length LM, relative permeability, magnetisation MP, rotor yoke length L, node density, turns
 // per coil; the remanence BR goes to par(23).
@@ -40,7 +26,8 @@ constexpr float kDemagnetisation[] = {20, 1500, -0.1f, -0.6f, 20, 0};  // par(3.
 constexpr IndexValue kBer3d[] = {{4, 1}, {8, 1}, {14, 1}};
 
 // The default set of Magnet-Sector also becomes the template parameter record's (the
-// variables of its sixteen lines, its poles and no curves), as a script would leave it.
+// variables of its sixteen lines, its poles and no curves), as a script would leave it: the
+// fields' starting values, just written to par(1..16).
 void magnet_sector_defaults(FetchCall& c) {
   c.i(3) = 0;
   model::TplParamRec& r = *state().model.tpl_params;
@@ -48,7 +35,7 @@ void magnet_sector_defaults(FetchCall& c) {
                             &r.airgap,   &r.nodedist,    &r.condshaft_r, &r.magn_num,
                             &r.magn_perm, &r.magn_l,     &r.magn_ori,    &r.magn_type,
                             &r.magn_shape, &r.br_height, &r.br_width,    &r.cond_shaft};
-  for (int k = 0; k < 16; ++k) *words[k] = kMagnetSector[k];
+  for (int k = 0; k < 16; ++k) *words[k] = c.p(k + 1);
   r.num_poles = 4.0f;
   r.npols_gen = 1.0f;
   r.mcvkey_yoke = 0;
@@ -79,38 +66,43 @@ void pole_and_slot_counts(FetchCall& c) {
   c.p(2) = static_cast<float>(m.tot_num_slot);
 }
 
+// The templates' sets are their fields' starting values; the pole counts go to ipar, where the
+// templates count them (`counts`, where the fields are reals in gpar or in the cells alone).
 constexpr FetchBlock kBlocks[] = {
-    {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .par = kMagnet, .counts = {6, 1}},
+    // MAGNET: the stator outer diameter is 1.3 times the bore with both magnet heights and some
+    // iron more (the template's own check), and no stator magnets (with one per pole the stator
+    // side lays no chain of its own and its layers end in the open), so that the set builds.
+    {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .fields = model::magnet_fields::kMagnet},
     {.names = {"MAGNET_N"}, .title = "MAGNET_N", .test = 13, .copy = Copy::ParCounts,
-     .par = kMagnetN, .counts = {4, 1}},
+     .fields = model::magnet_fields::kMagnetN, .par_at = kMagnetNUnused, .counts = {4, 1}},
     {.names = {"Magnets_EMB"}, .title = "Magnets_EMB", .test = 1, .par = kMagnetsEmb,
      .counts = {4, 1}},
     {.names = {"Magnet-Sector"}, .title = "Magnet-Sector", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetSector, .counts = {4, 1}, .gpar_at = kAngleZero,
+     .fields = model::magnet_fields::kMagnetSector, .counts = {4, 1},
      .derive = magnet_sector_defaults, .then = magnet_sector_rules},
     {.names = {"Magnet in Iron"}, .title = "Magnet in Iron", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetInIron, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+     .fields = model::magnet_fields::kMagnetInIron, .counts = {4, 1}, .remanence_at = 8},
     {.names = {"Magnet Iron 2"}, .title = "Magnet Iron 2", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron2, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 10},
+     .fields = model::magnet_fields::kMagnetIron2, .counts = {4, 1}, .remanence_at = 10},
     {.names = {"Magnet Iron 3"}, .title = "Magnet Iron 3", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron3, .counts = {4, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetIron3, .counts = {4, 1}},
     // One pole generated: a set that generates none builds nothing.
     {.names = {"Magnet Iron 4"}, .title = "Magnet Iron 4", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron4, .counts = {20, 1}},
+     .fields = model::magnet_fields::kMagnetIron4, .counts = {20, 1}},
     {.names = {"Magnet Iron 5"}, .title = "Magnet Iron 5", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron5, .counts = {20, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetIron5, .counts = {20, 1}},
     {.names = {"Magnet Iron V"}, .title = "Magnet Iron V", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIronV, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 12},
+     .fields = model::magnet_fields::kMagnetIronV, .counts = {4, 1}, .remanence_at = 12},
     {.names = {"Magnet+Reluct"}, .title = "Magnet+Reluct", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetReluct, .counts = {4, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetReluct, .counts = {4, 1}},
     {.names = {"Magnet-VAC"}, .title = "Magnet-VAC", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetVac, .counts = {6, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+     .fields = model::magnet_fields::kMagnetVac, .counts = {6, 1}, .remanence_at = 8},
     {.names = {"MAGNET_SHELL"}, .title = "MAGNET_SHELL", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetShell, .counts = {2, 1}, .gpar_at = kAngleZero, .remanence_at = 12},
+     .fields = model::magnet_fields::kMagnetShell, .remanence_at = 12},
     {.names = {"Magnet_BG"}, .title = "Magnet_BG", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetBg, .counts = {10, 1}, .gpar_at = kAngleZero},
+     .fields = model::magnet_fields::kMagnetBg, .counts = {10, 1}},
     {.names = {"M-Sector-Lin"}, .title = "M-Sector-Lin", .test = 1, .kind = SetKind::Partial,
-     .par = kMSectorLin, .counts = {1, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+     .fields = model::magnet_fields::kMSectorLin, .counts = {1, 1}, .remanence_at = 8},
     {.names = {"Magnet_ebm1"}, .title = "Magnet_ebm1", .test = 1, .kind = SetKind::Partial,
      .par_at = kMagnetEbm1, .counts = {2, kNotWritten}, .remanence_at = 23,
      .derive = magnet_ebm1_pole_pairs},

@@ -13,6 +13,7 @@
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_bounds_records.h"
+#include "model/templates/template_fields_rotors.h"
 #include "model/templates/wrapper_templates.h"
 
 namespace quelm::model {
@@ -71,11 +72,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_1, kBounds, {}, kNodeDist};
 
 namespace rotor_2 {
 
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
-constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 7};
-constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor2;
+constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotDepth = tpl_field(kFields, "m.slot_depth");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kRotorRad, R::above, tpl_constant<0>, "the rotor radius"},
@@ -95,11 +97,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_2, kBounds, kFullCircle, kNodeD
 
 namespace rotor_3 {
 
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 1};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kRotorDiam{"m.rotor_rad", TplArg::par, 6};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor3;
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 bool sound(const TplCall& c) {
   return s3_half_pitch_sound(rotor_3_slot_par(c.par), c.ipar, c.model.airgap_step);
@@ -144,11 +147,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_3, kBounds, kCorrections, kNode
 
 namespace rotor_4 {
 
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 1};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 2};
-constexpr TplField kRotorDiam{"m.rotor_rad", TplArg::par, 7};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor4;
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
@@ -192,11 +196,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_5, kBounds, {}, kNodeDist};
 
 namespace rotor_8 {
 
-constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 1};
-constexpr TplField kSlotHz{"m.slot_hz", TplArg::par, 4};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 5};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 6};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor8;
+constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_diam");
+constexpr TplField kSlotHz = tpl_field(kFields, "m.slot_hz");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
@@ -215,14 +220,14 @@ constexpr TemplateBounds kRecord{nodechain_rotor_8, kBounds, kFullCircle, kNodeD
 
 namespace rotor_ks {
 
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 4};
-constexpr TplField kTopWidth{"m.slot_topwidth", TplArg::par, 5};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 6};
-
-template <const TplField& Rotor, int NodeDistPar>
+// The two slots' bounds, the fields found in the template's own fields (the rotor's outer size
+// is named differently in the two).
+template <const auto& Fields, const TplField& Rotor>
 struct Record {
-  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
+  static constexpr TplField kSlotHeight = tpl_field(Fields, "m.slot_height");
+  static constexpr TplField kTopWidth = tpl_field(Fields, "m.slot_topwidth");
+  static constexpr TplField kSlotWidth = tpl_field(Fields, "m.slot_width");
+  static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
   static constexpr TplBound kBounds[] = {
       {Rotor, R::above, tpl_constant<0>, "the rotor's outer size"},
       {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
@@ -234,10 +239,10 @@ struct Record {
   };
 };
 
-constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 1};
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
-using Ks2 = Record<kRotorDiam, 12>;
-using Ks3 = Record<kRotorRad, 11>;
+constexpr TplField kRotorDiam = tpl_field(rotor_fields::kRotorKs2, "m.rotor_diam");
+constexpr TplField kRotorRad = tpl_field(rotor_fields::kRotorKs3, "m.rotor_rad");
+using Ks2 = Record<rotor_fields::kRotorKs2, kRotorDiam>;
+using Ks3 = Record<rotor_fields::kRotorKs3, kRotorRad>;
 
 constexpr TemplateBounds kKs2{nodechain_rotor_ks2, Ks2::kBounds, kFullCircle,
                               Ks2::kNodeDist};

@@ -34,6 +34,7 @@
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
+#include "model/templates/template_fields_rotors.h"
 #include "model/templates/template_fields_stators.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
@@ -135,13 +136,13 @@ const TemplateRecord kRecords[] = {
     {kStatorBg, nodechain_stator_bg},
     {kLinmot4, nodechain_lim},
     {kRotor1, nodechain_rotor_1},
-    {kRotor2, nodechain_rotor_2},
-    {kRotor3, nodechain_rotor_3},
-    {kRotor4, nodechain_rotor_4},
+    {kRotor2, nodechain_rotor_2, rotor_fields::kRotor2},
+    {kRotor3, nodechain_rotor_3, rotor_fields::kRotor3},
+    {kRotor4, nodechain_rotor_4, rotor_fields::kRotor4},
     {kRotor5, nodechain_rotor_5},
-    {kRotor8, nodechain_rotor_8},
-    {kRotorKs2, nodechain_rotor_ks2},
-    {kRotorKs3, nodechain_rotor_ks3},
+    {kRotor8, nodechain_rotor_8, rotor_fields::kRotor8},
+    {kRotorKs2, nodechain_rotor_ks2, rotor_fields::kRotorKs2},
+    {kRotorKs3, nodechain_rotor_ks3, rotor_fields::kRotorKs3},
     {kRotHsm, nodechain_hsm},
     {kRotorSr, nodechain_rsr},
     {kRotorAsyn, nodechain_rotor_asyn},

@@ -49,10 +49,11 @@ constexpr TplBound at_most_total(std::string_view own_text) {
 
 namespace rotor_1 {
 
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 7};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 8};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor1;
+constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
@@ -173,10 +174,11 @@ constexpr TemplateBounds kRecord{nodechain_rotor_4, kBounds, kFullCircle, kNodeD
 
 namespace rotor_5 {
 
-constexpr TplField kRotorRe{"m.rotor_re", TplArg::par, 1};
-constexpr TplField kRotorRi{"m.rotor_ri", TplArg::par, 3};
-constexpr TplField kSlotBAng{"m.slot_b_ang", TplArg::par, 13};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor5;
+constexpr TplField kRotorRe = tpl_field(kFields, "m.rotor_re");
+constexpr TplField kRotorRi = tpl_field(kFields, "m.rotor_ri");
+constexpr TplField kSlotBAng = tpl_field(kFields, "m.slot_b_ang");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
@@ -255,10 +257,10 @@ constexpr TemplateBounds kKs3{nodechain_rotor_ks3, Ks3::kBounds, kFullCircle,
 
 namespace rot_hsm {
 
-constexpr TplField kCoreWidth1{"m.core_width1", TplArg::par, 7};
-constexpr TplField kPoleWidth{"m.pole_width", TplArg::par, 9};
-constexpr TplField kAirgap{"m.airgap", TplArg::par, 14};
-constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 15};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotHsm;
+constexpr TplField kCoreWidth1 = tpl_field(kFields, "m.core_width1");
+constexpr TplField kPoleWidth = tpl_field(kFields, "m.pole_width");
+constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
@@ -283,12 +285,13 @@ constexpr TemplateBounds kRecord{nodechain_hsm, kBounds, kFullCircle, {}};
 
 namespace rotor_asyn {
 
-constexpr TplField kStatorDiam{"m.stator_diam", TplArg::par, 1};
-constexpr TplField kAirgap{"m.airgap", TplArg::par, 3};
-constexpr TplField kSlotBs2{"m.slot_bs2", TplArg::par, 4};
-constexpr TplField kSlotB32{"m.slot_b32", TplArg::par, 6};
-constexpr TplField kSlotB42{"m.slot_b42", TplArg::par, 8};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 15, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorAsyn;
+constexpr TplField kStatorDiam = tpl_field(kFields, "m.stator_diam");
+constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
+constexpr TplField kSlotBs2 = tpl_field(kFields, "m.slot_bs2");
+constexpr TplField kSlotB32 = tpl_field(kFields, "m.slot_b32");
+constexpr TplField kSlotB42 = tpl_field(kFields, "m.slot_b42");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, tpl_constant<3>, "", " Number of teeth not defined "},
@@ -317,10 +320,11 @@ constexpr TemplateBounds kRecord{nodechain_rotor_asyn, kBounds, {}, kNodeDist};
 
 namespace rotor_sr {
 
-constexpr TplField kSlotRadius{"m.slotradius", TplArg::par, 2};
-constexpr TplField kRotRadius{"m.rotradius", TplArg::par, 3};
-constexpr TplField kRotPolarc{"m.rotpolarc", TplArg::par, 5};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorSr;
+constexpr TplField kSlotRadius = tpl_field(kFields, "m.slotradius");
+constexpr TplField kRotRadius = tpl_field(kFields, "m.rotradius");
+constexpr TplField kRotPolarc = tpl_field(kFields, "m.rotpolarc");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, [](const TplCall& c) { return c.p(11) > 0.0 ? none() : 3.0; }, "",

@@ -137,4 +137,129 @@ inline constexpr TemplateField kRotorKs3[] = {
     QUELM_ROTOR_CURVE_FIELD,
 };
 
+// --- The rotors of their own templates ----------------------------------------------------------
+
+// ROTOR_1: the slotted rotor of a universal motor. Read in the order of the mask, placed in the
+// order of the template.
+inline constexpr TemplateField kRotor1[] = {
+    {"m.inside_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 5.1f},
+    {"m.inside_rad2", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 5.8f},
+    {"m.tip_rh2", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 15.6f},
+    {"m.tip_rh1", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 13.6f},
+    {"m.slot_rf2", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 9.2f},
+    {"m.slot_rf1", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 8},
+    {"m.rotor_rad", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 16.5f},
+    {"m.slot_width", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 2.1f},
+    {"m.tooth_width", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 2.5f},
+    {"m.airgap", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 1},
+    {"m.nodedist", K::Real, P::Par, 11, false, 0, false, {}, {}, U::none, 1},
+    QUELM_ROTOR_COUNT_FIELDS(12, 3, kNoStart),
+};
+
+// ROTOR_SR: the switched-reluctance rotor. The pole arc is a share of the pitch (its parameter
+// line says per cent) but is bounded as a length, in millimetres; the linear machine's pole
+// distance is the dialog's rule (from the coordinate system), no start of the set. No curve
+// field: the iron keys stay as the previous template left them.
+inline constexpr TemplateField kRotorSr[] = {
+    {"m.shaftrad", K::Real, P::Par, 1, false, 0, true, {}, {}, U::mm, 12},
+    {"m.slotradius", K::Real, P::Par, 2, false, 0, true, {}, {}, U::mm, 28},
+    {"m.rotradius", K::Real, P::Par, 3, false, 0, true, {}, {}, U::mm, 33.5f},
+    {"m.airgap", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 1},
+    {"m.rotpolarc", K::Real, P::Par, 5, false, 0, true, {}, {}, U::mm, 30},
+    {"m.rotpolta", K::Real, P::Par, 6, false, 0, true, {}, {}, U::degree, 0},
+    {"m.topradius", K::Real, P::Par, 7, false, 0, true, {}, {}, U::mm, 1},
+    {"m.nodedist", K::Real, P::Par, 8, false, 0, false, {}, {}, U::none, 1},
+    {"m.begin", K::Real, P::Par, 9, false, 0, true, {}, {}, U::none, 0},
+    {"m.single_side", K::Real, P::Par, 10, false, 0, true, {}, {}, U::none, 0},
+    {"m.linear", K::Real, P::Par, 11, false, 0, true, {}, {}, U::mm},
+    QUELM_ROTOR_COUNT_FIELDS(6, 1, kNoStart),
+};
+
+// ROTOR_ASYN: the double-cage rotor.
+inline constexpr TemplateField kRotorAsyn[] = {
+    {"m.stator_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 420},
+    {"m.inside_diam", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 200},
+    {"m.airgap", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 1},
+    {"m.slot_bs2", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 4},
+    {"m.slot_hs2", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 4},
+    {"m.slot_b32", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 12},
+    {"m.slot_h32", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 12},
+    {"m.slot_b42", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 7},
+    {"m.slot_h42", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 12},
+    {"m.slot_b52", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 30},
+    {"m.slot_b62", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 20},
+    {"m.slot_h52", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 15},
+    {"m.slot_h62", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 40},
+    {"m.slot_h72", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 15},
+    {"m.nodedist", K::Real, P::Par, 15, false, 0, false, {}, {}, U::none, 1},
+    QUELM_ROTOR_COUNT_FIELDS(18, 1, 0),
+    QUELM_ROTOR_CURVE_FIELD,
+};
+
+// ROT_HSM: the salient-pole rotor with damper bars. The rotor diameter is read before the air
+// gap and placed after it.
+inline constexpr TemplateField kRotHsm[] = {
+    {"m.inside_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 60},
+    {"m.gap_pol_shaft", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 1},
+    {"m.core_height", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 20},
+    {"m.pole_height", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 16},
+    {"m.pole_rad", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 42},
+    {"m.core_width2", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 40},
+    {"m.core_width1", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 40},
+    {"m.pole_width_r", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 50},
+    {"m.pole_width", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 52},
+    {"m.slot_width", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 2},
+    {"m.slot_height", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 2},
+    {"m.damper_diam", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 4},
+    {"m.damper_div", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 7},
+    {"m.rotor_diam", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 200},
+    {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_ROTOR_COUNT_FIELDS(6, 1, 60),
+    QUELM_ROTOR_CURVE_FIELD,
+};
+
+// ROTOR_5: the slotted ring with holes. The slot's width or angle (by m.slot_ori) is bounded as
+// a width, in millimetres.
+inline constexpr TemplateField kRotor5[] = {
+    {"m.rotor_re", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 120},
+    {"m.rotor_ae", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 112},
+    {"m.rotor_ri", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 60},
+    {"m.rotor_ro", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 50},
+    {"m.hole_angle1", K::Real, P::Par, 5, false, 0, false, {}, {}, U::degree, 10},
+    {"m.hole_circle", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 80},
+    {"m.hole_rad1", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 8},
+    {"m.hole_angle2", K::Real, P::Par, 8, false, 0, false, {}, {}, U::degree, 20},
+    {"m.hole_circle2", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 95},
+    {"m.hole_rad2", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 6},
+    {"m.num_layer", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 2},
+    {"m.slot_ori", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1},
+    {"m.slot_b_ang", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 28},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    QUELM_ROTOR_COUNT_FIELDS(10, 1, kNoStart),
+    QUELM_ROTOR_CURVE_FIELD,
+};
+
+// Magnets_EMB: the outline of a rotor with embedded magnets. Its parameter lines (and so the
+// script export) name the counts the pole counts: m.num_poles and m.npols_gen, else
+// m.tot_num_sl and m.num_sl_gen, into the integer cells of the slot counts.
+inline constexpr TemplateField kMagnetsEmb[] = {
+    {"m.yoke_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 10},
+    {"m.rotor_rad", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 300},
+    {"m.iron_h1", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 10},
+    {"m.iron_h2", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 10},
+    {"m.iron_h3", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 10},
+    {"m.iron_h4", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 10},
+    {"m.magn_width", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 20},
+    {"m.magn_height", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 100},
+    {"m.iron_shape", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 250},
+    {"m.nodedist", K::Real, P::Par, 10, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 1},
+    {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", "m.tot_num_sl",
+     U::count, 4},
+    {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen",
+     U::count, 1},
+    {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree},
+    QUELM_ROTOR_CURVE_FIELD,
+};
+
 }  // namespace quelm::model::rotor_fields

@@ -10,17 +10,11 @@ namespace quelm::ui::cad_defaults {
 
 namespace cad_defaults_rotors {
 
-constexpr float kRotorSr[] = {12, 28, 33.5f, 1, 30, 0, 1, 1, 0, 0};
 constexpr float kSpRotor[] = {0};
-constexpr float kRotHsm[] = {60, 1, 20, 16, 42, 40, 40, 50, 52, 2, 2, 4, 7, 1, 200};
-constexpr IndexValue kRotHsmAngle[] = {{3, 60.0f}};
 // ROTOR_4's set writes its slot counts into gpar(1..2) as well, places no field of its takes.
 constexpr IndexValue kRotor4Counts[] = {{1, 12.0f}, {2, 1.0f}};
 // The air gap of ROTOR_8 where its template takes it (the reader copies m.airgap there).
 constexpr IndexValue kRotor8Airgap[] = {{15, 0.2f}};
-constexpr float kRotor1[] = {5.1f, 5.8f, 8, 9.2f, 13.6f, 15.6f, 16.5f, 2.1f, 2.5f, 1, 1};
-constexpr float kRotor5[] = {120, 112, 60, 50, 10, 80, 8, 20, 95, 6, 2, 1, 28, 1};
-constexpr float kRotorAsyn[] = {420, 200, 1, 4, 4, 12, 12, 7, 12, 30, 20, 15, 40, 15, 1};
 constexpr float kRotorFc2[] = {35, 10, 100, 3, 4, 8, 10, 35, 3, 2, 50, 5, 5, 1, 1};
 constexpr float kRotorFc[] = {1080, 30, 1297, 20, 1.5f, 1.6f, 18, 22, 110, 1, 200, 20, 5, 1, 3};
 
@@ -53,21 +47,20 @@ void leak_tooth_from_machine(FetchCall& c) {
 }
 
 constexpr FetchBlock kBlocks[] = {
-    {.names = {"ROTOR_SR"}, .title = "ROTOR_SR", .test = 8, .par = kRotorSr, .counts = {6, 1},
-     .then = rotor_sr_forced},
+    {.names = {"ROTOR_SR"}, .title = "ROTOR_SR", .test = 8,
+     .fields = model::rotor_fields::kRotorSr, .then = rotor_sr_forced},
     {.names = {"SP_ROTOR"}, .title = "SP_ROTOR", .kind = SetKind::Partial, .par = kSpRotor},
-    {.names = {"ROT_HSM"}, .title = "ROT_HSM", .test = 8, .par = kRotHsm, .counts = {6, 1},
-     .gpar_at = kRotHsmAngle},
+    {.names = {"ROT_HSM"}, .title = "ROT_HSM", .test = 8, .fields = model::rotor_fields::kRotHsm},
     {.names = {"ROTOR_2"}, .title = "ROTOR_2", .test = 1, .fields = model::rotor_fields::kRotor2},
     {.names = {"ROTOR_4"}, .title = "ROTOR_4", .test = 1, .fields = model::rotor_fields::kRotor4,
      .gpar_at = kRotor4Counts},
     {.names = {"ROTOR_8"}, .title = "ROTOR_8", .test = 12, .fields = model::rotor_fields::kRotor8,
      .par_at = kRotor8Airgap},
-    {.names = {"ROTOR_1"}, .title = "ROTOR_1", .test = 9, .par = kRotor1, .counts = {12, 3}},
+    {.names = {"ROTOR_1"}, .title = "ROTOR_1", .test = 9, .fields = model::rotor_fields::kRotor1},
     {.names = {"ROTOR_3"}, .title = "ROTOR_3", .test = 1, .fields = model::rotor_fields::kRotor3},
-    {.names = {"ROTOR_5"}, .title = "ROTOR_5", .test = 1, .par = kRotor5, .counts = {10, 1}},
+    {.names = {"ROTOR_5"}, .title = "ROTOR_5", .test = 1, .fields = model::rotor_fields::kRotor5},
     {.names = {"ROTOR_ASYN"}, .title = "ROTOR_ASYN", .test = 12, .kind = SetKind::Partial,
-     .par = kRotorAsyn, .counts = {18, 1}, .gpar_at = kAngleZero},
+     .fields = model::rotor_fields::kRotorAsyn},
     {.names = {"ROTOR_1PM", "ROTOR_3PM", "ROTOR_11PM", "ROTOR_31PM"}, .title = "ROTOR_1PM",
      .test = 1, .kind = SetKind::None},
     {.names = {"ROTOR_KS2"}, .title = "ROTOR_KS2", .test = 1,

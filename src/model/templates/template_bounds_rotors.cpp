@@ -344,10 +344,11 @@ constexpr TemplateBounds kRecord{nodechain_rsr, kBounds, kFullCircle, kNodeDist}
 
 namespace rotor_sr_asyn {
 
-constexpr TplField kOutsideDiam{"m.outside_diam", TplArg::par, 1};
-constexpr TplField kSlotBns{"m.slot_bns", TplArg::par, 7};
-constexpr TplField kSlotHcuo{"m.slot_hcuo", TplArg::par, 10};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorSrAsyn;
+constexpr TplField kOutsideDiam = tpl_field(kFields, "m.outside_diam");
+constexpr TplField kSlotBns = tpl_field(kFields, "m.slot_bns");
+constexpr TplField kSlotHcuo = tpl_field(kFields, "m.slot_hcuo");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},

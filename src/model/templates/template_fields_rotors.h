@@ -2,6 +2,8 @@
 // it (template_fields.h).
 #pragma once
 
+#include <cstddef>
+
 #include "model/templates/template_fields.h"
 
 namespace quelm::model::rotor_fields {
@@ -261,5 +263,103 @@ inline constexpr TemplateField kMagnetsEmb[] = {
     {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree},
     QUELM_ROTOR_CURVE_FIELD,
 };
+
+// --- The induction-machine rotors and the yoke ------------------------------------------------
+// Their readers read a list in two parts with the count of slots to generate between them,
+// which they read themselves (the symmetry `calc_symm` found gives it without a read): the
+// field of that count stands between the two parts, at k...GeneratedAt.
+
+// ROTOR_SR_ASYN: the induction-machine rotor slot. The dialog's default set takes the
+// dimensions from the last script call (they have no starting values) and starts the counts at
+// 0. The wedge's relative permeability and the iron-length ratio have no unit.
+inline constexpr TemplateField kRotorSrAsyn[] = {
+    {"m.outside_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm},
+    {"m.inside_diam", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm},
+    {"m.slot_hs", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm},
+    {"m.wedge_width1", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm},
+    {"m.wedge_height", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm},
+    {"m.wedge_width2", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm},
+    {"m.slot_bns", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm},
+    {"m.slot_hkr", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm},
+    {"m.slot_ho", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm},
+    {"m.slot_hcuo", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm},
+    {"m.slot_hzw", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm},
+    {"m.slot_hcuu", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm},
+    {"m.nodedist", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none},
+    {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm},
+    {"m.lfedivliR", K::Real, P::Par, 16, false, 0, true, {}, {}, U::none},
+    {"m.num_layer", K::Real, P::Ipar, 3, false, 0, false, {}, {}, U::count},
+    {"m.tot_num_sl", K::Integer, P::Ipar, 1, false, 0, false, {}, {}, U::count, 0},
+    {"m.num_sl_gen", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count, 0},
+    {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree},
+    {"m.mcvNameYoke", K::Text, P::Curve1},
+    {"m.mcvNameTeeth", K::Text, P::Curve2},
+    {"m.muerKeil", K::Real, P::Par, 15, false, 0, true, {}, {}, U::none},
+};
+inline constexpr std::size_t kRotorSrAsynGeneratedAt = 17;
+
+// ROTOR_KL_ASYN: the cage rotor. No parameter line names its fields; the slot's dimensions are
+// lengths, the conductivities of its bars (m.AK_kappa...) have no unit of these.
+inline constexpr TemplateField kRotorKlAsyn[] = {
+    {"m.outside_diam", K::Real, P::Par, 1, false, 0, true, {}, {}, U::mm},
+    {"m.inside_diam", K::Real, P::Par, 2, false, 0, true, {}, {}, U::mm},
+    {"m.AK_bs2", K::Real, P::Par, 3, false, 0, true, {}, {}, U::mm},
+    {"m.AK_hs2", K::Real, P::Par, 4, false, 0, true, {}, {}, U::mm},
+    {"m.AK_b12", K::Real, P::Par, 5, false, 0, true, {}, {}, U::mm},
+    {"m.AK_h22", K::Real, P::Par, 6, false, 0, true, {}, {}, U::mm},
+    {"m.AK_b22", K::Real, P::Par, 7, false, 0, true, {}, {}, U::mm},
+    {"m.AK_b32", K::Real, P::Par, 8, false, 0, true, {}, {}, U::mm},
+    {"m.AK_h32", K::Real, P::Par, 9, false, 0, true, {}, {}, U::mm},
+    {"m.AK_b42", K::Real, P::Par, 10, false, 0, true, {}, {}, U::mm},
+    {"m.AK_h42", K::Real, P::Par, 11, false, 0, true, {}, {}, U::mm},
+    {"m.AK_bstr52", K::Real, P::Par, 12, false, 0, true, {}, {}, U::mm},
+    {"m.AK_h52", K::Real, P::Par, 13, false, 0, true, {}, {}, U::mm},
+    {"m.AK_b52", K::Real, P::Par, 14, false, 0, true, {}, {}, U::mm},
+    {"m.AK_h62", K::Real, P::Par, 15, false, 0, true, {}, {}, U::mm},
+    {"m.AK_b62", K::Real, P::Par, 16, false, 0, true, {}, {}, U::mm},
+    {"m.AK_bstr62", K::Real, P::Par, 17, false, 0, true, {}, {}, U::mm},
+    {"m.AK_h72", K::Real, P::Par, 18, false, 0, true, {}, {}, U::mm},
+    {"m.nodedist", K::Real, P::Par, 19, false, 0, false, {}, {}, U::none},
+    {"m.airgap", K::Real, P::Par, 20, false, 0, false, {}, {}, U::mm},
+    {"m.tot_num_sl", K::Integer, P::Ipar, 1, false, 0, false, {}, {}, U::count},
+    {"m.num_sl_gen", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count},
+    {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree},
+    {"m.AK_mcvRotor", K::Text, P::Curve1},
+    {"m.muerKeil", K::Real, P::Par, 27, false, 0, true, {}, {}, U::none},
+    {"m.lfedivliR", K::Real, P::Par, 28, false, 0, true, {}, {}, U::none},
+    {"m.AK_kappa2", K::Real, P::Par, 21, false, 0, true, {}, {}, U::none},
+    {"m.AK_kappa3", K::Real, P::Par, 22, false, 0, true, {}, {}, U::none},
+    {"m.AK_kappa4", K::Real, P::Par, 23, false, 0, true, {}, {}, U::none},
+    {"m.AK_kappa5", K::Real, P::Par, 24, false, 0, true, {}, {}, U::none},
+    {"m.AK_kappa6", K::Real, P::Par, 25, false, 0, true, {}, {}, U::none},
+    {"m.AK_kappa7", K::Real, P::Par, 26, false, 0, true, {}, {}, U::none},
+};
+inline constexpr std::size_t kRotorKlAsynGeneratedAt = 21;
+
+// JOCH_WELLE: the yoke with its channels and the star shaft. Its channel type is a code; the shaft's relative
+// permeability and the iron-length ratio have no unit.
+inline constexpr TemplateField kJochWelle[] = {
+    {"m.JW_typeV2", K::Integer, P::Ipar, 3, false, 0, true, {}, {}, U::none},
+    {"m.JW_raJ2", K::Real, P::Par, 1, false, 0, true, {}, {}, U::mm},
+    {"m.JW_riJ2", K::Real, P::Par, 2, false, 0, true, {}, {}, U::mm},
+    {"m.JW_raVo2", K::Real, P::Par, 3, false, 0, true, {}, {}, U::mm},
+    {"m.JW_raVu2", K::Real, P::Par, 4, false, 0, true, {}, {}, U::mm},
+    {"m.JW_bVo2", K::Real, P::Par, 5, false, 0, true, {}, {}, U::mm},
+    {"m.JW_bVi2", K::Real, P::Par, 6, false, 0, true, {}, {}, U::mm},
+    {"m.JW_bVu2", K::Real, P::Par, 7, false, 0, true, {}, {}, U::mm},
+    {"m.JW_hVo2", K::Real, P::Par, 8, false, 0, true, {}, {}, U::mm},
+    {"m.JW_hVu2", K::Real, P::Par, 9, false, 0, true, {}, {}, U::mm},
+    {"m.JW_bSWo2", K::Real, P::Par, 10, false, 0, true, {}, {}, U::mm},
+    {"m.JW_bSWu2", K::Real, P::Par, 11, false, 0, true, {}, {}, U::mm},
+    {"m.JW_hSW2", K::Real, P::Par, 12, false, 0, true, {}, {}, U::mm},
+    {"m.JW_nodedistJW2", K::Real, P::Par, 13, false, 0, true, {}, {}, U::none},
+    {"m.JW_tnSlotsJW2", K::Integer, P::Ipar, 1, false, 0, true, {}, {}, U::count},
+    {"m.JW_nSlotsgJW2", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count},
+    {"m.JW_zeroAngleJW2", K::Real, P::Gpar, 3, false, 0, true, {}, {}, U::degree},
+    {"m.JW_mcvJoch2", K::Text, P::Curve1},
+    {"m.JW_muerWelle2", K::Real, P::Par, 14, false, 0, true, {}, {}, U::none},
+    {"m.lfedivliR", K::Real, P::Par, 15, false, 0, true, {}, {}, U::none},
+};
+inline constexpr std::size_t kJochWelleGeneratedAt = 15;
 
 }  // namespace quelm::model::rotor_fields

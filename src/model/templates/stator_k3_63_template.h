@@ -24,7 +24,8 @@ struct K3Chain {
 };
 
 // The half tooth of the parameters: key points P0..P32 (m), the chains, the node distances,
-// or the refusal text when the dimensions cannot be built (fault non-empty, nothing else set).
+// or the refusal text when the dimensions cannot be built (fault non-empty: the points of the
+// steps before the refusing one are set, no chain is; the caller lays nothing).
 struct K3Layout {
   std::string_view fault;
   std::array<float, 33> x{}, y{};

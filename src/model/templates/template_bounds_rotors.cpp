@@ -13,6 +13,7 @@
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_bounds_records.h"
+#include "model/templates/template_fields_rotors.h"
 #include "model/templates/wrapper_templates.h"
 
 namespace quelm::model {
@@ -48,10 +49,11 @@ constexpr TplBound at_most_total(std::string_view own_text) {
 
 namespace rotor_1 {
 
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 7};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 8};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor1;
+constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
@@ -71,11 +73,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_1, kBounds, {}, kNodeDist};
 
 namespace rotor_2 {
 
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
-constexpr TplField kSlotDepth{"m.slot_depth", TplArg::par, 6};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 7};
-constexpr TplField kCornerWidth{"m.corner_width", TplArg::par, 8};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor2;
+constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotDepth = tpl_field(kFields, "m.slot_depth");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kRotorRad, R::above, tpl_constant<0>, "the rotor radius"},
@@ -95,11 +98,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_2, kBounds, kFullCircle, kNodeD
 
 namespace rotor_3 {
 
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 1};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 3};
-constexpr TplField kRotorDiam{"m.rotor_rad", TplArg::par, 6};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor3;
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 bool sound(const TplCall& c) {
   return s3_half_pitch_sound(rotor_3_slot_par(c.par), c.ipar, c.model.airgap_step);
@@ -144,11 +148,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_3, kBounds, kCorrections, kNode
 
 namespace rotor_4 {
 
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 1};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 2};
-constexpr TplField kRotorDiam{"m.rotor_rad", TplArg::par, 7};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 9};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor4;
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
@@ -169,10 +174,11 @@ constexpr TemplateBounds kRecord{nodechain_rotor_4, kBounds, kFullCircle, kNodeD
 
 namespace rotor_5 {
 
-constexpr TplField kRotorRe{"m.rotor_re", TplArg::par, 1};
-constexpr TplField kRotorRi{"m.rotor_ri", TplArg::par, 3};
-constexpr TplField kSlotBAng{"m.slot_b_ang", TplArg::par, 13};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor5;
+constexpr TplField kRotorRe = tpl_field(kFields, "m.rotor_re");
+constexpr TplField kRotorRi = tpl_field(kFields, "m.rotor_ri");
+constexpr TplField kSlotBAng = tpl_field(kFields, "m.slot_b_ang");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
@@ -192,11 +198,12 @@ constexpr TemplateBounds kRecord{nodechain_rotor_5, kBounds, {}, kNodeDist};
 
 namespace rotor_8 {
 
-constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 1};
-constexpr TplField kSlotHz{"m.slot_hz", TplArg::par, 4};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 5};
-constexpr TplField kToothWidth{"m.tooth_width", TplArg::par, 6};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor8;
+constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_diam");
+constexpr TplField kSlotHz = tpl_field(kFields, "m.slot_hz");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
@@ -215,14 +222,14 @@ constexpr TemplateBounds kRecord{nodechain_rotor_8, kBounds, kFullCircle, kNodeD
 
 namespace rotor_ks {
 
-constexpr TplField kInsideDiam{"m.inside_diam", TplArg::par, 2};
-constexpr TplField kSlotHeight{"m.slot_height", TplArg::par, 4};
-constexpr TplField kTopWidth{"m.slot_topwidth", TplArg::par, 5};
-constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, 6};
-
-template <const TplField& Rotor, int NodeDistPar>
+// The two slots' bounds, the fields found in the template's own fields (the rotor's outer size
+// is named differently in the two).
+template <const auto& Fields, const TplField& Rotor>
 struct Record {
-  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
+  static constexpr TplField kSlotHeight = tpl_field(Fields, "m.slot_height");
+  static constexpr TplField kTopWidth = tpl_field(Fields, "m.slot_topwidth");
+  static constexpr TplField kSlotWidth = tpl_field(Fields, "m.slot_width");
+  static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
   static constexpr TplBound kBounds[] = {
       {Rotor, R::above, tpl_constant<0>, "the rotor's outer size"},
       {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
@@ -234,10 +241,10 @@ struct Record {
   };
 };
 
-constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 1};
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 1};
-using Ks2 = Record<kRotorDiam, 12>;
-using Ks3 = Record<kRotorRad, 11>;
+constexpr TplField kRotorDiam = tpl_field(rotor_fields::kRotorKs2, "m.rotor_diam");
+constexpr TplField kRotorRad = tpl_field(rotor_fields::kRotorKs3, "m.rotor_rad");
+using Ks2 = Record<rotor_fields::kRotorKs2, kRotorDiam>;
+using Ks3 = Record<rotor_fields::kRotorKs3, kRotorRad>;
 
 constexpr TemplateBounds kKs2{nodechain_rotor_ks2, Ks2::kBounds, kFullCircle,
                               Ks2::kNodeDist};
@@ -250,10 +257,10 @@ constexpr TemplateBounds kKs3{nodechain_rotor_ks3, Ks3::kBounds, kFullCircle,
 
 namespace rot_hsm {
 
-constexpr TplField kCoreWidth1{"m.core_width1", TplArg::par, 7};
-constexpr TplField kPoleWidth{"m.pole_width", TplArg::par, 9};
-constexpr TplField kAirgap{"m.airgap", TplArg::par, 14};
-constexpr TplField kRotorDiam{"m.rotor_diam", TplArg::par, 15};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotHsm;
+constexpr TplField kCoreWidth1 = tpl_field(kFields, "m.core_width1");
+constexpr TplField kPoleWidth = tpl_field(kFields, "m.pole_width");
+constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
@@ -278,12 +285,13 @@ constexpr TemplateBounds kRecord{nodechain_hsm, kBounds, kFullCircle, {}};
 
 namespace rotor_asyn {
 
-constexpr TplField kStatorDiam{"m.stator_diam", TplArg::par, 1};
-constexpr TplField kAirgap{"m.airgap", TplArg::par, 3};
-constexpr TplField kSlotBs2{"m.slot_bs2", TplArg::par, 4};
-constexpr TplField kSlotB32{"m.slot_b32", TplArg::par, 6};
-constexpr TplField kSlotB42{"m.slot_b42", TplArg::par, 8};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 15, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorAsyn;
+constexpr TplField kStatorDiam = tpl_field(kFields, "m.stator_diam");
+constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
+constexpr TplField kSlotBs2 = tpl_field(kFields, "m.slot_bs2");
+constexpr TplField kSlotB32 = tpl_field(kFields, "m.slot_b32");
+constexpr TplField kSlotB42 = tpl_field(kFields, "m.slot_b42");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, tpl_constant<3>, "", " Number of teeth not defined "},
@@ -312,10 +320,11 @@ constexpr TemplateBounds kRecord{nodechain_rotor_asyn, kBounds, {}, kNodeDist};
 
 namespace rotor_sr {
 
-constexpr TplField kSlotRadius{"m.slotradius", TplArg::par, 2};
-constexpr TplField kRotRadius{"m.rotradius", TplArg::par, 3};
-constexpr TplField kRotPolarc{"m.rotpolarc", TplArg::par, 5};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorSr;
+constexpr TplField kSlotRadius = tpl_field(kFields, "m.slotradius");
+constexpr TplField kRotRadius = tpl_field(kFields, "m.rotradius");
+constexpr TplField kRotPolarc = tpl_field(kFields, "m.rotpolarc");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, [](const TplCall& c) { return c.p(11) > 0.0 ? none() : 3.0; }, "",
@@ -335,10 +344,11 @@ constexpr TemplateBounds kRecord{nodechain_rsr, kBounds, kFullCircle, kNodeDist}
 
 namespace rotor_sr_asyn {
 
-constexpr TplField kOutsideDiam{"m.outside_diam", TplArg::par, 1};
-constexpr TplField kSlotBns{"m.slot_bns", TplArg::par, 7};
-constexpr TplField kSlotHcuo{"m.slot_hcuo", TplArg::par, 10};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorSrAsyn;
+constexpr TplField kOutsideDiam = tpl_field(kFields, "m.outside_diam");
+constexpr TplField kSlotBns = tpl_field(kFields, "m.slot_bns");
+constexpr TplField kSlotHcuo = tpl_field(kFields, "m.slot_hcuo");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},

@@ -35,8 +35,9 @@
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/template_fields_holes.h"
-#include "model/templates/template_fields_stators.h"
 #include "model/templates/template_fields_magnets.h"
+#include "model/templates/template_fields_rotors.h"
+#include "model/templates/template_fields_stators.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_s41_template.h"
@@ -136,27 +137,27 @@ const TemplateRecord kRecords[] = {
     {kStatorFlswi, nodechain_flux_swi, stator_fields::kStatorFlswi},
     {kStatorBg, nodechain_stator_bg, stator_fields::kStatorBg},
     {kLinmot4, nodechain_lim, stator_fields::kLinmot4},
-    {kRotor1, nodechain_rotor_1},
-    {kRotor2, nodechain_rotor_2},
-    {kRotor3, nodechain_rotor_3},
-    {kRotor4, nodechain_rotor_4},
-    {kRotor5, nodechain_rotor_5},
-    {kRotor8, nodechain_rotor_8},
-    {kRotorKs2, nodechain_rotor_ks2},
-    {kRotorKs3, nodechain_rotor_ks3},
-    {kRotHsm, nodechain_hsm},
-    {kRotorSr, nodechain_rsr},
-    {kRotorAsyn, nodechain_rotor_asyn},
-    {kRotorSrAsyn, nodechain_rotor_sr_asyn},
-    {kJochWelle, nullptr},
-    {kRotorKlAsyn, nullptr},
+    {kRotor1, nodechain_rotor_1, rotor_fields::kRotor1},
+    {kRotor2, nodechain_rotor_2, rotor_fields::kRotor2},
+    {kRotor3, nodechain_rotor_3, rotor_fields::kRotor3},
+    {kRotor4, nodechain_rotor_4, rotor_fields::kRotor4},
+    {kRotor5, nodechain_rotor_5, rotor_fields::kRotor5},
+    {kRotor8, nodechain_rotor_8, rotor_fields::kRotor8},
+    {kRotorKs2, nodechain_rotor_ks2, rotor_fields::kRotorKs2},
+    {kRotorKs3, nodechain_rotor_ks3, rotor_fields::kRotorKs3},
+    {kRotHsm, nodechain_hsm, rotor_fields::kRotHsm},
+    {kRotorSr, nodechain_rsr, rotor_fields::kRotorSr},
+    {kRotorAsyn, nodechain_rotor_asyn, rotor_fields::kRotorAsyn},
+    {kRotorSrAsyn, nodechain_rotor_sr_asyn, rotor_fields::kRotorSrAsyn},
+    {kJochWelle, nullptr, rotor_fields::kJochWelle},
+    {kRotorKlAsyn, nullptr, rotor_fields::kRotorKlAsyn},
     {kMagnetSector, nodechain_magnet_sector, magnet_fields::kMagnetSector},
     {kMagnetInIron, nodechain_magnet_eb1, magnet_fields::kMagnetInIron},
     {kMagnetIron2, nodechain_magnet_eb11, magnet_fields::kMagnetIron2},
     {kStator6Magn, nodechain_stator_6_magn, stator_fields::kStator6Magn},
     {kMagnet, nodechain_ma, magnet_fields::kMagnet},
     {kMagnetShell, nodechain_magnet_shell, magnet_fields::kMagnetShell},
-    {kMagnetsEmb, nodechain_magnets_emb},
+    {kMagnetsEmb, nodechain_magnets_emb, rotor_fields::kMagnetsEmb},
     {kMagnetVac, nodechain_magnet_vac, magnet_fields::kMagnetVac},
     {kMSectorLin, nodechain_m_sect_linear, magnet_fields::kMSectorLin},
     {kMagnetIron3, nodechain_magnet_eb13, magnet_fields::kMagnetIron3},

@@ -4,6 +4,7 @@
 // curve keys to the routine in ipar (STATOR_ASYN in the control words), bound the relative
 // permeabilities of housing and wedge from below and write 60-character messages.
 #include <algorithm>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/template_bounds.h"
 #include "model/templates/template_fields_stators.h"
+#include "model/templates/template_fields_rotors.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/tpl_param_cells.h"
@@ -99,6 +101,17 @@ void record(std::string_view name, int slot, ReaderCall& c) {
   record_reader(name, slot, 0, c);
 }
 
+// A rotor's fields in two parts round the count of slots to generate, which the reader reads
+// itself (generated_count): the fields before it, after it, and its variable.
+struct SplitFields {
+  std::span<const VarRead> first, last;
+  std::string_view generated;
+};
+
+constexpr SplitFields split_at(std::span<const VarRead> fields, std::size_t at) {
+  return {fields.first(at), fields.subspan(at + 1), fields[at].name};
+}
+
 // --- STATOR_ASYN -----------------------------------------------------------------------------
 
 // The record's fields before the slots to generate, and those after.
@@ -137,34 +150,17 @@ void stator_asyn(ReaderCall& c) {
 
 // --- ROTOR_SR_ASYN ---------------------------------------------------------------------------
 
-constexpr VarRead kRotorSrAsynFirst[] = {
-    {"m.outside_diam", K::Real, P::Par, 1}, {"m.inside_diam", K::Real, P::Par, 2},
-    {"m.slot_hs", K::Real, P::Par, 3},      {"m.wedge_width1", K::Real, P::Par, 4},
-    {"m.wedge_height", K::Real, P::Par, 5}, {"m.wedge_width2", K::Real, P::Par, 6},
-    {"m.slot_bns", K::Real, P::Par, 7},     {"m.slot_hkr", K::Real, P::Par, 8},
-    {"m.slot_ho", K::Real, P::Par, 9},      {"m.slot_hcuo", K::Real, P::Par, 10},
-    {"m.slot_hzw", K::Real, P::Par, 11},    {"m.slot_hcuu", K::Real, P::Par, 12},
-    {"m.nodedist", K::Real, P::Par, 13},    {"m.airgap", K::Real, P::Par, 14},
-    {"m.lfedivliR", K::Real, P::Par, 16, false, 0, true},
-    {"m.num_layer", K::Real, P::Ipar, 3},   {"m.tot_num_sl", K::Integer, P::Ipar, 1},
-};
-
-constexpr VarRead kRotorSrAsynLast[] = {
-    {"m.zeroangl", K::Real, P::Gpar, 3},
-    {"m.mcvNameYoke", K::Text, P::Curve1},
-    {"m.mcvNameTeeth", K::Text, P::Curve2},
-    {"m.muerKeil", K::Real, P::Par, 15, false, 0, true},
-};
-
 void rotor_sr_asyn(ReaderCall& c) {
+  constexpr SplitFields fields =
+      split_at(model::rotor_fields::kRotorSrAsyn, model::rotor_fields::kRotorSrAsynGeneratedAt);
   c.status = 0;
   say(c, "");
-  const ReadValues first = read_variables(kRotorSrAsynFirst, c);
+  const ReadValues first = read_variables(fields.first, c);
   sp().lfe_div_li_r = first.of("m.lfedivliR");
-  const int gen = generated_count(c.ipar[0], "m.num_sl_gen");
+  const int gen = generated_count(c.ipar[0], fields.generated);
   state().model.tpl_params->num_sl_gen = gen;
   c.ipar[1] = gen;
-  const ReadValues last = read_variables(kRotorSrAsynLast, c);
+  const ReadValues last = read_variables(fields.last, c);
 
   // Both names are looked up ("dummy" is none).
   model::TplParamRec& rec = *state().model.tpl_params;
@@ -184,55 +180,20 @@ void rotor_sr_asyn(ReaderCall& c) {
 
 // --- ROTOR_KL_ASYN ---------------------------------------------------------------------------
 
-constexpr VarRead kRotorKlAsynFirst[] = {
-    {"m.outside_diam", K::Real, P::Par, 1, false, 0, true},
-    {"m.inside_diam", K::Real, P::Par, 2, false, 0, true},
-    {"m.AK_bs2", K::Real, P::Par, 3, false, 0, true},
-    {"m.AK_hs2", K::Real, P::Par, 4, false, 0, true},
-    {"m.AK_b12", K::Real, P::Par, 5, false, 0, true},
-    {"m.AK_h22", K::Real, P::Par, 6, false, 0, true},
-    {"m.AK_b22", K::Real, P::Par, 7, false, 0, true},
-    {"m.AK_b32", K::Real, P::Par, 8, false, 0, true},
-    {"m.AK_h32", K::Real, P::Par, 9, false, 0, true},
-    {"m.AK_b42", K::Real, P::Par, 10, false, 0, true},
-    {"m.AK_h42", K::Real, P::Par, 11, false, 0, true},
-    {"m.AK_bstr52", K::Real, P::Par, 12, false, 0, true},
-    {"m.AK_h52", K::Real, P::Par, 13, false, 0, true},
-    {"m.AK_b52", K::Real, P::Par, 14, false, 0, true},
-    {"m.AK_h62", K::Real, P::Par, 15, false, 0, true},
-    {"m.AK_b62", K::Real, P::Par, 16, false, 0, true},
-    {"m.AK_bstr62", K::Real, P::Par, 17, false, 0, true},
-    {"m.AK_h72", K::Real, P::Par, 18, false, 0, true},
-    {"m.nodedist", K::Real, P::Par, 19},
-    {"m.airgap", K::Real, P::Par, 20},
-    {"m.tot_num_sl", K::Integer, P::Ipar, 1},
-};
-
-constexpr VarRead kRotorKlAsynLast[] = {
-    {"m.zeroangl", K::Real, P::Gpar, 3},
-    {"m.AK_mcvRotor", K::Text, P::Curve1},
-    {"m.muerKeil", K::Real, P::Par, 27, false, 0, true},
-    {"m.lfedivliR", K::Real, P::Par, 28, false, 0, true},
-    {"m.AK_kappa2", K::Real, P::Par, 21, false, 0, true},
-    {"m.AK_kappa3", K::Real, P::Par, 22, false, 0, true},
-    {"m.AK_kappa4", K::Real, P::Par, 23, false, 0, true},
-    {"m.AK_kappa5", K::Real, P::Par, 24, false, 0, true},
-    {"m.AK_kappa6", K::Real, P::Par, 25, false, 0, true},
-    {"m.AK_kappa7", K::Real, P::Par, 26, false, 0, true},
-};
-
 void rotor_kl_asyn(ReaderCall& c) {
+  constexpr SplitFields fields =
+      split_at(model::rotor_fields::kRotorKlAsyn, model::rotor_fields::kRotorKlAsynGeneratedAt);
   c.status = 0;
   say(c, "");
-  read_variables(kRotorKlAsynFirst, c);
+  read_variables(fields.first, c);
   model::SpRotorCommon& s = sp();
   s.kl_outside_diam = c.par[0];
   s.kl_inside_diam = c.par[1];
   std::copy_n(c.par.begin() + 2, s.ak_dims.size(), s.ak_dims.begin());
-  const int gen = generated_count(c.ipar[0], "m.num_sl_gen");
+  const int gen = generated_count(c.ipar[0], fields.generated);
   state().model.tpl_params->num_sl_gen = gen;
   c.ipar[1] = gen;
-  const ReadValues last = read_variables(kRotorKlAsynLast, c);
+  const ReadValues last = read_variables(fields.last, c);
   s.lfe_div_li_r = last.of("m.lfedivliR");
   std::copy_n(c.par.begin() + 20, s.ak_kappa.size(), s.ak_kappa.begin());
 
@@ -252,46 +213,23 @@ void rotor_kl_asyn(ReaderCall& c) {
 
 // --- JOCH_WELLE ------------------------------------------------------------------------------
 
-constexpr VarRead kJochWelleFirst[] = {
-    {"m.JW_typeV2", K::Integer, P::Ipar, 3, false, 0, true},
-    {"m.JW_raJ2", K::Real, P::Par, 1, false, 0, true},
-    {"m.JW_riJ2", K::Real, P::Par, 2, false, 0, true},
-    {"m.JW_raVo2", K::Real, P::Par, 3, false, 0, true},
-    {"m.JW_raVu2", K::Real, P::Par, 4, false, 0, true},
-    {"m.JW_bVo2", K::Real, P::Par, 5, false, 0, true},
-    {"m.JW_bVi2", K::Real, P::Par, 6, false, 0, true},
-    {"m.JW_bVu2", K::Real, P::Par, 7, false, 0, true},
-    {"m.JW_hVo2", K::Real, P::Par, 8, false, 0, true},
-    {"m.JW_hVu2", K::Real, P::Par, 9, false, 0, true},
-    {"m.JW_bSWo2", K::Real, P::Par, 10, false, 0, true},
-    {"m.JW_bSWu2", K::Real, P::Par, 11, false, 0, true},
-    {"m.JW_hSW2", K::Real, P::Par, 12, false, 0, true},
-    {"m.JW_nodedistJW2", K::Real, P::Par, 13, false, 0, true},
-    {"m.JW_tnSlotsJW2", K::Integer, P::Ipar, 1, false, 0, true},
-};
-
-constexpr VarRead kJochWelleLast[] = {
-    {"m.JW_zeroAngleJW2", K::Real, P::Gpar, 3, false, 0, true},
-    {"m.JW_mcvJoch2", K::Text, P::Curve1},
-    {"m.JW_muerWelle2", K::Real, P::Par, 14, false, 0, true},
-    {"m.lfedivliR", K::Real, P::Par, 15, false, 0, true},
-};
-
 // The curve file of the star shaft has a fixed name.
 constexpr std::string_view kShaftCurve = "WELLE.MC";
 
 void joch_welle(ReaderCall& c) {
+  constexpr SplitFields fields =
+      split_at(model::rotor_fields::kJochWelle, model::rotor_fields::kJochWelleGeneratedAt);
   c.status = 0;
   say(c, "");
-  read_variables(kJochWelleFirst, c);
+  read_variables(fields.first, c);
   model::SpRotorCommon& s = sp();
   s.jw_type_v2 = c.ipar[2];
   std::copy_n(c.par.begin(), s.jw_dims.size(), s.jw_dims.begin());
   s.jw_nodedist_jw2 = c.par[12];
   s.jw_tn_slots = c.ipar[0];
-  s.jw_n_slots_gen = generated_count(c.ipar[0], "m.JW_nSlotsgJW2");
+  s.jw_n_slots_gen = generated_count(c.ipar[0], fields.generated);
   c.ipar[1] = s.jw_n_slots_gen;
-  const ReadValues last = read_variables(kJochWelleLast, c);
+  const ReadValues last = read_variables(fields.last, c);
   s.jw_zero_angle = c.gpar[2];
   s.jw_muer_welle2 = c.par[13];
   s.lfe_div_li_r = c.par[14];

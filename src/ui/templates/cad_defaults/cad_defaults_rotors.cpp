@@ -2,6 +2,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "model/templates/template_fields_rotors.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
@@ -9,21 +10,11 @@ namespace quelm::ui::cad_defaults {
 
 namespace cad_defaults_rotors {
 
-constexpr float kRotorSr[] = {12, 28, 33.5f, 1, 30, 0, 1, 1, 0, 0};
 constexpr float kSpRotor[] = {0};
-constexpr float kRotHsm[] = {60, 1, 20, 16, 42, 40, 40, 50, 52, 2, 2, 4, 7, 1, 200};
-constexpr IndexValue kRotHsmAngle[] = {{3, 60.0f}};
-constexpr float kRotor2[] = {20, 2, 1, 0.5f, 0.5f, 8, 2, 3, 1, 1, 1};
-constexpr float kRotor4[] = {12, 5, 0.5f, 1, 1.3f, 2, 26, 0.5f, 3, 4, 3, 1.5f, 1, 1, 1};
+// ROTOR_4's set writes its slot counts into gpar(1..2) as well, places no field of its takes.
 constexpr IndexValue kRotor4Counts[] = {{1, 12.0f}, {2, 1.0f}};
-constexpr float kRotor8[] = {24, 4, 5.8f, 10.7f, 1.8f, 1.95f, 0.5f, 0.5f, 1};
-constexpr IndexValue kRotor8More[] = {{12, 1.0f}, {15, 0.2f}};
-constexpr float kRotor1[] = {5.1f, 5.8f, 8, 9.2f, 13.6f, 15.6f, 16.5f, 2.1f, 2.5f, 1, 1};
-constexpr float kRotor3[] = {11, 12, 5, 0.4f, 1.7f, 26, 1, 0.8f, 0.5f, 1, 0.6f, 1, 1, 1, 0.25f};
-constexpr float kRotor5[] = {120, 112, 60, 50, 10, 80, 8, 20, 95, 6, 2, 1, 28, 1};
-constexpr float kRotorAsyn[] = {420, 200, 1, 4, 4, 12, 12, 7, 12, 30, 20, 15, 40, 15, 1};
-constexpr float kRotorKs2[] = {84, 32, 17.3f, 19.5f, 11, 2.3f, 1, 3.5f, 3, 3, 0, 1, 1};
-constexpr float kRotorKs3[] = {54, 22, 40, 12, 10, 2, 0.8f, 1.5f, 3, 0, 1, 1};
+// The air gap of ROTOR_8 where its template takes it (the reader copies m.airgap there).
+constexpr IndexValue kRotor8Airgap[] = {{15, 0.2f}};
 constexpr float kRotorFc2[] = {35, 10, 100, 3, 4, 8, 10, 35, 3, 2, 50, 5, 5, 1, 1};
 constexpr float kRotorFc[] = {1080, 30, 1297, 20, 1.5f, 1.6f, 18, 22, 110, 1, 200, 20, 5, 1, 3};
 
@@ -56,27 +47,28 @@ void leak_tooth_from_machine(FetchCall& c) {
 }
 
 constexpr FetchBlock kBlocks[] = {
-    {.names = {"ROTOR_SR"}, .title = "ROTOR_SR", .test = 8, .par = kRotorSr, .counts = {6, 1},
-     .then = rotor_sr_forced},
+    {.names = {"ROTOR_SR"}, .title = "ROTOR_SR", .test = 8,
+     .fields = model::rotor_fields::kRotorSr, .then = rotor_sr_forced},
     {.names = {"SP_ROTOR"}, .title = "SP_ROTOR", .kind = SetKind::Partial, .par = kSpRotor},
-    {.names = {"ROT_HSM"}, .title = "ROT_HSM", .test = 8, .par = kRotHsm, .counts = {6, 1},
-     .gpar_at = kRotHsmAngle},
-    {.names = {"ROTOR_2"}, .title = "ROTOR_2", .test = 1, .par = kRotor2, .counts = {6, 1}},
-    {.names = {"ROTOR_4"}, .title = "ROTOR_4", .test = 1, .par = kRotor4, .counts = {12, 1},
+    {.names = {"ROT_HSM"}, .title = "ROT_HSM", .test = 8, .fields = model::rotor_fields::kRotHsm},
+    {.names = {"ROTOR_2"}, .title = "ROTOR_2", .test = 1, .fields = model::rotor_fields::kRotor2},
+    {.names = {"ROTOR_4"}, .title = "ROTOR_4", .test = 1, .fields = model::rotor_fields::kRotor4,
      .gpar_at = kRotor4Counts},
-    {.names = {"ROTOR_8"}, .title = "ROTOR_8", .test = 12, .par = kRotor8, .par_at = kRotor8More,
-     .counts = {8, 1}},
-    {.names = {"ROTOR_1"}, .title = "ROTOR_1", .test = 9, .par = kRotor1, .counts = {12, 3}},
-    {.names = {"ROTOR_3"}, .title = "ROTOR_3", .test = 1, .par = kRotor3, .counts = {18, 1}},
-    {.names = {"ROTOR_5"}, .title = "ROTOR_5", .test = 1, .par = kRotor5, .counts = {10, 1}},
+    {.names = {"ROTOR_8"}, .title = "ROTOR_8", .test = 12, .fields = model::rotor_fields::kRotor8,
+     .par_at = kRotor8Airgap},
+    {.names = {"ROTOR_1"}, .title = "ROTOR_1", .test = 9, .fields = model::rotor_fields::kRotor1},
+    {.names = {"ROTOR_3"}, .title = "ROTOR_3", .test = 1, .fields = model::rotor_fields::kRotor3},
+    {.names = {"ROTOR_5"}, .title = "ROTOR_5", .test = 1, .fields = model::rotor_fields::kRotor5},
     {.names = {"ROTOR_ASYN"}, .title = "ROTOR_ASYN", .test = 12, .kind = SetKind::Partial,
-     .par = kRotorAsyn, .counts = {18, 1}, .gpar_at = kAngleZero},
+     .fields = model::rotor_fields::kRotorAsyn},
     {.names = {"ROTOR_1PM", "ROTOR_3PM", "ROTOR_11PM", "ROTOR_31PM"}, .title = "ROTOR_1PM",
      .test = 1, .kind = SetKind::None},
-    {.names = {"ROTOR_KS2"}, .title = "ROTOR_KS2", .test = 1, .par = kRotorKs2, .counts = {12, 1}},
-    {.names = {"ROTOR_KS3"}, .title = "ROTOR_KS3", .test = 1, .par = kRotorKs3, .counts = {9, 1}},
-    {.names = {"ROTOR_SR_ASYN"}, .title = "ROTOR_SR_ASYN", .test = 1, .counts = {0, 0},
-     .derive = rotor_sr_asyn_from_record},
+    {.names = {"ROTOR_KS2"}, .title = "ROTOR_KS2", .test = 1,
+     .fields = model::rotor_fields::kRotorKs2},
+    {.names = {"ROTOR_KS3"}, .title = "ROTOR_KS3", .test = 1,
+     .fields = model::rotor_fields::kRotorKs3},
+    {.names = {"ROTOR_SR_ASYN"}, .title = "ROTOR_SR_ASYN", .test = 1,
+     .fields = model::rotor_fields::kRotorSrAsyn, .derive = rotor_sr_asyn_from_record},
     {.names = {"Rotor_FC2"}, .title = "Rotor_FC2", .test = 1, .kind = SetKind::Partial,
      .par = kRotorFc2, .counts = {10, 1}, .gpar_at = kAngleZero},
     {.names = {"leak_tooth_wind"}, .title = "leak_tooth_wind", .test = 1,

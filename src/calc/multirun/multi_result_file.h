@@ -36,7 +36,6 @@ struct ResultFileRun {
   std::int32_t four_tab_len = 30;  // length of the harmonic tables
   std::int32_t shape_code = 2;     // current shape of the run
   std::int32_t force_calc_flag = 1;
-  std::int32_t polar_force_flag = 0;
   std::int32_t calc_mode = 0;  // calculation mode that started the run
   float skew_angle = 0.0f;
 

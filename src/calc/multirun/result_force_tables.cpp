@@ -58,23 +58,16 @@ void headings(const Layout& l) {
     }
     return;
   }
-  const bool polar_line = l.run.polar_force_flag != 0 && !l.axisym;
   if (current_kind) {
     io::write_fmt(u, kLong, "F-Path", kTab, "Angle", kTab, "Current_wdg", kTab,
                   l.axisym ? "Force_R" : "Force_X", kTab, l.axisym ? "Force_Z" : "Force_Y", kTab,
                   "T-idpsi", kTab, l.axisym ? "Torque" : "Torque  ");
-    if (polar_line)
-      io::write_fmt(u, kLong, "F-Path", kTab, "Angle", kTab, "Current_wdg", kTab, "Force_R", kTab,
-                    "Force_PHI", kTab, "T-idpsi", kTab, "Torque  ");
     io::write_fmt(u, kLong, "      ", kTab, "DEGREE", kTab,
                   l.run.calc_mode == 3 || l.run.calc_mode == 4 ? "[A]" : " [A]   ", kTab, F, kTab,
                   F, kTab, T, kTab, T);
   } else {
     io::write_fmt(u, kLong, "F-Path", kTab, "Displ.", kTab, "Magnet_1 ", kTab, "Force_X", kTab,
                   "Force_Y", kTab, "T-idpsi", kTab, "Torque  ");
-    if (polar_line)
-      io::write_fmt(u, kLong, "F-Path", kTab, "Displ.", kTab, "Current_wdg", kTab, "Force_R", kTab,
-                    "Force_PHI", kTab, "T-idpsi", kTab, "Torque  ");
   }
 }
 

@@ -248,7 +248,6 @@ void force_torque_tables(Layout& l, int fourier_forces) {
     io::write_fmt(u, "(A)", "armature length X total number of poles/number of poles simulated");
   }
   if (l.run.exc_kind == 2) param_line(u, "Results for Magnetization   [T]:", l.step_value(1));
-  ex_current_lines(l);
   std::string carry(9, ' ');
   io::write_fmt(u, "( A15,1X,A9,2X,A4,A1,A6)", "Base-curr 1 :", entity_name(l.wdg.kind[0], carry),
                 "Key:", kTab, io::fmt_string("(I6)", l.wdg.keys[0]));

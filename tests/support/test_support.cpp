@@ -1,10 +1,13 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -147,10 +150,24 @@ RunResult QuelmProcess::finish(double seconds) {
   int wstatus = 0;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  pid_t done = 0;
-  while ((done = ::waitpid(pid_, &wstatus, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The wait sleeps on the process's descriptor, which wakes it the moment the program ends:
+  // checks 20 ms apart made every run of the program some 10 ms longer, on the hundreds of runs
+  // of the end-to-end tests. Without the descriptor (an older kernel) it checks at that pace.
+  pid_t done = ::waitpid(pid_, &wstatus, WNOHANG);
+  const int ends = done == 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)) : -1;
+  while (done == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    if (ends >= 0) {
+      pollfd end{ends, POLLIN, 0};
+      ::poll(&end, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    done = ::waitpid(pid_, &wstatus, WNOHANG);
+  }
+  if (ends >= 0) ::close(ends);
   if (done == 0) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, &wstatus, 0);

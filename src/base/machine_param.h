@@ -50,10 +50,6 @@ struct MachineParam {
   // The step of the winding shift of the multi-position runs: the slot pitch, rad (0 outside
   // polar models).
   float phase_wdg_step = 0.0f;
-  // The sign word of the force components: when negative, the flux-linkage identification of a
-  // rotation turns the radial and tangential components of its force paths by the rotation
-  // angle of the moving part (the frame of the rotor) instead of the direction of each path.
-  std::int32_t force_sign_word = 0;
 };
 
 struct MotorSimParam {

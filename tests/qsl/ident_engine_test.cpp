@@ -447,61 +447,6 @@ TEST_F(IdentEngine, PointEntitiesArePickedWhereTheModelStands) {
   EXPECT_EQ(off.solves, 1);
 }
 
-// The radial and tangential force components of a rotation: the force (Fx, Fy) of path 1 turned
-// by the direction of the centroid of the path's points, or, with a negative sign word of the
-// machine, by the rotation angle of the rotor at each position. The torque stays as it is.
-TEST_F(IdentEngine, RadialAndTangentialForcesTurnByThePathOrByTheRotor) {
-  grid({20.0f}, {0.0f});
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.nmove = 4;
-  mc.range_phi = 30.0f;
-  // The plain components first.
-  ASSERT_EQ(identify().status, 0);
-  const int n = mc.num_move_pos;
-  ASSERT_GT(n, 2);
-  std::vector<double> fx, fy, torque, angle;
-  for (int k = 1; k <= n; ++k) {
-    fx.push_back(res().force1_grid.at(k, 1, 1, 1));
-    fy.push_back(res().force2_grid.at(k, 1, 1, 1));
-    torque.push_back(res().pos_torque.at(k, 1, 1, 1));
-    angle.push_back(res().pos_value[static_cast<std::size_t>(k - 1)]);
-  }
-  const calc::PathSlot& path = calc::path_slot(calc::kSlotForcePath1);
-  double mx = 0.0, my = 0.0;
-  for (int i = 0; i < path.count; ++i) {
-    mx += path.x[static_cast<std::size_t>(i)];
-    my += path.y[static_cast<std::size_t>(i)];
-  }
-  const double centroid = std::atan2(my, mx);
-  ASSERT_GT(std::fabs(angle[static_cast<std::size_t>(n - 1)] - angle[0]), 0.1);
-  struct Case {
-    int sign_word;
-    bool by_rotor;
-  };
-  const Case cases[] = {{0, false}, {1, false}, {-1, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sign_word);
-    state().base.machine->force_sign_word = c.sign_word;
-    mc.eval.nt_flags[0] = 1;
-    const calc::IdentEngineArgs args = identify();
-    mc.eval.nt_flags[0] = 0;
-    ASSERT_EQ(args.status, 0) << args.message;
-    ASSERT_EQ(mc.num_move_pos, n);
-    for (int k = 1; k <= n; ++k) {
-      const auto u = static_cast<std::size_t>(k - 1);
-      const double phi = c.by_rotor ? angle[u] : centroid;
-      const double scale = std::hypot(fx[u], fy[u]) + 1e-6;
-      EXPECT_NEAR(res().force1_grid.at(k, 1, 1, 1), std::cos(phi) * fx[u] + std::sin(phi) * fy[u],
-                  1e-4 * scale) << k;
-      EXPECT_NEAR(res().force2_grid.at(k, 1, 1, 1), std::cos(phi) * fy[u] - std::sin(phi) * fx[u],
-                  1e-4 * scale) << k;
-      EXPECT_NEAR(res().pos_torque.at(k, 1, 1, 1), torque[u], 1e-5 * std::fabs(torque[u]) + 1e-9)
-          << k;
-    }
-  }
-  state().base.machine->force_sign_word = 0;
-}
-
 // A translation: the mover of the linear machine shifted over one pole pitch (12 mm) past two
 // coil sides in the stator slots. The positions are displacements in metres, the flux linkage
 // at the end of the pitch is that of the start reversed, and at a position in between it is

@@ -65,12 +65,6 @@ void scale_table_x(MultiWdgTab& t, int n, float factor) {
 bool moving() { return control().ctrl_word_block.integer(kWordMoveFlag) != 0; }
 int pole_pairs() { return std::max(state().base.machine->num_pol_pair, 1); }
 
-// The move distance follows the period unless the run keeps it.
-void set_move_range(float period) {
-  MultiCtrl& mc = *state().calc.multi_ctrl;
-  if (mc.fixed_move_range == 0) mc.range_phi = period;
-}
-
 // Mode 4: one list file per set-up winding. Returns the list reader's status.
 int read_list_files(int n, float amplitude, float& period, float& x_end) {
   MultiWdgTab& t = *state().calc.multi_wdg;
@@ -219,7 +213,7 @@ int input_poc_file(PocInputResult& result, float shift, int mode, float amplitud
     const float file_period = t.tab_x.empty() ? 0.0f : last_x(t, 1);
     if (std::fabs(file_period) > 0.0f) scale_table_x(t, t.key_count, kept / file_period);
     mp.move_period = kept;
-    set_move_range(kept);
+    mc.range_phi = kept;  // the move distance follows the period
   } else if (status != 0 || table.shape != model::kShapeFun) {
     mp.move_period = kept;
   }
@@ -238,7 +232,7 @@ int input_poc_file(PocInputResult& result, float shift, int mode, float amplitud
     if (status != 0) return status;
     if (control().problem_type != kProblemTransient) mp.move_period = period;
   }
-  set_move_range(mp.move_period);
+  mc.range_phi = mp.move_period;
 
   // The diagram positions and their axis.
   const int shape = t.shape.code;

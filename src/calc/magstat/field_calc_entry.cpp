@@ -68,9 +68,7 @@ Status solve_field(NoSources no_sources) {
       const float temp = c.ctrl_word_block.real(kWordMagnTemp);
       mag.temp_factor = 1.0f + (temp - 20.0f) * mag.temcoefbr / 100.0f;
     }
-    FieldRefineArgs args;
-    float force = 0.0f, torque = 0.0f;
-    status = calc_field_refine(args, force, torque);
+    status = calc_field_refine();
     if (status.code == kStatusNoSources && no_sources == NoSources::ZeroField) {
       zero_field();
       status = {};

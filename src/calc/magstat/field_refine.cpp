@@ -20,7 +20,6 @@
 #include "calc/fe/element_state.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/local_error.h"
-#include "calc/eval/maxwell_force.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
@@ -60,10 +59,9 @@ constexpr float kNodeRelaxStart = 0.2f;      // node relaxation at the start of 
 constexpr int kDrawModeRefine = 1;
 constexpr char kPlotX[] = "NUMBER OF ITERATIONS";
 
-void show_watch_element(int display_flag) {
+void show_watch_element() {
   StaticFieldState& sf = static_field();
   update_watched_element();
-  if (display_flag != 1) return;
   progress().iteration(pass_iteration_values(sf.watch_mu, sf.watch_b));
 }
 
@@ -97,8 +95,7 @@ std::string pass_limit_text(int passes, float change, float tolerance) {
 // went on; one that `ends_calculation` ends the passes at once, another one leaves them going
 // on, the latest failure standing. A nonlinear iteration that the pass limit ends before it
 // converged leaves its text in `limit_stop` (emptied when it converged).
-Status run_passes(float& pass_relax, int& m, int display_flag, int saved_coord,
-                  std::string& limit_stop) {
+Status run_passes(float& pass_relax, int& m, int saved_coord, std::string& limit_stop) {
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   ControlState& c = control();
@@ -127,7 +124,7 @@ Status run_passes(float& pass_relax, int& m, int display_flag, int saved_coord,
       passes = std::move(failed);
       if (ends_calculation(passes.code)) return passes;
     }
-    show_watch_element(display_flag);
+    show_watch_element();
 
     if (m <= 1 && ns.pass_tol > 0.0f && ns.solver_resid / ns.pass_tol > kResidPerTol) {
       sc.maxit = m = 2;
@@ -274,7 +271,7 @@ void plot_refine_conv(int index, float value, int count_max, float limit) {
                          {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top});
 }
 
-Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torque) {
+Status calc_field_refine() {
   Status status;
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
@@ -328,14 +325,11 @@ Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torqu
       }
     }
     while (solve_level) {  // a level
-      if (args.velocity_flag != 0) {
-        int st = 0, count = 0;
-        model::se_velocity_nodes(st, count);
-        if (st == 1 && !slim_shown) {
-          write_mess_at(kSlimRow, 1, kSlimAttr, model::kSlimSimplifiedText);
-        }
-        slim_shown = slim_shown || st == 1;
-      }
+      int slim = 0, moving_nodes = 0;
+      model::se_velocity_nodes(slim, moving_nodes);
+      if (slim == 1 && !slim_shown)
+        write_mess_at(kSlimRow, 1, kSlimAttr, model::kSlimSimplifiedText);
+      slim_shown = slim_shown || slim == 1;
       int ele_count = 0, nn = 0;
       // A model that cannot be numbered is not solved, and says so to the caller.
       if (const int numbered = set_bc_nodes(ele_count, nn); numbered == kTurnedElement) {
@@ -350,34 +344,16 @@ Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torqu
       }
       neqns() = nn;
       pass_limit.clear();
-      const Status passes = run_passes(pass_relax, m, args.display_flag, saved_coord, pass_limit);
+      const Status passes = run_passes(pass_relax, m, saved_coord, pass_limit);
       if (!passes.ok()) status = passes;
       if (ends_calculation(passes.code)) break;
       if (sc.refine == 0) break;
 
       if (sf.node_prep_flag == 1) model::node_bc_arrays();
-      int reflim = sc.reflim;
-      float glblim = sc.glblim;
-      if (args.force_flag != 0) {
-        reflim = std::max(3, sc.reflim);
-        glblim = std::min(sc.glblim, 0.005f);
-      }
+      const int reflim = sc.reflim;
+      const float glblim = sc.glblim;
       const SolveEleList& list = state().calc.element_state->solve_ele_list;
-      const bool force_mode = args.force_flag != 0 && sc.errcri == 0;
-      std::vector<std::int32_t> keys;
-      float glb_value = 0.0f;
-      if (force_mode) {
-        PathForce pf;
-        std::vector<std::array<std::int32_t, 2>> edges;
-        int err = 0;
-        calc_force_torque_path(args.centre_x, args.centre_y, args.path_x, args.path_y, pf, keys,
-                               edges, err);
-        force = pf.magnitude;
-        torque = pf.torque;
-        glb_value = c.coord_system == kCoordPolar ? std::fabs(torque) : std::fabs(force);
-      } else {
-        keys = list.keys;
-      }
+      const std::vector<std::int32_t>& keys = list.keys;
       const int n = static_cast<int>(keys.size());
       errors.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0f);
       marked.assign(static_cast<std::size_t>(std::max(n, 1)), 0);
@@ -400,7 +376,7 @@ Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torqu
           }
         }
       }
-      if (!force_mode) glb_value = calc_field_energy(list.keys, list.count(), list.areas);
+      const float glb_value = calc_field_energy(list.keys, list.count(), list.areas);
       if (level > 0 && glb_prev > 0.0f) {
         glb_change = std::fabs((glb_value - glb_prev) / glb_prev);
         progress().adapt({model::get_numel(), level, glb_change, sc.maxcop, reflim, glblim});
@@ -435,14 +411,14 @@ Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torqu
 
       // Refinement step.
       change_prev = glb_change;
-      if (args.save_flag != 0) store::save_wrkbuf_tmp();
+      store::save_wrkbuf_tmp();
       marked.resize(static_cast<std::size_t>(marked_count));
       marks.resize(static_cast<std::size_t>(marked_count));
       // The new nodes start from the potential of their own node equation in the solved field.
       int err = 0;
       err = model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1).code;
       if (err != 0) {
-        if (args.save_flag != 0) store::rest_wrkbuf_tmp();
+        store::rest_wrkbuf_tmp();
         write_mess("Refinement process stopped: Limit reached or data-structure error");
         refine_failed = true;
         break;

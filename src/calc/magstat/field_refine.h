@@ -9,28 +9,21 @@
 // done; the final mesh is then solved once more without refinement.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "base/status.h"
 
 namespace quelm::calc {
 
-struct FieldRefineArgs {
-  int save_flag = 1;      // the model is saved before each refinement step, restored on failure
-  int velocity_flag = 1;  // the nodes of moving superelements are marked before each level
-  int force_flag = 0;     // refinement driven by the force or torque on a path
-  std::span<const float> path_x, path_y;  // the force path (force mode), cartesian, m
-  float centre_x = 0.0f, centre_y = 0.0f;  // the torque centre of the force path
-  int display_flag = 1;   // 1: the iteration mask is refreshed after every pass
-};
-
 // `calc_field_refine`: status 0, or the last of 301 (magnet without curve), 303 (negative
 // determinant), 310 (zero diagonal), which let the passes go on, or 306 (too large), 308 (no
 // field sources; no message), 309 (solver error), which end the calculation. The messages are
-// written here (not that of 308). `force` and `torque` receive the path results in force mode.
+// written here (not that of 308). Before each level the nodes of moving superelements are
+// marked; the iteration mask is refreshed after every pass; the model is saved before each
+// refinement step and put back when the step fails. The refinement is driven by the field
+// energy of the solved elements.
 // MAXIT comes from `num_nonl_it` at every entry and is 1 again afterwards when it was 2.
-Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torque);
+Status calc_field_refine();
 
 // The relative permeability of the watched element (`get_ele_muer`) in `mu`; false, and the
 // watch ended (its values back to 1 and 0), when there is none or it is not in the model.

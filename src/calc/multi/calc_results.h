@@ -29,7 +29,6 @@ struct PmPageWords {
   float wdg_current = 0.0f;      // winding current I of the run, A
   float magnet_flux = 0.0f;      // magnet flux linkage of the PM simulation; 0 none
   float resistance = 0.0f;       // resistance value of the motor data, Ohm
-  float mean_line = 0.0f;        // above 1e-6 the rectified sum is drawn with its mean line
   // Electrical angular frequency, rad/s; -p (rotation) or -1 (translation) at standstill.
   float omega = 0.0f;
   float rect_voltage = 0.0f;  // rectified voltage of the last no-load or load page, V

@@ -165,7 +165,6 @@ struct MultiCtrl {
   float omega = 0.0f;                // angular frequency of the run, 1/s
   float loss_freq = 0.0f;            // loss frequency `frq` of the run, Hz
   std::int32_t skip_losses = 0;      // `multi_skip_losses`: the run writes no loss input block
-  std::int32_t fixed_move_range = 0;  // 1: the current input leaves `range_phi` as it is
   float list_base_value = 1.0f;       // base value of a winding's list-file curve (A or Vs)
   float machine_factor = 1.0f;       // multiplies every force, torque, flux and energy stored
   std::int32_t parallel_flag = 0;    // 0: the current tables hold the parallel windings' sum

@@ -27,10 +27,7 @@ struct MultiEvalWords {
   std::int32_t force_method = 0;     // 2: virtual work on the force paths; else Maxwell stress
   std::int32_t plot_mode = 0;        // 0 none, 1 flux lines, 2 colour plot and flux lines, 3 colour
   std::int32_t flux_line_count = 20;  // flux lines of the pictures during the run
-  std::int32_t pos_protocol = 0;     // every slice's status line also goes to the protocol
   std::int32_t airgap_analysis = 0;  // harmonics of the air-gap induction at the end of the range
-  // Normal and tangential components of the forces of force integration paths 1 and 2.
-  std::array<std::int32_t, 2> nt_flags{};
   // The extra evaluation lines (their count and point counts are `extra_line_count` and
   // `extra_line_points` of `multi_ctrl`): points (m), use flag (1 or more sampled, below 1 the
   // force along the line is integrated) and fixed flag (the line never follows the movement).

@@ -393,12 +393,6 @@ class LossEngine {
       fail(kLossNoMesh, " Go to materials, attach magnetic curves !!");
       return false;
     }
-    // A single position with current steps: the iron-loss factor of both loss sets 1.8.
-    if (mc_.nmove >= -1 && mc_.nmove <= 1 && mc_.nsteps >= 1 && args_.fe_factor != 0 &&
-        mc_.move_start == 0.0f) {
-      auto& fill = state().model.mc_key_curves->mck_fillf;
-      fill[1] = fill[2] = 1.8f;
-    }
     linear_ = mc_.move_action != kMoveRotation;
     if (ctl.coord_system == kCoordCartesian) mc_.move_start = 0.0f;
     double x0 = mc_.range_phi, y0 = mc_.phi_start;
@@ -587,8 +581,7 @@ class LossEngine {
     int error = 0;
     // The torque of a turning machine by the Maxwell stress: the mean of the circles across
     // its air gap.
-    gap_.step(method == 1, method, work_x_, work_y_, trace_, edges_, sf, error,
-              args_.force_mode > 0.0f ? 1 : 0);
+    gap_.step(method == 1, method, work_x_, work_y_, trace_, edges_, sf, error, 0);
     f.status = error == 1 ? 1 : 0;
     f.torque = sf.torque;
     f.fx = sf.fx;
@@ -941,7 +934,6 @@ class LossEngine {
       const int pass = std::clamp(mc_.n_beta, 1, kCurveMaxRows);
       r.curve_max_tab[static_cast<std::size_t>(pass - 1)][static_cast<std::size_t>(row - 1)] =
           c.maximum;
-      if (args_.keep_ref == 0) r.curve_max_ref = c.maximum;
       args_.final_curve = c.values;
       model::redraw_pictures();
       draw_run_curve(diagram_x_, c.values, solved_, cogging_ ? titles_.cogging : titles_.value,

@@ -138,9 +138,6 @@ void draw_run_currents(const RunCurrentDiagram& d, std::span<const float> curren
 // The arguments of the engine, in the order of its call.
 struct LossEngineArgs {
   int path_found = 0;       // out: 1 when elements were found along the move path
-  int keep_ref = 1;         // 0: the final curve maximum goes into `curve_max_ref` too
-  int fe_factor = 0;        // not 0: a single position run uses the iron-loss factor 1.8
-  float force_mode = 0.0f;  // mode of the force on the move path
   int status = 0;           // out: 0 done, 1 path or force error, else the move or solve status
   float resistance = 0.0f;  // in/out: phase resistance (Ohm); 0: found at each group's start
   float phases = 3.0f;      // the factor m of the conductor loss m R I^2 / 2

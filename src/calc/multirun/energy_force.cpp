@@ -29,12 +29,10 @@ float skew_factor(int k, float periodicity, float alpha) {
 }
 
 // The Fourier series of y over the display coordinates d (orders as requested, at most 50 and
-// nint(n/2 - 1)), each order multiplied by its skew factor and, when `derive`, turned into the
-// coefficients of -dy/dx (x in radians or metres: c = 2 pi / x(n)); synthesised at d. The
-// derivative has mean 0, the smoothed curve keeps its mean.
+// nint(n/2 - 1)), each order multiplied by its skew factor, synthesised at d: the smoothed
+// curve keeps its mean.
 std::vector<float> fourier_curve(const std::vector<float>& d, const std::vector<float>& y,
-                                 int orders, double span, bool derive, float periodicity,
-                                 float alpha) {
+                                 int orders, float periodicity, float alpha) {
   const int n = static_cast<int>(y.size());
   std::array<float, kFourCoeffOrders> a{}, b{};
   std::array<float, kFourCoeffOrders + 1> amp{};
@@ -42,21 +40,14 @@ std::vector<float> fourier_curve(const std::vector<float>& d, const std::vector<
   int k_max = std::clamp(orders, 0, kFourCoeffOrders);
   four_coeff(n, k_max, kFourWholePeriod, d, y, mean, a, b, amp);
   k_max = std::clamp(k_max, 0, kFourCoeffOrders);
-  const double c = span != 0.0 ? kTwoPiDouble / span : 0.0;
   for (int k = 1; k <= k_max; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     const float s = skew_factor(k, periodicity, alpha);
-    if (derive) {
-      const float ak = a[i], bk = b[i];
-      a[i] = static_cast<float>(-k * bk * c * s);
-      b[i] = static_cast<float>(k * ak * c * s);
-    } else {
-      a[i] *= s;
-      b[i] *= s;
-    }
+    a[i] *= s;
+    b[i] *= s;
   }
   std::vector<float> out(y.size(), 0.0f), x(d);
-  four_synth(out, x, d.empty() ? 0.0f : d.back(), n, derive ? 0.0f : mean, a, b, k_max);
+  four_synth(out, x, d.empty() ? 0.0f : d.back(), n, mean, a, b, k_max);
   return out;
 }
 
@@ -66,10 +57,7 @@ void MultiRun::energy_derivative() {
   const int n = computed_;
   args_.energy_force.clear();
   args_.energy_force_x.clear();
-  if (linear_ && n > 9) {
-    args_.energy_derivative = 1;
-    args_.energy_fourier_only = 0;
-  }
+  if (linear_ && n > 9) args_.energy_derivative = 1;
   if (args_.energy_derivative == 0 || saved_coord_ == kCoordRz || n < 3) return;
   const int m = std::max(mc_.nsteps, 1), pass = std::max(mc_.n_beta, 1);
   const std::vector<float>& table = res_.eval.energy;
@@ -79,61 +67,51 @@ void MultiRun::energy_derivative() {
   };
   const auto x = [&](int q) { return static_cast<double>(res_.pos_value[count_of(q - 1)]); };
   const std::vector<float> d = display_coordinates();
-  std::vector<float> w(count_of(n));
-  for (int q = 1; q <= n; ++q) w[count_of(q - 1)] = static_cast<float>(energy(q));
   // Continuous skew is applied to the energy's series here; skewed slices already averaged it.
   const float alpha = !skew_.on && saved_skew_steps_ == 0 ? std::fabs(saved_skew_) : 0.0f;
   const float periodicity = series_periodicity(d);
-  const double span = x(n);
 
   std::vector<float> f(count_of(n), 0.0f), fx(d);
   const bool polar = saved_coord_ == kCoordPolar;
-  if (polar && n >= kFiniteDifferenceMin && args_.energy_fourier_only == 0) {
-    double sum = 0.0;
-    for (int i = 2; i <= n; ++i) {
-      fx[count_of(i - 1)] = static_cast<float>((x(i) + x(i - 1)) / 2.0 * axis_.factor);
-      const double dx = x(i) - x(i - 1);
-      const double v = dx != 0.0 ? -(energy(i) - energy(i - 1)) / dx : 0.0;
-      f[count_of(i - 1)] = static_cast<float>(v);
-      sum += v;
+  if (!polar || n < kFiniteDifferenceMin) return;
+  double sum = 0.0;
+  for (int i = 2; i <= n; ++i) {
+    fx[count_of(i - 1)] = static_cast<float>((x(i) + x(i - 1)) / 2.0 * axis_.factor);
+    const double dx = x(i) - x(i - 1);
+    const double v = dx != 0.0 ? -(energy(i) - energy(i - 1)) / dx : 0.0;
+    f[count_of(i - 1)] = static_cast<float>(v);
+    sum += v;
+  }
+  const double mean = sum / (n - 1);
+  for (int i = 2; i <= n; ++i) f[count_of(i - 1)] -= static_cast<float>(mean);
+  const auto extrapolate_ends = [&] {
+    const auto F = [&](int i) -> float& { return f[count_of(i - 1)]; };
+    if (x(3) != x(2)) F(1) = static_cast<float>(F(2) - (x(2) - x(1)) * (F(3) - F(2)) / (x(3) - x(2)));
+    if (x(n - 1) != x(n - 2))
+      F(n) = static_cast<float>(F(n - 1) + (F(n - 1) - F(n - 2)) * (x(n) - x(n - 1)) /
+                                                (x(n - 1) - x(n - 2)));
+  };
+  const int windings = std::clamp(mc_.num_windings, 0, kMaxRunColumns);
+  for (int wdg = 1; wdg <= windings; ++wdg) {
+    for (int i = 2; i <= n - 1; ++i) {
+      const double slope = calc_curr_slope(
+          x(i - 1), x(i), x(i + 1), res_.flux_grid.at(i - 1, wdg, m, pass),
+          res_.flux_grid.at(i, wdg, m, pass), res_.flux_grid.at(i + 1, wdg, m, pass), x(i));
+      f[count_of(i - 1)] += static_cast<float>(res_.pos_wdg_current.at(i, wdg, m, 1) * slope);
     }
-    const double mean = sum / (n - 1);
-    for (int i = 2; i <= n; ++i) f[count_of(i - 1)] -= static_cast<float>(mean);
-    const auto extrapolate_ends = [&] {
-      const auto F = [&](int i) -> float& { return f[count_of(i - 1)]; };
-      if (x(3) != x(2)) F(1) = static_cast<float>(F(2) - (x(2) - x(1)) * (F(3) - F(2)) / (x(3) - x(2)));
-      if (x(n - 1) != x(n - 2))
-        F(n) = static_cast<float>(F(n - 1) + (F(n - 1) - F(n - 2)) * (x(n) - x(n - 1)) /
-                                                  (x(n - 1) - x(n - 2)));
-    };
-    const int windings = std::clamp(mc_.num_windings, 0, kMaxRunColumns);
-    for (int wdg = 1; wdg <= windings; ++wdg) {
-      for (int i = 2; i <= n - 1; ++i) {
-        const double slope = calc_curr_slope(
-            x(i - 1), x(i), x(i + 1), res_.flux_grid.at(i - 1, wdg, m, pass),
-            res_.flux_grid.at(i, wdg, m, pass), res_.flux_grid.at(i + 1, wdg, m, pass), x(i));
-        f[count_of(i - 1)] += static_cast<float>(res_.pos_wdg_current.at(i, wdg, m, 1) * slope);
-      }
-      extrapolate_ends();
-    }
-    if (windings == 0) extrapolate_ends();
-    // A rotation smooths the curve through its series.
-    if (rotation_) {
-      const int orders = static_cast<int>(std::lround(0.45 * n));
-      f = fourier_curve(d, f, orders, span, false, periodicity, alpha);
-      fx = d;
-    }
-  } else if (args_.energy_fourier_only != 0) {
-    const int orders = static_cast<int>(std::lround(0.4 * n));
-    f = fourier_curve(d, w, orders, span, true, periodicity, alpha);
-  } else {
-    return;
+    extrapolate_ends();
+  }
+  if (windings == 0) extrapolate_ends();
+  // A rotation smooths the curve through its series.
+  if (rotation_) {
+    const int orders = static_cast<int>(std::lround(0.45 * n));
+    f = fourier_curve(d, f, orders, periodicity, alpha);
+    fx = d;
   }
   args_.energy_force = f;
   args_.energy_force_x = fx;
   // The diagram: after the finite differences of a rotation without skew in slot 12.
-  const bool finite_differences = args_.energy_fourier_only == 0;
-  const int slot = finite_differences && saved_skew_ == 0.0f && !linear_ ? 12 : 13;
+  const int slot = saved_skew_ == 0.0f && !linear_ ? 12 : 13;
   const std::string title = saved_coord_ == kCoordCartesian
                                 ? blank_pad(" Force [N]", value_title_.size())
                                 : value_title_;

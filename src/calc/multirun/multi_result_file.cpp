@@ -51,12 +51,6 @@ void flux_area_line(const Layout& l, int w) {
   }
 }
 
-void ex_current_lines(const Layout& l) {
-  if (l.run.ex_current_flag == 0) return;
-  param_line(l.unit, " No-load ex-current    [A]:                 ", l.run.noload_ex_current);
-  param_line(l.unit, " Load ex-current       [A]:                 ", l.run.load_ex_current);
-}
-
 int four_order_count(int n) {
   return std::min(static_cast<int>(std::lround(static_cast<float>(n) * 0.5f - 1.0f)), 49);
 }
@@ -75,8 +69,6 @@ void block_param_line(const Layout& l, int b) {
 namespace {
 
 void run_notes(const Layout& l) {
-  if (l.run.wdg_shift_flag != 0)
-    io::write_fmt(l.unit, "( A36)", " // Results for Windings Shifting, no Movement //");
   if (l.run.move_flag == 0) io::write_fmt(l.unit, "( A36)", " // Results for no Movement //");
 }
 

@@ -16,7 +16,6 @@ namespace quelm::calc {
 struct ResultFileRun {
   // Movement: `move_flag` 0 means no movement (the positions are time steps).
   std::int32_t move_flag = 1;
-  std::int32_t wdg_shift_flag = 0;  // positions by shifting the current pattern
   std::int32_t coord_system = 2;    // 0 Cartesian, 1 axisymmetric, 2 polar
   std::int32_t move_mode = 0;       // in: as set by the run; out: 0 rotation, 1 linear, 3 none
   float speed = 0.0f;               // 1/min, m/s or Hz by the mode
@@ -27,8 +26,6 @@ struct ResultFileRun {
   float stator_resistance = 0.0f;
   float num_par_wdgs = 1.0f;
   std::int32_t exc_kind = 1;  // 1 current, 2 magnetisation, 3 flux
-  std::int32_t ex_current_flag = 0;
-  float noload_ex_current = 0.0f, load_ex_current = 0.0f;
   float run_angle_iup = 0.0f;  // current angle of the run, degrees
   // d-current steps and, per step b, the identification current of the run's current index.
   std::int32_t num_id_steps = 0;
@@ -36,7 +33,6 @@ struct ResultFileRun {
   std::int32_t four_tab_len = 30;  // length of the harmonic tables
   std::int32_t shape_code = 2;     // current shape of the run
   std::int32_t force_calc_flag = 1;
-  std::int32_t polar_force_flag = 0;
   std::int32_t calc_mode = 0;  // calculation mode that started the run
   float skew_angle = 0.0f;
 
@@ -45,7 +41,6 @@ struct ResultFileRun {
   std::int32_t demag_switch = 0;
   std::int32_t demag_count = 0;   // evaluations stored; 0 leaves the magnet section out
   std::int32_t beta_layout = 0;   // layouts with step value and beta angle (3 or more windings)
-  std::int32_t single_magnet = 0;
   std::int32_t num_magnets = 0;
   std::array<float, 4> magnet_br_sq{};  // squared remanence of each magnet, T^2
   std::array<float, 4> magnet_area{};   // m^2

@@ -61,10 +61,8 @@ struct MultiRunArgs {
   int cu_losses = 0;      // non-zero: conductor losses too (set by the calling drivers)
   int loss_data = 0;      // non-zero: the loss input data block ends the result file
   // The force from the derivative of the magnetic energy: formed when set (the run sets it for
-  // a linear run of more than 9 positions), from the Fourier series of the energy alone when
-  // `energy_fourier_only` is set (in/out).
+  // a linear run of more than 9 positions; in/out).
   int energy_derivative = 0;
-  int energy_fourier_only = 0;
   int status = 0;         // out
   std::string message;    // out: the reason of a refusal or failure
   MultiRunStats stats;    // out

@@ -63,8 +63,6 @@ std::string indexed(int k, std::string_view rest);
 std::string entity_name(int kind, std::string& carry);
 // The "Flux-Area k :" line of observed entry w.
 void flux_area_line(const Layout& l, int w);
-// The two excitation-current lines, when the run has an excitation current.
-void ex_current_lines(const Layout& l);
 // Number of Fourier orders of a curve of n points: min(nint(n / 2 - 1), 49).
 int four_order_count(int n);
 // The d-current or beta parameter line of a block.

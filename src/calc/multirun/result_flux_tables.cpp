@@ -149,7 +149,6 @@ void flux_voltage_tables(Layout& l) {
                       : l.mode == 1 ? "Results for speed [m/s]:                "
                                     : "Results for frequency [Hz]:             ";
   param_line(u, label, l.run.speed);
-  ex_current_lines(l);
   if (l.run.exc_kind == 2) param_line(u, "Results for Magnetization   [T]:", l.step_value(1));
   l.flux_tables = true;
   const int blocks = l.run.num_id_steps > 0 ? l.run.num_id_steps : l.betas;

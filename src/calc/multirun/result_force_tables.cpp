@@ -58,23 +58,16 @@ void headings(const Layout& l) {
     }
     return;
   }
-  const bool polar_line = l.run.polar_force_flag != 0 && !l.axisym;
   if (current_kind) {
     io::write_fmt(u, kLong, "F-Path", kTab, "Angle", kTab, "Current_wdg", kTab,
                   l.axisym ? "Force_R" : "Force_X", kTab, l.axisym ? "Force_Z" : "Force_Y", kTab,
                   "T-idpsi", kTab, l.axisym ? "Torque" : "Torque  ");
-    if (polar_line)
-      io::write_fmt(u, kLong, "F-Path", kTab, "Angle", kTab, "Current_wdg", kTab, "Force_R", kTab,
-                    "Force_PHI", kTab, "T-idpsi", kTab, "Torque  ");
     io::write_fmt(u, kLong, "      ", kTab, "DEGREE", kTab,
                   l.run.calc_mode == 3 || l.run.calc_mode == 4 ? "[A]" : " [A]   ", kTab, F, kTab,
                   F, kTab, T, kTab, T);
   } else {
     io::write_fmt(u, kLong, "F-Path", kTab, "Displ.", kTab, "Magnet_1 ", kTab, "Force_X", kTab,
                   "Force_Y", kTab, "T-idpsi", kTab, "Torque  ");
-    if (polar_line)
-      io::write_fmt(u, kLong, "F-Path", kTab, "Displ.", kTab, "Current_wdg", kTab, "Force_R", kTab,
-                    "Force_PHI", kTab, "T-idpsi", kTab, "Torque  ");
   }
 }
 
@@ -255,7 +248,6 @@ void force_torque_tables(Layout& l, int fourier_forces) {
     io::write_fmt(u, "(A)", "armature length X total number of poles/number of poles simulated");
   }
   if (l.run.exc_kind == 2) param_line(u, "Results for Magnetization   [T]:", l.step_value(1));
-  ex_current_lines(l);
   std::string carry(9, ' ');
   io::write_fmt(u, "( A15,1X,A9,2X,A4,A1,A6)", "Base-curr 1 :", entity_name(l.wdg.kind[0], carry),
                 "Key:", kTab, io::fmt_string("(I6)", l.wdg.keys[0]));

@@ -99,7 +99,6 @@ void demag_line(Layout& l, int k, int b, int s, const DemagValues& v) {
 void magnet_sections(Layout& l) {
   ResultFileRun& r = l.run;
   const int u = l.unit;
-  if (r.single_magnet != 0 && r.demag_limit > 0.0f) r.num_magnets = 1;
   r.temp_factor = (r.magnet_temp - 20.0f) * r.magnet_temp_coeff / 100.0f + 1.0f;
   const int magnets = std::clamp(r.num_magnets, 0, 4);
   const int betas = std::max(l.betas, 1);

@@ -58,7 +58,6 @@ void winding_table(Layout& l, float peak, bool nonzero) {
   }
   separator(u);
   speed_line(l);
-  ex_current_lines(l);
   const char* head = "(A6,1X,A1,1X,A7,1X,A1,1X,A7,1X,A1,2X,A9)";
   const std::string flux = l.axisym ? std::string(" [Vs]      ") : l.flux_label;
   if (l.run.exc_kind == 1 || l.run.exc_kind == 3) {

@@ -18,22 +18,6 @@ namespace {
 constexpr float kForcesNoCurrent = 0.001f;
 constexpr const char* kOutOfAir = " The polyline for force calculation goes out of air space !";
 
-// Force x and y turned into the normal and tangential components at the mean direction of
-// the points.
-void turn_to_normal(std::span<const float> x, std::span<const float> y, StepForce& f) {
-  double mx = 0.0, my = 0.0;
-  const std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    mx += x[i];
-    my += y[i];
-  }
-  const double phi = std::atan2(my / n, mx / n);
-  const double fn = f.fy * std::sin(phi) + f.fx * std::cos(phi);
-  const double ft = f.fy * std::cos(phi) - f.fx * std::sin(phi);
-  f.fx = static_cast<float>(fn);
-  f.fy = static_cast<float>(ft);
-}
-
 }  // namespace
 
 void MultiRun::place_path1() {
@@ -90,10 +74,6 @@ bool MultiRun::slice_forces() {
     if (error != 0) return out_of_air(kSlotForcePath2);
   }
   const bool outer = model::move_outer_region() == 1;
-  if (rotation_ && mc_.eval.nt_flags[0] != 0 && !slice_x_.empty() && !outer) {
-    turn_to_normal(slice_x_, slice_y_, f1);
-    if (p2.count > 0) turn_to_normal(x2, y2, f2);
-  }
   slice_force_.torque = f1.torque - f2.torque;
   slice_force_.fy = f1.fy - f2.fy;
   slice_force_.f_abs = f1.f_abs - f2.f_abs;

@@ -1,4 +1,4 @@
-// The status line of each solved slice on the message row, and its protocol lines.
+// The status line of each solved slice on the message row.
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +11,7 @@
 
 namespace quelm::calc {
 
-void MultiRun::show_status(int p, int c, int k) {
+void MultiRun::show_status(int c, int k) {
   SliceStatusInput in;
   in.table_flag = args_.table_flag != 0;
   in.rotating = rotation_ || standing_rotor();
@@ -43,15 +43,6 @@ void MultiRun::show_status(int p, int c, int k) {
   if (in.table_flag) r.snapshot_beta[static_cast<std::size_t>(index - 1)] = in.beta;
   write_mess_at(24, 1, 5, std::string(80, ' '));
   write_mess_at(24, 1, 5, s.screen.substr(0, 80));
-  if (mc_.eval.pos_protocol == 0) return;
-  if (!in.table_flag) {
-    if (in.step_current == 0.0f && positions_ > 3 && slice_pos_ == 0.0) {
-      protocol("PM-Motor calculation: No-load");
-    } else if (p == 1) {
-      protocol("PM-Motor calculation: load");
-    }
-  }
-  protocol(s.protocol);
 }
 
 }  // namespace quelm::calc

@@ -90,7 +90,6 @@ bool MuNDrawing::prepare(int& mode, int& voltage_flag) {
   voltage_ = voltage_flag;
   move_code_ = mc_.move_action;
   linear_ = move_code_ != 0;
-  polar_ = mc_.eval.nt_flags[0] != 0;
   exc_kind_ = mc_.exc_kind;
   pole_pairs_ = std::max(mp.num_pol_pair, 1);
   magnets_ = control().ctrl_word_block.integer(model::kWordMagnets) > 0;
@@ -149,10 +148,7 @@ bool MuNDrawing::prepare(int& mode, int& voltage_flag) {
   cog_torque_title_ = pl ? "Co-Torque (I,wi) [Nm/mm]" : "Cog-Torque (I,wi)[Nm]";
   const std::string arg = linear_ ? "(I,X)" : "(I,wi)";
   const std::string end = whole_ ? " tot" : " sect";
-  auto force = [&](const std::string& xy, const std::string& rphi, bool cog) {
-    if (polar_ && !linear_)
-      return (cog ? (pl ? "Co-Force " : "Cog-Force ") : "Force ") + rphi + " " + arg +
-             (pl ? " [N/mm]" : " [N]");
+  auto force = [&](const std::string& xy, bool cog) {
     if (cog)
       return (pl ? "Co-Force " + xy + " " + arg + " [N/mm]" : "Cog-Force " + xy + " " + arg +
                                                                   (linear_ ? " [N]" : "[N]")) +
@@ -160,10 +156,10 @@ bool MuNDrawing::prepare(int& mode, int& voltage_flag) {
     // A section of the machine is per millimetre whatever the length.
     return "Force " + xy + " " + arg + (pl || !whole_ ? " [N/mm]" : " [N]") + end;
   };
-  force1_title_ = force("X", "R", false);
-  cog_force1_title_ = force("X", "R", true);
-  force2_title_ = axisym_ ? "Force Z (I,z) [N]" : force("Y", "PHI", false);
-  cog_force2_title_ = axisym_ ? "Force Z (I,z) [N]" : force("Y", "PHI", true);
+  force1_title_ = force("X", false);
+  cog_force1_title_ = force("X", true);
+  force2_title_ = axisym_ ? "Force Z (I,z) [N]" : force("Y", false);
+  cog_force2_title_ = axisym_ ? "Force Z (I,z) [N]" : force("Y", true);
   const bool negative = res_.pos_value[static_cast<std::size_t>(n_ - 1)] < 0.0f;
   x_pos_title_ = linear_ ? (negative ? "Position [-mm]:" : "Position [mm]:")
                          : (negative ? "Position [-Degr]:" : "Position [Degr]:");

@@ -94,7 +94,7 @@ class MuNDrawing {
   PosResultTables& res_;
   int n_ = 0, m_ = 0, w_ = 0, e_ = 0, beta_ = 1;
   bool linear_ = false, axisym_ = false, per_length_ = false, whole_ = false;
-  bool zero_first_ = false, polar_ = false, magnets_ = false;
+  bool zero_first_ = false, magnets_ = false;
   int move_code_ = 0, force_paths_ = 0, exc_kind_ = 1, pole_pairs_ = 1;
   float kept_current_ = 0.0f;
   bool current_set_ = false;

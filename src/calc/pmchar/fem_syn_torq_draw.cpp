@@ -416,10 +416,6 @@ void TorqPage::voltage_step(int k) {
     double sum = 0.0;
     for (int i = 2; i <= n_ - 1; ++i) sum += s[static_cast<std::size_t>(i - 1)];
     pm_.rect_voltage = static_cast<float>(sum / (n_ - 2));
-    if (pm_.mean_line > 1e-6f) {
-      pages_.open(curve(s, 2, n_ - 1, titles_.y, speed_text_, 1));
-      pages_.add_line(pm_.rect_voltage, 1);
-    }
   }
 
   std::string title1, title2;

@@ -87,7 +87,6 @@ struct GeometryEditState {
   // Set when the model was shifted onto an origin (saved with the view parameters).
   std::int32_t origin_moved = 0;
   // Words of the position input with view commands.
-  std::int32_t locator_followup = 0;
   std::int32_t locator_kbd_used = 0;
   std::int32_t locator_active = 0;
   // The title of the material input of the iron picking (60 characters).

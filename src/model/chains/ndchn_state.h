@@ -228,8 +228,6 @@ struct NdchnState {
   // asked about open chains; storing a node chain clears it. The main routine reads it after the
   // mesh stage.
   int ndchn_check_flag = 0;
-  // `ndchn_cross_check`: 1 = the transformations test for crossing node chains afterwards.
-  int ndchn_cross_check = 1;
   NdchnExtent extent;
   TplGeomState tpl;
   PolyList poly;

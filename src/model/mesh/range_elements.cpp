@@ -17,14 +17,10 @@ std::span<const float> range_points_first(int n, std::span<const float> v) {
 
 }  // namespace
 
-void sel_ele_in_range(int n, std::span<const float> xs, std::span<const float> ys, int n_path,
-                      std::span<const float> path_x, std::span<const float> path_y,
+void sel_ele_in_range(int n, std::span<const float> xs, std::span<const float> ys,
                       std::vector<std::int32_t>& keys) {
   keys.clear();
   const std::span<const float> rx = range_points_first(n, xs), ry = range_points_first(n, ys);
-  const std::span<const float> px = range_points_first(n_path, path_x),
-                               py = range_points_first(n_path, path_y);
-  const bool with_path = n_path > 2 && px.size() > 2 && py.size() > 2;
   const EleTable& t = db().ele_table;
   for (int k = 1; k <= t.hwm; ++k) {
     if (!t.in_use(k)) continue;
@@ -32,7 +28,6 @@ void sel_ele_in_range(int n, std::span<const float> xs, std::span<const float> y
     float cx = 0.0f, cy = 0.0f;
     get_ele_centre(k, type, cx, cy);
     if (pnt_in_poly(rx, ry, cx, cy) != 0) continue;
-    if (with_path && pnt_in_poly(px, py, cx, cy) == 0) continue;
     keys.push_back(k);
   }
 }

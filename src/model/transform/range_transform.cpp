@@ -74,7 +74,7 @@ struct RangeSnapshot {
   }
 };
 
-// The range polygon (or the move path) as the cut search and the point tests take it.
+// The range polygon as the cut search and the point tests take it.
 struct RangePolygon {
   int n = 0;
   std::span<const float> x, y;
@@ -96,24 +96,15 @@ void find_range_outer_loop(std::vector<std::int32_t>& list) {
   if (!list.empty()) list.push_back(list.front());
 }
 
-// The nodes that move: inside the range (or, inverted without a move path, on or outside it),
-// never strictly inside the move path.
-void collect_range_nodes(const RangePolygon& range, const RangePolygon& path, bool inverse,
+// The nodes that move: inside the range (or, inverted, on or outside it).
+void collect_range_nodes(const RangePolygon& range, bool inverse,
                          std::vector<std::int32_t>& nodes) {
   nodes.clear();
   const NodTable& t = db().nod_table;
-  const bool with_path = path.n > 0;
   for (int k = 1; k <= t.hwm; ++k) {
     if (!t.in_use(k)) continue;
-    const float x = t.x[range_at(k)], y = t.y[range_at(k)];
-    const int in_range = range.test(x, y);
-    bool moves = false;
-    if (inverse && !with_path) {
-      moves = in_range != 0;
-    } else {
-      moves = in_range == 0 && !(with_path && path.test(x, y) == 0);
-    }
-    if (moves) nodes.push_back(k);
+    const int in_range = range.test(t.x[range_at(k)], t.y[range_at(k)]);
+    if (inverse ? in_range != 0 : in_range == 0) nodes.push_back(k);
   }
 }
 
@@ -201,7 +192,7 @@ void set_transf_dialog_mode(int mode) { airgap_cut_state().cut_question_mode = m
 void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<const float> range_y,
                        float& dx, float& dy, float angle, int rotate, int translate, int& status,
                        int draw_mode, int periodic_mode, TransfRangeLists& lists,
-                       TransfResult& result, const TransfMovePath& move_path) {
+                       TransfResult& result) {
   status = 0;
   const RangePolygon range = polygon_of(n_range, range_x, range_y);
   if (n_range <= 3 || range.n <= 3) return;
@@ -225,18 +216,11 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     lists.n_outer = static_cast<int>(outer.size());
   }
 
-  // The cuts of the range, and of the move path beside it.
-  const RangePolygon path = polygon_of(move_path.count, move_path.x, move_path.y);
-  AirgapCutSet cuts, path_cuts;
-  CutSearchResult found, path_found;
-  int search = cut_airgap_ndchn(range.n, range.x, range.y, result.work_angle, rotate, translate,
-                                cuts, outer, found);
-  const bool path_searched = search == kCutsFound && path.n > 0 && move_path.search_cuts &&
-                             control().coord_system == kCoordPolar;
-  if (path_searched) {
-    search = cut_airgap_ndchn(path.n, path.x, path.y, result.work_angle, rotate, translate,
-                              path_cuts, outer, path_found);
-  }
+  // The cuts of the range.
+  AirgapCutSet cuts;
+  CutSearchResult found;
+  const int search = cut_airgap_ndchn(range.n, range.x, range.y, result.work_angle, rotate,
+                                      translate, cuts, outer, found);
   if (search != kCutsFound) {
     write_mess(kRangeTextNoCut);
     return fail(search);
@@ -257,7 +241,7 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
   }
   set_move_outer_region(inverse ? 1 : 0);
   if (lists.n_elem == 0) {
-    sel_ele_in_range(range.n, range.x, range.y, path.n, path.x, path.y, lists.elements);
+    sel_ele_in_range(range.n, range.x, range.y, lists.elements);
     lists.n_elem = static_cast<int>(lists.elements.size());
   }
   const std::span<const std::int32_t> elements =
@@ -299,7 +283,7 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
 
   // The nodes move.
   if (lists.n_nodes == 0) {
-    collect_range_nodes(range, path, inverse, lists.nodes);
+    collect_range_nodes(range, inverse, lists.nodes);
     lists.n_nodes = static_cast<int>(lists.nodes.size());
   }
   const std::span<const std::int32_t> nodes =
@@ -321,11 +305,6 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     auto closed = [](int s) { return s == 0 || s == kJoinedWithNewMesh; };
     status = reconnect_turned(cuts, kind_at_entry != 0 ? 1.0f : 0.0f, 0.0f);
     if (!closed(status)) return fail(kTransfRefused);
-    if (path_searched && (path_cuts.boundary_count > 0 || path_cuts.interior_count > 0)) {
-      const float x0 = path.n > 1 ? path.x[1] : 0.0f, y0 = path.n > 1 ? path.y[1] : 0.0f;
-      status = reconnect_turned(path_cuts, x0, y0);
-      if (!closed(status)) return fail(kTransfRefused);
-    }
   }
   if (translate != 0) {
     std::vector<float> sx(range.x.begin(), range.x.end()), sy(range.y.begin(), range.y.end());

@@ -33,15 +33,6 @@ TransfRangeState& transf_range_state();
 int transf_dialog_mode();
 void set_transf_dialog_mode(int mode);
 
-// The model's move path beside the range (count 0: none): nodes strictly inside it, and when
-// it has more than two points the elements inside it, never move. With `search_cuts` (the
-// multi-position mode word 0, a polar model) the chains it crosses are cut and joined again.
-struct TransfMovePath {
-  int count = 0;
-  std::span<const float> x, y;
-  bool search_cuts = false;
-};
-
 // The lists of a transformation: the elements and nodes that move, each with its count. A
 // count of 0 makes the routine collect the list; a caller that keeps the lists of a first call
 // passes them with their counts. A negative element count names the caller's -n_elem
@@ -78,6 +69,6 @@ struct TransfResult {
 void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<const float> range_y,
                        float& dx, float& dy, float angle, int rotate, int translate, int& status,
                        int draw_mode, int periodic_mode, TransfRangeLists& lists,
-                       TransfResult& result, const TransfMovePath& move_path = {});
+                       TransfResult& result);
 
 }  // namespace quelm::model

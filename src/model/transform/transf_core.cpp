@@ -14,7 +14,6 @@
 #include "grf/grf_state.h"
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_relations.h"
-#include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -721,9 +720,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
 
   if (fail == 0) {
     update_ndchn_coords();
-    if (ndchn_state().ndchn_cross_check == 1 && sel_ndchn_in_region(w.cross_work) == 0) {
-      fail = kTransfCrossing;
-    }
+    if (sel_ndchn_in_region(w.cross_work) == 0) fail = kTransfCrossing;
   }
   clear_indexes(w, run, m);
   if (fail == 0) return;

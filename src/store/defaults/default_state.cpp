@@ -152,7 +152,6 @@ void set_machine_defaults() {
   m.calc_mode = 0;
   m.induction_value = 230.0f;
   m.asyn_bar_length = 0.0f;
-  m.force_sign_word = 0;
 
   s.base.motor_sim->first_word = 0.0f;
   s.base.motor_sim->sim_word = 0.0f;

@@ -358,10 +358,7 @@ void locate_with_view_cmds(int mode, float& x, float& y, int& key, float& out1, 
     x = px;
     y = py;
   }
-  bool keyboard = false;
-  if (key == kPosKeyComma) keyboard = c.device != kDeviceKeyboard;
-  else if (words.locator_followup == 1 && key != kPosKeyEnd) keyboard = c.device != kDeviceKeyboard;
-  if (keyboard) {
+  if (key == kPosKeyComma && c.device != kDeviceKeyboard) {
     words.locator_kbd_used = 1;
     msk::mskpatch(1);
     const int device = c.device;

@@ -39,8 +39,8 @@ void input_position_win(int mark, float& x, float& y, int& key);
 
 // `locate_with_view_cmds`: one position, while the locator's keys change the view (1 redraw,
 // 2 points, 3 node chains, 4 model, 5 blow-up and 8 zoom-up window by two corners, 6 back one
-// window, 7 reset the view, 9 graphics parameters, <-> inset view) and ask again; <,> (or, with
-// `locator_followup`, any point not ended by <.>) switches to typed input once. |mode| is the
+// window, 7 reset the view, 9 graphics parameters, <-> inset view) and ask again; <,> switches
+// to typed input once. |mode| is the
 // marker symbol of the final mark (none for <.>); a negative mode starts the input with mode
 // word -1. out1, out2 the position input's further outputs; search_code goes to the chain
 // search after a zoom-up.

@@ -105,24 +105,6 @@ std::span<const float> first_n(std::span<const float> v, int n) {
       n, 0, static_cast<int>(v.size()))));
 }
 
-// The force (Fx, Fy) turned into the components along and across the direction phi.
-void turn_force(double phi, StepForce& f) {
-  const double f1 = std::cos(phi) * f.fx + std::sin(phi) * f.fy;
-  const double f2 = std::cos(phi) * f.fy - std::sin(phi) * f.fx;
-  f.fx = static_cast<float>(f1);
-  f.fy = static_cast<float>(f2);
-}
-
-double centroid_angle(std::span<const float> x, std::span<const float> y) {
-  double mx = 0.0, my = 0.0;
-  const std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    mx += x[i];
-    my += y[i];
-  }
-  return n > 0 ? std::atan2(my / n, mx / n) : 0.0;
-}
-
 // How the loop is left: on, to the completion, or out at once (nothing put back).
 enum class Exit { None, ToEnd, Direct };
 
@@ -1027,14 +1009,6 @@ class IdentEngine {
       exit_ = Exit::ToEnd;
       return false;
     }
-    if (mv_.rotation && mc_.eval.nt_flags[0] != 0) {
-      // The components along and across each path's direction, or with a negative sign word
-      // those in the frame of the moving part, turned by its rotation angle, for both paths.
-      const bool rotor_frame = machine_.force_sign_word < 0;
-      turn_force(rotor_frame ? move_angle_ : centroid_angle(path_x_, path_y_), f1);
-      if (p2.count > 0)
-        turn_force(rotor_frame ? move_angle_ : centroid_angle(pts(p2, p2.x), pts(p2, p2.y)), f2);
-    }
     out.fx = f1.fx - f2.fx;
     out.fy = f1.fy - f2.fy;
     out.torque = f1.torque - f2.torque;
@@ -1086,7 +1060,6 @@ class IdentEngine {
     in.force2 = f.fy;
     in.torque = f.torque;
     in.value_factor = static_cast<float>(lf_);
-    if (mc_.eval.nt_flags[0] != 0) in.force_scale = machine_.arm_length;
     const std::string line = ident_progress_line(in);
     write_mess_at(24, 1, -80, " ");
     write_mess_at(24, 1, 5, line);

@@ -32,9 +32,9 @@ std::string ident_progress_line(const IdentProgressInput& in) {
   if (in.forces) {
     label = in.rotation ? "Torque:" : "Force: ";
     unit = in.rotation ? "[Nm]" : "[N]";
-    if (in.step_x) value = field("(G10.2)", in.force1 * in.value_factor * in.force_scale, 10);
+    if (in.step_x) value = field("(G10.2)", in.force1 * in.value_factor, 10);
     if (in.step_y || in.axisymmetric)
-      value = field("(G10.2)", in.force2 * in.value_factor * in.force_scale, 10);
+      value = field("(G10.2)", in.force2 * in.value_factor, 10);
     if (in.rotation) value = field("(G10.2)", in.torque * in.value_factor, 10);
   }
   if (in.per_mm) unit.insert(unit.size() - 1, "/mm");

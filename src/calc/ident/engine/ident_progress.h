@@ -20,8 +20,6 @@ struct IdentProgressInput {
   float flux1 = 0.0f;          // first flux list entry
   float force1 = 0.0f, force2 = 0.0f, torque = 0.0f;  // of the pass
   float value_factor = 1.0f;   // length factor of the machine
-  float force_scale = 1.0f;    // of the force components: the iron length when the forces are
-                               // asked in polar components, else 1
 };
 
 std::string ident_progress_line(const IdentProgressInput& in);

@@ -43,26 +43,18 @@ TEST(IdentProgress, TranslationFluxPerMillimetre) {
   EXPECT_EQ(ident_progress_line(in), want);
 }
 
-// The force of a translation in the value column: times the length factor, and times the iron
-// length as well when the forces are asked in polar components.
-TEST(IdentProgress, TranslationForceTakesTheIronLengthOfPolarComponents) {
-  struct Case {
-    float force_scale;
-    const char* value;
-  };
-  for (const Case c : {Case{1.0f, "   6.0    "}, Case{10.0f, "   60.    "}}) {
-    IdentProgressInput in;
-    in.rotation = false;
-    in.forces = true;
-    in.step_x = true;
-    in.force1 = 2.0f;
-    in.torque = 99.0f;
-    in.value_factor = 3.0f;
-    in.force_scale = c.force_scale;
-    const std::string line = ident_progress_line(in);
-    EXPECT_EQ(line.substr(57, 7), "Force: ");
-    EXPECT_EQ(line.substr(64, 10), c.value) << c.force_scale;
-  }
+// The force of a translation in the value column, times the length factor.
+TEST(IdentProgress, TranslationForceTakesTheLengthFactor) {
+  IdentProgressInput in;
+  in.rotation = false;
+  in.forces = true;
+  in.step_x = true;
+  in.force1 = 2.0f;
+  in.torque = 99.0f;
+  in.value_factor = 3.0f;
+  const std::string line = ident_progress_line(in);
+  EXPECT_EQ(line.substr(57, 7), "Force: ");
+  EXPECT_EQ(line.substr(64, 10), "   6.0    ");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "base/control_state.h"
 #include "model/chains/ndchn_store.h"
@@ -15,6 +16,14 @@ constexpr int kLineContourColour = 9;
 float chain_length(float x1, float y1, float x2, float y2) {
   float dx = x2 - x1, dy = y2 - y1;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// NINT(length / dist) + 1 nodes. A distance so small against the length that the intervals pass
+// the integers (a trial build of a bound search can ask for one) gives the largest count, which
+// every chain caps at its limit, not an overflow.
+int nodes_at_distance(float length, float dist) {
+  const int intervals = nint(length / dist);
+  return intervals == std::numeric_limits<int>::max() ? intervals : intervals + 1;
 }
 }  // namespace
 
@@ -102,7 +111,7 @@ void ndchn_line_n(float x1, float y1, float x2, float y2, float& dist, int& coun
 }
 
 int ndchn_line_count(float length, float dist) {
-  return dist > 0.0f && 1.3f * length > dist ? nint(length / dist) + 1 : 2;
+  return dist > 0.0f && 1.3f * length > dist ? nodes_at_distance(length, dist) : 2;
 }
 
 void ndchn_count_dist(float x1, float y1, float x2, float y2, float& dist, int& count) {
@@ -110,7 +119,7 @@ void ndchn_count_dist(float x1, float y1, float x2, float y2, float& dist, int& 
   if (count >= 2) {
     if (dist == 0.0f) dist = length / static_cast<float>(count - 1);
   } else if (count == 0 && dist > 0.0f) {
-    count = nint(length / dist) + 1;
+    count = nodes_at_distance(length, dist);
   }
 }
 

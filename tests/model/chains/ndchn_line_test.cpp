@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/program_state.h"
@@ -37,6 +38,8 @@ TEST(NodeCountRule, SettlesCountAndDistanceAsTheTableSays) {
       {1.0f, 0, 1.3f, 2, 2, 1.3f},  // 1.3 L or more gives 2
       {1.0f, 0, 0.0f, 2, 2, 0.0f},
       {1.0f, -3, 0.0f, 0, -3, 0.0f},  // negative: nothing
+      // A distance whose intervals pass the integers: the largest count, the chain at its limit.
+      {1.0f, 0, 1e-12f, 499, std::numeric_limits<int>::max(), 1e-12f},
   };
   for (const Case& c : cases) {
     quelm::reset_state();
@@ -63,6 +66,10 @@ TEST(NodeCountRule, CountDistReconcilesWithoutLaying) {
   dist = 0.3f;
   ndchn_count_dist(0, 0, 1, 0, dist, count);
   EXPECT_EQ(count, 4);
+  count = 0;
+  dist = 1e-12f;
+  ndchn_count_dist(0, 0, 1, 0, dist, count);
+  EXPECT_EQ(count, std::numeric_limits<int>::max());
   EXPECT_EQ(get_numnd(), 0);
 }
 

@@ -19,6 +19,7 @@
 #include "model/templates/magnets/surface_magnet_template.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_magnets.h"
+#include "model/templates/template_fields_rotors.h"
 
 namespace quelm::model {
 
@@ -26,11 +27,6 @@ namespace magnet_bounds {
 namespace {
 
 using R = TplRelation;
-
-// The pole counts in the integer words, where every reader leaves them (those that read reals
-// round them into the words; Magnets_EMB, whose fields its record does not hold yet).
-constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
-constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
 // The pole bounds on the pole counts of a template's fields: one pole built at least, the poles
 // the geometry holds, and a generated count above the total taken as the full circle.
@@ -186,26 +182,23 @@ constexpr TemplateBounds kRecord{nodechain_magnet_shell, kBounds, Pole::kAllPole
 
 namespace emb {
 
-constexpr TplField kYokeRadEmb{"m.yoke_rad", TplArg::par, 1};
-constexpr TplField kRotorRadEmb{"m.rotor_rad", TplArg::par, 2};
-constexpr TplField kMagnWidthEmb{"m.magn_width", TplArg::par, 7};
-constexpr TplField kMagnHeightEmb{"m.magn_height", TplArg::par, 8};
-constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 10, TplUnit::none};
+constexpr std::span<const TemplateField> kFields = rotor_fields::kMagnetsEmb;
+using Pole = Poles<rotor_fields::kMagnetsEmb>;
+constexpr TplField kRotorRadEmb = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kMagnWidthEmb = tpl_field(kFields, "m.magn_width");
+constexpr TplField kMagnHeightEmb = tpl_field(kFields, "m.magn_height");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle", " TOT_TOOTH = 0 "},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle", " TOT_TOOTH = 0 "},
+    Pole::kOnePole,
     {kRotorRadEmb, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
-    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
+    Pole::kMorePoles,
     tpl_tried<kMagnHeightEmb>("the magnet height the rotor holds"),
     tpl_tried<kMagnWidthEmb>("the magnet width the pole holds"),
 };
 
-constexpr TplCorrection kCorrections[] = {
-    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
-
-constexpr TemplateBounds kRecord{nodechain_magnets_emb, kBounds, kCorrections,
-                                 kNodeDist};
+constexpr TemplateBounds kRecord{nodechain_magnets_emb, kBounds, Pole::kAllPoles, kNodeDist};
 
 }  // namespace emb
 

@@ -4,6 +4,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/templates/template_fields_magnets.h"
+#include "model/templates/template_fields_rotors.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
@@ -13,7 +14,6 @@ namespace cad_defaults_magnets {
 
 // par(6) of MAGNET_N is none of its fields.
 constexpr IndexValue kMagnetNUnused[] = {{6, 0}};
-constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
 // Magnet_ebm1 names its lines by their symbols: stator angle BETA2, magnet angle BM, magnet
 // length LM, relative permeability, magnetisation MP, rotor yoke length L, node density, turns
 // per coil; the remanence BR goes to par(23).
@@ -75,8 +75,8 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .fields = model::magnet_fields::kMagnet},
     {.names = {"MAGNET_N"}, .title = "MAGNET_N", .test = 13, .copy = Copy::ParCounts,
      .fields = model::magnet_fields::kMagnetN, .par_at = kMagnetNUnused, .counts = {4, 1}},
-    {.names = {"Magnets_EMB"}, .title = "Magnets_EMB", .test = 1, .par = kMagnetsEmb,
-     .counts = {4, 1}},
+    {.names = {"Magnets_EMB"}, .title = "Magnets_EMB", .test = 1,
+     .fields = model::rotor_fields::kMagnetsEmb},
     {.names = {"Magnet-Sector"}, .title = "Magnet-Sector", .test = 1, .kind = SetKind::Partial,
      .fields = model::magnet_fields::kMagnetSector, .counts = {4, 1},
      .derive = magnet_sector_defaults, .then = magnet_sector_rules},

@@ -368,18 +368,18 @@ constexpr TemplateBounds kRecord{nodechain_rotor_sr_asyn, kBounds, kFullCircle,
 
 namespace rotor_fc {
 
-constexpr TplField kYokeRad{"m.yoke_rad", TplArg::par, 1};
-constexpr TplField kRotorRad{"m.rotor_rad", TplArg::par, 3};
-
 // The rotor radius the frame fits to the registered bore.
 double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(3), c.p(1)); }
 
-template <int MagnWidthPar, int MagnHeightPar, int IronBPar>
+template <const auto& Fields>
 struct Record {
-  static constexpr TplField kMagnWidth{"m.magn_width", TplArg::par, MagnWidthPar};
-  static constexpr TplField kMagnHeight{"m.magn_height", TplArg::par, MagnHeightPar};
-  static constexpr TplField kIronB{"m.iron_b", TplArg::par, IronBPar};
-  static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
+  static constexpr TplField kPoles = tpl_field(Fields, "m.num_poles");
+  static constexpr TplField kPolesGenerated = tpl_field(Fields, "m.npols_gen");
+  static constexpr TplField kRotorRad = tpl_field(Fields, "m.rotor_rad");
+  static constexpr TplField kMagnWidth = tpl_field(Fields, "m.magn_width");
+  static constexpr TplField kMagnHeight = tpl_field(Fields, "m.magn_height");
+  static constexpr TplField kIronB = tpl_field(Fields, "m.iron_b");
+  static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
   static constexpr TplBound kBounds[] = {
       {kPoles, R::above, tpl_constant<0>, "", " Number of poles not defined "},
       {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
@@ -395,8 +395,8 @@ struct Record {
       kAllPoles[0], {kRotorRad, fitted, "fitted to the bore, 1.5 air gaps off"}};
 };
 
-using Fc = Record<8, 9, 7>;
-using Fc2 = Record<7, 8, 6>;
+using Fc = Record<rotor_fields::kRotorFc>;
+using Fc2 = Record<rotor_fields::kRotorFc2>;
 
 constexpr TemplateBounds kFc{nodechain_rotor_fc, Fc::kBounds, Fc::kCorrections,
                              Fc::kNodeDist};

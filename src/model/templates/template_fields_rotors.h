@@ -264,6 +264,55 @@ inline constexpr TemplateField kMagnetsEmb[] = {
     QUELM_ROTOR_CURVE_FIELD,
 };
 
+// --- Rotor_FC, Rotor_FC2: pole pieces with magnets between the poles -------------------------
+
+// The pole counts, read as reals into gpar(1..2) and rounded into ipar(1..2), where the template
+// counts them (and its dialog starts them), and the reference angle.
+#define QUELM_ROTOR_REAL_POLE_FIELDS                                                            \
+  {"m.num_poles", K::Real, P::Gpar, 1, false, 0, false, {}, {}, U::count, kNoStart, 1},         \
+      {"m.npols_gen", K::Real, P::Gpar, 2, false, 0, false, {}, {}, U::count, kNoStart, 2},     \
+      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, 0}
+
+inline constexpr TemplateField kRotorFc[] = {
+    {"m.yoke_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 1080},
+    {"m.yoke_height", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 30},
+    {"m.rotor_rad", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 1297},
+    {"m.iron_h1", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 20},
+    {"m.iron_h2", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 1.5f},
+    {"m.iron_h3", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 1.6f},
+    {"m.iron_b", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 18},
+    {"m.magn_width", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 22},
+    {"m.magn_height", K::Real, P::Par, 9, false, 0, false, {}, {}, U::mm, 110},
+    {"m.iron_bfe", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 1},
+    {"m.iron_shape", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 200},
+    {"m.iron_hp", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 20},
+    {"m.magn_num", K::Real, P::Par, 13, false, 0, false, {}, {}, U::count, 5},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 3},
+    QUELM_ROTOR_REAL_POLE_FIELDS,
+    QUELM_ROTOR_CURVE_FIELD,
+};
+
+inline constexpr TemplateField kRotorFc2[] = {
+    {"m.yoke_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 35},
+    {"m.yoke_height", K::Real, P::Par, 2, false, 0, false, {}, {}, U::mm, 10},
+    {"m.rotor_rad", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 100},
+    {"m.iron_h1", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 3},
+    {"m.iron_h2", K::Real, P::Par, 5, false, 0, false, {}, {}, U::mm, 4},
+    {"m.iron_b", K::Real, P::Par, 6, false, 0, false, {}, {}, U::mm, 8},
+    {"m.magn_width", K::Real, P::Par, 7, false, 0, false, {}, {}, U::mm, 10},
+    {"m.magn_height", K::Real, P::Par, 8, false, 0, false, {}, {}, U::mm, 35},
+    {"m.magn_num", K::Real, P::Par, 9, false, 0, false, {}, {}, U::count, 3},
+    {"m.iron_bfe", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 2},
+    {"m.iron_shape", K::Real, P::Par, 11, false, 0, false, {}, {}, U::mm, 50},
+    {"m.iron_hp", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 5},
+    {"m.iron_bfo", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 5},
+    {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1},
+    QUELM_ROTOR_REAL_POLE_FIELDS,
+    QUELM_ROTOR_CURVE_FIELD,
+};
+
 // --- The induction-machine rotors and the yoke ------------------------------------------------
 // Their readers read a list in two parts with the count of slots to generate between them,
 // which they read themselves (the symmetry `calc_symm` found gives it without a read): the

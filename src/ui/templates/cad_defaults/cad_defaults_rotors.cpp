@@ -15,8 +15,6 @@ constexpr float kSpRotor[] = {0};
 constexpr IndexValue kRotor4Counts[] = {{1, 12.0f}, {2, 1.0f}};
 // The air gap of ROTOR_8 where its template takes it (the reader copies m.airgap there).
 constexpr IndexValue kRotor8Airgap[] = {{15, 0.2f}};
-constexpr float kRotorFc2[] = {35, 10, 100, 3, 4, 8, 10, 35, 3, 2, 50, 5, 5, 1, 1};
-constexpr float kRotorFc[] = {1080, 30, 1297, 20, 1.5f, 1.6f, 18, 22, 110, 1, 200, 20, 5, 1, 3};
 
 // The shaft radius is always 12; the pole-distance line follows the coordinate system.
 void rotor_sr_forced(FetchCall& c, bool) {
@@ -70,11 +68,11 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"ROTOR_SR_ASYN"}, .title = "ROTOR_SR_ASYN", .test = 1,
      .fields = model::rotor_fields::kRotorSrAsyn, .derive = rotor_sr_asyn_from_record},
     {.names = {"Rotor_FC2"}, .title = "Rotor_FC2", .test = 1, .kind = SetKind::Partial,
-     .par = kRotorFc2, .counts = {10, 1}, .gpar_at = kAngleZero},
+     .fields = model::rotor_fields::kRotorFc2, .counts = {10, 1}},
     {.names = {"leak_tooth_wind"}, .title = "leak_tooth_wind", .test = 1,
      .kind = SetKind::Partial, .derive = leak_tooth_from_machine},
     {.names = {"Rotor_FC"}, .title = "Rotor_FC", .test = 1, .kind = SetKind::Partial,
-     .par = kRotorFc, .counts = {38, 1}, .gpar_at = kAngleZero},
+     .fields = model::rotor_fields::kRotorFc, .counts = {38, 1}},
 };
 
 }  // namespace cad_defaults_rotors

@@ -101,7 +101,7 @@ void record(std::string_view name, int slot, ReaderCall& c) {
   record_reader(name, slot, 0, c);
 }
 
-// A rotor's fields in two parts round the count of slots to generate, which the reader reads
+// A template's fields in two parts round the count of slots to generate, which the reader reads
 // itself (generated_count): the fields before it, after it, and its variable.
 struct SplitFields {
   std::span<const VarRead> first, last;
@@ -114,23 +114,19 @@ constexpr SplitFields split_at(std::span<const VarRead> fields, std::size_t at) 
 
 // --- STATOR_ASYN -----------------------------------------------------------------------------
 
-// The record's fields before the slots to generate, and those after.
-constexpr std::span<const VarRead> kStatorAsyn = model::stator_fields::kStatorAsyn;
-constexpr std::size_t kStatorAsynCountsAt = model::stator_fields::kStatorAsynCountsAt;
-constexpr std::span<const VarRead> kStatorAsynFirst = kStatorAsyn.first(kStatorAsynCountsAt);
-constexpr std::span<const VarRead> kStatorAsynLast = kStatorAsyn.subspan(kStatorAsynCountsAt + 1);
-
 void stator_asyn(ReaderCall& c) {
+  constexpr SplitFields fields =
+      split_at(model::stator_fields::kStatorAsyn, model::stator_fields::kStatorAsynCountsAt);
   c.status = 0;
   say(c, "");
   control().model_part_idx = 1;
-  const ReadValues first = read_variables(kStatorAsynFirst, c);
+  const ReadValues first = read_variables(fields.first, c);
   sp().lfe_div_li_r = first.of("m.lfedivliS");
-  int gen = generated_count(c.ipar[0], "m.num_sl_gen");
+  int gen = generated_count(c.ipar[0], fields.generated);
   if (gen == 0) gen = c.ipar[0];
   state().model.tpl_params->num_sl_gen = gen;
   c.ipar[1] = gen;
-  const ReadValues last = read_variables(kStatorAsynLast, c);
+  const ReadValues last = read_variables(fields.last, c);
 
   // One word holds the stator's curve: the yoke's key, then the teeth's when that is found;
   // 0 (linear iron) when neither is, or both names are "dummy".

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "io/units/iostat.h"
+
 namespace quelm::io {
 
 enum class FileStatus { Old, New, Replace, Scratch, Unknown };
@@ -155,6 +157,25 @@ class RecordWriter {
   void put(double v) { r8(v); }
   void raw(const void* p, std::size_t n);
   std::vector<std::byte> bytes_;
+};
+
+// The records of one unit written one after another: each built in `writer()`, then `put()`;
+// after a failed write no further record is tried, and `ok()` says whether every one was written.
+class RecordSequence {
+ public:
+  RecordSequence(UnitTable& units, int unit) : units_(units), unit_(unit) {}
+  RecordWriter& writer() { return writer_; }
+  void put() {
+    if (ok_) ok_ = units_.write_record(unit_, writer_.bytes()) == kIostatOk;
+    writer_.clear();
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  UnitTable& units_;
+  int unit_;
+  RecordWriter writer_;
+  bool ok_ = true;
 };
 
 // Takes values out of one unformatted record. Reading past the end of the record sets the

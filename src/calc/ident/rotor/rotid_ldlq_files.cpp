@@ -45,41 +45,37 @@ int write_vlt_file(const std::string& name, int n_cur, int periodicity,
   io::file_open(name, io::kFormBinary, io::kModeNew, unit);
   if (unit <= 0) return kVltFailed;
   io::UnitTable& units = *state().io.units;
-  bool ok = true;
-  io::RecordWriter w;
-  auto put = [&] {
-    if (ok) ok = units.write_record(unit, w.bytes()) == io::kIostatOk;
-    w.clear();
-  };
+  io::RecordSequence records(units, unit);
+  io::RecordWriter& w = records.writer();
   const float poles = 2.0f * static_cast<float>(state().base.machine->num_pol_pair);
   w.i4(nb).r4(mc.first_beta).r4(mc.last_beta).i4(n_cur).r4(1.0f).r4(poles).i4(-periodicity);
   w.i4(0).i4(0).r4(0.0f).i4(nw).i4(orders);
-  put();
+  records.put();
   for (int k = 1; k <= nb; ++k) {
     w.r4(r.beta_list[static_cast<std::size_t>(k - 1)]);
-    put();
+    records.put();
   }
   for (int h = 1; h <= orders; ++h) {
     w.i4(r.nu_order[static_cast<std::size_t>(h - 1)]);
-    put();
+    records.put();
     for (int j = 1; j <= n_cur; ++j) {
       w.r4(r.cur_list[static_cast<std::size_t>(j - 1)]);
-      put();
+      records.put();
       for (int k = 1; k <= nb; ++k) {
         const std::size_t x = RotidState::at(k, j), y = RotidState::at(k, j, h);
         w.r4(r.Ld[x]).r4(r.Lq[x]).r4(r.Lhd[y]).r4(r.Lhq[y]).r4(r.Lx[x]).r4(r.Lhx[y]);
         w.r4(r.Ie[y]).r4(r.Ieq[y]);
-        put();
+        records.put();
       }
     }
   }
   for (const std::int32_t key : wdg_keys) {
     w.i4(key);
-    put();
+    records.put();
   }
-  if (!ok) write_mess("Simulation file not written: " + units.message());
+  if (!records.ok()) write_mess("Simulation file not written: " + units.message());
   io::file_close_keep(unit);
-  return ok ? kVltWritten : kVltFailed;
+  return records.ok() ? kVltWritten : kVltFailed;
 }
 
 }  // namespace quelm::calc

@@ -22,16 +22,16 @@ bool write_gws_table(const std::string& name, const GwsTable& t) {
   io::file_open(name, io::kFormBinary, io::kModeNew, unit);
   if (unit <= 0) return false;
   io::UnitTable& units = *state().io.units;
-  io::RecordWriter w;
+  io::RecordSequence records(units, unit);
+  io::RecordWriter& w = records.writer();
   w.i4(static_cast<std::int32_t>(t.rows.size())).r4(t.imax).r4(t.rotor_radius).r4(t.height);
-  bool ok = units.write_record(unit, w.bytes()) == io::kIostatOk;
+  records.put();
   for (const auto& row : t.rows) {
-    w.clear();
     w.r4(row[0]).r4(row[1]).r4(row[2]);
-    if (ok) ok = units.write_record(unit, w.bytes()) == io::kIostatOk;
+    records.put();
   }
   io::file_close_keep(unit);
-  return ok;
+  return records.ok();
 }
 
 namespace {

@@ -63,44 +63,40 @@ int write_zov_data(const std::string& name, const ZovData& d) {
   io::file_open(name, io::kFormBinary, io::kModeNew, unit);
   if (unit <= 0) return kZovFailed;
   io::UnitTable& units = *state().io.units;
-  bool ok = true;
-  io::RecordWriter w;
-  auto put = [&] {
-    if (ok) ok = units.write_record(unit, w.bytes()) == io::kIostatOk;
-    w.clear();
-  };
+  io::RecordSequence records(units, unit);
+  io::RecordWriter& w = records.writer();
   w.i4(t.n_beta).r4(t.first_beta).r4(t.last_beta).i4(t.n_cur).r4(d.current_factor).r4(d.poles);
   w.i4(d.cog_order).i4(d.n_fourier).i4(nr).r4(d.a0).i4(nw);
-  put();
+  records.put();
   for (const float b : t.betas) {
     w.r4(b);
-    put();
+    records.put();
   }
   for (int j = 1; j <= t.n_cur; ++j) {
     w.r4(t.currents[static_cast<std::size_t>(j - 1)]);
-    put();
+    records.put();
     for (int k = 1; k <= t.n_beta; ++k) {
       for (int q = 0; q < kLoadQuantities; ++q) w.r4(t.table(q)[LoadTables::at(k, j)]);
-      put();
+      records.put();
     }
   }
   for (int i = 0; i < nr; ++i) {
     w.r4(d.cog_torque[static_cast<std::size_t>(i)]).r4(d.cog_position[static_cast<std::size_t>(i)]);
-    put();
+    records.put();
   }
   const std::vector<float> cn = zfd::zov_series(d.cn);
   const std::vector<float> phin = zfd::zov_series(d.phin);
   for (int i = 0; i < d.n_fourier; ++i) {
     w.array(std::span<const float>(cn)).array(std::span<const float>(phin));
-    put();
+    records.put();
   }
   for (const std::int32_t key : d.wdg_keys) {
     w.i4(key);
-    put();
+    records.put();
   }
-  if (!ok) write_mess("Simulation file not written: " + units.message());
+  if (!records.ok()) write_mess("Simulation file not written: " + units.message());
   io::file_close_keep(unit);
-  return ok ? kZovRead : kZovFailed;
+  return records.ok() ? kZovRead : kZovFailed;
 }
 
 std::string zov_damaged_text(const std::string& name, int record, const std::string& why) {

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/last_message.h"
@@ -16,6 +19,7 @@
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/templates/template_bounds_records.h"
+#include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
@@ -235,6 +239,78 @@ std::string tpl_taken_text(const TplField& field, double given, double taken,
 
 constexpr std::string_view kMeshLimitText = "Model limit reached:";
 
+namespace {
+
+// The words of the node-chain, mesh and copy steps a template runs (a step's, not the
+// template's: they name no dimension).
+constexpr std::string_view kStepTexts[] = {
+    "Error in nodechains",           "Error in Rotate",
+    "Error in definition of mirror", "Mesh generation",
+    "No mesh at pointer",            "No superelement at pointer",
+    "This superelement is a",        "Transformation not successful",
+    "No transformation:",            "Node has been NOT SELECTED",
+    "Different numbers of nodes",    "Mesh existing",
+    "Mesh already defined",          "Overlapping Node-chains",
+    "Closed loop of node-chains",
+};
+
+bool step_words(std::string_view said) {
+  said = trimmed(said);
+  if (said.empty()) return true;
+  return std::any_of(std::begin(kStepTexts), std::end(kStepTexts),
+                     [&](std::string_view t) { return said.find(t) != std::string_view::npos; });
+}
+
+// The step of a failed build in words: the mesh that failed first (the steps after it fail
+// because of it), else the step the last words name.
+std::string failed_step(const std::optional<MeshPointFailure>& mesh, std::string_view said) {
+  if (mesh) {
+    const double r = 1000.0 * std::hypot(static_cast<double>(mesh->x), static_cast<double>(mesh->y));
+    return "mesh failed at r = " + number_text(std::round(10.0 * r) / 10.0) + " mm (" +
+           mesh->reason + ")";
+  }
+  const auto names = [&](std::string_view t) { return said.find(t) != std::string_view::npos; };
+  if (names("mirror")) return "the mirror of the pitch failed";
+  if (names("Rotate") || names("ransformation") || names("Different numbers"))
+    return "the copies of the pitch failed";
+  if (names("nodechains") || names("Node-chains") || names("NOT SELECTED"))
+    return "its node chains do not close";
+  return "the build failed";
+}
+
+// The fields whose bounds a failed build is searched for, each once.
+std::vector<TplField> tried_fields(const TemplateBounds* record) {
+  std::vector<TplField> fields;
+  if (record == nullptr) return fields;
+  for (const TplBound& b : record->bounds) {
+    if (!b.after_failure || b.against_model) continue;
+    if (std::none_of(fields.begin(), fields.end(),
+                     [&](const TplField& f) { return f.name == b.field.name; }))
+      fields.push_back(b.field);
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
+                                 std::span<const TplField> tried) {
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": ";
+  text += step;
+  if (tried.empty()) {
+    text += "; check its dimensions against the model";
+    return message_line(text);
+  }
+  text += "; no value of ";
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    if (i > 0) text += i + 1 == tried.size() ? " or " : ", ";
+    text += tried[i].name;
+  }
+  text += " tried builds it";
+  return message_line(text);
+}
+
 std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
                                    int limit) {
   std::string text = "Model limit reached: elements (" + std::to_string(limit) + " at most, " +
@@ -287,10 +363,13 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   const TplIpar given_ipar = ipar;
   const TemplateUndoCopy at_call;
   std::string said_last;
+  std::optional<MeshPointFailure> mesh_failure;
   {
     const LastMessageScope said;
+    const MeshFailureWatch meshes;
     routine(par, gpar, ipar, ierr);
     said_last = said.last();
+    mesh_failure = meshes.first();
   }
   if (ierr == 0) return;
   // A failed build, named by the table it filled, or by the field whose value the template
@@ -315,23 +394,43 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
     }
     return;
   }
-  if (record == nullptr) return;
+  // The words of a step name no dimension: where no field's bound stands in their place, the
+  // template and the step that failed first do.
+  const bool step_only = step_words(said_last);
+  const TemplateRecord* named = template_record(routine);
+  const auto step_refusal = [&] {
+    if (!step_only) return;
+    const std::vector<TplField> tried = tried_fields(record);
+    write_mess(tpl_failed_step_text(named != nullptr ? named->name() : std::string_view(),
+                                    failed_step(mesh_failure, said_last), tried));
+  };
+  if (record == nullptr) {
+    step_refusal();
+    return;
+  }
   // A part refused for the parts of the model it would overlap is named by the bounds the other
   // part sets (its air-gap band): no other value is tried.
   const bool overlap = said_last.find("Overlaps the model") != std::string::npos ||
                        said_last.find("where the new one lies") != std::string::npos;
   at_call.restore();
   const TplModelSides now = tpl_model_sides();
-  const TplCall given{given_par, given_gpar, given_ipar, now, routine};
+  TplCall given{given_par, given_gpar, given_ipar, now, routine};
+  given.given_fails = true;
   std::string detail;
   t.trial_builds_left = kTrialBuilds;
   const TplBound* b = broken_bound(*record, given, true, detail, overlap);
-  if (b == nullptr) return;
-  // The step that failed names no dimension: the field and its bound stand in its place.
-  const bool step_only =
-      said_last.empty() || said_last.find("Error in Rotate") != std::string::npos;
-  write_mess(step_only ? message_line(with_rule(detail, b->rule))
-                       : tpl_own_text_with(said_last, detail));
+  if (b == nullptr) {
+    if (!overlap) step_refusal();
+    return;
+  }
+  // The step that failed names no dimension: the template, the field and its bound stand in
+  // its place.
+  if (step_only) {
+    const std::string part = named != nullptr ? std::string(named->name()) + ": " : std::string();
+    write_mess(message_line(with_rule(part + detail, b->rule)));
+  } else {
+    write_mess(tpl_own_text_with(said_last, detail));
+  }
 }
 
 double tpl_no_bound() { return std::numeric_limits<double>::quiet_NaN(); }
@@ -359,7 +458,7 @@ namespace {
 // one given, bisected `halvings` times. NaN when the given value passes or none tried does.
 template <class Passes>
 double search_bound(const TplCall& call, const TplField& field, TplRelation relation,
-                    int halvings, Passes passes) {
+                    int halvings, Passes passes, bool by_building = false, bool given_fails = false) {
   const double none = std::numeric_limits<double>::quiet_NaN();
   TplPar par = call.par;
   TplGpar gpar = call.gpar;
@@ -383,7 +482,7 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
     return passes(trial);
   };
   const double given = call.value(field);
-  if (passes_at(given)) return none;
+  if (!given_fails && passes_at(given)) return none;
   const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
   if (field.unit == TplUnit::count) {
     if (!up) {
@@ -415,8 +514,17 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
   }
   constexpr double kUpper[] = {0.97, 0.9, 0.8, 0.65, 0.5, 0.35, 0.2, 0.1};
   constexpr double kLower[] = {1.03, 1.1, 1.25, 1.5, 2.0, 3.0, 5.0};
+  const std::span<const double> factors = up ? std::span<const double>(kLower)
+                                             : std::span<const double>(kUpper);
+  // A search by building: the farthest value first. Where the dimension at its most lenient
+  // does not build either, the failure is not this field's, and no value nearer is built in
+  // vain (each build is a whole part).
   double good = none;
-  for (const double f : up ? std::span<const double>(kLower) : std::span<const double>(kUpper)) {
+  if (by_building) {
+    if (!passes_at(given * factors.back())) return none;
+    good = given * factors.back();
+  }
+  for (const double f : by_building ? factors.first(factors.size() - 1) : factors) {
     if (passes_at(given * f)) {
       good = given * f;
       break;
@@ -545,7 +653,7 @@ double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation r
 
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation) {
   if (call.routine == nullptr) return tpl_no_bound();
-  return search_bound(call, field, relation, 8, builds);
+  return search_bound(call, field, relation, 8, builds, true, call.given_fails);
 }
 
 }  // namespace quelm::model

@@ -21,6 +21,8 @@
 
 namespace quelm::model {
 
+struct MeshPointFailure;
+
 enum class TplArg { par, gpar, ipar };
 
 // One field of a template's argument record: its script name, where the record keeps it
@@ -73,9 +75,9 @@ struct TplCall {
   // The template routine, given after a failed build: the bounds looked at then may build the
   // template again with other values (on a copy of the model) to find the value it can hold.
   TemplateRoutine routine = nullptr;
-  // The template failed with the call's values on this model: a search for a field's bound
-  // does not build them again.
-  bool given_fails = false;
+  // After a failed build: the mesh that failed first in it (null: none), by which a search
+  // knows a try that fails where the call did.
+  const MeshPointFailure* failed_at = nullptr;
   double value(const TplField& f) const;
   // par(k) (from 1).
   double p(int k) const { return par.at(static_cast<std::size_t>(k - 1)); }

@@ -90,8 +90,8 @@ int mesh_new_se(float x, float y, int& se, std::string& message) {
 
 // Why the mesh at a point did not come about, in words: the generator's text, or the step's.
 std::string failure_reason(int status, std::string_view message) {
-  const std::string_view text = trimmed(message);
-  if (!text.empty()) return std::string(text);
+  const std::string text = left_adjust(trimmed(message));
+  if (!text.empty()) return text;
   switch (status) {
     case kSeMeshAtPoint:
       return "a mesh lies there already";

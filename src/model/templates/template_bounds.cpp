@@ -258,6 +258,7 @@ constexpr std::string_view kStepTexts[] = {
 
 bool step_words(std::string_view said) {
   said = trimmed(said);
+  said.remove_prefix(std::min(said.find_first_not_of(' '), said.size()));
   if (said.empty()) return true;
   return std::any_of(std::begin(kStepTexts), std::end(kStepTexts),
                      [&](std::string_view t) { return said.find(t) != std::string_view::npos; });

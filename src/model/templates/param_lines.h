@@ -1,6 +1,7 @@
-// The lines of the parameter text catalogue: one span per entry, defined in the param_lines_*.cpp
-// files named below and used only by the catalogue table (param_text_catalogue.cpp). Every span is
-// constant-initialised, so no order of initialisation can reach one unset.
+// The lines of the parameter text catalogue's entries that are no template's: one span per entry,
+// defined in the param_lines_*.cpp files named below and used only by the catalogue table
+// (param_text_catalogue.cpp). Every span is constant-initialised, so no order of initialisation
+// can reach one unset.
 #pragma once
 
 #include <span>
@@ -9,16 +10,13 @@
 
 namespace quelm::model::param_lines {
 
-// param_lines_stators.cpp
+// param_lines_parts.cpp: the parts that no template record describes (a template's lines are
+// its fields', template_fields_*.h; ROTOR_7 shows the lines of STATOR_7)
 extern const std::span<const CatalogueLine> qb_st_intern;
-
-// param_lines_rotors.cpp (ROTOR_7 shares the lines of STATOR_7)
 extern const std::span<const CatalogueLine> qb_rt_extern;
 extern const std::span<const CatalogueLine> pm_dm;
 extern const std::span<const CatalogueLine> magnets_emb1;
 extern const std::span<const CatalogueLine> db_rotor;
-
-// param_lines_magnets.cpp
 extern const std::span<const CatalogueLine> konussystem_1;
 extern const std::span<const CatalogueLine> mantel_pol_r;
 extern const std::span<const CatalogueLine> konussystem_2;

@@ -1,7 +1,7 @@
-// The parameter lines of the winding generators, current-file generators, induction-machine
-// slots, edit macros, the sample magnet template, the basic model parameters, the file import,
-// the node-chain rotation and the end-winding leakage calculations. Lines with a variable: label
-// field in columns 1 to 38 and the script variable from column 39. The phase-count line of the
+// The parameter lines of the winding generators, current-file generators, edit macros, the
+// sample magnet template, the basic model parameters, the file import, the node-chain rotation
+// and the end-winding leakage calculations. Lines with a variable: label field in columns 1 to 38
+// and the script variable from column 39. The phase-count line of the
 // AC winding generator is formatted at each lookup.
 #include "model/templates/param_lines.h"
 

@@ -5,8 +5,8 @@
 // entries that are no template's keep their names here and their lines in param_lines_*.cpp
 // (param_lines.h): the machine macros in param_lines_machines.cpp, data sheets and masks in
 // param_lines_sheets.cpp, the calculation macros in param_lines_calc.cpp, windings and edit
-// macros in param_lines_windings.cpp, the parts that are no templates in
-// param_lines_stators/rotors/magnets.cpp.
+// macros in param_lines_windings.cpp, the parts that no template record describes in
+// param_lines_parts.cpp.
 #include "model/templates/param_text_catalogue.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The parameter fields of the hole templates, each list in the order its script reader reads it
-// (template_fields.h).
+// (template_fields.h), and the dialog lines of a template that are no field's beside it.
 #pragma once
 
 #include "model/templates/param_text_catalogue.h"

@@ -1,8 +1,14 @@
 // The parameter fields of the magnet templates, each list in the order its script reader reads
-// it (template_fields.h). The remanence m.magn_rem has no starting value of its own: the dialog
-// starts it from the model's magnet (the default set's `remanence_at`). Nor have the pole counts
-// a reader takes as reals: the dialog starts them in ipar (the default set's `counts`), where
-// the template counts them.
+// it (template_fields.h), and the dialog lines of a template that are no field's beside it. The
+// remanence m.magn_rem has no starting value of its own: the dialog starts it from the model's
+// magnet (the default set's `remanence_at`). Nor have the pole counts a reader takes as reals:
+// the dialog starts them in ipar (the default set's `counts`), where the template counts them.
+//
+// The dialog lines: the label from column 1, the symbol from column 23 (21 in Magnet in Iron, 24
+// in MAGNET_N and MAGNET_SHELL, 26 in Magnet Iron 4 and Magnet Iron 5), the unit in brackets
+// closing at column 37, column 38 blank and the script variable from column 39 (40 in line 10 of
+// Magnet Iron 2); Magnet_ebm1 has short labels without a variable. Texts are kept as the masks
+// print them, odd spellings included.
 #pragma once
 
 #include "model/templates/param_text_catalogue.h"

@@ -1,5 +1,15 @@
 // The parameter fields of the rotor templates, each list in the order its script reader reads
-// it (template_fields.h).
+// it (template_fields.h), and the dialog lines of a template that are no field's beside it.
+//
+// The dialog lines: the label from column 1, the symbol from column 23 (17 in ROTOR_KS2 and
+// ROTOR_KS3, 20 in ROTOR_SR, 24 in Magnets_EMB and ROTOR_8, 28 in Rotor_FC2 and ROTOR_7), the
+// unit in brackets closing at column 37 (at 35 in ROTOR_3; in ROTOR_SR it begins at column 26),
+// column 38 blank and the script variable from column 39. ROTOR_SR_ASYN and JOCH_WELLE use the
+// German layout: symbol from column 27, "[mm]" in columns 33 to 36, the variable from column 39
+// (one column further left where the label is one character short); line 13 of JOCH_WELLE runs
+// to column 54, one past a mask line. ROTOR_1 keeps the older layout with the variable from
+// column 33; the RZV rotors have value-entry lines ending in "=" and no variable. Texts are kept
+// as the masks print them, odd spellings and missing letters included.
 #pragma once
 
 #include <cstddef>
@@ -269,6 +279,7 @@ inline constexpr TemplateField kRotorSr[] = {
      "Rotor radius       RA    [mm]         m.rotradius"},
     {"m.airgap", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 1,
      "Air gap            Gap   [mm]         m.airgap"},
+    // Its dialog line gives the pole arc in [%], the field in mm: both kept as they are.
     {"m.rotpolarc", K::Real, P::Par, 5, false, 0, true, {}, {}, U::mm, 30,
      "Rotor pol arc      BeR   [%]          m.rotpolarc"},
     {"m.rotpolta", K::Real, P::Par, 6, false, 0, true, {}, {}, U::degree, 0,
@@ -392,6 +403,7 @@ inline constexpr TemplateField kRotor5[] = {
      "Number of Winding-Layers              m.num_layer"},
     {"m.slot_ori", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1,
      "Slot 0 = parallel / 1 = radial        m.slot_ori"},
+    // Its dialog line gives a width or an angle [mm/Grad], the field mm: both kept as they are.
     {"m.slot_b_ang", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 28,
      "Width B or Angle A0 [mm/Grad]         m.slot_b_ang"},
     {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1,

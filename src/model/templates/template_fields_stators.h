@@ -1,5 +1,11 @@
 // The parameter fields of the stator templates, each list in the order its script reader reads
-// it (template_fields.h).
+// it (template_fields.h), and the dialog lines of a template that are no field's beside it.
+//
+// The dialog lines: the label from column 1, the symbol from column 23 (24 in STATOR_flswi, 28 in
+// STATOR_7, 30 in Linmot 4), the unit in brackets closing at column 37, column 38 blank and the
+// script variable from column 39. STATOR_SR keeps a label field of 32 characters (symbol from
+// column 22, unit from column 26, "=" in column 32) and leaves line 9 blank before its hints.
+// Texts are kept as the masks print them, odd spellings included.
 #pragma once
 
 #include <cstddef>
@@ -345,6 +351,7 @@ inline constexpr TemplateField kStatorSr[] = {
      "Slot bottom radius   R2  [mm]  =      m.slot_bottom_r"},
     {"m.yoke_rad", K::Real, P::Par, 3, false, 0, false, {}, {}, U::mm, 12,
      "Stator outer radius  R3  [mm]  =      m.yoke_rad"},
+    // Its dialog line gives the pole arc in [Deg], the field in mm: both kept as they are.
     {"m.tooth_bes", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 25,
      "Stator pol arc       BeS [Deg] =      m.tooth_bes"},
     {"m.slot_tps", K::Real, P::Par, 5, false, 0, false, {}, {}, U::degree, 22.5f,

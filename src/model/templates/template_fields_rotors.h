@@ -647,9 +647,9 @@ inline constexpr TemplateField kJochWelle[] = {
     {"m.lfedivliR", K::Real, P::Par, 15, false, 0, true, {}, {}, U::none},
 };
 
-// JOCH_WELLE's dialog lines that are no field's: lines 1 to 12 name the channel type and the
-// dimensions one place before the reader's (it takes the channel type into ipar(3) and the
-// dimensions into par(1..11)); only the node distance's line is at its field's place.
+// JOCH_WELLE's dialog lines that are no field's: line k (2 to 12) names what the reader puts into
+// par(k-1), line 1 the channel type, which it takes into ipar(3); only the node distance's line is
+// at its field's place.
 inline constexpr CatalogueLine kJochWelleExtraLines[] = {
     {1, "Kanaltyp (0=keine;1=6-Eck;2;3=rund    m.JW_typeV2"},
     {2, "Auenradius Joch          RAJ2  [mm]  m.JW_raJ2"},

@@ -15,55 +15,107 @@ namespace quelm::model {
 
 namespace stator_s4_detail {
 
-constexpr float kTiny = 1e-6f;
+constexpr float kS4Tiny = 1e-6f;
 
 // The key points of the half pitch by number (S4Points::p). The contour runs through them in
 // this order; several numbers stand for the same point so that each segment names its own ends.
 enum S4Key : std::size_t {
-  kBoreAxis = 1,        // P1: the bore on the slot axis
-  kOpeningBore = 2,     // P2: the opening's side on the bore
-  kBoreTooth = 3,       // P3: the bore on the tooth middle
-  kToothTop = 4,        // P4: the tooth middle at the top of the winding area (depth H4)
-  kWedgeSide = 5,       // P5: the width B1 at the depth H3, the wedge's side
-  kOpeningStep = 6,     // P6: the width B1 at the depth H2
-  kOpeningFoot = 7,     // P7: the opening's side at the depth H1
-  kOpeningAxis = 8,     // P8: the slot axis at the depth H1
-  kBoreAxisCopy = 9,    // P9: P1 again
-  kToothTopCopy = 10,   // P10: P4 again
-  kWedgeCorner = 11,    // P11: the width B1 at the depth H4 (P12 when B2 is wider)
-  kFlankTop = 12,       // P12: the flank's top, the width B2 at the depth H4
-  kWindingAxis = 13,    // P13: the slot axis at the top of the winding area
-  kToothTopCopy2 = 14,  // P14: P4 again
-  kToothEnd = 15,       // P15: the tooth middle at the radius of the flank's end
-  kYokeTooth = 16,      // P16: the yoke circle on the tooth middle
-  kYokeAxis = 17,       // P17: the yoke circle on the slot axis
-  kToothEndCopy = 18,   // P18: P15 again
-  kFlankEndCopy = 19,   // P19: P22 again
-  kBottomAxis = 20,     // P20: the slot bottom on the slot axis
-  kBottomCorner = 21,   // P21: the flat bottom's end, where the corner arc begins
-  kFlankEnd = 22,       // P22: the flank's end, tangent to the corner arc
-  kLayerFlank = 23,     // P23: P12 again; with two layers the layer boundary on the flank
-  kContourEnd = 24,     // P24: the contour's end (P12 with two layers)
+  kS4BoreAxis = 1,        // P1: the bore on the slot axis
+  kS4OpeningBore = 2,     // P2: the opening's side on the bore
+  kS4BoreTooth = 3,       // P3: the bore on the tooth middle
+  kS4ToothTop = 4,        // P4: the tooth middle at the top of the winding area (depth H4)
+  kS4WedgeSide = 5,       // P5: the width B1 at the depth H3, the wedge's side
+  kS4OpeningStep = 6,     // P6: the width B1 at the depth H2
+  kS4OpeningFoot = 7,     // P7: the opening's side at the depth H1
+  kS4OpeningAxis = 8,     // P8: the slot axis at the depth H1
+  kS4BoreAxisCopy = 9,    // P9: P1 again
+  kS4ToothTopCopy = 10,   // P10: P4 again
+  kS4WedgeCorner = 11,    // P11: the width B1 at the depth H4 (P12 when B2 is wider)
+  kS4FlankTop = 12,       // P12: the flank's top, the width B2 at the depth H4
+  kS4WindingAxis = 13,    // P13: the slot axis at the top of the winding area
+  kS4ToothTopCopy2 = 14,  // P14: P4 again
+  kS4ToothEnd = 15,       // P15: the tooth middle at the radius of the flank's end
+  kS4YokeTooth = 16,      // P16: the yoke circle on the tooth middle
+  kS4YokeAxis = 17,       // P17: the yoke circle on the slot axis
+  kS4ToothEndCopy = 18,   // P18: P15 again
+  kS4FlankEndCopy = 19,   // P19: P22 again
+  kS4BottomAxis = 20,     // P20: the slot bottom on the slot axis
+  kS4BottomCorner = 21,   // P21: the flat bottom's end, where the corner arc begins
+  kS4FlankEnd = 22,       // P22: the flank's end, tangent to the corner arc
+  kS4LayerFlank = 23,     // P23: P12 again; with two layers the layer boundary on the flank
+  kS4ContourEnd = 24,     // P24: the contour's end (P12 with two layers)
 };
 
 // The contour segments by the number of their first point: segment i runs from P(i) to
 // P(i + 1), and its node count is N(i) (S4Layout::n).
 enum S4Seg : int {
-  kBoreOpeningSeg = 1,  // P1-P2: the bore across the half opening
-  kBoreToothSeg = 2,    // P2-P3: the bore over the half tooth
-  kToothTipSeg = 3,     // P3-P4: the tooth middle from the bore to the depth H4
-  kWedgeSideSeg = 5,    // P5-P6: the side of width B1 from H3 to H2
-  kOpeningStepSeg = 6,  // P6-P7: from the width B1 to the opening's foot
-  kToothTopSeg = 10,    // P10-P11: across the tooth at the depth H4 to the wedge's corner
-  kWedgeTopSeg = 11,    // P11-P12: from the wedge's corner to the flank's top
-  kWindingTopSeg = 12,  // P12-P13: the top of the winding area
-  kFlankSeg = 14,       // P14-P15: the tooth middle beside the flank (the flank's count)
-  kYokeArcSeg = 16,     // P16-P17: the yoke arc
-  kToothEndSeg = 18,    // P18-P19: across the tooth at the flank's end
-  kBottomSeg = 20,      // P20-P21: the flat slot bottom
-  kCornerSeg = 21,      // P21-P22: the corner arc
-  kLayerFlankSeg = 22,  // P22-P23: the lower layer's flank
+  kS4BoreOpeningSeg = 1,  // P1-P2: the bore across the half opening
+  kS4BoreToothSeg = 2,    // P2-P3: the bore over the half tooth
+  kS4ToothTipSeg = 3,     // P3-P4: the tooth middle from the bore to the depth H4
+  kS4WedgeSideSeg = 5,    // P5-P6: the side of width B1 from H3 to H2
+  kS4OpeningStepSeg = 6,  // P6-P7: from the width B1 to the opening's foot
+  kS4ToothTopSeg = 10,    // P10-P11: across the tooth at the depth H4 to the wedge's corner
+  kS4WedgeTopSeg = 11,    // P11-P12: from the wedge's corner to the flank's top
+  kS4WindingTopSeg = 12,  // P12-P13: the top of the winding area
+  kS4FlankSeg = 14,       // P14-P15: the tooth middle beside the flank (the flank's count)
+  kS4YokeArcSeg = 16,     // P16-P17: the yoke arc
+  kS4ToothEndSeg = 18,    // P18-P19: across the tooth at the flank's end
+  kS4BottomSeg = 20,      // P20-P21: the flat slot bottom
+  kS4CornerSeg = 21,      // P21-P22: the corner arc
+  kS4LayerFlankSeg = 22,  // P22-P23: the lower layer's flank
 };
+
+// Millimetres in metres, and a diameter in millimetres as a radius in metres.
+constexpr float kS4Mm = 0.001f;
+constexpr float kS4MmRadius = 0.0005f;
+// A layer setting up to 0.01 under a whole number counts as that number.
+constexpr float kS4LayerRounding = 0.01f;
+// A relative node distance up to 0.2 is the standard one, up to 0.5 half of it (with its square
+// root in single precision).
+constexpr float kS4NodeDistStandard = 0.2f;
+constexpr float kS4NodeDistHalf = 0.5f;
+constexpr float kS4NodeDistHalfRoot = 0.70710677f;
+// A lining thinner than H/50 or SW/25 is too thin to mesh and dropped; one thicker than SW/10
+// is cut to it, so that the winding keeps the slot.
+constexpr float kS4LiningDepthParts = 50.0f;
+constexpr float kS4LiningWidthParts = 25.0f;
+constexpr float kS4LiningWidthMost = 10.0f;
+// Without opening depths the opening is a twentieth of the slot deep.
+constexpr float kS4OpeningDepthShare = 0.05f;
+// A corner radius under B3/15 is no corner (the flat bottom takes its width); one with 0.24 R1
+// above B3 takes the flat bottom into the corner.
+constexpr float kS4CornerSmallParts = 15.0f;
+constexpr float kS4CornerLargeShare = 0.24f;
+// The slot bottom's size g: 4.3 w0 f^0.8 at coarser distances, else 4.8 w0 / sqrt(f), or 2.6
+// times the air-gap elements' reference height when one is set.
+constexpr float kS4BottomCoarse = 4.3f;
+constexpr float kS4BottomCoarsePower = 0.8f;
+constexpr float kS4BottomSize = 4.8f;
+constexpr float kS4BottomRefHeight = 2.6f;
+// The air-gap size w against a high band: 2.5 times under 0.6 of its height, 3.5 times more
+// under 0.4 of it, so the band's rows keep shapely elements.
+constexpr float kS4BandHigh = 0.6f;
+constexpr float kS4BandHighGrowth = 2.5f;
+constexpr float kS4BandHigher = 0.4f;
+constexpr float kS4BandHigherGrowth = 3.5f;
+// The iron size e: 0.9 w at finer distances, else w f^0.6 (the iron coarsens more slowly than
+// the distance asks).
+constexpr float kS4IronFine = 0.9f;
+constexpr float kS4IronPower = 0.6f;
+// A corner that reaches within 0.1 % of the top of the winding area does not fit.
+constexpr float kS4CornerFit = 0.999f;
+// Every position step of the multi-position calculation falls on a node: twelve air-gap steps
+// at most to the smallest step.
+constexpr float kS4StepsPerPosition = 12.0f;
+// The element limit: on an (almost) empty model, fewer than ten elements, the part may take
+// 24500 elements, beside other parts 52500.
+constexpr int kS4EmptyModelElements = 10;
+constexpr int kS4ElementsAlone = 24500;
+constexpr int kS4ElementsBeside = 52500;
+// An over-limit pass coarsens the relative node distance by 0.5 above 2.5, else by 0.25.
+constexpr float kS4CoarserFrom = 2.5f;
+constexpr float kS4CoarserLarge = 0.5f;
+constexpr float kS4CoarserSmall = 0.25f;
 
 float par_at(std::span<const float> par, int i) {
   const auto k = static_cast<std::size_t>(i - 1);
@@ -80,27 +132,29 @@ int floor_two(int n) { return n < 3 ? 2 : n; }
 }  // namespace stator_s4_detail
 
 S4Dims s4_dims(std::span<const float> par) {
+  using namespace stator_s4_detail;
   using stator_s4_detail::par_at;
   S4Dims d;
-  d.ry = 0.0005f * par_at(par, 1);
-  d.h = 0.001f * par_at(par, 2);
-  d.h1 = 0.001f * par_at(par, 3);
-  d.h2 = 0.001f * par_at(par, 4);
-  d.h3 = 0.001f * par_at(par, 5);
-  d.h4 = 0.001f * par_at(par, 6);
-  d.rb = 0.0005f * par_at(par, 7);
-  d.r1 = 0.001f * par_at(par, 8);
-  d.sw = 0.001f * par_at(par, 9);
-  d.b1 = 0.001f * par_at(par, 10);
-  d.b2 = 0.001f * par_at(par, 11);
-  d.b3 = 0.001f * par_at(par, 12);
-  d.hag = 0.001f * par_at(par, 15);
+  d.ry = kS4MmRadius * par_at(par, 1);
+  d.h = kS4Mm * par_at(par, 2);
+  d.h1 = kS4Mm * par_at(par, 3);
+  d.h2 = kS4Mm * par_at(par, 4);
+  d.h3 = kS4Mm * par_at(par, 5);
+  d.h4 = kS4Mm * par_at(par, 6);
+  d.rb = kS4MmRadius * par_at(par, 7);
+  d.r1 = kS4Mm * par_at(par, 8);
+  d.sw = kS4Mm * par_at(par, 9);
+  d.b1 = kS4Mm * par_at(par, 10);
+  d.b2 = kS4Mm * par_at(par, 11);
+  d.b3 = kS4Mm * par_at(par, 12);
+  d.hag = kS4Mm * par_at(par, 15);
   return d;
 }
 
 S4Options s4_options(float layers_par, float nodedist_par) {
+  using namespace stator_s4_detail;
   S4Options o;
-  int l = nint(layers_par + 0.01f);
+  int l = nint(layers_par + kS4LayerRounding);
   if (l == 1) l = 0;
   if (l > 2) {
     l = 2;
@@ -108,12 +162,12 @@ S4Options s4_options(float layers_par, float nodedist_par) {
   }
   o.layers = l;
   float f = std::fabs(nodedist_par);
-  if (f <= 0.2f) {
+  if (f <= kS4NodeDistStandard) {
     o.f = 1.0f;
     o.fs = 1.0f;
-  } else if (f <= 0.5f) {
-    o.f = 0.5f;
-    o.fs = 0.70710677f;
+  } else if (f <= kS4NodeDistHalf) {
+    o.f = kS4NodeDistHalf;
+    o.fs = kS4NodeDistHalfRoot;
   } else {
     o.f = f;
     o.fs = std::sqrt(f);
@@ -124,32 +178,33 @@ S4Options s4_options(float layers_par, float nodedist_par) {
 }
 
 float s4_insulation(float thick_mm, const S4Dims& d, float layers_par, float& clamped_mm) {
+  using namespace stator_s4_detail;
   float t = slot_lining_least(thick_mm, clamped_mm);
   if (t <= 0.0f) return 0.0f;
-  if (t < d.h / 50.0f || t < d.sw / 25.0f) t = 0.0f;
-  t = std::min(t, d.sw / 10.0f);
+  if (t < d.h / kS4LiningDepthParts || t < d.sw / kS4LiningWidthParts) t = 0.0f;
+  t = std::min(t, d.sw / kS4LiningWidthMost);
   if (layers_par < 0.0f) t = 0.0f;
   return t;
 }
 
 void s4_order_depths(S4Dims& d, float& rr) {
-  using stator_s4_detail::kTiny;
+  using namespace stator_s4_detail;
   if (d.sw <= 0.0f) d.sw = d.b1;
   rr = d.b3 > 0.0f ? d.r1 / d.b3 : 0.0f;
-  if (d.h1 <= 0.0f && d.h2 <= 0.0f && d.h3 <= 0.0f) d.h1 = 0.05f * d.h;
+  if (d.h1 <= 0.0f && d.h2 <= 0.0f && d.h3 <= 0.0f) d.h1 = kS4OpeningDepthShare * d.h;
   d.h2 = std::max(d.h2, d.h1);
   d.h3 = std::max(d.h3, d.h2);
   d.h4 = std::max(d.h4, d.h3);
   if (d.h2 == d.h1 && d.h3 == d.h1 && d.h4 == d.h1) d.b1 = d.sw;
-  if (d.r1 < d.b3 / 15.0f) {
+  if (d.r1 < d.b3 / kS4CornerSmallParts) {
     d.b3 += 2.0f * d.r1;
     d.r1 = 0.0f;
     rr = 0.0f;
-  } else if (0.24f * d.r1 > d.b3) {
+  } else if (kS4CornerLargeShare * d.r1 > d.b3) {
     d.r1 += d.b3 / 2.0f;
     d.b3 = 0.0f;
   }
-  if (d.b3 < kTiny && d.r1 > kTiny) rr = 1.0f;
+  if (d.b3 < kS4Tiny && d.r1 > kS4Tiny) rr = 1.0f;
 }
 
 bool s4_fit_yoke(S4Dims& d, float side) {
@@ -165,16 +220,17 @@ bool s4_fit_yoke(S4Dims& d, float side) {
 }
 
 S4Sizes s4_sizes(float w0, const S4Options& o, float hag, float height_ref) {
+  using namespace stator_s4_detail;
   S4Sizes z;
   if (o.f > 1.0f)
-    z.g = 4.3f * w0 * std::pow(o.f, 0.8f);
+    z.g = kS4BottomCoarse * w0 * std::pow(o.f, kS4BottomCoarsePower);
   else
-    z.g = height_ref < 1e-6f ? 4.8f * w0 / o.fs : 2.6f * height_ref;
+    z.g = height_ref < kS4Tiny ? kS4BottomSize * w0 / o.fs : kS4BottomRefHeight * height_ref;
   float w = w0;
-  if (w < std::fabs(0.6f * hag)) w *= 2.5f;
-  if (w < std::fabs(0.4f * hag)) w *= 3.5f;
+  if (w < std::fabs(kS4BandHigh * hag)) w *= kS4BandHighGrowth;
+  if (w < std::fabs(kS4BandHigher * hag)) w *= kS4BandHigherGrowth;
   z.w = w;
-  z.e = o.f < 1.0f ? 0.9f * w : w * std::pow(o.f, 0.6f);
+  z.e = o.f < 1.0f ? kS4IronFine * w : w * std::pow(o.f, kS4IronPower);
   return z;
 }
 
@@ -184,13 +240,13 @@ bool s4_check_corner(S4Dims& d, float w) {
     return true;
   }
   const float bx = d.b2 / 2.0f - d.b3 / 2.0f, by = d.h - d.r1 - d.h4;
-  return !(0.999f * d.r1 > std::sqrt(bx * bx + by * by));
+  return !(stator_s4_detail::kS4CornerFit * d.r1 > std::sqrt(bx * bx + by * by));
 }
 
 namespace stator_s4_detail {
 
 // Depths H2 and H3 closer than this (m) are one depth: the opening has no step between them.
-constexpr float kSameDepth = 2.1e-4f;
+constexpr float kS4SameDepth = 2.1e-4f;
 
 // The points of the slot as laid at the given depths: bore, opening, wedge and the top of the
 // winding area, the yoke circle and the slot bottom, and the corner's centre.
@@ -198,25 +254,25 @@ void s4_depth_points(const S4Dims& d, float s, float sn, float cs, S4Points& out
   auto& p = out.p;
   const auto depth = [&](float v) { return d.rb + s * v; };
   const float r4 = depth(d.h4);
-  p[kBoreAxis] = {0.0f, d.rb};
-  p[kOpeningBore] = {d.sw / 2.0f, std::sqrt(d.rb * d.rb - (d.sw / 2.0f) * (d.sw / 2.0f))};
-  p[kBoreTooth] = {sn * d.rb, cs * d.rb};
-  p[kToothTop] = {sn * r4, cs * r4};
-  p[kToothTopCopy] = p[kToothTop];
-  p[kToothTopCopy2] = p[kToothTop];
-  p[kWedgeSide] = {d.b1 / 2.0f, depth(d.h3)};
-  p[kOpeningStep] = {d.b1 / 2.0f, depth(d.h2)};
-  p[kOpeningFoot] = {d.sw / 2.0f, depth(d.h1)};
-  p[kOpeningAxis] = {0.0f, depth(d.h1)};
-  p[kBoreAxisCopy] = {0.0f, d.rb};
-  p[kFlankTop] = {d.b2 / 2.0f, depth(d.h4)};
-  p[kWedgeCorner] = d.b2 > d.b1 ? p[kFlankTop] : S4Point{d.b1 / 2.0f, depth(d.h4)};
-  p[kWindingAxis] = {0.0f, depth(d.h4)};
-  p[kYokeTooth] = {sn * d.ry, cs * d.ry};
-  p[kYokeAxis] = {0.0f, d.ry};
-  p[kBottomAxis] = {0.0f, depth(d.h)};
-  p[kBottomCorner] = {d.b3 / 2.0f, depth(d.h)};
-  p[kLayerFlank] = p[kFlankTop];
+  p[kS4BoreAxis] = {0.0f, d.rb};
+  p[kS4OpeningBore] = {d.sw / 2.0f, std::sqrt(d.rb * d.rb - (d.sw / 2.0f) * (d.sw / 2.0f))};
+  p[kS4BoreTooth] = {sn * d.rb, cs * d.rb};
+  p[kS4ToothTop] = {sn * r4, cs * r4};
+  p[kS4ToothTopCopy] = p[kS4ToothTop];
+  p[kS4ToothTopCopy2] = p[kS4ToothTop];
+  p[kS4WedgeSide] = {d.b1 / 2.0f, depth(d.h3)};
+  p[kS4OpeningStep] = {d.b1 / 2.0f, depth(d.h2)};
+  p[kS4OpeningFoot] = {d.sw / 2.0f, depth(d.h1)};
+  p[kS4OpeningAxis] = {0.0f, depth(d.h1)};
+  p[kS4BoreAxisCopy] = {0.0f, d.rb};
+  p[kS4FlankTop] = {d.b2 / 2.0f, depth(d.h4)};
+  p[kS4WedgeCorner] = d.b2 > d.b1 ? p[kS4FlankTop] : S4Point{d.b1 / 2.0f, depth(d.h4)};
+  p[kS4WindingAxis] = {0.0f, depth(d.h4)};
+  p[kS4YokeTooth] = {sn * d.ry, cs * d.ry};
+  p[kS4YokeAxis] = {0.0f, d.ry};
+  p[kS4BottomAxis] = {0.0f, depth(d.h)};
+  p[kS4BottomCorner] = {d.b3 / 2.0f, depth(d.h)};
+  p[kS4LayerFlank] = p[kS4FlankTop];
   out.c = {d.b3 / 2.0f, depth(d.h - d.r1)};
 }
 
@@ -224,22 +280,22 @@ void s4_depth_points(const S4Dims& d, float s, float sn, float cs, S4Points& out
 // with all of them equal the opening, the wedge and the top of the winding area lie at H1.
 void s4_merge_depths(const S4Dims& d, float t, S4Points& out) {
   auto& p = out.p;
-  const bool flat43 = d.h4 - d.h3 < kTiny, flat32 = d.h3 - d.h2 < kTiny,
-             flat21 = d.h2 - d.h1 < kTiny;
-  if (flat43) p[kWedgeSide].y = p[kWedgeCorner].y;
-  if (flat32) p[kOpeningStep].y = p[kWedgeSide].y;
-  if (flat21) p[kOpeningFoot].y = p[kOpeningStep].y;
+  const bool flat43 = d.h4 - d.h3 < kS4Tiny, flat32 = d.h3 - d.h2 < kS4Tiny,
+             flat21 = d.h2 - d.h1 < kS4Tiny;
+  if (flat43) p[kS4WedgeSide].y = p[kS4WedgeCorner].y;
+  if (flat32) p[kS4OpeningStep].y = p[kS4WedgeSide].y;
+  if (flat21) p[kS4OpeningFoot].y = p[kS4OpeningStep].y;
   if (d.h1 == 0.0f) {
-    p[kOpeningFoot].y = p[kOpeningBore].y;
-    p[kOpeningAxis].y = d.rb;
+    p[kS4OpeningFoot].y = p[kS4OpeningBore].y;
+    p[kS4OpeningAxis].y = d.rb;
   }
   if (flat43 && flat32 && flat21)
-    for (S4Key i : {kWedgeSide, kOpeningStep, kOpeningFoot, kWedgeCorner, kFlankTop,
-                    kWindingAxis, kLayerFlank})
-      p[i].y = p[kOpeningAxis].y;
-  if (std::fabs(d.h3 - d.h2) < kSameDepth) p[kOpeningStep].y = p[kWedgeSide].y;
+    for (S4Key i : {kS4WedgeSide, kS4OpeningStep, kS4OpeningFoot, kS4WedgeCorner, kS4FlankTop,
+                    kS4WindingAxis, kS4LayerFlank})
+      p[i].y = p[kS4OpeningAxis].y;
+  if (std::fabs(d.h3 - d.h2) < kS4SameDepth) p[kS4OpeningStep].y = p[kS4WedgeSide].y;
   // A flat bottom narrower than the lining is no bottom: the corner reaches the axis.
-  if (d.b3 / 2.0f < t / 2.0f) p[kBottomCorner].x = 0.0f;
+  if (d.b3 / 2.0f < t / 2.0f) p[kS4BottomCorner].x = 0.0f;
 }
 
 }  // namespace stator_s4_detail
@@ -255,23 +311,23 @@ bool s4_points(const S4Dims& d, float side, float h, int layers, float t, S4Poin
   // The flank's end: tangent from the flank's top to the corner circle.
   if (d.r1 > 0.0f) {
     S4Point other;
-    if (circle_tangent_points(p[kLayerFlank].x, p[kLayerFlank].y, d.r1, out.c.x, out.c.y,
-                              p[kFlankEnd].x, p[kFlankEnd].y, other.x, other.y) != 0)
+    if (circle_tangent_points(p[kS4LayerFlank].x, p[kS4LayerFlank].y, d.r1, out.c.x, out.c.y,
+                              p[kS4FlankEnd].x, p[kS4FlankEnd].y, other.x, other.y) != 0)
       return false;
   } else {
-    p[kFlankEnd] = p[kBottomCorner];
+    p[kS4FlankEnd] = p[kS4BottomCorner];
   }
-  p[kFlankEndCopy] = p[kFlankEnd];
-  const float r22 = std::hypot(p[kFlankEnd].x, p[kFlankEnd].y);
-  p[kToothEnd] = {sn * r22, cs * r22};
-  p[kToothEndCopy] = p[kToothEnd];
+  p[kS4FlankEndCopy] = p[kS4FlankEnd];
+  const float r22 = std::hypot(p[kS4FlankEnd].x, p[kS4FlankEnd].y);
+  p[kS4ToothEnd] = {sn * r22, cs * r22};
+  p[kS4ToothEndCopy] = p[kS4ToothEnd];
   if (layers == 2) {
-    p[kLayerFlank] = mid(p[kFlankTop], p[kFlankEnd]);
-    p[kContourEnd] = p[kFlankTop];
-    out.last = static_cast<int>(kLayerFlank);
+    p[kS4LayerFlank] = mid(p[kS4FlankTop], p[kS4FlankEnd]);
+    p[kS4ContourEnd] = p[kS4FlankTop];
+    out.last = static_cast<int>(kS4LayerFlank);
   } else {
-    p[kContourEnd] = d.r1 > 0.0f ? mid(p[kLayerFlank], p[kFlankEnd]) : p[kFlankTop];
-    out.last = static_cast<int>(kFlankEnd);
+    p[kS4ContourEnd] = d.r1 > 0.0f ? mid(p[kS4LayerFlank], p[kS4FlankEnd]) : p[kS4FlankTop];
+    out.last = static_cast<int>(kS4FlankEnd);
   }
   return true;
 }
@@ -280,27 +336,27 @@ namespace stator_s4_detail {
 
 // An opening wider than this share of B2 leaves short bore arcs: each takes at least four
 // nodes then, not two.
-constexpr float kWideOpening = 0.8f;
-constexpr int kWideOpeningNodes = 4;
+constexpr float kS4WideOpening = 0.8f;
+constexpr int kS4WideOpeningNodes = 4;
 // Shares of a segment's length over the iron node distance that set its count (below one the
 // segment is laid coarser than the iron): the tooth top at four fifths, the wedge's top and the
 // opening's step at five sixths, the tooth end and the slot bottom at a third.
-constexpr float kToothTopShare = 0.8f;
-constexpr float kWedgeTopShare = 0.83333f;
-constexpr float kToothEndShare = 0.3333f;
-constexpr float kBottomShare = 0.3333f;
-constexpr float kOpeningStepShare = 0.833333f;
+constexpr float kS4ToothTopShare = 0.8f;
+constexpr float kS4WedgeTopShare = 0.83333f;
+constexpr float kS4ToothEndShare = 0.3333f;
+constexpr float kS4BottomShare = 0.3333f;
+constexpr float kS4OpeningStepShare = 0.833333f;
 // The tooth's middle line above the winding area and the tooth top have at least three nodes,
 // a corner arc at least four.
-constexpr int kToothLineLeast = 3;
-constexpr int kCornerLeast = 4;
+constexpr int kS4ToothLineLeast = 3;
+constexpr int kS4CornerLeast = 4;
 // A corner radius under this share of the bottom width is laid without its own count.
-constexpr float kCornerRatioLeast = 0.06f;
+constexpr float kS4CornerRatioLeast = 0.06f;
 // The corner arc's length taken for its count at the slot bottom's size g: 0.7 pi R1, 1.4
 // times the quarter circle it turns at most, so the corner is laid finer than its length.
-constexpr float kCornerArcLength = 2.1991148f;
+constexpr float kS4CornerArcLength = 2.1991148f;
 // Bore arcs of up to this count are doubled less one (their nodes halve the intervals).
-constexpr int kBoreArcDoubled = 4;
+constexpr int kS4BoreArcDoubled = 4;
 
 }  // namespace stator_s4_detail
 
@@ -316,38 +372,40 @@ std::array<int, 24> s4_counts(const S4Points& k, const S4Dims& d, float rr, floa
     const auto u = static_cast<std::size_t>(i);
     dd[u] = dist(P(u), P(u + 1));
   }
-  for (int i = 3; i <= k.last; ++i) N(i) = D(i) > kTiny ? nint(D(i) / z.w) + 1 : 0;
+  for (int i = 3; i <= k.last; ++i) N(i) = D(i) > kS4Tiny ? nint(D(i) / z.w) + 1 : 0;
 
-  const bool wide_opening = kWideOpening * d.b2 < d.sw;
-  const float a2 = std::atan2(P(kBoreTooth).x, P(kBoreTooth).y) -
-                   std::atan2(P(kOpeningBore).x, P(kOpeningBore).y);
-  if (a2 > kTiny) {
-    N(kBoreToothSeg) = nint(a2 / m) + 1;
-    if (N(kBoreToothSeg) <= 2 && wide_opening) N(kBoreToothSeg) = kWideOpeningNodes;
+  const bool wide_opening = kS4WideOpening * d.b2 < d.sw;
+  const float a2 = std::atan2(P(kS4BoreTooth).x, P(kS4BoreTooth).y) -
+                   std::atan2(P(kS4OpeningBore).x, P(kS4OpeningBore).y);
+  if (a2 > kS4Tiny) {
+    N(kS4BoreToothSeg) = nint(a2 / m) + 1;
+    if (N(kS4BoreToothSeg) <= 2 && wide_opening) N(kS4BoreToothSeg) = kS4WideOpeningNodes;
   }
-  if (D(kToothTopSeg) > kTiny)
-    N(kToothTopSeg) = std::max(kToothLineLeast, nint(kToothTopShare * D(kToothTopSeg) / z.e) + 1);
-  if (D(kWedgeTopSeg) > kTiny)
-    N(kWedgeTopSeg) = floor_two(nint(kWedgeTopShare * D(kWedgeTopSeg) / z.e) + 1);
-  if (D(kToothTipSeg) > kTiny)
-    N(kToothTipSeg) = std::max(kToothLineLeast, nint(D(kToothTipSeg) / z.e) + 1);
-  if (D(kWedgeSideSeg) > kTiny) N(kWedgeSideSeg) = floor_two(nint(D(kWedgeSideSeg) / z.e) + 1);
-  if (D(kToothEndSeg) > kTiny)
-    N(kToothEndSeg) = floor_two(nint(kToothEndShare * D(kToothEndSeg) / z.e) + 1);
-  if (D(kBottomSeg) > kTiny)
-    N(kBottomSeg) = floor_two(nint(kBottomShare * D(kBottomSeg) / z.e) + 1);
-  if (D(kOpeningStepSeg) > kTiny)
-    N(kOpeningStepSeg) = nint(kOpeningStepShare * D(kOpeningStepSeg) / z.e) + 1;
-  if (rr > kCornerRatioLeast && d.r1 > kTiny)
-    N(kCornerSeg) = std::max(kCornerLeast, nint(kCornerArcLength * d.r1 / z.g) + 1);
-  if (N(kBoreToothSeg) <= kBoreArcDoubled) N(kBoreToothSeg) = 2 * N(kBoreToothSeg) - 1;
+  if (D(kS4ToothTopSeg) > kS4Tiny)
+    N(kS4ToothTopSeg) =
+        std::max(kS4ToothLineLeast, nint(kS4ToothTopShare * D(kS4ToothTopSeg) / z.e) + 1);
+  if (D(kS4WedgeTopSeg) > kS4Tiny)
+    N(kS4WedgeTopSeg) = floor_two(nint(kS4WedgeTopShare * D(kS4WedgeTopSeg) / z.e) + 1);
+  if (D(kS4ToothTipSeg) > kS4Tiny)
+    N(kS4ToothTipSeg) = std::max(kS4ToothLineLeast, nint(D(kS4ToothTipSeg) / z.e) + 1);
+  if (D(kS4WedgeSideSeg) > kS4Tiny)
+    N(kS4WedgeSideSeg) = floor_two(nint(D(kS4WedgeSideSeg) / z.e) + 1);
+  if (D(kS4ToothEndSeg) > kS4Tiny)
+    N(kS4ToothEndSeg) = floor_two(nint(kS4ToothEndShare * D(kS4ToothEndSeg) / z.e) + 1);
+  if (D(kS4BottomSeg) > kS4Tiny)
+    N(kS4BottomSeg) = floor_two(nint(kS4BottomShare * D(kS4BottomSeg) / z.e) + 1);
+  if (D(kS4OpeningStepSeg) > kS4Tiny)
+    N(kS4OpeningStepSeg) = nint(kS4OpeningStepShare * D(kS4OpeningStepSeg) / z.e) + 1;
+  if (rr > kS4CornerRatioLeast && d.r1 > kS4Tiny)
+    N(kS4CornerSeg) = std::max(kS4CornerLeast, nint(kS4CornerArcLength * d.r1 / z.g) + 1);
+  if (N(kS4BoreToothSeg) <= kS4BoreArcDoubled) N(kS4BoreToothSeg) = 2 * N(kS4BoreToothSeg) - 1;
   // The two bore arcs together carry the air-gap nodes of the half pitch.
   const int nh = nint(h / m) + 1;
-  N(kBoreOpeningSeg) = std::abs(nh - N(kBoreToothSeg) + 1);
-  if (N(kBoreOpeningSeg) <= 2 && wide_opening) N(kBoreOpeningSeg) = kWideOpeningNodes;
+  N(kS4BoreOpeningSeg) = std::abs(nh - N(kS4BoreToothSeg) + 1);
+  if (N(kS4BoreOpeningSeg) <= 2 && wide_opening) N(kS4BoreOpeningSeg) = kS4WideOpeningNodes;
   for (int i = 2; i <= 11; ++i) N(i) = std::max(N(i), 2);
-  N(kWindingTopSeg) = N(kBoreOpeningSeg);
-  if (D(kBottomSeg) > 0.0f) N(kBottomSeg) = N(kBoreOpeningSeg);
+  N(kS4WindingTopSeg) = N(kS4BoreOpeningSeg);
+  if (D(kS4BottomSeg) > 0.0f) N(kS4BottomSeg) = N(kS4BoreOpeningSeg);
   return n;
 }
 
@@ -409,41 +467,41 @@ class S4Builder {
 S4Point polar_point(float r, float phi) { return S4Point{r * std::cos(phi), r * std::sin(phi)}; }
 
 // The opening's sides and the wedge at 1.2 times the iron size.
-constexpr float kWedgeSpacing = 1.2f;
+constexpr float kS4WedgeSpacing = 1.2f;
 // The opening's side of a slot without an overhanging tip: 1.2 H1 over the air-gap size, at
 // most the count of the tooth's middle line beside it.
-constexpr float kOpeningSideShare = 1.2f;
+constexpr float kS4OpeningSideShare = 1.2f;
 // The slot axis from the top of the winding area to the opening at 0.8 of the iron size.
-constexpr float kAxisSpacing = 0.8f;
+constexpr float kS4AxisSpacing = 0.8f;
 // The slot bottom at twice the air-gap size.
-constexpr float kBottomSpacing = 2.0f;
+constexpr float kS4BottomSpacing = 2.0f;
 // A divided tooth body: its first piece takes 15 % of the flank from the top, at 0.3 of its
 // length over the iron size; on the rest of the flank the node distance grows to 1.2 times
 // (with the relative distance's 0.6 power) that across the tooth, and the count takes 0.55 of
 // the length over it.
-constexpr float kFlankTopPiece = 0.15f;
-constexpr float kFlankTopShare = 0.3f;
-constexpr float kFlankGrowth = 1.2f;
-constexpr float kFlankShare = 0.55f;
+constexpr float kS4FlankTopPiece = 0.15f;
+constexpr float kS4FlankTopShare = 0.3f;
+constexpr float kS4FlankGrowth = 1.2f;
+constexpr float kS4FlankShare = 0.55f;
 // The ring under a rounded slot bottom lies 1.5 corner radii beyond it; its sides at 0.6 of
 // their length over the ring's interval.
-constexpr float kRingDepth = 1.5f;
-constexpr float kRingSideShare = 0.6f;
+constexpr float kS4RingDepth = 1.5f;
+constexpr float kS4RingSideShare = 0.6f;
 // The yoke's sides at half their length over the interval across the tooth end; four nodes
 // when that gives fewer than three or there is no such interval.
-constexpr float kYokeSideShare = 0.5f;
-constexpr int kYokeSideNodes = 4;
+constexpr float kS4YokeSideShare = 0.5f;
+constexpr int kS4YokeSideNodes = 4;
 // A rotor's yoke arc (the shaft side) at half its length over the iron size.
-constexpr float kShaftArcShare = 0.5f;
+constexpr float kS4ShaftArcShare = 0.5f;
 // The lower layer's flank at 1.6 times the iron size.
-constexpr float kLayerSpacing = 1.6f;
+constexpr float kS4LayerSpacing = 1.6f;
 // The lining's corner: an arc when its ends lie more than two linings apart, else a line (or
 // one point under half a lining). Its bottom strip is laid when the corner ends more than 0.3
 // linings off the slot axis.
-constexpr float kLiningArcLeast = 2.0f;
-constexpr float kLiningBottomLeast = 0.3f;
+constexpr float kS4LiningArcLeast = 2.0f;
+constexpr float kS4LiningBottomLeast = 0.3f;
 // The band's two rows, seeded a quarter and three quarters into the band.
-constexpr std::array<float, 2> kBandRowDepths = {0.25f, 0.75f};
+constexpr std::array<float, 2> kS4BandRowDepths = {0.25f, 0.75f};
 
 // The chains and regions of one half pitch, laid step by step in the order the mesh needs them.
 class S4HalfPitch {
@@ -451,7 +509,7 @@ class S4HalfPitch {
   S4HalfPitch(const S4Dims& d, const S4Options& o, const S4Points& k,
               const std::array<int, 24>& counts, const S4Sizes& z, const S4Frame& fr)
       : d_(d), o_(o), k_(k), fr_(fr), s_(fr.side), sn_(std::sin(fr.h)), cs_(std::cos(fr.h)),
-        w_(z.w), e_(z.e), f6_(std::pow(o.f, 0.6f)), nodes_(fr.nodes),
+        w_(z.w), e_(z.e), f6_(std::pow(o.f, kS4IronPower)), nodes_(fr.nodes),
         divided_(o.vertical || o.layers == 0),
         // Without a yoke the slot bottom borders the winding area alone, which is meshed after
         // the mirror: a bottom laid before it would hang loose on the half pitch's boundary and
@@ -460,7 +518,7 @@ class S4HalfPitch {
         late_bottom_(!fr.yoke && !o.vertical && !(fr.t > 0.0f && fr.nodes)),
         offset_(o.begins_in_slot ? fr.h : 0.0f) {
     out_.n = counts;
-    layer_top_ = k.p[kLayerFlank];
+    layer_top_ = k.p[kS4LayerFlank];
   }
 
   S4Layout run() {
@@ -543,137 +601,143 @@ class S4HalfPitch {
 
 // The bore arcs in front of the tooth and of the opening.
 void S4HalfPitch::bore_arcs() {
-  b_.arc(P(kBoreTooth), P(kOpeningBore), N(kBoreToothSeg));
-  if (nodes_) b_.arc(P(kOpeningBore), P(kBoreAxis), N(kBoreOpeningSeg));
+  b_.arc(P(kS4BoreTooth), P(kS4OpeningBore), N(kS4BoreToothSeg));
+  if (nodes_) b_.arc(P(kS4OpeningBore), P(kS4BoreAxis), N(kS4BoreOpeningSeg));
 }
 
 // A winding area wider than the opening (B2 > B1): the opening, the wedge and the tooth tip
 // that overhangs the winding area, a subregion of its own.
 void S4HalfPitch::overhanging_tip() {
-  N(kToothEndSeg) = 0;
-  if (nodes_) N(kToothEndSeg) = b_.line_dist(P(kFlankTop), P(kToothTopCopy2), o_.fs * w_);
+  N(kS4ToothEndSeg) = 0;
+  if (nodes_) N(kS4ToothEndSeg) = b_.line_dist(P(kS4FlankTop), P(kS4ToothTopCopy2), o_.fs * w_);
   const bool wedge = d_.h4 > d_.h3;
-  const S4Point wedge_axis{0.0f, P(kWedgeSide).y};
+  const S4Point wedge_axis{0.0f, P(kS4WedgeSide).y};
   if (d_.sw > 0.0f) {
-    b_.line_dist(P(kOpeningBore), P(kOpeningFoot), o_.fs * w_);
-    if (nodes_) b_.line_dist(P(kBoreTooth), P(kToothTopCopy), o_.fs * w_);
-    b_.line(P(kOpeningStep), P(kOpeningFoot), N(kOpeningStepSeg));
-    b_.line(P(kOpeningStep), P(kWedgeSide), N(kWedgeSideSeg));
-    b_.line_dist(P(kFlankTop), P(kWedgeSide), kWedgeSpacing * e_);
+    b_.line_dist(P(kS4OpeningBore), P(kS4OpeningFoot), o_.fs * w_);
+    if (nodes_) b_.line_dist(P(kS4BoreTooth), P(kS4ToothTopCopy), o_.fs * w_);
+    b_.line(P(kS4OpeningStep), P(kS4OpeningFoot), N(kS4OpeningStepSeg));
+    b_.line(P(kS4OpeningStep), P(kS4WedgeSide), N(kS4WedgeSideSeg));
+    b_.line_dist(P(kS4FlankTop), P(kS4WedgeSide), kS4WedgeSpacing * e_);
     if (wedge) {
-      b_.line(P(kFlankTop), P(kWindingAxis), N(kBoreOpeningSeg));
-      b_.line_dist(P(kBoreAxis), wedge_axis, w_ * f6_);
-      b_.line_dist(P(kWindingAxis), wedge_axis, kWedgeSpacing * e_);
+      b_.line(P(kS4FlankTop), P(kS4WindingAxis), N(kS4BoreOpeningSeg));
+      b_.line_dist(P(kS4BoreAxis), wedge_axis, w_ * f6_);
+      b_.line_dist(P(kS4WindingAxis), wedge_axis, kS4WedgeSpacing * e_);
       // The wedge ends at the depth H3 across the half slot, apart from the opening.
-      b_.line_dist(wedge_axis, P(kWedgeSide), kWedgeSpacing * e_);
+      b_.line_dist(wedge_axis, P(kS4WedgeSide), kS4WedgeSpacing * e_);
     } else if (nodes_) {
-      b_.line_dist(P(kWindingAxis), P(kWedgeSide), kWedgeSpacing * e_);
-      b_.line_dist(P(kBoreAxis), P(kOpeningAxis), w_ * f6_);
-      b_.line_dist(P(kWindingAxis), P(kOpeningAxis), kWedgeSpacing * e_);
+      b_.line_dist(P(kS4WindingAxis), P(kS4WedgeSide), kS4WedgeSpacing * e_);
+      b_.line_dist(P(kS4BoreAxis), P(kS4OpeningAxis), w_ * f6_);
+      b_.line_dist(P(kS4WindingAxis), P(kS4OpeningAxis), kS4WedgeSpacing * e_);
     }
   }
   if (wedge)
-    b_.region({centroid(wedge_axis, P(kFlankTop), P(kWindingAxis)), S4Role::Wedge, "Wedg"});
-  b_.region({centroid(P(kOpeningBore), P(kBoreAxis), P(kOpeningFoot)), S4Role::Air});
+    b_.region({centroid(wedge_axis, P(kS4FlankTop), P(kS4WindingAxis)), S4Role::Wedge, "Wedg"});
+  b_.region({centroid(P(kS4OpeningBore), P(kS4BoreAxis), P(kS4OpeningFoot)), S4Role::Air});
   // The tooth tip is seeded at the mean of its four corners: the centroid of the opening
   // corner, the tooth middle on the bore and P7 falls into the air gap once the bore arc
   // bulges (wide pitches).
   const S4Point tip{
-      (P(kOpeningBore).x + P(kBoreTooth).x + P(kToothTopCopy).x + P(kFlankTop).x) / 4.0f,
-      (P(kOpeningBore).y + P(kBoreTooth).y + P(kToothTopCopy).y + P(kFlankTop).y) / 4.0f};
+      (P(kS4OpeningBore).x + P(kS4BoreTooth).x + P(kS4ToothTopCopy).x + P(kS4FlankTop).x) / 4.0f,
+      (P(kS4OpeningBore).y + P(kS4BoreTooth).y + P(kS4ToothTopCopy).y + P(kS4FlankTop).y) / 4.0f};
   b_.region({tip, S4Role::Tooth, "StZa"});
 }
 
 // A winding area not wider than the opening: the opening, the wedge and the tooth top, which
 // opens the tooth subregion.
 void S4HalfPitch::straight_tip() {
-  b_.line(P(kOpeningStep), P(kOpeningFoot), N(kOpeningStepSeg));
-  if (nodes_) b_.line(P(kBoreTooth), P(kToothTop), N(kToothTipSeg));
+  b_.line(P(kS4OpeningStep), P(kS4OpeningFoot), N(kS4OpeningStepSeg));
+  if (nodes_) b_.line(P(kS4BoreTooth), P(kS4ToothTop), N(kS4ToothTipSeg));
   const bool opening = d_.h1 > 0.0f && d_.sw > 0.0f;
   if (opening) {
     const int kk =
-        std::min(std::max(2, nint(kOpeningSideShare * d_.h1 / w_)), N(kToothTipSeg));
-    b_.polar(P(kOpeningBore), P(kOpeningFoot), kk);
+        std::min(std::max(2, nint(kS4OpeningSideShare * d_.h1 / w_)), N(kS4ToothTipSeg));
+    b_.polar(P(kS4OpeningBore), P(kS4OpeningFoot), kk);
     if (nodes_) {
-      b_.polar(P(kBoreAxis), P(kOpeningAxis), kk);
-      b_.line(P(kOpeningFoot), P(kOpeningAxis), N(kBoreOpeningSeg));
+      b_.polar(P(kS4BoreAxis), P(kS4OpeningAxis), kk);
+      b_.line(P(kS4OpeningFoot), P(kS4OpeningAxis), N(kS4BoreOpeningSeg));
     }
   }
-  if (nodes_) b_.line(P(kToothTopCopy), P(kWedgeCorner), N(kToothTopSeg));
-  if (nodes_ || d_.h4 - d_.h3 < kTiny) b_.line(P(kWedgeCorner), P(kFlankTop), N(kWedgeTopSeg));
-  if (nodes_) b_.line(P(kFlankTop), P(kWindingAxis), N(kWindingTopSeg));
+  if (nodes_) b_.line(P(kS4ToothTopCopy), P(kS4WedgeCorner), N(kS4ToothTopSeg));
+  if (nodes_ || d_.h4 - d_.h3 < kS4Tiny)
+    b_.line(P(kS4WedgeCorner), P(kS4FlankTop), N(kS4WedgeTopSeg));
+  if (nodes_) b_.line(P(kS4FlankTop), P(kS4WindingAxis), N(kS4WindingTopSeg));
   // The wedge's side at the share of its top.
   if (d_.h4 > d_.h3)
-    b_.line(P(kWedgeSide), P(kFlankTop),
-            std::max(2, nint(kWedgeTopShare * dist(P(kFlankTop), P(kWedgeSide)) / e_) + 1));
-  if (d_.h3 > d_.h2) b_.line(P(kWedgeSide), P(kOpeningStep), N(kWedgeSideSeg));
-  if (d_.h4 > d_.h1 && nodes_) b_.line_dist(P(kWindingAxis), P(kOpeningAxis), kAxisSpacing * e_);
-  if (opening) b_.region({centroid(P(kOpeningBore), P(kBoreAxis), P(kOpeningFoot)), S4Role::Air});
+    b_.line(P(kS4WedgeSide), P(kS4FlankTop),
+            std::max(2, nint(kS4WedgeTopShare * dist(P(kS4FlankTop), P(kS4WedgeSide)) / e_) + 1));
+  if (d_.h3 > d_.h2) b_.line(P(kS4WedgeSide), P(kS4OpeningStep), N(kS4WedgeSideSeg));
+  if (d_.h4 > d_.h1 && nodes_)
+    b_.line_dist(P(kS4WindingAxis), P(kS4OpeningAxis), kS4AxisSpacing * e_);
+  if (opening)
+    b_.region({centroid(P(kS4OpeningBore), P(kS4BoreAxis), P(kS4OpeningFoot)), S4Role::Air});
   // Across the tooth at the top of the winding area: the tooth top and the wedge's top.
-  if (N(kToothTopSeg) > 0 && N(kWedgeTopSeg) > 0)
-    N(kToothEndSeg) = N(kWedgeTopSeg) + N(kToothTopSeg) - 1;
-  else if (N(kToothTopSeg) == 0)
-    N(kToothEndSeg) = N(kWedgeTopSeg);
+  if (N(kS4ToothTopSeg) > 0 && N(kS4WedgeTopSeg) > 0)
+    N(kS4ToothEndSeg) = N(kS4WedgeTopSeg) + N(kS4ToothTopSeg) - 1;
+  else if (N(kS4ToothTopSeg) == 0)
+    N(kS4ToothEndSeg) = N(kS4WedgeTopSeg);
   else
-    N(kToothEndSeg) = N(kToothTopSeg);
+    N(kS4ToothEndSeg) = N(kS4ToothTopSeg);
   if (d_.h4 > d_.h1) {
-    S4Region wedge{centroid(P(kOpeningAxis), P(kFlankTop), P(kOpeningFoot)), S4Role::Wedge, "Wedg"};
+    S4Region wedge{centroid(P(kS4OpeningAxis), P(kS4FlankTop), P(kS4OpeningFoot)), S4Role::Wedge,
+                   "Wedg"};
     wedge.wedge_curve = true;
     b_.region(wedge);
   }
-  S4Region tip{centroid(P(kOpeningBore), P(kBoreTooth), P(kWedgeSide)), S4Role::Tooth, "Iron"};
+  S4Region tip{centroid(P(kS4OpeningBore), P(kS4BoreTooth), P(kS4WedgeSide)), S4Role::Tooth,
+               "Iron"};
   tip.becomes_tooth = true;
   b_.region(tip);
 }
 
 // The flat slot bottom, unless it is laid across the whole slot after the mirror.
 void S4HalfPitch::slot_bottom() {
-  N(kBottomSeg) = count_at(dist(P(kBottomAxis), P(kBottomCorner)), kBottomSpacing * o_.fs * w_);
-  if (!late_bottom_) b_.line(P(kBottomAxis), P(kBottomCorner), N(kBottomSeg));
+  N(kS4BottomSeg) =
+      count_at(dist(P(kS4BottomAxis), P(kS4BottomCorner)), kS4BottomSpacing * o_.fs * w_);
+  if (!late_bottom_) b_.line(P(kS4BottomAxis), P(kS4BottomCorner), N(kS4BottomSeg));
 }
 
 // The tooth body beside the flank. Undivided layers (or a half slot closed along the axis)
 // divide it at the flank's top: a short piece there and the rest of the flank.
 void S4HalfPitch::tooth_body() {
-  pc_ = P(kFlankTop);
-  pb_ = {0.0f, P(kWindingAxis).y};
-  pd_ = on_ray(std::hypot(P(kFlankTop).x, P(kFlankTop).y), sn_, cs_);
+  pc_ = P(kS4FlankTop);
+  pb_ = {0.0f, P(kS4WindingAxis).y};
+  pd_ = on_ray(std::hypot(P(kS4FlankTop).x, P(kS4FlankTop).y), sn_, cs_);
   if (!divided_) return;
-  pc_ = {P(kFlankTop).x + kFlankTopPiece * (P(kFlankEnd).x - P(kFlankTop).x),
-         P(kFlankTop).y + kFlankTopPiece * (P(kFlankEnd).y - P(kFlankTop).y)};
+  pc_ = {P(kS4FlankTop).x + kS4FlankTopPiece * (P(kS4FlankEnd).x - P(kS4FlankTop).x),
+         P(kS4FlankTop).y + kS4FlankTopPiece * (P(kS4FlankEnd).y - P(kS4FlankTop).y)};
   pb_ = {0.0f, pc_.y};
   pd_ = on_ray(std::hypot(pc_.x, pc_.y), sn_, cs_);
-  int kk = nint(kFlankTopShare * std::fabs(pc_.y - P(kWindingAxis).y) / e_);
+  int kk = nint(kS4FlankTopShare * std::fabs(pc_.y - P(kS4WindingAxis).y) / e_);
   kk = kk <= 2 ? 3 : kk + 1;
   body_count_ = kk;
-  if (o_.vertical && fr_.t == 0.0f) b_.line(P(kWindingAxis), pb_, kk);
-  b_.line(P(kFlankTop), pc_, kk);
+  if (o_.vertical && fr_.t == 0.0f) b_.line(P(kS4WindingAxis), pb_, kk);
+  b_.line(P(kS4FlankTop), pc_, kk);
   if (nodes_) {
-    b_.line(P(kToothTopCopy2), pd_, kk);
-    b_.line(pc_, pd_, N(kToothEndSeg));
+    b_.line(P(kS4ToothTopCopy2), pd_, kk);
+    b_.line(pc_, pd_, N(kS4ToothEndSeg));
   }
-  S4Region body{centroid(pc_, P(kFlankTop), P(kToothTopCopy2)), S4Role::Tooth,
+  S4Region body{centroid(pc_, P(kS4FlankTop), P(kS4ToothTopCopy2)), S4Role::Tooth,
                 have_tooth_ ? "" : "SR02"};
   body.becomes_tooth = !have_tooth_;
   b_.region(body);
   have_tooth_ = true;
-  g2_ = dist(pc_, pd_) * kFlankGrowth * f6_ /
-        static_cast<float>(std::max(N(kToothEndSeg) - 1, 1));
-  N(kFlankSeg) = std::max(3, nint(kFlankShare * dist(pc_, P(kFlankEnd)) / g2_) + 1);
-  b_.line(pc_, P(kFlankEnd), N(kFlankSeg));
-  if (nodes_) b_.line(pd_, P(kToothEnd), N(kFlankSeg));
+  g2_ = dist(pc_, pd_) * kS4FlankGrowth * f6_ /
+        static_cast<float>(std::max(N(kS4ToothEndSeg) - 1, 1));
+  N(kS4FlankSeg) = std::max(3, nint(kS4FlankShare * dist(pc_, P(kS4FlankEnd)) / g2_) + 1);
+  b_.line(pc_, P(kS4FlankEnd), N(kS4FlankSeg));
+  if (nodes_) b_.line(pd_, P(kS4ToothEnd), N(kS4FlankSeg));
 }
 
 // The corner arc on this side of the slot axis (`mirror` 1) or on the other (-1), laid
 // counter-clockwise.
 void S4HalfPitch::corner_arc(S4Builder& to, float mirror) {
-  const S4Point p21{mirror * P(kBottomCorner).x, P(kBottomCorner).y};
-  const S4Point p22{mirror * P(kFlankEnd).x, P(kFlankEnd).y};
+  const S4Point p21{mirror * P(kS4BottomCorner).x, P(kS4BottomCorner).y};
+  const S4Point p22{mirror * P(kS4FlankEnd).x, P(kS4FlankEnd).y};
   const S4Point c{mirror * k_.c.x, k_.c.y};
   if (s_ * mirror > 0.0f)
-    to.slot_arc(p22, p21, c, d_.r1, N(kCornerSeg));
+    to.slot_arc(p22, p21, c, d_.r1, N(kS4CornerSeg));
   else
-    to.slot_arc(p21, p22, c, d_.r1, N(kCornerSeg));
+    to.slot_arc(p21, p22, c, d_.r1, N(kS4CornerSeg));
 }
 
 // The corner arc, the slot axis along a half slot closed there, and the chain across the tooth
@@ -681,59 +745,59 @@ void S4HalfPitch::corner_arc(S4Builder& to, float mirror) {
 void S4HalfPitch::flank_end() {
   if (d_.r1 > 0.0f && !late_bottom_) corner_arc(b_, 1.0f);
   if (divided_ && o_.vertical && fr_.t == 0.0f)
-    b_.line(pb_, P(kBottomAxis),
-            d_.r1 > 0.0f ? nint(dist(pb_, P(kBottomAxis)) / g2_) + 1 : N(kFlankSeg));
-  if (nodes_) b_.line(P(kFlankEndCopy), P(kToothEndCopy), N(kToothEndSeg));
+    b_.line(pb_, P(kS4BottomAxis),
+            d_.r1 > 0.0f ? nint(dist(pb_, P(kS4BottomAxis)) / g2_) + 1 : N(kS4FlankSeg));
+  if (nodes_) b_.line(P(kS4FlankEndCopy), P(kS4ToothEndCopy), N(kS4ToothEndSeg));
 }
 
 // The ring under a rounded slot bottom, when it lies short of the yoke circle; the yoke arc's
 // count follows from the chains it spans.
 void S4HalfPitch::yoke_ring() {
-  pg_ = P(kToothEndCopy);
-  ph_ = P(kBottomAxis);
-  const float ring = P(kBottomAxis).y + kRingDepth * d_.r1;
+  pg_ = P(kS4ToothEndCopy);
+  ph_ = P(kS4BottomAxis);
+  const float ring = P(kS4BottomAxis).y + kS4RingDepth * d_.r1;
   if (d_.r1 > 0.0f && ring < d_.ry) {
     ph_ = {0.0f, ring};
     pg_ = on_ray(ring, sn_, cs_);
-    const int kk = std::max(3, N(kToothEndSeg) + N(kCornerSeg) + N(kBottomSeg) - 3);
+    const int kk = std::max(3, N(kS4ToothEndSeg) + N(kS4CornerSeg) + N(kS4BottomSeg) - 3);
     if (nodes_) b_.arc(pg_, ph_, kk);
-    N(kYokeArcSeg) = kk;
+    N(kS4YokeArcSeg) = kk;
     const float lt = dist(ph_, pg_) / static_cast<float>(kk - 1);
     if (nodes_) {
-      b_.line(P(kToothEnd), pg_, nint(kRingSideShare * dist(P(kToothEnd), pg_) / lt) + 1);
-      b_.line(ph_, P(kBottomAxis), nint(kRingSideShare * dist(ph_, P(kBottomAxis)) / lt) + 1);
+      b_.line(P(kS4ToothEnd), pg_, nint(kS4RingSideShare * dist(P(kS4ToothEnd), pg_) / lt) + 1);
+      b_.line(ph_, P(kS4BottomAxis), nint(kS4RingSideShare * dist(ph_, P(kS4BottomAxis)) / lt) + 1);
     }
   } else {
-    N(kYokeArcSeg) = N(kToothEndSeg) + N(kBottomSeg) - 1;
+    N(kS4YokeArcSeg) = N(kS4ToothEndSeg) + N(kS4BottomSeg) - 1;
   }
 }
 
 // The yoke's sides and its arc.
 void S4HalfPitch::yoke() {
-  int kk = kYokeSideNodes;
-  if (N(kYokeArcSeg) >= 2) {
-    kk = nint(kYokeSideShare * dist(pg_, P(kYokeTooth)) /
-              (dist(P(kBottomAxis), P(kToothEndCopy)) /
-               static_cast<float>(N(kYokeArcSeg) - 1))) + 1;
-    if (kk < 3) kk = kYokeSideNodes;
+  int kk = kS4YokeSideNodes;
+  if (N(kS4YokeArcSeg) >= 2) {
+    kk = nint(kS4YokeSideShare * dist(pg_, P(kS4YokeTooth)) /
+              (dist(P(kS4BottomAxis), P(kS4ToothEndCopy)) /
+               static_cast<float>(N(kS4YokeArcSeg) - 1))) + 1;
+    if (kk < 3) kk = kS4YokeSideNodes;
   }
   if (nodes_) {
-    b_.line(pg_, P(kYokeTooth), kk);
-    b_.line(ph_, P(kYokeAxis), kk);
+    b_.line(pg_, P(kS4YokeTooth), kk);
+    b_.line(ph_, P(kS4YokeAxis), kk);
   }
   // A rotor's yoke arc (the shaft side) is laid coarser; the count per pitch is that of the
   // arc as laid, so that it matches the nodes on the circle.
   if (s_ < 0.0f)
-    N(kYokeArcSeg) =
-        std::max(2, nint(kShaftArcShare * dist(P(kYokeTooth), P(kYokeAxis)) / e_) + 1);
-  out_.yoke_arc_nodes = 2 * N(kYokeArcSeg) - 2;
-  b_.arc(P(kYokeTooth), P(kYokeAxis), N(kYokeArcSeg));
+    N(kS4YokeArcSeg) =
+        std::max(2, nint(kS4ShaftArcShare * dist(P(kS4YokeTooth), P(kS4YokeAxis)) / e_) + 1);
+  out_.yoke_arc_nodes = 2 * N(kS4YokeArcSeg) - 2;
+  b_.arc(P(kS4YokeTooth), P(kS4YokeAxis), N(kS4YokeArcSeg));
 }
 
 // The rest of a divided tooth body, beside the flank.
 void S4HalfPitch::tooth_end_region() {
   if (!divided_) return;
-  S4Region body{centroid(pd_, P(kToothEndCopy), pc_), S4Role::Tooth};
+  S4Region body{centroid(pd_, P(kS4ToothEndCopy), pc_), S4Role::Tooth};
   body.only_if_empty = true;
   b_.region(body);
   out_.tooth_point = body.at;
@@ -744,15 +808,15 @@ void S4HalfPitch::yoke_regions() {
   // The yoke lies beyond the ring, or beyond the slot bottom and the tooth end. On a wide
   // pitch the centroid of its corners falls short of it (into the tooth or the ring): the
   // point half-way through the yoke on the half-pitch's middle line stands in then.
-  const bool ring_made = ph_.y != P(kBottomAxis).y;
+  const bool ring_made = ph_.y != P(kS4BottomAxis).y;
   float inner = std::hypot(ph_.x, ph_.y);
   if (!ring_made) {
-    for (S4Key i : {kToothEndCopy, kBottomAxis, kBottomCorner, kFlankEnd}) {
+    for (S4Key i : {kS4ToothEndCopy, kS4BottomAxis, kS4BottomCorner, kS4FlankEnd}) {
       const float r = std::hypot(P(i).x, P(i).y);
       inner = s_ > 0.0f ? std::max(inner, r) : std::min(inner, r);
     }
   }
-  S4Point yoke_at = centroid(P(kYokeAxis), ph_, P(kYokeTooth));
+  S4Point yoke_at = centroid(P(kS4YokeAxis), ph_, P(kS4YokeTooth));
   const float ry = std::hypot(yoke_at.x, yoke_at.y);
   if (s_ * (ry - inner) <= 0.0f || s_ * (d_.ry - ry) <= 0.0f)
     yoke_at = on_ray((inner + d_.ry) / 2.0f, std::sin(fr_.h / 2.0f), std::cos(fr_.h / 2.0f));
@@ -760,8 +824,8 @@ void S4HalfPitch::yoke_regions() {
   yoke.only_if_empty = true;
   b_.region(yoke);
   out_.yoke_point = yoke.at;
-  if (pg_.x != P(kToothEndCopy).x && d_.r1 > 0.0f) {
-    S4Region ring_area{centroid(P(kFlankEndCopy), P(kToothEndCopy), pg_), S4Role::Yoke};
+  if (pg_.x != P(kS4ToothEndCopy).x && d_.r1 > 0.0f) {
+    S4Region ring_area{centroid(P(kS4FlankEndCopy), P(kS4ToothEndCopy), pg_), S4Role::Yoke};
     ring_area.only_if_empty = true;
     b_.region(ring_area);
     out_.yoke_point = ring_area.at;
@@ -770,16 +834,16 @@ void S4HalfPitch::yoke_regions() {
 
 // Two layers one above the other: the tooth beside them in two parts.
 void S4HalfPitch::two_layer_tooth() {
-  const int kk = b_.line_dist(P(kFlankEnd), P(kLayerFlank), kLayerSpacing * e_);
-  const S4Point pr = on_ray(std::hypot(P(kLayerFlank).x, P(kLayerFlank).y), sn_, cs_);
+  const int kk = b_.line_dist(P(kS4FlankEnd), P(kS4LayerFlank), kS4LayerSpacing * e_);
+  const S4Point pr = on_ray(std::hypot(P(kS4LayerFlank).x, P(kS4LayerFlank).y), sn_, cs_);
   if (nodes_) {
-    b_.line(P(kToothEnd), pr, kk);
-    b_.line(pr, P(kLayerFlank), N(kToothEndSeg));
+    b_.line(P(kS4ToothEnd), pr, kk);
+    b_.line(pr, P(kS4LayerFlank), N(kS4ToothEndSeg));
   }
-  N(kLayerFlankSeg) = kk;
-  b_.line(P(kFlankTop), P(kLayerFlank), kk);
-  if (nodes_) b_.line(P(kToothTopCopy2), pr, kk);
-  S4Region upper{centroid(P(kContourEnd), pr, P(kToothTopCopy2)), S4Role::Tooth,
+  N(kS4LayerFlankSeg) = kk;
+  b_.line(P(kS4FlankTop), P(kS4LayerFlank), kk);
+  if (nodes_) b_.line(P(kS4ToothTopCopy2), pr, kk);
+  S4Region upper{centroid(P(kS4ContourEnd), pr, P(kS4ToothTopCopy2)), S4Role::Tooth,
                  have_tooth_ ? "" : "StZa"};
   upper.becomes_tooth = !have_tooth_;
   upper.only_if_empty = true;
@@ -787,7 +851,7 @@ void S4HalfPitch::two_layer_tooth() {
   have_tooth_ = true;
   out_.tooth_point = upper.at;
   if (nodes_) {
-    S4Region lower{centroid(P(kLayerFlank), P(kFlankEnd), pr), S4Role::Tooth};
+    S4Region lower{centroid(P(kS4LayerFlank), P(kS4FlankEnd), pr), S4Role::Tooth};
     lower.only_if_empty = true;
     b_.region(lower);
   }
@@ -798,22 +862,22 @@ void S4HalfPitch::two_layer_tooth() {
 void S4HalfPitch::lining() {
   const float t = fr_.t;
   const float wf = w_ * f6_;
-  strip_axis_ = {0.0f, P(kWindingAxis).y + s_ * t};
-  const S4Point strip_flank{P(kFlankTop).x - t, P(kFlankTop).y + s_ * t};
+  strip_axis_ = {0.0f, P(kS4WindingAxis).y + s_ * t};
+  const S4Point strip_flank{P(kS4FlankTop).x - t, P(kS4FlankTop).y + s_ * t};
   lining_nodes_ = b_.line_dist(strip_axis_, strip_flank, wf);
-  b_.line(strip_axis_, P(kWindingAxis), 2);
-  b_.line(strip_flank, P(kFlankTop), 2);
-  S4Region strip{centroid(P(kWindingAxis), strip_axis_, P(kFlankTop)), S4Role::Lining, "Insu"};
+  b_.line(strip_axis_, P(kS4WindingAxis), 2);
+  b_.line(strip_flank, P(kS4FlankTop), 2);
+  S4Region strip{centroid(P(kS4WindingAxis), strip_axis_, P(kS4FlankTop)), S4Role::Lining, "Insu"};
   b_.region(strip);
   S4Region flank{{}, S4Role::Lining};
-  const S4Point corner_bottom = d_.r1 < kTiny ? sharp_corner_lining(strip_flank, flank)
+  const S4Point corner_bottom = d_.r1 < kS4Tiny ? sharp_corner_lining(strip_flank, flank)
                                               : rounded_corner_lining(strip_flank, flank);
   b_.region(flank);
-  bottom_axis_ = {P(kBottomAxis).x, P(kBottomAxis).y - s_ * t};
-  if (std::fabs(P(kBottomAxis).x - corner_bottom.x) > kLiningBottomLeast * t) {
+  bottom_axis_ = {P(kS4BottomAxis).x, P(kS4BottomAxis).y - s_ * t};
+  if (std::fabs(P(kS4BottomAxis).x - corner_bottom.x) > kS4LiningBottomLeast * t) {
     lining_nodes_ = b_.line_dist(corner_bottom, bottom_axis_, wf);
-    b_.line(bottom_axis_, P(kBottomAxis), 2);
-    b_.region({centroid(bottom_axis_, P(kBottomAxis), corner_bottom), S4Role::Lining});
+    b_.line(bottom_axis_, P(kS4BottomAxis), 2);
+    b_.region({centroid(bottom_axis_, P(kS4BottomAxis), corner_bottom), S4Role::Lining});
   }
 }
 
@@ -822,8 +886,8 @@ void S4HalfPitch::lining() {
 void S4HalfPitch::lining_flank(S4Point strip_flank, S4Point flank_foot, int single_count) {
   if (two_layers()) {
     const S4Point layer = mid(flank_foot, strip_flank);
-    b_.line(strip_flank, layer, N(kLayerFlankSeg));
-    b_.line(layer, flank_foot, N(kLayerFlankSeg));
+    b_.line(strip_flank, layer, N(kS4LayerFlankSeg));
+    b_.line(layer, flank_foot, N(kS4LayerFlankSeg));
     layer_top_ = layer;
     flank_lining_nodes_ = 2;
   } else {
@@ -836,17 +900,17 @@ void S4HalfPitch::lining_flank(S4Point strip_flank, S4Point flank_foot, int sing
 // corner's bisector. Returns that meeting point.
 S4Point S4HalfPitch::sharp_corner_lining(S4Point strip_flank, S4Region& flank) {
   const float t = fr_.t;
-  const float a1 = std::atan2(P(kBottomAxis).y - P(kBottomCorner).y,
-                              P(kBottomAxis).x - P(kBottomCorner).x);
-  const float a2 = std::atan2(P(kBottomCorner).y - P(kFlankTop).y,
-                              P(kBottomCorner).x - P(kFlankTop).x);
+  const float a1 = std::atan2(P(kS4BottomAxis).y - P(kS4BottomCorner).y,
+                              P(kS4BottomAxis).x - P(kS4BottomCorner).x);
+  const float a2 = std::atan2(P(kS4BottomCorner).y - P(kS4FlankTop).y,
+                              P(kS4BottomCorner).x - P(kS4FlankTop).x);
   const float bb = (kPi - (a2 - a1)) / 2.0f, cc = kPi - a2 - bb;
   const float dd = s_ * t / std::sin(bb);
-  const S4Point flank_foot{P(kBottomCorner).x - std::cos(cc) * dd,
-                           P(kBottomCorner).y + std::sin(cc) * dd};
-  lining_flank(strip_flank, flank_foot, body_count_ + N(kFlankSeg) - 1);
-  b_.line(flank_foot, P(kBottomCorner), 2);
-  flank.at = centroid(flank_foot, strip_flank, P(kBottomCorner));
+  const S4Point flank_foot{P(kS4BottomCorner).x - std::cos(cc) * dd,
+                           P(kS4BottomCorner).y + std::sin(cc) * dd};
+  lining_flank(strip_flank, flank_foot, body_count_ + N(kS4FlankSeg) - 1);
+  b_.line(flank_foot, P(kS4BottomCorner), 2);
+  flank.at = centroid(flank_foot, strip_flank, P(kS4BottomCorner));
   return flank_foot;
 }
 
@@ -854,7 +918,7 @@ S4Point S4HalfPitch::sharp_corner_lining(S4Point strip_flank, S4Region& flank) {
 // thickness in, and the corner piece between. Returns the inner arc's end at the bottom.
 S4Point S4HalfPitch::rounded_corner_lining(S4Point strip_flank, S4Region& flank) {
   const float t = fr_.t;
-  const S4Point c = k_.c, p21 = P(kBottomCorner), p22 = P(kFlankEnd);
+  const S4Point c = k_.c, p21 = P(kS4BottomCorner), p22 = P(kS4FlankEnd);
   const float q = t / d_.r1;
   const S4Point corner_flank{p22.x + (c.x - p22.x) * q, p22.y + (c.y - p22.y) * q};
   S4Point corner_bottom{p21.x + (c.x - p21.x) * q, p21.y + (c.y - p21.y) * q};
@@ -865,11 +929,11 @@ S4Point S4HalfPitch::rounded_corner_lining(S4Point strip_flank, S4Region& flank)
   }
   S4Point flank_foot = corner_flank;
   const float r = dist(corner_flank, corner_bottom);
-  if (r > kLiningArcLeast * t) {
+  if (r > kS4LiningArcLeast * t) {
     if (s_ > 0.0f)
-      b_.centre_arc(corner_flank, corner_bottom, c, d_.r1 - t, N(kCornerSeg));
+      b_.centre_arc(corner_flank, corner_bottom, c, d_.r1 - t, N(kS4CornerSeg));
     else
-      b_.centre_arc(corner_bottom, corner_flank, c, d_.r1 - t, N(kCornerSeg));
+      b_.centre_arc(corner_bottom, corner_flank, c, d_.r1 - t, N(kS4CornerSeg));
   } else if (r > t / 2.0f) {
     b_.line(corner_flank, corner_bottom, 2);
   } else {
@@ -887,11 +951,11 @@ S4Point S4HalfPitch::rounded_corner_lining(S4Point strip_flank, S4Region& flank)
   S4Region corner{{}, S4Role::Lining};
   arc_first_node(std::hypot(from.x, from.y), std::atan2(from.y, from.x), std::hypot(to.x, to.y),
                  std::atan2(to.y, to.x), c.x, c.y, d_.r1 - t / 2.0f, corner.at.x, corner.at.y,
-                 N(kCornerSeg));
+                 N(kS4CornerSeg));
   b_.region(corner);
-  lining_flank(strip_flank, flank_foot, body_count_ + N(kFlankSeg));
-  flank.at = two_layers() ? centroid(strip_flank, layer_top_, P(kLayerFlank))
-                          : centroid(strip_flank, flank_foot, P(kFlankTop));
+  lining_flank(strip_flank, flank_foot, body_count_ + N(kS4FlankSeg));
+  flank.at = two_layers() ? centroid(strip_flank, layer_top_, P(kS4LayerFlank))
+                          : centroid(strip_flank, flank_foot, P(kS4FlankTop));
   return corner_bottom;
 }
 
@@ -899,8 +963,8 @@ S4Point S4HalfPitch::rounded_corner_lining(S4Point strip_flank, S4Region& flank)
 void S4HalfPitch::vertical_coil() {
   if (fr_.t > 0.0f) b_.line(strip_axis_, bottom_axis_, flank_lining_nodes_);
   const S4Point q{
-      (P(kFlankTop).x + P(kBottomAxis).x + P(kWindingAxis).x + P(kFlankEnd).x) / 4.0f,
-      (P(kFlankTop).y + P(kBottomAxis).y + P(kWindingAxis).y + P(kFlankEnd).y) / 4.0f};
+      (P(kS4FlankTop).x + P(kS4BottomAxis).x + P(kS4WindingAxis).x + P(kS4FlankEnd).x) / 4.0f,
+      (P(kS4FlankTop).y + P(kS4BottomAxis).y + P(kS4WindingAxis).y + P(kS4FlankEnd).y) / 4.0f};
   b_.region({q, S4Role::Winding});
   out_.coil_points = {q, {-q.x, q.y}};
 }
@@ -909,36 +973,37 @@ void S4HalfPitch::vertical_coil() {
 // Without a yoke (and the slot bottom laid later) the axis ends at the top of the winding
 // area.
 void S4HalfPitch::mirror_line() {
-  const S4Point axis_end = late_bottom_ ? P(kWindingAxis) : P(kYokeAxis);
+  const S4Point axis_end = late_bottom_ ? P(kS4WindingAxis) : P(kS4YokeAxis);
   out_.mirror_axis = o_.begins_in_slot
-                         ? std::array<S4Point, 2>{P(kBoreTooth), P(kYokeTooth)}
-                         : std::array<S4Point, 2>{axis_end, P(kBoreAxis)};
+                         ? std::array<S4Point, 2>{P(kS4BoreTooth), P(kS4YokeTooth)}
+                         : std::array<S4Point, 2>{axis_end, P(kS4BoreAxis)};
 }
 
 // After the mirror: the slot bottom and its corners across the whole slot.
 void S4HalfPitch::late_slot_bottom(S4Builder& after) {
   for (float mirror : {1.0f, -1.0f}) {
-    after.line(P(kBottomAxis), {mirror * P(kBottomCorner).x, P(kBottomCorner).y}, N(kBottomSeg));
+    after.line(P(kS4BottomAxis), {mirror * P(kS4BottomCorner).x, P(kS4BottomCorner).y},
+               N(kS4BottomSeg));
     if (d_.r1 > 0.0f) corner_arc(after, mirror);
   }
 }
 
 // After the mirror: the layer line across the slot and the winding areas.
 void S4HalfPitch::winding_layers(S4Builder& after) {
-  float u = std::fabs(P(kFlankEnd).y - P(kFlankTop).y) / 2.0f;
+  float u = std::fabs(P(kS4FlankEnd).y - P(kS4FlankTop).y) / 2.0f;
   std::vector<S4Point> centres;
   if (o_.layers == 2) {
-    u = std::fabs(P(kFlankEnd).y - layer_top_.y) / 2.0f;
+    u = std::fabs(P(kS4FlankEnd).y - layer_top_.y) / 2.0f;
     if (nodes_) {
       const S4Point axis{0.0f, layer_top_.y};
-      const int across = fr_.t > 0.0f ? lining_nodes_ : N(kWindingTopSeg);
+      const int across = fr_.t > 0.0f ? lining_nodes_ : N(kS4WindingTopSeg);
       after.line(layer_top_, axis, across);
       after.line({-layer_top_.x, layer_top_.y}, axis, across);
     }
     centres.push_back({0.0f, layer_top_.y + s_ * u});
   }
   if (nodes_) {
-    centres.push_back({0.0f, P(kWindingAxis).y + s_ * u});
+    centres.push_back({0.0f, P(kS4WindingAxis).y + s_ * u});
     out_.coil_points.clear();
     for (auto it = centres.rbegin(); it != centres.rend(); ++it) {
       S4Region layer{*it, S4Role::Winding};
@@ -966,7 +1031,7 @@ void S4HalfPitch::band(S4Builder& after) {
     after.line(polar_point(d_.rb, end), polar_point(r1, end), 2);
     after.line(polar_point(r1, end), polar_point(r2, end), 2);
   }
-  for (const float depth : kBandRowDepths) {
+  for (const float depth : kS4BandRowDepths) {
     S4Region row{polar_point(d_.rb - depth * s_ * d_.hag, mid_angle), S4Role::Air};
     row.airgap_band = true;
     after.region(row);
@@ -1021,14 +1086,19 @@ float s4_start_angle(float ref_deg, float h, bool begins_in_slot) {
 
 float s4_airgap_step(float computed, float preset, int lcm, bool asked) {
   float m = airgap_preset_step(computed, preset, asked);
-  if (lcm > 0) m = std::min(m, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
+  if (lcm > 0)
+    m = std::min(m, 2.0f * kPi / (stator_s4_detail::kS4StepsPerPosition * static_cast<float>(lcm)));
   return m;
 }
 
-int s4_element_limit(int elements_at_start) { return elements_at_start < 10 ? 24500 : 52500; }
+int s4_element_limit(int elements_at_start) {
+  using namespace stator_s4_detail;
+  return elements_at_start < kS4EmptyModelElements ? kS4ElementsAlone : kS4ElementsBeside;
+}
 
 float s4_coarser_nodedist(float nodedist_par, float f) {
-  const float next = f > 2.5f ? f + 0.5f : f + 0.25f;
+  using namespace stator_s4_detail;
+  const float next = f > kS4CoarserFrom ? f + kS4CoarserLarge : f + kS4CoarserSmall;
   return nodedist_par < 0.0f ? -next : next;
 }
 

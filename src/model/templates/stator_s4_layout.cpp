@@ -75,8 +75,8 @@ constexpr float kS4LayerRounding = 0.01f;
 constexpr float kS4NodeDistStandard = 0.2f;
 constexpr float kS4NodeDistHalf = 0.5f;
 constexpr float kS4NodeDistHalfRoot = 0.70710677f;
-// A lining thinner than H/50 or SW/25 is too thin to mesh and dropped; one thicker than SW/10
-// is cut to it, so that the winding keeps the slot.
+// A lining thinner than H/50 or SW/25 is dropped (too thin to mesh beside the slot); one
+// thicker than SW/10 is cut to SW/10.
 constexpr float kS4LiningDepthParts = 50.0f;
 constexpr float kS4LiningWidthParts = 25.0f;
 constexpr float kS4LiningWidthMost = 10.0f;
@@ -92,8 +92,8 @@ constexpr float kS4BottomCoarse = 4.3f;
 constexpr float kS4BottomCoarsePower = 0.8f;
 constexpr float kS4BottomSize = 4.8f;
 constexpr float kS4BottomRefHeight = 2.6f;
-// The air-gap size w against a high band: 2.5 times under 0.6 of its height, 3.5 times more
-// under 0.4 of it, so the band's rows keep shapely elements.
+// The air-gap size w grows with a high band: 2.5 times when under 0.6 of its height, 3.5 times
+// more when still under 0.4 of it, so that the band's elements stay about as wide as high.
 constexpr float kS4BandHigh = 0.6f;
 constexpr float kS4BandHighGrowth = 2.5f;
 constexpr float kS4BandHigher = 0.4f;
@@ -464,6 +464,7 @@ class S4Builder {
   }
   std::vector<S4Step>& out_;
 };
+
 S4Point polar_point(float r, float phi) { return S4Point{r * std::cos(phi), r * std::sin(phi)}; }
 
 // The opening's sides and the wedge at 1.2 times the iron size.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/messages.h"
+#include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -30,6 +31,18 @@ namespace {
 constexpr float kSearchFactor = 0.1f;
 // The chain list a generator hands in is at least this long, cleared at its first region.
 constexpr std::size_t kFirstChainList = 40;
+// The grid's elements: four-node quadrilaterals of unit relative reluctivity and no
+// magnetisation (the materials come with the regions pass), outlined in colour 8.
+constexpr int kQuadElement = 2, kElementOutlineColour = 8;
+constexpr float kUnitReluctivity = 1.0f, kNoMagnetisation = 0.0f;
+// A superelement of the grid: no velocity system, unit length factor, drawn filled only.
+constexpr int kNoVelocitySystem = -1, kFillOnly = 1;
+constexpr float kUnitLength = 1.0f;
+// The marker's weights lean a little towards P2 and P3 (P1, P2 and P8 of a polygon), so that it
+// falls on no node and no element edge of a symmetric grid, where the point search would have
+// to choose between two superelements.
+constexpr double kLean1 = 1.01, kLean2 = 1.02;
+constexpr double kQuadWeights = 4.03, kPolygonWeights = 8.04;  // the sums of the weights
 
 // A point of the plane and the component flush of the generators: a result component below
 // 1e-6 (|x| + |y|) of the input point is exactly 0.
@@ -88,13 +101,13 @@ int chain_for(int a, int b, bool always_new) {
 
 void marker(const SmCorners& x, const SmCorners& y, int mode, float& mx, float& my) {
   if (mode == kSmRegionGrid || mode == kSmRegionRows) {
-    mx = static_cast<float>((x[0] + 1.02 * x[1] + 1.01 * x[2] + x[3]) / 4.03);
-    my = static_cast<float>((y[0] + 1.02 * y[1] + 1.01 * y[2] + y[3]) / 4.03);
+    mx = static_cast<float>((x[0] + kLean2 * x[1] + kLean1 * x[2] + x[3]) / kQuadWeights);
+    my = static_cast<float>((y[0] + kLean2 * y[1] + kLean1 * y[2] + y[3]) / kQuadWeights);
   } else {
-    mx = static_cast<float>((1.01 * x[0] + 1.02 * x[1] + x[2] + x[3] + x[4] + x[5] + x[6] +
-                             1.01 * x[7]) / 8.04);
-    my = static_cast<float>((1.01 * y[0] + 1.02 * y[1] + y[2] + y[3] + y[4] + y[5] + y[6] +
-                             1.01 * y[7]) / 8.04);
+    mx = static_cast<float>((kLean1 * x[0] + kLean2 * x[1] + x[2] + x[3] + x[4] + x[5] + x[6] +
+                             kLean1 * x[7]) / kPolygonWeights);
+    my = static_cast<float>((kLean1 * y[0] + kLean2 * y[1] + y[2] + y[3] + y[4] + y[5] + y[6] +
+                             kLean1 * y[7]) / kPolygonWeights);
   }
 }
 
@@ -393,15 +406,16 @@ void write_grid_elements(int& se, int colour, const Walk& w, const KeyGrid& keys
   nxt_sekey(se);
   SeFields f;
   f.col = colour;
-  f.vel_sys = -1;
-  f.rlength = 1.0f;
+  f.vel_sys = kNoVelocitySystem;
+  f.rlength = kUnitLength;
   writ_se(se, f);
   writ_se_ndchn(se, w.chains);
   for (int row = 1; row < rows; ++row) {
     for (int c = 1; c < ncols; ++c) {
       int e = 0;
       nxt_ekey(e);
-      writ_ele(e, 2, se, 1.0f, 1.0f, 0.0f, 0.0f);
+      writ_ele(e, kQuadElement, se, kUnitReluctivity, kUnitReluctivity, kNoMagnetisation,
+               kNoMagnetisation);
       const std::int32_t quad[4] = {
           std::abs(keys[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)]),
           std::abs(keys[static_cast<std::size_t>(row)][static_cast<std::size_t>(c + 1)]),
@@ -410,10 +424,10 @@ void write_grid_elements(int& se, int colour, const Walk& w, const KeyGrid& keys
       writ_ele_nd(e, quad);
       add_el_to_se(se, e);
       for (std::int32_t k : quad) add_el_to_nd(k, e);
-      draw_ele_outline(2, e, 8);
+      draw_ele_outline(kByKey, e, kElementOutlineColour);
     }
   }
-  draw_se_fill(2, se, colour, 1);
+  draw_se_fill(kByKey, se, colour, kFillOnly);
 }
 
 // The top edge saved for the region after this one.

@@ -17,7 +17,7 @@ constexpr char kNoRotor[] = " Polpaarzahl, Durchmesser Rotor oder Anz. Rotornute
 constexpr char kFirstStep[] = "Nutwinkelschritt zu vorherig.Nut:Nutart 1, 0 od. >1";
 constexpr char kTooDeep[] = "Gesamthoehe zu gross !";
 constexpr char kTablesFull[] = " Too many rotor regions or conductor markers !";
-constexpr int kErrorTables = 6;
+constexpr int kErrorNoRotor = 1, kErrorTooDeep = 2, kErrorTables = 6;
 
 // Colours of the builder (they also tell the layers apart in the replay).
 constexpr int kColSurface = 2, kColSecond = 11, kColIron = 11, kColWedge = 12;
@@ -29,6 +29,8 @@ constexpr int kKindIron = 1, kKindSurface = 3, kKindSecond = 4, kKindWedge = 5;
 constexpr int kKindDamper = 7, kKindConductor = 8, kKindEmpty = 20;
 
 constexpr double kMmToM = 0.001;
+// The rotor's subregion markers are held in mm.
+constexpr float kMarkerMmPerM = 1000.0f;
 // The tooth's layers have four nodes across and three rows (the second layer the wedge's);
 // the iron below them as many columns as the tooth it belongs to: four in a pole-face sector,
 // five beside the first slot (the pole face's edge), three in the other teeth.
@@ -103,8 +105,8 @@ class Builder {
       r_.region_params[static_cast<std::size_t>(r_.region_next - 2)][0] = g.kind;
     if (record && r_.region_next == before) error_ = kErrorTables;
     if (g.kind == kKindEmpty) return status;
-    r_.Subregion_X[static_cast<std::size_t>(g.kind - 1)] = mx * 1000.0f;
-    r_.Subregion_Y[static_cast<std::size_t>(g.kind - 1)] = my * 1000.0f;
+    r_.Subregion_X[static_cast<std::size_t>(g.kind - 1)] = mx * kMarkerMmPerM;
+    r_.Subregion_Y[static_cast<std::size_t>(g.kind - 1)] = my * kMarkerMmPerM;
     if (const int list = strand_of_kind(g.kind); list > 0) {
       const auto w = static_cast<std::size_t>(list - 1);
       const int next = r_.strand_point_count[w];
@@ -201,7 +203,7 @@ class RotorSlotKind {
 bool RotorSlotKind::set_up() {
   const SmModelCommon& r = r_;
   const std::size_t k = k_;
-  if (r.PPZ < 1 || r.RNZID <= 0.0f || std::fabs(r.DR) < 1e-7) return refuse_with(1, kNoRotor);
+  if (r.PPZ < 1 || r.RNZID <= 0.0f || std::fabs(r.DR) < 1e-7) return refuse_with(kErrorNoRotor, kNoRotor);
   tau_ = kSmTwoPi / r.RNZID;
   mirror_ = kSmPi / (2.0 * r.PPZ);
   theta_ = r.rotor_slot_step_prev[k] * tau_;
@@ -209,8 +211,8 @@ bool RotorSlotKind::set_up() {
     theta_ += ((r.rotor_slot_count_same[p] - 1) * static_cast<double>(r.rotor_slot_step_same[p]) +
                r.rotor_slot_step_prev[p]) * tau_;
   opening_ = std::asin(std::clamp(r.K1B[k] / static_cast<double>(r.DR), -1.0, 1.0));
-  if (i_ == 1 && theta_ - opening_ < 0.0) return refuse_with(1, kFirstStep);
-  if (!sm_rotor_contour(i_, c_)) return refuse_with(2, kTooDeep);
+  if (i_ == 1 && theta_ - opening_ < 0.0) return refuse_with(kErrorNoRotor, kFirstStep);
+  if (!sm_rotor_contour(i_, c_)) return refuse_with(kErrorTooDeep, kTooDeep);
   damper_ = r.rotor_part_present[k][0] == 1;
   for (std::size_t p = 0; p < 11; ++p) radius_[p] = std::hypot(c_.r[p], c_.w[p]);
   return true;

@@ -39,6 +39,12 @@ constexpr int kWideColumns = 5, kNarrowColumns = 2, kTipTopNodes = 5;
 // Colours and region kinds of the stator slot's regions (the replay tells them apart by colour).
 constexpr int kColWedge = 3, kColAir = 4, kColTooth = 11, kColConductor1 = 14, kColConductor2 = 9;
 constexpr int kKindTooth = 2, kKindWedge = 6, kKindConductor = 9, kKindAir = 20;
+// The conductor marker lists of the two conductors (0: a region without conductor).
+constexpr int kNoStrand = 0, kStrand1 = 1, kStrand2 = 2;
+// `sm_wedge_nodes`: from the slot wall's counts to the slot axis's, or from the tooth's
+// (the tooth axis side) to the slot wall's.
+constexpr int kWallToAxis = 1, kToothToWall = 2;
+constexpr double kMmToM = 0.001, kMToMm = 1000.0;
 
 struct V {
   double x = 0.0, y = 0.0;
@@ -172,7 +178,7 @@ bool StatorSlotLayout::set_up() {
   slot_contour();
   if (!node_counts()) return false;
   // Metres; the tooth-axis points at half a slot pitch from the slot axis.
-  for (V& p : pt_) p = p * 0.001;
+  for (V& p : pt_) p = p * kMmToM;
   Z_ = kSmPi / r.NNS;
   for (std::size_t k = 0; k < 11; ++k) {
     const double rad = std::hypot(pt_[k].x, pt_[k].y);
@@ -181,7 +187,7 @@ bool StatorSlotLayout::set_up() {
   half_ = r.half_slot_flag == 1;
   steps_ = r.NNS / (2 * r.PPZ);
   alpha_ = half_ ? 0.0 : -Z_;
-  const double short_bound = kShortFormFraction / (kSlotDensity * r.KKS / R_) / 1000.0;
+  const double short_bound = kShortFormFraction / (kSlotDensity * r.KKS / R_) / kMToMm;
   short_form_ = n_[4] == 0 && Q_[4].x - Q_[3].x < short_bound;
   return true;
 }
@@ -241,7 +247,7 @@ bool StatorSlotLayout::wedge(std::vector<Region>& out, bool first_group) {
   SmWedgeCounts w;
   w.b = {n_[1], n_[2], n_[3]};
   std::string m;
-  if (const int e = sm_wedge_nodes(w, 1, m); e != 0) return refuse_with(e, m);
+  if (const int e = sm_wedge_nodes(w, kWallToAxis, m); e != 0) return refuse_with(e, m);
   const double sa = (pt_[4].x - pt_[1].x) / (w.total - 1);
   const double A1 = pt_[1].x + (w.a[0] - 1) * w.flag[0] * sa;
   const double A2 = A1 + (w.a[1] - 1) * w.flag[1] * sa;
@@ -271,16 +277,18 @@ void StatorSlotLayout::slot_bands(std::vector<Region>& out, bool first_group, bo
   struct Band {
     int mode, ncols, colour, kind, reuse, strand;
   };
-  const Band bands[5] = {{kSmRegionRows, kNarrowColumns, kColAir, kKindAir, 2, 0},
-                         {kSmRegionGrid, kNarrowColumns, kColConductor1, kKindConductor, 2, 1},
-                         {kSmRegionGrid, kNarrowColumns, kColAir, kKindAir, 2, 0},
-                         {kSmRegionGrid, kNarrowColumns, kColConductor2, kKindConductor, 2, 2},
-                         {kSmRegionRows, kWideColumns, kColAir, kKindAir, 5, 0}};
+  // Each takes over the nodes of its last column (the slot wall) from the band before.
+  const Band bands[5] = {
+      {kSmRegionRows, kNarrowColumns, kColAir, kKindAir, kNarrowColumns, kNoStrand},
+      {kSmRegionGrid, kNarrowColumns, kColConductor1, kKindConductor, kNarrowColumns, kStrand1},
+      {kSmRegionGrid, kNarrowColumns, kColAir, kKindAir, kNarrowColumns, kNoStrand},
+      {kSmRegionGrid, kNarrowColumns, kColConductor2, kKindConductor, kNarrowColumns, kStrand2},
+      {kSmRegionRows, kWideColumns, kColAir, kKindAir, kWideColumns, kNoStrand}};
   for (int j = 5; j <= 9; ++j) {
     const Band& band = bands[j - 5];
     const V lo = pt_[static_cast<std::size_t>(j - 1)], hi = pt_[static_cast<std::size_t>(j)];
     if (half_ && first_step)
-      r_.yoke_inner_radius = static_cast<float>(1000.0 * std::max({0.0, lo.x, hi.x}));
+      r_.yoke_inner_radius = static_cast<float>(kMToMm * std::max({0.0, lo.x, hi.x}));
     const int rows = std::min(n_[static_cast<std::size_t>(j - 1)], kBandRowLimit);
     if (rows <= 1) continue;
     Region b;
@@ -305,7 +313,7 @@ bool StatorSlotLayout::tip_outer(std::vector<Region>& out, bool first_group) {
   SmWedgeCounts w;
   w.a = {n_[0], n_[1], n_[2]};
   std::string m;
-  if (const int e = sm_wedge_nodes(w, 2, m); e != 0) return refuse_with(e, m);
+  if (const int e = sm_wedge_nodes(w, kToothToWall, m); e != 0) return refuse_with(e, m);
   V q = (Q_[0] - Q_[3]) * (1.0 / (w.total - 1));
   Region t1;
   t1.mode = kSmRegionPolygon;
@@ -335,7 +343,7 @@ bool StatorSlotLayout::tip_inner(std::vector<Region>& out, bool first_group, boo
   SmWedgeCounts w2;
   w2.a = {n_[3], n_[4], 0};
   std::string m;
-  if (const int e = sm_wedge_nodes(w2, 2, m); e != 0) return refuse_with(e, m);
+  if (const int e = sm_wedge_nodes(w2, kToothToWall, m); e != 0) return refuse_with(e, m);
   Region t2;
   t2.mode = kSmRegionPolygon;
   t2.cont = 2;
@@ -413,7 +421,7 @@ void StatorSlotLayout::boundary_chains(double angle) {
                n_[static_cast<std::size_t>(k)], 0.0f);
     prev = next;
   }
-  r_.yoke_inner_radius = static_cast<float>(1000.0 * prev);
+  r_.yoke_inner_radius = static_cast<float>(kMToMm * prev);
 }
 
 // Group 0 or 1 of a step (the slot body first when the boundary runs through the slot axis,
@@ -472,7 +480,8 @@ bool StatorSlotLayout::replay_step() {
         if (half_ && !first_air) e.reuse = 0;
         first_air = false;
       }
-      e.strand = e.colour == kColConductor1 ? 1 : (e.colour == kColConductor2 ? 2 : 0);
+      e.strand = e.colour == kColConductor1 ? kStrand1
+                 : (e.colour == kColConductor2 ? kStrand2 : kNoStrand);
       builder_.build(e, true, mirror, 0.0, false);
       if (error_ != 0) {
         message_ = blank_pad(" Too many conductor markers or region records !", 60);

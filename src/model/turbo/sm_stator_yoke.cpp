@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kZero = 1e-7;
 constexpr int kMaxPolyline = 500;
+// The yoke's dimensions are in mm, the chains' points in m.
+constexpr double kMmToM = 0.001;
 // Nodes per reference length along the yoke: its field varies slowly, so its chains are
 // coarser than those of the slots.
 constexpr double kYokeDensity = 60.0;
@@ -190,7 +192,7 @@ void radial_boundaries(const std::vector<double>& radii, double pole) {
   for (double angle : {0.0, pole}) {
     std::vector<double> rad, ang;
     for (double x : radii) {
-      rad.push_back(x * 0.001);
+      rad.push_back(x * kMmToM);
       ang.push_back(angle);
     }
     sm_polyline_chains(rad, ang, kFirstLookedUp);
@@ -206,7 +208,7 @@ void hole_outline_part(const HoleRow& h, double a, double from, double to, int n
   for (int j = 0; j < nodes; ++j) {
     const double t = from + (to - from) * j / (nodes - 1);
     const double px = cx + hr * std::cos(t), py = cy + hr * std::sin(t);
-    rad.push_back(std::hypot(px, py) * 0.001);
+    rad.push_back(std::hypot(px, py) * kMmToM);
     ang.push_back(std::atan2(py, px));
   }
   sm_polyline_chains(rad, ang, mode);
@@ -214,8 +216,8 @@ void hole_outline_part(const HoleRow& h, double a, double from, double to, int n
 
 // The arc of the pitch circle between two points (radius mm, angle).
 void pitch_arc(double r1m, double p1, double r2m, double p2, int nodes) {
-  float r1 = static_cast<float>(r1m * 0.001), a1 = static_cast<float>(p1);
-  float r2 = static_cast<float>(r2m * 0.001), a2 = static_cast<float>(p2);
+  float r1 = static_cast<float>(r1m * kMmToM), a1 = static_cast<float>(p1);
+  float r2 = static_cast<float>(r2m * kMmToM), a2 = static_cast<float>(p2);
   ndchn_arc_center(r1, a1, r2, a2, std::max(nodes, 2), 0.0f);
 }
 
@@ -271,7 +273,7 @@ void outer_circle(double ro, double pole) {
   const int outer = std::max(2, static_cast<int>(std::lround(yoke_nodes(pole * ro) / 2.0)));
   std::vector<double> rad, ang;
   for (int m = 0; m < outer; ++m) {
-    rad.push_back(ro * 0.001);
+    rad.push_back(ro * kMmToM);
     ang.push_back(m * pole / (outer - 1));
   }
   sm_polyline_chains(rad, ang, kBothLookedUp);

@@ -467,6 +467,24 @@ bool sm_record_region(SmCorners& x, SmCorners& y, int cont, const SmRegionCounts
   return true;
 }
 
+SmRecordedRegion sm_recorded_region(int rec, bool first) {
+  const SmModelCommon& r = sm();
+  const auto& words = r.region_params[static_cast<std::size_t>(rec - 1)];
+  const auto& corners = r.region_corners[static_cast<std::size_t>(rec - 1)];
+  SmRecordedRegion e;
+  e.kind = words[0];
+  e.counts = {words[1], words[2], words[3], words[4], words[5], words[6], words[7], words[8]};
+  e.colour = words[10];
+  e.mode = words[11];
+  e.cont = first ? 1 : 2;
+  const bool polygon = e.mode == kSmRegionGrid3 || e.mode == kSmRegionPolygon;
+  const int first_corner = polygon && !first ? 3 : 1;
+  const int last_corner = polygon ? 8 : 4;
+  for (int q = first_corner; q <= last_corner; ++q)
+    e.corners.push_back(corners[static_cast<std::size_t>(q - 1)]);
+  return e;
+}
+
 void sm_chain_between(int a, int b, int& key) {
   key = 0;
   float ax = 0, ay = 0, bx = 0, by = 0;

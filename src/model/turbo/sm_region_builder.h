@@ -50,6 +50,18 @@ void sm_build_region(SmCorners& x, SmCorners& y, int cont, SmRegionCounts& count
 bool sm_record_region(SmCorners& x, SmCorners& y, int cont, const SmRegionCounts& counts,
                       int reuse, int colour, int mode);
 
+// A region record as the generators replay it: kind, counts, colour, mode, the continuation
+// (1 for the first record of a chain, else 2) and the corners the builder takes for it (P1..P4
+// of modes 1 and 4; P1..P8 of modes 2 and 5, P3..P8 when continued).
+struct SmRecordedRegion {
+  int kind = 0, colour = 0, mode = 0, cont = 1;
+  SmRegionCounts counts;
+  std::vector<std::array<float, 2>> corners;
+};
+
+// `sm_recorded_region`: record `rec` (1-based), `first` when it opens its chain.
+SmRecordedRegion sm_recorded_region(int rec, bool first);
+
 // `sm_chain_between`: the node chain nearest to the midpoint of nodes a and b, negated when it
 // runs from b to a; 0 when the nearest chain does not join the two nodes.
 void sm_chain_between(int a, int b, int& key);

@@ -503,20 +503,9 @@ void RotorSlotKind::replay() {
     const int to = chain_end(g, chains);
     const int covered = covered_by(g + 1, chains);
     for (int rec = from; rec <= to && error_ == 0; ++rec) {
-      const auto& words = r.region_params[static_cast<std::size_t>(rec - 1)];
-      const auto& corners = r.region_corners[static_cast<std::size_t>(rec - 1)];
-      Region e;
-      e.kind = words[0];
-      e.n = {words[1], words[2], words[3], words[4], words[5], words[6], words[7], words[8]};
-      e.colour = words[10];
-      e.mode = words[11];
-      e.cont = rec == from ? 1 : 2;
-      const bool polygon = e.mode == kSmRegionGrid3 || e.mode == kSmRegionPolygon;
-      const int first_corner = polygon && rec != from ? 3 : 1;
-      const int last_corner = polygon ? 8 : 4;
-      for (int q = first_corner; q <= last_corner; ++q)
-        e.corners.push_back(V{corners[static_cast<std::size_t>(q - 1)][0],
-                              corners[static_cast<std::size_t>(q - 1)][1]});
+      const SmRecordedRegion held = sm_recorded_region(rec, rec == from);
+      Region e{held.mode, held.cont, held.colour, held.kind, 0, held.counts, {}};
+      for (const auto& p : held.corners) e.corners.push_back(V{p[0], p[1]});
       const bool body = e.colour == kColConductor || e.colour == kColEmpty ||
                         e.colour == kColDamper;
       // A sub-band (the wedge is the chain's first record) takes over the nodes of its mirrored

@@ -32,9 +32,9 @@ constexpr double kRoundUp = 0.85;
 constexpr double kShortFormFraction = 0.15;
 // Six air-gap nodes per slot pitch.
 constexpr int kGapNodesPerSlot = 6;
-// The columns of a region across the slot or the tooth tip, and the tooth tip's node count on
-// edge 5 (its top, towards the tooth axis).
-constexpr int kWideColumns = 5, kNarrowColumns = 2, kTipTopNodes = 5;
+// The columns of a region across the slot or the tooth tip, and the nodes of edge 5 of the
+// wedge's and the tooth tip's polygons (as many as the grid beside them has columns).
+constexpr int kWideColumns = 5, kNarrowColumns = 2, kPolygonEdge5Nodes = kWideColumns;
 
 // Colours and region kinds of the stator slot's regions (the replay tells them apart by colour).
 constexpr int kColWedge = 3, kColAir = 4, kColTooth = 11, kColConductor1 = 14, kColConductor2 = 9;
@@ -62,6 +62,26 @@ struct Region {
 };
 
 int nearest(double v) { return static_cast<int>(std::lround(v)); }
+
+// A region record as the replay builds it again.
+Region recorded(int rec, bool first) {
+  const SmRecordedRegion g = sm_recorded_region(rec, first);
+  Region e{g.mode, g.cont, g.colour, g.kind, 0, g.counts, {}, 0};
+  for (const auto& p : g.corners) e.corners.push_back(V{p[0], p[1]});
+  return e;
+}
+
+// The edge counts of a polygon along the wedge: edges 2..4 side a's three parts, edges 6..8
+// side b's in the polygon's order (from the last part back to the first).
+void wedge_counts(SmRegionCounts& n, const SmWedgeCounts& w) {
+  n.rows1 = w.a[0];
+  n.rows2 = w.a[1];
+  n.rows3 = w.a[2];
+  n.edge5 = kPolygonEdge5Nodes;
+  n.edge6 = w.b[2];
+  n.edge7 = w.b[1];
+  n.edge8 = w.b[0];
+}
 
 class Builder {
  public:
@@ -258,13 +278,7 @@ bool StatorSlotLayout::wedge(std::vector<Region>& out, bool first_group) {
   g.corners = {V{A1, 0}, V{A2, 0}, V{A3, 0}, pt_[4], pt_[3], pt_[2]};
   if (n_[2] == 0 && w.kase == 1) g.corners[5] = pt_[1];
   if (n_[2] == 0 && w.kase == 3) g.corners[4] = pt_[4];
-  g.n.rows1 = w.a[0];
-  g.n.rows2 = w.a[1];
-  g.n.rows3 = w.a[2];
-  g.n.edge5 = kTipTopNodes;
-  g.n.edge6 = w.b[2];
-  g.n.edge7 = w.b[1];
-  g.n.edge8 = w.b[0];
+  wedge_counts(g.n, w);
   g.colour = kColWedge;
   g.kind = kKindWedge;
   g.reuse = first_group ? 0 : kWideColumns;
@@ -323,13 +337,7 @@ bool StatorSlotLayout::tip_outer(std::vector<Region>& out, bool first_group) {
   if (n_[1] == 0 && w.kase == 1) t1.corners[2] = pt_[0];
   if (n_[1] == 0 && w.kase == 3) t1.corners[3] = pt_[3];
   t1.n.ncols = kWideColumns;
-  t1.n.rows1 = w.a[0];
-  t1.n.rows2 = w.a[1];
-  t1.n.rows3 = w.a[2];
-  t1.n.edge5 = kTipTopNodes;
-  t1.n.edge6 = w.b[2];
-  t1.n.edge7 = w.b[1];
-  t1.n.edge8 = w.b[0];
+  wedge_counts(t1.n, w);
   t1.colour = kColTooth;
   t1.kind = kKindTooth;
   t1.reuse = first_group ? 0 : kWideColumns;
@@ -348,13 +356,7 @@ bool StatorSlotLayout::tip_inner(std::vector<Region>& out, bool first_group, boo
   t2.mode = kSmRegionPolygon;
   t2.cont = 2;
   t2.n.ncols = kWideColumns;
-  t2.n.rows1 = w2.a[0];
-  t2.n.rows2 = w2.a[1];
-  t2.n.rows3 = w2.a[2];
-  t2.n.edge5 = kTipTopNodes;
-  t2.n.edge6 = w2.b[2];
-  t2.n.edge7 = w2.b[1];
-  t2.n.edge8 = w2.b[0];
+  wedge_counts(t2.n, w2);
   V p3 = pt_[4], p4 = pt_[5], p5 = pt_[5], p6 = Q_[5];
   int total = w2.total;
   if (short_form_) {
@@ -460,20 +462,7 @@ bool StatorSlotLayout::replay_step() {
     const int from = r.region_group_end[static_cast<std::size_t>(g)] + 1;
     const int to = r.region_group_end[static_cast<std::size_t>(g + 1)];
     for (int k = from; k <= to; ++k) {
-      const auto& words = r.region_params[static_cast<std::size_t>(k - 1)];
-      const auto& corners = r.region_corners[static_cast<std::size_t>(k - 1)];
-      Region e;
-      e.kind = words[0];
-      e.n = {words[1], words[2], words[3], words[4], words[5], words[6], words[7], words[8]};
-      e.colour = words[10];
-      e.mode = words[11];
-      e.cont = k == from ? 1 : 2;
-      const bool polygon = e.mode == kSmRegionGrid3 || e.mode == kSmRegionPolygon;
-      const int first_corner = polygon && k != from ? 3 : 1;
-      const int last_corner = polygon ? 8 : 4;
-      for (int c = first_corner; c <= last_corner; ++c)
-        e.corners.push_back(V{corners[static_cast<std::size_t>(c - 1)][0],
-                              corners[static_cast<std::size_t>(c - 1)][1]});
+      Region e = recorded(k, k == from);
       e.reuse = e.n.ncols;
       if (half_ && (e.colour == kColConductor1 || e.colour == kColConductor2)) e.reuse = 0;
       if (e.colour == kColAir) {

@@ -349,8 +349,9 @@ std::vector<std::int32_t> polygon_nodes(const SmCorners& x, const SmCorners& y,
       if (e == 1 && continued) {
         nodes.push_back(-std::abs(b.node_grid[0][static_cast<std::size_t>(j)]));
       } else {
+        // The side taken over with its corners: edges 2..4 from P2 to P5, or 6..8 from P6.
         const bool look = (reuse == ncols && ((e >= 2 && e <= 4) || (e == 1 && j == count - 1))) ||
-                          (reuse == 1 && e >= 6);
+                          (reuse == 1 && (e >= 6 || (e == 5 && j == count - 1)));
         nodes.push_back(place_node(p, look));
       }
     }

@@ -36,10 +36,10 @@ inline constexpr int kSmRegionNotMeshed = 3; // the mesh generator failed at the
 
 // `sm_build_region`: builds one region (see the file comment); `cont` 1 fresh, 2 on the top
 // edge of the region before; `reuse` the column whose nodes are looked up among existing ones
-// (0 none); `record` non-zero appends a region record. Out: the superelement key, the chain
-// list of the boundary (signed, in walk order), the marker point. A region that is skipped,
-// refused or left without mesh is reported on the message line with its marker; the status
-// says which.
+// (0 none; mode 5: `ncols` the side P2..P5, 1 the side P6..P1); `record` non-zero appends a
+// region record. Out: the superelement key, the chain list of the boundary (signed, in walk
+// order), the marker point. A region that is skipped, refused or left without mesh is reported
+// on the message line with its marker; the status says which.
 void sm_build_region(SmCorners& x, SmCorners& y, int cont, SmRegionCounts& counts, int reuse,
                      int& se, int colour, int mode, int record, std::vector<std::int32_t>& chains,
                      float& marker_x, float& marker_y, int& status);

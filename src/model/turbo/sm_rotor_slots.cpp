@@ -163,6 +163,7 @@ class RotorSlotKind {
   void slot_bands();
   bool start_chain();
   int tooth_layers(const Side& s, int cols_iron);
+  void build_second_layer(const Side& s, V q1, V q2, int look);
   template <class SideAt>
   int tooth(const Side& s, int cols_iron, bool along, SideAt side_at);
   void hand_over(const std::array<V, 8>& p, V edge, bool has_edge);
@@ -277,16 +278,11 @@ int RotorSlotKind::tooth_layers(const Side& s, int cols_iron) {
   t1.reuse = look;
   t1.corners = {q0, s.p0, s.p1, q1};
   builder_.build(t1, false, 0.0, true);
-  Region t2;
-  t2.cont = 2;
-  t2.n.ncols = kLayerColumns;
-  t2.n.rows1 = c_.wedge_rows;
-  t2.colour = kColSecond;
-  t2.kind = kKindSecond;
-  t2.reuse = look;
-  t2.corners = {V{}, V{}, s.p2, q2};
-  builder_.build(t2, false, 0.0, true);
-  Region t3 = t2;
+  build_second_layer(s, q1, q2, look);
+  Region t3;
+  t3.cont = 2;
+  t3.n.ncols = kLayerColumns;
+  t3.reuse = look;
   t3.n.rows1 = kLayerRows;
   t3.colour = kColIron;
   t3.kind = kKindIron;
@@ -303,6 +299,44 @@ int RotorSlotKind::tooth_layers(const Side& s, int cols_iron) {
   t4.reuse = out.started ? 1 : 0;
   t4.corners = {V{}, V{}, s.edge, V{out.edge_x, out.edge_y}};
   return builder_.build(t4, false, 0.0, true) != kSmRegionSkipped ? 1 : 0;
+}
+
+// The tooth's second layer, beside the wedges' middle parts of the slot before (q1 to q2) and
+// of this one (s.p1 to s.p2), continued on the surface layer. Both sides meet the wedges node
+// for node: a grid when the wedges have the same middle rows, else a polygon whose sides have
+// the rows of their wedge (2 or 3, the third node at the side's middle), meshed by the mesh
+// generator.
+void RotorSlotKind::build_second_layer(const Side& s, V q1, V q2, int look) {
+  const int rows_here = c_.wedge_rows;
+  const int rows_before = out_.wedge_rows > 0 ? out_.wedge_rows : rows_here;
+  Region t2;
+  t2.cont = 2;
+  t2.colour = kColSecond;
+  t2.kind = kKindSecond;
+  t2.reuse = look;
+  if (rows_before == rows_here) {
+    t2.n.ncols = kLayerColumns;
+    t2.n.rows1 = rows_here;
+    t2.corners = {V{}, V{}, s.p2, q2};
+    builder_.build(t2, false, 0.0, true);
+    return;
+  }
+  const auto middle = [](V a, V b) { return V{0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}; };
+  // P1 q1, P2 s.p1 (the surface layer's top row), this side up to P5 s.p2, the top to P6 q2,
+  // the side before down to P1. An edge of no nodes has its corners made one by the builder.
+  // A side of three nodes is two edges of two, one of two nodes a single edge.
+  constexpr int kEdge = 2, kNoEdge = 0, kTwoEdges = 3;
+  t2.mode = kSmRegionPolygon;
+  t2.n.rows1 = rows_here == kTwoEdges ? kEdge : kNoEdge;
+  t2.n.rows2 = kEdge;
+  t2.n.rows3 = kNoEdge;
+  t2.n.edge5 = kLayerColumns;
+  t2.n.edge6 = kNoEdge;
+  t2.n.edge7 = kEdge;
+  t2.n.edge8 = rows_before == kTwoEdges ? kEdge : kNoEdge;
+  t2.corners = {rows_here == kTwoEdges ? middle(s.p1, s.p2) : s.p1, s.p2, s.p2, q2, q2,
+                rows_before == kTwoEdges ? middle(q1, q2) : q1};
+  builder_.build(t2, false, 0.0, true);
 }
 
 // A tooth as a chain of its own: its layers and, when `along`, the rotor iron along the slot
@@ -353,6 +387,7 @@ void RotorSlotKind::hand_over(const std::array<V, 8>& p, V edge, bool has_edge) 
   out_.edge_x = static_cast<float>(edge.x);
   out_.edge_y = static_cast<float>(edge.y);
   out_.has_damper = has_edge;
+  out_.wedge_rows = c_.wedge_rows;
 }
 
 // A ray at angle a as the +y side of an outline: P2, P3, P8, P5 at |pt0|..|pt3|.

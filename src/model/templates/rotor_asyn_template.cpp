@@ -391,45 +391,66 @@ void mark_side_points(Pt end, Pt start, int end_colour, int start_colour) {
   draw_symbol(start.x, start.y, start_colour, 3);
 }
 
-}  // namespace
+// The pick distance while the rotor is laid, as a share of the designer's: chain ends meet
+// only where they coincide, not at a neighbouring node of the fine slot chains.
+constexpr float kRotorPickShare = 1e-5f;
+// Iron without a curve of its own: the current curve with this relative permeability.
+constexpr float kRotorIronMuR = 1000.0f;
+// The node distance on the outer circle in air-gap steps (scaled by COEFF^0.4): the rotor's
+// surface is coarser than the band, which takes two of its steps per node.
+constexpr float kRotorOuterSteps = 1.5f;
+// An empty model has no more elements than this: its start clears the air-gap bookkeeping.
+constexpr int kRotorEmptyModel = 3;
+// A gap thinner than this is none: the band's rings would have no height.
+constexpr float kRotorLeastGap = 1e-6f;
+constexpr int kRotorFewestSlots = 3;  // the pitch is divided by the slot count
+constexpr int kRotorMarkerSymbol = 3;
+constexpr int kRotorSummaryRow = 23;
 
-void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<float, 10>& gpar,
-                               const std::array<std::int32_t, 10>& ipar, int& ierr, int side_flag,
-                               int shaft_flag, const std::array<float, 4>& materials) {
-  TplGeomState& tpl = ndchn_state().tpl;
-  const bool nodes = control().ndchn_with_nodes != 0;
+// Named key points of the half slot that the mirror and the copies take.
+const Pt& slot_axis_inner(const RotorSlot& r) { return r.at(14); }   // P14
+const Pt& tooth_middle_inner(const RotorSlot& r) { return r.at(15); }  // P15
 
-  // Start: an empty model clears the markers, the band flags and the air-gap step.
+// The start of a run: an empty model clears the markers, the band flags and the air-gap step.
+// The elements already in the model.
+int start_of_run(TplGeomState& tpl) {
   const int numel0 = get_numel();
-  if (numel0 < 3) {
+  if (numel0 < kRotorEmptyModel) {
     tpl.stator_rotor_present = {0, 0};
     tpl.airgap_band_flags[0] = 0;
     tpl.airgap_band_flags[2] = 0;
     tpl.airgap_angle_step = 0.0f;
   }
   switch_coord_system(kCoordPolar);
-  PickDistance pick(1e-5f);
-  redraw_pictures();
+  return numel0;
+}
 
-  RotorSlot r;
+// The dimensions and the slot counts; false (after the message) when there are too few slots
+// to divide the pitch by.
+bool read_slot(const std::array<float, 30>& par, const std::array<std::int32_t, 10>& ipar,
+               TplGeomState& tpl, RotorSlot& r) {
   read_dimensions(par, r);
   tpl.tpl_radii = {r.ro, r.ri};  // air-gap side, yoke side
   r.n_tot = ipar[0];
   r.n_gen = ipar[1];
   tpl.tpl_counts[2] = r.n_tot;
   tpl.tpl_counts[3] = r.n_gen;
-  // The slot count is checked before the pitch is divided by it.
-  if (r.n_tot < 3) {
+  if (r.n_tot < kRotorFewestSlots) {
     write_mess(" Number of teeth not defined ");
-    ierr = 1;
-    return;
+    return false;
   }
+  return true;
+}
 
-  // Air gap: the rotor may build the band while no template has; otherwise it takes the
-  // stored angular step, so that its outer circle meets the band's nodes.
-  bool band = false;
+// Air gap: the rotor may build the band while no template has; otherwise it takes the stored
+// angular step, so that its outer circle meets the band's nodes. Sets the pitch, the turn, the
+// node counts of the outer circle and of the band and the mesh width; `band` tells whether the
+// rotor may lay the band. The step as the summary line writes it.
+std::string airgap_step(std::array<float, 30>& par, const std::array<float, 10>& gpar,
+                        TplGeomState& tpl, RotorSlot& r, bool& band) {
+  band = false;
   if (tpl.airgap_band_flags[0] == 0) {
-    if (r.g >= 1e-6f) {
+    if (r.g >= kRotorLeastGap) {
       band = true;
       par[19] = 1.0f;
     } else {
@@ -441,21 +462,39 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   if (step == 0.0f) calc_airgap_mesh_step(tpl.airgap_mesh_width, r.ro, step);
   r.tau = 2.0f * kPi / static_cast<float>(r.n_tot);
   r.rho = (gpar[2] - 90.0f) * kPi / 180.0f + r.tau / 2.0f;
-  const int a3 = nint((r.tau / 2.0f) / (step * 1.5f * r.c4));
+  const int a3 = nint((r.tau / 2.0f) / (step * kRotorOuterSteps * r.c4));
   r.n_out = a3 + 1;
   r.n_band = 2 * a3 + 1;
-  const std::string step_text = io::fmt_string("( F7.3 )", 180.0f * step / kPi);
+  std::string step_text = io::fmt_string("( F7.3 )", 180.0f * step / kPi);
   tpl.airgap_angle_step = step;
   tpl.airgap_mesh_width = r.ro * step;
   r.h = tpl.airgap_mesh_width;
+  return step_text;
+}
 
-  bridge_width(r);
-  IronMaterial iron{current_curve_key(), 1000.0f}, shaft_iron = iron;
-  const bool given = materials[0] != 0.0f || materials[2] != 0.0f;
-  if (given) {
-    iron = {nint(materials[0]), materials[1]};
-    shaft_iron = {nint(materials[2]), materials[3]};
+// The iron of the slot pitch and of the shaft: the material words given (a curve key in the
+// first or the third), else the current curve for both.
+struct RotorIron {
+  IronMaterial teeth, shaft;
+  bool given = false;
+};
+
+RotorIron iron_of(const std::array<float, 4>& materials) {
+  RotorIron m;
+  m.teeth = {current_curve_key(), kRotorIronMuR};
+  m.shaft = m.teeth;
+  m.given = materials[0] != 0.0f || materials[2] != 0.0f;
+  if (m.given) {
+    m.teeth = {nint(materials[0]), materials[1]};
+    m.shaft = {nint(materials[2]), materials[3]};
   }
+  return m;
+}
+
+// The half slot: its key points, the window, its chains, the band (inside the automatic
+// design) and its regions. Whether the band was laid.
+bool lay_half_pitch(RotorSlot& r, TplGeomState& tpl, bool band, bool nodes,
+                    const IronMaterial& iron, int& ierr) {
   key_points(r);
   first_window(r);
   lay_half_slot(r, nodes);
@@ -465,75 +504,78 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
     lay_band(r, nodes, ierr);
   }
   if (nodes) mesh_regions(r, iron, ierr);
+  return band_laid;
+}
 
-  // Mirror about the slot axis (side flag 1) or about the tooth middle.
-  const float y1 = band_laid ? r.ro + r.g : r.ro;
-  const bool about_axis = side_flag == 1;
-  {
-    const Pt a = turned(about_axis ? Pt{0.0f, y1} : r.at(15), r.rho);
-    const Pt b = turned(about_axis ? r.at(14) : Pt{y1 * r.s, y1 * r.co}, r.rho);
-    float ax = a.x, ay = a.y, bx = b.x, by = b.y;
-    if (nodes) {
-      draw_symbol(ax, ay, 1, 3);
-      draw_symbol(bx, by, 1, 3);
-    }
-    int status = 0;
-    mirror_ndchn(ax, ay, bx, by, status);
-    if (status != 0) {
-      ierr = 1;
-      return;
-    }
-  }
-  if (shaft_flag == 1) {
-    ShaftSectorArgs shaft;
-    shaft.theta0_deg = gpar[2];
-    shaft.n_total = r.n_tot;
-    shaft.n_gen = r.n_gen;
-    shaft.side_flag = about_axis ? 1 : 0;
-    shaft.curve_key = given ? static_cast<float>(shaft_iron.key) : 0.0f;
-    shaft.mu_r = shaft_iron.mu_r;
-    rotor_shaft_sector(2.0f * r.ri, shaft);
-  }
+// Mirror about the slot axis or about the tooth middle, up to the outermost circle y1 of the
+// part. False when the mirror fails.
+bool mirror_half_pitch(const RotorSlot& r, float y1, bool about_axis, bool nodes) {
+  const Pt a = turned(about_axis ? Pt{0.0f, y1} : tooth_middle_inner(r), r.rho);
+  const Pt b = turned(about_axis ? slot_axis_inner(r) : Pt{y1 * r.s, y1 * r.co}, r.rho);
+  float ax = a.x, ay = a.y, bx = b.x, by = b.y;
   if (nodes) {
-    redraw_pictures();
-    draw_model();
+    draw_symbol(ax, ay, 1, kRotorMarkerSymbol);
+    draw_symbol(bx, by, 1, kRotorMarkerSymbol);
   }
+  int status = 0;
+  mirror_ndchn(ax, ay, bx, by, status);
+  return status == 0;
+}
 
-  // Copies round the rotor. The outer corners lie on the outermost circle of the part.
+// The shaft sector under the pitch, in the shaft's own iron.
+void shaft_under_pitch(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
+                       const RotorIron& iron) {
+  ShaftSectorArgs shaft;
+  shaft.theta0_deg = gpar[2];
+  shaft.n_total = r.n_tot;
+  shaft.n_gen = r.n_gen;
+  shaft.side_flag = about_axis ? 1 : 0;
+  shaft.curve_key = iron.given ? static_cast<float>(iron.shaft.key) : 0.0f;
+  shaft.mu_r = iron.shaft.mu_r;
+  rotor_shaft_sector(2.0f * r.ri, shaft);
+}
+
+// The four corners of the pitch, turned: the outer ones on the outermost circle y1 of the part,
+// the inner ones at the centre (with the shaft) or on the inner circle.
+void pitch_corners(const RotorSlot& r, float y1, bool about_axis, bool shaft, bool nodes,
+                   std::array<float, 4>& cx, std::array<float, 4>& cy) {
   const Pt first_out = about_axis ? Pt{y1 * r.s, y1 * r.co}
                                   : Pt{y1 * std::sin(r.tau), y1 * std::cos(r.tau)};
   const Pt second_out = about_axis ? Pt{-y1 * r.s, y1 * r.co} : Pt{0.0f, y1};
+  const Pt& tooth = tooth_middle_inner(r);
   std::array<Pt, 4> corner;
-  if (shaft_flag == 1) {
+  if (shaft) {
     corner = {Pt{0.0f, 0.0f}, first_out, second_out, Pt{0.0f, 0.0f}};
   } else if (about_axis) {
-    corner = {r.at(15), first_out, second_out, Pt{-r.at(15).x, r.at(15).y}};
+    corner = {tooth, first_out, second_out, Pt{-tooth.x, tooth.y}};
   } else {
     corner = {Pt{r.ri * std::sin(r.tau), r.ri * std::cos(r.tau)}, first_out, second_out,
-              r.at(14)};
+              slot_axis_inner(r)};
   }
-  std::array<float, 4> cx{}, cy{};
   for (std::size_t i = 0; i < 4; ++i) {
     const Pt t = turned(corner[i], r.rho);
     cx[i] = t.x;
     cy[i] = t.y;
-    if (nodes) draw_symbol(t.x, t.y, 1, 3);
+    if (nodes) draw_symbol(t.x, t.y, 1, kRotorMarkerSymbol);
   }
-  if (r.n_gen > 1) {
-    std::array<float, 4> kx = cx, ky = cy;
-    int status = 0;
-    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], r.n_gen - 1, status);
-    if (status != 0) {
-      ierr = 1;
-      return;
-    }
-  }
-  if (!nodes) {
-    set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
-    return;
-  }
+}
 
-  // Finish: air-gap corners, the value zero on the inner circle, the summary.
+// Copies of the pitch round the rotor; false when the copy fails.
+bool copy_round(const RotorSlot& r, const std::array<float, 4>& cx,
+                const std::array<float, 4>& cy) {
+  if (r.n_gen <= 1) return true;
+  std::array<float, 4> kx = cx, ky = cy;
+  int status = 0;
+  rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], r.n_gen - 1, status);
+  return status == 0;
+}
+
+// Finish: the air-gap corners, the value zero on the inner circle (none inside the shaft) and
+// the summary.
+void finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
+                 bool shaft, const std::array<float, 4>& cx, const std::array<float, 4>& cy,
+                 const std::string& step_text, int numel0) {
+  TplGeomState& tpl = ndchn_state().tpl;
   save_airgap_corners(cx, cy, r.tau, r.ri, r.ro, r.n_gen);
   draw_model();
   // The absolute angles of the first side of the first pitch and of the last side of the last.
@@ -545,16 +587,65 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   tpl.airgap_corners.set_far(2, in_end.x, in_end.y);
   tpl.airgap_corners.set_far(3, in_start.x, in_start.y);
   // With the shaft the inner circle lies inside the model and keeps no condition.
-  if (shaft_flag != 1) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
+  if (!shaft) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
   // The rotor's air-gap corners P2 (end side) and P3 (start side).
   const Pt out_end = polar(r.ro, theta_end), out_start = polar(r.ro, theta_start);
   mark_side_points(out_end, out_start, 2, 1);
   tpl.airgap_corners.ag_pair_rotor.set(1, out_end.x, out_end.y);
   tpl.airgap_corners.ag_pair_rotor.set(2, out_start.x, out_start.y);
-  write_mess_at(23, 1, -80, "");
-  write_mess_at(23, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
+  write_mess_at(kRotorSummaryRow, 1, -80, "");
+  write_mess_at(kRotorSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
   tpl.tpl_done_flag = 1;
   tpl.stator_rotor_present[1] = 1;
+}
+
+}  // namespace
+
+void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<float, 10>& gpar,
+                               const std::array<std::int32_t, 10>& ipar, int& ierr, int side_flag,
+                               int shaft_flag, const std::array<float, 4>& materials) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const bool nodes = control().ndchn_with_nodes != 0;
+  const int numel0 = start_of_run(tpl);
+  PickDistance pick(kRotorPickShare);
+  redraw_pictures();
+
+  RotorSlot r;
+  if (!read_slot(par, ipar, tpl, r)) {
+    ierr = 1;
+    return;
+  }
+  bool band = false;
+  const std::string step_text = airgap_step(par, gpar, tpl, r, band);
+  bridge_width(r);
+  const RotorIron iron = iron_of(materials);
+  const bool band_laid = lay_half_pitch(r, tpl, band, nodes, iron.teeth, ierr);
+
+  // Mirror about the slot axis (side flag 1) or about the tooth middle.
+  const float y1 = band_laid ? r.ro + r.g : r.ro;
+  const bool about_axis = side_flag == 1;
+  const bool shaft = shaft_flag == 1;
+  if (!mirror_half_pitch(r, y1, about_axis, nodes)) {
+    ierr = 1;
+    return;
+  }
+  if (shaft) shaft_under_pitch(r, gpar, about_axis, iron);
+  if (nodes) {
+    redraw_pictures();
+    draw_model();
+  }
+
+  std::array<float, 4> cx{}, cy{};
+  pitch_corners(r, y1, about_axis, shaft, nodes, cx, cy);
+  if (!copy_round(r, cx, cy)) {
+    ierr = 1;
+    return;
+  }
+  if (!nodes) {
+    set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
+    return;
+  }
+  finish_part(r, gpar, about_axis, shaft, cx, cy, step_text, numel0);
 }
 
 void nodechain_rotor_asyn(std::array<float, 30>& par, std::array<float, 10>& gpar,

@@ -450,24 +450,49 @@ struct Layer {
 };
 
 
-void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCounts& n,
-                   const SpDamperCage& cage, bool shaft) {
-  const SpWorkValues& v = sp.v;
-  const Layer L{static_cast<float>(v.ALPHAX)};
-  auto kp = [&](int i) -> const SpPoint& { return g.kp[static_cast<std::size_t>(i)]; };
-  auto nc = [&](int i) { return n.nc[static_cast<std::size_t>(i)]; };
-  const bool bw2 = given(v.BW2);
-  const bool hw_differs = v.HW2 != v.HPK;
-  const bool flank_gap = given(v.DELTA_R) && g.suspension >= 0;
-  const float cx = g.eccentric ? g.xc : 0.0f;
-  auto surface_arc = [&](const SpPoint& a, const SpPoint& b, int count) {
+// Lays the chains of pole 1 step by step: the shoe, the core, the suspension, the winding
+// spaces, the yoke and the air gap, the flank gaps, the shaft, the damper slots or the
+// pole-face layer. Key points by their numbers in `sp_key_points`.
+struct SpChainLayer {
+  const SpWorkValues& v;
+  const SpPitchPoints& g;
+  const SpNodeCounts& n;
+  const Layer L;
+  bool bw2, hw_differs, flank_gap;
+  float cx;
+
+  SpChainLayer(const SpRotorCommon& sp, const SpPitchPoints& g_, const SpNodeCounts& n_)
+      : v(sp.v), g(g_), n(n_), L{static_cast<float>(sp.v.ALPHAX)} {
+    bw2 = given(v.BW2);
+    hw_differs = v.HW2 != v.HPK;
+    flank_gap = given(v.DELTA_R) && g.suspension >= 0;
+    cx = g.eccentric ? g.xc : 0.0f;
+  }
+  const SpPoint& kp(int i) const { return g.kp[static_cast<std::size_t>(i)]; }
+  int nc(int i) const { return n.nc[static_cast<std::size_t>(i)]; }
+  // The pole surface: about its own centre on the eccentric shoe, else about the origin.
+  void surface_arc(const SpPoint& a, const SpPoint& b, int count) const {
     if (g.eccentric)
       L.arc(a, b, cx, 0.0f, g.rho, count);
     else
       L.arc0(a, b, count);
-  };
+  }
 
-  // Shoe edges and surface.
+  void shoe_edges() const;
+  void shoe_and_core() const;
+  void foot() const;
+  void t_head(int h) const;
+  void t_head_stretches() const;
+  void winding_spaces() const;
+  void yoke_and_gaps() const;
+  void flank_gaps() const;
+  void shaft(const SpRotorCommon& sp) const;
+  void damper_slot(const SpDamperSlot& s) const;
+  void pole_face_layer() const;
+};
+
+// The shoe edges, rounded, bevelled or plain, and the surface between them over a damper cage.
+void SpChainLayer::shoe_edges() const {
   if (g.edge == SpEdge::Rounded) {
     L.line(kp(2), g.F, nc(47));
     L.line(kp(15), g.Fm, nc(48));
@@ -485,7 +510,11 @@ void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCou
     L.line(kp(15), kp(14), nc(7));
     if (g.damper) surface_arc(kp(1), kp(14), nc(8));
   }
-  // Shoe underside and pole core.
+}
+
+// The shoe's underside (split where the winding is narrower than the shoe) and the pole core's
+// flanks (split where the winding ends below the shoe).
+void SpChainLayer::shoe_and_core() const {
   if (bw2) {
     L.line(kp(2), kp(9), nc(2));
     L.line(kp(9), kp(3), nc(3));
@@ -505,7 +534,10 @@ void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCou
   } else {
     L.line(kp(4), kp(3), nc(10));
   }
-  // Pole foot and suspension.
+}
+
+// The pole foot: plain, a dovetail in its slot in the yoke, or T-heads.
+void SpChainLayer::foot() const {
   if (g.suspension < 0) {
     L.line(kp(4), kp(17), nc(11));
   } else if (g.suspension == 0) {
@@ -518,62 +550,72 @@ void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCou
     L.line(kp(7), kp(20), nc(23));
     L.line(kp(20), kp(19), nc(24));
   } else {
-    // T-heads: per head its iron outline, the pocket in the yoke around it and the gap under
-    // it; along the pole foot (and the yoke surface with a flank gap) from head to head.
-    for (int h = 0; h < g.heads; ++h) {
-      auto o = [&](int i) -> const SpPoint& { return kp(53 + 18 * h + i); };
-      auto gp = [&](int i) -> const SpPoint& { return kp(143 + 4 * h + i); };
-      if (flank_gap) {
-        L.line(o(0), kp(69 + 18 * h), nc(65));
-        L.line(kp(69 + 18 * h), o(1), nc(64));
-        L.line(o(15), kp(70 + 18 * h), nc(65));
-        L.line(kp(70 + 18 * h), o(14), nc(64));
-      } else {
-        L.line(o(0), o(1), nc(64));
-        L.line(o(15), o(14), nc(64));
-      }
-      L.line(o(1), o(2), nc(59));     // shoulders
-      L.line(o(14), o(12), nc(59));
-      L.line(o(2), o(4), nc(60));     // head flanks
-      L.line(o(12), o(10), nc(60));
-      L.line(o(4), o(10), nc(63));    // head foot
-      L.line(gp(2), gp(0), nc(64));   // slit walls beside the neck
-      L.line(gp(3), gp(1), nc(64));
-      L.line(gp(0), o(3), nc(68));    // pocket shoulders
-      L.line(gp(1), o(13), nc(68));
-      L.line(o(3), o(5), nc(60));     // pocket walls
-      L.line(o(13), o(11), nc(60));
-      L.line(o(5), o(7), nc(62));
-      L.line(o(11), o(9), nc(62));
-      L.line(o(7), o(6), nc(61));     // pocket bottom
-      L.line(o(6), o(8), nc(63));
-      L.line(o(8), o(9), nc(61));
-      L.line(o(4), o(6), nc(62));     // sides of the gap under the head
-      L.line(o(10), o(8), nc(62));
-      if (!flank_gap) {
-        L.line(gp(2), o(0), nc(61));  // slit tops on the pole foot
-        L.line(o(15), gp(3), nc(61));
-      }
-    }
-    const int last = g.heads - 1;
-    auto o = [&](int h, int i) -> const SpPoint& { return kp(53 + 18 * h + i); };
-    auto gp = [&](int h, int i) -> const SpPoint& { return kp(143 + 4 * h + i); };
-    if (flank_gap) {
-      L.line(kp(4), o(0, 0), nc(66));
-      L.line(kp(39), gp(0, 2), nc(66));
-      for (int h = 0; h < last; ++h) {
-        L.line(o(h, 15), o(h + 1, 0), nc(69));
-        L.line(gp(h, 3), gp(h + 1, 2), nc(67));
-      }
-      L.line(o(last, 15), kp(17), nc(70));
-      L.line(gp(last, 3), kp(42), nc(70));
-    } else {
-      L.line(kp(4), gp(0, 2), nc(66));
-      for (int h = 0; h < last; ++h) L.line(gp(h, 3), gp(h + 1, 2), nc(69));
-      L.line(gp(last, 3), kp(17), nc(70));
-    }
+    for (int h = 0; h < g.heads; ++h) t_head(h);
+    t_head_stretches();
   }
-  // Upper core flank and winding spaces.
+}
+
+// A T-head: its iron outline, the pocket in the yoke around it and the gap under it (the
+// head's points from 53 + 18 h, its slit's from 143 + 4 h).
+void SpChainLayer::t_head(int h) const {
+  auto o = [&](int i) -> const SpPoint& { return kp(53 + 18 * h + i); };
+  auto gp = [&](int i) -> const SpPoint& { return kp(143 + 4 * h + i); };
+  if (flank_gap) {
+    L.line(o(0), kp(69 + 18 * h), nc(65));
+    L.line(kp(69 + 18 * h), o(1), nc(64));
+    L.line(o(15), kp(70 + 18 * h), nc(65));
+    L.line(kp(70 + 18 * h), o(14), nc(64));
+  } else {
+    L.line(o(0), o(1), nc(64));
+    L.line(o(15), o(14), nc(64));
+  }
+  L.line(o(1), o(2), nc(59));     // shoulders
+  L.line(o(14), o(12), nc(59));
+  L.line(o(2), o(4), nc(60));     // head flanks
+  L.line(o(12), o(10), nc(60));
+  L.line(o(4), o(10), nc(63));    // head foot
+  L.line(gp(2), gp(0), nc(64));   // slit walls beside the neck
+  L.line(gp(3), gp(1), nc(64));
+  L.line(gp(0), o(3), nc(68));    // pocket shoulders
+  L.line(gp(1), o(13), nc(68));
+  L.line(o(3), o(5), nc(60));     // pocket walls
+  L.line(o(13), o(11), nc(60));
+  L.line(o(5), o(7), nc(62));
+  L.line(o(11), o(9), nc(62));
+  L.line(o(7), o(6), nc(61));     // pocket bottom
+  L.line(o(6), o(8), nc(63));
+  L.line(o(8), o(9), nc(61));
+  L.line(o(4), o(6), nc(62));     // sides of the gap under the head
+  L.line(o(10), o(8), nc(62));
+  if (!flank_gap) {
+    L.line(gp(2), o(0), nc(61));  // slit tops on the pole foot
+    L.line(o(15), gp(3), nc(61));
+  }
+}
+
+// Along the pole foot (and the yoke surface with a flank gap) from head to head.
+void SpChainLayer::t_head_stretches() const {
+  const int last = g.heads - 1;
+  auto o = [&](int h, int i) -> const SpPoint& { return kp(53 + 18 * h + i); };
+  auto gp = [&](int h, int i) -> const SpPoint& { return kp(143 + 4 * h + i); };
+  if (flank_gap) {
+    L.line(kp(4), o(0, 0), nc(66));
+    L.line(kp(39), gp(0, 2), nc(66));
+    for (int h = 0; h < last; ++h) {
+      L.line(o(h, 15), o(h + 1, 0), nc(69));
+      L.line(gp(h, 3), gp(h + 1, 2), nc(67));
+    }
+    L.line(o(last, 15), kp(17), nc(70));
+    L.line(gp(last, 3), kp(42), nc(70));
+  } else {
+    L.line(kp(4), gp(0, 2), nc(66));
+    for (int h = 0; h < last; ++h) L.line(gp(h, 3), gp(h + 1, 2), nc(69));
+    L.line(gp(last, 3), kp(17), nc(70));
+  }
+}
+
+// The upper core flank and the winding spaces beside the core.
+void SpChainLayer::winding_spaces() const {
   if (hw_differs) {
     L.line(kp(25), kp(17), nc(16));
     L.line(kp(16), kp(25), nc(17));
@@ -584,7 +626,10 @@ void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCou
   L.line(kp(8), hw_differs ? kp(12) : kp(4), nc(19));
   L.line(bw2 ? kp(22) : kp(15), kp(21), nc(20));
   L.line(kp(21), hw_differs ? kp(25) : kp(17), nc(21));
-  // Rotor yoke, inter-polar spaces and air gap.
+}
+
+// The rotor yoke, the inter-polar spaces and the air gap over the pitch.
+void SpChainLayer::yoke_and_gaps() const {
   L.arc0(kp(13), kp(26), nc(25));
   if (given(v.DELTA) && flank_gap) {
     L.line(kp(4), kp(39), nc(26));
@@ -605,74 +650,96 @@ void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCou
   L.line(kp(36), kp(24), nc(37));
   L.arc0(g.Em, kp(38), nc(38));
   L.line(kp(38), kp(36), nc(52));
-  // Flank air gaps.
-  if (given(v.DELTA) && flank_gap) {
-    L.line(kp(39), kp(10), nc(53));
-    L.line(kp(42), kp(23), nc(56));
-    if (g.suspension == 0) {
-      L.line(kp(40), kp(6), nc(55));
-      L.line(kp(41), kp(19), nc(58));
-      L.line(kp(39), kp(40), nc(54));
-      L.line(kp(41), kp(42), nc(57));
-    }
+}
+
+// The air gaps along the flanks of a suspended pole foot.
+void SpChainLayer::flank_gaps() const {
+  L.line(kp(39), kp(10), nc(53));
+  L.line(kp(42), kp(23), nc(56));
+  if (g.suspension == 0) {
+    L.line(kp(40), kp(6), nc(55));
+    L.line(kp(41), kp(19), nc(58));
+    L.line(kp(39), kp(40), nc(54));
+    L.line(kp(41), kp(42), nc(57));
   }
-  // Shaft.
-  if (shaft) {
-    const SpPoint& p1 = sp.sp_inner_points[0];
-    const SpPoint& p2 = sp.sp_inner_points[1];
-    const SpPoint& origin = sp.sp_inner_points[2];
-    L.line(kp(13), p1, n.shaft_radial);
-    L.line(p1, origin, n.shaft_centre);
-    L.line(kp(26), p2, n.shaft_radial);
-    L.line(p2, origin, n.shaft_centre);
-    L.arc0(p1, p2, n.shaft_arc);
+}
+
+// The shaft sector: its radial sides, the stretches to the centre and its arc.
+void SpChainLayer::shaft(const SpRotorCommon& sp) const {
+  const SpPoint& p1 = sp.sp_inner_points[0];
+  const SpPoint& p2 = sp.sp_inner_points[1];
+  const SpPoint& origin = sp.sp_inner_points[2];
+  L.line(kp(13), p1, n.shaft_radial);
+  L.line(p1, origin, n.shaft_centre);
+  L.line(kp(26), p2, n.shaft_radial);
+  L.line(p2, origin, n.shaft_centre);
+  L.arc0(p1, p2, n.shaft_arc);
+}
+
+// A damper slot: its opening, its top end (elliptic, circular or straight), its sides and its
+// bottom end.
+void SpChainLayer::damper_slot(const SpDamperSlot& s) const {
+  const bool open = given(v.BS3);
+  auto o = [&](int i) -> const SpPoint& { return s.o[static_cast<std::size_t>(i - 1)]; };
+  if (open) {
+    L.line(o(1), o(2), nc(39));
+    L.line(o(4), o(3), nc(40));
   }
-  // Damper slots, or the pole-face layer.
-  if (g.damper) {
-    const bool open = given(v.BS3);
-    for (int j = 0; j < cage.n; ++j) {
-      const SpDamperSlot& s = cage.slots[static_cast<std::size_t>(j)];
-      auto o = [&](int i) -> const SpPoint& { return s.o[static_cast<std::size_t>(i - 1)]; };
-      if (open) {
-        L.line(o(1), o(2), nc(39));
-        L.line(o(4), o(3), nc(40));
-      }
-      if (g.top == SpSlotEnd::Ellipse) {
-        const float a = static_cast<float>(v.H13), b = static_cast<float>(v.BN3 / 2.0);
-        L.ellipse(s.top_centre, a, b, o(5), o(2), s.axis, nc(41));
-        L.ellipse(s.top_centre, a, b, o(4), o(8), s.axis, nc(43));
-        if (open) L.line(o(2), o(4), nc(42));
-      } else if (g.top == SpSlotEnd::Circle) {
-        L.arc(o(5), o(2), s.top_centre.x, s.top_centre.y, g.top_radius, nc(41));
-        L.arc(o(4), o(8), s.top_centre.x, s.top_centre.y, g.top_radius, nc(43));
-        if (open) L.arc(o(2), o(4), s.top_centre.x, s.top_centre.y, g.top_radius, nc(42));
-      } else {
-        L.line(o(2), o(5), nc(41));
-        if (open) L.line(o(2), o(4), nc(42));
-        L.line(o(8), o(4), nc(43));
-      }
-      L.line(o(5), o(6), nc(44));
-      L.line(o(7), o(8), nc(46));
-      if (g.bottom == SpSlotEnd::Ellipse) {
-        L.ellipse(s.bottom_centre, static_cast<float>(v.H33), static_cast<float>(v.BN3S / 2.0),
-                  o(7), o(6), s.axis, nc(45));
-      } else if (g.bottom == SpSlotEnd::Circle) {
-        L.arc(o(7), o(6), s.bottom_centre.x, s.bottom_centre.y, g.bottom_radius, nc(45));
-      } else {
-        L.line(o(6), o(7), nc(45));
-      }
-    }
+  if (g.top == SpSlotEnd::Ellipse) {
+    const float a = static_cast<float>(v.H13), b = static_cast<float>(v.BN3 / 2.0);
+    L.ellipse(s.top_centre, a, b, o(5), o(2), s.axis, nc(41));
+    L.ellipse(s.top_centre, a, b, o(4), o(8), s.axis, nc(43));
+    if (open) L.line(o(2), o(4), nc(42));
+  } else if (g.top == SpSlotEnd::Circle) {
+    L.arc(o(5), o(2), s.top_centre.x, s.top_centre.y, g.top_radius, nc(41));
+    L.arc(o(4), o(8), s.top_centre.x, s.top_centre.y, g.top_radius, nc(43));
+    if (open) L.arc(o(2), o(4), s.top_centre.x, s.top_centre.y, g.top_radius, nc(42));
   } else {
-    auto ly = [&](int i) -> const SpPoint& { return g.layer[static_cast<std::size_t>(i)]; };
-    const bool edges = g.edge != SpEdge::Plain;
-    for (int i = edges ? 1 : 2; i <= (edges ? 21 : 20); ++i) L.line(ly(i), ly(21 + i), nc(39));
-    for (int i = 1; i <= 20; ++i) {
-      surface_arc(ly(21 + i), ly(22 + i), nc(40));
-      if (g.eccentric)
-        L.arc(ly(i), ly(i + 1), cx, 0.0f, g.rho, nc(41));
-      else
-        L.arc0(ly(i), ly(i + 1), nc(41));
-    }
+    L.line(o(2), o(5), nc(41));
+    if (open) L.line(o(2), o(4), nc(42));
+    L.line(o(8), o(4), nc(43));
+  }
+  L.line(o(5), o(6), nc(44));
+  L.line(o(7), o(8), nc(46));
+  if (g.bottom == SpSlotEnd::Ellipse) {
+    L.ellipse(s.bottom_centre, static_cast<float>(v.H33), static_cast<float>(v.BN3S / 2.0), o(7),
+              o(6), s.axis, nc(45));
+  } else if (g.bottom == SpSlotEnd::Circle) {
+    L.arc(o(7), o(6), s.bottom_centre.x, s.bottom_centre.y, g.bottom_radius, nc(45));
+  } else {
+    L.line(o(6), o(7), nc(45));
+  }
+}
+
+// Without a damper cage the layer under the pole face: the lines across it (from the edge
+// with rounded or bevelled edges), its sectors along the surface and along its inner line.
+void SpChainLayer::pole_face_layer() const {
+  auto ly = [&](int i) -> const SpPoint& { return g.layer[static_cast<std::size_t>(i)]; };
+  const bool edges = g.edge != SpEdge::Plain;
+  for (int i = edges ? 1 : 2; i <= (edges ? 21 : 20); ++i) L.line(ly(i), ly(21 + i), nc(39));
+  for (int i = 1; i <= 20; ++i) {
+    surface_arc(ly(21 + i), ly(22 + i), nc(40));
+    if (g.eccentric)
+      L.arc(ly(i), ly(i + 1), cx, 0.0f, g.rho, nc(41));
+    else
+      L.arc0(ly(i), ly(i + 1), nc(41));
+  }
+}
+
+void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCounts& n,
+                const SpDamperCage& cage, bool shaft) {
+  const SpChainLayer c(sp, g, n);
+  c.shoe_edges();
+  c.shoe_and_core();
+  c.foot();
+  c.winding_spaces();
+  c.yoke_and_gaps();
+  if (given(c.v.DELTA) && c.flank_gap) c.flank_gaps();
+  if (shaft) c.shaft(sp);
+  if (g.damper) {
+    for (int j = 0; j < cage.n; ++j) c.damper_slot(cage.slots[static_cast<std::size_t>(j)]);
+  } else {
+    c.pole_face_layer();
   }
 }
 

@@ -408,12 +408,12 @@ constexpr int kRotorMarkerSymbol = 3;
 constexpr int kRotorSummaryRow = 23;
 
 // Named key points of the half slot that the mirror and the copies take.
-const Pt& slot_axis_inner(const RotorSlot& r) { return r.at(14); }   // P14
+const Pt& slot_axis_inner(const RotorSlot& r) { return r.at(14); }     // P14
 const Pt& tooth_middle_inner(const RotorSlot& r) { return r.at(15); }  // P15
 
 // The start of a run: an empty model clears the markers, the band flags and the air-gap step.
 // The elements already in the model.
-int start_of_run(TplGeomState& tpl) {
+int rotor_run_start(TplGeomState& tpl) {
   const int numel0 = get_numel();
   if (numel0 < kRotorEmptyModel) {
     tpl.stator_rotor_present = {0, 0};
@@ -446,8 +446,8 @@ bool read_slot(const std::array<float, 30>& par, const std::array<std::int32_t, 
 // angular step, so that its outer circle meets the band's nodes. Sets the pitch, the turn, the
 // node counts of the outer circle and of the band and the mesh width; `band` tells whether the
 // rotor may lay the band. The step as the summary line writes it.
-std::string airgap_step(std::array<float, 30>& par, const std::array<float, 10>& gpar,
-                        TplGeomState& tpl, RotorSlot& r, bool& band) {
+std::string rotor_airgap_step(std::array<float, 30>& par, const std::array<float, 10>& gpar,
+                              TplGeomState& tpl, RotorSlot& r, bool& band) {
   band = false;
   if (tpl.airgap_band_flags[0] == 0) {
     if (r.g >= kRotorLeastGap) {
@@ -479,7 +479,7 @@ struct RotorIron {
   bool given = false;
 };
 
-RotorIron iron_of(const std::array<float, 4>& materials) {
+RotorIron rotor_iron_of(const std::array<float, 4>& materials) {
   RotorIron m;
   m.teeth = {current_curve_key(), kRotorIronMuR};
   m.shaft = m.teeth;
@@ -561,8 +561,8 @@ void pitch_corners(const RotorSlot& r, float y1, bool about_axis, bool shaft, bo
 }
 
 // Copies of the pitch round the rotor; false when the copy fails.
-bool copy_round(const RotorSlot& r, const std::array<float, 4>& cx,
-                const std::array<float, 4>& cy) {
+bool rotor_copy_round(const RotorSlot& r, const std::array<float, 4>& cx,
+                      const std::array<float, 4>& cy) {
   if (r.n_gen <= 1) return true;
   std::array<float, 4> kx = cx, ky = cy;
   int status = 0;
@@ -572,9 +572,9 @@ bool copy_round(const RotorSlot& r, const std::array<float, 4>& cx,
 
 // Finish: the air-gap corners, the value zero on the inner circle (none inside the shaft) and
 // the summary.
-void finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
-                 bool shaft, const std::array<float, 4>& cx, const std::array<float, 4>& cy,
-                 const std::string& step_text, int numel0) {
+void rotor_finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
+                       bool shaft, const std::array<float, 4>& cx, const std::array<float, 4>& cy,
+                       const std::string& step_text, int numel0) {
   TplGeomState& tpl = ndchn_state().tpl;
   save_airgap_corners(cx, cy, r.tau, r.ri, r.ro, r.n_gen);
   draw_model();
@@ -606,7 +606,7 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
                                int shaft_flag, const std::array<float, 4>& materials) {
   TplGeomState& tpl = ndchn_state().tpl;
   const bool nodes = control().ndchn_with_nodes != 0;
-  const int numel0 = start_of_run(tpl);
+  const int numel0 = rotor_run_start(tpl);
   PickDistance pick(kRotorPickShare);
   redraw_pictures();
 
@@ -616,9 +616,9 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
     return;
   }
   bool band = false;
-  const std::string step_text = airgap_step(par, gpar, tpl, r, band);
+  const std::string step_text = rotor_airgap_step(par, gpar, tpl, r, band);
   bridge_width(r);
-  const RotorIron iron = iron_of(materials);
+  const RotorIron iron = rotor_iron_of(materials);
   const bool band_laid = lay_half_pitch(r, tpl, band, nodes, iron.teeth, ierr);
 
   // Mirror about the slot axis (side flag 1) or about the tooth middle.
@@ -637,7 +637,7 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
 
   std::array<float, 4> cx{}, cy{};
   pitch_corners(r, y1, about_axis, shaft, nodes, cx, cy);
-  if (!copy_round(r, cx, cy)) {
+  if (!rotor_copy_round(r, cx, cy)) {
     ierr = 1;
     return;
   }
@@ -645,7 +645,7 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
     set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
     return;
   }
-  finish_part(r, gpar, about_axis, shaft, cx, cy, step_text, numel0);
+  rotor_finish_part(r, gpar, about_axis, shaft, cx, cy, step_text, numel0);
 }
 
 void nodechain_rotor_asyn(std::array<float, 30>& par, std::array<float, 10>& gpar,

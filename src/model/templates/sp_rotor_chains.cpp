@@ -15,7 +15,6 @@ namespace sp_chains {
 
 using namespace sp_key;
 
-
 bool given(double v) { return v != 0.0; }
 
 double dist(const SpPoint& a, const SpPoint& b) {
@@ -463,7 +462,6 @@ struct Layer {
   }
 };
 
-
 // Lays the chains of pole 1 step by step: the shoe, the core, the suspension, the winding
 // spaces, the yoke and the air gap, the flank gaps, the shaft, the damper slots or the
 // pole-face layer. Key points by their numbers in `sp_key_points`.
@@ -583,23 +581,23 @@ void SpChainLayer::t_head(int h) const {
     L.line(o(0), o(1), nc(64));
     L.line(o(15), o(14), nc(64));
   }
-  L.line(o(1), o(2), nc(59));     // shoulders
+  L.line(o(1), o(2), nc(59));  // shoulders
   L.line(o(14), o(12), nc(59));
-  L.line(o(2), o(4), nc(60));     // head flanks
+  L.line(o(2), o(4), nc(60));  // head flanks
   L.line(o(12), o(10), nc(60));
-  L.line(o(4), o(10), nc(63));    // head foot
-  L.line(gp(2), gp(0), nc(64));   // slit walls beside the neck
+  L.line(o(4), o(10), nc(63));   // head foot
+  L.line(gp(2), gp(0), nc(64));  // slit walls beside the neck
   L.line(gp(3), gp(1), nc(64));
-  L.line(gp(0), o(3), nc(68));    // pocket shoulders
+  L.line(gp(0), o(3), nc(68));  // pocket shoulders
   L.line(gp(1), o(13), nc(68));
-  L.line(o(3), o(5), nc(60));     // pocket walls
+  L.line(o(3), o(5), nc(60));  // pocket walls
   L.line(o(13), o(11), nc(60));
   L.line(o(5), o(7), nc(62));
   L.line(o(11), o(9), nc(62));
-  L.line(o(7), o(6), nc(61));     // pocket bottom
+  L.line(o(7), o(6), nc(61));  // pocket bottom
   L.line(o(6), o(8), nc(63));
   L.line(o(8), o(9), nc(61));
-  L.line(o(4), o(6), nc(62));     // sides of the gap under the head
+  L.line(o(4), o(6), nc(62));  // sides of the gap under the head
   L.line(o(10), o(8), nc(62));
   if (!flank_gap) {
     L.line(gp(2), o(0), nc(61));  // slit tops on the pole foot

@@ -326,13 +326,13 @@ struct StatorSeeds {
   StatorPt lower_coil;      // S13: the lower layer
 
   std::array<StatorPt*, 13> all() {
-    return {&opening,     &tooth_tip,      &tooth_by_wedge, &tooth_by_upper, &tooth_by_zw,
-            &tooth_by_lower, &yoke,        &band_gap_side,  &band_bore_side, &wedge,
-            &upper_coil,  &zw_layer,       &lower_coil};
+    return {&opening,        &tooth_tip, &tooth_by_wedge, &tooth_by_upper, &tooth_by_zw,
+            &tooth_by_lower, &yoke,      &band_gap_side,  &band_bore_side, &wedge,
+            &upper_coil,     &zw_layer,  &lower_coil};
   }
 };
 
-StatorSeeds region_seeds(const StatorAsynDims& d, const StatorAsynPoints& p) {
+StatorSeeds stator_region_seeds(const StatorAsynDims& d, const StatorAsynPoints& p) {
   auto X = [&](int i) { return p.x[static_cast<std::size_t>(i)]; };
   auto Y = [&](int i) { return p.y[static_cast<std::size_t>(i)]; };
   StatorSeeds s;
@@ -381,7 +381,7 @@ struct StatorIron {
   float mu = 1000.0f;  // without a curve of its own: the current curve, linear at this mu_r
 };
 
-StatorIron iron_of(std::span<const float> iron) {
+StatorIron stator_iron_of(std::span<const float> iron) {
   StatorIron m;
   if (iron[0] == 0.0f) {
     m.curve = current_curve_key();
@@ -395,8 +395,8 @@ StatorIron iron_of(std::span<const float> iron) {
 // The air-gap step: the mesh width of the gap sets every node distance of the slot; the
 // stator builds the band while no template has (then it takes the step anew). `band` tells
 // whether it does; the step as the summary line writes it; `h` the mesh width on the bore.
-std::string airgap_step(StatorAsynDims& d, TplGeomState& tpl, TplParamRec& rec, bool& band,
-                        float& h) {
+std::string stator_airgap_step(StatorAsynDims& d, TplGeomState& tpl, TplParamRec& rec, bool& band,
+                               float& h) {
   tpl.tpl_radii = {d.ri, d.ra};
   float h0 = kStatorGapMeshShare * d.airgap;
   if (h0 < kStatorLeastMeshWidth) h0 = kPi * d.ri / kStatorBoreWidthsPerHalfTurn;
@@ -490,8 +490,8 @@ void winding_regions(HalfSlotBuilder& b, const StatorAsynDims& d, const StatorAs
 
 // Copies of the slot pitch round the bore; the sector corners run from the first side inner
 // (the band's inner circle or the bore) to the second side inner. False when the copy fails.
-bool copy_round(const HalfSlotBuilder& b, const StatorAsynPoints& p, bool band, int ngen,
-                std::array<float, 4>& cx, std::array<float, 4>& cy) {
+bool stator_copy_round(const HalfSlotBuilder& b, const StatorAsynPoints& p, bool band, int ngen,
+                       std::array<float, 4>& cx, std::array<float, 4>& cy) {
   const StatorPt inner = band ? b.pt(21) : b.pt(3);
   std::array<StatorPt, 4> corner = {b.turned(inner), b.turned(b.pt(20)),
                               b.turned({-p.x[20], p.y[20]}), b.turned({-inner.x, inner.y})};
@@ -523,9 +523,9 @@ void finish_contour(const StatorAsynDims& d, int ngen, int ntot, float tau, floa
 }
 
 // With nodes: the drawing, the air-gap corners marked and the summary.
-void finish_part(const StatorAsynDims& d, int ngen, float tau, const std::array<float, 4>& cx,
-                 const std::array<float, 4>& cy, bool band, const std::string& step_text,
-                 int numel0) {
+void stator_finish_part(const StatorAsynDims& d, int ngen, float tau,
+                        const std::array<float, 4>& cx, const std::array<float, 4>& cy, bool band,
+                        const std::string& step_text, int numel0) {
   TplGeomState& tpl = ndchn_state().tpl;
   set_window_ndchn(1);
   redraw_pictures();
@@ -559,11 +559,11 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   StatorAsynDims d = stator_asyn_dims(par);
   int ntot = std::abs(ipar[0]);
   const int ngen = std::abs(ipar[1]);
-  const StatorIron soft_iron = iron_of(iron);
+  const StatorIron soft_iron = stator_iron_of(iron);
   TplParamRec& rec = *state().model.tpl_params;
   bool band = false;
   float h = 0.0f;
-  const std::string step_text = airgap_step(d, tpl, rec, band, h);
+  const std::string step_text = stator_airgap_step(d, tpl, rec, band, h);
 
   redraw_pictures();
   set_window_extent(kStatorWindowLeft * d.ra, kStatorWindowRight * d.ra, 0.0f,
@@ -589,7 +589,7 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
 
   const bool with_nodes = control().ndchn_with_nodes != 0;
   HalfSlotBuilder b(d, p, counts, rho, g0, with_nodes);
-  StatorSeeds s = region_seeds(d, p);
+  StatorSeeds s = stator_region_seeds(d, p);
   if (d.airgap > 0.0f) {
     rec.airgap = d.airgap;
     state().base.machine->fc_radius = d.ri - kStatorTorquePathDepth * d.airgap;
@@ -612,7 +612,7 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   if (with_nodes) winding_regions(b, d, p, counts, s, rho);
 
   std::array<float, 4> cx{}, cy{};
-  if (!copy_round(b, p, band, ngen, cx, cy)) {
+  if (!stator_copy_round(b, p, band, ngen, cx, cy)) {
     ierr = 1;
     return;
   }
@@ -620,7 +620,7 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
     finish_contour(d, ngen, ntot, tau, rho, cx, cy);
     return;
   }
-  finish_part(d, ngen, tau, cx, cy, band, step_text, numel0);
+  stator_finish_part(d, ngen, tau, cx, cy, band, step_text, numel0);
   yoke_nodes = counts.n[19];
   if (b.mesh_failed) ierr = 1;
 }

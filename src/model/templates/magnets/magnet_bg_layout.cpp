@@ -354,8 +354,8 @@ bool mbg_round_corners(const MagnetBgMagnet& g, MagnetBgPole& p) {
     half->tf = half->ts = half->side;
     half->tl = half->tc = half->corner;
     if (rc <= kMbgTiny) continue;
-    if (!mbg_round_top(half->side, half->corner, p.top_centre, g.rm, rc, !up, half->tl,
-                       half->tc, half->top_centre)) {
+    if (!mbg_round_top(half->side, half->corner, p.top_centre, g.rm, rc, !up, half->tl, half->tc,
+                       half->top_centre)) {
       p.refusal = kMbgRounding;
       return false;
     }
@@ -481,10 +481,10 @@ void mbg_contour_chains(const MagnetBgMachine& m, const MagnetBgMagnet& g, Magne
   c.push_back(mbg_line(k.a5l, k.a6l, n.yoke_ray));
   const double psi = p.hole ? g.hole_angle : 0.0;
   mbg_arc_pair(p, psi, k.a6l, p.a7, k.a6u, m.ri, n.inner_arc, c);
-  const int na = ndchn_line_count(static_cast<float>(mbg_dist(p.upper.tl, k.a29)),
-                                  static_cast<float>(dn));
-  const int nb = ndchn_line_count(static_cast<float>(mbg_dist(p.lower.tl, k.a24)),
-                                  static_cast<float>(dn));
+  const int na =
+      ndchn_line_count(static_cast<float>(mbg_dist(p.upper.tl, k.a29)), static_cast<float>(dn));
+  const int nb =
+      ndchn_line_count(static_cast<float>(mbg_dist(p.lower.tl, k.a24)), static_cast<float>(dn));
   c.push_back(mbg_line_dist(p.upper.tl, k.a29, dn));
   c.push_back(mbg_line_dist(p.lower.tl, k.a24, dn));
   // The magnet top takes the contour's nodes the corner lines leave.

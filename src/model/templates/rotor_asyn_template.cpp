@@ -155,6 +155,30 @@ int elliptic_rounding_points(const EllipticRounding& e, float dist, std::vector<
 
 namespace {
 
+// The key points of the half slot (the slot axis the y axis, x the half width), by number.
+enum RotorSlotPoint : int {
+  kRaAxisOuter = 1,        // the slot axis on the outer circle
+  kRaOpeningOuter = 2,     // the opening's edge on the outer circle
+  kRaOpeningInner = 3,     // the opening's edge at its inner end
+  kRaAxisOpening = 4,      // the axis at the opening's inner end
+  kRaCageTop = 5,          // the starting cage's top (the opening's inner end)
+  kRaCageSide = 6,         // the starting cage's side at its middle
+  kRaBridgeTop = 7,        // the bridge's edge at the cage's foot
+  kRaAxisBridgeTop = 8,    // the axis at the cage's foot
+  kRaAxisBridgeFoot = 9,   // the axis at the bridge's foot
+  kRaBridgeFoot = 10,      // the bridge's edge at its foot
+  kRaBarTop = 11,          // the bar's top corner
+  kRaBarFoot = 12,         // the bar's bottom corner
+  kRaAxisBarFoot = 13,     // the bar's bottom on the axis (below its rounding)
+  kRaAxisInner = 14,       // the axis on the inner circle
+  kRaToothInner = 15,      // the tooth middle on the inner circle
+  kRaToothAtBarFoot = 16,  // the tooth middle at the bar's bottom corner
+  kRaToothAtTop = 17,      // the tooth middle at the cage's middle (or the bar's top)
+  kRaCentre = 18,          // the centre of the rotor
+  kRaToothOuter = 19,      // the tooth middle on the outer circle
+  kRaOpeningEnd = 20,      // the opening's edge again, closing the outline
+};
+
 // The half slot in its construction frame: the dimensions (metres) after the corrections, the
 // node spacing, and the key points P1 to P20 (index = point number).
 struct RotorSlot {
@@ -229,32 +253,33 @@ void key_points(RotorSlot& r) {
   };
   auto on_tooth_middle = [&r](float radius) { return Pt{radius * r.s, radius * r.co}; };
   auto& P = r.P;
-  P[1] = {0.0f, r.ro};
-  P[2] = on_circle(r.bs2 / 2.0f, r.ro);
-  P[3] = on_circle(r.bs2 / 2.0f, r.w);
-  P[4] = {0.0f, r.w};
-  P[5] = P[3];
-  P[6] = on_circle(r.h32 / 2.0f + r.bs2 / 2.0f, r.yc);
-  P[7] = on_circle(r.bb / 2.0f, r.u);
-  P[8] = {0.0f, r.u};
-  P[9] = {0.0f, r.v};
-  P[10] = on_circle(r.bb / 2.0f, r.v);
-  P[11] = on_circle(r.b52 / 2.0f, r.yt);
-  P[12] = on_circle(r.b62 / 2.0f, r.yb);
-  P[13] = {0.0f, r.yb - r.h72};
-  P[14] = {0.0f, r.ri};
-  P[15] = on_tooth_middle(r.ri);
-  P[16] = on_tooth_middle(r.yb);
-  P[17] = on_tooth_middle(r.h32 > 0.0f ? r.yc : std::hypot(P[11].x, P[11].y));
-  P[18] = {0.0f, 0.0f};
-  P[19] = on_tooth_middle(r.ro);
-  P[20] = P[2];
+  P[kRaAxisOuter] = {0.0f, r.ro};
+  P[kRaOpeningOuter] = on_circle(r.bs2 / 2.0f, r.ro);
+  P[kRaOpeningInner] = on_circle(r.bs2 / 2.0f, r.w);
+  P[kRaAxisOpening] = {0.0f, r.w};
+  P[kRaCageTop] = P[kRaOpeningInner];
+  P[kRaCageSide] = on_circle(r.h32 / 2.0f + r.bs2 / 2.0f, r.yc);
+  P[kRaBridgeTop] = on_circle(r.bb / 2.0f, r.u);
+  P[kRaAxisBridgeTop] = {0.0f, r.u};
+  P[kRaAxisBridgeFoot] = {0.0f, r.v};
+  P[kRaBridgeFoot] = on_circle(r.bb / 2.0f, r.v);
+  P[kRaBarTop] = on_circle(r.b52 / 2.0f, r.yt);
+  P[kRaBarFoot] = on_circle(r.b62 / 2.0f, r.yb);
+  P[kRaAxisBarFoot] = {0.0f, r.yb - r.h72};
+  P[kRaAxisInner] = {0.0f, r.ri};
+  P[kRaToothInner] = on_tooth_middle(r.ri);
+  P[kRaToothAtBarFoot] = on_tooth_middle(r.yb);
+  P[kRaToothAtTop] =
+      on_tooth_middle(r.h32 > 0.0f ? r.yc : std::hypot(P[kRaBarTop].x, P[kRaBarTop].y));
+  P[kRaCentre] = {0.0f, 0.0f};
+  P[kRaToothOuter] = on_tooth_middle(r.ro);
+  P[kRaOpeningEnd] = P[kRaOpeningOuter];
 }
 
 // The drawing window from the box of the turned key points.
 void first_window(const RotorSlot& r) {
-  Pt lo = turned(r.at(1), r.rho), hi = lo;
-  for (int i = 2; i <= 20; ++i) {
+  Pt lo = turned(r.at(kRaAxisOuter), r.rho), hi = lo;
+  for (int i = kRaOpeningOuter; i <= kRaOpeningEnd; ++i) {
     const Pt q = turned(r.at(i), r.rho);
     lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
     hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
@@ -270,10 +295,10 @@ void lay_half_slot(const RotorSlot& r, bool nodes) {
     const float unit = (i >= 10 && i <= 16) ? 3.0f * h * r.c8 : 4.5f * h * r.c;
     N[static_cast<std::size_t>(i)] = std::max(2, nint(dist(r.at(i), r.at(i + 1)) / unit) + 1);
   }
-  N[1] = nint(dist(r.at(1), r.at(2)) / (1.5f * h * r.c4)) + 1;
+  N[1] = nint(dist(r.at(kRaAxisOuter), r.at(kRaOpeningOuter)) / (1.5f * h * r.c4)) + 1;
   N[14] = std::max(4, N[14]);
   // The two arcs of the starting cage: 4 to 6 nodes each.
-  const float rc = r.at(3).y - r.yc;
+  const float rc = r.at(kRaOpeningInner).y - r.yc;
   const int q = nint((kPi * rc / 2.0f) / (4.5f * h * r.c8)) + 1;
   const int n_cage = q > 3 ? std::min(q, 6) : (rc > 0.0f ? 4 : q);
   const float d8 = 4.5f * h * r.c8;
@@ -281,52 +306,54 @@ void lay_half_slot(const RotorSlot& r, bool nodes) {
 
   const Layer lay{r.rho};
   const auto& P = r.P;
-  lay.arc0(P[2], P[1], N[1]);
-  lay.line_n(P[2], P[3], 2.5f * h * r.c4);
-  lay.arc0(P[3], P[4], N[1]);
-  lay.line_n(P[4], P[1], 2.5f * h * r.c4);
+  lay.arc0(P[kRaOpeningOuter], P[kRaAxisOuter], N[1]);
+  lay.line_n(P[kRaOpeningOuter], P[kRaOpeningInner], 2.5f * h * r.c4);
+  lay.arc0(P[kRaOpeningInner], P[kRaAxisOpening], N[1]);
+  lay.line_n(P[kRaAxisOpening], P[kRaAxisOuter], 2.5f * h * r.c4);
   if (r.h32 > 0.0f) {
-    lay.slot_arc(P[6], P[3], r.bs2 / 2.0f, r.yc, rc, n_cage);
-    lay.slot_arc(P[7], P[6], r.bs2 / 2.0f, r.yc, rc, n_cage);
-    lay.line(P[4], P[8], std::max(4, 2 * n_cage - 2));
+    lay.slot_arc(P[kRaCageSide], P[kRaOpeningInner], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.slot_arc(P[kRaBridgeTop], P[kRaCageSide], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.line(P[kRaAxisOpening], P[kRaAxisBridgeTop], std::max(4, 2 * n_cage - 2));
   }
-  const int n_bridge = lay.line_n(P[7], P[10], 4.5f * h * r.c4);
-  lay.line(P[8], P[9], n_bridge);
-  if (r.h32 != 0.0f) lay.line(P[7], P[8], N[7]);
+  const int n_bridge = lay.line_n(P[kRaBridgeTop], P[kRaBridgeFoot], 4.5f * h * r.c4);
+  lay.line(P[kRaAxisBridgeTop], P[kRaAxisBridgeFoot], n_bridge);
+  if (r.h32 != 0.0f) lay.line(P[kRaBridgeTop], P[kRaAxisBridgeTop], N[7]);
   // The bottom of the bridge parts it from the bar whenever the bridge has a height.
-  if (r.h42 != 0.0f) lay.line(P[9], P[10], N[7]);
-  if (r.h32 == 0.0f) lay.arc0(P[7], P[3], arc_count(dist(P[3], P[7])));
+  if (r.h42 != 0.0f) lay.line(P[kRaAxisBridgeFoot], P[kRaBridgeFoot], N[7]);
+  if (r.h32 == 0.0f)
+    lay.arc0(P[kRaBridgeTop], P[kRaOpeningInner],
+             arc_count(dist(P[kRaOpeningInner], P[kRaBridgeTop])));
   if (r.h52 > 0.0f) {
-    lay.rounding({r.bb / 2.0f, r.yt, r.b52 / 2.0f - r.bb / 2.0f, P[10].y - r.yt, true, P[11].x,
-                  P[11].y, P[10].x, P[10].y},
+    lay.rounding({r.bb / 2.0f, r.yt, r.b52 / 2.0f - r.bb / 2.0f, P[kRaBridgeFoot].y - r.yt, true,
+                  P[kRaBarTop].x, P[kRaBarTop].y, P[kRaBridgeFoot].x, P[kRaBridgeFoot].y},
                  d8);
   } else {
-    lay.arc0(P[11], P[10], arc_count(dist(P[10], P[11])));
+    lay.arc0(P[kRaBarTop], P[kRaBridgeFoot], arc_count(dist(P[kRaBridgeFoot], P[kRaBarTop])));
   }
   if (r.h72 > 0.0f) {
-    lay.rounding({0.0f, r.yb, r.b62 / 2.0f, std::abs(P[13].y - r.yb), false, P[12].x, P[12].y,
-                  P[13].x, P[13].y},
+    lay.rounding({0.0f, r.yb, r.b62 / 2.0f, std::abs(P[kRaAxisBarFoot].y - r.yb), false,
+                  P[kRaBarFoot].x, P[kRaBarFoot].y, P[kRaAxisBarFoot].x, P[kRaAxisBarFoot].y},
                  d8);
   } else if (nodes) {
-    lay.line_n(P[12], P[13], d8);
+    lay.line_n(P[kRaBarFoot], P[kRaAxisBarFoot], d8);
   }
-  if (nodes) lay.line_n(P[9], P[13], d8);
+  if (nodes) lay.line_n(P[kRaAxisBridgeFoot], P[kRaAxisBarFoot], d8);
   if (r.h52 == 0.0f && r.h72 == 0.0f) {
-    lay.half_first(P[11], P[12], N[11]);
+    lay.half_first(P[kRaBarTop], P[kRaBarFoot], N[11]);
   } else {
-    lay.line(P[11], P[12], N[11]);
+    lay.line(P[kRaBarTop], P[kRaBarFoot], N[11]);
   }
-  if (nodes) lay.line_n(P[13], P[14], d8);
-  lay.arc0(P[15], P[14], N[14]);
-  lay.line_n(P[17], P[15], d8);
-  lay.line_n(P[17], P[19], d8);
-  lay.arc0(P[19], P[20], r.n_out);
+  if (nodes) lay.line_n(P[kRaAxisBarFoot], P[kRaAxisInner], d8);
+  lay.arc0(P[kRaToothInner], P[kRaAxisInner], N[14]);
+  lay.line_n(P[kRaToothAtTop], P[kRaToothInner], d8);
+  lay.line_n(P[kRaToothAtTop], P[kRaToothOuter], d8);
+  lay.arc0(P[kRaToothOuter], P[kRaOpeningEnd], r.n_out);
   // The arc across the tooth from its middle to the cage (or to the bar's top corner).
-  const Pt end = r.h32 > 0.0f ? P[6] : P[11];
+  const Pt end = r.h32 > 0.0f ? P[kRaCageSide] : P[kRaBarTop];
   float r_a = 0.0f, a_a = 0.0f, r_b = 0.0f, a_b = 0.0f;
-  cart_to_pol(P[17].x, P[17].y, r_a, a_a);
+  cart_to_pol(P[kRaToothAtTop].x, P[kRaToothAtTop].y, r_a, a_a);
   cart_to_pol(end.x, end.y, r_b, a_b);
-  lay.arc0(P[17], end, std::max(3, arc_count(r_a * std::abs(a_b - a_a))));
+  lay.arc0(P[kRaToothAtTop], end, std::max(3, arc_count(r_a * std::abs(a_b - a_a))));
 }
 
 // Two element rings of the air-gap band over the half pitch, outside the outer circle.
@@ -354,12 +381,15 @@ struct IronMaterial {
 // and the bar each a subregion of its own; the tooth iron (with a closed opening) one more.
 void mesh_regions(const RotorSlot& r, const IronMaterial& iron, int& ierr) {
   const auto& P = r.P;
-  const Pt s1 = turned(r.centroid(1, 2, 3), r.rho);
-  const Pt s2 = turned({(P[3].x + P[6].x) / 2.0f, (P[3].y + P[6].y) / 2.0f}, r.rho);
-  const Pt s3 = turned({P[7].x / 2.0f, (P[7].y + P[10].y) / 2.0f}, r.rho);
-  const Pt s4 = turned(r.centroid(9, 13, 11), r.rho);
-  const Pt s6 = turned(r.centroid(11, 17, 16), r.rho);
-  const Pt s7 = turned(r.centroid(2, 17, 19), r.rho);
+  const Pt s1 = turned(r.centroid(kRaAxisOuter, kRaOpeningOuter, kRaOpeningInner), r.rho);
+  const Pt s2 = turned({(P[kRaOpeningInner].x + P[kRaCageSide].x) / 2.0f,
+                        (P[kRaOpeningInner].y + P[kRaCageSide].y) / 2.0f},
+                       r.rho);
+  const Pt s3 =
+      turned({P[kRaBridgeTop].x / 2.0f, (P[kRaBridgeTop].y + P[kRaBridgeFoot].y) / 2.0f}, r.rho);
+  const Pt s4 = turned(r.centroid(kRaAxisBridgeFoot, kRaAxisBarFoot, kRaBarTop), r.rho);
+  const Pt s6 = turned(r.centroid(kRaBarTop, kRaToothAtTop, kRaToothAtBarFoot), r.rho);
+  const Pt s7 = turned(r.centroid(kRaOpeningOuter, kRaToothAtTop, kRaToothOuter), r.rho);
   auto own_subregion = [&ierr](Pt at, int colour) {
     int sr = 0;
     mesh_at(at, ierr);
@@ -406,10 +436,6 @@ constexpr float kRotorLeastGap = 1e-6f;
 constexpr int kRotorFewestSlots = 3;  // the pitch is divided by the slot count
 constexpr int kRotorMarkerSymbol = 3;
 constexpr int kRotorSummaryRow = 23;
-
-// Named key points of the half slot that the mirror and the copies take.
-const Pt& slot_axis_inner(const RotorSlot& r) { return r.at(14); }     // P14
-const Pt& tooth_middle_inner(const RotorSlot& r) { return r.at(15); }  // P15
 
 // The start of a run: an empty model clears the markers, the band flags and the air-gap step.
 // The elements already in the model.
@@ -510,8 +536,8 @@ bool lay_half_pitch(RotorSlot& r, TplGeomState& tpl, bool band, bool nodes,
 // Mirror about the slot axis or about the tooth middle, up to the outermost circle y1 of the
 // part. False when the mirror fails.
 bool mirror_half_pitch(const RotorSlot& r, float y1, bool about_axis, bool nodes) {
-  const Pt a = turned(about_axis ? Pt{0.0f, y1} : tooth_middle_inner(r), r.rho);
-  const Pt b = turned(about_axis ? slot_axis_inner(r) : Pt{y1 * r.s, y1 * r.co}, r.rho);
+  const Pt a = turned(about_axis ? Pt{0.0f, y1} : r.at(kRaToothInner), r.rho);
+  const Pt b = turned(about_axis ? r.at(kRaAxisInner) : Pt{y1 * r.s, y1 * r.co}, r.rho);
   float ax = a.x, ay = a.y, bx = b.x, by = b.y;
   if (nodes) {
     draw_symbol(ax, ay, 1, kRotorMarkerSymbol);
@@ -542,7 +568,7 @@ void pitch_corners(const RotorSlot& r, float y1, bool about_axis, bool shaft, bo
   const Pt first_out = about_axis ? Pt{y1 * r.s, y1 * r.co}
                                   : Pt{y1 * std::sin(r.tau), y1 * std::cos(r.tau)};
   const Pt second_out = about_axis ? Pt{-y1 * r.s, y1 * r.co} : Pt{0.0f, y1};
-  const Pt& tooth = tooth_middle_inner(r);
+  const Pt& tooth = r.at(kRaToothInner);
   std::array<Pt, 4> corner;
   if (shaft) {
     corner = {Pt{0.0f, 0.0f}, first_out, second_out, Pt{0.0f, 0.0f}};
@@ -550,7 +576,7 @@ void pitch_corners(const RotorSlot& r, float y1, bool about_axis, bool shaft, bo
     corner = {tooth, first_out, second_out, Pt{-tooth.x, tooth.y}};
   } else {
     corner = {Pt{r.ri * std::sin(r.tau), r.ri * std::cos(r.tau)}, first_out, second_out,
-              slot_axis_inner(r)};
+              r.at(kRaAxisInner)};
   }
   for (std::size_t i = 0; i < 4; ++i) {
     const Pt t = turned(corner[i], r.rho);

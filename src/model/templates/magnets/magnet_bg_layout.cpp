@@ -13,11 +13,19 @@ namespace quelm::model {
 namespace magnet_bg_layout_detail {
 namespace {
 
-constexpr double kMbgMm = 0.001;
+constexpr double kMbgMm = 0.001;  // the parameters' millimetres in metres
+// Lengths and angles below this are none (a micrometre, a microradian).
 constexpr double kMbgTiny = 1e-6;
-// A corner farther out than the magnet top by this much is put back onto the top arc.
+// A corner farther out than the magnet top by this much is put back onto the top arc, on a
+// circle smaller by the inset, so that it stays inside the top.
 constexpr double kMbgCornerSlack = 0.00025;
 constexpr double kMbgCornerInset = 5e-5;
+// A corner pulled in from beyond its sector ray stays this share of the half pitch off the
+// axis: just inside the ray, so that the corner line to the ray keeps a length.
+constexpr double kMbgPulledShare = 0.99;
+// Rounded corners lie below the sharp ones: the ray points come down by this share of the
+// lower side.
+constexpr double kMbgRoundedRayDrop = 0.4;
 
 double mbg_par(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
 
@@ -145,7 +153,8 @@ MbgMagnetShape mbg_magnet_shape(const MagnetBgMachine& m, const MagnetBgMagnet& 
     s.x_ray = {xr, xr * th};
     for (int i = 0; i < 2; ++i) {
       if (!first[i] && !beyond[i]) continue;
-      halves[i]->corner = mbg_polar(mbg_abs(s.x_ray), (i == 0 ? 0.99 : -0.99) * h);
+      halves[i]->corner =
+          mbg_polar(mbg_abs(s.x_ray), (i == 0 ? kMbgPulledShare : -kMbgPulledShare) * h);
     }
   }
   for (MagnetBgHalf* half : halves) {
@@ -234,10 +243,9 @@ MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g,
     return r;
   }
   if (s.pulled) r.a29 = s.x_ray;
-  // Rounded corners lie below the sharp ones: the ray points come down by 0.4 of the lower side.
   if (g.corner_radius > kMbgTiny) {
     const double side_len = mbg_dist(s.lower.corner, s.lower.side);
-    r.a29 = mbg_polar(m.rb + g.hm - 0.4 * side_len, h);
+    r.a29 = mbg_polar(m.rb + g.hm - kMbgRoundedRayDrop * side_len, h);
   }
   r.a24 = mbg_mirror(r.a29);
   // The magnet top must reach beyond the face's end on the ray.

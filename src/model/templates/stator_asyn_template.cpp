@@ -179,6 +179,37 @@ bool check_parameters(StatorAsynDims& d, std::span<float> par, std::span<const f
   return true;
 }
 
+// The key points of the half slot by number (the slot axis the y axis, x the half width; the
+// tooth middle the ray at pi/2 - tau/2).
+enum StatorSlotPoint : int {
+  kSaAxisBore = 1,             // the slot axis on the bore
+  kSaOpeningBore = 2,          // the opening's edge on the bore
+  kSaToothBore = 3,            // the tooth middle on the bore
+  kSaToothAtWedge = 4,         // the tooth middle at the wedge's flank start
+  kSaWedgeFlank = 5,           // the flank's start above the opening and the wedge's slope
+  kSaOpeningTop = 6,           // the opening's edge at HS1
+  kSaOpeningBoreAgain = 7,     // the opening's edge on the bore, closing the opening
+  kSaAxisOpeningTop = 8,       // the axis at HS1
+  kSaUpperFoot = 9,            // the flank where the upper layer begins
+  kSaToothAtUpper = 10,        // the tooth middle there
+  kSaToothAtZw = 11,           // the tooth middle where the intermediate layer begins
+  kSaZwFoot = 12,              // the flank there
+  kSaLowerFoot = 13,           // the flank where the lower layer begins
+  kSaToothAtLower = 14,        // the tooth middle there
+  kSaToothAtBottom = 15,       // the tooth middle at the bottom corner
+  kSaBottomCorner = 16,        // the flank's end at the slot bottom (or its rounding's start)
+  kSaBottomEnd = 17,           // the rounding's end on the bottom
+  kSaAxisBottom = 18,          // the axis at the slot bottom
+  kSaAxisOuter = 19,           // the axis on the outer circle
+  kSaToothOuter = 20,          // the tooth middle on the outer circle
+  kSaBandInner = 21,           // the band's inner circle on the tooth middle
+  kSaAxisBandInner = 22,       // and on the axis
+  kSaBandMiddle = 23,          // the band's middle circle on the tooth middle
+  kSaAxisBandMiddle = 24,      // and on the axis
+  kSaToothAtBottomAgain = 25,  // the tooth middle at the bottom corner, closing the yoke
+  kSaAxisUpperFoot = 26,       // the axis where the upper layer begins
+};
+
 // The chains and regions of one half slot pitch, laid in the construction frame and turned by
 // rho. `stat` collects whether a mesh step failed.
 class HalfSlotBuilder {
@@ -228,76 +259,81 @@ class HalfSlotBuilder {
   // of the slot opening, meshed once it is closed (open slot only).
   void lay_chains(StatorPt opening) {
     auto& n = c_.n;
-    if (nodes_) arc(2, 1, n[1]);
-    arc(3, 2, n[2]);
+    if (nodes_) arc(kSaOpeningBore, kSaAxisBore, n[1]);
+    arc(kSaToothBore, kSaOpeningBore, n[2]);
     if (nodes_) {
-      if (std::hypot(pt(4).x - pt(3).x, pt(4).y - pt(3).y) > g0_) {
-        line_half_first(3, 4, n[3]);
+      if (std::hypot(pt(kSaToothAtWedge).x - pt(kSaToothBore).x,
+                     pt(kSaToothAtWedge).y - pt(kSaToothBore).y) > g0_) {
+        line_half_first(kSaToothBore, kSaToothAtWedge, n[3]);
       } else {
-        line(3, 4, n[3]);
+        line(kSaToothBore, kSaToothAtWedge, n[3]);
       }
-      line(4, 5, n[4]);
+      line(kSaToothAtWedge, kSaWedgeFlank, n[4]);
     }
     if (d_.hk1 > 0.0f) {
-      line_half_first(6, 5, n[5]);
+      line_half_first(kSaOpeningTop, kSaWedgeFlank, n[5]);
     } else {
-      line(6, 5, n[5]);
+      line(kSaOpeningTop, kSaWedgeFlank, n[5]);
     }
-    line(6, 7, n[6]);
+    line(kSaOpeningTop, kSaOpeningBoreAgain, n[6]);
     if (nodes_) {
-      line(6, 8, n[1]);
-      line(1, 8, n[6]);
+      line(kSaOpeningTop, kSaAxisOpeningTop, n[1]);
+      line(kSaAxisBore, kSaAxisOpeningTop, n[6]);
       if (d_.bs1 > 0.0f && d_.hs1 > 0.0f) mesh(opening);
     }
     // Beside the free height: one interval, the count shared with the tooth middle.
-    float spacing = std::hypot(pt(9).x - pt(5).x, pt(9).y - pt(5).y);
+    float spacing = std::hypot(pt(kSaUpperFoot).x - pt(kSaWedgeFlank).x,
+                               pt(kSaUpperFoot).y - pt(kSaWedgeFlank).y);
     int n_free = 0;
-    ndchn_line_n(pt(5).x, pt(5).y, pt(9).x, pt(9).y, spacing, n_free, rho_);
+    ndchn_line_n(pt(kSaWedgeFlank).x, pt(kSaWedgeFlank).y, pt(kSaUpperFoot).x, pt(kSaUpperFoot).y,
+                 spacing, n_free, rho_);
     if (nodes_) {
       int n_tooth = n_free;
-      ndchn_line_n(pt(4).x, pt(4).y, pt(10).x, pt(10).y, spacing, n_tooth, rho_);
-      if (std::hypot(pt(26).x - pt(8).x, pt(26).y - pt(8).y) > 0.0f) {
+      ndchn_line_n(pt(kSaToothAtWedge).x, pt(kSaToothAtWedge).y, pt(kSaToothAtUpper).x,
+                   pt(kSaToothAtUpper).y, spacing, n_tooth, rho_);
+      if (std::hypot(pt(kSaAxisUpperFoot).x - pt(kSaAxisOpeningTop).x,
+                     pt(kSaAxisUpperFoot).y - pt(kSaAxisOpeningTop).y) > 0.0f) {
         int n_axis = n_free + n[5] - 2;
-        line_half_first(8, 26, n_axis);
+        line_half_first(kSaAxisOpeningTop, kSaAxisUpperFoot, n_axis);
       }
-      line(9, 10, n[4]);
-      line(11, 12, n[4]);
-      line(13, 14, n[4]);
-      line(15, 16, n[4]);
-      line(14, 15, n[14]);
+      line(kSaUpperFoot, kSaToothAtUpper, n[4]);
+      line(kSaToothAtZw, kSaZwFoot, n[4]);
+      line(kSaLowerFoot, kSaToothAtLower, n[4]);
+      line(kSaToothAtBottom, kSaBottomCorner, n[4]);
+      line(kSaToothAtLower, kSaToothAtBottom, n[14]);
     }
-    line(13, 16, n[14]);
-    if (nodes_) line(10, 11, n[14]);
-    line(9, 12, n[14]);
+    line(kSaLowerFoot, kSaBottomCorner, n[14]);
+    if (nodes_) line(kSaToothAtUpper, kSaToothAtZw, n[14]);
+    line(kSaUpperFoot, kSaZwFoot, n[14]);
     if (nodes_) {
-      line(20, 25, c_.n_tm);
-      line(18, 19, c_.n_ax);
+      line(kSaToothOuter, kSaToothAtBottomAgain, c_.n_tm);
+      line(kSaAxisBottom, kSaAxisOuter, c_.n_ax);
     }
-    line(12, 13, c_.n_zw);
+    line(kSaZwFoot, kSaLowerFoot, c_.n_zw);
     if (nodes_) {
-      line(11, 14, c_.n_zw);
-      line(9, 26, c_.n_up);
+      line(kSaToothAtZw, kSaToothAtLower, c_.n_zw);
+      line(kSaUpperFoot, kSaAxisUpperFoot, c_.n_up);
     }
     if (d_.hkr1 > 0.0f) {
       float r1 = 0, f1 = 0, r2 = 0, f2 = 0;
-      cart_to_pol(pt(16).x, pt(16).y, r1, f1);
-      cart_to_pol(pt(17).x, pt(17).y, r2, f2);
+      cart_to_pol(pt(kSaBottomCorner).x, pt(kSaBottomCorner).y, r1, f1);
+      cart_to_pol(pt(kSaBottomEnd).x, pt(kSaBottomEnd).y, r2, f2);
       ndchn_arc(r1, f1, r2, f2, p_.xr, p_.yr, d_.hkr1, n[16], rho_);
     }
-    line(17, 18, n[17]);
-    arc(20, 19, n[19]);
+    line(kSaBottomEnd, kSaAxisBottom, n[17]);
+    arc(kSaToothOuter, kSaAxisOuter, n[19]);
   }
 
   // The two element rings of the air-gap band below the bore.
   void lay_band() {
     if (!nodes_) return;
     const int n21 = c_.n[21];
-    arc(21, 22, n21);
-    arc(23, 24, n21);
-    line(3, 23, 2);
-    line(1, 24, 2);
-    line(22, 24, 2);
-    line(21, 23, 2);
+    arc(kSaBandInner, kSaAxisBandInner, n21);
+    arc(kSaBandMiddle, kSaAxisBandMiddle, n21);
+    line(kSaToothBore, kSaBandMiddle, 2);
+    line(kSaAxisBore, kSaAxisBandMiddle, 2);
+    line(kSaAxisBandInner, kSaAxisBandMiddle, 2);
+    line(kSaBandInner, kSaBandMiddle, 2);
   }
 
  private:
@@ -336,25 +372,32 @@ StatorSeeds stator_region_seeds(const StatorAsynDims& d, const StatorAsynPoints&
   auto X = [&](int i) { return p.x[static_cast<std::size_t>(i)]; };
   auto Y = [&](int i) { return p.y[static_cast<std::size_t>(i)]; };
   StatorSeeds s;
-  s.opening = {d.bs1 / 4.0f, (Y(1) + Y(6)) / 2.0f};
-  s.tooth_tip = {(X(2) + X(3)) / 2.0f, (Y(3) + Y(4)) / 2.0f};
-  s.tooth_by_wedge = {(X(4) + X(5)) / 2.0f, (Y(4) + Y(10)) / 2.0f};
-  s.tooth_by_upper = {(X(9) + X(10) + X(11)) / 3.0f, (Y(9) + Y(10) + Y(11)) / 3.0f};
-  s.tooth_by_zw = {(X(11) + X(12) + X(13)) / 3.0f, (Y(11) + Y(12) + Y(13)) / 3.0f};
-  s.tooth_by_lower = {(X(13) + X(14) + X(15)) / 3.0f, (Y(13) + Y(14) + Y(15)) / 3.0f};
-  s.yoke = {(X(15) + X(16) + X(20)) / 3.0f, (Y(15) + Y(16) + Y(20)) / 3.0f};
+  s.opening = {d.bs1 / 4.0f, (Y(kSaAxisBore) + Y(kSaOpeningTop)) / 2.0f};
+  s.tooth_tip = {(X(kSaOpeningBore) + X(kSaToothBore)) / 2.0f,
+                 (Y(kSaToothBore) + Y(kSaToothAtWedge)) / 2.0f};
+  s.tooth_by_wedge = {(X(kSaToothAtWedge) + X(kSaWedgeFlank)) / 2.0f,
+                      (Y(kSaToothAtWedge) + Y(kSaToothAtUpper)) / 2.0f};
+  s.tooth_by_upper = {(X(kSaUpperFoot) + X(kSaToothAtUpper) + X(kSaToothAtZw)) / 3.0f,
+                      (Y(kSaUpperFoot) + Y(kSaToothAtUpper) + Y(kSaToothAtZw)) / 3.0f};
+  s.tooth_by_zw = {(X(kSaToothAtZw) + X(kSaZwFoot) + X(kSaLowerFoot)) / 3.0f,
+                   (Y(kSaToothAtZw) + Y(kSaZwFoot) + Y(kSaLowerFoot)) / 3.0f};
+  s.tooth_by_lower = {(X(kSaLowerFoot) + X(kSaToothAtLower) + X(kSaToothAtBottom)) / 3.0f,
+                      (Y(kSaLowerFoot) + Y(kSaToothAtLower) + Y(kSaToothAtBottom)) / 3.0f};
+  s.yoke = {(X(kSaToothAtBottom) + X(kSaBottomCorner) + X(kSaToothOuter)) / 3.0f,
+            (Y(kSaToothAtBottom) + Y(kSaBottomCorner) + Y(kSaToothOuter)) / 3.0f};
   if (d.airgap > 0.0f) {
     float r21 = 0, r23 = 0, phi = 0;
-    cart_to_pol(X(21), Y(21), r21, phi);
-    cart_to_pol(X(23), Y(23), r23, phi);
+    cart_to_pol(X(kSaBandInner), Y(kSaBandInner), r21, phi);
+    cart_to_pol(X(kSaBandMiddle), Y(kSaBandMiddle), r23, phi);
     const float angle = (p.phi_t + kHalfPi) / 2.0f;
     pol_to_cart((r21 + r23) / 2.0f, angle, s.band_gap_side.x, s.band_gap_side.y);
     pol_to_cart((d.ri + r23) / 2.0f, angle, s.band_bore_side.x, s.band_bore_side.y);
   }
-  if (d.hk1 > 0.0f || d.ho1 > 0.0f) s.wedge = {X(9) / 2.0f, (Y(9) + Y(6)) / 2.0f};
-  if (d.hcuo1 > 0.0f) s.upper_coil = {0.0f, (Y(9) + Y(12)) / 2.0f};
-  if (d.hzw1 > 0.0f) s.zw_layer = {0.0f, (Y(13) + Y(12)) / 2.0f};
-  if (d.hcuu1 > 0.0f) s.lower_coil = {0.0f, (Y(13) + Y(16)) / 2.0f};
+  if (d.hk1 > 0.0f || d.ho1 > 0.0f)
+    s.wedge = {X(kSaUpperFoot) / 2.0f, (Y(kSaUpperFoot) + Y(kSaOpeningTop)) / 2.0f};
+  if (d.hcuo1 > 0.0f) s.upper_coil = {0.0f, (Y(kSaUpperFoot) + Y(kSaZwFoot)) / 2.0f};
+  if (d.hzw1 > 0.0f) s.zw_layer = {0.0f, (Y(kSaLowerFoot) + Y(kSaZwFoot)) / 2.0f};
+  if (d.hcuu1 > 0.0f) s.lower_coil = {0.0f, (Y(kSaLowerFoot) + Y(kSaBottomCorner)) / 2.0f};
   return s;
 }
 
@@ -432,7 +475,7 @@ void half_slot_regions(HalfSlotBuilder& b, const StatorAsynDims& d, const Stator
   if (d.hcuo1 != 0.0f) tooth_part(s.tooth_by_upper);
   if (d.hzw1 != 0.0f) tooth_part(s.tooth_by_zw);
   tooth_part(s.tooth_by_lower);
-  if (p.y[19] > p.y[18]) {
+  if (p.y[kSaAxisOuter] > p.y[kSaAxisBottom]) {
     b.mesh(s.yoke);
     int yoke = 0;
     sel_se_subregion(s.yoke.x, s.yoke.y, 0, yoke, kStatorBlankName, kSubregionColour);
@@ -466,7 +509,7 @@ void winding_regions(HalfSlotBuilder& b, const StatorAsynDims& d, const StatorAs
   CoilRefPoints& cr = windings().coil_ref_points;
   if (d.layers == 2) {
     const int across = 2 * counts.n_up - 1;
-    for (int i : {12, 13}) {
+    for (int i : {kSaZwFoot, kSaLowerFoot}) {
       float x2 = -p.x[static_cast<std::size_t>(i)], y2 = p.y[static_cast<std::size_t>(i)];
       ndchn_line(p.x[static_cast<std::size_t>(i)], y2, x2, y2, across, rho);
     }
@@ -492,9 +535,10 @@ void winding_regions(HalfSlotBuilder& b, const StatorAsynDims& d, const StatorAs
 // (the band's inner circle or the bore) to the second side inner. False when the copy fails.
 bool stator_copy_round(const HalfSlotBuilder& b, const StatorAsynPoints& p, bool band, int ngen,
                        std::array<float, 4>& cx, std::array<float, 4>& cy) {
-  const StatorPt inner = band ? b.pt(21) : b.pt(3);
-  std::array<StatorPt, 4> corner = {b.turned(inner), b.turned(b.pt(20)),
-                              b.turned({-p.x[20], p.y[20]}), b.turned({-inner.x, inner.y})};
+  const StatorPt inner = band ? b.pt(kSaBandInner) : b.pt(kSaToothBore);
+  std::array<StatorPt, 4> corner = {b.turned(inner), b.turned(b.pt(kSaToothOuter)),
+                                    b.turned({-p.x[kSaToothOuter], p.y[kSaToothOuter]}),
+                                    b.turned({-inner.x, inner.y})};
   if (ngen > 1) {
     std::array<StatorPt, 4> c = corner;  // the copy snaps its points onto nodes
     int status = 0;

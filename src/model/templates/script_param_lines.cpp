@@ -10,6 +10,7 @@
 #include "io/units/fortran_io.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_records.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
@@ -46,6 +47,14 @@ CountLines count_lines(int group, int entry) {
   return lines;
 }
 
+// A parameter line of a variable, its 13- or 10-character value field with what follows it, and
+// its label; the variable fills at least the 15 characters of its field.
+std::string parameter_line(std::string_view variable, std::string_view value_and_dashes,
+                           std::string_view label) {
+  return blank_fill(variable, kVariableWidth) + "   =  " + std::string(value_and_dashes) +
+         label_of(label) + "  ";
+}
+
 void write_real(int unit, std::string_view text_line, float value, std::string_view format) {
   if (names_script_variable(text_line))
     write_script_line(unit, script_real_line(text_line, io::fmt_string(format, value)));
@@ -56,13 +65,13 @@ void write_real(int unit, std::string_view text_line, float value, std::string_v
 namespace spl = script_param_lines;
 
 std::string script_real_line(std::string_view text_line, std::string_view value13) {
-  return spl::variable_of(text_line) + "   =  " + blank_pad(value13, 13) + " --   " +
-         spl::label_of(text_line) + "  ";
+  return spl::parameter_line(spl::variable_of(text_line), blank_pad(value13, 13) + " --   ",
+                             text_line);
 }
 
 std::string script_int_line(std::string_view text_line, std::string_view value10) {
-  return spl::variable_of(text_line) + "   =  " + blank_pad(value10, 10) + "   --    " +
-         spl::label_of(text_line) + "  ";
+  return spl::parameter_line(spl::variable_of(text_line), blank_pad(value10, 10) + "   --    ",
+                             text_line);
 }
 
 bool names_script_variable(std::string_view text_line) {
@@ -134,6 +143,81 @@ void write_ivar_data2_script(int& group, int& entry, int unit) {
   }
   const std::size_t k = spl::kThirdCount;
   spl::write_real(unit, lines[k], t.gvalue[k][cell], "( F13.3 )");
+}
+
+namespace script_param_lines {
+namespace {
+
+constexpr std::size_t kLabelledPlaces = 15;
+
+// The field that the reader reads under the variable, by its name or its second name.
+const TemplateField* field_read_as(std::span<const TemplateField> fields, std::string_view v) {
+  for (const TemplateField& f : fields)
+    if (f.name == v || (!f.alias.empty() && f.alias == v)) return &f;
+  return nullptr;
+}
+
+// The stored text line of the macro that names the variable; empty when none does.
+std::string_view line_naming(const CadParamTable& t, std::size_t cell, std::string_view name) {
+  for (const auto& plane : t.param_line) {
+    const std::string_view line = plane[cell].view();
+    if (names_script_variable(line) && trimmed(variable_of(line)) == name) return line;
+  }
+  return {};
+}
+
+}  // namespace
+}  // namespace script_param_lines
+
+const TemplateRecord* relabelled_template(std::string_view name, int group, int entry) {
+  const TemplateRecord* record = find_template_record(trimmed(name));
+  if (record == nullptr || record->fields.empty() || !spl::in_tables(group, entry))
+    return nullptr;
+  const CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = CadParamTable::cell(group, entry);
+  for (std::size_t j = 0; j < spl::kLabelledPlaces; ++j) {
+    const std::string_view line = t.param_line[j][cell].view();
+    if (!names_script_variable(line)) continue;
+    const TemplateField* f = spl::field_read_as(record->fields, trimmed(spl::variable_of(line)));
+    if (f == nullptr || f->place != FieldPlace::Par || f->index != static_cast<int>(j + 1))
+      return record;
+  }
+  return nullptr;
+}
+
+void write_template_fields_script(const TemplateRecord& record, int group, int entry, int unit) {
+  if (!spl::in_tables(group, entry)) return;
+  const CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = CadParamTable::cell(group, entry);
+  for (const TemplateField& f : record.fields) {
+    const std::string_view label = spl::line_naming(t, cell, f.name);
+    const auto k = static_cast<std::size_t>(f.index - 1);
+    switch (f.place) {
+      case FieldPlace::Par:
+        if (k < t.value.size())
+          write_script_line(unit, spl::parameter_line(
+                                      f.name, io::fmt_string("( G13.3 )", t.value[k][cell]) +
+                                                  " --   ", label));
+        break;
+      case FieldPlace::Gpar:
+        if (k < t.gvalue.size())
+          write_script_line(unit, spl::parameter_line(
+                                      f.name, io::fmt_string("( F13.3 )", t.gvalue[k][cell]) +
+                                                  " --   ", label));
+        break;
+      case FieldPlace::Ipar:
+        if (k < t.ivalue.size())
+          write_script_line(unit, spl::parameter_line(
+                                      f.name, io::fmt_string("( I10 )", t.ivalue[k][cell]) +
+                                                  "   --    ", label));
+        break;
+      case FieldPlace::Curve1:
+      case FieldPlace::Curve2:
+        write_script_line(unit, " " + std::string(f.name) + " =   'dummy'");
+        break;
+      case FieldPlace::None: break;
+    }
+  }
 }
 
 }  // namespace quelm::model

@@ -16,6 +16,8 @@
 
 namespace quelm::model {
 
+struct TemplateRecord;
+
 // Width of the lines of a model script.
 inline constexpr std::size_t kScriptLineWidth = 80;
 
@@ -45,5 +47,19 @@ void write_rvar_data2_script(int& group, int& entry, int unit);
 // `write_ivar_data2_script`: count lines 1 and 2 with the stored count integers 1 and 2 in
 // "( I10 )", then count line 3 with the stored count real 3 in "( F13.3 )".
 void write_ivar_data2_script(int& group, int& entry, int unit);
+
+// The template of the name at (group, entry) whose stored text lines do not label the places
+// its reader fills: some line 1 to 15 names a variable that the reader does not take into par
+// at that place (by the variable's name or second name), so that the lines, written with the
+// stored values, would give the reader other values than the dialog's. Null for a name that is
+// no template's, a template without a field list (its reader keeps its own) and one whose
+// lines label its reader's places.
+const TemplateRecord* relabelled_template(std::string_view name, int group, int entry);
+// The template's parameters in the order its reader reads them, each under the reader's name:
+// par, gpar and ipar fields with the stored value at their place, curve names as 'dummy'.
+// Each line carries the label of the stored text line that names its variable (blank where
+// none does); a name longer than 15 characters is written whole. For the templates whose
+// dialog lines do not label the reader's places.
+void write_template_fields_script(const TemplateRecord& record, int group, int entry, int unit);
 
 }  // namespace quelm::model

@@ -137,7 +137,7 @@ inline constexpr TemplateField kRotor4[] = {
 };
 
 // ROTOR_8: rotor slots in their own terms. The template takes the air gap from par(15), where
-// the reader copies m.airgap and the dialog's default set starts it (not from par(14)).
+// the dialog labels and starts it; the reader puts it into par(14) as well.
 inline constexpr TemplateField kRotor8[] = {
     {"m.rotor_diam", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 24,
      "Rotor diameter         DRA       [mm] m.rotor_diam"},
@@ -159,19 +159,19 @@ inline constexpr TemplateField kRotor8[] = {
      "Layers: 0;vert:1;horiz:2;vert+horiz:3 m.middle_line"},
     {"m.nodedist", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1,
      "Rel. node distance in iron > 0.5      m.nodedist"},
-    {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm},
+    {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 0.2f,
+     "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
     QUELM_ROTOR_COUNT_FIELDS(8, 1, kNoStart),
     QUELM_ROTOR_CURVE_FIELD,
 };
 
 // ROTOR_8's dialog lines that are no field's: fillers at the places the reader leaves free or
-// takes unlabelled, and the air gap's line at 15 (the reader takes m.airgap into par(14)).
+// takes unlabelled.
 inline constexpr CatalogueLine kRotor8ExtraLines[] = {
     {10, "---------------------------------"},
     {11, "---------------------------------"},
     {13, "---------------------------------"},
     {14, "---------------------------------"},
-    {15, "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
 };
 
 // ROTOR_KS2: the rotor slot of the general slot generator, by the rotor's diameter.

@@ -8,8 +8,8 @@ namespace quelm::qsl {
 
 namespace rotor_slot_readers {
 
-// The ROTOR_8 template takes its air gap from par(15).
-void rotor_8_airgap(const ReadValues& v, ReaderCall& c) { c.par[14] = v.of("m.airgap"); }
+// The ROTOR_8 template takes its air gap from par(15), its field's place; par(14) holds it too.
+void rotor_8_airgap(const ReadValues& v, ReaderCall& c) { c.par[13] = v.of("m.airgap"); }
 
 constexpr TemplateReader kRotor3Reader{.record = "ROTOR_3", .slot = 2, .curves = CurveLookup::Iron};
 constexpr TemplateReader kRotor2Reader{.record = "ROTOR_2", .slot = 2, .curves = CurveLookup::Iron};

@@ -317,6 +317,19 @@ void write_blocks(ScriptExportCall& c, int& group, int& entry, std::string_view 
   if (c.is("nchn_rotate")) write_nchn_rotate_block(c);
 }
 
+// A template whose dialog lines do not label the places its reader fills (the lines follow
+// another template's mask) writes its values once more, from the reader's fields: the last
+// assignment of each name is the one the reader takes, each value into the place the dialog
+// stored it in.
+void write_reader_terms(const ScriptExportCall& c) {
+  if (c.group >= 4) return;
+  const model::TemplateRecord* r = model::relabelled_template(c.name.view(), c.group, c.entry);
+  if (r == nullptr) return;
+  write_script_blank(c.unit);
+  write_script_line(c.unit, "--  the values under the names the reader takes");
+  model::write_template_fields_script(*r, c.group, c.entry, c.unit);
+}
+
 // ---- Closing ----
 
 bool closes_with_pre_models(const ScriptExportCall& c) {
@@ -370,6 +383,7 @@ void write_cad_param_data_script(int& group, int& entry, std::string_view model_
   x::write_heading(c);
   x::write_blocks(c, group, entry, file_text);
   write_calc_block(c);
+  x::write_reader_terms(c);
   x::write_closing(c);
   write_result_query(c);
   if (c.is_one_of({"leak_tooth_wind", "leak_dist_wind", "leak_evol_wind"})) {

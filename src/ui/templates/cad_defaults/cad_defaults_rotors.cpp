@@ -13,8 +13,6 @@ namespace cad_defaults_rotors {
 constexpr float kSpRotor[] = {0};
 // ROTOR_4's set writes its slot counts into gpar(1..2) as well, places no field of its takes.
 constexpr IndexValue kRotor4Counts[] = {{1, 12.0f}, {2, 1.0f}};
-// The air gap of ROTOR_8 where its template takes it (the reader copies m.airgap there).
-constexpr IndexValue kRotor8Airgap[] = {{15, 0.2f}};
 
 // The shaft radius is always 12; the pole-distance line follows the coordinate system.
 void rotor_sr_forced(FetchCall& c, bool) {
@@ -52,8 +50,7 @@ constexpr FetchBlock kBlocks[] = {
     {.names = {"ROTOR_2"}, .title = "ROTOR_2", .test = 1, .fields = model::rotor_fields::kRotor2},
     {.names = {"ROTOR_4"}, .title = "ROTOR_4", .test = 1, .fields = model::rotor_fields::kRotor4,
      .gpar_at = kRotor4Counts},
-    {.names = {"ROTOR_8"}, .title = "ROTOR_8", .test = 12, .fields = model::rotor_fields::kRotor8,
-     .par_at = kRotor8Airgap},
+    {.names = {"ROTOR_8"}, .title = "ROTOR_8", .test = 12, .fields = model::rotor_fields::kRotor8},
     {.names = {"ROTOR_1"}, .title = "ROTOR_1", .test = 9, .fields = model::rotor_fields::kRotor1},
     {.names = {"ROTOR_3"}, .title = "ROTOR_3", .test = 1, .fields = model::rotor_fields::kRotor3},
     {.names = {"ROTOR_5"}, .title = "ROTOR_5", .test = 1, .fields = model::rotor_fields::kRotor5},

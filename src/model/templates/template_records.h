@@ -35,6 +35,21 @@ struct TemplatePlace {
   DialogSet dialog_set = DialogSet::Template;
 };
 
+// What the model script export writes for a template beyond its parameter lines and counts:
+// variables its reader takes that no parameter line names. They go with the template's own
+// name only; its further names (a stator's slot run as a rotor, the data sheet's names) write
+// the lines alone. A reader that takes the shaft's conductivity (the field m.cond_shaft) gets
+// that line and the shaft's curve key besides, from its field.
+struct ScriptExtras {
+  // The induction-machine stator's fixed lines: the ratio of iron length to ideal air gap, the
+  // curve names of yoke and teeth and the permeabilities of case and wedge.
+  bool induction_data = false;
+  // The stator's relative iron length, and after the template's lines the air-gap step block
+  // (the node-chain angle and the node-distance query).
+  bool iron_length = false;
+  bool wedge_curve = false;  // the wedge's curve key beside the yoke's
+};
+
 struct TemplateRecord {
   // Its own name first, then the names it also runs under (a stator slot built as a rotor's).
   std::span<const TemplatePlace> places;
@@ -44,10 +59,15 @@ struct TemplateRecord {
   // Its parameter fields in the order its script reader reads them (empty: the template's
   // reader keeps its own list).
   std::span<const TemplateField> fields = {};
+  ScriptExtras script_extras = {};
 
   std::string_view name() const { return places.front().name; }
   // Its place under the name; null for a name it does not run under.
   const TemplatePlace* place(std::string_view template_name) const;
+  // Its field of that script name; null when its reader takes none such.
+  const TemplateField* field(std::string_view script_name) const {
+    return find_field(fields, script_name);
+  }
   // Whether the template runs under the name.
   bool serves(std::string_view template_name) const;
 };

@@ -395,7 +395,10 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   const float theta0 = gpar.size() > 2 ? gpar[2] : 0.0f;
   const float rho = (theta0 - 90.0f) * kPi / 180.0f + tau / 2.0f;
 
-  const float g0 = rec.airgap;
+  // The machine's air gap (m): the stator's own band height, or where another part laid the
+  // band, that part's. The parameter record's cell is no length to take here: the script reader
+  // has just put the script's m.airgap into it in millimetres.
+  const float g0 = numel0 > 2 && !band ? tpl.airgap_height_ref : d.airgap;
   StatorAsynPoints p;
   stator_asyn_key_points(d, tau, g0, par, p);
   StatorAsynCounts counts = stator_asyn_counts(d, p, h);

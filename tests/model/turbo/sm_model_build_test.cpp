@@ -215,6 +215,20 @@ TEST_F(SmModelBuild, AnAirGapOfNoWidthIsRefusedAfterItsChainsAreDrawn) {
   EXPECT_GT(count(NUMNC), 0);
 }
 
+// A stator slot whose wedge ends where the first conductor begins (H4 = RA1) draws its chains
+// but leaves regions the mesh generator cannot fill and an outer boundary that does not close:
+// the build says so and is not done, instead of "built" and a field calculation that stops
+// later on boundary conditions never set.
+TEST_F(SmModelBuild, AMeshThatCannotBeMadeEndsTheBuildUnbuilt) {
+  variant([](SmModelCommon& r) {
+    r.H4 = 15.5f;
+    r.RA1 = 15.5f;
+  });
+  EXPECT_EQ(build(), 0);
+  EXPECT_TRUE(last_status == kSmMeshStatus || last_status == kSmBoundaryStatus) << last_status;
+  EXPECT_NE(sm().sm_message_line.find("model not built"), std::string::npos) << sm().sm_message_line;
+}
+
 TEST_F(SmModelBuild, AHalfSlotOnTheBoundaryEndsTheRadialGapLinesOnTheOpeningChord) {
   read_tg2p();
   sm().half_slot_flag = 1;
@@ -514,7 +528,7 @@ TEST_F(SmModelBuild, TheRegionsPassGivesKindsMaterialsAndSubregions) {
   sm().region_markers[0] = {sm().STRANG_X[6][0] * 1000.0f, sm().STRANG_Y[6][0] * 1000.0f, 18};
   for (std::size_t m = 0; m < kept.size(); ++m) sm().region_markers[m + 1] = kept[m];
   const int before = count(NUMSE);
-  sm_regions_mesh(marker + 1, 0);
+  EXPECT_EQ(sm_regions_mesh(marker + 1, 0), 0);
   EXPECT_EQ(count(NUMSE), before + static_cast<int>(kept.size()));
   const auto kind_at = [&](float x_mm, float y_mm) {
     int se = 0, st = 0;
@@ -552,7 +566,7 @@ TEST_F(SmModelBuild, TheRegionsPassGivesKindsMaterialsAndSubregions) {
   change_se(2, [](SeFields& f) { f.col = 14; });
   change_se(3, [](SeFields& f) { f.col = 8; });
   sm().material_conductivity[8] = 4.5e7f;
-  sm_regions_mesh(marker + 1, 1);
+  EXPECT_EQ(sm_regions_mesh(marker + 1, 1), 0);
   for (int e : {2, 3}) {
     SeFields f;
     int key = e;

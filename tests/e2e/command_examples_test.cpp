@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The examples of one setting are cut into groups of at most this many, so that the shards
-// of the suite share them (each group makes the run of its setting once).
+// The examples of one setting are cut into groups of at most this many, each a test of its
+// own (a failure names the group; the groups of a setting share the run of it, see
+// setting_run).
 constexpr std::size_t kGroupSize = 20;
 
 struct Example {
@@ -92,26 +94,44 @@ std::string log_end(const std::string& log) {
   return log.size() > keep ? "..." + log.substr(log.size() - keep) : log;
 }
 
+// The run of a setting the examples follow, in a folder each example starts from a copy of:
+// made once a process (the suite's groups run in one shard), its failure told to every group.
+struct SettingRun {
+  ScratchDir folder;
+  std::string failure;
+};
+
+const SettingRun& setting_run(const ExampleSetting& setting) {
+  static std::map<ExampleSetting, std::unique_ptr<SettingRun>> runs;
+  std::unique_ptr<SettingRun>& made = runs[setting];
+  if (made) return *made;
+  made = std::make_unique<SettingRun>();
+  if (!setting.after.empty()) {
+    std::vector<std::string> args = {"-b", examples_file(setting.after[0])};
+    args.insert(args.end(), setting.after.begin() + 1, setting.after.end());
+    const RunResult run = run_quelm(args, made->folder.path().string());
+    if (run.status != 0)
+      made->failure = "the run of the setting: quelm -b " + setting.after[0] + " (status " +
+                      std::to_string(run.status) + ")\n" + run.err +
+                      log_end(read_file(made->folder.file("QUELM-QSL.log")));
+  }
+  return *made;
+}
+
 class CommandExamples : public testing::TestWithParam<Group> {};
 
 TEST_P(CommandExamples, RunAsWrittenInTheSettingTheirLineNames) {
   const Group& group = GetParam();
   const ExampleSetting& setting = group.setting;
-  // The run the examples follow, made once: each example starts from a copy of its folder.
-  ScratchDir after;
-  if (!setting.after.empty()) {
-    std::vector<std::string> args = {"-b", examples_file(setting.after[0])};
-    args.insert(args.end(), setting.after.begin() + 1, setting.after.end());
-    const RunResult run = run_quelm(args, after.path().string());
-    ASSERT_EQ(run.status, 0) << "the run of the setting: quelm -b " << setting.after[0] << "\n"
-                             << run.err << log_end(read_file(after.file("QUELM-QSL.log")));
-  }
+  // The run the examples follow: each example starts from a copy of its folder.
+  const SettingRun& after = setting_run(setting);
+  ASSERT_EQ(after.failure, "");
   const std::string script = setting.at_end.empty() ? "example.qsl" : setting.at_end[0];
   const std::string head = setting.at_end.empty() ? "" : read_file(examples_file(script)) + "\n";
   for (const Example& example : group.examples) {
     SCOPED_TRACE(example.names + " (docs/commands.md, line " + std::to_string(example.line) + ")");
     ScratchDir dir;
-    fs::copy(after.path(), dir.path(), fs::copy_options::recursive);
+    fs::copy(after.folder.path(), dir.path(), fs::copy_options::recursive);
     for (const std::string& name : setting.beside)
       fs::copy(examples_file(name), dir.path() / fs::path(name).filename(),
                fs::copy_options::recursive);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,12 +33,27 @@ double angle_between(double a, double b) {
   return d;
 }
 
-TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
-  // The page shows the run of the test suite, on one worker (any number gives the same).
-  const SerialRun serial;
+// The example as shipped over ten positions on the coarse mesh of the relative node distance 1,
+// on one worker: the run the page shows (any number of workers gives the same). Made once for
+// the suite, whose tests run in one shard: two of them read it.
+struct ShippedRun {
   ScratchDir dir;
-  // Ten positions on the coarse mesh of the relative node distance 1.
-  const ExampleRun run = run_example(dir, "flux_switching.qsl", {"10", "1"});
+  ExampleRun run;
+};
+
+const ShippedRun& shipped_run() {
+  static const std::unique_ptr<ShippedRun> made = [] {
+    auto r = std::make_unique<ShippedRun>();
+    const SerialRun serial;
+    r->run = run_example(r->dir, "flux_switching.qsl", {"10", "1"});
+    return r;
+  }();
+  return *made;
+}
+
+TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
+  const ScratchDir& dir = shipped_run().dir;
+  const ExampleRun& run = shipped_run().run;
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   expect_page_figures("docs/tutorials.md", run.log, "flux_switching.qsl 10 1");
   for (const char* name :
@@ -99,18 +115,25 @@ ExampleRun run_no_load(ScratchDir& dir, const std::string& positions, const std:
 // the one before, the first of each chain of five from the permeabilities of the run's start,
 // whoever solves it (the shipped example gave a cogging torque of 1.41 N m serial and 1.74 N m
 // on four workers when each worker's block of positions, planned by the worker count, started
-// afresh).
+// afresh). On one worker the example's own run (its run under load writes the second result
+// file only), on four the no-load run alone.
 TEST(FluxSwitchingExample, TheNoLoadTablesAreTheSameOnOneAndOnFourWorkers) {
   struct NoLoad {
     std::vector<std::vector<double>> flux, torque;
   } runs[2];
-  const int workers[2] = {1, 4};
   for (int k = 0; k < 2; ++k) {
-    const WorkerCount count(workers[k]);
-    ScratchDir dir;
-    const ExampleRun run = run_no_load(dir, "10", "1");
-    ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-    const std::string bch = read_file(dir.file("flux_switching_001.BCH"));
+    std::string bch;
+    if (k == 0) {
+      const ExampleRun& run = shipped_run().run;
+      ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+      bch = read_file(shipped_run().dir.file("flux_switching_001.BCH"));
+    } else {
+      const WorkerCount count(4);
+      ScratchDir dir;
+      const ExampleRun run = run_no_load(dir, "10", "1");
+      ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+      bch = read_file(dir.file("flux_switching_001.BCH"));
+    }
     // Position, angle, flux linkage, ...; position, angle, current, forces, ..., torque.
     runs[k].flux = section_rows(bch, "Flux-Area k : Winding  \tKey:\t     1", 7);
     runs[k].torque = section_rows(bch, "F-Path\t   Angle", 7);

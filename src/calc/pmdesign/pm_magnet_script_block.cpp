@@ -102,10 +102,14 @@ void write_magnet_script_block(int unit, const PmDesign& d, const PmDesignServic
   o.blank();
   o.script(b::curve_key_line(" m.mcvkey_yoke ="));
   const std::string_view trimmed_name = trimmed(name);
-  if (trimmed_name == "Magnet-Sector" || trimmed_name == "Magnet Iron 4") {
+  // A template whose reader takes the shaft's conductivity gets it from the dimension of its
+  // field, with the shaft's curve key; no parameter line names it.
+  const model::TemplateRecord* record = model::find_template_record(trimmed_name);
+  if (const model::TemplateField* f = record != nullptr ? record->field("m.cond_shaft") : nullptr) {
     std::string shaft(b::kScript, ' ');
     b::put(shaft, 1, " m.cond_shaft  =   ");
-    b::put(shaft, 20, io::fmt_string("( F10.3 )", t.value[16][cell]));
+    b::put(shaft, 20,
+           io::fmt_string("( F10.3 )", t.value[static_cast<std::size_t>(f->index - 1)][cell]));
     b::put(shaft, 35, "--");
     b::put(shaft, 41, "El. Conductivity of shaft [S/m]");
     o.script(shaft);

@@ -1,7 +1,6 @@
 // The records of the geometry templates: their names, places in the macro tables and routines.
 #include "model/templates/template_records.h"
 
-#include <algorithm>
 #include <array>
 
 #include "model/templates/hole_templates.h"
@@ -64,7 +63,9 @@ constexpr P kStator4[] = {{"STATOR_4", 1, 4, "MFCAD", "CS4"}, {"STA/ROT_4", 2, 1
 constexpr P kStatorOfrun[] = {{"Stator_OFRUN", 8, 7, "MFCAD", "SS2"},
                               {"Stator_S41", 1, 5, "MFCAD", "SS2"}};
 constexpr P kStator5[] = {{"STATOR_5", 1, 6, "MFCAD", "CS5"}};
-constexpr P kStator7[] = {{"STATOR_7", 1, 7, "MFCAD", "CR7"}, {"STAT/ROT_7", 2, 6, "MFCAD", "CR7"}};
+// STAT/ROT_7's dialog starts from a rotor's values of its own.
+constexpr P kStator7[] = {{"STATOR_7", 1, 7, "MFCAD", "CR7"},
+                          {"STAT/ROT_7", 2, 6, "MFCAD", "CR7", DialogSet::Own}};
 constexpr P kStatorKs1[] = {{"STATOR_KS1", 1, 8, "MFCAD", "CSK"}};
 constexpr P kStatorKs2[] = {{"STATOR_KS2", 1, 9, "MFCAD", "SK2"}};
 constexpr P kStatorKs3[] = {{"STATOR_KS3", 1, 10, "MFCAD", "SK3"}};
@@ -88,8 +89,9 @@ constexpr P kRotHsm[] = {{"ROT_HSM", 2, 10, "MFCAD", "CS7"}};
 constexpr P kRotorSr[] = {{"ROTOR_SR", 2, 11, "MFCAD", "CR6"}};
 constexpr P kRotorAsyn[] = {{"ROTOR_ASYN", 2, 14, "MFCAD", "RXX"}};
 constexpr P kRotorSrAsyn[] = {{"ROTOR_SR_ASYN", 2, 15, "MFCAD", ""}};
-constexpr P kJochWelle[] = {{"JOCH_WELLE", 2, 16, "MFCAD", ""}};
-constexpr P kRotorKlAsyn[] = {{"ROTOR_KL_ASYN", 2, 17, "MFCAD", ""}};
+// The induction rotor's yoke with shaft and its cage: no field has a starting value.
+constexpr P kJochWelle[] = {{"JOCH_WELLE", 2, 16, "MFCAD", "", DialogSet::None}};
+constexpr P kRotorKlAsyn[] = {{"ROTOR_KL_ASYN", 2, 17, "MFCAD", "", DialogSet::None}};
 // Magnet templates and magnet rotors.
 constexpr P kMagnetSector[] = {{"Magnet-Sector", 3, 1, "MFCAD_MS", "SEC"}};
 constexpr P kMagnetInIron[] = {{"Magnet in Iron", 3, 2, "MFCAD_M", "EM1"}};
@@ -122,8 +124,8 @@ constexpr P kRotorPm[] = {{"ROTOR_1PM", 8, 2, "MFCAD_P", "SR1"}, {"ROTOR_3PM", 8
 const TemplateRecord kRecords[] = {
     {kStator1, nodechain_stator_1, stator_fields::kStator1},
     {kStator2, nodechain_stator_2, stator_fields::kStator2},
-    {kStator3, nodechain_s3, stator_fields::kStator3},
-    {kStator4, nodechain_s4, stator_fields::kStator4},
+    {kStator3, nodechain_s3, stator_fields::kStator3, {.iron_length = true}},
+    {kStator4, nodechain_s4, stator_fields::kStator4, {.iron_length = true, .wedge_curve = true}},
     {kStatorOfrun, nodechain_stator_s41, stator_fields::kStatorOfrun},
     {kStator5, nodechain_s5, stator_fields::kStator5},
     {kStator7, nodechain_r7, stator_fields::kStator7},
@@ -133,7 +135,7 @@ const TemplateRecord kRecords[] = {
     {kStatorKw, nodechain_stator_kw, stator_fields::kStatorKw},
     {kStatorLinear, nodechain_slinear, stator_fields::kStator3Linear},
     {kStatorSr, nodechain_stator_sr, stator_fields::kStatorSr},
-    {kStatorAsyn, nodechain_stator_asyn, stator_fields::kStatorAsyn},
+    {kStatorAsyn, nodechain_stator_asyn, stator_fields::kStatorAsyn, {.induction_data = true}},
     {kStatorFlswi, nodechain_flux_swi, stator_fields::kStatorFlswi},
     {kStatorBg, nodechain_stator_bg, stator_fields::kStatorBg},
     {kLinmot4, nodechain_lim, stator_fields::kLinmot4},
@@ -179,9 +181,14 @@ const TemplateRecord kRecords[] = {
 
 }  // namespace template_records_detail
 
+const TemplatePlace* TemplateRecord::place(std::string_view template_name) const {
+  for (const TemplatePlace& p : places)
+    if (p.name == template_name) return &p;
+  return nullptr;
+}
+
 bool TemplateRecord::serves(std::string_view template_name) const {
-  return std::any_of(places.begin(), places.end(),
-                     [&](const TemplatePlace& p) { return p.name == template_name; });
+  return place(template_name) != nullptr;
 }
 
 std::span<const TemplateRecord> template_records() { return template_records_detail::kRecords; }

@@ -477,7 +477,7 @@ void after_reading(const Name& name, SlotParamSet& set) {
     set_text(set.dim_labels[14], "Variation coefficient (internally) ", set.dim_label_len);
   }
   if (labelled && one_of(name, {"Magnet-Sector", "Magnet-VAC", "Magnet in Iron", "MAGNET_SHELL",
-                                "MAGNET", "Magnets_EMB1", "Magnets_EMB", "Rotor_FC", "MAGNET_N"}))
+                                "MAGNET", "Magnets_EMB", "Rotor_FC", "MAGNET_N"}))
     counts({"Total number of poles on 2pi    = ", "Number of poles be generated     = ",
             "Reference angle to x-axis [grad] = "});
   // Of the flat-magnet rotors, only the set stored under ROTOR_1PM is labelled so.

@@ -375,14 +375,12 @@ void edit_cad_param(int group, int entry, model::TplPar& par, model::TplGpar& gp
     if (name == "Magnet_ebm1") count_form(false, gpar, ipar, true);
   } else if (placed && short_count_form(group, entry)) {
     count_form(true, gpar, ipar, true);
-  } else if (one_of(name, {"ROTOR_2", "ROTOR_4", "MFINDU"})) {
+  } else if (one_of(name, {"ROTOR_2", "ROTOR_4"})) {
     edit_values(par, n, 15);
-    if (!(name == "MFINDU")) {
-      if (ipar[0] < 1) ipar[0] = 1;
-      edit_int("TOTNUT", ipar[0]);
-      edit_int("GENNUT", ipar[1]);
-      edit_real("ALPHA", gpar[2]);
-    }
+    if (ipar[0] < 1) ipar[0] = 1;
+    edit_int("TOTNUT", ipar[0]);
+    edit_int("GENNUT", ipar[1]);
+    edit_real("ALPHA", gpar[2]);
   } else if (one_of(name, {"DEMCRV_BR", "DEMCRV", "MAGCRV"})) {
     edit_values(par, n, 15, false);
     edit_real("ALPHA", gpar[2]);

@@ -431,8 +431,8 @@ const DispatchRow kRows[] = {
     {.names = {"calc_losses"}, .step = S::Calculation, .calc_set = true, .slot_before = 17, .run = loss_pick},
     {.names = {"cal_i_beta"}, .step = S::Calculation, .calc_set = true, .slot_before = 16, .run = op_syn_motor_row},
     // Calculation names that only store the mask's values.
-    {.names = {"asyn_motor", "CM-MOTOR", "CM-MOTLIN"}, .step = S::Calculation, .calc_set = true},
-    {.names = {"PM-MOTOR", "pm_syn_linmot"}, .step = S::Calculation, .calc_set = true},
+    {.names = {"asyn_motor"}, .step = S::Calculation, .calc_set = true},
+    {.names = {"pm_syn_linmot"}, .step = S::Calculation, .calc_set = true},
 
     // ROTOR_1 records nothing itself: the front end keeps its run in the rotor slot.
     {.names = {"ROTOR_1"}, .slot_before = 2, .run = standard<model::nodechain_rotor_1>},
@@ -494,11 +494,11 @@ const DispatchRow kRows[] = {
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .run = standard<model::nodechain_magnet_vac>},
     {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<calc::nodechain_stat_motor_1>},
-    {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
-    {.names = {"STAT_MOTOR_2", "Konussystem 2"}, .run = standard<model::nodechain_stat_motor_2>},
-    {.names = {"ROT_MOTOR_2", "Mantel+Pol_R2"}, .run = standard<model::nodechain_rot_motor_2>},
-    {.names = {"STAT_MOTOR_3", "Konussystem 3"}, .run = standard<model::nodechain_stat_motor_3>},
-    {.names = {"ROT_MOTOR_3", "Mantel+Pol_R3"}, .run = standard<model::nodechain_rot_motor_3>},
+    {.names = {"Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
+    {.names = {"Konussystem 2"}, .run = standard<model::nodechain_stat_motor_2>},
+    {.names = {"Mantel+Pol_R2"}, .run = standard<model::nodechain_rot_motor_2>},
+    {.names = {"Konussystem 3"}, .run = standard<model::nodechain_stat_motor_3>},
+    {.names = {"Mantel+Pol_R3"}, .run = standard<model::nodechain_rot_motor_3>},
     {.names = {"K3_63"}, .run = standard<model::nodechain_k3_63>},
     {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .run = standard<model::nodechain_qb_stator_intern>},
     {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},

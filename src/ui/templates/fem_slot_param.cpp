@@ -58,7 +58,6 @@ constexpr int kMenuWidth = 10, kMenuAttr = 5;
 constexpr int kAnswerMake = 1, kAnswerYes = 2;
 constexpr int kAttrBold = 4, kAttrReverseBold = 5, kAttrReverseBlink = 9;
 constexpr int kDxfCreated = 32;
-constexpr float kTwoPi = 6.2831855f;
 constexpr std::string_view kQuestion =
     " Correct data (Yes), produce model (make) or goto Menu (escape) ?";
 constexpr std::string_view kForcedLocal =
@@ -100,7 +99,6 @@ struct Dialog {
   int choice = kItemLocal;
   int items = 4;
   int ierr = 0;
-  bool leave = false;  // MFINDU leaves after a run
 
   model::CadParamTable& table() const { return *state().model.cad_params; }
   model::TemplateState& tpl() const { return *state().model.templates; }
@@ -229,14 +227,9 @@ void Dialog::multi_switch() {
   show();
 }
 
-// The end of LOCAL, of FILDAT with a file and of a make: the macro of the inductance matrix
-// leaves the dialog, the others show their mask and values again (the run may have put masks
-// of its own on the screen) and return to the menu.
+// The end of LOCAL, of FILDAT with a file and of a make: the mask and values shown again (the
+// run may have put masks of its own on the screen), back to the menu.
 void Dialog::back_to_menu() {
-  if (name == "MFINDU") {
-    leave = true;
-    return;
-  }
   load_mask();
   texts();
   show();
@@ -365,7 +358,6 @@ bool Dialog::start() {
   model::MagnetDefaults& mag = *state().model.magnet;
   mag.remanence = std::fabs(mag.remanence);
   const MachineParam& m = *state().base.machine;
-  if (name == "MFINDU") par[2] = control().field_freq / kTwoPi;
   if (name == "pm_sym_loss") par[1] = m.arm_length;
   model::TplPar& saved = tpl().cad_param_saved;
   saved = par;
@@ -413,7 +405,7 @@ bool Dialog::start() {
 
 void Dialog::run() {
   if (!start()) return;
-  while (!leave) {
+  for (;;) {
     model::dxf_capture().dxf_capture_on = 0;
     control().ndchn_with_nodes = 1;
     if (control().batch_mode != 0) break;

@@ -20,8 +20,8 @@ inline constexpr int kSlotParamMakroAuto = 4; // called from the MAKRO_AUTO sele
 inline constexpr int kSlotParamRefused = 99;
 
 // `fem_slot_param`: the dialog of the macro at (group, entry) (1..30 each). Runs until RETURN,
-// at once in batch mode, or when a run of MFINDU ends. status: 99 refused, otherwise 0 or the
-// status of the last file dialog. par, gpar and ipar come back as edited, loaded or forced.
+// or at once in batch mode. status: 99 refused, otherwise 0 or the status of the last file
+// dialog. par, gpar and ipar come back as edited, loaded or forced.
 void fem_slot_param(int& group, int& entry, int& status, int& mode, model::TplPar& par,
                     model::TplGpar& gpar, model::TplIpar& ipar);
 

@@ -20,6 +20,7 @@
 #include "model/db/db_nodes.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/script_param_lines.h"
+#include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "ui/templates/script_export_blocks.h"
@@ -182,10 +183,20 @@ void write_curve_point_block(const ScriptExportCall& c, std::string_view file_te
   write_script_line(u, " m.mcvfile    =     '" + script_file_name_text(file_text, 0, true) + "'");
 }
 
+// The record of the template the call runs under its own name; null for a further name of a
+// template and for any other macro.
+const model::TemplateRecord* own_template(const ScriptExportCall& c) {
+  const std::string_view name = trimmed(c.name.view());
+  const model::TemplateRecord* r = model::find_template_record(name);
+  return r != nullptr && r->name() == name ? r : nullptr;
+}
+
 void write_template_block(ScriptExportCall& c) {
   const int u = c.unit;
+  const model::TemplateRecord* own = own_template(c);
+  const model::ScriptExtras extras = own != nullptr ? own->script_extras : model::ScriptExtras{};
   model::write_rvar_data1n_script(c.group, c.entry, kTemplateCount, u);
-  if (c.is("STATOR_ASYN")) {
+  if (extras.induction_data) {
     write_script_line(u, "m.lfedivliS       =          1.000 --   Verhaeltnis Eisenlaenge/ideeller Luftspa");
     write_script_line(u, "m.mcvNameYoke     =  'dummy'       --   Magnetisierungskennlinie Joch");
     write_script_line(u, "m.mcvNameTeeth    =  'dummy'       --   Magnetisierungskennlinie Z\xc3\xa4hne");
@@ -193,18 +204,16 @@ void write_template_block(ScriptExportCall& c) {
     write_script_line(u, "m.muerKeil        =          1.000 --    relative Permeabilit\xc3\xa4t Statorkeil");
   }
   if (c.group < 4 || c.group == 17) model::write_ivar_data2_script(c.group, c.entry, u);
-  // The relative iron length and the air-gap step block go with the slot generators' own names
-  // only: their rotor and data-sheet names (STA/ROT_3, Stator_HAOFN ...) leave them out.
-  if (c.is_one_of({"STATOR_3", "STATOR_4"})) {
+  if (extras.iron_length) {
     write_script_blank(u);
     write_script_line(u, " m.rlength     =   " +
                              f13(state().model.templates->rel_length_stator * 100.0) +
                              "   --    rel. length fe in z-dir [%]");
   }
-  if (c.is_one_of({"Magnet-Sector", "Magnet Iron 4"})) {
-    // The shaft conductivity is dimension 16 of these templates.
+  if (const model::TemplateField* shaft = own != nullptr ? own->field("m.cond_shaft") : nullptr) {
     write_script_blank(u);
-    write_script_line(u, " m.cond_shaft  =   " + f13(stored_value(c, 16)) +
+    write_script_line(u, " m.cond_shaft  =   " +
+                             f13(stored_value(c, static_cast<std::size_t>(shaft->index))) +
                              "   --   El. Conductivity of shaft [S/m]");
     write_script_blank(u);
     write_script_line(u, " m.mcvkey_yoke =   'dummy'");
@@ -215,7 +224,7 @@ void write_template_block(ScriptExportCall& c) {
                            "CU-Losses-2", "Magnet-data", "conduct-data", "FE-contr-data"})) {
     write_script_blank(u);
     write_script_line(u, " m.mcvkey_yoke =   'dummy'");
-    if (c.is("STATOR_4")) {
+    if (extras.wedge_curve) {
       write_script_blank(u);
       write_script_line(u, " m.mcvkey_wedge =  'dummy'");
     }
@@ -309,7 +318,8 @@ void write_blocks(ScriptExportCall& c, int& group, int& entry, std::string_view 
   if (c.is("input_nl_fe")) write_curve_point_block(c, file_text);
   if (c.group < 7 || c.is_one_of({"gen_out_file", "cad_muster1"})) write_template_block(c);
   if (c.is("basic_modpar")) model::write_rvar_data1n_script(c.group, c.entry, kTemplateCount, c.unit);
-  if (c.is_one_of({"STATOR_3", "STATOR_4"})) write_airgap_step_block(c);
+  const model::TemplateRecord* own = own_template(c);
+  if (own != nullptr && own->script_extras.iron_length) write_airgap_step_block(c);
   if (c.is_one_of({"Gen_winding", "GEN_CMM_WDG"})) write_winding_block(c);
   if (c.is_one_of({"leak_tooth_wind", "leak_dist_wind", "leak_evol_wind"}))
     write_leakage_block(c, group, entry);

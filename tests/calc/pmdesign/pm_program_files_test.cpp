@@ -3,6 +3,8 @@
 // and the slots of the winding model.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +15,10 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/templates/cad_param_table.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
+#include "calc/pmdesign/pm_design_file.h"
 #include "calc/pmdesign/pm_program_files.h"
 #include "ui/pmdesign/pm_design_hooks.h"
 
@@ -120,6 +124,40 @@ TEST_F(PmProgramFiles, TheWindingModelHasTheSlotsOfTheSmallestPeriod) {
     EXPECT_EQ(wdg[15].substr(0, 49), blank_pad("Number of slots in Model (Rot-Mot)    m.num_slots", 49));
     EXPECT_FLOAT_EQ(std::stof(wdg[15].substr(49)), c.slots) << c.q;
     EXPECT_EQ(wdg[10].substr(0, 49), blank_pad("Number of Phases m  <=  200           m.num_phases", 49));
+  }
+}
+
+// The magnet block is a script that rebuilds the template: a template whose reader takes the
+// shaft's conductivity gets back the one stored in its dimension (16), not the dimension after.
+TEST_F(PmProgramFiles, TheMagnetBlockGivesItsReaderTheStoredShaftConductivity) {
+  struct Case {
+    int im;
+    const char* name;
+  };
+  const Case cases[] = {{1, "Magnet-Sector"}, {5, "Magnet Iron 4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::CadParamTable& t = *state().model.cad_params;
+    const std::size_t cell = model::CadParamTable::cell(3, pm_magnet_entry(c.im));
+    t.value[15][cell] = 43210.5f;  // S/m
+    t.value[16][cell] = 9.0f;      // a dimension the template has no field for
+    PmDesign d;
+    d.im = c.im;
+    int unit = 0;
+    io::file_open("motor.ein", io::kFormText, io::kModeNew, unit);
+    write_magnet_script_block(unit, d, ui::pm_design_services());
+    io::file_close_keep(unit);
+    // The script as the script language reads it, without the other program's comment lines.
+    std::string script = "m = {} function pre_models() end\n";
+    for (const std::string& line : lines_of("motor.ein"))
+      if (!line.starts_with("!")) script += line + "\n";
+    EXPECT_NE(script.find(std::string("pre_models(\"") + c.name + "\")"), std::string::npos);
+    lua_State* L = luaL_newstate();
+    EXPECT_EQ(luaL_dostring(L, script.c_str()), LUA_OK) << lua_tostring(L, -1);
+    lua_getglobal(L, "m");
+    lua_getfield(L, -1, "cond_shaft");
+    EXPECT_EQ(lua_tonumber(L, -1), 43210.5);
+    lua_close(L);
   }
 }
 

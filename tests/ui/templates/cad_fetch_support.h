@@ -14,6 +14,7 @@
 #include "base/program_state.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_records.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 #include "ui/templates/cad_param_fetch.h"
 
@@ -84,13 +85,17 @@ inline std::string word(const Fetched& f) {
   return t;
 }
 
-// The names the blocks of a table answer to.
+// The names the blocks of a table answer to: their own, and the templates' names their
+// templates' blocks serve.
 inline std::set<std::string> names_of(std::span<const cad_defaults::FetchBlock> blocks) {
   std::set<std::string> names;
   for (const cad_defaults::FetchBlock& b : blocks) {
     for (const char* n : b.names) {
       if (n != nullptr) names.insert(n);
     }
+    for (const model::TemplateRecord& r : model::template_records())
+      for (const model::TemplatePlace& p : r.places)
+        if (b.matches(p.name)) names.insert(std::string(p.name));
   }
   return names;
 }

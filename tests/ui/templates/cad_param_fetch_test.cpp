@@ -28,8 +28,7 @@ namespace frame_test {
 
 // The catalogue names that have no block: nothing but ipar(10) is written.
 const std::set<std::string> kWithoutBlock = {
-    "JOCH_WELLE", "ROTOR_KL_ASYN", "reset_angle", "undo_disp", "Stator_OFREN", "Stator_HAOFN",
-    "Konussystem 1", "Mantel+Pol_R1", "Konussystem 2", "Mantel+Pol_R2", "Konussystem 3",
+    "JOCH_WELLE", "ROTOR_KL_ASYN", "reset_angle", "undo_disp", "Konussystem 1", "Mantel+Pol_R1", "Konussystem 2", "Mantel+Pol_R2", "Konussystem 3",
     "Mantel+Pol_R3", "MAKRO_ASYN", "ROTOR_ID", "time_step", "draw_multi", "colourgrd",
     "rel_motor", "RID_LH", "RID_LH_ana", "ORIENT_CRV", "ld_lq_ide_ana", "coil_coordinate",
     "GEN_WID", "GEN_POC", "asyn_motor2", "CM-MOT", "UNIVE1", "UNIVE2", "UNIVE3", "PM-Syn2FE",

@@ -43,9 +43,10 @@ std::vector<std::string> templates_checked() {
                       cad_defaults::magnet_blocks(), cad_defaults::calc_blocks(),
                       cad_defaults::machine_blocks()})
     for (const cad_defaults::FetchBlock& b : blocks) {
-      if (b.fields.empty()) continue;
-      for (const char* n : b.names)
-        if (n != nullptr && model::find_template_record(n) != nullptr) names.emplace_back(n);
+      if (b.fields().empty()) continue;
+      // The template's names whose dialog takes the block's set.
+      for (const model::TemplatePlace& p : model::find_template_record(b.template_name)->places)
+        if (b.matches(p.name)) names.emplace_back(p.name);
     }
   names.emplace_back("JOCH_WELLE");
   return names;

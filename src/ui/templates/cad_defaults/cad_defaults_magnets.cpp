@@ -3,8 +3,6 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "model/templates/template_fields_magnets.h"
-#include "model/templates/template_fields_rotors.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
@@ -72,38 +70,30 @@ constexpr FetchBlock kBlocks[] = {
     // MAGNET: the stator outer diameter is 1.3 times the bore with both magnet heights and some
     // iron more (the template's own check), and no stator magnets (with one per pole the stator
     // side lays no chain of its own and its layers end in the open), so that the set builds.
-    {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .fields = model::magnet_fields::kMagnet},
-    {.names = {"MAGNET_N"}, .title = "MAGNET_N", .test = 13, .copy = Copy::ParCounts,
-     .fields = model::magnet_fields::kMagnetN, .par_at = kMagnetNUnused, .counts = {4, 1}},
-    {.names = {"Magnets_EMB"}, .title = "Magnets_EMB", .test = 1,
-     .fields = model::rotor_fields::kMagnetsEmb},
-    {.names = {"Magnet-Sector"}, .title = "Magnet-Sector", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetSector, .counts = {4, 1},
+    {.template_name = "MAGNET", .test = 1},
+    {.template_name = "MAGNET_N", .test = 13, .copy = Copy::ParCounts, .par_at = kMagnetNUnused,
+     .counts = {4, 1}},
+    {.template_name = "Magnets_EMB", .test = 1},
+    {.template_name = "Magnet-Sector", .test = 1, .kind = SetKind::Partial, .counts = {4, 1},
      .derive = magnet_sector_defaults, .then = magnet_sector_rules},
-    {.names = {"Magnet in Iron"}, .title = "Magnet in Iron", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetInIron, .counts = {4, 1}, .remanence_at = 8},
-    {.names = {"Magnet Iron 2"}, .title = "Magnet Iron 2", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetIron2, .counts = {4, 1}, .remanence_at = 10},
-    {.names = {"Magnet Iron 3"}, .title = "Magnet Iron 3", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetIron3, .counts = {4, 1}},
+    {.template_name = "Magnet in Iron", .test = 1, .kind = SetKind::Partial,
+     .counts = {4, 1}, .remanence_at = 8},
+    {.template_name = "Magnet Iron 2", .test = 1, .kind = SetKind::Partial,
+     .counts = {4, 1}, .remanence_at = 10},
+    {.template_name = "Magnet Iron 3", .test = 1, .kind = SetKind::Partial, .counts = {4, 1}},
     // One pole generated: a set that generates none builds nothing.
-    {.names = {"Magnet Iron 4"}, .title = "Magnet Iron 4", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetIron4, .counts = {20, 1}},
-    {.names = {"Magnet Iron 5"}, .title = "Magnet Iron 5", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetIron5, .counts = {20, 1}},
-    {.names = {"Magnet Iron V"}, .title = "Magnet Iron V", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetIronV, .counts = {4, 1}, .remanence_at = 12},
-    {.names = {"Magnet+Reluct"}, .title = "Magnet+Reluct", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetReluct, .counts = {4, 1}},
-    {.names = {"Magnet-VAC"}, .title = "Magnet-VAC", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetVac, .counts = {6, 1}, .remanence_at = 8},
-    {.names = {"MAGNET_SHELL"}, .title = "MAGNET_SHELL", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetShell, .remanence_at = 12},
-    {.names = {"Magnet_BG"}, .title = "Magnet_BG", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMagnetBg, .counts = {10, 1}},
-    {.names = {"M-Sector-Lin"}, .title = "M-Sector-Lin", .test = 1, .kind = SetKind::Partial,
-     .fields = model::magnet_fields::kMSectorLin, .counts = {1, 1}, .remanence_at = 8},
-    {.names = {"Magnet_ebm1"}, .title = "Magnet_ebm1", .test = 1, .kind = SetKind::Partial,
+    {.template_name = "Magnet Iron 4", .test = 1, .kind = SetKind::Partial, .counts = {20, 1}},
+    {.template_name = "Magnet Iron 5", .test = 1, .kind = SetKind::Partial, .counts = {20, 1}},
+    {.template_name = "Magnet Iron V", .test = 1, .kind = SetKind::Partial,
+     .counts = {4, 1}, .remanence_at = 12},
+    {.template_name = "Magnet+Reluct", .test = 1, .kind = SetKind::Partial, .counts = {4, 1}},
+    {.template_name = "Magnet-VAC", .test = 1, .kind = SetKind::Partial,
+     .counts = {6, 1}, .remanence_at = 8},
+    {.template_name = "MAGNET_SHELL", .test = 1, .kind = SetKind::Partial, .remanence_at = 12},
+    {.template_name = "Magnet_BG", .test = 1, .kind = SetKind::Partial, .counts = {10, 1}},
+    {.template_name = "M-Sector-Lin", .test = 1, .kind = SetKind::Partial,
+     .counts = {1, 1}, .remanence_at = 8},
+    {.template_name = "Magnet_ebm1", .test = 1, .kind = SetKind::Partial,
      .par_at = kMagnetEbm1, .counts = {2, kNotWritten}, .remanence_at = 23,
      .derive = magnet_ebm1_pole_pairs},
     {.names = {"MAGCRV", "DEMCRV", "DEMCRV_BR"}, .title = "B(H)-characteristics", .test = 1,

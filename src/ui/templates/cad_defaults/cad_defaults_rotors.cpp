@@ -2,7 +2,6 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "model/templates/template_fields_rotors.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
@@ -43,33 +42,24 @@ void leak_tooth_from_machine(FetchCall& c) {
 }
 
 constexpr FetchBlock kBlocks[] = {
-    {.names = {"ROTOR_SR"}, .title = "ROTOR_SR", .test = 8,
-     .fields = model::rotor_fields::kRotorSr, .then = rotor_sr_forced},
+    {.template_name = "ROTOR_SR", .test = 8, .then = rotor_sr_forced},
     {.names = {"SP_ROTOR"}, .title = "SP_ROTOR", .kind = SetKind::Partial, .par = kSpRotor},
-    {.names = {"ROT_HSM"}, .title = "ROT_HSM", .test = 8, .fields = model::rotor_fields::kRotHsm},
-    {.names = {"ROTOR_2"}, .title = "ROTOR_2", .test = 1, .fields = model::rotor_fields::kRotor2},
-    {.names = {"ROTOR_4"}, .title = "ROTOR_4", .test = 1, .fields = model::rotor_fields::kRotor4,
-     .gpar_at = kRotor4Counts},
-    {.names = {"ROTOR_8"}, .title = "ROTOR_8", .test = 12, .fields = model::rotor_fields::kRotor8},
-    {.names = {"ROTOR_1"}, .title = "ROTOR_1", .test = 9, .fields = model::rotor_fields::kRotor1},
-    {.names = {"ROTOR_3"}, .title = "ROTOR_3", .test = 1, .fields = model::rotor_fields::kRotor3},
-    {.names = {"ROTOR_5"}, .title = "ROTOR_5", .test = 1, .fields = model::rotor_fields::kRotor5},
-    {.names = {"ROTOR_ASYN"}, .title = "ROTOR_ASYN", .test = 12, .kind = SetKind::Partial,
-     .fields = model::rotor_fields::kRotorAsyn},
-    {.names = {"ROTOR_1PM", "ROTOR_3PM", "ROTOR_11PM", "ROTOR_31PM"}, .title = "ROTOR_1PM",
-     .test = 1, .kind = SetKind::None},
-    {.names = {"ROTOR_KS2"}, .title = "ROTOR_KS2", .test = 1,
-     .fields = model::rotor_fields::kRotorKs2},
-    {.names = {"ROTOR_KS3"}, .title = "ROTOR_KS3", .test = 1,
-     .fields = model::rotor_fields::kRotorKs3},
-    {.names = {"ROTOR_SR_ASYN"}, .title = "ROTOR_SR_ASYN", .test = 1,
-     .fields = model::rotor_fields::kRotorSrAsyn, .derive = rotor_sr_asyn_from_record},
-    {.names = {"Rotor_FC2"}, .title = "Rotor_FC2", .test = 1, .kind = SetKind::Partial,
-     .fields = model::rotor_fields::kRotorFc2, .counts = {10, 1}},
+    {.template_name = "ROT_HSM", .test = 8},
+    {.template_name = "ROTOR_2", .test = 1},
+    {.template_name = "ROTOR_4", .test = 1, .gpar_at = kRotor4Counts},
+    {.template_name = "ROTOR_8", .test = 12},
+    {.template_name = "ROTOR_1", .test = 9},
+    {.template_name = "ROTOR_3", .test = 1},
+    {.template_name = "ROTOR_5", .test = 1},
+    {.template_name = "ROTOR_ASYN", .test = 12, .kind = SetKind::Partial},
+    {.template_name = "ROTOR_1PM", .test = 1, .kind = SetKind::None},
+    {.template_name = "ROTOR_KS2", .test = 1},
+    {.template_name = "ROTOR_KS3", .test = 1},
+    {.template_name = "ROTOR_SR_ASYN", .test = 1, .derive = rotor_sr_asyn_from_record},
+    {.template_name = "Rotor_FC2", .test = 1, .kind = SetKind::Partial, .counts = {10, 1}},
     {.names = {"leak_tooth_wind"}, .title = "leak_tooth_wind", .test = 1,
      .kind = SetKind::Partial, .derive = leak_tooth_from_machine},
-    {.names = {"Rotor_FC"}, .title = "Rotor_FC", .test = 1, .kind = SetKind::Partial,
-     .fields = model::rotor_fields::kRotorFc, .counts = {38, 1}},
+    {.template_name = "Rotor_FC", .test = 1, .kind = SetKind::Partial, .counts = {38, 1}},
 };
 
 }  // namespace cad_defaults_rotors

@@ -5,16 +5,11 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/templates/cad_param_table.h"
-#include "model/templates/template_fields_holes.h"
-#include "model/templates/template_fields_stators.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 
 namespace quelm::ui::cad_defaults {
 
 namespace cad_defaults_stators {
-
-namespace sf = model::stator_fields;
-namespace hf = model::hole_fields;
 
 // STAT/ROT_7 reads STATOR_7's fields, but its dialog starts from values of its own.
 constexpr float kStatRot7[] = {30, 200, 50, 9, 16, 30, 7, 6, 4, 4, 30, 18, 25, 1, 1};
@@ -76,42 +71,32 @@ void gw_stator_auto_counts(FetchCall& c) {
 }
 
 constexpr FetchBlock kBlocks[] = {
-    {.names = {"STATOR_SR"}, .title = "STATOR_SR", .test = 8, .fields = sf::kStatorSr},
-    {.names = {"STATOR_1"}, .title = "STATOR_1", .test = 9, .fields = sf::kStator1},
-    {.names = {"STATOR_2"}, .title = "STATOR_2", .test = 1, .fields = sf::kStator2},
-    {.names = {"STATOR_3", "STA/ROT_3"}, .title = "STATOR_3", .test = 1,
-     .fields = sf::kStator3, .derive = stator_3_defaults, .then = stator_3_rules},
-    {.names = {"STATOR_flswi"}, .title = "STATOR_flswi", .test = 1, .fields = sf::kStatorFlswi,
-     .derive = write_back_counts, .then = flux_switching_rules},
-    {.names = {"Linmot 4"}, .title = "Linmot 4", .test = 1, .fields = sf::kLinmot4,
-     .counts = {6, 5}, .then = linmot_counts},
-    {.names = {"STATOR_BG"}, .title = "STATOR_BG", .test = 1, .fields = sf::kStatorBg},
-    {.names = {"STATOR_7"}, .title = "STATOR_7", .test = 1, .kind = SetKind::Partial,
-     .fields = sf::kStator7},
-    {.names = {"STAT/ROT_7"}, .title = "STAT/ROT_7", .test = 1, .kind = SetKind::Partial,
+    {.template_name = "STATOR_SR", .test = 8},
+    {.template_name = "STATOR_1", .test = 9},
+    {.template_name = "STATOR_2", .test = 1},
+    {.template_name = "STATOR_3", .test = 1, .derive = stator_3_defaults, .then = stator_3_rules},
+    {.template_name = "STATOR_flswi", .test = 1, .derive = write_back_counts,
+     .then = flux_switching_rules},
+    {.template_name = "Linmot 4", .test = 1, .counts = {6, 5}, .then = linmot_counts},
+    {.template_name = "STATOR_BG", .test = 1},
+    {.template_name = "STATOR_7", .test = 1, .kind = SetKind::Partial},
+    {.template_name = "STAT/ROT_7", .test = 1, .kind = SetKind::Partial,
      .par = kStatRot7, .counts = {6, 1}, .gpar_at = kStatRot7Angle},
-    {.names = {"STATOR_5"}, .title = "STATOR_5", .test = 1, .fields = sf::kStator5},
-    {.names = {"STATOR_6_MAGN"}, .title = "STATOR_6_MAGN", .test = 1, .kind = SetKind::Partial,
-     .fields = sf::kStator6Magn},
-    {.names = {"HOLE_TEETH"}, .title = "HOLE_TEETH", .test = 1, .fields = hf::kHoleTeeth,
-     .par_at = kHoleTeethNodeDist},
-    {.names = {"HOLE_MULTI"}, .title = "HOLE_MULTI", .test = 1, .copy = Copy::Par,
-     .fields = hf::kHoleMulti, .par_at = kHoleMultiNodeDist},
-    {.names = {"HOLE_GENERAL"}, .title = "HOLE_GENERAL", .test = 1, .copy = Copy::Par,
-     .fields = hf::kHoleGeneral, .par_at = kHoleGeneralNodeDist},
-    {.names = {"STATOR_ASYN"}, .title = "STATOR_ASYN", .test = 12, .kind = SetKind::Partial,
-     .fields = sf::kStatorAsyn},
-    {.names = {"STATOR_4", "STA/ROT_4"}, .title = "STATOR_4", .test = 1, .kind = SetKind::Partial,
-     .fields = sf::kStator4, .derive = machine_slot_counts},
-    {.names = {"STATOR_KS1"}, .title = "STATOR_KS1", .test = 1, .kind = SetKind::Partial,
-     .fields = sf::kStatorKs1},
-    {.names = {"STATOR_KS2"}, .title = "STATOR_KS2", .test = 1, .fields = sf::kStatorKs2},
-    {.names = {"STATOR_KS3"}, .title = "STATOR_KS3", .test = 1, .fields = sf::kStatorKs3},
-    {.names = {"Stator_OFRUN", "Stator_S41"}, .title = "Stator_S41", .test = 1,
-     .fields = sf::kStatorOfrun},
-    {.names = {"STATOR3_Linear"}, .title = "STATOR3_Linear", .test = 11, .kind = SetKind::Partial,
-     .fields = sf::kStator3Linear},
-    {.names = {"STATOR_KW"}, .title = "STATOR_KW", .test = 1, .fields = sf::kStatorKw},
+    {.template_name = "STATOR_5", .test = 1},
+    {.template_name = "STATOR_6_MAGN", .test = 1, .kind = SetKind::Partial},
+    {.template_name = "HOLE_TEETH", .test = 1, .par_at = kHoleTeethNodeDist},
+    {.template_name = "HOLE_MULTI", .test = 1, .copy = Copy::Par, .par_at = kHoleMultiNodeDist},
+    {.template_name = "HOLE_GENERAL", .test = 1, .copy = Copy::Par,
+     .par_at = kHoleGeneralNodeDist},
+    {.template_name = "STATOR_ASYN", .test = 12, .kind = SetKind::Partial},
+    {.template_name = "STATOR_4", .test = 1, .kind = SetKind::Partial,
+     .derive = machine_slot_counts},
+    {.template_name = "STATOR_KS1", .test = 1, .kind = SetKind::Partial},
+    {.template_name = "STATOR_KS2", .test = 1},
+    {.template_name = "STATOR_KS3", .test = 1},
+    {.template_name = "Stator_OFRUN", .title = "Stator_S41", .test = 1},
+    {.template_name = "STATOR3_Linear", .test = 11, .kind = SetKind::Partial},
+    {.template_name = "STATOR_KW", .test = 1},
     {.names = {"GWStator"}, .title = "GWStator", .kind = SetKind::Partial, .par = kGwStator,
      .counts = {6, 1}, .derive = gw_stator_counts},
     {.names = {"GWStator_auto"}, .title = "GWStator_auto", .kind = SetKind::Partial,

@@ -9,6 +9,7 @@
 #include "base/text_helpers.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_records.h"
 #include "model/windings/coil_centres.h"
 #include "model/windings/end_wind_leak.h"
 
@@ -54,10 +55,24 @@ void FetchCall::blank_labels() {
 }
 
 bool FetchBlock::matches(std::string_view macro) const {
+  if (template_name != nullptr) {
+    if (macro == template_name) return true;
+    const model::TemplateRecord* r = model::find_template_record(template_name);
+    if (r == nullptr || r->name() != template_name) return false;
+    const model::TemplatePlace* p = r->place(macro);
+    return p != nullptr && p->dialog_set == model::DialogSet::Template;
+  }
   for (const char* n : names) {
     if (n != nullptr && trimmed(std::string_view(n).substr(0, 15)) == macro) return true;
   }
   return false;
+}
+
+std::span<const model::TemplateField> FetchBlock::fields() const {
+  if (template_name == nullptr) return {};
+  const model::TemplateRecord* r = model::find_template_record(template_name);
+  if (r == nullptr || r->place(template_name)->dialog_set != model::DialogSet::Template) return {};
+  return r->fields;
 }
 
 bool leakage_segments(FetchCall& call) {
@@ -93,7 +108,7 @@ void own_name_title(FetchCall& call, bool) { call.set_title(call.name); }
 void write_default_set(const FetchBlock& block, FetchCall& call) {
   if (block.kind == SetKind::None) return;
   if (block.kind == SetKind::Cleared) call.clear();
-  for (const model::TemplateField& f : block.fields) {
+  for (const model::TemplateField& f : block.fields()) {
     if (!f.has_start()) continue;
     if (f.place == model::FieldPlace::Par) call.p(f.index) = f.start;
     if (f.place == model::FieldPlace::Gpar) call.g(f.index) = f.start;
@@ -111,7 +126,8 @@ void write_default_set(const FetchBlock& block, FetchCall& call) {
 }
 
 void run_block(const FetchBlock& block, FetchCall& call) {
-  if (block.title != nullptr) call.set_title(block.title);
+  if (const char* title = block.title != nullptr ? block.title : block.template_name)
+    call.set_title(title);
   bool stored = false;
   if (block.decide != nullptr) {
     stored = block.decide(call);

@@ -76,17 +76,22 @@ using Derive = void (*)(FetchCall&);        // values of the default set taken f
 using Step = void (*)(FetchCall&, bool stored);
 
 struct FetchBlock {
-  std::array<const char*, 4> names{};  // unused places nullptr
-  const char* title = nullptr;         // the heading word; nullptr: the block writes none
+  // A template's block names the template by its own name (its record's first), or a name of
+  // the record whose dialog has a set of its own (`DialogSet::Own`) by that name; under its own
+  // name it serves every further name of the record that takes the template's set.
+  const char* template_name = nullptr;
+  std::array<const char*, 4> names{};  // any other macro's names; unused places nullptr
+  // The heading word; nullptr: the template's name for a template's block, none for another.
+  const char* title = nullptr;
   // The plane k whose value decides: above 0 the stored values, else (0, negative, not a
   // number) the default set; 0 when the block has no test and always writes its set.
   int test = 0;
   Decide decide = nullptr;  // a decision of the block's own, in place of the test
   Copy copy = Copy::All;
   SetKind kind = SetKind::Cleared;
-  // The starting values of a template's fields (its record's): each field with one writes it
-  // to its place of par, gpar or ipar, before the set's further values below.
-  std::span<const model::TemplateField> fields{};
+  // A template's block starts its set from its record's fields (not a name's own set): each
+  // field with a starting value writes it to its place of par, gpar or ipar, before the set's
+  // further values below.
   std::span<const float> par{};           // par(1..n) of the default set
   std::span<const IndexValue> par_at{};   // further single values of par
   std::array<std::int32_t, 2> counts{kNotWritten, kNotWritten};  // ipar(1..2)
@@ -96,6 +101,9 @@ struct FetchBlock {
   Step then = nullptr;      // after either branch
 
   bool matches(std::string_view macro) const;
+  // The fields whose starting values the default set writes: its template's, for a block of
+  // the template's own set; none for any other.
+  std::span<const model::TemplateField> fields() const;
 };
 
 // The default branch of a block: its kind, values, counts, remanence and derived values.

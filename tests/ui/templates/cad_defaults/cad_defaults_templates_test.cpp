@@ -13,6 +13,7 @@
 #include "base/machine_param.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_records.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 #include "ui/templates/cad_fetch_support.h"
@@ -134,6 +135,7 @@ const Row kStatorRows[] = {
     {"STATOR_2", "STATOR_2", 1, Kind::Cleared, 10, 2, 0},
     {"STATOR_3", "STATOR_3", 1, Kind::Cleared, 12, 3, 0},
     {"STA/ROT_3", "STATOR_3", 1, Kind::Cleared, 12, 3, 0},
+    {"Stator_HAOFN", "STATOR_3", 1, Kind::Cleared, 12, 3, 0},
     {"STATOR_flswi", "STATOR_flswi", 1, Kind::Cleared, 12, 1, 0},
     {"Linmot 4", "Linmot 4", 1, Kind::Cleared, 6, 5, 0, Stored::FixedCounts},
     {"STATOR_BG", "STATOR_BG", 1, Kind::Cleared, 6, 1, 0},
@@ -147,6 +149,7 @@ const Row kStatorRows[] = {
     {"STATOR_ASYN", "STATOR_ASYN", 12, Kind::Partial, 24, 1, 0},
     {"STATOR_4", "STATOR_4", 1, Kind::Partial, 12, 3, 0},
     {"STA/ROT_4", "STATOR_4", 1, Kind::Partial, 12, 3, 0},
+    {"Stator_OFREN", "STATOR_4", 1, Kind::Partial, 12, 3, 0},
     {"STATOR_KS1", "STATOR_KS1", 1, Kind::Partial, 12, 1, 0},
     {"STATOR_KS2", "STATOR_KS2", 1, Kind::Cleared, 12, 1, 0},
     {"STATOR_KS3", "STATOR_KS3", 1, Kind::Cleared, 9, 1, 0},
@@ -208,6 +211,56 @@ TEST(TemplateDefaults, StatorAndHoleBlocksGiveTheirTitleTestSetCountsAndAngle) {
 
 TEST(TemplateDefaults, MagnetAndCurveBlocksGiveTheirTitleTestSetCountsAndAngle) {
   for (const Row& r : kMagnetRows) check_row(r);
+}
+
+// Every name of a template takes its template's set, both the default and the stored one,
+// unless its record gives it a set of its own or none: the data sheet's slot generators
+// Stator_HAOFN and Stator_OFREN show STATOR_3's and STATOR_4's, their rotor names theirs,
+// ROTOR_3PM ... ROTOR_1PM's; STAT/ROT_7 keeps its own; JOCH_WELLE and ROTOR_KL_ASYN have none.
+TEST(TemplateDefaults, EveryNameOfATemplateTakesTheSetItsRecordGivesIt) {
+  std::vector<const FetchBlock*> blocks;
+  for (auto table : {cad_defaults::rotor_blocks(), cad_defaults::stator_blocks(),
+                     cad_defaults::magnet_blocks(), cad_defaults::calc_blocks(),
+                     cad_defaults::machine_blocks()})
+    for (const FetchBlock& b : table) blocks.push_back(&b);
+  // The outputs of a fetch of the name from stored planes all above 0 (the stored set), or all
+  // 0 (the default set).
+  const auto fetched = [](std::string_view name, bool stored) {
+    reset_state();
+    for (int k = 1; k <= 30; ++k)
+      store_value(name, k, stored ? 5.0f + static_cast<float>(k) : 0.0f);
+    for (int k = 1; k <= 10; ++k) {
+      store_gvalue(name, k, stored ? 2.0f : 0.0f);
+      store_ivalue(name, k, stored ? 3 : 0);
+    }
+    Fetched f = fetch(name, 99.0f);
+    f.ipar[9] = 0;  // the line count: the name's own entry of the catalogue
+    return f;
+  };
+  for (const model::TemplateRecord& r : model::template_records()) {
+    for (const model::TemplatePlace& p : r.places) {
+      SCOPED_TRACE(p.name);
+      std::vector<const FetchBlock*> serving;
+      for (const FetchBlock* b : blocks)
+        if (b->matches(p.name)) serving.push_back(b);
+      if (p.dialog_set == model::DialogSet::None) {
+        EXPECT_TRUE(serving.empty());
+        continue;
+      }
+      ASSERT_EQ(serving.size(), 1u);
+      const bool own_set = p.dialog_set == model::DialogSet::Own;
+      EXPECT_EQ(serving.front()->template_name, own_set ? p.name : r.name());
+      if (own_set || p.name == r.name()) continue;
+      for (bool stored : {false, true}) {
+        const Fetched own = fetched(r.name(), stored);
+        const Fetched further = fetched(p.name, stored);
+        EXPECT_EQ(further.title, own.title) << stored;
+        EXPECT_EQ(further.par, own.par) << stored;
+        EXPECT_EQ(further.gpar, own.gpar) << stored;
+        EXPECT_EQ(further.ipar, own.ipar) << stored;
+      }
+    }
+  }
 }
 
 // The decision value: 0, negative and not a number give the defaults, the least positive value

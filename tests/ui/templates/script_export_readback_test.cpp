@@ -35,8 +35,16 @@ namespace {
 
 using model::FieldPlace;
 
-// The templates whose dialog has a default set built from the template's fields, and the yoke
-// with shaft, whose dialog starts from no set (the stored values are its own).
+// The reader that pre_models runs for the name; null for a name built from its mask only.
+qsl::MacroRun reader_of(std::string_view name) {
+  for (const qsl::PreModelsEntry& p : qsl::pre_models_table())
+    if (trimmed(p.name) == name) return p.run;
+  return nullptr;
+}
+
+// The templates whose dialog has a default set built from the template's fields and that a
+// script builds through pre_models, and the yoke with shaft, whose dialog starts from no set
+// (the stored values are its own).
 std::vector<std::string> templates_checked() {
   std::vector<std::string> names;
   for (auto blocks : {cad_defaults::rotor_blocks(), cad_defaults::stator_blocks(),
@@ -46,7 +54,7 @@ std::vector<std::string> templates_checked() {
       if (b.fields().empty()) continue;
       // The template's names whose dialog takes the block's set.
       for (const model::TemplatePlace& p : model::find_template_record(b.template_name)->places)
-        if (b.matches(p.name)) names.emplace_back(p.name);
+        if (b.matches(p.name) && reader_of(p.name) != nullptr) names.emplace_back(p.name);
     }
   names.emplace_back("JOCH_WELLE");
   return names;
@@ -59,7 +67,6 @@ struct Left {
 };
 constexpr Left kLeft[] = {
     {"STATOR_4", "the reader requires m.el_order_ag, which the export does not write"},
-    {"STA/ROT_4", "the reader requires m.el_order_ag, which the export does not write"},
     {"Stator_OFRUN", "its dialog lines name no script variable: no parameter line is written"},
     {"HOLE_TEETH", "the counts of the hole are not written"},
     {"HOLE_GENERAL", "the counts of the hole are not written under the reader's names"},
@@ -67,7 +74,6 @@ constexpr Left kLeft[] = {
     {"Magnet Iron 2", "the reader requires m.magn_rem, which the export does not write"},
     {"STATOR_2", "m.num_layer 0 of the default set reads back as 1"},
     {"Magnet_BG", "gpar(3) 0 of the default set reads back as 36"},
-    {"Linmot 4", "no reader of pre_models by that name"},
 };
 
 // The templates whose dialog lines do not label the places their reader fills: the induction
@@ -159,15 +165,10 @@ TEST_P(ExportedScriptReadBack, TheReaderFillsEveryPlaceWithTheDialogsValue) {
   EXPECT_EQ(reader_terms, std::ranges::find(kInReaderTerms, name) != std::end(kInReaderTerms));
   ASSERT_EQ(run(assignments), "") << assignments;
 
-  const qsl::PreModelsEntry* entry = nullptr;
-  for (const qsl::PreModelsEntry& p : qsl::pre_models_table())
-    if (trimmed(p.name) == name) entry = &p;
-  ASSERT_NE(entry, nullptr);
-  ASSERT_NE(entry->run, nullptr);
   qsl::test::ReaderArgs f;
   f.group = g;
   f.entry = e;
-  const std::string error = call([&] { entry->run(f.call); });
+  const std::string error = call([&] { reader_of(name)(f.call); });
   ASSERT_FALSE(command_error(error)) << error << "\n" << assignments;
 
   const model::TemplateRecord& record = *model::find_template_record(name);

@@ -190,33 +190,23 @@ void write_template_fields_script(const TemplateRecord& record, int group, int e
   const CadParamTable& t = *state().model.cad_params;
   const std::size_t cell = CadParamTable::cell(group, entry);
   for (const TemplateField& f : record.fields) {
-    const std::string_view label = spl::line_naming(t, cell, f.name);
-    const auto k = static_cast<std::size_t>(f.index - 1);
-    switch (f.place) {
-      case FieldPlace::Par:
-        if (k < t.value.size())
-          write_script_line(unit, spl::parameter_line(
-                                      f.name, io::fmt_string("( G13.3 )", t.value[k][cell]) +
-                                                  " --   ", label));
-        break;
-      case FieldPlace::Gpar:
-        if (k < t.gvalue.size())
-          write_script_line(unit, spl::parameter_line(
-                                      f.name, io::fmt_string("( F13.3 )", t.gvalue[k][cell]) +
-                                                  " --   ", label));
-        break;
-      case FieldPlace::Ipar:
-        if (k < t.ivalue.size())
-          write_script_line(unit, spl::parameter_line(
-                                      f.name, io::fmt_string("( I10 )", t.ivalue[k][cell]) +
-                                                  "   --    ", label));
-        break;
-      case FieldPlace::Curve1:
-      case FieldPlace::Curve2:
-        write_script_line(unit, " " + std::string(f.name) + " =   'dummy'");
-        break;
-      case FieldPlace::None: break;
+    if (f.place == FieldPlace::Curve1 || f.place == FieldPlace::Curve2) {
+      write_script_line(unit, " " + std::string(f.name) + " =   'dummy'");
+      continue;
     }
+    // The value field of the place: reals as the parameter and count lines write them, the
+    // integer counts in ten characters.
+    const auto k = static_cast<std::size_t>(f.index - 1);
+    std::string value;
+    if (f.place == FieldPlace::Par && k < t.value.size())
+      value = io::fmt_string("( G13.3 )", t.value[k][cell]) + " --   ";
+    else if (f.place == FieldPlace::Gpar && k < t.gvalue.size())
+      value = io::fmt_string("( F13.3 )", t.gvalue[k][cell]) + " --   ";
+    else if (f.place == FieldPlace::Ipar && k < t.ivalue.size())
+      value = io::fmt_string("( I10 )", t.ivalue[k][cell]) + "   --    ";
+    if (!value.empty())
+      write_script_line(unit,
+                        spl::parameter_line(f.name, value, spl::line_naming(t, cell, f.name)));
   }
 }
 

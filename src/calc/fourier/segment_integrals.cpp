@@ -102,10 +102,20 @@ void add_segment_integrals(std::span<const double> theta, std::span<const double
       if (std::fabs(dt) > skip) {
         const double v1 = v[j - 1], v2 = v[j];
         const double slope = (v2 - v1) / dt;
-        for (std::size_t i = 0; i < count; ++i) {
-          const auto k = static_cast<std::size_t>(static_cast<int>(i) * step);
-          a[k] += slope * inv2[i] * (c2[i] - c1[i]) + (v2 * s2[i] - v1 * s1[i]) * inv1[i];
-          b[k] += slope * inv2[i] * (s2[i] - s1[i]) - (v2 * c2[i] - v1 * c1[i]) * inv1[i];
+        if (step == 1) {
+          // Every order: the same sums over contiguous arrays, which the compiler vectorises.
+          double* ak = a.data();
+          double* bk = b.data();
+          for (std::size_t i = 0; i < count; ++i) {
+            ak[i] += slope * inv2[i] * (c2[i] - c1[i]) + (v2 * s2[i] - v1 * s1[i]) * inv1[i];
+            bk[i] += slope * inv2[i] * (s2[i] - s1[i]) - (v2 * c2[i] - v1 * c1[i]) * inv1[i];
+          }
+        } else {
+          for (std::size_t i = 0; i < count; ++i) {
+            const auto k = static_cast<std::size_t>(static_cast<int>(i) * step);
+            a[k] += slope * inv2[i] * (c2[i] - c1[i]) + (v2 * s2[i] - v1 * s1[i]) * inv1[i];
+            b[k] += slope * inv2[i] * (s2[i] - s1[i]) - (v2 * c2[i] - v1 * c1[i]) * inv1[i];
+          }
         }
       }
     }

@@ -157,9 +157,9 @@ class PositionFarm {
   // positions not yet in a chain (rounded up), at least `kChainPositions` and at most
   // `kLongestChain` (the last one what is left). The long chains of the start cost less per
   // position (one first position in ten: 180 positions of bench/models/c_spm_multi.qsl in 27
-  // chains take a twentieth less processor time than in 36 of five), the short ones of the end
-  // are dealt out to the workers as they come free, so that the workers end close together
-  // (7 workers: the last of 36 chains of five came in a sixth round of its own).
+  // chains take 80.2 passes a position against 85.7 in 36 chains of five), and the short ones
+  // of the end, dealt out to the workers as they come free, let the workers end close together
+  // (36 chains of five on 7 workers left one worker a sixth round of its own).
   static constexpr int kChainShare = 14;
   static constexpr int kLongestChain = 2 * kChainPositions;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace quelm::model::front {
@@ -32,6 +33,7 @@ double power_of(double l, int p) {
 
 void BorderSizeField::build(const std::vector<float>& x, const std::vector<float>& y, int n) {
   edges_.clear();
+  asked_.clear();
   order_.clear();
   groups_.clear();
   longest_ = 0.0;
@@ -197,6 +199,14 @@ double BorderSizeField::edge_nearest(double ax, double ay, double bx, double by,
 
 double BorderSizeField::at(double px, double py) const {
   if (groups_.empty()) return 0.0;
+  const PointBits key{std::bit_cast<std::uint64_t>(px), std::bit_cast<std::uint64_t>(py)};
+  if (const auto it = asked_.find(key); it != asked_.end()) return it->second;
+  const double size = size_at(px, py);
+  asked_.emplace(key, size);
+  return size;
+}
+
+double BorderSizeField::size_at(double px, double py) const {
   double d = 0.0;
   const double across = width(px, py, d);
   const double reach2 = kReach * kReach * d * d;

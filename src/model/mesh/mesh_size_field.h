@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace quelm::model::front {
@@ -68,7 +69,20 @@ class BorderSizeField {
   static double edge_nearest(double ax, double ay, double bx, double by, double px, double py,
                              double& qx, double& qy);
 
+  // The sizes already asked for, by the bits of the point: the front asks again at the same
+  // point each time it comes back to an edge whose apex was refused (about a quarter of the
+  // questions), and the answer is the border's alone.
+  struct PointBits {
+    std::uint64_t x, y;
+    bool operator==(const PointBits&) const = default;
+  };
+  struct PointHash {
+    std::size_t operator()(const PointBits& p) const { return p.x * 0x9E3779B97F4A7C15ull ^ p.y; }
+  };
+  double size_at(double px, double py) const;
+
   std::vector<Edge> edges_;
+  mutable std::unordered_map<PointBits, double, PointHash> asked_;
   std::vector<std::int32_t> order_;
   std::vector<Group> groups_;
   double longest_ = 0.0;

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/last_message.h"
 #include "base/messages.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_room.h"
 #include "model/db/mesh_index.h"
@@ -84,6 +88,24 @@ int mesh_new_se(float x, float y, int& se, std::string& message) {
   return mesh_region(se, std::abs(type), kind, order, ring, 0, loop, 1, message);
 }
 
+// Why the mesh at a point did not come about, in words: the generator's text, or the step's.
+std::string failure_reason(int status, std::string_view message) {
+  const std::string text = left_adjust(trimmed(message));
+  if (!text.empty()) return text;
+  switch (status) {
+    case kSeMeshAtPoint:
+      return "a mesh lies there already";
+    case kSeNoCycle:
+      return "no closed node chains round it";
+    case kSeOverlap:
+      return "overlapping node chains";
+    case kSeTooFewChains:
+      return "fewer than two chains round it";
+    default:
+      return "the mesh generator failed";
+  }
+}
+
 // The common road of both entries; `marks` marks the point of a refusal.
 int mesh_at(float x, float y, int& se, int status_in, bool marks) {
   ControlState& c = control();
@@ -101,6 +123,7 @@ int mesh_at(float x, float y, int& se, int status_in, bool marks) {
     status = mesh_new_se(x, y, se, message);
   }
   c.coord_system = coord;
+  if (status != 0) MeshFailureWatch::report(status, failure_reason(status, message), x, y);
   return status;
 }
 }  // namespace
@@ -124,6 +147,12 @@ int mesh_se_driver(float x, float y, int& se, std::vector<std::int32_t>& chains,
     return kSeMeshAtPoint;
   }
   return mesh_se_point(x, y, se, chains, message);
+}
+
+void MeshFailureWatch::report(int status, std::string reason, float x, float y) {
+  MeshFailureWatch* watch = mesh_settings().failure_watch;
+  if (watch == nullptr || watch->first_) return;
+  watch->first_ = MeshPointFailure{status, std::move(reason), x, y};
 }
 
 Status mesh_se_at_point(float x, float y, int status_in) {

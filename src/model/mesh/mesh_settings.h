@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quelm::model {
@@ -9,6 +10,8 @@ namespace quelm::model {
 namespace front {
 struct Front;
 }  // namespace front
+
+class MeshFailureWatch;
 
 // Control word (numbered from 0) holding the colour in which new elements are drawn.
 inline constexpr int kWordMeshColour = 25;
@@ -45,6 +48,8 @@ struct MeshSettings {
   int features_as_drawn = 0;
   // The work arrays of the front generator, made at its first use and kept for the run.
   std::shared_ptr<front::Front> front_work;
+  // The innermost watch of failed meshes at a point that is open (null: none).
+  MeshFailureWatch* failure_watch = nullptr;
 };
 
 // The mesh settings of this run.
@@ -60,6 +65,32 @@ class MeshLimitWatch {
 
  private:
   long start_;
+};
+
+// A mesh of the region round a point that did not come about: the status of the step, the
+// reason in words ("An element without area", "a mesh lies there already") and the point (m).
+struct MeshPointFailure {
+  int status = 0;
+  std::string reason;
+  float x = 0.0f, y = 0.0f;
+};
+
+// For its lifetime the first mesh at a point that fails is kept: a program that builds a part
+// of many meshes names the one that failed first (the steps after it fail because of it, a
+// mirror or copy of a half-meshed pitch). Watches nest; the innermost open one is told.
+class MeshFailureWatch {
+ public:
+  MeshFailureWatch() : outer_(mesh_settings().failure_watch) { mesh_settings().failure_watch = this; }
+  ~MeshFailureWatch() { mesh_settings().failure_watch = outer_; }
+  MeshFailureWatch(const MeshFailureWatch&) = delete;
+  MeshFailureWatch& operator=(const MeshFailureWatch&) = delete;
+  const std::optional<MeshPointFailure>& first() const { return first_; }
+  // Told by the mesh at a point when it fails.
+  static void report(int status, std::string reason, float x, float y);
+
+ private:
+  MeshFailureWatch* outer_;
+  std::optional<MeshPointFailure> first_;
 };
 
 // For its lifetime the mesh drivers keep the graphics switch as they find it (see

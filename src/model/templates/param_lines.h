@@ -1,6 +1,7 @@
-// The lines of the parameter text catalogue: one span per entry, defined in the param_lines_*.cpp
-// files named below and used only by the catalogue table (param_text_catalogue.cpp). Every span is
-// constant-initialised, so no order of initialisation can reach one unset.
+// The lines of the parameter text catalogue's entries that are no template's: one span per entry,
+// defined in the param_lines_*.cpp files named below and used only by the catalogue table
+// (param_text_catalogue.cpp). Every span is constant-initialised, so no order of initialisation
+// can reach one unset.
 #pragma once
 
 #include <span>
@@ -9,70 +10,17 @@
 
 namespace quelm::model::param_lines {
 
-// param_lines_stators.cpp
-extern const std::span<const CatalogueLine> stator_1;
-extern const std::span<const CatalogueLine> stator_kw;
-extern const std::span<const CatalogueLine> stator_2;
-extern const std::span<const CatalogueLine> stator_flswi;
-extern const std::span<const CatalogueLine> stator_3;
-extern const std::span<const CatalogueLine> linmot_4;
-extern const std::span<const CatalogueLine> stator_bg;
-extern const std::span<const CatalogueLine> stator3_linear;
-extern const std::span<const CatalogueLine> stator_4;
-extern const std::span<const CatalogueLine> stator_ks2;
-extern const std::span<const CatalogueLine> stator_ks3;
-extern const std::span<const CatalogueLine> stator_ofrun;
-extern const std::span<const CatalogueLine> stator_5;
-extern const std::span<const CatalogueLine> stator_6_magn;
-extern const std::span<const CatalogueLine> stator_sr;
-extern const std::span<const CatalogueLine> stator_ks1;
-extern const std::span<const CatalogueLine> stator_7;
+// param_lines_parts.cpp: the parts that no template record describes (a template's lines are
+// its fields', template_fields_*.h; ROTOR_7 shows the lines of STATOR_7)
 extern const std::span<const CatalogueLine> qb_st_intern;
-
-// param_lines_rotors.cpp (ROTOR_7 shares the lines of STATOR_7)
-extern const std::span<const CatalogueLine> rotor_sr_asyn;
-extern const std::span<const CatalogueLine> joch_welle;
-extern const std::span<const CatalogueLine> rotor_1;
 extern const std::span<const CatalogueLine> qb_rt_extern;
 extern const std::span<const CatalogueLine> pm_dm;
-extern const std::span<const CatalogueLine> rotor_2;
-extern const std::span<const CatalogueLine> rotor_fc;
-extern const std::span<const CatalogueLine> rotor_fc2;
-extern const std::span<const CatalogueLine> magnets_emb;
 extern const std::span<const CatalogueLine> magnets_emb1;
-extern const std::span<const CatalogueLine> rotor_3;
-extern const std::span<const CatalogueLine> rotor_4;
-extern const std::span<const CatalogueLine> rotor_ks2;
-extern const std::span<const CatalogueLine> rotor_ks3;
-extern const std::span<const CatalogueLine> rotor_5;
-extern const std::span<const CatalogueLine> rotor_sr;
-extern const std::span<const CatalogueLine> rot_hsm;
 extern const std::span<const CatalogueLine> db_rotor;
-extern const std::span<const CatalogueLine> rotor_8;
-
-// param_lines_magnets.cpp
-extern const std::span<const CatalogueLine> hole_teeth;
-extern const std::span<const CatalogueLine> hole_general;
-extern const std::span<const CatalogueLine> hole_multi;
-extern const std::span<const CatalogueLine> magnet;
-extern const std::span<const CatalogueLine> magnet_n;
-extern const std::span<const CatalogueLine> magnet_shell;
 extern const std::span<const CatalogueLine> konussystem_1;
 extern const std::span<const CatalogueLine> mantel_pol_r;
 extern const std::span<const CatalogueLine> konussystem_2;
 extern const std::span<const CatalogueLine> konussystem_3;
-extern const std::span<const CatalogueLine> magnet_sector;
-extern const std::span<const CatalogueLine> magnet_ebm1;
-extern const std::span<const CatalogueLine> m_sector_lin;
-extern const std::span<const CatalogueLine> magnet_vac;
-extern const std::span<const CatalogueLine> magnet_in_iron;
-extern const std::span<const CatalogueLine> magnet_iron_2;
-extern const std::span<const CatalogueLine> magnet_iron_3;
-extern const std::span<const CatalogueLine> magnet_iron_4;
-extern const std::span<const CatalogueLine> magnet_iron_5;
-extern const std::span<const CatalogueLine> magnet_reluct;
-extern const std::span<const CatalogueLine> magnet_iron_v;
-extern const std::span<const CatalogueLine> magnet_bg;
 extern const std::span<const CatalogueLine> k3_63;
 
 // The macros, data sheets, curves, windings and edit macros:
@@ -116,9 +64,6 @@ extern const std::span<const CatalogueLine> sp_rotor;
 extern const std::span<const CatalogueLine> ld_lq_ide_alt;
 extern const std::span<const CatalogueLine> ld_lq_ide_ana;
 extern const std::span<const CatalogueLine> rid_lh;
-extern const std::span<const CatalogueLine> rotor_1pm;
-extern const std::span<const CatalogueLine> rotor_11pm;
-extern const std::span<const CatalogueLine> rotor_31pm;
 // param_lines_calc.cpp
 extern const std::span<const CatalogueLine> mult_cal_fast;
 extern const std::span<const CatalogueLine> mult_cal_f_cur;
@@ -145,8 +90,6 @@ extern const std::span<const CatalogueLine> gen_winding;
 extern const std::span<const CatalogueLine> gen_cmm_wdg;
 extern const std::span<const CatalogueLine> gen_pocfile;
 extern const std::span<const CatalogueLine> gen_cmm;
-extern const std::span<const CatalogueLine> stator_asyn;
-extern const std::span<const CatalogueLine> rotor_asyn;
 extern const std::span<const CatalogueLine> make_ellipse;
 extern const std::span<const CatalogueLine> displ_stat_rot;
 extern const std::span<const CatalogueLine> rotate_angle;

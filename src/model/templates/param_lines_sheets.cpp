@@ -281,62 +281,6 @@ const CatalogueLine kRidLh[] = {
     {14, "Turns per coil                        :"},
 };
 
-// ROTOR_1PM, ROTOR_3PM (the mask of the flat-magnet rotors; no script variables)
-const CatalogueLine kRotorPmOld[] = {
-    {1, "Bohrungsdurchmesser         DA   [mm]="},
-    {2, "Hoehe Magnet                HM   [mm]="},
-    {3, "Breite Stegfuss z.Magnet    B1   [mm]="},
-    {4, "Breite Stegfuss z.Polen     B3   [mm]="},
-    {5, "Hoehe  Stegfuss z.Magnet    H1   [mm]="},
-    {6, "Breite Steg aussen          D2   [mm]="},
-    {7, "Mechanischer Luftspalt     DELTA [mm]="},
-    {8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
-    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
-    {10, "Laeferinnendurchmesser      DI   [mm]="},
-    {11, "Luftkanaldurchmesser        DL   [mm]="},
-    {12, "Hoehe Luftkanal 1           H2   [mm]="},
-    {13, "Hoehe Luftkanal 2           H3   [mm]="},
-    {14, "Breite Luftkanal 1          B2   [mm]="},
-    {15, "Abstand Luftkanaele         H4   [mm]="},
-};
-
-// ROTOR_11PM
-const CatalogueLine kRotorPm11[] = {
-    {1, "Bohrungsdurchmesser           DA [mm]="},
-    {2, "Hoehe Magnet                  HM [mm]="},
-    {3, "Breite Stegfuss z.Polen       B3 [mm]="},
-    {4, "Hoehe  Stegfuss z.Magnet      H1 [mm]="},
-    {5, "Breite Steg aussen            D2 [mm]="},
-    {6, "Breite Zwischensteg           D4 [mm]="},
-    {7, "Mechanischer Luftspalt     DELTA [mm]="},
-    {8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
-    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
-    {10, "Laeferinnendurchmesser        DI [mm]="},
-    {11, "Luftkanaldurchmesser          DL [mm]="},
-    {12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
-    {13, "Breite Luftkanal              B2 [mm]="},
-    {14, "Abstand Luftkanaele           H4 [mm]="},
-};
-
-// ROTOR_31PM
-const CatalogueLine kRotorPm31[] = {
-    {1, "Bohrungsdurchmesser           DA [mm]="},
-    {2, "Hoehe Magnet                  HM [mm]="},
-    {3, "Breite Stegfuss z.Polen       B3 [mm]="},
-    {4, "Hoehe  Stegfuss z.Magnet      H1 [mm]="},
-    {5, "Breite Steg aussen            D2 [mm]="},
-    {6, "Breite Zwischensteg           D4 [mm]="},
-    {7, "Mechanischer Luftspalt     DELTA [mm]="},
-    {8, "Diff. Magnehoehe zu Nuthoehe  D3 [mm]="},
-    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
-    {10, "Laeferinnendurchmesser        DI [mm]="},
-    {11, "Luftkanaldurchmesser          DL [mm]="},
-    {12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
-    {13, "Breite Luftkanal              B2 [mm]="},
-    {14, "Abstand Luftkanaele           H4 [mm]="},
-    {15, "Breite Stegfuss z.Magnet      B1 [mm]="},
-};
-
 }  // namespace sheet_data
 
 const std::span<const CatalogueLine> fe_losses_1 = sheet_data::kFeLosses1;
@@ -356,8 +300,5 @@ const std::span<const CatalogueLine> sp_rotor = sheet_data::kSpRotor;
 const std::span<const CatalogueLine> ld_lq_ide_alt = sheet_data::kLdLqIdeAlt;
 const std::span<const CatalogueLine> ld_lq_ide_ana = sheet_data::kLdLqIdeAna;
 const std::span<const CatalogueLine> rid_lh = sheet_data::kRidLh;
-const std::span<const CatalogueLine> rotor_1pm = sheet_data::kRotorPmOld;
-const std::span<const CatalogueLine> rotor_11pm = sheet_data::kRotorPm11;
-const std::span<const CatalogueLine> rotor_31pm = sheet_data::kRotorPm31;
 
 }  // namespace quelm::model::param_lines

@@ -1,7 +1,7 @@
-// The parameter lines of the winding generators, current-file generators, induction-machine
-// slots, edit macros, the sample magnet template, the basic model parameters, the file import,
-// the node-chain rotation and the end-winding leakage calculations. Lines with a variable: label
-// field in columns 1 to 38 and the script variable from column 39. The phase-count line of the
+// The parameter lines of the winding generators, current-file generators, edit macros, the
+// sample magnet template, the basic model parameters, the file import, the node-chain rotation
+// and the end-winding leakage calculations. Lines with a variable: label field in columns 1 to 38
+// and the script variable from column 39. The phase-count line of the
 // AC winding generator is formatted at each lookup.
 #include "model/templates/param_lines.h"
 
@@ -70,44 +70,6 @@ const CatalogueLine kGenCmm[] = {
     {9, "--    cosinus = 3"},
     {10, "--    rect3   = 1"},
     {11, "--    rect6   = 4 )"},
-};
-
-// STATOR_ASYN
-const CatalogueLine kStatorAsyn[] = {
-    {1, "Aussendurchmesser Stdr.   DA1    [mm] m.yoke_diam"},
-    {2, "Bohrungsdurchmesser       DI1    [mm] m.inside_diam"},
-    {3, "Hoehe des Streusteges     HS1    [mm] m.slot_hs"},
-    {4, "Breite des Streusteges    BS1    [mm] m.wedge_width1"},
-    {5, "Hoehe des Keilbereiches   HK1    [mm] m.wedge_height"},
-    {6, "Breite der Nut oben       BN1    [mm] m.wedge_width2"},
-    {7, "Breite der Nut unten      BN1S   [mm] m.slot_bns"},
-    {8, "Hoehe untere Rundung      HKR1   [mm] m.slot_hkr"},
-    {9, "Hoehe Streuraum (Bohrung) HO1    [mm] m.slot_ho"},
-    {10, "Hoehe Wicklungsoberlage   HCUO1  [mm] m.slot_hcuo"},
-    {11, "Hoehe Zwischenlage        HZW1   [mm] m.slot_hzw"},
-    {12, "Hoehe Wicklungsunterlage  HCUU1  [mm] m.slot_hcuu"},
-    {13, "Number of winding layers              m.num_layer"},
-    {14, "Rel. node distance in iron > 0.5      m.nodedist"},
-    {15, "Mesh height (2/3 airgap)         [mm] m.airgap"},
-};
-
-// ROTOR_ASYN
-const CatalogueLine kRotorAsyn[] = {
-    {1, "Bohrungsdurchmesser Stdr. DI1    [mm] m.stator_diam"},
-    {2, "Innendurchmesser Laeufer  DI2    [mm] m.inside_diam"},
-    {3, "Luftspalt                 Delta  [mm] m.airgap"},
-    {4, "Breite des Streusteges    BS2    [mm] m.slot_bs2"},
-    {5, "Hoehe des Streusteges     HS2    [mm] m.slot_hs2"},
-    {6, "Breite der Nut            B32    [mm] m.slot_b32"},
-    {7, "Hoehe der Nut             H32    [mm] m.slot_h32"},
-    {8, "Breite der Nut            B42    [mm] m.slot_b42"},
-    {9, "Hoehe der Nut             H42    [mm] m.slot_h42"},
-    {10, "Breite der Nut            B52    [mm] m.slot_b52"},
-    {11, "Breite der Nut            B62    [mm] m.slot_b62"},
-    {12, "Hoehe der Nut             H52    [mm] m.slot_h52"},
-    {13, "Hoehe der Nut             H62    [mm] m.slot_h62"},
-    {14, "Hoehe der Nut             H72    [mm] m.slot_h72"},
-    {15, "Rel. node distance in iron > 0.5      m.nodedist"},
 };
 
 // Make_Ellipse
@@ -247,8 +209,6 @@ const std::span<const CatalogueLine> gen_winding = winding_data::kGenWinding;
 const std::span<const CatalogueLine> gen_cmm_wdg = winding_data::kGenCmmWdg;
 const std::span<const CatalogueLine> gen_pocfile = winding_data::kGenPocfile;
 const std::span<const CatalogueLine> gen_cmm = winding_data::kGenCmm;
-const std::span<const CatalogueLine> stator_asyn = winding_data::kStatorAsyn;
-const std::span<const CatalogueLine> rotor_asyn = winding_data::kRotorAsyn;
 const std::span<const CatalogueLine> make_ellipse = winding_data::kMakeEllipse;
 const std::span<const CatalogueLine> displ_stat_rot = winding_data::kDisplStatRot;
 const std::span<const CatalogueLine> rotate_angle = winding_data::kRotateAngle;

@@ -13,6 +13,7 @@
 #include "io/units/fortran_io.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_text_catalogue.h"
+#include "model/templates/template_records.h"
 
 namespace quelm::model {
 
@@ -117,6 +118,7 @@ struct CountCase {
   Names more_names;  // a second list of names the case also serves
   When when;
   std::array<const char*, 3> texts;
+  bool pole_templates = false;  // the case also serves the templates that read pole counts
 };
 
 constexpr std::array<const char*, 3> kStatorTexts = {
@@ -124,12 +126,10 @@ constexpr std::array<const char*, 3> kStatorTexts = {
     "Number of teeth be generated          m.num_sl_gen",
     "Reference angle to x-axis [grad]      m.zeroangl"};
 
-const char* const kPoleMacros[] = {
-    "Magnet-Sector", "Magnet in Iron", "Magnet Iron 2", "Magnet Iron 3", "Magnet Iron 4",
-    "Magnet Iron 5", "Magnet Iron V",  "Magnet+Reluct", "Magnets_EMB",   "Magnet-VAC",
-    "M-Sector-Lin",  "Magnet_ebm1",    "Magnet_BG",     "MAGNET",        "MAGNET_N",
-    "MAGNET_SHELL",  "STATOR_6_MAGN",  "STATOR_5",      "Rotor_FC",      "Rotor_FC2",
-    "cad_muster1",   "ROTOR_1PM"};
+// The pole lines name m.num_poles and m.npols_gen: they are the lines of the templates whose
+// fields read the pole counts (`reads_pole_counts`), and of these macros, whose readers keep
+// their own lists.
+const char* const kPoleMacros[] = {"Magnet_ebm1", "cad_muster1", "ROTOR_1PM"};
 const char* const kLinearMotor[] = {"Linmot 4"};
 const char* const kRzvSheet[] = {"RZV-Daten"};
 const char* const kPmSynMot[] = {"pm_syn_mot"};
@@ -144,7 +144,7 @@ const CountCase kCountCases[] = {
     {kPoleMacros, {}, When::Any,
      {"Total number of poles on 2pi          m.num_poles",
       "Number of poles be generated          m.npols_gen",
-      "Reference angle to x-axis [grad]      m.zeroangl"}},
+      "Reference angle to x-axis [grad]      m.zeroangl"}, true},
     {kLinearMotor, {}, When::Any,
      {"Total number of teeth                 m.tot_num_sl",
       "Number of Magnets                     m.num_mag_gen",
@@ -202,12 +202,19 @@ bool applies(When when, int coord, float move_action) {
   return false;
 }
 
+// Whether the macro is a template whose fields read the pole counts.
+bool reads_pole_counts(std::string_view name) {
+  const TemplateRecord* record = find_template_record(trimmed(name));
+  return record != nullptr && find_field(record->fields, "m.num_poles") != nullptr;
+}
+
 const std::array<const char*, 3>& count_texts(std::string_view name, int coord,
                                               float move_action) {
   for (const CountCase& c : kCountCases) {
     auto is_name = [&](const char* n) { return same_name(name, n); };
-    const bool named =
-        std::ranges::any_of(c.names, is_name) || std::ranges::any_of(c.more_names, is_name);
+    const bool named = std::ranges::any_of(c.names, is_name) ||
+                       std::ranges::any_of(c.more_names, is_name) ||
+                       (c.pole_templates && reads_pole_counts(name));
     if (named && applies(c.when, coord, move_action)) return c.texts;
   }
   return kStatorTexts;

@@ -155,6 +155,30 @@ int elliptic_rounding_points(const EllipticRounding& e, float dist, std::vector<
 
 namespace {
 
+// The key points of the half slot (the slot axis the y axis, x the half width), by number.
+enum RotorSlotPoint : int {
+  kRaAxisOuter = 1,        // the slot axis on the outer circle
+  kRaOpeningOuter = 2,     // the opening's edge on the outer circle
+  kRaOpeningInner = 3,     // the opening's edge at its inner end
+  kRaAxisOpening = 4,      // the axis at the opening's inner end
+  kRaCageTop = 5,          // the starting cage's top (the opening's inner end)
+  kRaCageSide = 6,         // the starting cage's side at its middle
+  kRaBridgeTop = 7,        // the bridge's edge at the cage's foot
+  kRaAxisBridgeTop = 8,    // the axis at the cage's foot
+  kRaAxisBridgeFoot = 9,   // the axis at the bridge's foot
+  kRaBridgeFoot = 10,      // the bridge's edge at its foot
+  kRaBarTop = 11,          // the bar's top corner
+  kRaBarFoot = 12,         // the bar's bottom corner
+  kRaAxisBarFoot = 13,     // the bar's bottom on the axis (below its rounding)
+  kRaAxisInner = 14,       // the axis on the inner circle
+  kRaToothInner = 15,      // the tooth middle on the inner circle
+  kRaToothAtBarFoot = 16,  // the tooth middle at the bar's bottom corner
+  kRaToothAtTop = 17,      // the tooth middle at the cage's middle (or the bar's top)
+  kRaCentre = 18,          // the centre of the rotor
+  kRaToothOuter = 19,      // the tooth middle on the outer circle
+  kRaOpeningEnd = 20,      // the opening's edge again, closing the outline
+};
+
 // The half slot in its construction frame: the dimensions (metres) after the corrections, the
 // node spacing, and the key points P1 to P20 (index = point number).
 struct RotorSlot {
@@ -229,32 +253,33 @@ void key_points(RotorSlot& r) {
   };
   auto on_tooth_middle = [&r](float radius) { return Pt{radius * r.s, radius * r.co}; };
   auto& P = r.P;
-  P[1] = {0.0f, r.ro};
-  P[2] = on_circle(r.bs2 / 2.0f, r.ro);
-  P[3] = on_circle(r.bs2 / 2.0f, r.w);
-  P[4] = {0.0f, r.w};
-  P[5] = P[3];
-  P[6] = on_circle(r.h32 / 2.0f + r.bs2 / 2.0f, r.yc);
-  P[7] = on_circle(r.bb / 2.0f, r.u);
-  P[8] = {0.0f, r.u};
-  P[9] = {0.0f, r.v};
-  P[10] = on_circle(r.bb / 2.0f, r.v);
-  P[11] = on_circle(r.b52 / 2.0f, r.yt);
-  P[12] = on_circle(r.b62 / 2.0f, r.yb);
-  P[13] = {0.0f, r.yb - r.h72};
-  P[14] = {0.0f, r.ri};
-  P[15] = on_tooth_middle(r.ri);
-  P[16] = on_tooth_middle(r.yb);
-  P[17] = on_tooth_middle(r.h32 > 0.0f ? r.yc : std::hypot(P[11].x, P[11].y));
-  P[18] = {0.0f, 0.0f};
-  P[19] = on_tooth_middle(r.ro);
-  P[20] = P[2];
+  P[kRaAxisOuter] = {0.0f, r.ro};
+  P[kRaOpeningOuter] = on_circle(r.bs2 / 2.0f, r.ro);
+  P[kRaOpeningInner] = on_circle(r.bs2 / 2.0f, r.w);
+  P[kRaAxisOpening] = {0.0f, r.w};
+  P[kRaCageTop] = P[kRaOpeningInner];
+  P[kRaCageSide] = on_circle(r.h32 / 2.0f + r.bs2 / 2.0f, r.yc);
+  P[kRaBridgeTop] = on_circle(r.bb / 2.0f, r.u);
+  P[kRaAxisBridgeTop] = {0.0f, r.u};
+  P[kRaAxisBridgeFoot] = {0.0f, r.v};
+  P[kRaBridgeFoot] = on_circle(r.bb / 2.0f, r.v);
+  P[kRaBarTop] = on_circle(r.b52 / 2.0f, r.yt);
+  P[kRaBarFoot] = on_circle(r.b62 / 2.0f, r.yb);
+  P[kRaAxisBarFoot] = {0.0f, r.yb - r.h72};
+  P[kRaAxisInner] = {0.0f, r.ri};
+  P[kRaToothInner] = on_tooth_middle(r.ri);
+  P[kRaToothAtBarFoot] = on_tooth_middle(r.yb);
+  P[kRaToothAtTop] =
+      on_tooth_middle(r.h32 > 0.0f ? r.yc : std::hypot(P[kRaBarTop].x, P[kRaBarTop].y));
+  P[kRaCentre] = {0.0f, 0.0f};
+  P[kRaToothOuter] = on_tooth_middle(r.ro);
+  P[kRaOpeningEnd] = P[kRaOpeningOuter];
 }
 
 // The drawing window from the box of the turned key points.
 void first_window(const RotorSlot& r) {
-  Pt lo = turned(r.at(1), r.rho), hi = lo;
-  for (int i = 2; i <= 20; ++i) {
+  Pt lo = turned(r.at(kRaAxisOuter), r.rho), hi = lo;
+  for (int i = kRaOpeningOuter; i <= kRaOpeningEnd; ++i) {
     const Pt q = turned(r.at(i), r.rho);
     lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
     hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
@@ -270,10 +295,10 @@ void lay_half_slot(const RotorSlot& r, bool nodes) {
     const float unit = (i >= 10 && i <= 16) ? 3.0f * h * r.c8 : 4.5f * h * r.c;
     N[static_cast<std::size_t>(i)] = std::max(2, nint(dist(r.at(i), r.at(i + 1)) / unit) + 1);
   }
-  N[1] = nint(dist(r.at(1), r.at(2)) / (1.5f * h * r.c4)) + 1;
+  N[1] = nint(dist(r.at(kRaAxisOuter), r.at(kRaOpeningOuter)) / (1.5f * h * r.c4)) + 1;
   N[14] = std::max(4, N[14]);
   // The two arcs of the starting cage: 4 to 6 nodes each.
-  const float rc = r.at(3).y - r.yc;
+  const float rc = r.at(kRaOpeningInner).y - r.yc;
   const int q = nint((kPi * rc / 2.0f) / (4.5f * h * r.c8)) + 1;
   const int n_cage = q > 3 ? std::min(q, 6) : (rc > 0.0f ? 4 : q);
   const float d8 = 4.5f * h * r.c8;
@@ -281,52 +306,54 @@ void lay_half_slot(const RotorSlot& r, bool nodes) {
 
   const Layer lay{r.rho};
   const auto& P = r.P;
-  lay.arc0(P[2], P[1], N[1]);
-  lay.line_n(P[2], P[3], 2.5f * h * r.c4);
-  lay.arc0(P[3], P[4], N[1]);
-  lay.line_n(P[4], P[1], 2.5f * h * r.c4);
+  lay.arc0(P[kRaOpeningOuter], P[kRaAxisOuter], N[1]);
+  lay.line_n(P[kRaOpeningOuter], P[kRaOpeningInner], 2.5f * h * r.c4);
+  lay.arc0(P[kRaOpeningInner], P[kRaAxisOpening], N[1]);
+  lay.line_n(P[kRaAxisOpening], P[kRaAxisOuter], 2.5f * h * r.c4);
   if (r.h32 > 0.0f) {
-    lay.slot_arc(P[6], P[3], r.bs2 / 2.0f, r.yc, rc, n_cage);
-    lay.slot_arc(P[7], P[6], r.bs2 / 2.0f, r.yc, rc, n_cage);
-    lay.line(P[4], P[8], std::max(4, 2 * n_cage - 2));
+    lay.slot_arc(P[kRaCageSide], P[kRaOpeningInner], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.slot_arc(P[kRaBridgeTop], P[kRaCageSide], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.line(P[kRaAxisOpening], P[kRaAxisBridgeTop], std::max(4, 2 * n_cage - 2));
   }
-  const int n_bridge = lay.line_n(P[7], P[10], 4.5f * h * r.c4);
-  lay.line(P[8], P[9], n_bridge);
-  if (r.h32 != 0.0f) lay.line(P[7], P[8], N[7]);
+  const int n_bridge = lay.line_n(P[kRaBridgeTop], P[kRaBridgeFoot], 4.5f * h * r.c4);
+  lay.line(P[kRaAxisBridgeTop], P[kRaAxisBridgeFoot], n_bridge);
+  if (r.h32 != 0.0f) lay.line(P[kRaBridgeTop], P[kRaAxisBridgeTop], N[7]);
   // The bottom of the bridge parts it from the bar whenever the bridge has a height.
-  if (r.h42 != 0.0f) lay.line(P[9], P[10], N[7]);
-  if (r.h32 == 0.0f) lay.arc0(P[7], P[3], arc_count(dist(P[3], P[7])));
+  if (r.h42 != 0.0f) lay.line(P[kRaAxisBridgeFoot], P[kRaBridgeFoot], N[7]);
+  if (r.h32 == 0.0f)
+    lay.arc0(P[kRaBridgeTop], P[kRaOpeningInner],
+             arc_count(dist(P[kRaOpeningInner], P[kRaBridgeTop])));
   if (r.h52 > 0.0f) {
-    lay.rounding({r.bb / 2.0f, r.yt, r.b52 / 2.0f - r.bb / 2.0f, P[10].y - r.yt, true, P[11].x,
-                  P[11].y, P[10].x, P[10].y},
+    lay.rounding({r.bb / 2.0f, r.yt, r.b52 / 2.0f - r.bb / 2.0f, P[kRaBridgeFoot].y - r.yt, true,
+                  P[kRaBarTop].x, P[kRaBarTop].y, P[kRaBridgeFoot].x, P[kRaBridgeFoot].y},
                  d8);
   } else {
-    lay.arc0(P[11], P[10], arc_count(dist(P[10], P[11])));
+    lay.arc0(P[kRaBarTop], P[kRaBridgeFoot], arc_count(dist(P[kRaBridgeFoot], P[kRaBarTop])));
   }
   if (r.h72 > 0.0f) {
-    lay.rounding({0.0f, r.yb, r.b62 / 2.0f, std::abs(P[13].y - r.yb), false, P[12].x, P[12].y,
-                  P[13].x, P[13].y},
+    lay.rounding({0.0f, r.yb, r.b62 / 2.0f, std::abs(P[kRaAxisBarFoot].y - r.yb), false,
+                  P[kRaBarFoot].x, P[kRaBarFoot].y, P[kRaAxisBarFoot].x, P[kRaAxisBarFoot].y},
                  d8);
   } else if (nodes) {
-    lay.line_n(P[12], P[13], d8);
+    lay.line_n(P[kRaBarFoot], P[kRaAxisBarFoot], d8);
   }
-  if (nodes) lay.line_n(P[9], P[13], d8);
+  if (nodes) lay.line_n(P[kRaAxisBridgeFoot], P[kRaAxisBarFoot], d8);
   if (r.h52 == 0.0f && r.h72 == 0.0f) {
-    lay.half_first(P[11], P[12], N[11]);
+    lay.half_first(P[kRaBarTop], P[kRaBarFoot], N[11]);
   } else {
-    lay.line(P[11], P[12], N[11]);
+    lay.line(P[kRaBarTop], P[kRaBarFoot], N[11]);
   }
-  if (nodes) lay.line_n(P[13], P[14], d8);
-  lay.arc0(P[15], P[14], N[14]);
-  lay.line_n(P[17], P[15], d8);
-  lay.line_n(P[17], P[19], d8);
-  lay.arc0(P[19], P[20], r.n_out);
+  if (nodes) lay.line_n(P[kRaAxisBarFoot], P[kRaAxisInner], d8);
+  lay.arc0(P[kRaToothInner], P[kRaAxisInner], N[14]);
+  lay.line_n(P[kRaToothAtTop], P[kRaToothInner], d8);
+  lay.line_n(P[kRaToothAtTop], P[kRaToothOuter], d8);
+  lay.arc0(P[kRaToothOuter], P[kRaOpeningEnd], r.n_out);
   // The arc across the tooth from its middle to the cage (or to the bar's top corner).
-  const Pt end = r.h32 > 0.0f ? P[6] : P[11];
+  const Pt end = r.h32 > 0.0f ? P[kRaCageSide] : P[kRaBarTop];
   float r_a = 0.0f, a_a = 0.0f, r_b = 0.0f, a_b = 0.0f;
-  cart_to_pol(P[17].x, P[17].y, r_a, a_a);
+  cart_to_pol(P[kRaToothAtTop].x, P[kRaToothAtTop].y, r_a, a_a);
   cart_to_pol(end.x, end.y, r_b, a_b);
-  lay.arc0(P[17], end, std::max(3, arc_count(r_a * std::abs(a_b - a_a))));
+  lay.arc0(P[kRaToothAtTop], end, std::max(3, arc_count(r_a * std::abs(a_b - a_a))));
 }
 
 // Two element rings of the air-gap band over the half pitch, outside the outer circle.
@@ -354,12 +381,15 @@ struct IronMaterial {
 // and the bar each a subregion of its own; the tooth iron (with a closed opening) one more.
 void mesh_regions(const RotorSlot& r, const IronMaterial& iron, int& ierr) {
   const auto& P = r.P;
-  const Pt s1 = turned(r.centroid(1, 2, 3), r.rho);
-  const Pt s2 = turned({(P[3].x + P[6].x) / 2.0f, (P[3].y + P[6].y) / 2.0f}, r.rho);
-  const Pt s3 = turned({P[7].x / 2.0f, (P[7].y + P[10].y) / 2.0f}, r.rho);
-  const Pt s4 = turned(r.centroid(9, 13, 11), r.rho);
-  const Pt s6 = turned(r.centroid(11, 17, 16), r.rho);
-  const Pt s7 = turned(r.centroid(2, 17, 19), r.rho);
+  const Pt s1 = turned(r.centroid(kRaAxisOuter, kRaOpeningOuter, kRaOpeningInner), r.rho);
+  const Pt s2 = turned({(P[kRaOpeningInner].x + P[kRaCageSide].x) / 2.0f,
+                        (P[kRaOpeningInner].y + P[kRaCageSide].y) / 2.0f},
+                       r.rho);
+  const Pt s3 =
+      turned({P[kRaBridgeTop].x / 2.0f, (P[kRaBridgeTop].y + P[kRaBridgeFoot].y) / 2.0f}, r.rho);
+  const Pt s4 = turned(r.centroid(kRaAxisBridgeFoot, kRaAxisBarFoot, kRaBarTop), r.rho);
+  const Pt s6 = turned(r.centroid(kRaBarTop, kRaToothAtTop, kRaToothAtBarFoot), r.rho);
+  const Pt s7 = turned(r.centroid(kRaOpeningOuter, kRaToothAtTop, kRaToothOuter), r.rho);
   auto own_subregion = [&ierr](Pt at, int colour) {
     int sr = 0;
     mesh_at(at, ierr);
@@ -391,45 +421,62 @@ void mark_side_points(Pt end, Pt start, int end_colour, int start_colour) {
   draw_symbol(start.x, start.y, start_colour, 3);
 }
 
-}  // namespace
+// The pick distance while the rotor is laid, as a share of the designer's: chain ends meet
+// only where they coincide, not at a neighbouring node of the fine slot chains.
+constexpr float kRotorPickShare = 1e-5f;
+// Iron without a curve of its own: the current curve with this relative permeability.
+constexpr float kRotorIronMuR = 1000.0f;
+// The node distance on the outer circle in air-gap steps (scaled by COEFF^0.4): the rotor's
+// surface is coarser than the band, which takes two of its steps per node.
+constexpr float kRotorOuterSteps = 1.5f;
+// An empty model has no more elements than this: its start clears the air-gap bookkeeping.
+constexpr int kRotorEmptyModel = 3;
+// A gap thinner than this is none: the band's rings would have no height.
+constexpr float kRotorLeastGap = 1e-6f;
+constexpr int kRotorFewestSlots = 3;  // the pitch is divided by the slot count
+constexpr int kRotorMarkerSymbol = 3;
+constexpr int kRotorSummaryRow = 23;
 
-void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<float, 10>& gpar,
-                               const std::array<std::int32_t, 10>& ipar, int& ierr, int side_flag,
-                               int shaft_flag, const std::array<float, 4>& materials) {
-  TplGeomState& tpl = ndchn_state().tpl;
-  const bool nodes = control().ndchn_with_nodes != 0;
-
-  // Start: an empty model clears the markers, the band flags and the air-gap step.
+// The start of a run: an empty model clears the markers, the band flags and the air-gap step.
+// The elements already in the model.
+int rotor_run_start(TplGeomState& tpl) {
   const int numel0 = get_numel();
-  if (numel0 < 3) {
+  if (numel0 < kRotorEmptyModel) {
     tpl.stator_rotor_present = {0, 0};
     tpl.airgap_band_flags[0] = 0;
     tpl.airgap_band_flags[2] = 0;
     tpl.airgap_angle_step = 0.0f;
   }
   switch_coord_system(kCoordPolar);
-  PickDistance pick(1e-5f);
-  redraw_pictures();
+  return numel0;
+}
 
-  RotorSlot r;
+// The dimensions and the slot counts; false (after the message) when there are too few slots
+// to divide the pitch by.
+bool read_slot(const std::array<float, 30>& par, const std::array<std::int32_t, 10>& ipar,
+               TplGeomState& tpl, RotorSlot& r) {
   read_dimensions(par, r);
   tpl.tpl_radii = {r.ro, r.ri};  // air-gap side, yoke side
   r.n_tot = ipar[0];
   r.n_gen = ipar[1];
   tpl.tpl_counts[2] = r.n_tot;
   tpl.tpl_counts[3] = r.n_gen;
-  // The slot count is checked before the pitch is divided by it.
-  if (r.n_tot < 3) {
+  if (r.n_tot < kRotorFewestSlots) {
     write_mess(" Number of teeth not defined ");
-    ierr = 1;
-    return;
+    return false;
   }
+  return true;
+}
 
-  // Air gap: the rotor may build the band while no template has; otherwise it takes the
-  // stored angular step, so that its outer circle meets the band's nodes.
-  bool band = false;
+// Air gap: the rotor may build the band while no template has; otherwise it takes the stored
+// angular step, so that its outer circle meets the band's nodes. Sets the pitch, the turn, the
+// node counts of the outer circle and of the band and the mesh width; `band` tells whether the
+// rotor may lay the band. The step as the summary line writes it.
+std::string rotor_airgap_step(std::array<float, 30>& par, const std::array<float, 10>& gpar,
+                              TplGeomState& tpl, RotorSlot& r, bool& band) {
+  band = false;
   if (tpl.airgap_band_flags[0] == 0) {
-    if (r.g >= 1e-6f) {
+    if (r.g >= kRotorLeastGap) {
       band = true;
       par[19] = 1.0f;
     } else {
@@ -441,21 +488,39 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   if (step == 0.0f) calc_airgap_mesh_step(tpl.airgap_mesh_width, r.ro, step);
   r.tau = 2.0f * kPi / static_cast<float>(r.n_tot);
   r.rho = (gpar[2] - 90.0f) * kPi / 180.0f + r.tau / 2.0f;
-  const int a3 = nint((r.tau / 2.0f) / (step * 1.5f * r.c4));
+  const int a3 = nint((r.tau / 2.0f) / (step * kRotorOuterSteps * r.c4));
   r.n_out = a3 + 1;
   r.n_band = 2 * a3 + 1;
-  const std::string step_text = io::fmt_string("( F7.3 )", 180.0f * step / kPi);
+  std::string step_text = io::fmt_string("( F7.3 )", 180.0f * step / kPi);
   tpl.airgap_angle_step = step;
   tpl.airgap_mesh_width = r.ro * step;
   r.h = tpl.airgap_mesh_width;
+  return step_text;
+}
 
-  bridge_width(r);
-  IronMaterial iron{current_curve_key(), 1000.0f}, shaft_iron = iron;
-  const bool given = materials[0] != 0.0f || materials[2] != 0.0f;
-  if (given) {
-    iron = {nint(materials[0]), materials[1]};
-    shaft_iron = {nint(materials[2]), materials[3]};
+// The iron of the slot pitch and of the shaft: the material words given (a curve key in the
+// first or the third), else the current curve for both.
+struct RotorIron {
+  IronMaterial teeth, shaft;
+  bool given = false;
+};
+
+RotorIron rotor_iron_of(const std::array<float, 4>& materials) {
+  RotorIron m;
+  m.teeth = {current_curve_key(), kRotorIronMuR};
+  m.shaft = m.teeth;
+  m.given = materials[0] != 0.0f || materials[2] != 0.0f;
+  if (m.given) {
+    m.teeth = {nint(materials[0]), materials[1]};
+    m.shaft = {nint(materials[2]), materials[3]};
   }
+  return m;
+}
+
+// The half slot: its key points, the window, its chains, the band (inside the automatic
+// design) and its regions. Whether the band was laid.
+bool lay_half_pitch(RotorSlot& r, TplGeomState& tpl, bool band, bool nodes,
+                    const IronMaterial& iron, int& ierr) {
   key_points(r);
   first_window(r);
   lay_half_slot(r, nodes);
@@ -465,75 +530,78 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
     lay_band(r, nodes, ierr);
   }
   if (nodes) mesh_regions(r, iron, ierr);
+  return band_laid;
+}
 
-  // Mirror about the slot axis (side flag 1) or about the tooth middle.
-  const float y1 = band_laid ? r.ro + r.g : r.ro;
-  const bool about_axis = side_flag == 1;
-  {
-    const Pt a = turned(about_axis ? Pt{0.0f, y1} : r.at(15), r.rho);
-    const Pt b = turned(about_axis ? r.at(14) : Pt{y1 * r.s, y1 * r.co}, r.rho);
-    float ax = a.x, ay = a.y, bx = b.x, by = b.y;
-    if (nodes) {
-      draw_symbol(ax, ay, 1, 3);
-      draw_symbol(bx, by, 1, 3);
-    }
-    int status = 0;
-    mirror_ndchn(ax, ay, bx, by, status);
-    if (status != 0) {
-      ierr = 1;
-      return;
-    }
-  }
-  if (shaft_flag == 1) {
-    ShaftSectorArgs shaft;
-    shaft.theta0_deg = gpar[2];
-    shaft.n_total = r.n_tot;
-    shaft.n_gen = r.n_gen;
-    shaft.side_flag = about_axis ? 1 : 0;
-    shaft.curve_key = given ? static_cast<float>(shaft_iron.key) : 0.0f;
-    shaft.mu_r = shaft_iron.mu_r;
-    rotor_shaft_sector(2.0f * r.ri, shaft);
-  }
+// Mirror about the slot axis or about the tooth middle, up to the outermost circle y1 of the
+// part. False when the mirror fails.
+bool mirror_half_pitch(const RotorSlot& r, float y1, bool about_axis, bool nodes) {
+  const Pt a = turned(about_axis ? Pt{0.0f, y1} : r.at(kRaToothInner), r.rho);
+  const Pt b = turned(about_axis ? r.at(kRaAxisInner) : Pt{y1 * r.s, y1 * r.co}, r.rho);
+  float ax = a.x, ay = a.y, bx = b.x, by = b.y;
   if (nodes) {
-    redraw_pictures();
-    draw_model();
+    draw_symbol(ax, ay, 1, kRotorMarkerSymbol);
+    draw_symbol(bx, by, 1, kRotorMarkerSymbol);
   }
+  int status = 0;
+  mirror_ndchn(ax, ay, bx, by, status);
+  return status == 0;
+}
 
-  // Copies round the rotor. The outer corners lie on the outermost circle of the part.
+// The shaft sector under the pitch, in the shaft's own iron.
+void shaft_under_pitch(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
+                       const RotorIron& iron) {
+  ShaftSectorArgs shaft;
+  shaft.theta0_deg = gpar[2];
+  shaft.n_total = r.n_tot;
+  shaft.n_gen = r.n_gen;
+  shaft.side_flag = about_axis ? 1 : 0;
+  shaft.curve_key = iron.given ? static_cast<float>(iron.shaft.key) : 0.0f;
+  shaft.mu_r = iron.shaft.mu_r;
+  rotor_shaft_sector(2.0f * r.ri, shaft);
+}
+
+// The four corners of the pitch, turned: the outer ones on the outermost circle y1 of the part,
+// the inner ones at the centre (with the shaft) or on the inner circle.
+void pitch_corners(const RotorSlot& r, float y1, bool about_axis, bool shaft, bool nodes,
+                   std::array<float, 4>& cx, std::array<float, 4>& cy) {
   const Pt first_out = about_axis ? Pt{y1 * r.s, y1 * r.co}
                                   : Pt{y1 * std::sin(r.tau), y1 * std::cos(r.tau)};
   const Pt second_out = about_axis ? Pt{-y1 * r.s, y1 * r.co} : Pt{0.0f, y1};
+  const Pt& tooth = r.at(kRaToothInner);
   std::array<Pt, 4> corner;
-  if (shaft_flag == 1) {
+  if (shaft) {
     corner = {Pt{0.0f, 0.0f}, first_out, second_out, Pt{0.0f, 0.0f}};
   } else if (about_axis) {
-    corner = {r.at(15), first_out, second_out, Pt{-r.at(15).x, r.at(15).y}};
+    corner = {tooth, first_out, second_out, Pt{-tooth.x, tooth.y}};
   } else {
     corner = {Pt{r.ri * std::sin(r.tau), r.ri * std::cos(r.tau)}, first_out, second_out,
-              r.at(14)};
+              r.at(kRaAxisInner)};
   }
-  std::array<float, 4> cx{}, cy{};
   for (std::size_t i = 0; i < 4; ++i) {
     const Pt t = turned(corner[i], r.rho);
     cx[i] = t.x;
     cy[i] = t.y;
-    if (nodes) draw_symbol(t.x, t.y, 1, 3);
+    if (nodes) draw_symbol(t.x, t.y, 1, kRotorMarkerSymbol);
   }
-  if (r.n_gen > 1) {
-    std::array<float, 4> kx = cx, ky = cy;
-    int status = 0;
-    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], r.n_gen - 1, status);
-    if (status != 0) {
-      ierr = 1;
-      return;
-    }
-  }
-  if (!nodes) {
-    set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
-    return;
-  }
+}
 
-  // Finish: air-gap corners, the value zero on the inner circle, the summary.
+// Copies of the pitch round the rotor; false when the copy fails.
+bool rotor_copy_round(const RotorSlot& r, const std::array<float, 4>& cx,
+                      const std::array<float, 4>& cy) {
+  if (r.n_gen <= 1) return true;
+  std::array<float, 4> kx = cx, ky = cy;
+  int status = 0;
+  rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], r.n_gen - 1, status);
+  return status == 0;
+}
+
+// Finish: the air-gap corners, the value zero on the inner circle (none inside the shaft) and
+// the summary.
+void rotor_finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
+                       bool shaft, const std::array<float, 4>& cx, const std::array<float, 4>& cy,
+                       const std::string& step_text, int numel0) {
+  TplGeomState& tpl = ndchn_state().tpl;
   save_airgap_corners(cx, cy, r.tau, r.ri, r.ro, r.n_gen);
   draw_model();
   // The absolute angles of the first side of the first pitch and of the last side of the last.
@@ -545,16 +613,65 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   tpl.airgap_corners.set_far(2, in_end.x, in_end.y);
   tpl.airgap_corners.set_far(3, in_start.x, in_start.y);
   // With the shaft the inner circle lies inside the model and keeps no condition.
-  if (shaft_flag != 1) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
+  if (!shaft) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
   // The rotor's air-gap corners P2 (end side) and P3 (start side).
   const Pt out_end = polar(r.ro, theta_end), out_start = polar(r.ro, theta_start);
   mark_side_points(out_end, out_start, 2, 1);
   tpl.airgap_corners.ag_pair_rotor.set(1, out_end.x, out_end.y);
   tpl.airgap_corners.ag_pair_rotor.set(2, out_start.x, out_start.y);
-  write_mess_at(23, 1, -80, "");
-  write_mess_at(23, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
+  write_mess_at(kRotorSummaryRow, 1, -80, "");
+  write_mess_at(kRotorSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
   tpl.tpl_done_flag = 1;
   tpl.stator_rotor_present[1] = 1;
+}
+
+}  // namespace
+
+void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<float, 10>& gpar,
+                               const std::array<std::int32_t, 10>& ipar, int& ierr, int side_flag,
+                               int shaft_flag, const std::array<float, 4>& materials) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const bool nodes = control().ndchn_with_nodes != 0;
+  const int numel0 = rotor_run_start(tpl);
+  PickDistance pick(kRotorPickShare);
+  redraw_pictures();
+
+  RotorSlot r;
+  if (!read_slot(par, ipar, tpl, r)) {
+    ierr = 1;
+    return;
+  }
+  bool band = false;
+  const std::string step_text = rotor_airgap_step(par, gpar, tpl, r, band);
+  bridge_width(r);
+  const RotorIron iron = rotor_iron_of(materials);
+  const bool band_laid = lay_half_pitch(r, tpl, band, nodes, iron.teeth, ierr);
+
+  // Mirror about the slot axis (side flag 1) or about the tooth middle.
+  const float y1 = band_laid ? r.ro + r.g : r.ro;
+  const bool about_axis = side_flag == 1;
+  const bool shaft = shaft_flag == 1;
+  if (!mirror_half_pitch(r, y1, about_axis, nodes)) {
+    ierr = 1;
+    return;
+  }
+  if (shaft) shaft_under_pitch(r, gpar, about_axis, iron);
+  if (nodes) {
+    redraw_pictures();
+    draw_model();
+  }
+
+  std::array<float, 4> cx{}, cy{};
+  pitch_corners(r, y1, about_axis, shaft, nodes, cx, cy);
+  if (!rotor_copy_round(r, cx, cy)) {
+    ierr = 1;
+    return;
+  }
+  if (!nodes) {
+    set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
+    return;
+  }
+  rotor_finish_part(r, gpar, about_axis, shaft, cx, cy, step_text, numel0);
 }
 
 void nodechain_rotor_asyn(std::array<float, 30>& par, std::array<float, 10>& gpar,

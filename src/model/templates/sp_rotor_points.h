@@ -18,6 +18,64 @@ inline constexpr int kSpKeyPoints = 200;
 enum class SpEdge { Plain, Rounded, Bevelled };
 enum class SpSlotEnd { Straight, Circle, Ellipse };
 
+// The numbers of the key points in `sp_key_points`: the lower half (y < 0) and, with M, each
+// point's twin mirrored about the pole axis.
+namespace sp_key {
+enum : int {
+  kShoeTip = 1,           // the shoe's edge on the pole surface
+  kShoeEdge = 2,          // the shoe's underside at its edge
+  kCoreTop = 3,           // the core flank under the shoe
+  kCoreFoot = 4,          // the core flank at the pole foot
+  kNeck = 5,              // the suspension's neck at the core foot
+  kFootCorner = 6,        // the dovetail's (or the T-head's) wide corner
+  kYokeSlotFloor = 7,     // the floor of the yoke's slot, DELTA beyond the foot
+  kWindingFloor = 8,      // the winding space's corner on the yoke side
+  kWindingUnderShoe = 9,  // the winding's outer corner under the shoe (BW2 given)
+  kYokeOnAxis = 10,       // the yoke surface on the inter-polar axis
+  kGapThird = 11,         // a third of the gap in from the bore, on the inter-polar axis
+  kWindingEnd = 12,       // the winding's end on the core flank (HW2 other than HPK)
+  kYokeInner = 13,        // the yoke's inner radius on the inter-polar axis
+  kShoeTipM = 14,
+  kShoeEdgeM = 15,
+  kCoreTopM = 16,
+  kCoreFootM = 17,
+  kNeckM = 18,
+  kFootCornerM = 19,
+  kYokeSlotFloorM = 20,
+  kWindingFloorM = 21,
+  kWindingUnderShoeM = 22,
+  kYokeOnAxisM = 23,
+  kGapThirdM = 24,
+  kWindingEndM = 25,
+  kYokeInnerM = 26,
+  kOpeningOuter = 27,  // the damper slot on the pole axis: its opening on the surface
+  kOpeningInner = 28,  // the opening's inner end
+  kOpeningOuterM = 29,
+  kOpeningInnerM = 30,
+  kSlotTop = 31,   // the slot's corner at its top, BN3 wide
+  kSlotFoot = 32,  // the slot's corner at its foot, BN3S wide
+  kSlotFootM = 33,
+  kSlotTopM = 34,
+  kGapTwoThirds = 35,  // two thirds of the gap in from the bore, on the inter-polar axis
+  kGapTwoThirdsM = 36,
+  kEdgeLevel = 37,  // the radius of the shoe edge's flank end, on the inter-polar axis
+  kEdgeLevelM = 38,
+  kFlankGapFoot = 39,  // the flank gap beside the core foot
+  kFlankGapNeck = 40,  // the flank gap beside the neck
+  kFlankGapNeckM = 41,
+  kFlankGapFootM = 42,
+  kHeadNeck = 43,        // the first T-head's neck under its top
+  kHeadShoulder = 44,    // its shoulder, BHAM wide
+  kPocketShoulder = 45,  // its pocket's shoulder, BDELTA_HAM beyond
+  // T-head h (from 0): its outline's 16 points (and its flank gap's two) from 53 + 18 h, its
+  // slit walls' four from 143 + 4 h.
+  kHeadFirst = 53,
+  kSlitFirst = 143,
+};
+inline constexpr int kHeadStride = 18;
+inline constexpr int kSlitStride = 4;
+}  // namespace sp_key
+
 struct SpPitchPoints {
   std::array<SpPoint, kSpKeyPoints + 1> kp{};  // `sp_key_points`, 1..200
   // Surface: the arc of radius rho about (xc, 0) (concentric: rho = r1, xc = 0).

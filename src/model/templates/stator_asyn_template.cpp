@@ -179,6 +179,37 @@ bool check_parameters(StatorAsynDims& d, std::span<float> par, std::span<const f
   return true;
 }
 
+// The key points of the half slot by number (the slot axis the y axis, x the half width; the
+// tooth middle the ray at pi/2 - tau/2).
+enum StatorSlotPoint : int {
+  kSaAxisBore = 1,             // the slot axis on the bore
+  kSaOpeningBore = 2,          // the opening's edge on the bore
+  kSaToothBore = 3,            // the tooth middle on the bore
+  kSaToothAtWedge = 4,         // the tooth middle at the wedge's flank start
+  kSaWedgeFlank = 5,           // the flank's start above the opening and the wedge's slope
+  kSaOpeningTop = 6,           // the opening's edge at HS1
+  kSaOpeningBoreAgain = 7,     // the opening's edge on the bore, closing the opening
+  kSaAxisOpeningTop = 8,       // the axis at HS1
+  kSaUpperFoot = 9,            // the flank where the upper layer begins
+  kSaToothAtUpper = 10,        // the tooth middle there
+  kSaToothAtZw = 11,           // the tooth middle where the intermediate layer begins
+  kSaZwFoot = 12,              // the flank there
+  kSaLowerFoot = 13,           // the flank where the lower layer begins
+  kSaToothAtLower = 14,        // the tooth middle there
+  kSaToothAtBottom = 15,       // the tooth middle at the bottom corner
+  kSaBottomCorner = 16,        // the flank's end at the slot bottom (or its rounding's start)
+  kSaBottomEnd = 17,           // the rounding's end on the bottom
+  kSaAxisBottom = 18,          // the axis at the slot bottom
+  kSaAxisOuter = 19,           // the axis on the outer circle
+  kSaToothOuter = 20,          // the tooth middle on the outer circle
+  kSaBandInner = 21,           // the band's inner circle on the tooth middle
+  kSaAxisBandInner = 22,       // and on the axis
+  kSaBandMiddle = 23,          // the band's middle circle on the tooth middle
+  kSaAxisBandMiddle = 24,      // and on the axis
+  kSaToothAtBottomAgain = 25,  // the tooth middle at the bottom corner, closing the yoke
+  kSaAxisUpperFoot = 26,       // the axis where the upper layer begins
+};
+
 // The chains and regions of one half slot pitch, laid in the construction frame and turned by
 // rho. `stat` collects whether a mesh step failed.
 class HalfSlotBuilder {
@@ -228,76 +259,81 @@ class HalfSlotBuilder {
   // of the slot opening, meshed once it is closed (open slot only).
   void lay_chains(StatorPt opening) {
     auto& n = c_.n;
-    if (nodes_) arc(2, 1, n[1]);
-    arc(3, 2, n[2]);
+    if (nodes_) arc(kSaOpeningBore, kSaAxisBore, n[1]);
+    arc(kSaToothBore, kSaOpeningBore, n[2]);
     if (nodes_) {
-      if (std::hypot(pt(4).x - pt(3).x, pt(4).y - pt(3).y) > g0_) {
-        line_half_first(3, 4, n[3]);
+      if (std::hypot(pt(kSaToothAtWedge).x - pt(kSaToothBore).x,
+                     pt(kSaToothAtWedge).y - pt(kSaToothBore).y) > g0_) {
+        line_half_first(kSaToothBore, kSaToothAtWedge, n[3]);
       } else {
-        line(3, 4, n[3]);
+        line(kSaToothBore, kSaToothAtWedge, n[3]);
       }
-      line(4, 5, n[4]);
+      line(kSaToothAtWedge, kSaWedgeFlank, n[4]);
     }
     if (d_.hk1 > 0.0f) {
-      line_half_first(6, 5, n[5]);
+      line_half_first(kSaOpeningTop, kSaWedgeFlank, n[5]);
     } else {
-      line(6, 5, n[5]);
+      line(kSaOpeningTop, kSaWedgeFlank, n[5]);
     }
-    line(6, 7, n[6]);
+    line(kSaOpeningTop, kSaOpeningBoreAgain, n[6]);
     if (nodes_) {
-      line(6, 8, n[1]);
-      line(1, 8, n[6]);
+      line(kSaOpeningTop, kSaAxisOpeningTop, n[1]);
+      line(kSaAxisBore, kSaAxisOpeningTop, n[6]);
       if (d_.bs1 > 0.0f && d_.hs1 > 0.0f) mesh(opening);
     }
     // Beside the free height: one interval, the count shared with the tooth middle.
-    float spacing = std::hypot(pt(9).x - pt(5).x, pt(9).y - pt(5).y);
+    float spacing = std::hypot(pt(kSaUpperFoot).x - pt(kSaWedgeFlank).x,
+                               pt(kSaUpperFoot).y - pt(kSaWedgeFlank).y);
     int n_free = 0;
-    ndchn_line_n(pt(5).x, pt(5).y, pt(9).x, pt(9).y, spacing, n_free, rho_);
+    ndchn_line_n(pt(kSaWedgeFlank).x, pt(kSaWedgeFlank).y, pt(kSaUpperFoot).x, pt(kSaUpperFoot).y,
+                 spacing, n_free, rho_);
     if (nodes_) {
       int n_tooth = n_free;
-      ndchn_line_n(pt(4).x, pt(4).y, pt(10).x, pt(10).y, spacing, n_tooth, rho_);
-      if (std::hypot(pt(26).x - pt(8).x, pt(26).y - pt(8).y) > 0.0f) {
+      ndchn_line_n(pt(kSaToothAtWedge).x, pt(kSaToothAtWedge).y, pt(kSaToothAtUpper).x,
+                   pt(kSaToothAtUpper).y, spacing, n_tooth, rho_);
+      if (std::hypot(pt(kSaAxisUpperFoot).x - pt(kSaAxisOpeningTop).x,
+                     pt(kSaAxisUpperFoot).y - pt(kSaAxisOpeningTop).y) > 0.0f) {
         int n_axis = n_free + n[5] - 2;
-        line_half_first(8, 26, n_axis);
+        line_half_first(kSaAxisOpeningTop, kSaAxisUpperFoot, n_axis);
       }
-      line(9, 10, n[4]);
-      line(11, 12, n[4]);
-      line(13, 14, n[4]);
-      line(15, 16, n[4]);
-      line(14, 15, n[14]);
+      line(kSaUpperFoot, kSaToothAtUpper, n[4]);
+      line(kSaToothAtZw, kSaZwFoot, n[4]);
+      line(kSaLowerFoot, kSaToothAtLower, n[4]);
+      line(kSaToothAtBottom, kSaBottomCorner, n[4]);
+      line(kSaToothAtLower, kSaToothAtBottom, n[14]);
     }
-    line(13, 16, n[14]);
-    if (nodes_) line(10, 11, n[14]);
-    line(9, 12, n[14]);
+    line(kSaLowerFoot, kSaBottomCorner, n[14]);
+    if (nodes_) line(kSaToothAtUpper, kSaToothAtZw, n[14]);
+    line(kSaUpperFoot, kSaZwFoot, n[14]);
     if (nodes_) {
-      line(20, 25, c_.n_tm);
-      line(18, 19, c_.n_ax);
+      line(kSaToothOuter, kSaToothAtBottomAgain, c_.n_tm);
+      line(kSaAxisBottom, kSaAxisOuter, c_.n_ax);
     }
-    line(12, 13, c_.n_zw);
+    line(kSaZwFoot, kSaLowerFoot, c_.n_zw);
     if (nodes_) {
-      line(11, 14, c_.n_zw);
-      line(9, 26, c_.n_up);
+      line(kSaToothAtZw, kSaToothAtLower, c_.n_zw);
+      line(kSaUpperFoot, kSaAxisUpperFoot, c_.n_up);
     }
     if (d_.hkr1 > 0.0f) {
       float r1 = 0, f1 = 0, r2 = 0, f2 = 0;
-      cart_to_pol(pt(16).x, pt(16).y, r1, f1);
-      cart_to_pol(pt(17).x, pt(17).y, r2, f2);
+      cart_to_pol(pt(kSaBottomCorner).x, pt(kSaBottomCorner).y, r1, f1);
+      cart_to_pol(pt(kSaBottomEnd).x, pt(kSaBottomEnd).y, r2, f2);
       ndchn_arc(r1, f1, r2, f2, p_.xr, p_.yr, d_.hkr1, n[16], rho_);
     }
-    line(17, 18, n[17]);
-    arc(20, 19, n[19]);
+    line(kSaBottomEnd, kSaAxisBottom, n[17]);
+    arc(kSaToothOuter, kSaAxisOuter, n[19]);
   }
 
   // The two element rings of the air-gap band below the bore.
   void lay_band() {
     if (!nodes_) return;
     const int n21 = c_.n[21];
-    arc(21, 22, n21);
-    arc(23, 24, n21);
-    line(3, 23, 2);
-    line(1, 24, 2);
-    line(22, 24, 2);
-    line(21, 23, 2);
+    arc(kSaBandInner, kSaAxisBandInner, n21);
+    arc(kSaBandMiddle, kSaAxisBandMiddle, n21);
+    line(kSaToothBore, kSaBandMiddle, 2);
+    line(kSaAxisBore, kSaAxisBandMiddle, 2);
+    line(kSaAxisBandInner, kSaAxisBandMiddle, 2);
+    line(kSaBandInner, kSaBandMiddle, 2);
   }
 
  private:
@@ -308,32 +344,250 @@ class HalfSlotBuilder {
   bool nodes_;
 };
 
-// Inner points S1..S13 in the construction frame (index = number); (0, 0) where the region
-// does not exist.
-std::array<StatorPt, 14> inner_points(const StatorAsynDims& d, const StatorAsynPoints& p) {
+// The seed points of the half slot's regions in the construction frame; (0, 0) where the
+// region does not exist.
+struct StatorSeeds {
+  StatorPt opening;         // S1: the slot opening (air, open slot only)
+  StatorPt tooth_tip;       // S2: the tooth beside the opening and the wedge's slope
+  StatorPt tooth_by_wedge;  // S3: the tooth beside the wedge height HO1
+  StatorPt tooth_by_upper;  // S4: the tooth beside the upper layer
+  StatorPt tooth_by_zw;     // S5: the tooth beside the intermediate layer
+  StatorPt tooth_by_lower;  // S6: the tooth beside the lower layer
+  StatorPt yoke;            // S7
+  StatorPt band_gap_side;   // S8: the band's ring on the rotor side
+  StatorPt band_bore_side;  // S9: the band's ring at the bore
+  StatorPt wedge;           // S10: the wedge region (air)
+  StatorPt upper_coil;      // S11: the upper layer
+  StatorPt zw_layer;        // S12: the intermediate layer
+  StatorPt lower_coil;      // S13: the lower layer
+
+  std::array<StatorPt*, 13> all() {
+    return {&opening,        &tooth_tip, &tooth_by_wedge, &tooth_by_upper, &tooth_by_zw,
+            &tooth_by_lower, &yoke,      &band_gap_side,  &band_bore_side, &wedge,
+            &upper_coil,     &zw_layer,  &lower_coil};
+  }
+};
+
+StatorSeeds stator_region_seeds(const StatorAsynDims& d, const StatorAsynPoints& p) {
   auto X = [&](int i) { return p.x[static_cast<std::size_t>(i)]; };
   auto Y = [&](int i) { return p.y[static_cast<std::size_t>(i)]; };
-  std::array<StatorPt, 14> s{};
-  s[1] = {d.bs1 / 4.0f, (Y(1) + Y(6)) / 2.0f};
-  s[2] = {(X(2) + X(3)) / 2.0f, (Y(3) + Y(4)) / 2.0f};
-  s[3] = {(X(4) + X(5)) / 2.0f, (Y(4) + Y(10)) / 2.0f};
-  s[4] = {(X(9) + X(10) + X(11)) / 3.0f, (Y(9) + Y(10) + Y(11)) / 3.0f};
-  s[5] = {(X(11) + X(12) + X(13)) / 3.0f, (Y(11) + Y(12) + Y(13)) / 3.0f};
-  s[6] = {(X(13) + X(14) + X(15)) / 3.0f, (Y(13) + Y(14) + Y(15)) / 3.0f};
-  s[7] = {(X(15) + X(16) + X(20)) / 3.0f, (Y(15) + Y(16) + Y(20)) / 3.0f};
+  StatorSeeds s;
+  s.opening = {d.bs1 / 4.0f, (Y(kSaAxisBore) + Y(kSaOpeningTop)) / 2.0f};
+  s.tooth_tip = {(X(kSaOpeningBore) + X(kSaToothBore)) / 2.0f,
+                 (Y(kSaToothBore) + Y(kSaToothAtWedge)) / 2.0f};
+  s.tooth_by_wedge = {(X(kSaToothAtWedge) + X(kSaWedgeFlank)) / 2.0f,
+                      (Y(kSaToothAtWedge) + Y(kSaToothAtUpper)) / 2.0f};
+  s.tooth_by_upper = {(X(kSaUpperFoot) + X(kSaToothAtUpper) + X(kSaToothAtZw)) / 3.0f,
+                      (Y(kSaUpperFoot) + Y(kSaToothAtUpper) + Y(kSaToothAtZw)) / 3.0f};
+  s.tooth_by_zw = {(X(kSaToothAtZw) + X(kSaZwFoot) + X(kSaLowerFoot)) / 3.0f,
+                   (Y(kSaToothAtZw) + Y(kSaZwFoot) + Y(kSaLowerFoot)) / 3.0f};
+  s.tooth_by_lower = {(X(kSaLowerFoot) + X(kSaToothAtLower) + X(kSaToothAtBottom)) / 3.0f,
+                      (Y(kSaLowerFoot) + Y(kSaToothAtLower) + Y(kSaToothAtBottom)) / 3.0f};
+  s.yoke = {(X(kSaToothAtBottom) + X(kSaBottomCorner) + X(kSaToothOuter)) / 3.0f,
+            (Y(kSaToothAtBottom) + Y(kSaBottomCorner) + Y(kSaToothOuter)) / 3.0f};
   if (d.airgap > 0.0f) {
     float r21 = 0, r23 = 0, phi = 0;
-    cart_to_pol(X(21), Y(21), r21, phi);
-    cart_to_pol(X(23), Y(23), r23, phi);
+    cart_to_pol(X(kSaBandInner), Y(kSaBandInner), r21, phi);
+    cart_to_pol(X(kSaBandMiddle), Y(kSaBandMiddle), r23, phi);
     const float angle = (p.phi_t + kHalfPi) / 2.0f;
-    pol_to_cart((r21 + r23) / 2.0f, angle, s[8].x, s[8].y);
-    pol_to_cart((d.ri + r23) / 2.0f, angle, s[9].x, s[9].y);
+    pol_to_cart((r21 + r23) / 2.0f, angle, s.band_gap_side.x, s.band_gap_side.y);
+    pol_to_cart((d.ri + r23) / 2.0f, angle, s.band_bore_side.x, s.band_bore_side.y);
   }
-  if (d.hk1 > 0.0f || d.ho1 > 0.0f) s[10] = {X(9) / 2.0f, (Y(9) + Y(6)) / 2.0f};
-  if (d.hcuo1 > 0.0f) s[11] = {0.0f, (Y(9) + Y(12)) / 2.0f};
-  if (d.hzw1 > 0.0f) s[12] = {0.0f, (Y(13) + Y(12)) / 2.0f};
-  if (d.hcuu1 > 0.0f) s[13] = {0.0f, (Y(13) + Y(16)) / 2.0f};
+  if (d.hk1 > 0.0f || d.ho1 > 0.0f)
+    s.wedge = {X(kSaUpperFoot) / 2.0f, (Y(kSaUpperFoot) + Y(kSaOpeningTop)) / 2.0f};
+  if (d.hcuo1 > 0.0f) s.upper_coil = {0.0f, (Y(kSaUpperFoot) + Y(kSaZwFoot)) / 2.0f};
+  if (d.hzw1 > 0.0f) s.zw_layer = {0.0f, (Y(kSaLowerFoot) + Y(kSaZwFoot)) / 2.0f};
+  if (d.hcuu1 > 0.0f) s.lower_coil = {0.0f, (Y(kSaLowerFoot) + Y(kSaBottomCorner)) / 2.0f};
   return s;
+}
+
+// The air gap's mesh width: two thirds of the gap, so that each of the band's two rings is
+// about as high as its elements are wide.
+constexpr float kStatorGapMeshShare = 0.66f;
+// A mesh width below this is none: the width is then pi RI / 250, five hundred widths round
+// the bore.
+constexpr float kStatorLeastMeshWidth = 1e-7f;
+constexpr float kStatorBoreWidthsPerHalfTurn = 250.0f;
+// A gap thinner than this is none: the band's rings would have no height.
+constexpr float kStatorLeastGap = 1e-6f;
+// The torque path: in the middle of the band's ring on the rotor side (the band spans the gap
+// from the bore in to RI - AIRGAP).
+constexpr float kStatorTorquePathDepth = 0.75f;
+// The first window, in shares of RA: the first slot pitch at the top of the bore with the
+// yoke above it.
+constexpr float kStatorWindowLeft = -0.3f;
+constexpr float kStatorWindowRight = 0.605f;
+constexpr float kStatorWindowTop = 1.01325f;
+
+struct StatorIron {
+  int curve = 0;
+  float mu = 1000.0f;  // without a curve of its own: the current curve, linear at this mu_r
+};
+
+StatorIron stator_iron_of(std::span<const float> iron) {
+  StatorIron m;
+  if (iron[0] == 0.0f) {
+    m.curve = current_curve_key();
+  } else {
+    m.curve = nint(iron[0]);
+    m.mu = iron[1];
+  }
+  return m;
+}
+
+// The air-gap step: the mesh width of the gap sets every node distance of the slot; the
+// stator builds the band while no template has (then it takes the step anew). `band` tells
+// whether it does; the step as the summary line writes it; `h` the mesh width on the bore.
+std::string stator_airgap_step(StatorAsynDims& d, TplGeomState& tpl, TplParamRec& rec, bool& band,
+                               float& h) {
+  tpl.tpl_radii = {d.ri, d.ra};
+  float h0 = kStatorGapMeshShare * d.airgap;
+  if (h0 < kStatorLeastMeshWidth) h0 = kPi * d.ri / kStatorBoreWidthsPerHalfTurn;
+  stator_asyn_absorb(d, h0);
+  band = d.airgap >= kStatorLeastGap && d.airgap > 0.0f && tpl.airgap_band_flags[0] == 0;
+  if (band) {
+    tpl.airgap_angle_step = 0.0f;
+    rec.airgap = d.airgap;
+  }
+  tpl.airgap_mesh_width = h0;
+  float step = tpl.airgap_angle_step;
+  if (step == 0.0f) {
+    calc_airgap_mesh_step(tpl.airgap_mesh_width, d.ri, step);
+    tpl.airgap_angle_step = step;
+  }
+  tpl.airgap_mesh_width = d.ri * step;
+  h = tpl.airgap_mesh_width;
+  return io::fmt_string("( F7.3 )", 180.0f * step / kPi);
+}
+
+// Regions of the half slot: the tooth parts in one subregion of iron, the yoke in another,
+// the wedge region and free height as air, the band's two rings.
+void half_slot_regions(HalfSlotBuilder& b, const StatorAsynDims& d, const StatorAsynPoints& p,
+                       const StatorSeeds& s, bool band, const StatorIron& iron) {
+  int tooth = 0;
+  auto tooth_part = [&](const StatorPt& at) {
+    b.mesh(at);
+    sel_se_subregion(at.x, at.y, 0, tooth, kStatorBlankName, kSubregionColour);
+    b.iron(at, iron.curve, iron.mu);
+  };
+  if (d.bs1 + d.hk1 != 0.0f) tooth_part(s.tooth_tip);
+  if (d.ho1 != 0.0f) tooth_part(s.tooth_by_wedge);
+  if (d.hcuo1 != 0.0f) tooth_part(s.tooth_by_upper);
+  if (d.hzw1 != 0.0f) tooth_part(s.tooth_by_zw);
+  tooth_part(s.tooth_by_lower);
+  if (p.y[kSaAxisOuter] > p.y[kSaAxisBottom]) {
+    b.mesh(s.yoke);
+    int yoke = 0;
+    sel_se_subregion(s.yoke.x, s.yoke.y, 0, yoke, kStatorBlankName, kSubregionColour);
+    b.iron(s.yoke, iron.curve, iron.mu);
+  }
+  if (d.hk1 > 0.0f || d.ho1 > 0.0f) {
+    b.mesh(s.wedge);
+    int wedge = 0;
+    sel_se_subregion(s.wedge.x, s.wedge.y, 0, wedge, kStatorBlankName, 1);
+  }
+  if (band) {
+    b.mesh(s.band_gap_side);
+    b.mesh(s.band_bore_side);
+  }
+}
+
+// The other half of the slot by a mirror about the slot axis; false when it fails.
+bool mirror_half_slot(const HalfSlotBuilder& b, const StatorAsynDims& d) {
+  StatorPt axis_out = b.turned({0.0f, d.ra});
+  StatorPt axis_in = b.turned({0.0f, d.ri});
+  int status = 0;
+  mirror_ndchn(axis_out.x, axis_out.y, axis_in.x, axis_in.y, status);
+  return status == 0;
+}
+
+// The winding regions span the whole slot width: with two layers the chains across the slot
+// at the layers' borders, then the layers' regions and their reference points.
+void winding_regions(HalfSlotBuilder& b, const StatorAsynDims& d, const StatorAsynPoints& p,
+                     const StatorAsynCounts& counts, const StatorSeeds& s, float rho) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  CoilRefPoints& cr = windings().coil_ref_points;
+  if (d.layers == 2) {
+    const int across = 2 * counts.n_up - 1;
+    for (int i : {kSaZwFoot, kSaLowerFoot}) {
+      float x2 = -p.x[static_cast<std::size_t>(i)], y2 = p.y[static_cast<std::size_t>(i)];
+      ndchn_line(p.x[static_cast<std::size_t>(i)], y2, x2, y2, across, rho);
+    }
+    if (d.hzw1 > 0.0f) b.mesh(s.zw_layer);
+    b.mesh(s.lower_coil);
+    if (d.hcuo1 > 0.0f) b.mesh(s.upper_coil);
+    cr.x[0] = cr.x_first[0] = s.upper_coil.x;
+    cr.y[0] = cr.y_first[0] = s.upper_coil.y;
+    cr.x[1] = cr.x_first[1] = s.lower_coil.x;
+    cr.y[1] = cr.y_first[1] = s.lower_coil.y;
+  } else {
+    if (d.hcuu1 > 0.0f) b.mesh(s.lower_coil);
+    if (d.hcuo1 > 0.0f) b.mesh(s.upper_coil);
+    cr.x[1] = cr.x_first[0] = s.lower_coil.x;
+    cr.y[1] = cr.y_first[0] = s.lower_coil.y;
+  }
+  tpl.coil_ref_count = 2;
+  draw_symbol(s.lower_coil.x, s.lower_coil.y, 1, kMarkerSymbol);
+  draw_symbol(s.upper_coil.x, s.upper_coil.y, 2, kMarkerSymbol);
+}
+
+// Copies of the slot pitch round the bore; the sector corners run from the first side inner
+// (the band's inner circle or the bore) to the second side inner. False when the copy fails.
+bool stator_copy_round(const HalfSlotBuilder& b, const StatorAsynPoints& p, bool band, int ngen,
+                       std::array<float, 4>& cx, std::array<float, 4>& cy) {
+  const StatorPt inner = band ? b.pt(kSaBandInner) : b.pt(kSaToothBore);
+  std::array<StatorPt, 4> corner = {b.turned(inner), b.turned(b.pt(kSaToothOuter)),
+                                    b.turned({-p.x[kSaToothOuter], p.y[kSaToothOuter]}),
+                                    b.turned({-inner.x, inner.y})};
+  if (ngen > 1) {
+    std::array<StatorPt, 4> c = corner;  // the copy snaps its points onto nodes
+    int status = 0;
+    rotate_copy_ndchn(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y, ngen - 1,
+                      status);
+    if (status != 0) return false;
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    cx[i] = corner[i].x;
+    cy[i] = corner[i].y;
+  }
+  return true;
+}
+
+// Contour only: the sides of a part short of the whole circle and the window over the pitches.
+void finish_contour(const StatorAsynDims& d, int ngen, int ntot, float tau, float rho,
+                    std::array<float, 4>& cx, std::array<float, 4>& cy) {
+  if (ngen < ntot) {
+    for (float edge : {rho - tau / 2.0f, static_cast<float>(ngen) * tau + rho - tau / 2.0f}) {
+      float x2 = 0.0f, y2 = d.ra;
+      ndchn_line(0.0f, d.ri, x2, y2, 2, edge);
+    }
+  }
+  set_window_rotated(4, cx.data(), cy.data(), ngen, tau);
+  grf_reset_marker();
+}
+
+// With nodes: the drawing, the air-gap corners marked and the summary.
+void stator_finish_part(const StatorAsynDims& d, int ngen, float tau,
+                        const std::array<float, 4>& cx, const std::array<float, 4>& cy, bool band,
+                        const std::string& step_text, int numel0) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  set_window_ndchn(1);
+  redraw_pictures();
+  draw_model();
+  if (ngen == 1) draw_mesh();
+  save_airgap_corners(cx, cy, tau, d.ra, d.ri, ngen);
+  // The four corners of the part: the bore corners at the end of the last pitch and at the
+  // start of the first, then the yoke corners at the start and at the end; the end side in
+  // colour 2, the start side in colour 1.
+  const AirgapCorners& ag = tpl.airgap_corners;
+  draw_symbol(ag.px(0), ag.py(0), 2, kMarkerSymbol);
+  draw_symbol(ag.px(1), ag.py(1), 1, kMarkerSymbol);
+  draw_symbol(ag.far_x(4), ag.far_y(4), 1, kMarkerSymbol);
+  draw_symbol(ag.far_x(1), ag.far_y(1), 2, kMarkerSymbol);
+  write_mess_at(kSummaryRow, 1, -80, "");
+  if (band) write_mess_at(kSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
+  tpl.tpl_done_flag = 1;
+  tpl.stator_rotor_present[0] = 1;
 }
 
 }  // namespace
@@ -349,38 +603,15 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   StatorAsynDims d = stator_asyn_dims(par);
   int ntot = std::abs(ipar[0]);
   const int ngen = std::abs(ipar[1]);
-  int curve = 0;
-  float mu = 1000.0f;
-  if (iron[0] == 0.0f) {
-    curve = current_curve_key();
-  } else {
-    curve = nint(iron[0]);
-    mu = iron[1];
-  }
-
-  // Radii and the mesh width of the air gap, which sets every node distance of the slot.
-  tpl.tpl_radii = {d.ri, d.ra};
-  float h0 = 0.66f * d.airgap;
-  if (h0 < 1e-7f) h0 = kPi * d.ri / 250.0f;
-  stator_asyn_absorb(d, h0);
+  const StatorIron soft_iron = stator_iron_of(iron);
   TplParamRec& rec = *state().model.tpl_params;
-  const bool band = d.airgap >= 1e-6f && d.airgap > 0.0f && tpl.airgap_band_flags[0] == 0;
-  if (band) {
-    tpl.airgap_angle_step = 0.0f;
-    rec.airgap = d.airgap;
-  }
-  tpl.airgap_mesh_width = h0;
-  float step = tpl.airgap_angle_step;
-  if (step == 0.0f) {
-    calc_airgap_mesh_step(tpl.airgap_mesh_width, d.ri, step);
-    tpl.airgap_angle_step = step;
-  }
-  tpl.airgap_mesh_width = d.ri * step;
-  const float h = tpl.airgap_mesh_width;
-  const std::string step_text = io::fmt_string("( F7.3 )", 180.0f * step / kPi);
+  bool band = false;
+  float h = 0.0f;
+  const std::string step_text = stator_airgap_step(d, tpl, rec, band, h);
 
   redraw_pictures();
-  set_window_extent(-0.3f * d.ra, 0.605f * d.ra, 0.0f, 1.01325f * d.ra, 0);
+  set_window_extent(kStatorWindowLeft * d.ra, kStatorWindowRight * d.ra, 0.0f,
+                    kStatorWindowTop * d.ra, 0);
   const StatorPickDistanceGuard pick_guard;
 
   if (!check_parameters(d, par, gpar, ntot, ngen)) {
@@ -395,147 +626,49 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   const float theta0 = gpar.size() > 2 ? gpar[2] : 0.0f;
   const float rho = (theta0 - 90.0f) * kPi / 180.0f + tau / 2.0f;
 
-  const float g0 = rec.airgap;
+  // The machine's air gap (m): the stator's own band height, or where another part laid the
+  // band, that part's. The parameter record's cell is no length to take here: the script reader
+  // has just put the script's m.airgap into it in millimetres.
+  const float g0 = numel0 > 2 && !band ? tpl.airgap_height_ref : d.airgap;
   StatorAsynPoints p;
   stator_asyn_key_points(d, tau, g0, par, p);
   StatorAsynCounts counts = stator_asyn_counts(d, p, h);
 
   const bool with_nodes = control().ndchn_with_nodes != 0;
   HalfSlotBuilder b(d, p, counts, rho, g0, with_nodes);
-  std::array<StatorPt, 14> s = inner_points(d, p);
+  StatorSeeds s = stator_region_seeds(d, p);
   if (d.airgap > 0.0f) {
     rec.airgap = d.airgap;
-    state().base.machine->fc_radius = d.ri - 0.75f * d.airgap;
+    state().base.machine->fc_radius = d.ri - kStatorTorquePathDepth * d.airgap;
   }
-  for (StatorPt& q : s) {
-    if (q.x != 0.0f || q.y != 0.0f) q = b.turned(q);
+  for (StatorPt* q : s.all()) {
+    if (q->x != 0.0f || q->y != 0.0f) *q = b.turned(*q);
   }
 
-  b.lay_chains(s[1]);
+  b.lay_chains(s.opening);
   if (band) {
     tpl.airgap_band_flags[0] = 1;
     tpl.airgap_band_flags[1] = 1;
     b.lay_band();
   }
-
-  // Regions of the half slot: the tooth parts in one subregion of iron, the yoke in another,
-  // the wedge region and free height as air.
-  if (with_nodes) {
-    int tooth = 0;
-    auto tooth_part = [&](const StatorPt& at) {
-      b.mesh(at);
-      sel_se_subregion(at.x, at.y, 0, tooth, kStatorBlankName, kSubregionColour);
-      b.iron(at, curve, mu);
-    };
-    if (d.bs1 + d.hk1 != 0.0f) tooth_part(s[2]);
-    if (d.ho1 != 0.0f) tooth_part(s[3]);
-    if (d.hcuo1 != 0.0f) tooth_part(s[4]);
-    if (d.hzw1 != 0.0f) tooth_part(s[5]);
-    tooth_part(s[6]);
-    if (p.y[19] > p.y[18]) {
-      b.mesh(s[7]);
-      int yoke = 0;
-      sel_se_subregion(s[7].x, s[7].y, 0, yoke, kStatorBlankName, kSubregionColour);
-      b.iron(s[7], curve, mu);
-    }
-    if (d.hk1 > 0.0f || d.ho1 > 0.0f) {
-      b.mesh(s[10]);
-      int wedge = 0;
-      sel_se_subregion(s[10].x, s[10].y, 0, wedge, kStatorBlankName, 1);
-    }
-    if (band) {
-      b.mesh(s[8]);
-      b.mesh(s[9]);
-    }
-  }
-
-  // The other half of the slot by a mirror about the slot axis.
-  StatorPt axis_out = b.turned({0.0f, d.ra});
-  StatorPt axis_in = b.turned({0.0f, d.ri});
-  int status = 0;
-  mirror_ndchn(axis_out.x, axis_out.y, axis_in.x, axis_in.y, status);
-  if (status != 0) {
+  if (with_nodes) half_slot_regions(b, d, p, s, band, soft_iron);
+  if (!mirror_half_slot(b, d)) {
     ierr = 1;
     return;
   }
+  if (with_nodes) winding_regions(b, d, p, counts, s, rho);
 
-  // The winding regions span the whole slot width.
-  if (with_nodes) {
-    CoilRefPoints& cr = windings().coil_ref_points;
-    if (d.layers == 2) {
-      const int across = 2 * counts.n_up - 1;
-      for (int i : {12, 13}) {
-        float x2 = -p.x[static_cast<std::size_t>(i)], y2 = p.y[static_cast<std::size_t>(i)];
-        ndchn_line(p.x[static_cast<std::size_t>(i)], y2, x2, y2, across, rho);
-      }
-      if (d.hzw1 > 0.0f) b.mesh(s[12]);
-      b.mesh(s[13]);
-      if (d.hcuo1 > 0.0f) b.mesh(s[11]);
-      cr.x[0] = cr.x_first[0] = s[11].x;
-      cr.y[0] = cr.y_first[0] = s[11].y;
-      cr.x[1] = cr.x_first[1] = s[13].x;
-      cr.y[1] = cr.y_first[1] = s[13].y;
-    } else {
-      if (d.hcuu1 > 0.0f) b.mesh(s[13]);
-      if (d.hcuo1 > 0.0f) b.mesh(s[11]);
-      cr.x[1] = cr.x_first[0] = s[13].x;
-      cr.y[1] = cr.y_first[0] = s[13].y;
-    }
-    tpl.coil_ref_count = 2;
-    draw_symbol(s[13].x, s[13].y, 1, kMarkerSymbol);
-    draw_symbol(s[11].x, s[11].y, 2, kMarkerSymbol);
-  }
-
-  // Copies of the slot pitch round the bore; the sector corners run from the first side inner
-  // to the second side inner.
-  const StatorPt inner = band ? b.pt(21) : b.pt(3);
-  std::array<StatorPt, 4> corner = {b.turned(inner), b.turned(b.pt(20)),
-                              b.turned({-p.x[20], p.y[20]}), b.turned({-inner.x, inner.y})};
-  if (ngen > 1) {
-    std::array<StatorPt, 4> c = corner;  // the copy snaps its points onto nodes
-    rotate_copy_ndchn(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y, ngen - 1,
-                      status);
-    if (status != 0) {
-      ierr = 1;
-      return;
-    }
-  }
   std::array<float, 4> cx{}, cy{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    cx[i] = corner[i].x;
-    cy[i] = corner[i].y;
-  }
-
-  if (!with_nodes) {
-    if (ngen < ntot) {
-      for (float edge : {rho - tau / 2.0f, static_cast<float>(ngen) * tau + rho - tau / 2.0f}) {
-        float x2 = 0.0f, y2 = d.ra;
-        ndchn_line(0.0f, d.ri, x2, y2, 2, edge);
-      }
-    }
-    set_window_rotated(4, cx.data(), cy.data(), ngen, tau);
-    grf_reset_marker();
+  if (!stator_copy_round(b, p, band, ngen, cx, cy)) {
+    ierr = 1;
     return;
   }
-
-  set_window_ndchn(1);
-  redraw_pictures();
-  draw_model();
-  if (ngen == 1) draw_mesh();
-  save_airgap_corners(cx, cy, tau, d.ra, d.ri, ngen);
-  // The four corners of the part: the bore corners at the end of the last pitch and at the
-  // start of the first, then the yoke corners at the start and at the end; the end side in
-  // colour 2, the start side in colour 1.
-  const AirgapCorners& ag = tpl.airgap_corners;
-  draw_symbol(ag.px(0), ag.py(0), 2, kMarkerSymbol);
-  draw_symbol(ag.px(1), ag.py(1), 1, kMarkerSymbol);
-  draw_symbol(ag.far_x(4), ag.far_y(4), 1, kMarkerSymbol);
-  draw_symbol(ag.far_x(1), ag.far_y(1), 2, kMarkerSymbol);
+  if (!with_nodes) {
+    finish_contour(d, ngen, ntot, tau, rho, cx, cy);
+    return;
+  }
+  stator_finish_part(d, ngen, tau, cx, cy, band, step_text, numel0);
   yoke_nodes = counts.n[19];
-  write_mess_at(kSummaryRow, 1, -80, "");
-  if (band) write_mess_at(kSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
-  tpl.tpl_done_flag = 1;
-  tpl.stator_rotor_present[0] = 1;
   if (b.mesh_failed) ierr = 1;
 }
 

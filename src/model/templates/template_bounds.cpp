@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/last_message.h"
@@ -14,8 +17,11 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/templates/template_bounds_records.h"
+#include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
@@ -235,6 +241,86 @@ std::string tpl_taken_text(const TplField& field, double given, double taken,
 
 constexpr std::string_view kMeshLimitText = "Model limit reached:";
 
+namespace {
+
+// The words of the node-chain, mesh and copy steps a template runs (a step's, not the
+// template's: they name no dimension).
+constexpr std::string_view kStepTexts[] = {
+    "Error in nodechains",           "Error in Rotate",
+    "Error in definition of mirror", "Mesh generation",
+    "No mesh at pointer",            "No superelement at pointer",
+    "This superelement is a",        "Transformation not successful",
+    "No transformation:",            "Node has been NOT SELECTED",
+    "Different numbers of nodes",    "Mesh existing",
+    "Mesh already defined",          "Overlapping Node-chains",
+    "Closed loop of node-chains",
+};
+
+bool step_words(std::string_view said) {
+  said = trimmed(said);
+  said.remove_prefix(std::min(said.find_first_not_of(' '), said.size()));
+  if (said.empty()) return true;
+  return std::any_of(std::begin(kStepTexts), std::end(kStepTexts),
+                     [&](std::string_view t) { return said.find(t) != std::string_view::npos; });
+}
+
+// The step of a failed build in words: the mesh that failed first (the steps after it fail
+// because of it), else the step the last words name.
+std::string failed_step(const std::optional<MeshPointFailure>& mesh, std::string_view said) {
+  if (mesh) {
+    const double r = 1000.0 * std::hypot(static_cast<double>(mesh->x), static_cast<double>(mesh->y));
+    return "mesh failed at r = " + number_text(std::round(10.0 * r) / 10.0) + " mm (" +
+           mesh->reason + ")";
+  }
+  const auto names = [&](std::string_view t) { return said.find(t) != std::string_view::npos; };
+  if (names("mirror")) return "the mirror of the pitch failed";
+  if (names("Rotate") || names("ransformation") || names("Different numbers"))
+    return "the copies of the pitch failed";
+  if (names("nodechains") || names("Node-chains") || names("NOT SELECTED"))
+    return "its node chains do not close";
+  return "the build failed";
+}
+
+// Whether an element of the model lies at the point.
+bool model_element_at(float x, float y) {
+  int ele = 0, status = 0;
+  find_ele_at_xy(x, y, ele, status);
+  return ele > 0;
+}
+
+// The fields whose bounds a failed build is searched for, each once.
+std::vector<TplField> tried_fields(const TemplateBounds* record) {
+  std::vector<TplField> fields;
+  if (record == nullptr) return fields;
+  for (const TplBound& b : record->bounds) {
+    if (!b.after_failure || b.against_model) continue;
+    if (std::none_of(fields.begin(), fields.end(),
+                     [&](const TplField& f) { return f.name == b.field.name; }))
+      fields.push_back(b.field);
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
+                                 std::span<const TplField> tried) {
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": ";
+  text += step;
+  if (tried.empty()) {
+    text += "; check its dimensions against the model";
+    return message_line(text);
+  }
+  text += "; no value of ";
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    if (i > 0) text += i + 1 == tried.size() ? " or " : ", ";
+    text += tried[i].name;
+  }
+  text += " tried builds it";
+  return message_line(text);
+}
+
 std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
                                    int limit) {
   std::string text = "Model limit reached: elements (" + std::to_string(limit) + " at most, " +
@@ -287,10 +373,13 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   const TplIpar given_ipar = ipar;
   const TemplateUndoCopy at_call;
   std::string said_last;
+  std::optional<MeshPointFailure> mesh_failure;
   {
     const LastMessageScope said;
+    const MeshFailureWatch meshes;
     routine(par, gpar, ipar, ierr);
     said_last = said.last();
+    mesh_failure = meshes.first();
   }
   if (ierr == 0) return;
   // A failed build, named by the table it filled, or by the field whose value the template
@@ -315,23 +404,50 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
     }
     return;
   }
-  if (record == nullptr) return;
+  // The words of a step name no dimension: where no field's bound stands in their place, the
+  // template and the step that failed first do.
+  const bool step_only = step_words(said_last);
+  const TemplateRecord* named = template_record(routine);
+  const auto step_refusal = [&](bool none_tried) {
+    if (!step_only) return;
+    const std::vector<TplField> tried =
+        none_tried ? std::vector<TplField>() : tried_fields(record);
+    write_mess(tpl_failed_step_text(named != nullptr ? named->name() : std::string_view(),
+                                    failed_step(mesh_failure, said_last), tried));
+  };
+  if (record == nullptr) {
+    step_refusal(true);
+    return;
+  }
   // A part refused for the parts of the model it would overlap is named by the bounds the other
   // part sets (its air-gap band): no other value is tried.
-  const bool overlap = said_last.find("Overlaps the model") != std::string::npos ||
-                       said_last.find("where the new one lies") != std::string::npos;
   at_call.restore();
+  // So is a part whose area the model's mesh covers already (its chains lie on those of the
+  // part there, so that no element of it was removed): the mesh that failed first found an
+  // element the model held at the call.
+  const bool on_model = mesh_failure && mesh_failure->status == kSeMeshAtPoint &&
+                        model_element_at(mesh_failure->x, mesh_failure->y);
+  if (on_model) mesh_failure->reason = "the model's mesh lies there";
+  const bool overlap = said_last.find("Overlaps the model") != std::string::npos ||
+                       said_last.find("where the new one lies") != std::string::npos || on_model;
   const TplModelSides now = tpl_model_sides();
-  const TplCall given{given_par, given_gpar, given_ipar, now, routine};
+  TplCall given{given_par, given_gpar, given_ipar, now, routine};
+  if (mesh_failure) given.failed_at = &*mesh_failure;
   std::string detail;
   t.trial_builds_left = kTrialBuilds;
   const TplBound* b = broken_bound(*record, given, true, detail, overlap);
-  if (b == nullptr) return;
-  // The step that failed names no dimension: the field and its bound stand in its place.
-  const bool step_only =
-      said_last.empty() || said_last.find("Error in Rotate") != std::string::npos;
-  write_mess(step_only ? message_line(with_rule(detail, b->rule))
-                       : tpl_own_text_with(said_last, detail));
+  if (b == nullptr) {
+    step_refusal(overlap);
+    return;
+  }
+  // The step that failed names no dimension: the template, the field and its bound stand in
+  // its place.
+  if (step_only) {
+    const std::string part = named != nullptr ? std::string(named->name()) + ": " : std::string();
+    write_mess(message_line(with_rule(part + detail, b->rule)));
+  } else {
+    write_mess(tpl_own_text_with(said_last, detail));
+  }
 }
 
 double tpl_no_bound() { return std::numeric_limits<double>::quiet_NaN(); }
@@ -354,19 +470,26 @@ double tpl_rotor_edge(const TplCall& call) {
 
 namespace {
 
+// How a value fared in a search: the part builds (or the outline is sound), it does not, or it
+// fails at the very mesh at which the given values failed (same point, same reason).
+enum class Tried { passes, fails, fails_alike };
+
 // The search of a field's bound by a test of the values: the nearest count on the side of the
 // relation that passes the test, or the edge between a passing dimension on that side and the
 // one given, bisected `halvings` times. NaN when the given value passes or none tried does.
-template <class Passes>
+// A failure the field does not move is not the field's: where the nearest value tried and the
+// farthest both fail at the mesh at which the given values failed, no value between is tried.
+template <class Test>
 double search_bound(const TplCall& call, const TplField& field, TplRelation relation,
-                    int halvings, Passes passes) {
+                    int halvings, Test test) {
   const double none = std::numeric_limits<double>::quiet_NaN();
   TplPar par = call.par;
   TplGpar gpar = call.gpar;
   TplIpar ipar = call.ipar;
   const auto k = static_cast<std::size_t>(std::max(field.index, 1) - 1);
-  const TplCall trial{par, gpar, ipar, call.model, call.routine};
-  const auto passes_at = [&](double v) {
+  TplCall trial{par, gpar, ipar, call.model, call.routine};
+  trial.failed_at = call.failed_at;
+  const auto tried_at = [&](double v) {
     switch (field.arg) {
       case TplArg::par:
         par.at(k) = static_cast<float>(v);
@@ -380,15 +503,34 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
         if (field.unit == TplUnit::count && k < 2) gpar.at(k) = static_cast<float>(v);
         break;
     }
-    return passes(trial);
+    return test(trial);
+  };
+  const auto passes_at = [&](double v) { return tried_at(v) == Tried::passes; };
+  // The nearest value failed as the given one did: whether the farthest does too (then the
+  // field is not at fault), else what it gave, so that it is not tried twice.
+  std::optional<Tried> far_end;
+  const auto unmoved = [&](Tried nearest, double farthest) {
+    if (nearest != Tried::fails_alike) return false;
+    far_end = tried_at(farthest);
+    return *far_end == Tried::fails_alike;
+  };
+  const auto passes_far = [&](double farthest) {
+    return far_end ? *far_end == Tried::passes : passes_at(farthest);
   };
   const double given = call.value(field);
+  // The given values are built again (as the search builds them): a call can fail where its
+  // values on the model put back build (a window that draws, a table run full), and then the
+  // failure is not this field's.
   if (passes_at(given)) return none;
   const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
   if (field.unit == TplUnit::count) {
     if (!up) {
-      for (double n = given - 1.0; n >= 1.0; n -= 1.0)
-        if (passes_at(n)) return n;
+      if (given - 1.0 < 1.0) return none;
+      const Tried nearest = tried_at(given - 1.0);
+      if (nearest == Tried::passes) return given - 1.0;
+      if (unmoved(nearest, 1.0)) return none;
+      for (double n = given - 2.0; n >= 1.0; n -= 1.0)
+        if (n == 1.0 ? passes_far(n) : passes_at(n)) return n;
       return none;
     }
     // Upwards: the next few counts one by one, then in growing steps, and the least passing
@@ -396,7 +538,16 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
     constexpr int kSteps[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
     int failed = 0;
     for (const int step : kSteps) {
-      if (!passes_at(given + step)) {
+      bool passed = false;
+      if (step == kSteps[0]) {
+        const Tried nearest = tried_at(given + step);
+        if (unmoved(nearest, given + kSteps[std::size(kSteps) - 1])) return none;
+        passed = nearest == Tried::passes;
+      } else {
+        passed = step == kSteps[std::size(kSteps) - 1] ? passes_far(given + step)
+                                                       : passes_at(given + step);
+      }
+      if (!passed) {
         failed = step;
         continue;
       }
@@ -415,9 +566,20 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
   }
   constexpr double kUpper[] = {0.97, 0.9, 0.8, 0.65, 0.5, 0.35, 0.2, 0.1};
   constexpr double kLower[] = {1.03, 1.1, 1.25, 1.5, 2.0, 3.0, 5.0};
+  const std::span<const double> factors =
+      up ? std::span<const double>(kLower) : std::span<const double>(kUpper);
   double good = none;
-  for (const double f : up ? std::span<const double>(kLower) : std::span<const double>(kUpper)) {
-    if (passes_at(given * f)) {
+  for (const double f : factors) {
+    if (f == factors.front()) {
+      const Tried nearest = tried_at(given * f);
+      if (nearest == Tried::passes) {
+        good = given * f;
+        break;
+      }
+      if (unmoved(nearest, given * factors.back())) return none;
+      continue;
+    }
+    if (f == factors.back() ? passes_far(given * f) : passes_at(given * f)) {
       good = given * f;
       break;
     }
@@ -498,22 +660,32 @@ class DrawingOff {
 // false without trying once the search has used its builds. A trial draws nothing: its model
 // is put back, and with a window open every trial would redraw the whole picture (a search
 // over a template's bounds in the menus took minutes so).
-bool builds(const TplCall& call) {
+// A try that fails at the mesh at which the call's given values failed (the same point, status
+// and reason) fails alike.
+Tried builds(const TplCall& call) {
   int& left = state().model.templates->trial_builds_left;
-  if (left <= 0) return false;
+  if (left <= 0) return Tried::fails;
   --left;
   TplPar par = call.par;
   TplGpar gpar = call.gpar;
   TplIpar ipar = call.ipar;
   int ierr = 0;
+  std::optional<MeshPointFailure> failed;
   const TemplateUndoCopy before;
   {
     const QuietMessages::Scope quiet;
     const DrawingOff off;
+    const MeshFailureWatch meshes;
     call.routine(par, gpar, ipar, ierr);
+    failed = meshes.first();
   }
   before.restore();
-  return ierr == 0;
+  if (ierr == 0) return Tried::passes;
+  const MeshPointFailure* given = call.failed_at;
+  const bool alike = given != nullptr && failed && failed->status == given->status &&
+                     failed->reason == given->reason && failed->x == given->x &&
+                     failed->y == given->y;
+  return alike ? Tried::fails_alike : Tried::fails;
 }
 
 }  // namespace
@@ -540,7 +712,9 @@ double tpl_full_circle_taken(const TplCall& call, const TplField& total,
 
 double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
                        TplSoundFn sound) {
-  return search_bound(call, field, relation, 40, sound);
+  return search_bound(call, field, relation, 40, [sound](const TplCall& c) {
+    return sound(c) ? Tried::passes : Tried::fails;
+  });
 }
 
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation) {

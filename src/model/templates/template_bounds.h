@@ -21,6 +21,8 @@
 
 namespace quelm::model {
 
+struct MeshPointFailure;
+
 enum class TplArg { par, gpar, ipar };
 
 // One field of a template's argument record: its script name, where the record keeps it
@@ -73,6 +75,9 @@ struct TplCall {
   // The template routine, given after a failed build: the bounds looked at then may build the
   // template again with other values (on a copy of the model) to find the value it can hold.
   TemplateRoutine routine = nullptr;
+  // After a failed build: the mesh that failed first in it (null: none), by which a search
+  // knows a try that fails where the call did.
+  const MeshPointFailure* failed_at = nullptr;
   double value(const TplField& f) const;
   // par(k) (from 1).
   double p(int k) const { return par.at(static_cast<std::size_t>(k - 1)); }
@@ -159,8 +164,19 @@ std::string tpl_value_text(const TplField& field, double value);
 // Runs a template routine as every road runs it (scripts, menus, design macros): the bounds of
 // its record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of
 // its corrections, the routine, and a copy refused at the element table's limit named as the
-// mesh commands name it.
+// mesh commands name it. A build that fails after the bounds passed is named by the field whose
+// bound the outline gives; where no field's value tried builds it and the template's last words
+// are those of a step (a mesh, the mirror, the copies), by the template and the step that
+// failed first: " STATOR_ASYN: mesh failed at r = 52.1 mm (An element without area); no value of
+// m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`).
 void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+
+// The refusal of a build that failed at a step no bound of the template names: the template's
+// name, the step (`step`: "mesh failed at r = 52.1 mm (An element without area)") and the
+// fields whose values were tried, or where the record tries none, the advice to check the
+// dimensions against the model.
+std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
+                                 std::span<const TplField> tried);
 
 // The refusal of a failed call whose copies the element table could not hold: "Model limit
 // reached: elements (70000 at most, 83998 needed): m.nodedist = 0.8". `needed` is the count the

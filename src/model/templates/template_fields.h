@@ -1,6 +1,7 @@
 // The named parameter fields of a template: the script variables its reader takes, in the
 // order read, each with where it goes in the argument record (par, gpar or ipar, counted from 1
-// as the parameter lines count), its unit and the value the template's dialog starts from.
+// as the parameter lines count), its unit, the value the template's dialog starts from and the
+// dialog's line that labels it.
 // A template's record holds its fields (template_records.h); the script reader reads them, the
 // dialog's default set writes their starting values, and the bounds name them
 // (`tpl_field`, template_bounds.h), so that a field is described once.
@@ -41,6 +42,10 @@ struct TemplateField {
   TplUnit unit = TplUnit::none;
   // The value the template's dialog starts from (kNoStart: none).
   float start = kNoStart;
+  // Its line in the template's dialog: the label of par(index) as the dialog prints it, ending in
+  // the script variable (null: no line of the dialog is the field's). The parameter text
+  // catalogue takes a template's lines from its fields (param_text_catalogue.h).
+  const char* line = nullptr;
   // The ipar(k) the reader rounds a real it read into, where the template counts it (0: none):
   // the pole counts of the magnet readers, read as reals into gpar or only into their cells.
   // The bounds look at the count there.

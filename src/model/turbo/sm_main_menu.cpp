@@ -40,7 +40,8 @@ SmStartup sm_main_menu_startup(bool script_model) {
     s.rebuild_needed = true;
     s.start_item = kItemReturn;
   } else {
-    sm_boundary_conditions();
+    // A stored model whose boundary does not close says so on the message line (written there).
+    (void)sm_boundary_conditions();
     int winding = 0;
     sm_stator_winding(0, winding);
     if (winding == kSmWindingMarkerOutside)

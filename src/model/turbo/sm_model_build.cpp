@@ -187,14 +187,14 @@ void sm_build_geometry(int kind, int& marker_next, int& status, std::string& mes
   if (status == 0) sm_model_build_detail::protocol_entry("Model generated , 1.: Node-chains");
 }
 
-void sm_boundary_conditions() {
+int sm_boundary_conditions() {
   using namespace sm_model_build_detail;
   SmModelCommon& r = sm();
   const int centre = nearest_node(0.0f, 0.0f, 0.5f);
   std::vector<std::int32_t> list;
   if (centre <= 0 || boundary_node_list(centre, list) != 0 || list.empty()) {
     write_mess(" Boundary of the model not closed: no boundary conditions set !");
-    return;
+    return 1;
   }
   const double a = kSmPi / r.PPZ;
   const double ro = (r.DAS / 2.0 - r.yoke_node_spacing) * 0.001;
@@ -207,7 +207,7 @@ void sm_boundary_conditions() {
   const int n = static_cast<int>(list.size());
   if (p1 == 0 || p2 == 0 || p3 == 0 || p4 == 0) {
     write_mess(" Boundary nodes of the periodic boundaries not found !");
-    return;
+    return 2;
   }
   const int steps_12 = ring_steps(p1, p2, n), steps_34 = ring_steps(p3, p4, n);
   if (steps_12 != steps_34)
@@ -220,6 +220,7 @@ void sm_boundary_conditions() {
   const int o1 = at(R, 0.0), o2 = at(R, a);
   if (o1 != 0 && o2 != 0) set_bcond_nodes(kBcZero, o1, o2, 0, 0, list, 0.0f, 0.0f);
   protocol_entry("Modell erzeugt, 4.: Randbedingungen");
+  return 0;
 }
 
 void sm_modell_erzeugen(std::span<const std::string> material_files, bool script_model,
@@ -261,15 +262,26 @@ void sm_modell_erzeugen(std::span<const std::string> material_files, bool script
     return;
   }
   redraw_pictures();
-  sm_regions_mesh(marker_next, 0);
+  const int mesh_status = sm_regions_mesh(marker_next, 0);
   int winding_status = 0;
   sm_stator_winding(0, winding_status);
   std::array<int, kSmStrands> drive;
   drive.fill(kSmDriveCurrent);
   sm_set_wdg_currents(1, drive, 0, 0);
-  sm_boundary_conditions();
+  const int boundary_status = sm_boundary_conditions();
   redraw_pictures();
   draw_model();
+  // A mesh with holes or a boundary without conditions is no model to compute with: the build
+  // ends there (the picture shows what was made), not with "built" and a field calculation that
+  // fails later without saying why.
+  if (mesh_status != 0 || boundary_status != 0) {
+    status = mesh_status != 0 ? kSmMeshStatus : kSmBoundaryStatus;
+    set_message_line(mesh_status != 0
+                         ? " Mesh: regions of the model could not be meshed, model not built !"
+                         : " Boundary not closed: no boundary conditions, model not built !");
+    show(r.sm_message_line, 5, kSmMessageLength);
+    return;
+  }
   sm_save_modell();
   done = 1;
   set_message_line("");

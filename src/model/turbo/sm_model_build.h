@@ -13,6 +13,10 @@ namespace quelm::model {
 // Status of the air gap of zero or negative width, and of the material curves that fail.
 inline constexpr int kSmAirGapStatus = 20;
 inline constexpr int kSmMaterialStatus = 11;
+// Status of a model whose regions could not all be meshed, and of one whose outer boundary
+// does not close (no boundary conditions): neither is a model to compute with.
+inline constexpr int kSmMeshStatus = 12;
+inline constexpr int kSmBoundaryStatus = 13;
 
 // `sm_modell_erzeugen`: builds the model; status 0 or the error of the step that failed (its
 // prefixed text in `sm_message_line`); `done` 1 only when the model was built and its key
@@ -31,7 +35,9 @@ void sm_build_geometry(int kind, int& marker_next, int& status, std::string& mes
 void sm_airgap_geometry(int& status, int gap_nodes, std::string& message, int& marker_next);
 
 // `sm_boundary_conditions`: value zero on the inner and the outer boundary, the two radial
-// boundaries paired negative-periodic; differing node counts on them are reported.
-void sm_boundary_conditions();
+// boundaries paired negative-periodic; differing node counts on them are reported. Status 0
+// when they were set; 1 when the boundary of the model does not close, 2 when the corner nodes
+// of the periodic boundaries are not on it (each with its message written; nothing set).
+[[nodiscard]] int sm_boundary_conditions();
 
 }  // namespace quelm::model

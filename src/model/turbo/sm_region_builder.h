@@ -36,10 +36,10 @@ inline constexpr int kSmRegionNotMeshed = 3; // the mesh generator failed at the
 
 // `sm_build_region`: builds one region (see the file comment); `cont` 1 fresh, 2 on the top
 // edge of the region before; `reuse` the column whose nodes are looked up among existing ones
-// (0 none); `record` non-zero appends a region record. Out: the superelement key, the chain
-// list of the boundary (signed, in walk order), the marker point. A region that is skipped,
-// refused or left without mesh is reported on the message line with its marker; the status
-// says which.
+// (0 none; mode 5: `ncols` the side P2..P5, 1 the side P6..P1); `record` non-zero appends a
+// region record. Out: the superelement key, the chain list of the boundary (signed, in walk
+// order), the marker point. A region that is skipped, refused or left without mesh is reported
+// on the message line with its marker; the status says which.
 void sm_build_region(SmCorners& x, SmCorners& y, int cont, SmRegionCounts& counts, int reuse,
                      int& se, int colour, int mode, int record, std::vector<std::int32_t>& chains,
                      float& marker_x, float& marker_y, int& status);
@@ -49,6 +49,18 @@ void sm_build_region(SmCorners& x, SmCorners& y, int cont, SmRegionCounts& count
 // first become P4 and P3. False, with nothing stored, past the 1000 records.
 bool sm_record_region(SmCorners& x, SmCorners& y, int cont, const SmRegionCounts& counts,
                       int reuse, int colour, int mode);
+
+// A region record as the generators replay it: kind, counts, colour, mode, the continuation
+// (1 for the first record of a chain, else 2) and the corners the builder takes for it (P1..P4
+// of modes 1 and 4; P1..P8 of modes 2 and 5, P3..P8 when continued).
+struct SmRecordedRegion {
+  int kind = 0, colour = 0, mode = 0, cont = 1;
+  SmRegionCounts counts;
+  std::vector<std::array<float, 2>> corners;
+};
+
+// `sm_recorded_region`: record `rec` (1-based), `first` when it opens its chain.
+SmRecordedRegion sm_recorded_region(int rec, bool first);
 
 // `sm_chain_between`: the node chain nearest to the midpoint of nodes a and b, negated when it
 // runs from b to a; 0 when the nearest chain does not join the two nodes.

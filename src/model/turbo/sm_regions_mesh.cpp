@@ -73,14 +73,15 @@ int mesh_at_marker(float x, float y) {
 }  // namespace
 }  // namespace sm_regions_mesh_detail
 
-void sm_regions_mesh(int marker_next, int mode) {
+int sm_regions_mesh(int marker_next, int mode) {
   using namespace sm_regions_mesh_detail;
   SmModelCommon& r = sm();
   const auto& kinds = sm_region_kinds();
   if (mode != 0 && mode != 1) {
     protocol_entry();
-    return;
+    return 0;
   }
+  int mesh_status = 0;
   // The kind of every marker superelement, in the order the superelements were made.
   std::vector<int> marker_kind;  // by superelement key
   if (mode == 0) {
@@ -98,8 +99,9 @@ void sm_regions_mesh(int marker_next, int mode) {
       last = std::max(last, se);
     }
     std::string message(60, ' ');
-    // A failure has been shown on the graphics message line and leaves its regions unmeshed.
-    (void)mesh_all_regions(message);
+    // A failure has been shown on the graphics message line and leaves its regions unmeshed;
+    // the materials are still given, so that the picture shows what was meshed.
+    mesh_status = mesh_all_regions(message);
     // The largest superelement key in use: a walk of exactly the records there are.
     int key = 0, largest = 0;
     const int total = get_numse();
@@ -189,6 +191,7 @@ void sm_regions_mesh(int marker_next, int mode) {
     }
   }
   protocol_entry();
+  return mesh_status;
 }
 
 }  // namespace quelm::model

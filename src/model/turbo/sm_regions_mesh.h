@@ -23,7 +23,9 @@ int sm_region_kind_of_colour(int colour);
 
 // `sm_regions_mesh`: mode 0 meshes and names a newly built model from the markers
 // 1..marker_next-1, mode 1 reassigns the materials of an existing model by the superelement
-// colours; any mode writes the protocol entry "Modell erzeugt, 2.: restliches Netz".
-void sm_regions_mesh(int marker_next, int mode);
+// colours; any mode writes the protocol entry "Modell erzeugt, 2.: restliches Netz". Returns
+// the status of meshing the regions left (mode 0: 1 when a region could not be meshed, with the
+// mesh generator's message on the graphics message line; 0 otherwise).
+[[nodiscard]] int sm_regions_mesh(int marker_next, int mode);
 
 }  // namespace quelm::model

@@ -27,6 +27,10 @@ struct SmSlotOutline {
   // The rows of the sub-bands of that slot, [band-edge point - 1]: the rotor iron along its +y
   // side takes them, so that both meet node for node.
   std::array<int, kSmBandEdges> edge_rows{};
+  // The nodes of its +y side between the wedge's first part and its second (those of the
+  // wedge's middle rows; 0 before anything is handed over): the next tooth's second layer
+  // meets them.
+  int wedge_rows = 0;
   bool started = false;  // a region of the pole exists (the next one looks its nodes up)
 };
 

@@ -202,7 +202,11 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
     if (own.empty()) {
       call.say(reason.empty() ? "error in " + std::string(name.text()) : reason);
     } else if (own.rfind("error in ", 0) == 0 && !reason.empty() && reason != own) {
-      call.say(own + ": " + left_adjust(reason));
+      // A reason that names the template itself ("STATOR_1: m.tot_num_sl = 4, at least 6")
+      // follows the words once.
+      const std::string told = left_adjust(reason);
+      const std::string named = std::string(name.text()) + ": ";
+      call.say(told.rfind(named, 0) == 0 ? "error in " + told : own + ": " + told);
     }
   }
   at_call.settle(status);

@@ -215,6 +215,20 @@ TEST_F(SmModelBuild, AnAirGapOfNoWidthIsRefusedAfterItsChainsAreDrawn) {
   EXPECT_GT(count(NUMNC), 0);
 }
 
+// A stator slot whose wedge ends where the first conductor begins (H4 = RA1) draws its chains
+// but leaves regions the mesh generator cannot fill and an outer boundary that does not close:
+// the build says so and is not done, instead of "built" and a field calculation that stops
+// later on boundary conditions never set.
+TEST_F(SmModelBuild, AMeshThatCannotBeMadeEndsTheBuildUnbuilt) {
+  variant([](SmModelCommon& r) {
+    r.H4 = 15.5f;
+    r.RA1 = 15.5f;
+  });
+  EXPECT_EQ(build(), 0);
+  EXPECT_TRUE(last_status == kSmMeshStatus || last_status == kSmBoundaryStatus) << last_status;
+  EXPECT_NE(sm().sm_message_line.find("model not built"), std::string::npos) << sm().sm_message_line;
+}
+
 TEST_F(SmModelBuild, AHalfSlotOnTheBoundaryEndsTheRadialGapLinesOnTheOpeningChord) {
   read_tg2p();
   sm().half_slot_flag = 1;
@@ -436,6 +450,21 @@ TEST_F(SmModelBuild, TheRotorIronRunsAlongTheSlotBodiesBetweenTheSlots) {
   }
 }
 
+// A second slot kind after 4 slots of kind 1: 3 slots of kind 1's contour with `conductors` in
+// their conductor part.
+void second_kind(SmModelCommon& r, int conductors) {
+  for (auto* v : {&r.K1B, &r.K1H, &r.K2B1, &r.K2H1, &r.K2B2, &r.K2H2}) (*v)[1] = (*v)[0];
+  r.rotor_slot_width[1] = r.rotor_slot_width[0];
+  r.rotor_slot_height[1] = r.rotor_slot_height[0];
+  r.rotor_slot_conductors[1] = r.rotor_slot_conductors[0];
+  r.rotor_slot_conductors[1][1] = conductors;
+  r.rotor_slot_count_same = {4, 3, 0, 0, 0};
+  r.rotor_slot_step_prev[1] = r.rotor_slot_step_same[1] = 1.0f;
+  r.rotor_slot_entered[1] = true;
+  r.rotor_slot_last[0] = false;
+  r.rotor_slot_last[1] = true;
+}
+
 // The whole model with the iron along the slot bodies: every inner element edge is shared, and
 // the elements still fill the pole pitch. A second kind of 12 conductors (GGT 4: sub-bands of
 // 3 rows after 4 of 2 rows) takes no iron along its first slot, whose sub-bands differ from
@@ -453,19 +482,20 @@ TEST_F(SmModelBuild, TheMeshMeetsNodeForNodeAlongTheSlotBodies) {
          r.rotor_slot_height[0][2] = 20.0f;
          r.rotor_slot_conductors[0][2] = 8;
        }},
-      {"4 slots and 3 of a second kind of 12 conductors",
+      // The tooth between the kinds has a wedge of 3 middle rows on one side and one of 2 (its
+      // first part thinner than a tenth of the wedge and opening) on the other.
+      {"4 slots and 3 of a second kind with a thin wedge",
        [](SmModelCommon& r) {
-         for (auto* v : {&r.K1B, &r.K1H, &r.K2B1, &r.K2H1, &r.K2B2, &r.K2H2}) (*v)[1] = (*v)[0];
-         r.rotor_slot_width[1] = r.rotor_slot_width[0];
-         r.rotor_slot_height[1] = r.rotor_slot_height[0];
-         r.rotor_slot_conductors[1] = r.rotor_slot_conductors[0];
-         r.rotor_slot_conductors[1][1] = 12;
-         r.rotor_slot_count_same = {4, 3, 0, 0, 0};
-         r.rotor_slot_step_prev[1] = r.rotor_slot_step_same[1] = 1.0f;
-         r.rotor_slot_entered[1] = true;
-         r.rotor_slot_last[0] = false;
-         r.rotor_slot_last[1] = true;
+         second_kind(r, 16);
+         r.K2H1[1] = 2.0f;
        }},
+      {"4 slots of a thin wedge and 3 of a second kind",
+       [](SmModelCommon& r) {
+         second_kind(r, 16);
+         r.K2H1[0] = 2.0f;
+       }},
+      {"4 slots and 3 of a second kind of 12 conductors",
+       [](SmModelCommon& r) { second_kind(r, 12); }},
   };
   for (const Case& c : cases) {
     reset_state();
@@ -498,7 +528,7 @@ TEST_F(SmModelBuild, TheRegionsPassGivesKindsMaterialsAndSubregions) {
   sm().region_markers[0] = {sm().STRANG_X[6][0] * 1000.0f, sm().STRANG_Y[6][0] * 1000.0f, 18};
   for (std::size_t m = 0; m < kept.size(); ++m) sm().region_markers[m + 1] = kept[m];
   const int before = count(NUMSE);
-  sm_regions_mesh(marker + 1, 0);
+  EXPECT_EQ(sm_regions_mesh(marker + 1, 0), 0);
   EXPECT_EQ(count(NUMSE), before + static_cast<int>(kept.size()));
   const auto kind_at = [&](float x_mm, float y_mm) {
     int se = 0, st = 0;
@@ -536,7 +566,7 @@ TEST_F(SmModelBuild, TheRegionsPassGivesKindsMaterialsAndSubregions) {
   change_se(2, [](SeFields& f) { f.col = 14; });
   change_se(3, [](SeFields& f) { f.col = 8; });
   sm().material_conductivity[8] = 4.5e7f;
-  sm_regions_mesh(marker + 1, 1);
+  EXPECT_EQ(sm_regions_mesh(marker + 1, 1), 0);
   for (int e : {2, 3}) {
     SeFields f;
     int key = e;

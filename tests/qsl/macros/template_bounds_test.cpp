@@ -255,6 +255,50 @@ TEST_F(TemplateBounds, TrialBuildsOfABoundSearchDrawNoPicture) {
   EXPECT_LE(frames, stator_frames) << "frames drawn by the refused call, " << stator_frames << " by the stator";
 }
 
+// A build that fails after the bounds passed, at a step (a mesh, the mirror, the copies) whose
+// words name no dimension ("Error in nodechains", "Error in Rotate, delete all Nd-chains"), is
+// refused by the template's name and a field and its bound, or the step that failed first with
+// what to check; the model stays as it was. An induction stator joining the rotor built first
+// builds: it took the rotor's air gap in metres, not the script's millimetres.
+TEST_F(TemplateBounds, BuildsThatFailAtAStepNameTheTemplateAndWhatToChange) {
+  struct Case {
+    const char* before;
+    const char* before_changes;
+    const char* name;
+    const char* changes;
+    const char* refusal;  // nullptr: the part builds
+  } cases[] = {
+      {"ROTOR_SR_ASYN", "", "STATOR_ASYN", "", nullptr},
+      {"ROTOR_SR_ASYN", "", "STATOR_ASYN", "m.inside_diam = 104",
+       "pre_models(),  STATOR_ASYN: m.tot_num_sl = 24, at least 28: the slots the geometry holds"},
+      // A part on the same part: its chains lie on the other's, so that no element of it is
+      // removed, and its first mesh finds the model's.
+      {"STATOR_ASYN", "m.nodedist = 1", "STATOR_ASYN", "",
+       "pre_models(),  STATOR_ASYN: mesh failed at r = 111.5 mm (the model's mesh lies there); "
+       "check its dimensions against the model"},
+      {"ROTOR_SR_ASYN", "m.nodedist = 3", "ROTOR_SR_ASYN", "",
+       "pre_models(),  ROTOR_SR_ASYN: mesh failed at r = 49.8 mm (the model's mesh lies there); "
+       "check its dimensions against the model"},
+      // A stator of another slot count on the stator: its chains cross the other's.
+      {"STATOR_ASYN", "", "STATOR_ASYN", "m.tot_num_sl = 36 m.num_sl_gen = 9",
+       "pre_models(),  STATOR_ASYN: mesh failed at r = 111.5 mm (Closed loop of node-chains "
+       "around of (+) not found 2 !!); no value of m.tot_num_sl, m.slot_hcuu, m.slot_bns or "
+       "m.slot_hs tried builds it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + ", then " + c.name + ": " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'steps')"), "");
+    const std::string error = build(c.before, c.before_changes, c.name, c.changes);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(error, "");
+      EXPECT_GT(model::get_numel(), elements_);
+      continue;
+    }
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+  }
+}
+
 // Every template the script builds parts with has its record of bounds, and every record's
 // fields are named as the script names them.
 TEST(TemplateBoundsRecords, EveryTemplateOfTheResetListHasItsBounds) {

@@ -13,11 +13,19 @@ namespace quelm::model {
 namespace magnet_bg_layout_detail {
 namespace {
 
-constexpr double kMbgMm = 0.001;
+constexpr double kMbgMm = 0.001;  // the parameters' millimetres in metres
+// Lengths and angles below this are none (a micrometre, a microradian).
 constexpr double kMbgTiny = 1e-6;
-// A corner farther out than the magnet top by this much is put back onto the top arc.
+// A corner farther out than the magnet top by this much is put back onto the top arc, on a
+// circle smaller by the inset, so that it stays inside the top.
 constexpr double kMbgCornerSlack = 0.00025;
 constexpr double kMbgCornerInset = 5e-5;
+// A corner pulled in from beyond its sector ray stays this share of the half pitch off the
+// axis: just inside the ray, so that the corner line to the ray keeps a length.
+constexpr double kMbgPulledShare = 0.99;
+// Rounded corners lie below the sharp ones: the ray points come down by this share of the
+// lower side.
+constexpr double kMbgRoundedRayDrop = 0.4;
 
 double mbg_par(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
 
@@ -145,7 +153,8 @@ MbgMagnetShape mbg_magnet_shape(const MagnetBgMachine& m, const MagnetBgMagnet& 
     s.x_ray = {xr, xr * th};
     for (int i = 0; i < 2; ++i) {
       if (!first[i] && !beyond[i]) continue;
-      halves[i]->corner = mbg_polar(mbg_abs(s.x_ray), (i == 0 ? 0.99 : -0.99) * h);
+      halves[i]->corner =
+          mbg_polar(mbg_abs(s.x_ray), (i == 0 ? kMbgPulledShare : -kMbgPulledShare) * h);
     }
   }
   for (MagnetBgHalf* half : halves) {
@@ -234,10 +243,9 @@ MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g,
     return r;
   }
   if (s.pulled) r.a29 = s.x_ray;
-  // Rounded corners lie below the sharp ones: the ray points come down by 0.4 of the lower side.
   if (g.corner_radius > kMbgTiny) {
     const double side_len = mbg_dist(s.lower.corner, s.lower.side);
-    r.a29 = mbg_polar(m.rb + g.hm - 0.4 * side_len, h);
+    r.a29 = mbg_polar(m.rb + g.hm - kMbgRoundedRayDrop * side_len, h);
   }
   r.a24 = mbg_mirror(r.a29);
   // The magnet top must reach beyond the face's end on the ray.
@@ -245,64 +253,119 @@ MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g,
   return r;
 }
 
-MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, double step,
-                            const MagnetBgRays& rays) {
-  using namespace magnet_bg_layout_detail;
-  MagnetBgPole p;
+namespace magnet_bg_layout_detail {
+namespace {
+
+// The radial chains, the yoke's and the face's at one and a half times the air-gap node
+// distance: the field there changes more slowly than in the gap.
+constexpr double kMbgCoarseShare = 1.5;
+// Nodes on a corner rounding and on each half circle of the hole (twelve round the hole).
+constexpr int kMbgRoundingNodes = 5;
+constexpr int kMbgHoleHalfNodes = 7;
+// The fewest nodes of a line (its two ends) and of an arc (its ends and a middle).
+constexpr int kMbgLeastLineNodes = 2;
+constexpr int kMbgLeastArcNodes = 3;
+// The apex arc RB takes two nodes more than the inner arc RI: it is longer by RB / RI and
+// borders the magnet.
+constexpr int kMbgApexExtraNodes = 2;
+// The seed of the yoke half without the hole: off the sector ray and the axis, at 0.45 h.
+constexpr double kMbgYokeSeedShare = 0.45;
+
+// The points on the pole's boundary: the upper ray's points and their twins on the lower ray.
+struct MbgContourPoints {
+  TplPoint a3u, a3l;  // the V faces on the circle RA
+  TplPoint a4u, a4l;  // RA on the rays
+  TplPoint a5u, a5l;  // RB on the rays
+  TplPoint a6u, a6l;  // RI on the rays
+  TplPoint a17, a16;  // the V faces on the rays
+  TplPoint a29, a24;  // the rays at the magnet top
+};
+
+MbgContourPoints mbg_contour_points(const MagnetBgRays& rays) {
+  MbgContourPoints k;
+  k.a3u = rays.a3;
+  k.a3l = mbg_mirror(rays.a3);
+  k.a4u = rays.a4;
+  k.a4l = mbg_mirror(rays.a4);
+  k.a5u = rays.a5;
+  k.a5l = mbg_mirror(rays.a5);
+  k.a6u = rays.a6;
+  k.a6l = mbg_mirror(rays.a6);
+  k.a17 = rays.a17;
+  k.a16 = mbg_mirror(rays.a17);
+  k.a29 = rays.a29;
+  k.a24 = rays.a24;
+  return k;
+}
+
+// The node counts of the pieces at a fixed count: the face from the apex, the chord, the
+// rays from RA to RB and from RB to RI, the inner arc and the magnet side.
+struct MbgCounts {
+  int face = 0, chord = 0, horn_ray = 0, yoke_ray = 0, inner_arc = 0, side = 0;
+};
+
+// The pole's frame: the pitch, the node distances, the points on the axis and the magnet's
+// shape. False (with the refusal) when the magnet does not close.
+bool mbg_pole_frame(const MagnetBgMachine& m, const MagnetBgMagnet& g, double step,
+                    const MagnetBgRays& rays, MagnetBgPole& p) {
   p.h = kPiDouble / m.poles;
   p.rays = rays;
   p.node_dist = m.ra * step;
   p.contour_nodes = mbg_nint(2.0 * p.h / step);
-  const double dn = p.node_dist, dc = 1.5 * dn;
   p.a0 = {m.rb + g.hm, 0.0};
   p.a1 = {m.rb, 0.0};
   p.a7 = {m.ri, 0.0};
   const MbgMagnetShape s = mbg_magnet_shape(m, g, rays);
   if (!s.refusal.empty()) {
     p.refusal = s.refusal;
-    return p;
+    return false;
   }
   p.top_centre = s.centre;
   p.upper = s.upper;
   p.lower = s.lower;
-  // The hole in the yoke: inside the ring RI .. RB and clear of the axis and of the ray.
+  return true;
+}
+
+// The hole in the yoke: inside the ring RI .. RB and clear of the axis and of the ray. False
+// (with the refusal) when it does not fit.
+bool mbg_place_hole(const MagnetBgMachine& m, const MagnetBgMagnet& g, MagnetBgPole& p) {
   p.hole = g.rh > kMbgTiny;
-  if (p.hole) {
-    p.hole_centre = mbg_polar(g.rk, g.hole_angle);
-    const double clear_axis = g.rk * std::sin(g.hole_angle);
-    const double clear_ray = g.rk * std::sin(p.h - g.hole_angle);
-    if (g.rk - g.rh <= m.ri || g.rk + g.rh >= m.rb || clear_axis <= g.rh ||
-        clear_ray <= g.rh || g.hole_angle <= 0.0 || g.hole_angle >= p.h) {
-      p.refusal = kMbgHole;
-      return p;
-    }
+  if (!p.hole) return true;
+  p.hole_centre = mbg_polar(g.rk, g.hole_angle);
+  const double clear_axis = g.rk * std::sin(g.hole_angle);
+  const double clear_ray = g.rk * std::sin(p.h - g.hole_angle);
+  if (g.rk - g.rh <= m.ri || g.rk + g.rh >= m.rb || clear_axis <= g.rh || clear_ray <= g.rh ||
+      g.hole_angle <= 0.0 || g.hole_angle >= p.h) {
+    p.refusal = kMbgHole;
+    return false;
   }
+  return true;
+}
 
-  const TplPoint a3u = rays.a3, a3l = mbg_mirror(rays.a3);
-  const TplPoint a4u = rays.a4, a4l = mbg_mirror(rays.a4);
-  const TplPoint a5u = rays.a5, a5l = mbg_mirror(rays.a5);
-  const TplPoint a6u = rays.a6, a6l = mbg_mirror(rays.a6);
-  const TplPoint a17 = rays.a17, a16 = mbg_mirror(rays.a17);
-  const TplPoint a29 = rays.a29, a24 = rays.a24;
+MbgCounts mbg_counts(const MagnetBgPole& p, const MbgContourPoints& k, double dn, double dc) {
+  MbgCounts n;
+  n.face = mbg_count(mbg_dist(p.a1, p.upper.side), dc);
+  n.chord = mbg_count(mbg_dist(k.a3u, k.a4u), dc);
+  n.horn_ray = mbg_count(mbg_dist(k.a4u, k.a5u), dc);
+  n.yoke_ray = mbg_count(mbg_dist(k.a5u, k.a6u), dc);
+  n.inner_arc = mbg_count(mbg_dist(k.a6u, p.a7), dc);
+  n.side = mbg_count(mbg_dist(p.lower.corner, p.lower.side), dn);
+  return n;
+}
 
-  const int nf = mbg_count(mbg_dist(p.a1, p.upper.side), dc);
-  const int n3 = mbg_count(mbg_dist(a3u, a4u), dc);
-  const int n4 = mbg_count(mbg_dist(a4u, a5u), dc);
-  const int n5 = mbg_count(mbg_dist(a5u, a6u), dc);
-  const int n6 = mbg_count(mbg_dist(a6u, p.a7), dc);
-  const int ns = mbg_count(mbg_dist(p.lower.corner, p.lower.side), dn);
-
-  // The roundings of the two corners of each side.
+// The roundings of the two corners of each side. False (with the refusal) when one does not
+// fit the magnet.
+bool mbg_round_corners(const MagnetBgMagnet& g, MagnetBgPole& p) {
   const double rc = g.corner_radius;
   for (MagnetBgHalf* half : {&p.upper, &p.lower}) {
     const bool up = half == &p.upper;
     half->tf = half->ts = half->side;
     half->tl = half->tc = half->corner;
     if (rc <= kMbgTiny) continue;
-    if (!mbg_round_top(half->side, half->corner, s.centre, g.rm, rc, !up, half->tl, half->tc,
+    if (!mbg_round_top(half->side, half->corner, p.top_centre, g.rm, rc, !up, half->tl, half->tc,
                        half->top_centre)) {
       p.refusal = kMbgRounding;
-      return p;
+      return false;
     }
     const TplPoint first = up ? half->corner : p.a1, last = up ? p.a1 : half->corner;
     float t1x = 0, t1y = 0, t2x = 0, t2y = 0, qx = 0, qy = 0;
@@ -320,122 +383,147 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
     if (status != 0 || along <= 0.0 ||
         mbg_dist(p.a1, half->tf) >= mbg_dist(p.a1, half->side)) {
       p.refusal = kMbgRounding;
-      return p;
+      return false;
     }
     // A side shorter than the two roundings has no straight piece left.
     if (mbg_abs(half->ts) > mbg_abs(half->tl)) half->ts = half->tl;
   }
-  // The short arc about q between a and b (counter-clockwise as the arcs run).
-  auto rounding = [](TplPoint a, TplPoint b, TplPoint q, double r) {
-    const double turn = (a.x - q.x) * (b.y - q.y) - (a.y - q.y) * (b.x - q.x);
-    return turn >= 0.0 ? tpl_arc_chain(a, b, q, r, 5) : tpl_arc_chain(b, a, q, r, 5);
-  };
+  return true;
+}
 
-  std::vector<TplChain>& c = p.chains;
-  for (const MagnetBgHalf* half : {&p.upper, &p.lower}) {
-    const bool up = half == &p.upper;
-    const TplPoint f = up ? a3u : a3l, r = up ? a17 : a16;
-    const TplPoint sp = half->side, k = half->corner;
-    if (rc > kMbgTiny) {
-      c.push_back(rounding(half->tl, half->tc, half->top_centre, rc));
-      if (mbg_abs(half->ts) < mbg_abs(half->tl)) c.push_back(mbg_line_dist(half->tl, half->ts, dn));
-      const bool below = mbg_abs(half->tf) < mbg_abs(f);
-      TplPoint tf = half->tf;
-      if (half->kind != 3) {
-        if (below) {
-          c.push_back(mbg_line(p.a1, tf, nf));
-          c.push_back(mbg_line_dist(tf, f, dn));
-        } else {
-          c.push_back(mbg_line(p.a1, f, nf));
-          tf = f;
-        }
-        c.push_back(mbg_line_dist(f, r, dn));
-      } else if (below) {
-        c.push_back(mbg_line(p.a1, tf, nf));
-        c.push_back(mbg_line_dist(tf, f, dn));
-        c.push_back(mbg_line_dist(f, r, dn));
-      } else {
-        c.push_back(mbg_line(p.a1, f, nf));
-        c.push_back(mbg_line_dist(f, tf, dn));
-        c.push_back(mbg_line_dist(r, tf, dn));
-      }
-      c.push_back(rounding(tf, half->ts, half->face_centre, rc));
-      continue;
+// The short arc about q between a and b (counter-clockwise as the arcs run).
+TplChain mbg_rounding(TplPoint a, TplPoint b, TplPoint q, double r) {
+  const double turn = (a.x - q.x) * (b.y - q.y) - (a.y - q.y) * (b.x - q.x);
+  return turn >= 0.0 ? tpl_arc_chain(a, b, q, r, kMbgRoundingNodes)
+                     : tpl_arc_chain(b, a, q, r, kMbgRoundingNodes);
+}
+
+// The face, the side and the corner line of a half with rounded corners: the rounding at the
+// top, the straight piece of the side, the face from the apex past the face's end on RA (f)
+// to the ray (r), and the rounding at the face.
+void mbg_rounded_half(const MagnetBgPole& p, const MagnetBgHalf& half, TplPoint f, TplPoint r,
+                      const MbgCounts& n, double rc, std::vector<TplChain>& c) {
+  const double dn = p.node_dist;
+  c.push_back(mbg_rounding(half.tl, half.tc, half.top_centre, rc));
+  if (mbg_abs(half.ts) < mbg_abs(half.tl)) c.push_back(mbg_line_dist(half.tl, half.ts, dn));
+  const bool below = mbg_abs(half.tf) < mbg_abs(f);
+  TplPoint tf = half.tf;
+  if (half.kind != 3) {
+    if (below) {
+      c.push_back(mbg_line(p.a1, tf, n.face));
+      c.push_back(mbg_line_dist(tf, f, dn));
+    } else {
+      c.push_back(mbg_line(p.a1, f, n.face));
+      tf = f;
     }
-    switch (half->kind) {
-      case 1:
-        c.push_back(mbg_line(sp, k, ns));
-        c.push_back(mbg_line(sp, p.a1, nf));
-        c.push_back(mbg_line_dist(f, sp, dn));
-        c.push_back(mbg_line_dist(f, r, dn));
-        break;
-      case 2:
-        c.push_back(mbg_line(p.a1, f, nf));
-        c.push_back(mbg_line_dist(f, sp, dn));
-        c.push_back(mbg_line(sp, k, ns));
-        c.push_back(mbg_line_dist(sp, r, dn));
-        break;
-      default:
-        c.push_back(mbg_line(p.a1, f, nf));
-        c.push_back(mbg_line_dist(r, f, dn));
-        c.push_back(mbg_line(sp, k, ns));
-        break;
-    }
+    c.push_back(mbg_line_dist(f, r, dn));
+  } else if (below) {
+    c.push_back(mbg_line(p.a1, tf, n.face));
+    c.push_back(mbg_line_dist(tf, f, dn));
+    c.push_back(mbg_line_dist(f, r, dn));
+  } else {
+    c.push_back(mbg_line(p.a1, f, n.face));
+    c.push_back(mbg_line_dist(f, tf, dn));
+    c.push_back(mbg_line_dist(r, tf, dn));
   }
-  c.push_back(mbg_line_dist(a4u, a17, dn));
-  c.push_back(mbg_line_dist(a4l, a16, dn));
-  c.push_back(mbg_line(a3u, a4u, n3));
-  c.push_back(mbg_line(a3l, a4l, n3));
-  c.push_back(mbg_line(a4u, a5u, n4));
-  c.push_back(mbg_line(a4l, a5l, n4));
-  c.push_back(mbg_line(a5u, a6u, n5));
-  c.push_back(mbg_line(a5l, a6l, n5));
-  // The arcs of radius RI and RB; with a hole they are split at its angle on both sides, so
-  // that the radial chains through the hole end on nodes.
-  const double psi = p.hole ? g.hole_angle : 0.0;
-  auto arc_pair = [&](TplPoint lo, TplPoint mid, TplPoint up, double r, int nodes) {
-    if (!p.hole) {
-      c.push_back(mbg_arc_origin(lo, mid, nodes));
-      c.push_back(mbg_arc_origin(mid, up, nodes));
-      return;
-    }
-    const int inner = std::max(mbg_nint((nodes - 1) * psi / p.h), 1) + 1;
-    const int outer = std::max(nodes - inner + 1, 2);
-    c.push_back(mbg_arc_origin(lo, mbg_polar(r, -psi), outer));
-    c.push_back(mbg_arc_origin(mbg_polar(r, -psi), mid, inner));
-    c.push_back(mbg_arc_origin(mid, mbg_polar(r, psi), inner));
-    c.push_back(mbg_arc_origin(mbg_polar(r, psi), up, outer));
-  };
-  arc_pair(a6l, p.a7, a6u, m.ri, n6);
-  const int na = ndchn_line_count(static_cast<float>(mbg_dist(p.upper.tl, a29)),
-                                  static_cast<float>(dn));
-  const int nb = ndchn_line_count(static_cast<float>(mbg_dist(p.lower.tl, a24)),
-                                  static_cast<float>(dn));
-  c.push_back(mbg_line_dist(p.upper.tl, a29, dn));
-  c.push_back(mbg_line_dist(p.lower.tl, a24, dn));
-  const int top_nodes = std::max(p.contour_nodes - na - nb + 2, 3);
-  c.push_back(tpl_arc_chain(p.lower.tc, p.upper.tc, s.centre, g.rm, top_nodes));
-  c.push_back(mbg_line_dist(p.a7, p.a1, dc));
-  arc_pair(a5l, p.a1, a5u, m.rb, n6 + 2);
-  c.push_back(mbg_line_dist(a29, a17, dn));
-  c.push_back(mbg_line_dist(a16, a24, dn));
+  c.push_back(mbg_rounding(tf, half.ts, half.face_centre, rc));
+}
 
-  // Areas: tips beyond the chords, air pockets above the corners, horns, yoke halves.
+// The face, the side and the corner line of a half with sharp corners, by where the side
+// meets the face: below the face's end on RA (kind 1), beyond it (2) or on the ray (3).
+void mbg_sharp_half(const MagnetBgPole& p, const MagnetBgHalf& half, TplPoint f, TplPoint r,
+                    const MbgCounts& n, std::vector<TplChain>& c) {
+  const double dn = p.node_dist;
+  const TplPoint sp = half.side, k = half.corner;
+  switch (half.kind) {
+    case 1:
+      c.push_back(mbg_line(sp, k, n.side));
+      c.push_back(mbg_line(sp, p.a1, n.face));
+      c.push_back(mbg_line_dist(f, sp, dn));
+      c.push_back(mbg_line_dist(f, r, dn));
+      break;
+    case 2:
+      c.push_back(mbg_line(p.a1, f, n.face));
+      c.push_back(mbg_line_dist(f, sp, dn));
+      c.push_back(mbg_line(sp, k, n.side));
+      c.push_back(mbg_line_dist(sp, r, dn));
+      break;
+    default:
+      c.push_back(mbg_line(p.a1, f, n.face));
+      c.push_back(mbg_line_dist(r, f, dn));
+      c.push_back(mbg_line(sp, k, n.side));
+      break;
+  }
+}
+
+// The arcs of radius r about the origin from lo over mid to up; with a hole they are split at
+// its angle psi on both sides, so that the radial chains through the hole end on nodes.
+void mbg_arc_pair(const MagnetBgPole& p, double psi, TplPoint lo, TplPoint mid, TplPoint up,
+                  double r, int nodes, std::vector<TplChain>& c) {
+  if (!p.hole) {
+    c.push_back(mbg_arc_origin(lo, mid, nodes));
+    c.push_back(mbg_arc_origin(mid, up, nodes));
+    return;
+  }
+  const int inner = std::max(mbg_nint((nodes - 1) * psi / p.h), 1) + 1;
+  const int outer = std::max(nodes - inner + 1, kMbgLeastLineNodes);
+  c.push_back(mbg_arc_origin(lo, mbg_polar(r, -psi), outer));
+  c.push_back(mbg_arc_origin(mbg_polar(r, -psi), mid, inner));
+  c.push_back(mbg_arc_origin(mid, mbg_polar(r, psi), inner));
+  c.push_back(mbg_arc_origin(mbg_polar(r, psi), up, outer));
+}
+
+// The pole's boundary and the yoke: the chords and the rays, the inner arc, the corner lines,
+// the magnet top, the axis, the apex arc and the rays above the faces.
+void mbg_contour_chains(const MagnetBgMachine& m, const MagnetBgMagnet& g, MagnetBgPole& p,
+                        const MbgContourPoints& k, const MbgCounts& n, double dc) {
+  const double dn = p.node_dist;
+  std::vector<TplChain>& c = p.chains;
+  c.push_back(mbg_line_dist(k.a4u, k.a17, dn));
+  c.push_back(mbg_line_dist(k.a4l, k.a16, dn));
+  c.push_back(mbg_line(k.a3u, k.a4u, n.chord));
+  c.push_back(mbg_line(k.a3l, k.a4l, n.chord));
+  c.push_back(mbg_line(k.a4u, k.a5u, n.horn_ray));
+  c.push_back(mbg_line(k.a4l, k.a5l, n.horn_ray));
+  c.push_back(mbg_line(k.a5u, k.a6u, n.yoke_ray));
+  c.push_back(mbg_line(k.a5l, k.a6l, n.yoke_ray));
+  const double psi = p.hole ? g.hole_angle : 0.0;
+  mbg_arc_pair(p, psi, k.a6l, p.a7, k.a6u, m.ri, n.inner_arc, c);
+  const int na =
+      ndchn_line_count(static_cast<float>(mbg_dist(p.upper.tl, k.a29)), static_cast<float>(dn));
+  const int nb =
+      ndchn_line_count(static_cast<float>(mbg_dist(p.lower.tl, k.a24)), static_cast<float>(dn));
+  c.push_back(mbg_line_dist(p.upper.tl, k.a29, dn));
+  c.push_back(mbg_line_dist(p.lower.tl, k.a24, dn));
+  // The magnet top takes the contour's nodes the corner lines leave.
+  const int top_nodes = std::max(p.contour_nodes - na - nb + 2, kMbgLeastArcNodes);
+  c.push_back(tpl_arc_chain(p.lower.tc, p.upper.tc, p.top_centre, g.rm, top_nodes));
+  c.push_back(mbg_line_dist(p.a7, p.a1, dc));
+  mbg_arc_pair(p, psi, k.a5l, p.a1, k.a5u, m.rb, n.inner_arc + kMbgApexExtraNodes, c);
+  c.push_back(mbg_line_dist(k.a29, k.a17, dn));
+  c.push_back(mbg_line_dist(k.a16, k.a24, dn));
+}
+
+// Areas: tips beyond the chords, air pockets above the corners, horns; the hole's chains,
+// the yoke halves and the magnet.
+void mbg_areas(const MagnetBgMachine& m, const MagnetBgMagnet& g, MagnetBgPole& p,
+               const MbgContourPoints& k, double dc) {
   std::vector<MagnetBgArea>& ar = p.areas;
-  ar.push_back({mbg_centroid(a3u, a4u, a17), false});
-  ar.push_back({mbg_centroid(a16, a3l, a4l), false});
-  ar.push_back({mbg_centroid(a17, a29, p.upper.tl), false});
-  ar.push_back({mbg_centroid(a16, a24, p.lower.tl), false});
-  const TplPoint horn_u = p.upper.kind == 1 ? p.upper.tf : a3u;
-  const TplPoint horn_l = p.lower.kind == 1 ? p.lower.tf : a3l;
-  ar.push_back({mbg_centroid(a5u, p.a1, horn_u), true});
-  ar.push_back({mbg_centroid(a5l, p.a1, horn_l), true});
+  ar.push_back({mbg_centroid(k.a3u, k.a4u, k.a17), false});
+  ar.push_back({mbg_centroid(k.a16, k.a3l, k.a4l), false});
+  ar.push_back({mbg_centroid(k.a17, k.a29, p.upper.tl), false});
+  ar.push_back({mbg_centroid(k.a16, k.a24, p.lower.tl), false});
+  const TplPoint horn_u = p.upper.kind == 1 ? p.upper.tf : k.a3u;
+  const TplPoint horn_l = p.lower.kind == 1 ? p.lower.tf : k.a3l;
+  ar.push_back({mbg_centroid(k.a5u, p.a1, horn_u), true});
+  ar.push_back({mbg_centroid(k.a5l, p.a1, horn_l), true});
+  const double psi = p.hole ? g.hole_angle : 0.0;
   const double ry = p.hole ? m.ri + 0.5 * (g.rk - g.rh - m.ri) : 0.5 * (m.ri + m.rb);
   if (p.hole) {
     const TplPoint out = mbg_polar(g.rk + g.rh, psi), in = mbg_polar(g.rk - g.rh, psi);
-    // The hole as two half circles between the ends of the radial chains (12 nodes round).
-    p.hole_chains.push_back(tpl_arc_chain(out, in, p.hole_centre, g.rh, 7));
-    p.hole_chains.push_back(tpl_arc_chain(in, out, p.hole_centre, g.rh, 7));
+    // The hole as two half circles between the ends of the radial chains.
+    p.hole_chains.push_back(tpl_arc_chain(out, in, p.hole_centre, g.rh, kMbgHoleHalfNodes));
+    p.hole_chains.push_back(tpl_arc_chain(in, out, p.hole_centre, g.rh, kMbgHoleHalfNodes));
     p.hole_chains.push_back(
         mbg_line_dist(mbg_polar(m.ri, psi), mbg_polar(g.rk - g.rh, psi), dc));
     p.hole_chains.push_back(
@@ -443,10 +531,35 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
     p.yoke.push_back(mbg_polar(ry, 0.5 * psi));
     p.yoke.push_back(mbg_polar(ry, 0.5 * (psi + p.h)));
   } else {
-    p.yoke.push_back(mbg_polar(ry, 0.45 * p.h));
+    p.yoke.push_back(mbg_polar(ry, kMbgYokeSeedShare * p.h));
   }
-  p.yoke.push_back(mbg_polar(ry, -0.45 * p.h));
+  p.yoke.push_back(mbg_polar(ry, -kMbgYokeSeedShare * p.h));
   p.magnet = {0.5 * (p.a0.x + p.a1.x), 0.0};
+}
+
+}  // namespace
+}  // namespace magnet_bg_layout_detail
+
+MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, double step,
+                            const MagnetBgRays& rays) {
+  using namespace magnet_bg_layout_detail;
+  MagnetBgPole p;
+  if (!mbg_pole_frame(m, g, step, rays, p) || !mbg_place_hole(m, g, p)) return p;
+  const double dn = p.node_dist, dc = kMbgCoarseShare * dn;
+  const MbgContourPoints k = mbg_contour_points(rays);
+  const MbgCounts n = mbg_counts(p, k, dn, dc);
+  if (!mbg_round_corners(g, p)) return p;
+  const double rc = g.corner_radius;
+  for (const MagnetBgHalf* half : {&p.upper, &p.lower}) {
+    const bool up = half == &p.upper;
+    const TplPoint f = up ? k.a3u : k.a3l, r = up ? k.a17 : k.a16;
+    if (rc > kMbgTiny)
+      mbg_rounded_half(p, *half, f, r, n, rc, p.chains);
+    else
+      mbg_sharp_half(p, *half, f, r, n, p.chains);
+  }
+  mbg_contour_chains(m, g, p, k, n, dc);
+  mbg_areas(m, g, p, k, dc);
   return p;
 }
 

@@ -2,8 +2,9 @@
 // over rotor positions), run as the comparison runs it: bench/models/c_spm_multi.qsl, a copy of
 // its quelm/c_spm_multi.qsl with its steel curve bh_steel.MCA, at node distance scale 0.60
 // (21,714 nodes), B(H) steel, no load, from the initial reluctivities (the first position of
-// each chain of five, the others from the position before; the 2 positions each from the
-// initial reluctivities), one degree apart from 0 (`quelm -b c_spm_multi.qsl 0.60 1 NPOS
+// each chain, the others from the position before: 31 positions in chains of five, 180 in 27
+// chains of ten shortening to five and four at the end; the 2 positions each from the initial
+// reluctivities), one degree apart from 0 (`quelm -b c_spm_multi.qsl 0.60 1 NPOS
 // NPOS-1`), the whole script timed.
 //   BM_HarnessCogging/<positions>/<workers>: 2 positions on one worker on any machine (the
 //   processor time of a position from the initial reluctivities, cheap enough for the
@@ -14,12 +15,15 @@
 //   program on two).
 // Reported: per_position (seconds of wall time per position), cpu_per_position (processor time
 // of the run and its workers per position, user and system), workers and taken (the solutions
-// taken over from them: the positions' and the final field's), nodes. The processor time at 7
+// taken over from them: the positions' and the final field's), waited (the run's seconds
+// waiting for the workers' records), spread (the most solutions of one worker over the
+// fewest), nodes. The processor time at 7
 // workers within 10 % of that at one is the measure that the workers cost nothing beyond their
 // share of the positions (cpu_per_position of 31/7 against 31/1).
 // Figures: docs/development.md, "Speed of the runs over positions".
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +91,11 @@ void harness_run(benchmark::State& st, int positions, int workers) {
   st.counters["cpu_per_position"] = cpu / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
+  st.counters["waited"] = farm.waited_s;
+  if (!farm.taken_from.empty()) {
+    const auto [fewest, most] = std::minmax_element(farm.taken_from.begin(), farm.taken_from.end());
+    st.counters["spread"] = *fewest > 0 ? static_cast<double>(*most) / *fewest : 0.0;
+  }
   st.counters["nodes"] = nodes;
   reset_state();
 }

@@ -6,6 +6,7 @@
 // analysis of a sampled curve uses it. Coefficient arrays hold order k at index k - 1.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace quelm::calc {
@@ -14,6 +15,12 @@ namespace quelm::calc {
 // hold), by turning the first pair on by step theta: the error grows with the order only by a
 // few units of the last place.
 void harmonic_row(double theta, int step, std::span<double> c, std::span<double> s);
+
+// The rows of `harmonic_row` for each angle of `theta`, `count` orders each, one after the other
+// in c and s (row r from index r * count; as many rows as theta has and c and s hold), the same
+// to the last bit as row by row, four rows at a time.
+void harmonic_rows(std::span<const double> theta, int step, std::size_t count,
+                   std::span<double> c, std::span<double> s);
 
 // Adds `weight` times the exact integrals (1/pi) of f(theta) cos k theta and f(theta) sin k theta
 // over every segment of the piecewise-linear curve through the points (theta_j, v_j) to a[k - 1]

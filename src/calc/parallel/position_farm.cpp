@@ -69,14 +69,37 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
   if (start_ == SolveStart::FromPrevious) chain_ = allowed ? kChainPositions : 0;
   if (start_ == SolveStart::ChainFromInitial && positions >= kChainedRunPositions)
     chain_ = kChainPositions;
+  firsts_ = chain_firsts(positions_, chain_, start_ == SolveStart::ChainFromInitial);
   if (!allowed || parallel_state().in_worker) return;
-  // The units: chain c holds positions c * chain + 1 ... (a position each from the initial
-  // reluctivities), and the solution after the last position one more.
-  const int chains = (positions + chain_ - 1) / chain_;
+  // The units: the chains (a position each from the initial reluctivities), and the solution
+  // after the last position one more.
+  const int chains = static_cast<int>(firsts_.size());
   const int workers = std::min(platform::worker_limit(), chains);
   if (workers < 2) return;
   planned_ = workers;
   units_ = chains + 1;
+}
+
+std::vector<int> PositionFarm::chain_firsts(int positions, int chain, bool shares) {
+  if (chain <= 0) return {1};
+  std::vector<int> firsts;
+  for (int p = 1; p <= positions;) {
+    firsts.push_back(p);
+    const int left = positions - p + 1;
+    // A share of the positions left: long chains while many are left (the first position of
+    // a chain costs about twice the processor time of the others), short ones towards the end,
+    // so that the last chains dealt out end close together on any number of workers.
+    const int length = shares && chain > 1 ? std::clamp((left + kChainShare - 1) / kChainShare,
+                                                        kChainPositions, kLongestChain)
+                                           : chain;
+    p += std::min(length, left);
+  }
+  return firsts;
+}
+
+bool PositionFarm::from_loop_start(int position) const {
+  if (chain_ == 0) return position <= 1;
+  return std::binary_search(firsts_.begin(), firsts_.end(), position);
 }
 
 PositionFarm::~PositionFarm() {
@@ -87,7 +110,9 @@ PositionFarm::~PositionFarm() {
 
 int PositionFarm::unit_of(int position) const {
   if (position < 1 || chain_ == 0 || units_ == 0) return -1;
-  if (position <= positions_) return (position - 1) / chain_;
+  if (position <= positions_)
+    return static_cast<int>(std::upper_bound(firsts_.begin(), firsts_.end(), position) -
+                            firsts_.begin()) - 1;
   return position == positions_ + 1 ? units_ - 1 : -1;
 }
 

@@ -22,10 +22,11 @@
 //   the cores).
 // - Positions of a run that starts from the initial reluctivities in chains
 //   (`SolveStart::ChainFromInitial`): with fewer than `kChainedRunPositions` positions, units
-//   of one position each as above; with more, the chains of the kind below, each position but
-//   the first of a chain from the solution of the position before, a position away (about a
-//   third of the passes from the initial reluctivities), the first from the initial
-//   reluctivities.
+//   of one position each as above; with more, chains that shorten towards the run's end
+//   (`chain_firsts`: ten positions while many are left, five and the rest at the end), each
+//   position but the first of a chain from the solution of the position before, a position
+//   away (about a third of the passes from the initial reluctivities), the first from the
+//   initial reluctivities. A chain is a unit, solved in order by one worker.
 // - Positions that start from the reluctivities they find (`SolveStart::FromPrevious`) form
 //   chains of `kChainPositions` positions fixed by the position numbers: the first position of
 //   a chain starts from the state of the loop's start, which the run and each worker put back
@@ -152,6 +153,21 @@ class PositionFarm {
   // The least positions of a run from the initial reluctivities that go in chains: fewer, as
   // single positions, keep every worker busy (seven positions in chains of five, two of them).
   static constexpr int kChainedRunPositions = 3 * kChainPositions;
+  // The chains of a longer run from the initial reluctivities: each takes this share of the
+  // positions not yet in a chain (rounded up), at least `kChainPositions` and at most
+  // `kLongestChain` (the last one what is left). The long chains of the start cost less per
+  // position (one first position in ten: 180 positions of bench/models/c_spm_multi.qsl in 27
+  // chains take 80.2 passes a position against 85.7 in 36 chains of five), and the short ones
+  // of the end, dealt out to the workers as they come free, let the workers end close together
+  // (36 chains of five on 7 workers left one worker a sixth round of its own).
+  static constexpr int kChainShare = 14;
+  static constexpr int kLongestChain = 2 * kChainPositions;
+
+  // The first position of each chain of `positions` positions (ascending, from 1): chains of
+  // `chain` positions (0: one chain over all, 1: single positions), or, with `shares` and a
+  // `chain` above one, the chains of a longer run from the initial reluctivities above. They
+  // follow from these alone, never from the workers.
+  static std::vector<int> chain_firsts(int positions, int chain, bool shares);
 
   // The plan for `positions` positions (1 .. positions) of the kind `start`. No worker is
   // planned inside a worker, for fewer than two positions (chains), or when `allowed` is false
@@ -173,9 +189,7 @@ class PositionFarm {
   // of each chain (every one of units of one position). The
   // run and each worker put the loop's reluctivities, relaxation and pass state back before
   // such a position, and only there.
-  bool from_loop_start(int position) const {
-    return chain_ == 0 ? position <= 1 : (position - 1) % chain_ == 0;
-  }
+  bool from_loop_start(int position) const;
   // Forks the workers, each of which runs `body` (the run's loop in its worker form) and ends.
   // False when none could be started: the run goes on alone.
   bool start(const std::function<void()>& body);
@@ -250,6 +264,7 @@ class PositionFarm {
   SolveStart start_ = SolveStart::Initial;
   bool winding_values_ = true;  // the winding values are part of a solution's fingerprint
   int chain_ = 1;               // the positions of a chain (0: one chain over all)
+  std::vector<int> firsts_;     // the first position of each chain, ascending
   int planned_ = 0;             // the workers planned
   std::vector<std::unique_ptr<Channel>> workers_;
   std::mutex mutex_;

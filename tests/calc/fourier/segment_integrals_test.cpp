@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/numbers.h"
@@ -21,6 +22,31 @@ std::vector<double> angles_of(const ExactCurve& c) {
   std::vector<double> t;
   for (float x : c.x) t.push_back(kTwoPiD * x / c.period);
   return t;
+}
+
+TEST(SegmentIntegrals, HarmonicRowsOfManyAnglesAreEachAnglesRowToTheLastBit) {
+  struct Case {
+    std::size_t angles;
+    int step;
+    std::size_t orders;
+  };
+  // Fewer angles than a block of four, whole blocks and blocks with a rest; one order and many.
+  const Case cases[] = {{1, 1, 7}, {3, 2, 5}, {4, 1, 1}, {9, 1, 50}, {17, 2, 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.angles) + " angles, step " + std::to_string(c.step));
+    std::vector<double> theta;
+    for (std::size_t j = 0; j < c.angles; ++j) theta.push_back(-2.0 + 0.731 * double(j));
+    std::vector<double> cs(c.angles * c.orders, -9.0), sn(cs.size(), -9.0);
+    harmonic_rows(theta, c.step, c.orders, cs, sn);
+    std::vector<double> c1(c.orders), s1(c.orders);
+    for (std::size_t j = 0; j < c.angles; ++j) {
+      harmonic_row(theta[j], c.step, c1, s1);
+      for (std::size_t i = 0; i < c.orders; ++i) {
+        ASSERT_EQ(cs[j * c.orders + i], c1[i]) << "angle " << j << " order " << i;
+        ASSERT_EQ(sn[j * c.orders + i], s1[i]) << "angle " << j << " order " << i;
+      }
+    }
+  }
 }
 
 TEST(SegmentIntegrals, MatchTheQuadratureOfEveryFixtureCurve) {

@@ -1,9 +1,12 @@
 // The parameter lines of the model script.
 #include "model/templates/script_param_lines.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -166,6 +169,20 @@ std::string_view line_naming(const CadParamTable& t, std::size_t cell, std::stri
   return {};
 }
 
+// The value field of a field's place as the parameter and count lines write it (reals in 13
+// characters and " --   ", the integer counts in ten and "   --    "); empty for a place the
+// tables do not hold.
+std::string stored_value_field(const CadParamTable& t, std::size_t cell, const TemplateField& f) {
+  const auto k = static_cast<std::size_t>(f.index - 1);
+  if (f.place == FieldPlace::Par && k < t.value.size())
+    return io::fmt_string("( G13.3 )", t.value[k][cell]) + " --   ";
+  if (f.place == FieldPlace::Gpar && k < t.gvalue.size())
+    return io::fmt_string("( F13.3 )", t.gvalue[k][cell]) + " --   ";
+  if (f.place == FieldPlace::Ipar && k < t.ivalue.size())
+    return io::fmt_string("( I10 )", t.ivalue[k][cell]) + "   --    ";
+  return {};
+}
+
 }  // namespace
 }  // namespace script_param_lines
 
@@ -194,19 +211,54 @@ void write_template_fields_script(const TemplateRecord& record, int group, int e
       write_script_line(unit, " " + std::string(f.name) + " =   'dummy'");
       continue;
     }
-    // The value field of the place: reals as the parameter and count lines write them, the
-    // integer counts in ten characters.
-    const auto k = static_cast<std::size_t>(f.index - 1);
-    std::string value;
-    if (f.place == FieldPlace::Par && k < t.value.size())
-      value = io::fmt_string("( G13.3 )", t.value[k][cell]) + " --   ";
-    else if (f.place == FieldPlace::Gpar && k < t.gvalue.size())
-      value = io::fmt_string("( F13.3 )", t.gvalue[k][cell]) + " --   ";
-    else if (f.place == FieldPlace::Ipar && k < t.ivalue.size())
-      value = io::fmt_string("( I10 )", t.ivalue[k][cell]) + "   --    ";
+    const std::string value = spl::stored_value_field(t, cell, f);
     if (!value.empty())
       write_script_line(unit,
                         spl::parameter_line(f.name, value, spl::line_naming(t, cell, f.name)));
+  }
+}
+
+std::vector<const TemplateField*> unassigned_fields(const TemplateRecord& record, int group,
+                                                    int entry,
+                                                    std::span<const std::string_view> written) {
+  std::vector<const TemplateField*> left;
+  if (!spl::in_tables(group, entry)) return left;
+  // The variables that the parameter lines of the macro's dialog and its count lines assign.
+  ParamLines lines;
+  std::string title;
+  int n = 0;
+  input_text(group, entry, lines, title, n, static_cast<int>(spl::kTextLine), 40);
+  std::vector<std::string> named(written.begin(), written.end());
+  for (std::size_t j = 0; j < spl::kLabelledPlaces && j < lines.size(); ++j)
+    if (names_script_variable(lines[j])) named.emplace_back(trimmed(spl::variable_of(lines[j])));
+  if (group < 4 || group == 17)
+    for (const std::string& line : spl::count_lines(group, entry))
+      if (names_script_variable(line)) named.emplace_back(trimmed(spl::variable_of(line)));
+  const auto is_named = [&](std::string_view v) {
+    return !v.empty() && std::ranges::find(named, v) != named.end();
+  };
+  for (const TemplateField& f : record.fields) {
+    // The block writes the curve names itself; a soft variable has the reader's own value.
+    if (f.soft || f.place == FieldPlace::Curve1 || f.place == FieldPlace::Curve2) continue;
+    if (!is_named(f.name) && !is_named(f.alias)) left.push_back(&f);
+  }
+  return left;
+}
+
+void write_unassigned_fields_script(std::span<const TemplateField* const> fields, int group,
+                                    int entry, int unit,
+                                    const std::function<bool(std::string_view, float&)>& other) {
+  if (!spl::in_tables(group, entry)) return;
+  const CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = CadParamTable::cell(group, entry);
+  for (const TemplateField* f : fields) {
+    std::string value = spl::stored_value_field(t, cell, *f);
+    float v = 0.0f;
+    if (value.empty() && f->place == FieldPlace::None && other && other(f->name, v))
+      value = io::fmt_string("( G13.3 )", v) + " --   ";
+    if (!value.empty())
+      write_script_line(unit,
+                        spl::parameter_line(f->name, value, spl::line_naming(t, cell, f->name)));
   }
 }
 

@@ -11,11 +11,15 @@
 // script can assign to (a label running into them).
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::model {
 
+struct TemplateField;
 struct TemplateRecord;
 
 // Width of the lines of a model script.
@@ -61,5 +65,19 @@ const TemplateRecord* relabelled_template(std::string_view name, int group, int 
 // none does); a name longer than 15 characters is written whole. For the templates whose
 // dialog lines do not label the reader's places.
 void write_template_fields_script(const TemplateRecord& record, int group, int entry, int unit);
+
+// The variables the template's reader requires (neither soft nor a curve name) that no line 1 to
+// 15 of the macro's dialog (`input_text`) nor count line of the macro at (group, entry) assigns,
+// by name or second name, nor the block writes itself (`written`): a script of the block alone
+// stops at the first of them.
+std::vector<const TemplateField*> unassigned_fields(const TemplateRecord& record, int group,
+                                                    int entry,
+                                                    std::span<const std::string_view> written);
+// Their lines: a par, gpar or ipar field with the stored value at its place, as
+// `write_template_fields_script` writes it; a field without a place with the value `other` gives
+// for its name in "( G13.3 )" (none when it gives false).
+void write_unassigned_fields_script(std::span<const TemplateField* const> fields, int group,
+                                    int entry, int unit,
+                                    const std::function<bool(std::string_view, float&)>& other);
 
 }  // namespace quelm::model

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
+#include "calc/solver/solver_control.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -340,6 +342,33 @@ void write_reader_terms(const ScriptExportCall& c) {
   model::write_template_fields_script(*r, c.group, c.entry, c.unit);
 }
 
+// The variables a template's reader requires that its block does not assign (counts of a hole
+// template, which writes no count lines; a line whose field names no variable; the air-gap
+// element order of the FE control data): without them the script stops at the reader instead of
+// building the part. Each is written once, from the place the dialog stored it in.
+void write_required_terms(const ScriptExportCall& c) {
+  const model::TemplateRecord* own = own_template(c);
+  // The reader's terms already hold every variable.
+  if (own == nullptr ||
+      (c.group < 4 && model::relabelled_template(c.name.view(), c.group, c.entry) != nullptr))
+    return;
+  // The lines of the template block of its own.
+  std::vector<std::string_view> written;
+  if (own->script_extras.iron_length) written = {"m.rlength", "m.delta_angle_ndchn"};
+  if (own->field("m.cond_shaft") != nullptr) written.emplace_back("m.cond_shaft");
+  const std::vector<const model::TemplateField*> left =
+      model::unassigned_fields(*own, c.group, c.entry, written);
+  if (left.empty()) return;
+  write_script_blank(c.unit);
+  write_script_line(c.unit, "--  the values the reader further requires");
+  model::write_unassigned_fields_script(
+      left, c.group, c.entry, c.unit, [](std::string_view name, float& value) {
+        if (name != "m.el_order_ag") return false;
+        value = state().calc.fe_contr->el_order_ag;
+        return true;
+      });
+}
+
 // ---- Closing ----
 
 bool closes_with_pre_models(const ScriptExportCall& c) {
@@ -394,6 +423,7 @@ void write_cad_param_data_script(int& group, int& entry, std::string_view model_
   x::write_blocks(c, group, entry, file_text);
   write_calc_block(c);
   x::write_reader_terms(c);
+  x::write_required_terms(c);
   x::write_closing(c);
   write_result_query(c);
   if (c.is_one_of({"leak_tooth_wind", "leak_dist_wind", "leak_evol_wind"})) {

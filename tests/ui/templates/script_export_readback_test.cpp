@@ -66,12 +66,7 @@ struct Left {
   const char* why;
 };
 constexpr Left kLeft[] = {
-    {"STATOR_4", "the reader requires m.el_order_ag, which the export does not write"},
     {"Stator_OFRUN", "its dialog lines name no script variable: no parameter line is written"},
-    {"HOLE_TEETH", "the counts of the hole are not written"},
-    {"HOLE_GENERAL", "the counts of the hole are not written under the reader's names"},
-    {"HOLE_MULTI", "the counts of the hole are not written under the reader's names"},
-    {"Magnet Iron 2", "the reader requires m.magn_rem, which the export does not write"},
     {"STATOR_2", "m.num_layer 0 of the default set reads back as 1"},
     {"Magnet_BG", "gpar(3) 0 of the default set reads back as 36"},
 };

@@ -347,6 +347,8 @@ void write_reader_terms(const ScriptExportCall& c) {
 // element order of the FE control data): without them the script stops at the reader instead of
 // building the part. Each is written once, from the place the dialog stored it in.
 void write_required_terms(const ScriptExportCall& c) {
+  // Only a block that ends in the template's pre_models call runs its reader.
+  if (c.group > 4) return;
   const model::TemplateRecord* own = own_template(c);
   // The reader's terms already hold every variable.
   if (own == nullptr ||

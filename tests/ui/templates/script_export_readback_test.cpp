@@ -66,9 +66,9 @@ struct Left {
   const char* why;
 };
 constexpr Left kLeft[] = {
-    {"Stator_OFRUN", "its dialog lines name no script variable: no parameter line is written"},
-    {"STATOR_2", "m.num_layer 0 of the default set reads back as 1"},
-    {"Magnet_BG", "gpar(3) 0 of the default set reads back as 36"},
+    {"Stator_OFRUN",
+     "its own place is in group 8, whose macros the export writes as a heading only: no "
+     "parameter line and no pre_models call (its group 1 name Stator_S41 reads back)"},
 };
 
 // The templates whose dialog lines do not label the places their reader fills: the induction
@@ -170,6 +170,9 @@ TEST_P(ExportedScriptReadBack, TheReaderFillsEveryPlaceWithTheDialogsValue) {
   for (const model::TemplateField& field : record.fields) {
     // The reader raises a relative permeability below 1.01 to 1: a dialog's 0 reads back as 1.
     if (field.name == "m.muerKeil") continue;
+    // The bread-loaf magnets write back in gpar(3) the angle of the last pole's upper ray, the
+    // reference angle of the next call: it is not the angle read.
+    if (field.name == "m.zeroangl" && name == "Magnet_BG") continue;
     const auto k = static_cast<std::size_t>(field.index - 1);
     float read = 0.0f, shown = 0.0f;
     if (field.place == FieldPlace::Par && field.index <= 15) {
@@ -184,6 +187,10 @@ TEST_P(ExportedScriptReadBack, TheReaderFillsEveryPlaceWithTheDialogsValue) {
     } else {
       continue;
     }
+    // The layered slot of radii gives back at least one winding layer: a dialog's 0 reads
+    // back as 1.
+    if (field.name == "m.num_layer" && (name == "STATOR_2" || name == "ROTOR_2") && shown <= 0.0f)
+      shown = 1.0f;
     // The script carries three decimals.
     EXPECT_NEAR(read, shown, 5e-4f * std::max(1.0f, std::fabs(shown)))
         << field.name << " at its place " << field.index << "\n" << assignments;

@@ -63,3 +63,42 @@ constexpr const TemplateField* find_field(std::span<const TemplateField> fields,
 }
 
 }  // namespace quelm::model
+
+// The count fields shared by the templates' lists (expanded inside a list of TemplateField).
+// The slot counts and the reference angle of most stators and rotors: slots on the circle,
+// slots built and the angle the first slot starts at.
+#define QUELM_SLOT_COUNT_FIELDS(total_start, generated_start, angle_start)                      \
+  {"m.tot_num_sl", ::quelm::model::FieldKind::Integer, ::quelm::model::FieldPlace::Ipar, 1,     \
+   false, 0, false, {}, {}, ::quelm::model::TplUnit::count, total_start},                       \
+      {"m.num_sl_gen", ::quelm::model::FieldKind::Integer, ::quelm::model::FieldPlace::Ipar, 2, \
+       false, 0, false, {}, {}, ::quelm::model::TplUnit::count, generated_start},               \
+      {"m.zeroangl", ::quelm::model::FieldKind::Real, ::quelm::model::FieldPlace::Gpar, 3,      \
+       false, 0, false, {}, {}, ::quelm::model::TplUnit::degree, angle_start}
+
+// The counts of a template whose parameter lines (and so the script export) name them the pole
+// counts: m.num_poles and m.npols_gen, else m.tot_num_sl and m.num_sl_gen, into the INTEGER cells
+// of the slot counts.
+#define QUELM_POLE_COUNT_FIELDS(total_start, generated_start, angle_start)                      \
+  {"m.num_poles", ::quelm::model::FieldKind::Integer, ::quelm::model::FieldPlace::Ipar, 1,      \
+   false, 0, false, "m.tot_num_sl", "m.tot_num_sl", ::quelm::model::TplUnit::count,             \
+   total_start},                                                                                \
+      {"m.npols_gen", ::quelm::model::FieldKind::Integer, ::quelm::model::FieldPlace::Ipar, 2,  \
+       false, 0, false, "m.num_sl_gen", "m.num_sl_gen", ::quelm::model::TplUnit::count,         \
+       generated_start},                                                                        \
+      {"m.zeroangl", ::quelm::model::FieldKind::Real, ::quelm::model::FieldPlace::Gpar, 3,      \
+       false, 0, false, {}, {}, ::quelm::model::TplUnit::degree, angle_start}
+
+// The pole counts read as reals into gpar(1..2) and rounded into ipar(1..2) by the reader, where
+// the template counts them, and the angle the first pole starts at.
+#define QUELM_REAL_POLE_FIELDS(angle_start)                                                     \
+  {"m.num_poles", ::quelm::model::FieldKind::Real, ::quelm::model::FieldPlace::Gpar, 1, false,  \
+   0, false, {}, {}, ::quelm::model::TplUnit::count, ::quelm::model::kNoStart, nullptr, 1},     \
+      {"m.npols_gen", ::quelm::model::FieldKind::Real, ::quelm::model::FieldPlace::Gpar, 2,     \
+       false, 0, false, {}, {}, ::quelm::model::TplUnit::count, ::quelm::model::kNoStart,       \
+       nullptr, 2},                                                                             \
+      {"m.zeroangl", ::quelm::model::FieldKind::Real, ::quelm::model::FieldPlace::Gpar, 3,      \
+       false, 0, false, {}, {}, ::quelm::model::TplUnit::degree, angle_start}
+
+// The iron's magnetisation-curve file.
+#define QUELM_IRON_CURVE_FIELD \
+  {"m.mcvkey_yoke", ::quelm::model::FieldKind::Text, ::quelm::model::FieldPlace::Curve1}

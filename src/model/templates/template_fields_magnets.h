@@ -13,32 +13,12 @@
 
 #include "model/templates/param_text_catalogue.h"
 #include "model/templates/template_fields.h"
-#include "model/templates/template_fields_stators.h"
 
 namespace quelm::model::magnet_fields {
 
 using K = FieldKind;
 using P = FieldPlace;
 using U = TplUnit;
-
-// The pole counts read as reals into gpar(1..2), rounded into ipar(1..2) by the reader, and the
-// angle the first pole starts at.
-#define QUELM_MAGNET_POLE_FIELDS(angle_start)                                                   \
-  {"m.num_poles", K::Real, P::Gpar, 1, false, 0, false, {}, {}, U::count, kNoStart,             \
-   nullptr, 1},                                                                                 \
-      {"m.npols_gen", K::Real, P::Gpar, 2, false, 0, false, {}, {}, U::count, kNoStart,         \
-       nullptr, 2},                                                                             \
-      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start}
-
-// The counts of MAGNET and MAGNET_SHELL, which their parameter lines (and so the script export)
-// name the pole counts: m.num_poles and m.npols_gen, else m.tot_num_sl and m.num_sl_gen, into
-// the INTEGER cells of the slot counts.
-#define QUELM_MAGNET_COUNT_FIELDS(total_start, generated_start, angle_start)                  \
-  {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", "m.tot_num_sl",    \
-   U::count, total_start},                                                                    \
-      {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen", \
-       U::count, generated_start},                                                            \
-      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start}
 
 // The pole counts of the checked readers (Magnet-Sector, Magnet Iron 4): reals rounded into
 // ipar alone, then the angle, the shaft's conductivity (S/m) in par(16) and the curve files of
@@ -50,7 +30,7 @@ using U = TplUnit;
        nullptr, 2},                                                                             \
       {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start},     \
       {"m.cond_shaft", K::Real, P::Par, 16, false, 0, false, {}, {}, U::none, shaft_start},     \
-      QUELM_STATOR_CURVE_FIELD, {"m.mcvkey_mshaft", K::Text, P::Curve2}
+      QUELM_IRON_CURVE_FIELD, {"m.mcvkey_mshaft", K::Text, P::Curve2}
 
 // --- Magnet-Sector, Magnet Iron 4 ------------------------------------------------------------
 
@@ -161,8 +141,8 @@ inline constexpr TemplateField kMagnetVac[] = {
      "Bridge width          BW         [mm] m.bridge_width"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 2,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // M-Sector-Lin: the magnet row of a linear mover (the width in per cent of the pole, or in mm
@@ -198,8 +178,8 @@ inline constexpr TemplateField kMSectorLin[] = {
      "Rel.node-ch. dens. airgap (<4)        m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Airgap 2/3 height:>0; <0:no ndchn[mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnet_BG: V magnets in iron pockets with holes. m.magn_length is the program-wide magnet
@@ -235,8 +215,8 @@ inline constexpr TemplateField kMagnetBg[] = {
      "Magnet corner radius  RM_C       [mm] m.magn_rmc"},
     {"m.magn_ori_ang", K::Real, P::Par, 15, false, 0, false, {}, {}, U::degree, 0,
      "Magnet orient. angle  AM       [Grad] m.magn_ori_ang"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // --- MAGNET, MAGNET_N: the magnet rows of stator and rotor -----------------------------------
@@ -271,7 +251,7 @@ inline constexpr TemplateField kMagnet[] = {
      "Rel.node-ch. dens. airgap (<4)        m.nodedist"},
     {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 3,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_COUNT_FIELDS(6, 1, kNoStart),
+    QUELM_POLE_COUNT_FIELDS(6, 1, kNoStart),
 };
 
 // MAGNET's dialog line that is no field's: a filler.
@@ -308,8 +288,8 @@ inline constexpr TemplateField kMagnetN[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // MAGNET_N's dialog line that is no field's: a blank line at the place its reader leaves free.
@@ -352,8 +332,8 @@ inline constexpr TemplateField kMagnetShell[] = {
      "Orientation: par:1; Pol:2; cos:3      m.magn_ori"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_COUNT_FIELDS(2, 1, 0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_POLE_COUNT_FIELDS(2, 1, 0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // --- Magnet in Iron, Magnet Iron 2, 3, 5, V, Magnet+Reluct ----------------------------------
@@ -390,8 +370,8 @@ inline constexpr TemplateField kMagnetInIron[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnet Iron 2: the magnet off the pole axis between two side gaps.
@@ -426,8 +406,8 @@ inline constexpr TemplateField kMagnetIron2[] = {
      "Rel. Node distance > 0.2              m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnet Iron 3: one flat magnet, or a shallow V of two, in an air pocket under the pole.
@@ -462,8 +442,8 @@ inline constexpr TemplateField kMagnetIron3[] = {
      "Rel. Node distance > 0.2              m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnet Iron 5: a magnet bar over a thin air layer, with air pockets at its ends and notches
@@ -499,8 +479,8 @@ inline constexpr TemplateField kMagnetIron5[] = {
      "Rel. Node distance > 0.2              m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 3,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnet Iron V: two magnet bars per pole in a V.
@@ -535,8 +515,8 @@ inline constexpr TemplateField kMagnetIronV[] = {
      "Conducting Shaft Radius < RI     [mm] m.shaft_rad"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnet+Reluct: layers of flux barriers, each with a central magnet and two legs.
@@ -571,8 +551,8 @@ inline constexpr TemplateField kMagnetReluct[] = {
      "Rel. Node distance > 0.2              m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_MAGNET_POLE_FIELDS(0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnet_ebm1's dialog lines, short labels without a variable: its reader keeps its own list, so

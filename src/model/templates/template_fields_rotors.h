@@ -23,17 +23,6 @@ using K = FieldKind;
 using P = FieldPlace;
 using U = TplUnit;
 
-// The slot counts and reference angle of most rotors: slots on the circle, slots built and the
-// angle the first slot starts at.
-#define QUELM_ROTOR_COUNT_FIELDS(total_start, generated_start, angle_start)                   \
-  {"m.tot_num_sl", K::Integer, P::Ipar, 1, false, 0, false, {}, {}, U::count, total_start},   \
-      {"m.num_sl_gen", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count,             \
-       generated_start},                                                                      \
-      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start}
-
-// The iron's magnetisation-curve file.
-#define QUELM_ROTOR_CURVE_FIELD {"m.mcvkey_yoke", K::Text, P::Curve1}
-
 // --- The rotor slots of the wrapper templates and the slot generator ---------------------------
 
 // ROTOR_3: diameters for the general slot generator (m.rotor_rad is the rotor's diameter).
@@ -68,8 +57,8 @@ inline constexpr TemplateField kRotor3[] = {
      "Generate Slot only: 0; all: 1.0       m.slot_only"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 0.25f,
      "Mesh height (2/3 airgap)       [mm]   m.airgap"},
-    QUELM_ROTOR_COUNT_FIELDS(18, 1, kNoStart),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(18, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // ROTOR_2: the two-layer slot generator in radii.
@@ -96,8 +85,8 @@ inline constexpr TemplateField kRotor2[] = {
      "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
     {"m.num_layer", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 1,
      "Number of winding layers              m.num_layer"},
-    QUELM_ROTOR_COUNT_FIELDS(6, 1, kNoStart),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(6, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // ROTOR_4: the two-layer slot generator as a rotor (m.rotor_rad is the rotor's diameter).
@@ -132,8 +121,8 @@ inline constexpr TemplateField kRotor4[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_ROTOR_COUNT_FIELDS(12, 1, kNoStart),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(12, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // ROTOR_8: rotor slots in their own terms. The template takes the air gap from par(15), where
@@ -161,8 +150,8 @@ inline constexpr TemplateField kRotor8[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 0.2f,
      "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
-    QUELM_ROTOR_COUNT_FIELDS(8, 1, kNoStart),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(8, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // ROTOR_8's dialog lines that are no field's: fillers at the places the reader leaves free or
@@ -202,8 +191,8 @@ inline constexpr TemplateField kRotorKs2[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 1,
      "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
-    QUELM_ROTOR_COUNT_FIELDS(12, 1, kNoStart),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(12, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // ROTOR_KS3: the same slot with one distance fewer, by the rotor's outer size m.rotor_rad.
@@ -232,8 +221,8 @@ inline constexpr TemplateField kRotorKs3[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 12, false, 0, false, {}, {}, U::mm, 1,
      "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
-    QUELM_ROTOR_COUNT_FIELDS(9, 1, kNoStart),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(9, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // --- The rotors of their own templates ----------------------------------------------------------
@@ -263,7 +252,7 @@ inline constexpr TemplateField kRotor1[] = {
      "Mesh height (2/3 airgap)   [mm] m.airgap"},
     {"m.nodedist", K::Real, P::Par, 11, false, 0, false, {}, {}, U::none, 1,
      "Rel. node distance >0.5         m.nodedist"},
-    QUELM_ROTOR_COUNT_FIELDS(12, 3, kNoStart),
+    QUELM_SLOT_COUNT_FIELDS(12, 3, kNoStart),
 };
 
 // ROTOR_SR: the switched-reluctance rotor. The pole arc is a share of the pitch (its parameter
@@ -294,7 +283,7 @@ inline constexpr TemplateField kRotorSr[] = {
      "Single side: 0; double side  1        m.single_side"},
     {"m.linear", K::Real, P::Par, 11, false, 0, true, {}, {}, U::mm, kNoStart,
      "Linear machine: pol distance > 0 [mm] m.linear"},
-    QUELM_ROTOR_COUNT_FIELDS(6, 1, kNoStart),
+    QUELM_SLOT_COUNT_FIELDS(6, 1, kNoStart),
 };
 
 // ROTOR_SR's dialog lines that are no field's: hints on the linear machine.
@@ -335,8 +324,8 @@ inline constexpr TemplateField kRotorAsyn[] = {
      "Hoehe der Nut             H72    [mm] m.slot_h72"},
     {"m.nodedist", K::Real, P::Par, 15, false, 0, false, {}, {}, U::none, 1,
      "Rel. node distance in iron > 0.5      m.nodedist"},
-    QUELM_ROTOR_COUNT_FIELDS(18, 1, 0),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(18, 1, 0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // ROT_HSM: the salient-pole rotor with damper bars. The rotor diameter is read before the air
@@ -372,8 +361,8 @@ inline constexpr TemplateField kRotHsm[] = {
      "Bore diameter         DB         [mm] m.rotor_diam"},
     {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 1,
      "Air gap               DELO       [mm] m.airgap"},
-    QUELM_ROTOR_COUNT_FIELDS(6, 1, 60),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(6, 1, 60),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // ROTOR_5: the slotted ring with holes. The slot's width or angle (by m.slot_ori) is bounded as
@@ -408,8 +397,8 @@ inline constexpr TemplateField kRotor5[] = {
      "Width B or Angle A0 [mm/Grad]         m.slot_b_ang"},
     {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1,
      "Rel. node distance in iron > 0.5      m.nodedist"},
-    QUELM_ROTOR_COUNT_FIELDS(10, 1, kNoStart),
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(10, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Magnets_EMB: the outline of a rotor with embedded magnets. Its parameter lines (and so the
@@ -443,19 +432,10 @@ inline constexpr TemplateField kMagnetsEmb[] = {
     {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen",
      U::count, 1},
     {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree},
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // --- Rotor_FC, Rotor_FC2: pole pieces with magnets between the poles -------------------------
-
-// The pole counts, read as reals into gpar(1..2) and rounded into ipar(1..2), where the template
-// counts them (and its dialog starts them), and the reference angle.
-#define QUELM_ROTOR_REAL_POLE_FIELDS                                                            \
-  {"m.num_poles", K::Real, P::Gpar, 1, false, 0, false, {}, {}, U::count, kNoStart,             \
-   nullptr, 1},                                                                                 \
-      {"m.npols_gen", K::Real, P::Gpar, 2, false, 0, false, {}, {}, U::count, kNoStart,         \
-       nullptr, 2},                                                                             \
-      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, 0}
 
 inline constexpr TemplateField kRotorFc[] = {
     {"m.yoke_rad", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 1080,
@@ -488,8 +468,8 @@ inline constexpr TemplateField kRotorFc[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 3,
      "2/3 Airgap                       [mm] m.airgap"},
-    QUELM_ROTOR_REAL_POLE_FIELDS,
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 inline constexpr TemplateField kRotorFc2[] = {
@@ -523,8 +503,8 @@ inline constexpr TemplateField kRotorFc2[] = {
      "Rel. node distance > 0.5   COF        m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)   AIG   [mm] m.airgap"},
-    QUELM_ROTOR_REAL_POLE_FIELDS,
-    QUELM_ROTOR_CURVE_FIELD,
+    QUELM_REAL_POLE_FIELDS(0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // --- The induction-machine rotors and the yoke ------------------------------------------------

@@ -19,27 +19,6 @@ using K = FieldKind;
 using P = FieldPlace;
 using U = TplUnit;
 
-// The slot counts and reference angle shared by most stators: slots on the circle, slots built
-// and the angle the first slot starts at.
-#define QUELM_STATOR_COUNT_FIELDS(total_start, generated_start, angle_start)                    \
-  {"m.tot_num_sl", K::Integer, P::Ipar, 1, false, 0, false, {}, {}, U::count, total_start},   \
-      {"m.num_sl_gen", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count,             \
-       generated_start},                                                                      \
-      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start}
-
-// The counts of a template whose parameter lines (and so the script export) name them the pole
-// counts: m.num_poles and m.npols_gen, else m.tot_num_sl and m.num_sl_gen, into the INTEGER cells
-// of the slot counts.
-#define QUELM_STATOR_POLE_COUNT_FIELDS(total_start, generated_start, angle_start)              \
-  {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", "m.tot_num_sl",    \
-   U::count, total_start},                                                                    \
-      {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", "m.num_sl_gen",  \
-       U::count, generated_start},                                                            \
-      {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree, angle_start}
-
-// The iron's magnetisation-curve file.
-#define QUELM_STATOR_CURVE_FIELD {"m.mcvkey_yoke", K::Text, P::Curve1}
-
 // STATOR_3 (and STA/ROT_3): the general slot generator. The counts start from the machine's
 // (the dialog's default set takes them from there).
 inline constexpr TemplateField kStator3[] = {
@@ -74,9 +53,9 @@ inline constexpr TemplateField kStator3[] = {
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Airgap 2/3 height:>0; <0:no ndchn[mm] m.airgap"},
     {"m.delta_angle_ndchn", K::Real, P::None, 0, true, 0.0f, true, {}, {}, U::degree},
-    QUELM_STATOR_COUNT_FIELDS(kNoStart, kNoStart, kNoStart),
+    QUELM_SLOT_COUNT_FIELDS(kNoStart, kNoStart, kNoStart),
     {"m.rlength", K::Real, P::None, 0, true, 100.0f, true, {}, {}, U::none},
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_1: the general slot generator in radii.
@@ -101,8 +80,8 @@ inline constexpr TemplateField kStator1[] = {
      "Tooth width           TW         [mm] m.tooth_width"},
     {"m.airgap", K::Real, P::Par, 10, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_STATOR_COUNT_FIELDS(10, 3, kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(10, 3, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_KS1: the slot in its own terms, with a tooth width.
@@ -137,8 +116,8 @@ inline constexpr TemplateField kStatorKs1[] = {
      "Centerline: no: 0; vertic: 1; horiz:2 m.middle_line"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_STATOR_COUNT_FIELDS(12, 1, 0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(12, 1, 0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_KS2: the slot in its own terms, with two distances.
@@ -171,8 +150,8 @@ inline constexpr TemplateField kStatorKs2[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 14, false, 0, false, {}, {}, U::mm, 1,
      "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
-    QUELM_STATOR_COUNT_FIELDS(12, 1, kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(12, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_KS3: the slot in its own terms, with one distance.
@@ -203,8 +182,8 @@ inline constexpr TemplateField kStatorKs3[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 1,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_STATOR_COUNT_FIELDS(9, 1, kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(9, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // Stator_OFRUN (and Stator_S41): the open slot with a wedge.
@@ -235,8 +214,8 @@ inline constexpr TemplateField kStatorOfrun[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 1,
      "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
-    QUELM_STATOR_COUNT_FIELDS(12, 1, kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(12, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_BG: the slot with a yoke of its own diameter.
@@ -269,8 +248,8 @@ inline constexpr TemplateField kStatorBg[] = {
      "Radius tooth RZ:>0 outside;<0:ins[mm] m.tip_rad"},
     {"m.slottooth", K::Real, P::Par, 14, true, 0.0f, true, {}, {}, U::mm, 0,
      "Slot tooth            TT         [mm] m.slottooth"},
-    QUELM_STATOR_COUNT_FIELDS(6, 1, kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(6, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_4 (and STA/ROT_4): the layered slot with wedges. The counts start from the machine's
@@ -307,10 +286,10 @@ inline constexpr TemplateField kStator4[] = {
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Airgap 2/3 height:>0; <0:no ndchn[mm] m.airgap"},
     {"m.delta_angle_ndchn", K::Real, P::None, 0, true, 0.0f, true, {}, {}, U::degree},
-    QUELM_STATOR_COUNT_FIELDS(kNoStart, kNoStart, 0),
+    QUELM_SLOT_COUNT_FIELDS(kNoStart, kNoStart, 0),
     {"m.el_order_ag", K::Real, P::None, 0, false, 0.0f, true, {}, {}, U::none},
     {"m.rlength", K::Real, P::None, 0, true, 100.0f, true, {}, {}, U::none},
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_IRON_CURVE_FIELD,
     {"m.mcvkey_wedge", K::Text, P::Curve2, 0, true},
 };
 
@@ -338,8 +317,8 @@ inline constexpr TemplateField kStator2[] = {
      "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
     {"m.num_layer", K::Real, P::Par, 11, false, 0, false, {}, {}, U::count, 0,
      "Number of winding layers              m.num_layer"},
-    QUELM_STATOR_COUNT_FIELDS(10, 2, kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(10, 2, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_SR: the switched-reluctance stator, without reference angle or curve file. The pole
@@ -409,8 +388,8 @@ inline constexpr TemplateField kStator7[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 3,
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
-    QUELM_STATOR_COUNT_FIELDS(8, 1, 0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(8, 1, 0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR3_Linear: the slotted strip of a linear motor.
@@ -445,8 +424,8 @@ inline constexpr TemplateField kStator3Linear[] = {
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
     {"m.middle_line", K::Real, P::Par, 15, false, 0, false, {}, {}, U::none, 1,
      "Centerline: no: 0; vertical: 1        m.middle_line"},
-    QUELM_STATOR_COUNT_FIELDS(1, 1, 0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(1, 1, 0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_KW: concentrated coils.
@@ -477,8 +456,8 @@ inline constexpr TemplateField kStatorKw[] = {
      "Mesh height (2/3 airgap)         [mm] m.airgap"},
     {"m.wedge_air_sh", K::Real, P::Par, 13, false, 0, false, {}, {}, U::none, 1,
      "Slot closing // air gap = 1 else 0    m.wedge_air_sh"},
-    QUELM_STATOR_COUNT_FIELDS(48, 1, kNoStart),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_SLOT_COUNT_FIELDS(48, 1, kNoStart),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_5: the salient poles. The fourteen dimensions go to the template alone; the pole
@@ -515,7 +494,7 @@ inline constexpr TemplateField kStator5[] = {
     {"m.num_poles", K::Integer, P::Ipar, 1, false, 0, false, "m.tot_num_sl", {}, U::count, 2},
     {"m.npols_gen", K::Integer, P::Ipar, 2, false, 0, false, "m.num_sl_gen", {}, U::count, 2},
     {"m.zeroangl", K::Real, P::Gpar, 3, false, 0, false, {}, {}, U::degree},
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_flswi: the flux-switching stator, without a curve file.
@@ -544,7 +523,7 @@ inline constexpr TemplateField kStatorFlswi[] = {
      "Single: SI = 0; Two side: SI > 0      m.single_side"},
     {"m.linear", K::Real, P::Par, 12, false, 0, true, {}, {}, U::mm, 0,
      "Linear machine: pol distance > 0 [mm] m.linear"},
-    QUELM_STATOR_COUNT_FIELDS(12, 1, kNoStart),
+    QUELM_SLOT_COUNT_FIELDS(12, 1, kNoStart),
 };
 
 // STATOR_flswi's dialog lines that are no field's: hints on the two-sided and linear machines.
@@ -586,8 +565,8 @@ inline constexpr TemplateField kStator6Magn[] = {
      "Yoke width            B2         [mm] m.yoke_b2"},
     {"m.airgap", K::Real, P::Par, 15, false, 0, false, {}, {}, U::mm, 1,
      "Air gap               Gap        [mm] m.airgap"},
-    QUELM_STATOR_POLE_COUNT_FIELDS(2, 1, 0),
-    QUELM_STATOR_CURVE_FIELD,
+    QUELM_POLE_COUNT_FIELDS(2, 1, 0),
+    QUELM_IRON_CURVE_FIELD,
 };
 
 // STATOR_ASYN: the induction-machine stator. Its reader reads the fields before the slots to

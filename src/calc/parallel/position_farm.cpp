@@ -45,12 +45,13 @@ bool key_before(const SolveKey& a, const SolveKey& b) { return a < b; }
 
 // The allocator's room for the buffers of the positions. Every position allocates its
 // matrices, factors, element tables and records anew and frees them at its end; by default the
-// allocator hands a freed block of a megabyte or more back to the system (the top of its heap
-// beyond twice the largest block freed, a mapped block at once), and the next position takes
-// it back page by page, a fault and a zeroed page each: 3,400 faults a position of
-// bench/models/c_spm_multi.qsl, and more in a worker process, whose heap is still the run's
-// at its first position. Blocks up to the largest the allocator maps are taken from the heap
-// and the heap is kept, so that the next position finds the room of the one before.
+// allocator maps a large block on its own and unmaps it when it is freed (from 128 kB, the bound
+// rising to the largest such block freed) and hands the top of its heap back beyond twice that
+// bound, and the next position takes the memory back page by page, a fault and a zeroed page
+// each, in every worker process again. Blocks
+// up to the largest the allocator maps are taken from the heap and the heap is kept, so that
+// the next position finds the room of the one before (the largest heap of a process is the one
+// its largest position needs: the room of one position, not of all).
 constexpr int kHeapBlocksUpTo = 32 << 20;
 constexpr int kHeapKept = 1 << 30;
 

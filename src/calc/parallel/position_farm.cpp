@@ -48,10 +48,10 @@ bool key_before(const SolveKey& a, const SolveKey& b) { return a < b; }
 // allocator maps a large block on its own and unmaps it when it is freed (from 128 kB, the bound
 // rising to the largest such block freed) and hands the top of its heap back beyond twice that
 // bound, and the next position takes the memory back page by page, a fault and a zeroed page
-// each, in every worker process again. Blocks
-// up to the largest the allocator maps are taken from the heap and the heap is kept, so that
-// the next position finds the room of the one before (the largest heap of a process is the one
-// its largest position needs: the room of one position, not of all).
+// each, in every worker process again. From the first run over positions on, the process takes
+// blocks up to the largest the allocator maps from its heap and keeps the heap, so that the
+// next position finds the room of the one before (the heap of a process is as large as its
+// largest position needs: the room of one position, not of all).
 constexpr int kHeapBlocksUpTo = 32 << 20;
 constexpr int kHeapKept = 1 << 30;
 

@@ -28,9 +28,15 @@ float magn_energy_all() {
     EleData ed;
     if (!gather_element(e, ed)) continue;
     const bool magnet = std::fabs(ed.m1) > 1e-5f || std::fabs(ed.m2) > 1e-5f;
-    float int_re = 0.0f, int_im = 0.0f, area = 0.0f;
-    calc_flux_ele(e, ed.type, int_re, int_im, area);
+    // The magnets and the iron of a curve need the element's area; the others' energy comes
+    // with its own.
+    auto element_area = [&] {
+      float int_re = 0.0f, int_im = 0.0f, area = 0.0f;
+      calc_flux_ele(e, ed.type, int_re, int_im, area);
+      return area;
+    };
     if (magnet && ed.curve >= 0) {
+      const float area = element_area();
       const float mx = tf * ed.m1, my = tf * ed.m2;
       float bx = 0.0f, by = 0.0f;
       ele_induc(e, bx, by);
@@ -48,6 +54,7 @@ float magn_energy_all() {
     const float* a_im = d.vp_im.data();
     if (ed.nu1 != 1.0f) {
       if (ed.curve > 0) {
+        const float area = element_area();
         float bx = 0.0f, by = 0.0f;
         ele_induc(e, bx, by);
         int table = 1, beyond = 0;

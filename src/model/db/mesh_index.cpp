@@ -30,6 +30,18 @@ void stamp(MeshIndex::Part& part, const DbTable& table, std::int32_t count) {
   ++part.builds;
 }
 
+// The box grown to hold the point (an empty box becomes the point).
+void take_point(TreeBox& b, double x, double y) {
+  if (b.empty()) {
+    b = {x, y, x, y};
+    return;
+  }
+  b.x0 = std::min(b.x0, x);
+  b.y0 = std::min(b.y0, y);
+  b.x1 = std::max(b.x1, x);
+  b.y1 = std::max(b.y1, y);
+}
+
 // Whether the edge between the two points may be followed as an arc about the origin.
 bool may_be_arc(double x1, double y1, double x2, double y2) {
   const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2);
@@ -511,20 +523,38 @@ const MeshIndex::NodeTree& node_index() {
 }
 
 TreeBox node_extent() {
-  const MeshIndex::NodeTree& part = node_index();
+  MeshIndex& index = mesh_index();
+  const ModelDb& d = db();
+  const NodTable& nt = d.nod_table;
+  MeshIndex::NodeBox& kept = index.node_box;
+  if (!current(index.nodes, nt, d.db_counters[NUMND])) {
+    // The tree's bounds are those of the finite node positions; the same box from a scan.
+    if (kept.built == index.nodes.generation && kept.db == &d && kept.hwm == nt.hwm &&
+        kept.count == d.db_counters[NUMND]) {
+      return kept.box;
+    }
+    TreeBox b;
+    for (int k = 1; k <= nt.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (nt.flag[u] != 1) continue;
+      const double x = nt.x[u], y = nt.y[u];
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      take_point(b, x, y);
+    }
+    kept.box = b;
+    kept.built = index.nodes.generation;
+    kept.db = &d;
+    kept.hwm = nt.hwm;
+    kept.count = d.db_counters[NUMND];
+    return b;
+  }
+  const MeshIndex::NodeTree& part = index.nodes;
   TreeBox b = part.tree.bounds();
   const NodTable& t = db().nod_table;
   for (std::int32_t key : part.added) {
     const double x = t.x[static_cast<std::size_t>(key)], y = t.y[static_cast<std::size_t>(key)];
     if (!std::isfinite(x) || !std::isfinite(y)) continue;  // the tree leaves them out as well
-    if (b.empty()) {
-      b = {x, y, x, y};
-      continue;
-    }
-    b.x0 = std::min(b.x0, x);
-    b.y0 = std::min(b.y0, y);
-    b.x1 = std::max(b.x1, x);
-    b.y1 = std::max(b.y1, y);
+    take_point(b, x, y);
   }
   return b;
 }

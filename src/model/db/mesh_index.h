@@ -93,8 +93,15 @@ struct MeshIndex {
   struct NodeTree : Tree {
     std::vector<std::int32_t> added;
   };
+  // The box of the nodes in use, for the node tree's generation (`built`) and the database,
+  // high-water mark and count it saw: the evaluations ask for the model's length element by
+  // element, and after a new mesh one scan of the nodes answers them without the tree.
+  struct NodeBox : Part {
+    TreeBox box;
+  };
   ElementTree elements;
   NodeTree nodes;
+  NodeBox node_box;
   ChainsAtNodes chains;
   ChainGrid chain_grid;
 };

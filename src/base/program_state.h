@@ -320,6 +320,10 @@ struct ModelRecords {
   std::unique_ptr<model::MoveRegionSets> move_region;
   // The cuts of the air gap kept between the positions of a rotor-move sequence.
   std::unique_ptr<model::AirgapCutState> airgap_cut;
+  // The room of the database copy a rotor move takes before it begins (to put back when it
+  // fails), kept from one move to the next so that each copy writes into pages it has; none
+  // before the first move.
+  std::unique_ptr<model::ModelDb> move_snapshot;
   // What the transformation of a meshed range keeps between the calls of a driver.
   std::unique_ptr<model::TransfRangeState> transf_range;
   std::unique_ptr<model::CadExchangeSettings> cad_exchange;

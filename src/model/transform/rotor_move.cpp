@@ -38,14 +38,29 @@ auto rotor_at(int key) { return static_cast<std::size_t>(std::abs(key)); }
 
 // The model as it was when the move began, put back when the move fails, so that a failed
 // move never leaves the air gap cut open.
+// The copy is made in the room the move before left (an exact copy all the same), and the room
+// is left for the next move.
 struct MoveSnapshot {
-  std::unique_ptr<ModelDb> model = db().clone();
+  std::unique_ptr<ModelDb> model = copy_of_db();
   AirgapCutState cuts = airgap_cut_state();
   ControlState control_state = control();
   float move_period = state().base.machine->move_period;
 
+  MoveSnapshot() = default;
+  MoveSnapshot(const MoveSnapshot&) = delete;
+  MoveSnapshot& operator=(const MoveSnapshot&) = delete;
+  ~MoveSnapshot() { state().model.move_snapshot = std::move(model); }
+
+  static std::unique_ptr<ModelDb> copy_of_db() {
+    std::unique_ptr<ModelDb> room = std::move(state().model.move_snapshot);
+    if (!room) return db().clone();
+    room->assign(db());
+    return room;
+  }
+
   void restore() {
-    state().model.db = std::move(model);
+    // The failed model's room is the one kept for the next move.
+    std::swap(state().model.db, model);
     mesh_index_stale();
     airgap_cut_state() = std::move(cuts);
     control() = control_state;

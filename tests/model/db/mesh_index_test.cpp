@@ -388,6 +388,55 @@ TEST_P(IndexAfterChange, SearchesSeeTheChangedMesh) {
   EXPECT_GT(mesh_index().elements.builds, builds);
 }
 
+// The box of the nodes in use as a walk over the node table finds it.
+TreeBox box_of_nodes_by_walk() {
+  const NodTable& t = db().nod_table;
+  TreeBox b;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const double x = t.x[u], y = t.y[u];
+    b = b.empty() ? TreeBox{x, y, x, y}
+                  : TreeBox{std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x),
+                            std::max(b.y1, y)};
+  }
+  return b;
+}
+
+void expect_box_of_nodes(const char* when) {
+  const TreeBox box = node_extent(), walk = box_of_nodes_by_walk();
+  EXPECT_EQ(box.x0, walk.x0) << when;
+  EXPECT_EQ(box.y0, walk.y0) << when;
+  EXPECT_EQ(box.x1, walk.x1) << when;
+  EXPECT_EQ(box.y1, walk.y1) << when;
+}
+
+// The evaluations ask for the box of the nodes element by element: after a change it is that
+// of the changed mesh, found without a build of the node tree, and a node moved after it was
+// found moves it.
+TEST_P(IndexAfterChange, TheBoxOfTheNodesIsThatOfTheChangedMesh) {
+  square_in_square();
+  int found = 0;
+  ASSERT_EQ(differences(probe_points(20, 1), found), 0);
+  expect_box_of_nodes("before the change");
+  GetParam().change();
+  const std::uint64_t builds = mesh_index().nodes.builds;
+  expect_box_of_nodes("after the change");
+  expect_box_of_nodes("asked again");
+  const NodTable& t = db().nod_table;
+  int key = 1;
+  while (key <= t.hwm && !t.in_use(key)) ++key;
+  ASSERT_LE(key, t.hwm);
+  int bc, per, sv;
+  float x, y, vr, vi;
+  read_nod(2, key, 0, bc, per, sv, x, y, vr, vi);
+  rewr_nod(key, 0, bc, per, sv, 0.75f, -0.5f, vr, vi);
+  expect_box_of_nodes("after a node moved beyond the mesh");
+  EXPECT_EQ(node_extent().x1, 0.75f);
+  EXPECT_EQ(node_extent().y0, -0.5f);
+  EXPECT_EQ(mesh_index().nodes.builds, builds);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, IndexAfterChange,
     ::testing::Values(ChangeCase{"Refine", refine_the_inner_square},

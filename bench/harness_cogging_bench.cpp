@@ -18,7 +18,10 @@
 // taken over from them: the positions' and the final field's), waited (the run's seconds
 // waiting for the workers' records), spread (the most solutions of one worker over the
 // fewest), nodes, faults_per_position (the minor page faults of the run and its workers per
-// position: the pages the positions take from the system afresh). The processor time at 7
+// position: the pages the positions take from the system afresh), run_cpu_per_position (the
+// processor time of the run's own process over the positions per position, the script's
+// cpu_multi_s: its evaluations, its searches of the taken meshes, the taking of the records,
+// which on 7 workers competes with them for the 7 cores). The processor time at 7
 // workers within 10 % of that at one is the measure that the workers cost nothing beyond their
 // share of the positions (cpu_per_position of 31/7 against 31/1).
 // Figures: docs/development.md, "Speed of the runs over positions".
@@ -62,6 +65,7 @@ void harness_run(benchmark::State& st, int positions, int workers) {
   ::setenv("QUELM_THREADS", std::to_string(workers).c_str(), 1);
   double wall = 0.0, cpu = 0.0, faults = 0.0;
   int nodes = 0;
+  double run_cpu = 0.0;
   calc::FarmStats farm;
   for (auto _ : st) {
     reset_state();
@@ -84,6 +88,7 @@ void harness_run(benchmark::State& st, int positions, int workers) {
       break;
     }
     nodes = static_cast<int>(result_line(dir / "QUELM-QSL.log", "nodes"));
+    run_cpu = result_line(dir / "QUELM-QSL.log", "cpu_multi_s");
     if (result_line(dir / "QUELM-QSL.log", "status") != 0.0) {
       st.SkipWithError("the run over the positions ended with a status; see QUELM-QSL.log");
       break;
@@ -93,6 +98,7 @@ void harness_run(benchmark::State& st, int positions, int workers) {
   st.counters["per_position"] = wall / positions;
   st.counters["cpu_per_position"] = cpu / positions;
   st.counters["faults_per_position"] = faults / positions;
+  st.counters["run_cpu_per_position"] = run_cpu / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
   st.counters["waited"] = farm.waited_s;

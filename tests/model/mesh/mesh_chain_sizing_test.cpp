@@ -117,6 +117,94 @@ TEST(FeatureChainSizing, OnlyShortInnerSidesCoarserThanTheChainsTheyMeetAreDivid
   }
 }
 
+// A rectangle of 10 mm by 4 mm, its bottom at the distance `bottom` and its top at `top` (mm),
+// split at x = 5 mm by a cross line of four 1 mm segments from the bottom to the top, between
+// two strips `gap` mm high below and above it (their far sides at the distance of the side of
+// the rectangle they lie on).
+void split_rectangle(double bottom, double top, double gap) {
+  const auto n = [](double length, double h) {
+    return static_cast<int>(std::lround(length / h)) + 1;
+  };
+  const auto g = static_cast<float>(gap * 1e-3);
+  line(0.0f, 0.0f, 0.005f, 0.0f, n(5.0, bottom));
+  line(0.005f, 0.0f, 0.01f, 0.0f, n(5.0, bottom));
+  line(0.01f, 0.0f, 0.01f, 0.004f, 5);
+  line(0.01f, 0.004f, 0.005f, 0.004f, n(5.0, top));
+  line(0.005f, 0.004f, 0.0f, 0.004f, n(5.0, top));
+  line(0.0f, 0.004f, 0.0f, 0.0f, 5);
+  line(0.005f, 0.0f, 0.005f, 0.004f, 5);
+  line(0.0f, 0.0f, 0.0f, -g, 2);
+  line(0.0f, -g, 0.01f, -g, n(10.0, bottom));
+  line(0.01f, -g, 0.01f, 0.0f, 2);
+  line(0.01f, 0.004f, 0.01f, 0.004f + g, 2);
+  line(0.01f, 0.004f + g, 0.0f, 0.004f + g, n(10.0, top));
+  line(0.0f, 0.004f + g, 0.0f, 0.004f, 2);
+}
+
+// The heights (mm) of the nodes of the cross line at x = 5 mm, in order.
+std::vector<double> cross_heights() {
+  const NodTable& t = db().nod_table;
+  std::vector<double> ys;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!t.in_use(k) || std::abs(t.x[u] - 0.005f) >= 1e-6f) continue;
+    if (t.y[u] > -1e-6f && t.y[u] < 0.004f + 1e-6f) ys.push_back(t.y[u] * 1e3);
+  }
+  std::sort(ys.begin(), ys.end());
+  return ys;
+}
+
+TEST(FeatureChainSizing, ASideLeavingAFineChainForACoarseOneIsGradedAtTheFineCorner) {
+  struct Case {
+    const char* name;
+    double bottom, top;      // the node distances of the chains the cross line meets (mm)
+    double gap;              // the strips' height (mm)
+    int graded;              // sides graded
+    std::vector<double> ys;  // the heights of the cross line's nodes (mm)
+  } cases[] = {
+      // 1 mm against 0.1 mm at the bottom, 1 mm from the strip's far side: its first segment
+      // in pieces growing by 2 from about 0.15 mm (1/7, 2/7 and 4/7 of it), the rest as drawn.
+      {"fine at the bottom", 0.1, 1.0, 1.0, 1, {0.0, 1.0 / 7.0, 3.0 / 7.0, 1.0, 2.0, 3.0, 4.0}},
+      {"fine at the top", 1.0, 0.1, 1.0, 1,
+       {0.0, 1.0, 2.0, 3.0, 4.0 - 3.0 / 7.0, 4.0 - 1.0 / 7.0, 4.0}},
+      // 0.25 mm: four times finer, two pieces (a third and two thirds).
+      {"two pieces", 0.25, 1.0, 1.0, 1, {0.0, 1.0 / 3.0, 1.0, 2.0, 3.0, 4.0}},
+      // Fine at both ends: a bridge between two fine chains, not graded.
+      {"fine at both ends", 0.1, 0.1, 1.0, 0, {0.0, 1.0, 2.0, 3.0, 4.0}},
+      // Twice as fine at the bottom only: as drawn.
+      {"nearly as fine", 0.5, 1.0, 1.0, 0, {0.0, 1.0, 2.0, 3.0, 4.0}},
+      // The nearest other chain 6 mm from the fine corner: room enough for the side's 1 mm.
+      {"far from other chains", 0.1, 1.0, 6.0, 0, {0.0, 1.0, 2.0, 3.0, 4.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    split_rectangle(c.bottom, c.top, c.gap);
+    EXPECT_EQ(size_feature_chains(), c.graded);
+    const std::vector<double> ys = cross_heights();
+    ASSERT_EQ(ys.size(), c.ys.size());
+    for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-4) << i;
+  }
+  // The graded cross line is meshed with its pieces: every node of it belongs to an element.
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  split_rectangle(0.1, 1.0, 1.0);
+  set_window_ndchn(1);
+  std::string message;
+  ASSERT_EQ(mesh_drawn_regions(message), 0) << message;
+  const NodTable& t = db().nod_table;
+  int on_cross = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!t.in_use(k) || std::abs(t.x[u] - 0.005f) >= 1e-6f) continue;
+    if (t.y[u] < -1e-6f || t.y[u] > 0.004f + 1e-6f) continue;
+    ++on_cross;
+    EXPECT_NE(t.el_pntr[u], 0) << "node " << k;
+  }
+  EXPECT_EQ(on_cross, 7);
+}
+
 // The distance from (x, y) to the segment from (ax, ay) to (bx, by).
 double off_segment(double x, double y, double ax, double ay, double bx, double by) {
   const double ux = bx - ax, uy = by - ay;

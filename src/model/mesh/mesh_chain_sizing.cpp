@@ -356,7 +356,18 @@ int ChainNetwork::graded_end(int index, std::vector<float>& cuts) const {
   if (!(other * kFeatureCoarseRatio >= spacing)) return 0;
   const int end_seg = from_a ? side.segs.front() : side.segs.back();
   const Seg& s = segs_[static_cast<std::size_t>(end_seg)];
-  if (!(s.length > kGradeCoarseRatio * finest)) return 0;
+  // As many pieces growing by kGradeGrowth as keep the first no shorter than the finest
+  // segment met (at most kFeatureMaxDivision): none for a segment less than 1 + kGradeGrowth
+  // times as long.
+  int parts = 1;
+  double weights = 1.0, piece = 1.0;
+  while (parts < kFeatureMaxDivision) {
+    piece *= kGradeGrowth;
+    if (s.length / (weights + piece) < finest) break;
+    weights += piece;
+    ++parts;
+  }
+  if (parts < 2) return 0;
   // Only where the corner is close to another chain (an air gap's far side, a bore): the
   // segment spans more than 1/kGradeLeastParts of the space there.
   const int end = from_a ? side.end_a : side.end_b;
@@ -365,16 +376,8 @@ int ChainNetwork::graded_end(int index, std::vector<float>& cuts) const {
                                                 from_start ? s.ay : s.by))) {
     return 0;
   }
-  // Pieces growing by kGradeGrowth from about kFeatureCoarseRatio times the finest met, as
-  // few as reach the segment's length.
-  const double first = kFeatureCoarseRatio * finest;
-  int parts = 2;
-  double reach = first * (1.0 + kGradeGrowth);
-  while (reach < s.length && parts < kFeatureMaxDivision) {
-    reach = reach * kGradeGrowth + first;
-    ++parts;
-  }
-  double sum = 0.0, piece = 1.0;
+  double sum = 0.0;
+  piece = 1.0;
   std::vector<double> shares;
   for (int p = 0; p < parts; ++p, piece *= kGradeGrowth) {
     sum += piece;

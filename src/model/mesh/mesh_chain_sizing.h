@@ -22,13 +22,13 @@
 // Then a side left as drawn that leaves a fine chain at one corner for a coarser one at the
 // other (a magnet's radial side between the air gap's arc and the rotor's, a slot's side
 // between the tooth tip's top and the slot bottom) has its segment at the fine corner graded
-// when it is more than kGradeCoarseRatio times the finest segment met there and more than
-// 1/kGradeLeastParts of the corner's distance to the nearest chain that does not meet the side
-// (the far side of an air gap, a bore): pieces growing by kGradeGrowth from about
-// kFeatureCoarseRatio times that segment (at most kFeatureMaxDivision), the rest of the side as
-// drawn. The elements at such a corner, where the field of a magnet's edge or a tooth's corner
-// varies most, then grow from the fine chain's size instead of taking the side's at once. A
-// side between two finer chains is left to the feature test above.
+// when that segment is more than 1/kGradeLeastParts of the corner's distance to the nearest
+// chain that does not meet the side (the far side of an air gap, a bore): into as many pieces
+// growing by kGradeGrowth as keep the first no shorter than the finest segment met there (at
+// most kFeatureMaxDivision; none for a segment less than 1 + kGradeGrowth times as long), the
+// rest of the side as drawn. The elements at such a corner, where the field of a magnet's edge
+// or a tooth's corner varies most, then grow from the fine chain's size instead of taking the
+// side's at once. A side between two finer chains is left to the feature test above.
 #pragma once
 
 namespace quelm::model {
@@ -39,7 +39,6 @@ inline constexpr double kFeatureCoarseRatio = 1.5;
 inline constexpr double kFeatureLeastParts = 4.0;
 inline constexpr int kFeatureMaxDivision = 4;
 inline constexpr int kFeatureRounds = 3;
-inline constexpr double kGradeCoarseRatio = 2.5;
 inline constexpr double kGradeGrowth = 2.0;
 inline constexpr double kGradeLeastParts = 2.0;
 

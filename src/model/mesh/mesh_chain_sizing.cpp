@@ -79,6 +79,9 @@ class ChainNetwork {
   double feature_size(int side) const;
   // The distance from (px, py) to the nearest chain that does not meet the side.
   double clearance(int side, double px, double py) const;
+  // Whether two of the segments at the node other than `seg` continue each other (a chain that
+  // runs on through the node).
+  bool runs_through(int node, int seg) const;
   // Divides the segment at the cuts (shares of it from its start node): the record keeps its
   // key as the first piece.
   void split(const Seg& s, const std::vector<float>& cuts);
@@ -343,6 +346,27 @@ void ChainNetwork::divide(int index, int side_parts) {
   }
 }
 
+bool ChainNetwork::runs_through(int node, int seg) const {
+  float nx = 0.0f, ny = 0.0f;
+  node_xy(node, nx, ny);
+  std::vector<std::array<double, 2>> away;
+  for (int j : at_node_.at(node)) {
+    if (j == seg) continue;
+    float ox = 0.0f, oy = 0.0f;
+    node_xy(other_end(j, node), ox, oy);
+    const double dx = ox - nx, dy = oy - ny, norm = std::hypot(dx, dy);
+    if (norm > 0.0) away.push_back({dx / norm, dy / norm});
+  }
+  // Two segments leaving the node in nearly opposite directions continue each other.
+  const double straight = -std::cos(kSideCornerTurn * std::numbers::pi / 180.0);
+  for (std::size_t i = 0; i < away.size(); ++i) {
+    for (std::size_t k = i + 1; k < away.size(); ++k) {
+      if (away[i][0] * away[k][0] + away[i][1] * away[k][1] < straight) return true;
+    }
+  }
+  return false;
+}
+
 int ChainNetwork::graded_end(int index, std::vector<float>& cuts) const {
   cuts.clear();
   const Side& side = sides_[static_cast<std::size_t>(index)];
@@ -354,8 +378,13 @@ int ChainNetwork::graded_end(int index, std::vector<float>& cuts) const {
   // A side between two finer chains is a bridge between them (a feature side's affair); a
   // graded side leaves a fine chain for a coarse one.
   if (!(other * kFeatureCoarseRatio >= spacing)) return 0;
+  // A side of one or two segments has no run at its own spacing for the pieces to lead to.
+  if (side.segs.size() < kGradeLeastSegments) return 0;
   const int end_seg = from_a ? side.segs.front() : side.segs.back();
   const Seg& s = segs_[static_cast<std::size_t>(end_seg)];
+  // Only where the fine chain runs on through the corner (a gap's circle past a magnet's
+  // edge); a side turning out of the chain's end (a slot's side under a tooth tip) is left.
+  if (!runs_through(from_a ? side.end_a : side.end_b, end_seg)) return 0;
   // As many pieces growing by kGradeGrowth as keep the first no shorter than the finest
   // segment met (at most kFeatureMaxDivision): none for a segment less than 1 + kGradeGrowth
   // times as long.
@@ -467,8 +496,7 @@ int size_feature_chains() {
   }
   // Then the sides left as drawn that leave a fine chain at a corner for coarser ones: their
   // segment at that corner is graded, so that the elements there grow from the fine chain's
-  // size rather than jump to the side's (a magnet's side at the air gap, a slot's side at the
-  // tooth tip).
+  // size rather than jump to the side's (a magnet's side at the air gap).
   {
     ChainNetwork network(made);
     std::vector<std::pair<int, std::vector<float>>> ends(

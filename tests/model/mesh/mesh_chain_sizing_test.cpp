@@ -205,6 +205,65 @@ TEST(FeatureChainSizing, ASideLeavingAFineChainForACoarseOneIsGradedAtTheFineCor
   EXPECT_EQ(on_cross, 7);
 }
 
+// A region of 10 mm by 4.5 mm above a strip 1 mm high (its top, the bore, at 0.1 mm), with a
+// fine chain at 0.1 mm 0.5 mm above the bore from x = 5 mm to the right border, running on to
+// the left border when `through` (the gap's circle past a magnet's edge) or ending at x = 5 mm
+// (a tip's underside at a slot's side), and a side from its node at x = 5 mm up to the top
+// (laid at 2 mm) of `side_nodes` nodes. Lengths in mm.
+void tip_corner(bool through, int side_nodes) {
+  const auto mm = [](double v) { return static_cast<float>(v * 1e-3); };
+  const auto at = [&](double x1, double y1, double x2, double y2, int nodes) {
+    line(mm(x1), mm(y1), mm(x2), mm(y2), nodes);
+  };
+  at(0.0, -1.0, 10.0, -1.0, 11);
+  at(10.0, -1.0, 10.0, 0.0, 2);
+  at(10.0, 0.0, 10.0, 0.5, 2);
+  at(10.0, 0.5, 10.0, 4.5, 5);
+  at(10.0, 4.5, 5.0, 4.5, 4);
+  at(5.0, 4.5, 0.0, 4.5, 4);
+  at(0.0, 4.5, 0.0, 0.5, 5);
+  at(0.0, 0.5, 0.0, 0.0, 2);
+  at(0.0, 0.0, 0.0, -1.0, 2);
+  at(0.0, 0.0, 10.0, 0.0, 101);
+  if (through) at(0.0, 0.5, 5.0, 0.5, 51);
+  at(5.0, 0.5, 10.0, 0.5, 51);
+  at(5.0, 0.5, 5.0, 4.5, side_nodes);
+}
+
+TEST(FeatureChainSizing, OnlyASideOfSeveralSegmentsLeavingAChainThatRunsOnIsGraded) {
+  struct Case {
+    const char* name;
+    bool through;
+    int side_nodes;
+    int graded;
+    std::vector<double> ys;  // the heights of the side's nodes (mm)
+  } cases[] = {
+      // 1 mm segments against 0.1 mm: the first in pieces of 1/7, 2/7 and 4/7 of it.
+      {"the chain runs on", true, 5, 1, {0.5, 0.5 + 1.0 / 7.0, 0.5 + 3.0 / 7.0, 1.5, 2.5, 3.5, 4.5}},
+      // The side turns out of the fine chain's end: as drawn.
+      {"the chain ends at the corner", false, 5, 0, {0.5, 1.5, 2.5, 3.5, 4.5}},
+      // Two segments of 2 mm: no run at the side's own distance to lead to.
+      {"two segments", true, 3, 0, {0.5, 2.5, 4.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    tip_corner(c.through, c.side_nodes);
+    EXPECT_EQ(size_feature_chains(), c.graded);
+    const NodTable& t = db().nod_table;
+    std::vector<double> ys;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!t.in_use(k) || std::abs(t.x[u] - 0.005f) >= 1e-6f) continue;
+      if (t.y[u] > 0.0005f - 1e-6f) ys.push_back(t.y[u] * 1e3);
+    }
+    std::sort(ys.begin(), ys.end());
+    ASSERT_EQ(ys.size(), c.ys.size());
+    for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-4) << i;
+  }
+}
+
 // The distance from (x, y) to the segment from (ax, ay) to (bx, by).
 double off_segment(double x, double y, double ax, double ay, double bx, double by) {
   const double ux = bx - ax, uy = by - ay;

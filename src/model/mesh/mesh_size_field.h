@@ -48,6 +48,9 @@ class BorderSizeField {
     double ax, ay, bx, by;
     double length;   // relative to the longest edge (so that its powers stay in range)
     double weight;   // length^(kPower + 1), the share of the edge in the sums of the mean
+    // Taken once per edge instead of once per question: b - a, its squared length, and the
+    // least squared distance the mean divides by (a quarter of the squared length).
+    double dx, dy, l2, floor2;
   };
   // Groups of edges by median splits: the box of their points, and for the far field the sums
   // of their lengths and weights about the centre of their lengths.
@@ -68,6 +71,13 @@ class BorderSizeField {
   // The squared distance of the point from the segment, and its nearest point of it.
   static double edge_nearest(double ax, double ay, double bx, double by, double px, double py,
                              double& qx, double& qy);
+  // The same for a whole edge, from its kept difference and squared length.
+  static double edge_nearest(const Edge& e, double px, double py, double& qx, double& qy);
+  // edge_nearest for the edges [begin, end) of a leaf at once (at most kGroupSize), from the
+  // lanes: the squared distances and nearest points, and with `reach2` > 0 also each edge's
+  // factor of the mean (its fade over its squared distance).
+  void leaf_nearest(int begin, int end, double px, double py, double reach2, double* q2,
+                    double* qx, double* qy, double* factor) const;
 
   // The sizes already asked for, by the bits of the point: the front asks again at the same
   // point each time it comes back to an edge whose apex was refused (about a quarter of the
@@ -81,7 +91,16 @@ class BorderSizeField {
   };
   double size_at(double px, double py) const;
 
+  // The edges in the order of the groups' leaves (a leaf's edges side by side), and the place
+  // of each edge of the border's order among them.
   std::vector<Edge> edges_;
+  // The same edges' numbers the leaves work on, one array each, so that a leaf's edges are
+  // taken a few at a time.
+  struct Lanes {
+    std::vector<double> ax, ay, dx, dy, l2, floor2;
+    void assign(const std::vector<Edge>& edges);
+  };
+  Lanes lanes_;
   mutable std::unordered_map<PointBits, double, PointHash> asked_;
   std::vector<std::int32_t> order_;
   std::vector<Group> groups_;

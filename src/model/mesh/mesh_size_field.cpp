@@ -201,7 +201,15 @@ double BorderSizeField::width(double px, double py, double& near) const {
   near = 0.0;
   if (groups_.empty()) return 0.0;
   // The nearest point of the border first.
-  double best = 1e300, nx = 0.0, ny = 0.0;
+  double nx = 0.0, ny = 0.0;
+  near = std::sqrt(nearest(px, py, nx, ny));
+  if (!(near > 0.0)) return 0.0;
+  const double far = far_side(px, py, nx, ny);
+  return far < 1e300 ? near + std::sqrt(far) : 0.0;
+}
+
+double BorderSizeField::nearest(double px, double py, double& nx, double& ny) const {
+  double best = 1e300;
   {
     GroupStack stack;
     while (!stack.empty()) {
@@ -227,10 +235,10 @@ double BorderSizeField::width(double px, double py, double& near) const {
       stack.push(left_first ? g.left : g.right);
     }
   }
-  near = std::sqrt(best);
-  if (!(near > 0.0)) return 0.0;
-  // Then the nearest point on the far side: of the border beyond the line through the point
-  // square to the direction of the nearest one.
+  return best;
+}
+
+double BorderSizeField::far_side(double px, double py, double nx, double ny) const {
   auto side = [&](double x, double y) { return (x - px) * nx + (y - py) * ny; };
   double far = 1e300;
   GroupStack stack;
@@ -273,7 +281,7 @@ double BorderSizeField::width(double px, double py, double& near) const {
     stack.push(left_first ? g.right : g.left);
     stack.push(left_first ? g.left : g.right);
   }
-  return far < 1e300 ? near + std::sqrt(far) : 0.0;
+  return far;
 }
 
 double BorderSizeField::edge_nearest(double ax, double ay, double bx, double by, double px,
@@ -306,8 +314,8 @@ double BorderSizeField::at(double px, double py) const {
 }
 
 double BorderSizeField::size_at(double px, double py) const {
-  double d = 0.0;
-  const double across = width(px, py, d);
+  double nx = 0.0, ny = 0.0;
+  const double d = std::sqrt(nearest(px, py, nx, ny));
   const double reach2 = kReach * kReach * d * d;
   // Sums of the mean: the edges' weights (length over squared distance, faded to 0 at the
   // reach), with and without the power of their lengths.
@@ -359,6 +367,13 @@ double BorderSizeField::size_at(double px, double py) const {
     return length * longest_;
   }
   const double mean = std::pow(sum_power / sum, 1.0 / kPower) * longest_;
+  // No growth within kGrowthDelay sizes of the border, whatever the width: the width (its walk
+  // of the far side) is wanted beyond them only. The mean is positive and the share of the
+  // growth at most 1, so the sum below adds +0 there.
+  const double beyond = d - kGrowthDelay * mean;
+  if (!(beyond > 0.0)) return mean;
+  const double far = far_side(px, py, nx, ny);
+  const double across = far < 1e300 ? d + std::sqrt(far) : 0.0;
   // The growth: none across a region narrower than kThinWidth sizes, full beyond kThickWidth.
   const double thick =
       std::clamp((across / mean - kThinWidth) / (kThickWidth - kThinWidth), 0.0, 1.0);

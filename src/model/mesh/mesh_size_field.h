@@ -90,6 +90,12 @@ class BorderSizeField {
     std::size_t operator()(const PointBits& p) const { return p.x * 0x9E3779B97F4A7C15ull ^ p.y; }
   };
   double size_at(double px, double py) const;
+  // The squared distance of the point from the border, and the direction (nx, ny) to its
+  // nearest point of it.
+  double nearest(double px, double py, double& nx, double& ny) const;
+  // The squared distance of the point from the border beyond the line through it square to
+  // (nx, ny); 1e300 when there is none.
+  double far_side(double px, double py, double nx, double ny) const;
 
   // The edges in the order of the groups' leaves (a leaf's edges side by side), and the place
   // of each edge of the border's order among them.

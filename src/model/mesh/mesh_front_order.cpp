@@ -100,7 +100,7 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
     if (std::isnan(old)) {
       --inexact_;
     } else {
-      node = lengths_.extract(lengths_.find(old));
+      node = lengths_.extract(length_at_[u]);
       if (fixed_length(old, units)) {
         sum_ -= units;
       } else {
@@ -118,10 +118,10 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
     return;
   }
   if (node.empty()) {
-    lengths_.insert(l);
+    length_at_[u] = lengths_.insert(l);
   } else {
     node.value() = l;
-    lengths_.insert(std::move(node));
+    length_at_[u] = lengths_.insert(std::move(node));
   }
   Wide units;
   if (fixed_length(l, units)) {
@@ -205,6 +205,7 @@ void FrontOrder::sync(Front& f) {
     touched_seen_.assign(kFrontOrderCap, 0);
     length_of_.assign(kFrontOrderCap, 0.0f);
     has_length_.assign(kFrontOrderCap, 0);
+    length_at_.assign(kFrontOrderCap, {});
     angle_entry_.assign(kFrontOrderCap, {});
     first_entry_.assign(kFrontOrderCap, {});
     both_entry_.assign(kFrontOrderCap, {});

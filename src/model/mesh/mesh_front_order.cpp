@@ -71,12 +71,9 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
     if (in) {
       // The entry moves: its node is taken out and put back with the new key, not freed and
       // allocated anew (most touches move an entry).
-      // Put back before its old successor when it still sorts there (a small change of its
-      // value): then without a search.
-      const auto hint = std::next(e.at);
       auto node = set.extract(e.at);
       node.value() = {value, place, i};
-      e = {true, value, place, set.insert(hint, std::move(node))};
+      e = {true, value, place, set.insert(std::move(node)).position};
       return;
     }
     set.erase(e.at);

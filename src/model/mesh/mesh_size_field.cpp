@@ -24,6 +24,16 @@ class GroupStack {
   std::size_t top_ = 0;
 };
 
+// The two parts of group g on the stack, the nearer by `dist` (the left one of equals) on top.
+template <class Group, class Dist>
+void push_nearer_first(GroupStack& stack, const std::vector<Group>& groups, const Group& g,
+                       Dist&& dist) {
+  const bool left_first = dist(groups[static_cast<std::size_t>(g.left)]) <=
+                          dist(groups[static_cast<std::size_t>(g.right)]);
+  stack.push(left_first ? g.right : g.left);
+  stack.push(left_first ? g.left : g.right);
+}
+
 // Two doubles in one register: the arithmetic of each lane is that of a double.
 __extension__ typedef double Pair __attribute__((vector_size(16)));
 
@@ -228,11 +238,7 @@ double BorderSizeField::nearest(double px, double py, double& nx, double& ny) co
         }
         continue;
       }
-      const Group& l = groups_[static_cast<std::size_t>(g.left)];
-      const Group& r = groups_[static_cast<std::size_t>(g.right)];
-      const bool left_first = box_dist2(l, px, py) <= box_dist2(r, px, py);
-      stack.push(left_first ? g.right : g.left);
-      stack.push(left_first ? g.left : g.right);
+      push_nearer_first(stack, groups_, g, [&](const Group& h) { return box_dist2(h, px, py); });
     }
   }
   return best;
@@ -275,11 +281,7 @@ double BorderSizeField::far_side(double px, double py, double nx, double ny) con
     }
     // The nearer group first, so that `far` comes down early and prunes the rest: the least of
     // the distances is the same in any order of the walk.
-    const Group& l = groups_[static_cast<std::size_t>(g.left)];
-    const Group& r = groups_[static_cast<std::size_t>(g.right)];
-    const bool left_first = box_dist2(l, px, py) <= box_dist2(r, px, py);
-    stack.push(left_first ? g.right : g.left);
-    stack.push(left_first ? g.left : g.right);
+    push_nearer_first(stack, groups_, g, [&](const Group& h) { return box_dist2(h, px, py); });
   }
   return far;
 }

@@ -70,7 +70,7 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
     if (in && e.value == value && e.place == place) return;
     if (in) {
       // The entry moves: its node is taken out and put back with the new key, not freed and
-      // allocated anew (most touches move an entry).
+      // allocated anew.
       auto node = set.extract(e.at);
       node.value() = {value, place, i};
       e = {true, value, place, set.insert(std::move(node)).position};

@@ -97,8 +97,7 @@ class BorderSizeField {
   // (nx, ny); 1e300 when there is none.
   double far_side(double px, double py, double nx, double ny) const;
 
-  // The edges in the order of the groups' leaves (a leaf's edges side by side), and the place
-  // of each edge of the border's order among them.
+  // The edges in the order of the groups' leaves (a leaf's edges side by side).
   std::vector<Edge> edges_;
   // The same edges' numbers the leaves work on, one array each, so that a leaf's edges are
   // taken a few at a time.
@@ -108,6 +107,8 @@ class BorderSizeField {
   };
   Lanes lanes_;
   mutable std::unordered_map<PointBits, double, PointHash> asked_;
+  // While the groups are built, the edges of each group; then the place in edges_ of each edge
+  // of the border's order.
   std::vector<std::int32_t> order_;
   std::vector<Group> groups_;
   double longest_ = 0.0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "model/materials/mc_spline.h"
@@ -49,6 +50,39 @@ void BM_ReluctivityLookup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReluctivityLookup);
+
+// The lookups of one pass of the nonlinear assembly: 8192 elements of a machine's iron, each at
+// its own field (0 to 2.4 T), looked up on the shared record as the element blocks do, the
+// field of every element a little changed from the pass before. Argument 1: each element keeps
+// the interval of its last lookup (as the passes of a solution do), 0: every lookup searches
+// the table afresh. The benchmark time is that of one pass's lookups.
+void BM_ReluctivityPassLookups(benchmark::State& state) {
+  steel_store();
+  model::mc_spline_build(20, 1, 1, 20, kB, kH, kCurveSoftIron, 2.15f);
+  constexpr int kElements = 8192;
+  const bool keep = state.range(0) != 0;
+  std::vector<float> b2(kElements);
+  std::vector<long> interval(kElements, -1);
+  for (int e = 0; e < kElements; ++e) {
+    b2[static_cast<std::size_t>(e)] = 5.76f * static_cast<float>((e * 37) % kElements) / kElements;
+  }
+  float step = 1e-4f;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (int e = 0; e < kElements; ++e) {
+      const auto k = static_cast<std::size_t>(e);
+      float nu = 0.0f, dnu = 0.0f;
+      long fresh = -1;
+      model::mc_nu_shared(1, 1, b2[k], nu, dnu, keep ? interval[k] : fresh);
+      sum += nu;
+      b2[k] += step;
+    }
+    step = -step;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_ReluctivityPassLookups)->Arg(0)->Arg(1);
 
 // Each preparation starts from the stored curve; the curve store alone is put back between
 // them (a whole state reset per iteration cost far more than the preparation it measures).

@@ -17,7 +17,8 @@
 // of the run and its workers per position, user and system), workers and taken (the solutions
 // taken over from them: the positions' and the final field's), waited (the run's seconds
 // waiting for the workers' records), spread (the most solutions of one worker over the
-// fewest), nodes. The processor time at 7
+// fewest), nodes, faults_per_position (the minor page faults of the run and its workers per
+// position: the pages the positions take from the system afresh). The processor time at 7
 // workers within 10 % of that at one is the measure that the workers cost nothing beyond their
 // share of the positions (cpu_per_position of 31/7 against 31/1).
 // Figures: docs/development.md, "Speed of the runs over positions".
@@ -59,7 +60,7 @@ void harness_run(benchmark::State& st, int positions, int workers) {
   const std::filesystem::path& dir = folder.path();
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/c_spm_multi.qsl";
   ::setenv("QUELM_THREADS", std::to_string(workers).c_str(), 1);
-  double wall = 0.0, cpu = 0.0;
+  double wall = 0.0, cpu = 0.0, faults = 0.0;
   int nodes = 0;
   calc::FarmStats farm;
   for (auto _ : st) {
@@ -68,12 +69,14 @@ void harness_run(benchmark::State& st, int positions, int workers) {
     qsl::QslContext& context = qsl::qsl_state().context;
     qsl::qsl_context_create(context);
     const double cpu0 = bench::cpu_seconds_with_children();
+    const double faults0 = bench::minor_faults_with_children();
     const auto t0 = std::chrono::steady_clock::now();
     const int status = qsl::qsl_run_script(
         context, script,
         {"quelm", "-b", script, "0.60", "1", std::to_string(positions), std::to_string(positions - 1)});
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu = bench::cpu_seconds_with_children() - cpu0;
+    faults = bench::minor_faults_with_children() - faults0;
     farm = calc::parallel_state().last;
     qsl::qsl_log_close();
     if (status != 0) {
@@ -89,6 +92,7 @@ void harness_run(benchmark::State& st, int positions, int workers) {
   ::unsetenv("QUELM_THREADS");
   st.counters["per_position"] = wall / positions;
   st.counters["cpu_per_position"] = cpu / positions;
+  st.counters["faults_per_position"] = faults / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
   st.counters["waited"] = farm.waited_s;

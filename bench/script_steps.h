@@ -45,6 +45,15 @@ inline double cpu_seconds_with_children() {
          seconds(children.ru_stime);
 }
 
+// Minor page faults of the process and of its children reaped so far: the pages a run took
+// from the system afresh (a buffer allocated anew, a page of the run written by a worker).
+inline double minor_faults_with_children() {
+  rusage self{}, children{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  return static_cast<double>(self.ru_minflt) + static_cast<double>(children.ru_minflt);
+}
+
 // A fresh program state with the model script run in batch mode with its one argument; the
 // script's Lua state, or nullptr (with the error on the benchmark) when the script failed.
 inline lua_State* run_model_script(benchmark::State& st, const std::string& script,

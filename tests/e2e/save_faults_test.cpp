@@ -2,6 +2,7 @@
 // file, and a second run in the folder that would open the model a first run holds open. The
 // run fails with the reason, and the files on disk stay as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,10 +30,11 @@ std::vector<std::string> saving_files(const std::string& folder) {
   return found;
 }
 
-// A folder whose disk holds two model files but not three: a tmpfs of 60 MB (a model file is
-// about 25 MB), where the test may mount one. Elsewhere the run's writes are cut off by a file
-// size limit of 20 MB instead (`ulimit -f`, its signal ignored), which the model file's write
-// meets in the same way, with "File too large".
+// A folder whose disk holds two model files but not three: a tmpfs, where the test may mount
+// one, made that small once the first model file is on it (`leave_room`: a model file is
+// about 25 MB long, but its blocks of zeros are holes that take no room). Elsewhere the run's
+// writes are cut off by a file size limit of 20 MB instead (`ulimit -f`, its signal ignored),
+// which the model file's write meets in the same way, with "File too large".
 class SmallDisk {
  public:
   SmallDisk() {
@@ -48,10 +50,21 @@ class SmallDisk {
 
   std::string folder() const { return dir_.path().string(); }
   std::string file(const std::string& name) const { return dir_.file(name); }
-  bool mounted() const { return mounted_; }
+  // Whether the runs see the small disk (else the size limit).
+  bool mounted() const { return mounted_ && small_; }
+  // Leaves `bytes` of room on the disk beyond what its files take now; a disk whose size
+  // cannot be set so leaves the runs to the size limit.
+  void leave_room(std::uintmax_t bytes) {
+    if (!mounted_) return;
+    const fs::space_info space = fs::space(folder());
+    const std::uintmax_t size = space.capacity - space.available + bytes;
+    small_ = std::system(("mount -o remount,size=" + std::to_string(size) + " tmpfs '" +
+                          folder() + "' >/dev/null 2>&1")
+                             .c_str()) == 0;
+  }
   // Runs the script in the folder: on the small disk as it is, or under the size limit.
   RunResult run_limited(const std::string& script) const {
-    if (mounted_) return run_quelm({"-b", script}, folder());
+    if (mounted()) return run_quelm({"-b", script}, folder());
     const std::string command = "cd '" + folder() + "' && sh -c \"trap '' XFSZ; ulimit -f 20000; exec '" +
                                 std::string(QUELM_BINARY) + "' -b " + script +
                                 "\" >stdout.txt 2>stderr.txt";
@@ -65,7 +78,14 @@ class SmallDisk {
  private:
   ScratchDir dir_;
   bool mounted_ = false;
+  bool small_ = false;
 };
+
+// The room a file takes on its disk (its holes take none).
+std::uintmax_t allocated_bytes(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_blocks) * 512 : 0;
+}
 
 // The model is made and saved; a later run loads it, changes it and saves it, and on the full
 // disk (a first save of the load that fits, then the one of save_model that does not) or
@@ -79,6 +99,9 @@ TEST(SaveFaults, AFullDiskFailsTheRunAndLeavesTheModelFileAsItWas) {
   ASSERT_EQ(run_quelm({"-b", "make.qsl"}, disk.folder()).status, 0);
   const std::string before = read_file(disk.file("motor.I7"));
   ASSERT_GT(before.size(), 1000000u);
+  // Room for one more model file and half of another: the first save of the load fits, the
+  // one of save_model does not.
+  disk.leave_room(allocated_bytes(disk.file("motor.I7")) * 3 / 2);
 
   write_file(disk.file("change.qsl"),
              "load_model('motor')\nnc_rec(20, 0, 30, 10, '----', 0)\nsave_model('close')\n"

@@ -118,21 +118,20 @@ int assemble_element(const EleSystem& e, std::span<const bool> active, std::span
 
 void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::vector<SysEntry>& out) {
-  // Room for every hand-over the element can make, written through a pointer of its own and
-  // cut to those made.
-  const std::size_t first = out.size();
+  // Room for every hand-over the element can make is reserved (growing as the list grows), and
+  // only those made are appended: growing the list by all of them cleared room that was then
+  // cut off again.
   const auto n = static_cast<std::size_t>(std::max(e.n, 0));
-  out.resize(first + n + n * n);
-  SysEntry* next = out.data() + first;
+  const std::size_t room = out.size() + n + n * n;
+  if (room > out.capacity()) out.reserve(std::max(room, 2 * out.capacity()));
   for (int i = 0; i < e.n; ++i) {
     if (!active[i] || eq[i] == 0) continue;
-    *next++ = {eq[i], 0, e.q[i]};
+    out.push_back({eq[i], 0, e.q[i]});
     for (int jn = 0; jn < e.n; ++jn) {
       if (!active[jn] || eq[jn] == 0 || eq[i] > eq[jn]) continue;
-      *next++ = {eq[i], eq[jn], factor * e.s[ele_idx(i, jn)]};
+      out.push_back({eq[i], eq[jn], factor * e.s[ele_idx(i, jn)]});
     }
   }
-  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 }  // namespace quelm::calc

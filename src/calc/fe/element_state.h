@@ -37,6 +37,9 @@ struct PassElement {
   bool kept_in_file = false;  // types 3 and 4: in `PassElements::file_values`
   std::size_t kept_offset = 0;
   int kept_nodes = 0;
+  // The interval of its curve's table where the last pass found the element's field: the next
+  // pass starts its lookup there (the field moves little from pass to pass).
+  long curve_interval = -1;
 };
 
 // The list entries as the first nonlinear pass of a solution found them, for the passes after

@@ -399,9 +399,10 @@ struct ElementScale {
 
 // The reluctivity of one element in a nonlinear pass, `status` being the pass's status before
 // it: nu from the element's curve at its flux density, relaxed, and what the element's
-// outcome changes (`out`, a fresh outcome). Reads the program state only.
+// outcome changes (`out`, a fresh outcome). Reads the program state only, and the element's own
+// remembered interval of its curve's table (`interval`, -1 for none).
 ElementScale nonlin_reluctivity(const NonlinPassControls& c, int coord, const EleData& in,
-                                float area, int status, NonlinOutcome& out) {
+                                float area, int status, NonlinOutcome& out, long& interval) {
   out.key = in.key;
   out.present = true;
   out.status = status;
@@ -469,8 +470,8 @@ ElementScale nonlin_reluctivity(const NonlinPassControls& c, int coord, const El
     r = soft_iron_relax_factor(b2, c.pass, c.relax_fact);
     int k = 1;
     if (kc > 1) k = std::min(model::punch_zone_class(in.key), kc);
-    model::mc_nu_shared(cv, k, b2, nu_new, dnu);
-    out.notes[0] = CurveNote{cv, k, b2};
+    // Only a field above the curve's table is noted: mc_note_above keeps no other.
+    if (model::mc_nu_shared(cv, k, b2, nu_new, dnu, interval)) out.notes[0] = CurveNote{cv, k, b2};
   } else if (kind == 3 && kc >= 1 &&
              curve_data->curves[static_cast<std::size_t>(kc - 1)].par > 1.0f) {
     float bx, by;
@@ -597,8 +598,8 @@ void element_entries(int form, float temp_factor, int coord, const EleData& in, 
 ElementScale nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, float area,
                             const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
                             int status, EleSystem& e, NonlinOutcome& out,
-                            std::vector<SysEntry>& entries) {
-  const ElementScale w = nonlin_reluctivity(c, coord, in, area, status, out);
+                            std::vector<SysEntry>& entries, long& interval) {
+  const ElementScale w = nonlin_reluctivity(c, coord, in, area, status, out, interval);
   element_entries(c.form, c.temp_factor, coord, in, area, kept, partner_eq, w, e, out, entries);
   return w;
 }
@@ -858,7 +859,7 @@ Status ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::
       const KeptMatrix kept = kept_matrix(pe, static_cast<std::size_t>(idx));
       if (product) {
         // Only the reluctivity, and the right-hand side where it changes.
-        const ElementScale w = nonlin_reluctivity(c, coord, in, area, 0, o);
+        const ElementScale w = nonlin_reluctivity(c, coord, in, area, 0, o, entry.curve_interval);
         weights[static_cast<std::size_t>(idx)] = o.nup;
         if (written) write_outcome(o);
         if (pe.special[static_cast<std::size_t>(idx)] == 0) continue;
@@ -869,7 +870,8 @@ Status ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::
         continue;
       }
       const ElementScale w =
-          nonlin_element(c, coord, in, area, kept, &entry.partner_eq, 0, room, o, *block.entries);
+          nonlin_element(c, coord, in, area, kept, &entry.partner_eq, 0, room, o, *block.entries,
+                         entry.curve_interval);
       if (written) write_outcome(o);
       if (find) {
         pe.special[static_cast<std::size_t>(idx)] = special_rhs(in, w) ? 1 : 0;
@@ -910,7 +912,8 @@ Status ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::
       own.clear();
       const KeptMatrix kept = kept_matrix(pe, static_cast<std::size_t>(idx));
       const ElementScale w =
-          nonlin_element(c, coord, in, in.area, kept, nullptr, status, room, here, own);
+          nonlin_element(c, coord, in, in.area, kept, nullptr, status, room, here, own,
+                         pe.entries[static_cast<std::size_t>(idx)].curve_interval);
       status = here.status;
       outcome = &here;
       if (product) {

@@ -1,5 +1,6 @@
 #include "calc/parallel/position_farm.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,6 +43,23 @@ struct FrameHead {
 
 bool key_before(const SolveKey& a, const SolveKey& b) { return a < b; }
 
+// The allocator's room for the buffers of the positions. Every position allocates its
+// matrices, factors, element tables and records anew and frees them at its end; by default the
+// allocator maps a large block on its own and unmaps it when it is freed (from 128 kB, the bound
+// rising to the largest such block freed) and hands the top of its heap back beyond twice that
+// bound, and the next position takes the memory back page by page, a fault and a zeroed page
+// each, in every worker process again. From the first run over positions on, the process takes
+// blocks up to the largest the allocator maps from its heap and keeps the heap, so that the
+// next position finds the room of the one before (the heap of a process is as large as its
+// largest position needs: the room of one position, not of all).
+constexpr int kHeapBlocksUpTo = 32 << 20;
+constexpr int kHeapKept = 1 << 30;
+
+void keep_room_of_positions() {
+  ::mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
+  ::mallopt(M_TRIM_THRESHOLD, kHeapKept);
+}
+
 }  // namespace
 
 ParallelState& parallel_state() { return *state().calc.parallel; }
@@ -70,6 +88,7 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
   if (start_ == SolveStart::ChainFromInitial && positions >= kChainedRunPositions)
     chain_ = kChainPositions;
   firsts_ = chain_firsts(positions_, chain_, start_ == SolveStart::ChainFromInitial);
+  keep_room_of_positions();
   if (!allowed || parallel_state().in_worker) return;
   // The units: the chains (a position each from the initial reluctivities), and the solution
   // after the last position one more.
@@ -321,6 +340,10 @@ void PositionFarm::read_loop() {
         m.kind = head.kind;
         m.key = head.key;
         m.seconds = head.seconds;
+        if (!spare_.empty()) {
+          m.bytes = std::move(spare_.back());
+          spare_.pop_back();
+        }
         const auto* from = ch.partial.data() + used + sizeof head;
         m.bytes.assign(from, from + head.length);
         used += sizeof head + head.length;
@@ -337,6 +360,11 @@ void PositionFarm::read_loop() {
       arrived_.notify_all();
     }
   }
+}
+
+void PositionFarm::give_back(std::vector<std::byte>&& record) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.size() < workers_.size()) spare_.push_back(std::move(record));
 }
 
 // The record of solution `key` of `unit` from the worker that took the unit; false when none
@@ -415,6 +443,7 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
       const bool taken = take_solve_record(record, fingerprint, status,
                                            step != nullptr ? &step_bytes : nullptr);
       if (taken && step != nullptr) step->load(step_bytes);
+      give_back(std::move(record));
       last_return_ = Clock::now();
       returned_ = true;
       stats_.take_s += seconds(t1, last_return_);

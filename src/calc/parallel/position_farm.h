@@ -257,6 +257,8 @@ class PositionFarm {
   bool wait_for(int unit, const SolveKey& key, std::vector<std::byte>& record, double& seconds,
                 int& from);
   void measure_lead(double solve_seconds);
+  // The room of a record taken over, for the next record that arrives.
+  void give_back(std::vector<std::byte>&& record);
   void read_loop();
   void stop();
 
@@ -270,6 +272,9 @@ class PositionFarm {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::thread reader_;
+  // The rooms of records taken over, which the reader fills with the next records (the records
+  // of a run are alike in size: no page of them is faulted in anew).
+  std::vector<std::vector<std::byte>> spare_;
   int wake_[2] = {-1, -1};  // wakes the reader at the end
   int units_ = 0;  // the chains and the solution after them
   Shared* shared_ = nullptr;

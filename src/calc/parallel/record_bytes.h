@@ -10,12 +10,18 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quelm::calc {
 
 class ByteWriter {
  public:
+  ByteWriter() = default;
+  // Writes into `room` from its start, keeping what it holds of memory (a writer of one record
+  // after another grows its room once).
+  explicit ByteWriter(std::vector<std::byte>&& room) : bytes_(std::move(room)) { bytes_.clear(); }
+
   template <class T>
   ByteWriter& put(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);

@@ -214,7 +214,7 @@ void SolveCapture::before(std::uint64_t step_inputs) {
   door_.start();
 }
 
-std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte> step) {
+const std::vector<std::byte>& SolveCapture::after(int status, std::span<const std::byte> step) {
   door_.stop();
   const std::vector<model::DbPart> now = model::db_parts(model::db());
   const std::vector<model::DbPart> was = model::db_parts(*db_);
@@ -222,9 +222,12 @@ std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte
   bool resized = now.size() != was.size();
   for (std::size_t i = 0; i < now.size() && !resized; ++i)
     resized = now[i].bytes.size() != was[i].bytes.size();
-  ByteWriter w;
+  ByteWriter w(std::move(record_));
   w.put(kRecordMark).put(fingerprint_).put(status).put(door_.asked() || resized);
-  if (resized) return std::move(w.bytes());
+  if (resized) {
+    record_ = std::move(w.bytes());
+    return record_;
+  }
   w.put_span(step);
 
   // The parts of the database that the solution changed.
@@ -276,7 +279,8 @@ std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte
   w.put(chol().analyses - analyses_).put(chol().factorisations - factorisations_);
   w.put((cache ? cache->formed() : 0) - formed_).put((cache ? cache->reused() : 0) - reused_);
   write_messages(w, door_.kept());
-  return std::move(w.bytes());
+  record_ = std::move(w.bytes());
+  return record_;
 }
 
 bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerprint,

@@ -83,14 +83,16 @@ class SolveCapture {
   void before(std::uint64_t step_inputs = 0);
   // The record of the solution that ended with `status`, with the bytes of the step before it
   // (what that step changed outside the database). A record whose database parts changed in
-  // size is one the parent cannot take: it solves itself.
-  std::vector<std::byte> after(int status, std::span<const std::byte> step = {});
+  // size is one the parent cannot take: it solves itself. The record stands until the next
+  // one is written, in room kept for the records of the positions to come.
+  const std::vector<std::byte>& after(int status, std::span<const std::byte> step = {});
 
  private:
   CapturedMessages& door_;
   bool winding_values_ = true;
   std::unique_ptr<model::ModelDb> db_;  // the database before the solution
   std::vector<float> dnu_;
+  std::vector<std::byte> record_;
   std::uint64_t fingerprint_ = 0;
   std::size_t limit_stops_ = 0;
   long analyses_ = 0, factorisations_ = 0, formed_ = 0, reused_ = 0;

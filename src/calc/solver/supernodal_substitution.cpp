@@ -314,7 +314,11 @@ void KeptSupernodal::backward_all(double* y, platform::BlockThreads* pool, int t
   if (pool != nullptr && threads > 1 && subtrees > 1) {
     pool->run(subtrees, threads, backward);
   } else {
-    for (int t = 0; t < subtrees; ++t) backward(t);
+    // On one thread the last subtree first: the forward substitution has just read its part of
+    // the factor, still in the cache where the whole factor does not fit (a worker process per
+    // core shares the cache with the others). The subtrees write disjoint columns: the same
+    // digits in any order.
+    for (int t = subtrees - 1; t >= 0; --t) backward(t);
   }
 }
 

@@ -37,6 +37,11 @@ std::size_t checked_write(std::FILE* fp, std::string_view name, const void* data
   return written;
 }
 
+bool write_limit_applies(std::string_view name) {
+  const WriteChecks& w = checks();
+  return w.limit_bytes >= 0 && !w.limit_name.empty() && name.find(w.limit_name) != std::string_view::npos;
+}
+
 int checked_flush(std::FILE* fp) {
   errno = 0;
   if (std::fflush(fp) == 0) return 0;

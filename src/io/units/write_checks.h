@@ -33,6 +33,9 @@ struct WriteChecks {
 std::size_t checked_write(std::FILE* fp, std::string_view name, const void* data, std::size_t n);
 // fflush; 0, or EOF with errno set.
 int checked_flush(std::FILE* fp);
+// Whether the writes to the file of that name are counted against a test's `WriteLimit`: every
+// byte of it is then to be written, none left as a hole.
+bool write_limit_applies(std::string_view name);
 
 // "cannot write <name>: <the system's text of the error number>".
 std::string write_failure_text(std::string_view name, int error);

@@ -115,6 +115,22 @@ double mc_spline_slope(long k, const double* x, const double* y, const double* y
   return (y[k + 1] - y[k]) / h + ((3.0 * b * b - 1.0) * y2[k + 1] - (3.0 * a * a - 1.0) * y2[k]) * h / 6.0;
 }
 
+void mc_spline_value_slope(long k, const double* x, const double* y, const double* y2, double v,
+                           double& value, double& slope) {
+  const double h = x[k + 1] - x[k];
+  if (h == 0.0) {
+    value = y[k];
+    slope = 0.0;
+    return;
+  }
+  // The expressions of mc_spline_value and mc_spline_slope, term for term: the same values to
+  // the last bit, with the interval's fractions formed once.
+  const double a = (x[k + 1] - v) / h;
+  const double b = (v - x[k]) / h;
+  value = a * y[k] + b * y[k + 1] + ((a * a * a - a) * y2[k] + (b * b * b - b) * y2[k + 1]) * h * h / 6.0;
+  slope = (y[k + 1] - y[k]) / h + ((3.0 * b * b - 1.0) * y2[k + 1] - (3.0 * a * a - 1.0) * y2[k]) * h / 6.0;
+}
+
 double mc_spline_eval(long n, const double* x, const double* y, const double* y2, double v) {
   if (n < 1) return 0.0;
   if (n == 1) return y[0];
@@ -261,9 +277,10 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bin, c
 
 namespace {
 
-// The lookup of mc_nu on a record that is only read; `k` receives the table interval used
-// (-1 outside the table).
-void record_nu(const McCurveRecord* r, float b2f, float& nu, float& dnu, long& k) {
+// The lookup of mc_nu on a record that is only read, starting from the remembered interval
+// (`hint`, `hint1`); `k` receives the table interval used (-1 outside the table).
+void record_nu(const McCurveRecord* r, float b2f, float& nu, float& dnu, long& k, long hint,
+               long hint1) {
   dnu = 0.0f;
   k = -1;
   if (r == nullptr || r->count < 1) {
@@ -283,9 +300,11 @@ void record_nu(const McCurveRecord* r, float b2f, float& nu, float& dnu, long& k
     nu = static_cast<float>(r->nu.front());
     return;
   }
-  k = mc_spline_locate(r->count, r->b2.data(), b2, r->hint, r->hint1);
-  nu = static_cast<float>(mc_spline_value(k, r->b2.data(), r->nu.data(), r->y2.data(), b2));
-  dnu = static_cast<float>(mc_spline_slope(k, r->b2.data(), r->nu.data(), r->y2.data(), b2));
+  k = mc_spline_locate(r->count, r->b2.data(), b2, hint, hint1);
+  double value = 0.0, slope = 0.0;
+  mc_spline_value_slope(k, r->b2.data(), r->nu.data(), r->y2.data(), b2, value, slope);
+  nu = static_cast<float>(value);
+  dnu = static_cast<float>(slope);
 }
 
 }  // namespace
@@ -294,7 +313,7 @@ void mc_nu(int slot, int sub, float b2f, float& nu, float& dnu, float& spare) {
   spare = 0.0f;
   McCurveRecord* r = find_record(slot, sub);
   long k = -1;
-  record_nu(r, b2f, nu, dnu, k);
+  record_nu(r, b2f, nu, dnu, k, r != nullptr ? r->hint : -1, r != nullptr ? r->hint1 : -1);
   if (k >= 0) {
     r->hint = k;
     r->hint1 = k + 1;
@@ -303,8 +322,18 @@ void mc_nu(int slot, int sub, float b2f, float& nu, float& dnu, float& spare) {
 }
 
 void mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu) {
+  const McCurveRecord* r = find_record(slot, sub);
   long k = -1;
-  record_nu(find_record(slot, sub), b2, nu, dnu, k);
+  record_nu(r, b2, nu, dnu, k, r != nullptr ? r->hint : -1, r != nullptr ? r->hint1 : -1);
+}
+
+bool mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu, long& interval) {
+  const McCurveRecord* r = find_record(slot, sub);
+  long k = -1;
+  record_nu(r, b2, nu, dnu, k, interval, interval + 1);
+  if (k >= 0) interval = k;
+  // The condition under which mc_note_above keeps b2.
+  return r != nullptr && r->count >= 1 && static_cast<double>(b2) > r->last_b2;
 }
 
 void mc_note_above(int slot, int sub, float b2f) {

@@ -56,6 +56,12 @@ void mc_nu(int slot, int sub, float b2, float& nu, float& dnu, float& spare);
 // The same values for readers on several threads at once: the record is only read (the
 // interval of the lookup is not kept, a field above the table not noted).
 void mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu);
+// The same, starting the search of the table from `interval` (the caller's own, -1 for none),
+// which receives the interval used when b2 lies in the table. A reader that looks up the same
+// curve at a slowly changing field (an element pass after pass) keeps one per lookup and skips
+// the bisection; any interval gives the same values. True when b2 lies above the table: the
+// lookups that mc_note_above notes (it does nothing for the others).
+bool mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu, long& interval);
 // Notes a lookup at b2 above the table of record [slot][sub] (the largest such b2 is kept), as
 // mc_nu notes it.
 void mc_note_above(int slot, int sub, float b2);
@@ -79,6 +85,9 @@ long mc_spline_locate(long n, const double* x, double v, long k, long k1);
 // Spline value and slope in interval k.
 double mc_spline_value(long k, const double* x, const double* y, const double* y2, double v);
 double mc_spline_slope(long k, const double* x, const double* y, const double* y2, double v);
+// Both at once, bit for bit the values of the two above.
+void mc_spline_value_slope(long k, const double* x, const double* y, const double* y2, double v,
+                           double& value, double& slope);
 
 // Spline value with its own search (for tables outside the store).
 double mc_spline_eval(long n, const double* x, const double* y, const double* y2, double v);

@@ -3,6 +3,9 @@
 // corrections it applies to the values read.
 #include "store/modelfile/model_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -30,11 +33,28 @@ namespace mf {
 
 // ---- File sink: a new file beside the target that replaces it when complete ------------------
 
+namespace {
+
+// Blocks of zeros this long (a file system's block), at a multiple of it in the file, are left
+// as holes of a new model file: its tables hold their whole capacity, so that at 9k nodes 21 of
+// its 25 MB are zeros in whole blocks, which the save wrote and put through to the disk. A hole
+// reads back as the zeros it stands for.
+constexpr std::size_t kHoleBlock = 4096;
+
+bool all_zero(const unsigned char* p, std::size_t n) {
+  return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
+}
+
+}  // namespace
+
 FileSink::FileSink(std::string target) : file_(std::move(target), ".saving") {
   fp_ = std::fopen(file_.written().c_str(), "wb");
   if (!fp_) throw Abort{Abort::WriteFailed, io::file_failure("cannot create", file_.written(), errno)};
   // A signal that ends the program removes the new file (never a device written in place).
   if (!file_.in_place()) note_saving_file(file_.written());
+  // A device or pipe written in place takes every byte; so does a file whose writes a test
+  // counts.
+  holes_ = !file_.in_place() && !io::write_limit_applies(file_.target());
 }
 
 FileSink::~FileSink() {
@@ -42,9 +62,45 @@ FileSink::~FileSink() {
   note_saving_file({});
 }
 
-void FileSink::write(const void* p, std::size_t n) {
-  if (n != 0 && io::checked_write(fp_, file_.target(), p, n) != n)
+void FileSink::write_through(const void* p, std::size_t n) {
+  if (n == 0) return;  // a hole goes on
+  if (pending_zeros_ != 0) {
+    // Past the hole; where the file cannot seek, its zeros are written.
+    const auto zeros = static_cast<off_t>(pending_zeros_);
+    pending_zeros_ = 0;
+    if (io::checked_flush(fp_) != 0)
+      throw Abort{Abort::WriteFailed, io::file_failure("cannot write", file_.written(), errno)};
+    if (::fseeko(fp_, zeros, SEEK_CUR) != 0) {
+      holes_ = false;
+      const unsigned char zero[256] = {};
+      for (off_t left = zeros; left > 0; left -= static_cast<off_t>(sizeof zero)) {
+        write_through(zero, static_cast<std::size_t>(std::min<off_t>(left, sizeof zero)));
+      }
+    }
+  }
+  if (io::checked_write(fp_, file_.target(), p, n) != n)
     throw Abort{Abort::WriteFailed, io::file_failure("cannot write", file_.written(), errno)};
+}
+
+void FileSink::write(const void* p, std::size_t n) {
+  const auto* bytes = static_cast<const unsigned char*>(p);
+  if (!holes_) {
+    write_through(bytes, n);
+    written_ += n;
+    return;
+  }
+  // The bytes up to each whole block of zeros at a block boundary of the file go out at once,
+  // the block itself is passed over.
+  std::size_t from = 0;  // the first byte not yet written or passed over
+  std::size_t at = (kHoleBlock - written_ % kHoleBlock) % kHoleBlock;  // the first boundary
+  for (; at + kHoleBlock <= n; at += kHoleBlock) {
+    if (!all_zero(bytes + at, kHoleBlock)) continue;
+    write_through(bytes + from, at - from);
+    pending_zeros_ += kHoleBlock;
+    from = at + kHoleBlock;
+  }
+  write_through(bytes + from, n - from);
+  written_ += n;
 }
 
 void FileSink::put_record(std::span<const std::byte> record) {
@@ -77,6 +133,12 @@ void FileSink::put_lines(const std::vector<std::string>& lines) {
 void FileSink::commit() {
   bool ok = std::fflush(fp_) == 0;
   int error = errno;
+  // A hole at the end: the file's length is set to the bytes it stands for.
+  if (ok && pending_zeros_ != 0) {
+    ok = ::ftruncate(::fileno(fp_), static_cast<off_t>(written_)) == 0;
+    error = errno;
+    pending_zeros_ = 0;
+  }
   ok = (std::fclose(fp_) == 0) && ok;
   if (!ok && error == 0) error = errno;
   fp_ = nullptr;

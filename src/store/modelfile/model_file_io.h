@@ -28,8 +28,14 @@ class FileSink : public RecordSink {
 
  private:
   void write(const void* p, std::size_t n);
+  void write_through(const void* p, std::size_t n);
   io::FileReplacement file_;
   std::FILE* fp_ = nullptr;
+  // A new regular file leaves its blocks of zeros as holes (`kHoleBlock` in model_file.cpp):
+  // the bytes written so far, and the zeros of a hole not yet passed over.
+  bool holes_ = false;
+  std::size_t written_ = 0;
+  std::size_t pending_zeros_ = 0;
 };
 
 // Binary records on a unit that stays connected, from its first record (a work buffer).

@@ -199,6 +199,42 @@ TEST(Reluctivity, MaximumInductionRangeOverTheSubCurves) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "MC_PRINT_MAX_INDUCT: no MC\n");
 }
 
+// A reader's own remembered interval (an element's, pass after pass) gives the values of the
+// lookup without one, bit for bit, whatever it holds, and tells the fields above the table.
+TEST(Reluctivity, AnyRememberedIntervalGivesTheSameValues) {
+  build_iron(3, 1, 2.15f);
+  const model::McCurveRecord* r = model::mc_spline_record(3, 1);
+  ASSERT_NE(r, nullptr);
+  const auto top = static_cast<float>(r->last_b2);
+  struct Case {
+    float b2;
+    long interval;  // as the reader holds it before the lookup
+  };
+  const Case cases[] = {
+      {0.0f, -1}, {0.8f, -1}, {0.8f, 2},  {0.8f, 7},   {1.69f, 3},      {2.9f, 0},
+      {2.9f, 99}, {4.0f, -7}, {top, 1},   {top, 200},  {1.2f * top, 4}, {9.0f * top, -1},
+  };
+  int above = 0;
+  for (const Case& c : cases) {
+    float nu = 0.0f, dnu = 0.0f;
+    long interval = c.interval;
+    const bool is_above = static_cast<double>(c.b2) > r->last_b2;
+    above += is_above ? 1 : 0;
+    EXPECT_EQ(model::mc_nu_shared(3, 1, c.b2, nu, dnu, interval), is_above) << c.b2;
+    float dnu_plain = 0.0f;
+    EXPECT_EQ(nu, nu_at(3, 1, c.b2, &dnu_plain)) << c.b2 << " from " << c.interval;
+    EXPECT_EQ(dnu, dnu_plain) << c.b2 << " from " << c.interval;
+    // The interval found is the one that holds b2, kept for the next lookup; outside the
+    // table the reader's interval stays.
+    if (c.b2 >= r->first_b2 && !is_above) {
+      EXPECT_EQ(interval, model::mc_spline_locate(r->count, r->b2.data(), c.b2, -1, -1)) << c.b2;
+    } else {
+      EXPECT_EQ(interval, c.interval) << c.b2;
+    }
+  }
+  EXPECT_EQ(above, 2);
+}
+
 TEST(SplineHelpers, ClampedSplineReproducesACubic) {
   auto f = [](double x) { return x * x * x - 2.0 * x + 1.0; };
   auto df = [](double x) { return 3.0 * x * x - 2.0; };
@@ -210,6 +246,11 @@ TEST(SplineHelpers, ClampedSplineReproducesACubic) {
     EXPECT_NEAR(model::mc_spline_eval(5, x.data(), y.data(), y2.data(), v), f(v), 1e-12) << v;
     const long k = model::mc_spline_locate(5, x.data(), v, 0, 1);
     EXPECT_NEAR(model::mc_spline_slope(k, x.data(), y.data(), y2.data(), v), df(v), 1e-12) << v;
+    // Value and slope at once are the two above to the last bit.
+    double value = 0.0, slope = 0.0;
+    model::mc_spline_value_slope(k, x.data(), y.data(), y2.data(), v, value, slope);
+    EXPECT_EQ(value, model::mc_spline_value(k, x.data(), y.data(), y2.data(), v)) << v;
+    EXPECT_EQ(slope, model::mc_spline_slope(k, x.data(), y.data(), y2.data(), v)) << v;
   }
   // The remembered interval is used when it holds the value, bisection otherwise.
   EXPECT_EQ(model::mc_spline_locate(5, x.data(), 1.1, 2, 3), 2);

@@ -1,10 +1,12 @@
 #include "store/modelfile/model_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
@@ -1130,6 +1133,69 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   EXPECT_FLOAT_EQ(model::db().se_table.e_modul[1], 2.1e11f);
   EXPECT_FLOAT_EQ(model::db().se_table.spec_weight[1], 7800.0f);
   EXPECT_EQ(model::db().se_table.rlength[1], 1.0f);
+}
+
+// The allocated bytes of a file, or -1 when the folder's file system keeps no holes (a file of
+// one byte after a megabyte passed over takes the megabyte).
+long long allocated_bytes(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) * 512 : -1;
+}
+
+bool keeps_holes(const ScratchDir& dir) {
+  const std::string probe = dir.file("probe");
+  std::FILE* fp = std::fopen(probe.c_str(), "wb");
+  if (fp == nullptr) return false;
+  const bool placed = ::fseeko(fp, 1 << 20, SEEK_SET) == 0 && std::fputc(1, fp) == 1;
+  std::fclose(fp);
+  return placed && allocated_bytes(probe) >= 0 && allocated_bytes(probe) < (1 << 19);
+}
+
+// The model file's blocks of zeros (tables at their capacity) are left as holes of the new file:
+// every byte reads back as written, the file takes less of the disk.
+TEST(ModelFile, BlocksOfZerosAreLeftAsHolesAndReadBackAsWritten) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> sizes;       // the records' payloads, zeros ...
+    std::vector<std::size_t> nonzero_at;  // ... but at these offsets of each payload
+    bool sparse;                          // most of the file is a hole
+  };
+  const Case cases[] = {
+      {"one large record of zeros", {std::size_t{3} << 20}, {}, true},
+      {"zeros with bytes at and beside block bounds",
+       {std::size_t{1} << 20},
+       {0, 4091, 4095, 4096, 12288, 65535, (std::size_t{1} << 20) - 1},
+       true},
+      {"holes across the records' length marks", {5000, 70000, 4, 300000, 1}, {4}, true},
+      {"small records only", {10, 0, 3000, 7}, {}, false},
+  };
+  const bool holes = keeps_holes(dir);
+  for (const Case& c : cases) {
+    const std::string name = dir.file("holes.I7");
+    std::string expected;
+    {
+      store::mf::FileSink sink(name);
+      for (std::size_t size : c.sizes) {
+        std::vector<std::byte> payload(size, std::byte{0});
+        for (std::size_t at : c.nonzero_at) {
+          if (at < size) payload[at] = std::byte{0x5a};
+        }
+        sink.put_record(payload);
+        const auto length = static_cast<std::uint32_t>(size);
+        expected.append(reinterpret_cast<const char*>(&length), 4);
+        expected.append(reinterpret_cast<const char*>(payload.data()), size);
+        expected.append(reinterpret_cast<const char*>(&length), 4);
+      }
+      sink.commit();
+    }
+    const std::string read = read_file(name);
+    ASSERT_EQ(read.size(), expected.size()) << c.name;
+    EXPECT_TRUE(read == expected) << c.name;
+    if (holes && c.sparse) {
+      EXPECT_LT(allocated_bytes(name), static_cast<long long>(expected.size() / 4)) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -640,6 +640,12 @@ namespace {
 // Iterations of one try of conjugate gradients on kept factors: each costs a product with the
 // matrix and a solve with the factors, about a sixth of a factorisation at 30k unknowns, so
 // that a try that converges within them costs less than the factorisation and solve it saves.
+// On cross-sections of 4k to 9k unknowns an iteration costs about an eighth of a factorisation
+// and its solve, and the middle passes of a saturating core take 7 to 10 iterations from the
+// factors of the pass before (their solutions move too much for any start): those passes are
+// cheaper factorised. Tries of 6 or 10 iterations, shorter waits after a miss and a start from
+// the span of the last few solutions each cost as much as they saved, or more, from 4k to 40k
+// unknowns.
 constexpr int kReuseIterations = 4;
 // A try that took more iterations than this leaves factors that have drifted from the
 // matrices: the next solve factorises.

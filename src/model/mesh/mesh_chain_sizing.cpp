@@ -56,6 +56,10 @@ class ChainNetwork {
   // The number of divisions of each segment of the side: 1 to leave it.
   int division(int side) const;
   void divide(int side, int parts);
+  // The end node of the side to grade its segments from (0 for none), and the cuts of the
+  // segment there, as shares of it from that end.
+  int graded_end(int side, std::vector<float>& cuts) const;
+  void grade(int side, int end, const std::vector<float>& cuts);
   int side_count() const { return static_cast<int>(sides_.size()); }
   // The records made by the divisions.
   std::vector<std::int32_t> made;
@@ -73,6 +77,14 @@ class ChainNetwork {
   }
   double finest_met(const Side& side, int node) const;
   double feature_size(int side) const;
+  // The distance from (px, py) to the nearest chain that does not meet the side.
+  double clearance(int side, double px, double py) const;
+  // Whether two of the segments at the node other than `seg` continue each other (a chain that
+  // runs on through the node).
+  bool runs_through(int node, int seg) const;
+  // Divides the segment at the cuts (shares of it from its start node): the record keeps its
+  // key as the first piece.
+  void split(const Seg& s, const std::vector<float>& cuts);
   void mark_border();
   bool inside(const std::vector<std::size_t>& cycle, double x, double y) const;
 
@@ -289,6 +301,21 @@ double ChainNetwork::feature_size(int index) const {
   return nearest;
 }
 
+double ChainNetwork::clearance(int index, double px, double py) const {
+  const Side& side = sides_[static_cast<std::size_t>(index)];
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const Seg& s : segs_) {
+    if (s.side == index) continue;
+    const Side& other = sides_[static_cast<std::size_t>(s.side)];
+    if (other.end_a == side.end_a || other.end_a == side.end_b || other.end_b == side.end_a ||
+        other.end_b == side.end_b) {
+      continue;
+    }
+    nearest = std::min(nearest, distance_to(s, px, py));
+  }
+  return nearest;
+}
+
 int ChainNetwork::division(int index) const {
   const Side& side = sides_[static_cast<std::size_t>(index)];
   if (!editable(side) || side.segs.empty()) return 1;
@@ -311,48 +338,136 @@ void ChainNetwork::divide(int index, int side_parts) {
     const int parts = static_cast<int>(std::clamp(std::lround(s.length / piece), 1L,
                                                   static_cast<long>(side_parts)));
     if (parts < 2) continue;
-    int key = s.key, start = 0, end = 0, middle = 0;
-    read_ndchn_sign(kByKey, key, start, end, middle);
-    const int sign = s.arc ? -1 : 1;
-    float ra = 0.0f, fa = 0.0f, rb = 0.0f, fb = 0.0f;
-    std::array<float, 2> angles{};
-    if (s.arc) {
-      cart_to_pol(static_cast<float>(s.ax), static_cast<float>(s.ay), ra, fa);
-      cart_to_pol(static_cast<float>(s.bx), static_cast<float>(s.by), rb, fb);
-      angles = {fa, fb};
-      unwrap_angles(angles);
-    }
-    std::vector<int> nodes{std::abs(start)};
+    std::vector<float> cuts;
     for (int p = 1; p < parts; ++p) {
-      const float t = static_cast<float>(p) / static_cast<float>(parts);
-      float x = 0.0f, y = 0.0f;
-      if (s.arc) {
-        pol_to_cart((1.0f - t) * ra + t * rb, (1.0f - t) * angles[0] + t * angles[1], x, y);
-      } else {
-        x = static_cast<float>((1.0 - t) * s.ax + t * s.bx);
-        y = static_cast<float>((1.0 - t) * s.ay + t * s.by);
-      }
-      int node = 0;
-      nxt_nkey(node);
-      writ_nod(node, kCoordCartesian, 0, 0, 0, x, y, 0.0f, 0.0f);
-      nodes.push_back(node);
+      cuts.push_back(static_cast<float>(p) / static_cast<float>(parts));
     }
-    nodes.push_back(std::abs(end));
-    // The record keeps its key as the first piece (the regions are found in the order of the
-    // records, and so keep their numbers); the others follow it in every boundary list.
-    key = s.key;
-    read_ndchn_sign(kByKey, key, start, end, middle);
-    rewr_ndchn(s.key, sign * nodes[0], sign * nodes[1], 0);
-    made.push_back(s.key);
-    int before = s.key;
-    for (std::size_t p = 1; p + 1 < nodes.size(); ++p) {
-      int record = 0;
-      nxt_nckey(record);
-      writ_ndchn(record, sign * nodes[p], sign * nodes[p + 1], 0);
-      split_ndchn_in_se(before, before, record);
-      made.push_back(record);
-      before = record;
+    split(s, cuts);
+  }
+}
+
+bool ChainNetwork::runs_through(int node, int seg) const {
+  float nx = 0.0f, ny = 0.0f;
+  node_xy(node, nx, ny);
+  std::vector<std::array<double, 2>> away;
+  for (int j : at_node_.at(node)) {
+    if (j == seg) continue;
+    float ox = 0.0f, oy = 0.0f;
+    node_xy(other_end(j, node), ox, oy);
+    const double dx = ox - nx, dy = oy - ny, norm = std::hypot(dx, dy);
+    if (norm > 0.0) away.push_back({dx / norm, dy / norm});
+  }
+  // Two segments leaving the node in nearly opposite directions continue each other.
+  const double straight = -std::cos(kSideCornerTurn * std::numbers::pi / 180.0);
+  for (std::size_t i = 0; i < away.size(); ++i) {
+    for (std::size_t k = i + 1; k < away.size(); ++k) {
+      if (away[i][0] * away[k][0] + away[i][1] * away[k][1] < straight) return true;
     }
+  }
+  return false;
+}
+
+int ChainNetwork::graded_end(int index, std::vector<float>& cuts) const {
+  cuts.clear();
+  const Side& side = sides_[static_cast<std::size_t>(index)];
+  if (!editable(side) || side.segs.empty()) return 0;
+  const double spacing = side.length / static_cast<double>(side.segs.size());
+  const double at_a = finest_met(side, side.end_a), at_b = finest_met(side, side.end_b);
+  const bool from_a = at_a <= at_b;
+  const double finest = from_a ? at_a : at_b, other = from_a ? at_b : at_a;
+  // A side between two finer chains is a bridge between them (a feature side's affair); a
+  // graded side leaves a fine chain for a coarse one.
+  if (!(other * kFeatureCoarseRatio >= spacing)) return 0;
+  // A side of one or two segments has no run at its own spacing for the pieces to lead to.
+  if (side.segs.size() < kGradeLeastSegments) return 0;
+  const int end_seg = from_a ? side.segs.front() : side.segs.back();
+  const Seg& s = segs_[static_cast<std::size_t>(end_seg)];
+  // Only where the fine chain runs on through the corner (a gap's circle past a magnet's
+  // edge); a side turning out of the chain's end (a slot's side under a tooth tip) is left.
+  if (!runs_through(from_a ? side.end_a : side.end_b, end_seg)) return 0;
+  // As many pieces growing by kGradeGrowth as keep the first no shorter than the finest
+  // segment met (at most kFeatureMaxDivision): none for a segment less than 1 + kGradeGrowth
+  // times as long.
+  int parts = 1;
+  double weights = 1.0, piece = 1.0;
+  while (parts < kFeatureMaxDivision) {
+    piece *= kGradeGrowth;
+    if (s.length / (weights + piece) < finest) break;
+    weights += piece;
+    ++parts;
+  }
+  if (parts < 2) return 0;
+  // Only where the corner is close to another chain (an air gap's far side, a bore): the
+  // segment spans more than 1/kGradeLeastParts of the space there.
+  const int end = from_a ? side.end_a : side.end_b;
+  const bool from_start = s.a == end;
+  if (!(s.length * kGradeLeastParts > clearance(index, from_start ? s.ax : s.bx,
+                                                from_start ? s.ay : s.by))) {
+    return 0;
+  }
+  double sum = 0.0;
+  piece = 1.0;
+  std::vector<double> shares;
+  for (int p = 0; p < parts; ++p, piece *= kGradeGrowth) {
+    sum += piece;
+    shares.push_back(sum);
+  }
+  // The cuts as shares of the segment from its start node.
+  for (int p = 0; p + 1 < parts; ++p) {
+    const auto t = static_cast<float>(shares[static_cast<std::size_t>(p)] / sum);
+    cuts.push_back(from_start ? t : 1.0f - t);
+  }
+  if (!from_start) std::reverse(cuts.begin(), cuts.end());
+  return end;
+}
+
+void ChainNetwork::grade(int index, int end, const std::vector<float>& cuts) {
+  const Side& side = sides_[static_cast<std::size_t>(index)];
+  const int seg = side.end_a == end ? side.segs.front() : side.segs.back();
+  split(segs_[static_cast<std::size_t>(seg)], cuts);
+}
+
+void ChainNetwork::split(const Seg& s, const std::vector<float>& cuts) {
+  int key = s.key, start = 0, end = 0, middle = 0;
+  read_ndchn_sign(kByKey, key, start, end, middle);
+  const int sign = s.arc ? -1 : 1;
+  float ra = 0.0f, fa = 0.0f, rb = 0.0f, fb = 0.0f;
+  std::array<float, 2> angles{};
+  if (s.arc) {
+    cart_to_pol(static_cast<float>(s.ax), static_cast<float>(s.ay), ra, fa);
+    cart_to_pol(static_cast<float>(s.bx), static_cast<float>(s.by), rb, fb);
+    angles = {fa, fb};
+    unwrap_angles(angles);
+  }
+  std::vector<int> nodes{std::abs(start)};
+  for (const float t : cuts) {
+    float x = 0.0f, y = 0.0f;
+    if (s.arc) {
+      pol_to_cart((1.0f - t) * ra + t * rb, (1.0f - t) * angles[0] + t * angles[1], x, y);
+    } else {
+      x = static_cast<float>((1.0 - t) * s.ax + t * s.bx);
+      y = static_cast<float>((1.0 - t) * s.ay + t * s.by);
+    }
+    int node = 0;
+    nxt_nkey(node);
+    writ_nod(node, kCoordCartesian, 0, 0, 0, x, y, 0.0f, 0.0f);
+    nodes.push_back(node);
+  }
+  nodes.push_back(std::abs(end));
+  // The record keeps its key as the first piece (the regions are found in the order of the
+  // records, and so keep their numbers); the others follow it in every boundary list.
+  key = s.key;
+  read_ndchn_sign(kByKey, key, start, end, middle);
+  rewr_ndchn(s.key, sign * nodes[0], sign * nodes[1], 0);
+  made.push_back(s.key);
+  int before = s.key;
+  for (std::size_t p = 1; p + 1 < nodes.size(); ++p) {
+    int record = 0;
+    nxt_nckey(record);
+    writ_ndchn(record, sign * nodes[p], sign * nodes[p + 1], 0);
+    split_ndchn_in_se(before, before, record);
+    made.push_back(record);
+    before = record;
   }
 }
 
@@ -378,6 +493,24 @@ int size_feature_chains() {
     if (now == 0) break;
     divided += now;
     made.insert(made.end(), network.made.begin(), network.made.end());
+  }
+  // Then the sides left as drawn that leave a fine chain at a corner for coarser ones: their
+  // segment at that corner is graded, so that the elements there grow from the fine chain's
+  // size rather than jump to the side's (a magnet's side at the air gap).
+  {
+    ChainNetwork network(made);
+    std::vector<std::pair<int, std::vector<float>>> ends(
+        static_cast<std::size_t>(network.side_count()));
+    for (int s = 0; s < network.side_count(); ++s) {
+      auto& e = ends[static_cast<std::size_t>(s)];
+      e.first = network.graded_end(s, e.second);
+    }
+    for (int s = 0; s < network.side_count(); ++s) {
+      const auto& e = ends[static_cast<std::size_t>(s)];
+      if (e.first == 0) continue;
+      network.grade(s, e.first, e.second);
+      ++divided;
+    }
   }
   if (divided > 0) mesh_index_stale();
   return divided;

@@ -18,7 +18,23 @@
 // that segment's. A divided side is a finer neighbour of the
 // sides it meets: the test is repeated on the divided network, at most kFeatureRounds times in
 // all; a side is divided once.
+//
+// Then a side left as drawn, of kGradeLeastSegments segments or more, that leaves a fine chain
+// at one corner for a coarser one at the other, the fine chain running on through the corner
+// (a magnet's radial side between the air gap's circle and the rotor's; not a slot's side
+// turning out of a tooth tip's end), has its segment at the fine corner graded when that
+// segment is more than 1/kGradeLeastParts of the corner's distance to the nearest chain that
+// does not meet the side (the far side of an air gap, a bore): into as many pieces
+// growing by kGradeGrowth as keep the first no shorter than the finest segment met there (at
+// most kFeatureMaxDivision; none for a segment less than 1 + kGradeGrowth times as long), the
+// rest of the side as drawn. The elements at such a corner, where the field of a magnet's edge
+// varies most, then grow from the fine chain's size instead of taking the side's at once. A
+// side of one or two segments (a cage bar's side, a magnet laid at the yoke's distance) has
+// no run at its own distance for the pieces to lead to: its nodes would be moved, not graded.
+// A side between two finer chains is left to the feature test above.
 #pragma once
+
+#include <cstddef>
 
 namespace quelm::model {
 
@@ -28,13 +44,17 @@ inline constexpr double kFeatureCoarseRatio = 1.5;
 inline constexpr double kFeatureLeastParts = 4.0;
 inline constexpr int kFeatureMaxDivision = 4;
 inline constexpr int kFeatureRounds = 3;
+inline constexpr double kGradeGrowth = 2.0;
+inline constexpr double kGradeLeastParts = 2.0;
+inline constexpr std::size_t kGradeLeastSegments = 3;
 
-// Divides the segments of the coarse feature sides of the model's node chains as said above.
+// Divides the segments of the coarse feature sides and grades the fine ends of the long sides
+// of the model's node chains as said above.
 // Sides on a node that already belongs to an element, carries a boundary condition or a
 // periodic partner, or that has a middle node (second-order chains) are left as they are, and
 // so are closed loops without a corner. New nodes lie on the circle about the origin for the
 // segments stored as arcs, on the chord otherwise; the nodes the chains had stay. Returns the
-// number of sides divided.
+// number of sides divided or graded.
 int size_feature_chains();
 
 }  // namespace quelm::model

@@ -148,6 +148,9 @@ class FrontOrder {
   std::multiset<float> lengths_;
   std::vector<float> length_of_;
   std::vector<std::uint8_t> has_length_;
+  // Per index with a length in the set: its entry there (so that a changed length is taken out
+  // without a search).
+  std::vector<std::multiset<float>::iterator> length_at_;
   Wide sum_ = 0;
   int inexact_ = 0;
   std::set<Key> angles_, first_, both_, ears_[kEarKinds];

@@ -68,6 +68,14 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
   Entry& e = entries[at(i)];
   if (e.in) {
     if (in && e.value == value && e.place == place) return;
+    if (in) {
+      // The entry moves: its node is taken out and put back with the new key, not freed and
+      // allocated anew.
+      auto node = set.extract(e.at);
+      node.value() = {value, place, i};
+      e = {true, value, place, set.insert(std::move(node)).position};
+      return;
+    }
     set.erase(e.at);
     e.in = false;
   }
@@ -81,13 +89,15 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
   const float l = on ? front_edge_len(f, i) : 0.0f;
   // Most touches leave the edge as it was: its length stays in the set and in the sum.
   if (has_length_[u] && on && l == length_of_[u]) return;
+  // The node of the old length, when there is one, carries the new length into the set.
+  std::multiset<float>::node_type node;
   if (has_length_[u]) {
     const float old = length_of_[u];
     Wide units;
     if (std::isnan(old)) {
       --inexact_;
     } else {
-      lengths_.erase(lengths_.find(old));
+      node = lengths_.extract(length_at_[u]);
       if (fixed_length(old, units)) {
         sum_ -= units;
       } else {
@@ -104,7 +114,12 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
     ++inexact_;
     return;
   }
-  lengths_.insert(l);
+  if (node.empty()) {
+    length_at_[u] = lengths_.insert(l);
+  } else {
+    node.value() = l;
+    length_at_[u] = lengths_.insert(std::move(node));
+  }
   Wide units;
   if (fixed_length(l, units)) {
     sum_ += units;
@@ -187,6 +202,7 @@ void FrontOrder::sync(Front& f) {
     touched_seen_.assign(kFrontOrderCap, 0);
     length_of_.assign(kFrontOrderCap, 0.0f);
     has_length_.assign(kFrontOrderCap, 0);
+    length_at_.assign(kFrontOrderCap, {});
     angle_entry_.assign(kFrontOrderCap, {});
     first_entry_.assign(kFrontOrderCap, {});
     both_entry_.assign(kFrontOrderCap, {});

@@ -326,44 +326,66 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
   const int background = grf::view().background_colour;
   EdgeLoops edges;
   std::vector<float> px, py;
-  std::vector<std::int32_t> vertices;
 
-  auto treat = [&](int p) {
-    auto& s = state[static_cast<std::size_t>(p)];
-    if (s < 0) return;
+  // The patch of each movable node (its elements and the corners round them) depends on the
+  // elements alone, which the smoothing does not change: it is found the first time the node is
+  // treated and kept for the sweeps after. `fixed` marks a node that never moves (no patch, a
+  // middle node, one shared by two superelements, fewer than three corners).
+  struct Patch {
+    bool found = false, fixed = false, second_order = false;
+    std::uint32_t elements = 0, element_count = 0, corners = 0, corner_count = 0;
+  };
+  std::vector<Patch> patches(movable.size());
+  std::vector<std::int32_t> patch_elements, patch_corners;
+  auto find_patch = [&](int p, Patch& patch) {
+    patch.found = true;
+    patch.fixed = true;
     int key = p;
     read_nd_ele(kByKey, key, kMaxPatchElements, around);
-    if (around.empty()) {
-      s = -1;
-      return;
-    }
+    if (around.empty()) return;
     const int first_type = et.type[static_cast<std::size_t>(around.front())];
-    const bool second_order = first_type > 2;
-    if (second_order && around.size() <= 2) {
-      s = -1;  // a middle node
-      return;
-    }
+    patch.second_order = first_type > 2;
+    if (patch.second_order && around.size() <= 2) return;  // a middle node
     const int se0 = std::abs(static_cast<int>(et.sekey[static_cast<std::size_t>(around[0])]));
     for (std::int32_t e : around) {
       if (std::abs(static_cast<int>(et.sekey[static_cast<std::size_t>(e)])) != se0) {
-        s = -1;  // shared by two superelements
-        return;
+        return;  // shared by two superelements
       }
     }
     get_ele_list_edges(around, edges);
-    vertices.clear();
-    px.clear();
-    py.clear();
+    if (edges.pair_count < 3) return;
+    patch.fixed = false;
+    patch.elements = static_cast<std::uint32_t>(patch_elements.size());
+    patch.element_count = static_cast<std::uint32_t>(around.size());
+    patch_elements.insert(patch_elements.end(), around.begin(), around.end());
+    patch.corners = static_cast<std::uint32_t>(patch_corners.size());
+    patch.corner_count = static_cast<std::uint32_t>(edges.pair_count);
     for (int i = 0; i < edges.pair_count; ++i) {
-      const int v = edges.pairs[static_cast<std::size_t>(2 * i)];
-      const Pt q = node_pt(v);
-      vertices.push_back(v);
-      px.push_back(q.x);
-      py.push_back(q.y);
+      patch_corners.push_back(edges.pairs[static_cast<std::size_t>(2 * i)]);
     }
-    if (vertices.size() < 3) {
+  };
+
+  auto treat = [&](std::size_t at) {
+    const int p = movable[at];
+    auto& s = state[static_cast<std::size_t>(p)];
+    if (s < 0) return;
+    Patch& patch = patches[at];
+    if (!patch.found) find_patch(p, patch);
+    if (patch.fixed) {
       s = -1;
       return;
+    }
+    const bool second_order = patch.second_order;
+    const std::span<const std::int32_t> p_elements(patch_elements.data() + patch.elements,
+                                                 patch.element_count);
+    const std::span<const std::int32_t> vertices(patch_corners.data() + patch.corners,
+                                                 patch.corner_count);
+    px.clear();
+    py.clear();
+    for (const std::int32_t v : vertices) {
+      const Pt q = node_pt(v);
+      px.push_back(q.x);
+      py.push_back(q.y);
     }
     Pt c{0.0f, 0.0f};
     for (std::size_t i = 0; i < px.size(); ++i) {
@@ -396,14 +418,14 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     }
     s = static_cast<std::int8_t>(s - 1);
     if (draw == 1) {
-      for (std::int32_t e : around) model::draw_ele_outline(model::kByKey, e, background);
+      for (std::int32_t e : p_elements) model::draw_ele_outline(model::kByKey, e, background);
     }
     set_node_pt(p, q);
     // Neighbours that had stopped are treated again (nodes off the movable list never are).
     for (std::int32_t v : vertices) state[static_cast<std::size_t>(v)] = 1;
     if (second_order) {
       // The middle nodes next to P follow: each between P and the corner after it.
-      for (std::int32_t e : around) {
+      for (std::int32_t e : p_elements) {
         const NodeList en = node_list(e);
         const int n = static_cast<int>(en.size());
         for (int i = 0; i + 1 < n; i += 2) {
@@ -415,15 +437,15 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
       }
     }
     if (draw == 1) {
-      for (std::int32_t e : around) model::draw_ele_outline(model::kByKey, e, mesh_colour());
+      for (std::int32_t e : p_elements) model::draw_ele_outline(model::kByKey, e, mesh_colour());
     }
   };
 
   const int sweeps = passes + 3;
   for (int sweep = 0; sweep < sweeps; ++sweep) {
-    for (std::size_t i = movable.size(); i-- > 0;) treat(movable[i]);
+    for (std::size_t i = movable.size(); i-- > 0;) treat(i);
   }
-  treat(movable.back());
+  treat(movable.size() - 1);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace quelm::model::front {
 
@@ -23,6 +24,27 @@ class GroupStack {
   std::size_t top_ = 0;
 };
 
+// The two parts of group g on the stack, the nearer by `dist` (the left one of equals) on top.
+template <class Group, class Dist>
+void push_nearer_first(GroupStack& stack, const std::vector<Group>& groups, const Group& g,
+                       Dist&& dist) {
+  const bool left_first = dist(groups[static_cast<std::size_t>(g.left)]) <=
+                          dist(groups[static_cast<std::size_t>(g.right)]);
+  stack.push(left_first ? g.right : g.left);
+  stack.push(left_first ? g.left : g.right);
+}
+
+// Two doubles in one register: the arithmetic of each lane is that of a double.
+__extension__ typedef double Pair __attribute__((vector_size(16)));
+
+Pair pair_at(const double* p, std::size_t k) {
+  Pair v;
+  std::memcpy(&v, p + k, sizeof v);
+  return v;
+}
+
+void pair_to(double* p, std::size_t k, const Pair& v) { std::memcpy(p + k, &v, sizeof v); }
+
 double power_of(double l, int p) {
   double r = 1.0;
   for (int k = 0; k < p; ++k) r *= l;
@@ -41,7 +63,10 @@ void BorderSizeField::build(const std::vector<float>& x, const std::vector<float
   edges_.reserve(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
     const auto u = static_cast<std::size_t>(i), v = static_cast<std::size_t>(i == n ? 1 : i + 1);
-    Edge e{x[u], y[u], x[v], y[v], 0.0, 0.0};
+    Edge e{x[u], y[u], x[v], y[v], 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    e.dx = e.bx - e.ax;
+    e.dy = e.by - e.ay;
+    e.l2 = e.dx * e.dx + e.dy * e.dy;
     e.length = std::hypot(e.bx - e.ax, e.by - e.ay);
     // A repeated point (the two ends of a bridge into a hole) asks for no size.
     if (!(e.length > 0.0) || !std::isfinite(e.length)) continue;
@@ -55,11 +80,77 @@ void BorderSizeField::build(const std::vector<float>& x, const std::vector<float
   for (Edge& e : edges_) {
     e.length /= longest_;
     e.weight = power_of(e.length, kPower + 1);
+    e.floor2 = 0.25 * e.length * e.length * longest_ * longest_;
   }
   order_.resize(edges_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::int32_t>(i);
   groups_.reserve(2 * edges_.size() / kGroupSize + 2);
   build_group(0, static_cast<int>(order_.size()));
+  // The edges laid out leaf by leaf, so that the questions read them in a row; order_ then keeps
+  // the place of each edge of the border's order.
+  std::vector<Edge> laid(edges_.size());
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    laid[k] = edges_[static_cast<std::size_t>(order_[k])];
+  }
+  edges_.swap(laid);
+  std::vector<std::int32_t> place(order_.size());
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    place[static_cast<std::size_t>(order_[k])] = static_cast<std::int32_t>(k);
+  }
+  order_.swap(place);
+  lanes_.assign(edges_);
+}
+
+void BorderSizeField::Lanes::assign(const std::vector<Edge>& edges) {
+  for (auto* lane : {&ax, &ay, &dx, &dy, &l2, &floor2}) lane->resize(edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    ax[k] = edges[k].ax;
+    ay[k] = edges[k].ay;
+    dx[k] = edges[k].dx;
+    dy[k] = edges[k].dy;
+    l2[k] = edges[k].l2;
+    floor2[k] = edges[k].floor2;
+  }
+}
+
+void BorderSizeField::leaf_nearest(int begin, int end, double px, double py, double reach2,
+                                   double* q2, double* qx, double* qy, double* factor) const {
+  const auto b = static_cast<std::size_t>(begin);
+  const int n = end - begin;
+  const double* ax = lanes_.ax.data() + b;
+  const double* ay = lanes_.ay.data() + b;
+  const double* dx = lanes_.dx.data() + b;
+  const double* dy = lanes_.dy.data() + b;
+  const double* l2 = lanes_.l2.data() + b;
+  // Every edge kept has two distinct single-precision ends, so its squared length is positive:
+  // the test of edge_nearest always divides here. Two edges at a time, each lane the same
+  // operations in the same order as edge_nearest (the clamp as std::clamp takes it).
+  int k = 0;
+  const Pair ppx = {px, px}, ppy = {py, py}, zero = {0.0, 0.0}, one = {1.0, 1.0};
+  for (; k + 1 < n; k += 2) {
+    const auto u = static_cast<std::size_t>(k);
+    Pair t = ((ppx - pair_at(ax, u)) * pair_at(dx, u) + (ppy - pair_at(ay, u)) * pair_at(dy, u)) /
+             pair_at(l2, u);
+    t = t < zero ? zero : t;
+    t = one < t ? one : t;
+    const Pair x = pair_at(ax, u) + t * pair_at(dx, u), y = pair_at(ay, u) + t * pair_at(dy, u);
+    pair_to(qx, u, x);
+    pair_to(qy, u, y);
+    pair_to(q2, u, (x - ppx) * (x - ppx) + (y - ppy) * (y - ppy));
+  }
+  for (; k < n; ++k) {
+    const double t = std::clamp(((px - ax[k]) * dx[k] + (py - ay[k]) * dy[k]) / l2[k], 0.0, 1.0);
+    const double x = ax[k] + t * dx[k], y = ay[k] + t * dy[k];
+    qx[k] = x;
+    qy[k] = y;
+    q2[k] = (x - px) * (x - px) + (y - py) * (y - py);
+  }
+  if (!(reach2 > 0.0)) return;
+  const double* floor2 = lanes_.floor2.data() + b;
+  for (int j = 0; j < n; ++j) {
+    const double fade = 1.0 - q2[j] / reach2;
+    factor[j] = fade * fade / std::max(q2[j], floor2[j]);
+  }
 }
 
 int BorderSizeField::build_group(int begin, int end) {
@@ -113,43 +204,47 @@ double BorderSizeField::box_dist2(const Group& g, double px, double py) {
 
 double BorderSizeField::edge_dist2(const Edge& e, double px, double py) const {
   double qx, qy;
-  return edge_nearest(e.ax, e.ay, e.bx, e.by, px, py, qx, qy);
+  return edge_nearest(e, px, py, qx, qy);
 }
 
 double BorderSizeField::width(double px, double py, double& near) const {
   near = 0.0;
   if (groups_.empty()) return 0.0;
   // The nearest point of the border first.
-  double best = 1e300, nx = 0.0, ny = 0.0;
+  double nx = 0.0, ny = 0.0;
+  near = std::sqrt(nearest(px, py, nx, ny));
+  if (!(near > 0.0)) return 0.0;
+  const double far = far_side(px, py, nx, ny);
+  return far < 1e300 ? near + std::sqrt(far) : 0.0;
+}
+
+double BorderSizeField::nearest(double px, double py, double& nx, double& ny) const {
+  double best = 1e300;
   {
     GroupStack stack;
     while (!stack.empty()) {
       const Group& g = groups_[static_cast<std::size_t>(stack.pop())];
       if (box_dist2(g, px, py) >= best) continue;
       if (g.left < 0) {
-        for (int k = g.begin; k < g.end; ++k) {
-          const Edge& e = edges_[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])];
-          double qx, qy;
-          const double q2 = edge_nearest(e.ax, e.ay, e.bx, e.by, px, py, qx, qy);
-          if (q2 < best) {
-            best = q2;
-            nx = qx - px;
-            ny = qy - py;
+        std::array<double, kGroupSize> q2, qx, qy;
+        leaf_nearest(g.begin, g.end, px, py, 0.0, q2.data(), qx.data(), qy.data(), nullptr);
+        for (int k = 0; k < g.end - g.begin; ++k) {
+          const auto u = static_cast<std::size_t>(k);
+          if (q2[u] < best) {
+            best = q2[u];
+            nx = qx[u] - px;
+            ny = qy[u] - py;
           }
         }
         continue;
       }
-      const Group& l = groups_[static_cast<std::size_t>(g.left)];
-      const Group& r = groups_[static_cast<std::size_t>(g.right)];
-      const bool left_first = box_dist2(l, px, py) <= box_dist2(r, px, py);
-      stack.push(left_first ? g.right : g.left);
-      stack.push(left_first ? g.left : g.right);
+      push_nearer_first(stack, groups_, g, [&](const Group& h) { return box_dist2(h, px, py); });
     }
   }
-  near = std::sqrt(best);
-  if (!(near > 0.0)) return 0.0;
-  // Then the nearest point on the far side: of the border beyond the line through the point
-  // square to the direction of the nearest one.
+  return best;
+}
+
+double BorderSizeField::far_side(double px, double py, double nx, double ny) const {
   auto side = [&](double x, double y) { return (x - px) * nx + (y - py) * ny; };
   double far = 1e300;
   GroupStack stack;
@@ -162,10 +257,15 @@ double BorderSizeField::width(double px, double py, double& near) const {
     }
     if (g.left < 0) {
       for (int k = g.begin; k < g.end; ++k) {
-        const Edge& e = edges_[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])];
+        const Edge& e = edges_[static_cast<std::size_t>(k)];
         double ax = e.ax, ay = e.ay, bx = e.bx, by = e.by;
         const double sa = side(ax, ay), sb = side(bx, by);
         if (sa > 0.0 && sb > 0.0) continue;
+        double qx, qy;
+        if (!(sa > 0.0) && !(sb > 0.0)) {
+          far = std::min(far, edge_nearest(e, px, py, qx, qy));
+          continue;
+        }
         if (sa > 0.0) {
           const double t = sa / (sa - sb);
           ax += t * (bx - ax);
@@ -175,15 +275,15 @@ double BorderSizeField::width(double px, double py, double& near) const {
           bx += t * (ax - bx);
           by += t * (ay - by);
         }
-        double qx, qy;
         far = std::min(far, edge_nearest(ax, ay, bx, by, px, py, qx, qy));
       }
       continue;
     }
-    stack.push(g.right);
-    stack.push(g.left);
+    // The nearer group first, so that `far` comes down early and prunes the rest: the least of
+    // the distances is the same in any order of the walk.
+    push_nearer_first(stack, groups_, g, [&](const Group& h) { return box_dist2(h, px, py); });
   }
-  return far < 1e300 ? near + std::sqrt(far) : 0.0;
+  return far;
 }
 
 double BorderSizeField::edge_nearest(double ax, double ay, double bx, double by, double px,
@@ -197,6 +297,15 @@ double BorderSizeField::edge_nearest(double ax, double ay, double bx, double by,
   return (qx - px) * (qx - px) + (qy - py) * (qy - py);
 }
 
+double BorderSizeField::edge_nearest(const Edge& e, double px, double py, double& qx,
+                                     double& qy) {
+  double t = e.l2 > 0.0 ? ((px - e.ax) * e.dx + (py - e.ay) * e.dy) / e.l2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  qx = e.ax + t * e.dx;
+  qy = e.ay + t * e.dy;
+  return (qx - px) * (qx - px) + (qy - py) * (qy - py);
+}
+
 double BorderSizeField::at(double px, double py) const {
   if (groups_.empty()) return 0.0;
   const PointBits key{std::bit_cast<std::uint64_t>(px), std::bit_cast<std::uint64_t>(py)};
@@ -207,8 +316,8 @@ double BorderSizeField::at(double px, double py) const {
 }
 
 double BorderSizeField::size_at(double px, double py) const {
-  double d = 0.0;
-  const double across = width(px, py, d);
+  double nx = 0.0, ny = 0.0;
+  const double d = std::sqrt(nearest(px, py, nx, ny));
   const double reach2 = kReach * kReach * d * d;
   // Sums of the mean: the edges' weights (length over squared distance, faded to 0 at the
   // reach), with and without the power of their lengths.
@@ -233,19 +342,24 @@ double BorderSizeField::size_at(double px, double py) const {
       stack.push(g.left);
       continue;
     }
+    // A leaf's factors first, a few edges at a time; then the sums in the edges' order.
+    std::array<double, kGroupSize> q2, qx, qy, factor;
+    leaf_nearest(g.begin, g.end, px, py, reach2, q2.data(), qx.data(), qy.data(),
+                 factor.data());
     for (int k = g.begin; k < g.end; ++k) {
-      const Edge& e = edges_[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])];
-      const double q2 = edge_dist2(e, px, py);
-      if (q2 >= reach2) continue;
-      const double f = fade(q2) / std::max(q2, 0.25 * e.length * e.length * longest_ * longest_);
-      sum += f * e.length;
-      sum_power += f * e.weight;
+      const auto u = static_cast<std::size_t>(k - g.begin);
+      if (q2[u] >= reach2) continue;
+      const Edge& e = edges_[static_cast<std::size_t>(k)];
+      sum += factor[u] * e.length;
+      sum_power += factor[u] * e.weight;
     }
   }
   // On the border itself (no reach) the nearest edges decide alone.
   if (!(sum > 0.0)) {
     double nearest = 1e300, length = 0.0;
-    for (const Edge& e : edges_) {
+    // In the border's order: of edges at the same distance the first decides.
+    for (const std::int32_t k : order_) {
+      const Edge& e = edges_[static_cast<std::size_t>(k)];
       const double q2 = edge_dist2(e, px, py);
       if (q2 < nearest) {
         nearest = q2;
@@ -255,6 +369,13 @@ double BorderSizeField::size_at(double px, double py) const {
     return length * longest_;
   }
   const double mean = std::pow(sum_power / sum, 1.0 / kPower) * longest_;
+  // No growth within kGrowthDelay sizes of the border, whatever the width: the width (its walk
+  // of the far side) is wanted beyond them only. The mean is positive and the share of the
+  // growth at most 1, so the sum below adds +0 there.
+  const double beyond = d - kGrowthDelay * mean;
+  if (!(beyond > 0.0)) return mean;
+  const double far = far_side(px, py, nx, ny);
+  const double across = far < 1e300 ? d + std::sqrt(far) : 0.0;
   // The growth: none across a region narrower than kThinWidth sizes, full beyond kThickWidth.
   const double thick =
       std::clamp((across / mean - kThinWidth) / (kThickWidth - kThinWidth), 0.0, 1.0);

@@ -48,6 +48,9 @@ class BorderSizeField {
     double ax, ay, bx, by;
     double length;   // relative to the longest edge (so that its powers stay in range)
     double weight;   // length^(kPower + 1), the share of the edge in the sums of the mean
+    // Taken once per edge instead of once per question: b - a, its squared length, and the
+    // least squared distance the mean divides by (a quarter of the squared length).
+    double dx, dy, l2, floor2;
   };
   // Groups of edges by median splits: the box of their points, and for the far field the sums
   // of their lengths and weights about the centre of their lengths.
@@ -68,6 +71,13 @@ class BorderSizeField {
   // The squared distance of the point from the segment, and its nearest point of it.
   static double edge_nearest(double ax, double ay, double bx, double by, double px, double py,
                              double& qx, double& qy);
+  // The same for a whole edge, from its kept difference and squared length.
+  static double edge_nearest(const Edge& e, double px, double py, double& qx, double& qy);
+  // edge_nearest for the edges [begin, end) of a leaf at once (at most kGroupSize), from the
+  // lanes: the squared distances and nearest points, and with `reach2` > 0 also each edge's
+  // factor of the mean (its fade over its squared distance).
+  void leaf_nearest(int begin, int end, double px, double py, double reach2, double* q2,
+                    double* qx, double* qy, double* factor) const;
 
   // The sizes already asked for, by the bits of the point: the front asks again at the same
   // point each time it comes back to an edge whose apex was refused (about a quarter of the
@@ -80,9 +90,25 @@ class BorderSizeField {
     std::size_t operator()(const PointBits& p) const { return p.x * 0x9E3779B97F4A7C15ull ^ p.y; }
   };
   double size_at(double px, double py) const;
+  // The squared distance of the point from the border, and the direction (nx, ny) to its
+  // nearest point of it.
+  double nearest(double px, double py, double& nx, double& ny) const;
+  // The squared distance of the point from the border beyond the line through it square to
+  // (nx, ny); 1e300 when there is none.
+  double far_side(double px, double py, double nx, double ny) const;
 
+  // The edges in the order of the groups' leaves (a leaf's edges side by side).
   std::vector<Edge> edges_;
+  // The same edges' numbers the leaves work on, one array each, so that a leaf's edges are
+  // taken a few at a time.
+  struct Lanes {
+    std::vector<double> ax, ay, dx, dy, l2, floor2;
+    void assign(const std::vector<Edge>& edges);
+  };
+  Lanes lanes_;
   mutable std::unordered_map<PointBits, double, PointHash> asked_;
+  // While the groups are built, the edges of each group; then the place in edges_ of each edge
+  // of the border's order.
   std::vector<std::int32_t> order_;
   std::vector<Group> groups_;
   double longest_ = 0.0;

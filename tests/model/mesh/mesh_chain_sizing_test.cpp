@@ -117,6 +117,153 @@ TEST(FeatureChainSizing, OnlyShortInnerSidesCoarserThanTheChainsTheyMeetAreDivid
   }
 }
 
+// A rectangle of 10 mm by 4 mm, its bottom at the distance `bottom` and its top at `top` (mm),
+// split at x = 5 mm by a cross line of four 1 mm segments from the bottom to the top, between
+// two strips `gap` mm high below and above it (their far sides at the distance of the side of
+// the rectangle they lie on).
+void split_rectangle(double bottom, double top, double gap) {
+  const auto n = [](double length, double h) {
+    return static_cast<int>(std::lround(length / h)) + 1;
+  };
+  const auto g = static_cast<float>(gap * 1e-3);
+  line(0.0f, 0.0f, 0.005f, 0.0f, n(5.0, bottom));
+  line(0.005f, 0.0f, 0.01f, 0.0f, n(5.0, bottom));
+  line(0.01f, 0.0f, 0.01f, 0.004f, 5);
+  line(0.01f, 0.004f, 0.005f, 0.004f, n(5.0, top));
+  line(0.005f, 0.004f, 0.0f, 0.004f, n(5.0, top));
+  line(0.0f, 0.004f, 0.0f, 0.0f, 5);
+  line(0.005f, 0.0f, 0.005f, 0.004f, 5);
+  line(0.0f, 0.0f, 0.0f, -g, 2);
+  line(0.0f, -g, 0.01f, -g, n(10.0, bottom));
+  line(0.01f, -g, 0.01f, 0.0f, 2);
+  line(0.01f, 0.004f, 0.01f, 0.004f + g, 2);
+  line(0.01f, 0.004f + g, 0.0f, 0.004f + g, n(10.0, top));
+  line(0.0f, 0.004f + g, 0.0f, 0.004f, 2);
+}
+
+// The heights (mm) of the nodes of the cross line at x = 5 mm, in order.
+std::vector<double> cross_heights() {
+  const NodTable& t = db().nod_table;
+  std::vector<double> ys;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!t.in_use(k) || std::abs(t.x[u] - 0.005f) >= 1e-6f) continue;
+    if (t.y[u] > -1e-6f && t.y[u] < 0.004f + 1e-6f) ys.push_back(t.y[u] * 1e3);
+  }
+  std::sort(ys.begin(), ys.end());
+  return ys;
+}
+
+TEST(FeatureChainSizing, ASideLeavingAFineChainForACoarseOneIsGradedAtTheFineCorner) {
+  struct Case {
+    const char* name;
+    double bottom, top;      // the node distances of the chains the cross line meets (mm)
+    double gap;              // the strips' height (mm)
+    int graded;              // sides graded
+    std::vector<double> ys;  // the heights of the cross line's nodes (mm)
+  } cases[] = {
+      // 1 mm against 0.1 mm at the bottom, 1 mm from the strip's far side: its first segment
+      // in pieces growing by 2 from about 0.15 mm (1/7, 2/7 and 4/7 of it), the rest as drawn.
+      {"fine at the bottom", 0.1, 1.0, 1.0, 1, {0.0, 1.0 / 7.0, 3.0 / 7.0, 1.0, 2.0, 3.0, 4.0}},
+      {"fine at the top", 1.0, 0.1, 1.0, 1,
+       {0.0, 1.0, 2.0, 3.0, 4.0 - 3.0 / 7.0, 4.0 - 1.0 / 7.0, 4.0}},
+      // 0.25 mm: four times finer, two pieces (a third and two thirds).
+      {"two pieces", 0.25, 1.0, 1.0, 1, {0.0, 1.0 / 3.0, 1.0, 2.0, 3.0, 4.0}},
+      // Fine at both ends: a bridge between two fine chains, not graded.
+      {"fine at both ends", 0.1, 0.1, 1.0, 0, {0.0, 1.0, 2.0, 3.0, 4.0}},
+      // Twice as fine at the bottom only: as drawn.
+      {"nearly as fine", 0.5, 1.0, 1.0, 0, {0.0, 1.0, 2.0, 3.0, 4.0}},
+      // The nearest other chain 6 mm from the fine corner: room enough for the side's 1 mm.
+      {"far from other chains", 0.1, 1.0, 6.0, 0, {0.0, 1.0, 2.0, 3.0, 4.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    split_rectangle(c.bottom, c.top, c.gap);
+    EXPECT_EQ(size_feature_chains(), c.graded);
+    const std::vector<double> ys = cross_heights();
+    ASSERT_EQ(ys.size(), c.ys.size());
+    for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-4) << i;
+  }
+  // The graded cross line is meshed with its pieces: every node of it belongs to an element.
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  split_rectangle(0.1, 1.0, 1.0);
+  set_window_ndchn(1);
+  std::string message;
+  ASSERT_EQ(mesh_drawn_regions(message), 0) << message;
+  const NodTable& t = db().nod_table;
+  int on_cross = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!t.in_use(k) || std::abs(t.x[u] - 0.005f) >= 1e-6f) continue;
+    if (t.y[u] < -1e-6f || t.y[u] > 0.004f + 1e-6f) continue;
+    ++on_cross;
+    EXPECT_NE(t.el_pntr[u], 0) << "node " << k;
+  }
+  EXPECT_EQ(on_cross, 7);
+}
+
+// A region of 10 mm by 4.5 mm above a strip 1 mm high (its top, the bore, at 0.1 mm), with a
+// fine chain at 0.1 mm 0.5 mm above the bore from x = 5 mm to the right border, running on to
+// the left border when `through` (the gap's circle past a magnet's edge) or ending at x = 5 mm
+// (a tip's underside at a slot's side), and a side from its node at x = 5 mm up to the top
+// (laid at 2 mm) of `side_nodes` nodes. Lengths in mm.
+void tip_corner(bool through, int side_nodes) {
+  const auto mm = [](double v) { return static_cast<float>(v * 1e-3); };
+  const auto at = [&](double x1, double y1, double x2, double y2, int nodes) {
+    line(mm(x1), mm(y1), mm(x2), mm(y2), nodes);
+  };
+  at(0.0, -1.0, 10.0, -1.0, 11);
+  at(10.0, -1.0, 10.0, 0.0, 2);
+  at(10.0, 0.0, 10.0, 0.5, 2);
+  at(10.0, 0.5, 10.0, 4.5, 5);
+  at(10.0, 4.5, 5.0, 4.5, 4);
+  at(5.0, 4.5, 0.0, 4.5, 4);
+  at(0.0, 4.5, 0.0, 0.5, 5);
+  at(0.0, 0.5, 0.0, 0.0, 2);
+  at(0.0, 0.0, 0.0, -1.0, 2);
+  at(0.0, 0.0, 10.0, 0.0, 101);
+  if (through) at(0.0, 0.5, 5.0, 0.5, 51);
+  at(5.0, 0.5, 10.0, 0.5, 51);
+  at(5.0, 0.5, 5.0, 4.5, side_nodes);
+}
+
+TEST(FeatureChainSizing, OnlyASideOfSeveralSegmentsLeavingAChainThatRunsOnIsGraded) {
+  struct Case {
+    const char* name;
+    bool through;
+    int side_nodes;
+    int graded;
+    std::vector<double> ys;  // the heights of the side's nodes (mm)
+  } cases[] = {
+      // 1 mm segments against 0.1 mm: the first in pieces of 1/7, 2/7 and 4/7 of it.
+      {"the chain runs on", true, 5, 1, {0.5, 0.5 + 1.0 / 7.0, 0.5 + 3.0 / 7.0, 1.5, 2.5, 3.5, 4.5}},
+      // The side turns out of the fine chain's end: as drawn.
+      {"the chain ends at the corner", false, 5, 0, {0.5, 1.5, 2.5, 3.5, 4.5}},
+      // Two segments of 2 mm: no run at the side's own distance to lead to.
+      {"two segments", true, 3, 0, {0.5, 2.5, 4.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    tip_corner(c.through, c.side_nodes);
+    EXPECT_EQ(size_feature_chains(), c.graded);
+    const NodTable& t = db().nod_table;
+    std::vector<double> ys;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!t.in_use(k) || std::abs(t.x[u] - 0.005f) >= 1e-6f) continue;
+      if (t.y[u] > 0.0005f - 1e-6f) ys.push_back(t.y[u] * 1e3);
+    }
+    std::sort(ys.begin(), ys.end());
+    ASSERT_EQ(ys.size(), c.ys.size());
+    for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-4) << i;
+  }
+}
+
 // The distance from (x, y) to the segment from (ax, ay) to (bx, by).
 double off_segment(double x, double y, double ax, double ay, double bx, double by) {
   const double ux = bx - ax, uy = by - ay;

@@ -273,6 +273,9 @@ TEST_F(SpecialReaders, TheSymmetryOfCalcSymmGivesTheGeneratedSlots) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.counts);
+    // Each case on an empty model of its own: a stator laid over the parts of the case before
+    // fails to build, and the template then searches its bounds by building again and again.
+    ASSERT_EQ(run("close_model() new_model_force('t', 'readers')"), "");
     sp().symm_flag = c.symmetric ? 1 : 0;
     sp().symm_sections = c.symmetric ? std::array<std::int32_t, 2>{4, 4}
                                      : std::array<std::int32_t, 2>{1, 1};

@@ -139,8 +139,11 @@ TEST_F(MakroAutoDesign, TheUntouchedFileBuildsWithItsWinding) {
 // An air gap of 0.2 mm: the magnet rotor's copies take the gap's fine step and pass the element
 // table (coarse node chains of the stator, coefficient 30, keep the stator, built first, within
 // it). The refusal names the table as the mesh commands do and the rotor's node-chain
-// coefficient as the file gives it (3), not the value the template turned it into.
+// coefficient as the file gives it (3), not the value the template turned it into. With 32
+// poles the one pole the template meshes before its copies is an eighth of the 4-pole
+// machine's, and the copies pass the table all the same.
 TEST_F(MakroAutoDesign, ARotorBeyondTheElementTableNamesTheNodeDistanceAsGiven) {
+  set_value(73, "16.000");
   set_value(14, "0.200");
   set_value(82, "30.000");
   save();

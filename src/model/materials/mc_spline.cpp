@@ -99,36 +99,52 @@ long mc_spline_locate(long n, const double* x, double v, long k, long k1) {
   return lo;
 }
 
-double mc_spline_value(long k, const double* x, const double* y, const double* y2, double v) {
+namespace {
+
+// Interval k of the spline at v: its width and the two fractions of v in it (h not 0).
+struct SplineSpan {
+  double h, a, b;
+};
+
+SplineSpan spline_span(long k, const double* x, double v) {
   const double h = x[k + 1] - x[k];
-  if (h == 0.0) return y[k];
-  const double a = (x[k + 1] - v) / h;
-  const double b = (v - x[k]) / h;
+  return {h, (x[k + 1] - v) / h, (v - x[k]) / h};
+}
+
+double span_value(const SplineSpan& s, long k, const double* y, const double* y2) {
+  const double a = s.a, b = s.b, h = s.h;
   return a * y[k] + b * y[k + 1] + ((a * a * a - a) * y2[k] + (b * b * b - b) * y2[k + 1]) * h * h / 6.0;
 }
 
-double mc_spline_slope(long k, const double* x, const double* y, const double* y2, double v) {
-  const double h = x[k + 1] - x[k];
-  if (h == 0.0) return 0.0;
-  const double a = (x[k + 1] - v) / h;
-  const double b = (v - x[k]) / h;
+double span_slope(const SplineSpan& s, long k, const double* y, const double* y2) {
+  const double a = s.a, b = s.b, h = s.h;
   return (y[k + 1] - y[k]) / h + ((3.0 * b * b - 1.0) * y2[k + 1] - (3.0 * a * a - 1.0) * y2[k]) * h / 6.0;
+}
+
+}  // namespace
+
+double mc_spline_value(long k, const double* x, const double* y, const double* y2, double v) {
+  if (x[k + 1] - x[k] == 0.0) return y[k];
+  return span_value(spline_span(k, x, v), k, y, y2);
+}
+
+double mc_spline_slope(long k, const double* x, const double* y, const double* y2, double v) {
+  if (x[k + 1] - x[k] == 0.0) return 0.0;
+  return span_slope(spline_span(k, x, v), k, y, y2);
 }
 
 void mc_spline_value_slope(long k, const double* x, const double* y, const double* y2, double v,
                            double& value, double& slope) {
-  const double h = x[k + 1] - x[k];
-  if (h == 0.0) {
+  if (x[k + 1] - x[k] == 0.0) {
     value = y[k];
     slope = 0.0;
     return;
   }
-  // The expressions of mc_spline_value and mc_spline_slope, term for term: the same values to
-  // the last bit, with the interval's fractions formed once.
-  const double a = (x[k + 1] - v) / h;
-  const double b = (v - x[k]) / h;
-  value = a * y[k] + b * y[k + 1] + ((a * a * a - a) * y2[k] + (b * b * b - b) * y2[k + 1]) * h * h / 6.0;
-  slope = (y[k + 1] - y[k]) / h + ((3.0 * b * b - 1.0) * y2[k + 1] - (3.0 * a * a - 1.0) * y2[k]) * h / 6.0;
+  // The interval's fractions formed once for both: the values of mc_spline_value and
+  // mc_spline_slope to the last bit.
+  const SplineSpan s = spline_span(k, x, v);
+  value = span_value(s, k, y, y2);
+  slope = span_slope(s, k, y, y2);
 }
 
 double mc_spline_eval(long n, const double* x, const double* y, const double* y2, double v) {
@@ -277,6 +293,11 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bin, c
 
 namespace {
 
+// Whether a lookup at b2 lies above the table of record r: the lookups mc_note_above keeps.
+bool above_table(const McCurveRecord* r, double b2) {
+  return r != nullptr && r->count >= 1 && b2 > r->last_b2;
+}
+
 // The lookup of mc_nu on a record that is only read, starting from the remembered interval
 // (`hint`, `hint1`); `k` receives the table interval used (-1 outside the table).
 void record_nu(const McCurveRecord* r, float b2f, float& nu, float& dnu, long& k, long hint,
@@ -332,16 +353,13 @@ bool mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu, long& inte
   long k = -1;
   record_nu(r, b2, nu, dnu, k, interval, interval + 1);
   if (k >= 0) interval = k;
-  // The condition under which mc_note_above keeps b2.
-  return r != nullptr && r->count >= 1 && static_cast<double>(b2) > r->last_b2;
+  return above_table(r, b2);
 }
 
 void mc_note_above(int slot, int sub, float b2f) {
   McCurveRecord* r = find_record(slot, sub);
   const double b2 = b2f;
-  if (r != nullptr && r->count >= 1 && b2 > r->last_b2) {
-    r->max_b2_requested = std::max(r->max_b2_requested, b2);
-  }
+  if (above_table(r, b2)) r->max_b2_requested = std::max(r->max_b2_requested, b2);
 }
 
 const McCurveRecord* mc_spline_record(int slot, int sub) { return find_record(slot, sub); }

@@ -110,9 +110,13 @@ class BinaryOut : public Fields {
   }
 
  private:
+  // Appended by a copy of the bytes, not an insertion: the sanitized build moves inserted
+  // ranges byte by byte, and the 64 node lists of a model file (20 MB, most of them zeros) took
+  // a tenth of the opening of a model there (which saves it first).
   void raw(const void* p, std::size_t n) {
-    auto* b = static_cast<const std::byte*>(p);
-    bytes.insert(bytes.end(), b, b + n);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + n);
+    if (n != 0) std::memcpy(bytes.data() + at, p, n);
   }
 };
 

@@ -206,8 +206,8 @@ BENCHMARK(BM_PassFactorisation)
 // The triangular solves of a nonlinear pass's kept factors (direct form, first order): CHOLMOD's
 // own supernodal solve (argument 2 = 0) against the substitutions over the supernodes that the
 // passes use, on this thread (1) and with the subtrees on 4 threads (2), with the
-// nested-dissection ordering of a pattern factorised pass after pass. At about 10k unknowns
-// the threads gain nothing (the solves of the passes take them from 16k on).
+// nested-dissection ordering of a pattern factorised pass after pass (the solves of the passes
+// take the threads from 16k unknowns on).
 // Reported: unknowns, supernodes and rel_diff (the largest difference of the two solutions
 // over the largest solution value).
 void BM_KeptSupernodalSolve(benchmark::State& st) {

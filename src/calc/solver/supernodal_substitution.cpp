@@ -57,7 +57,9 @@ void below_product(const double* cols, std::size_t stride, int nscol, const doub
     const double* c2 = c1 + stride;
     const double* c3 = c2 + stride;
     const double x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
-    for (int i = 0; i < m; ++i) t[i] = (((t[i] + c0[i] * x0) + c1[i] * x1) + c2[i] * x2) + c3[i] * x3;
+    for (int i = 0; i < m; ++i) {
+      t[i] = (((t[i] + c0[i] * x0) + c1[i] * x1) + c2[i] * x2) + c3[i] * x3;
+    }
   }
   for (; j + 2 <= nscol; j += 2) {
     const double* c0 = cols + static_cast<std::size_t>(j) * stride;

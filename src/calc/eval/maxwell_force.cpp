@@ -216,15 +216,25 @@ void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
     b_im[1] = bi[1];
   };
   auto half = [&](float s0, float t0, float s1, float t1) {
+    // A step starts at the point where the step before it ended (the same local coordinates,
+    // bit for bit): of a static field, whose evaluation writes nothing, that point's position
+    // and flux density are taken over instead of evaluated again.
+    float p2[2], b2r[2], b2i[2];
     for (int j = 1; j <= n; ++j) {
       const float sa = s0 + static_cast<float>(j - 1) * (s1 - s0) / static_cast<float>(n);
       const float ta = t0 + static_cast<float>(j - 1) * (t1 - t0) / static_cast<float>(n);
       const float sb = j == n ? s1 : s0 + static_cast<float>(j) * (s1 - s0) / static_cast<float>(n);
       const float tb = j == n ? t1 : t0 + static_cast<float>(j) * (t1 - t0) / static_cast<float>(n);
-      float p1[2], p2[2], b1r[2], b1i[2], b2r[2], b2i[2];
-      local_to_model(type, x.data(), y.data(), sa, ta, p1[0], p1[1]);
+      float p1[2], b1r[2], b1i[2];
+      if (j > 1 && !ac) {
+        std::copy_n(p2, 2, p1);
+        std::copy_n(b2r, 2, b1r);
+        std::copy_n(b2i, 2, b1i);
+      } else {
+        local_to_model(type, x.data(), y.data(), sa, ta, p1[0], p1[1]);
+        flux_at(sa, ta, b1r, b1i);
+      }
       local_to_model(type, x.data(), y.data(), sb, tb, p2[0], p2[1]);
-      flux_at(sa, ta, b1r, b1i);
       flux_at(sb, tb, b2r, b2i);
       double f[2], f2[2] = {0.0, 0.0}, t = 0.0;
       if (ac) {

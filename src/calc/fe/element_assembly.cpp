@@ -134,4 +134,12 @@ void collect_element(const EleSystem& e, std::span<const bool> active, std::span
   }
 }
 
+void collect_element_rhs(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                         std::vector<SysEntry>& out) {
+  for (int i = 0; i < e.n; ++i) {
+    if (!active[i] || eq[i] == 0) continue;
+    out.push_back({eq[i], 0, e.q[i]});
+  }
+}
+
 }  // namespace quelm::calc

@@ -75,4 +75,8 @@ int assemble_element(const EleSystem& e, std::span<const bool> active, std::span
 void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::vector<SysEntry>& out);
 
+// The right-hand side hand-overs of `collect_element` alone, in its order.
+void collect_element_rhs(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                         std::vector<SysEntry>& out);
+
 }  // namespace quelm::calc

@@ -529,12 +529,13 @@ ElementScale nonlin_reluctivity(const NonlinPassControls& c, int coord, const El
 // The entries of one element in a nonlinear pass with the scale of its reluctivity: K_e =
 // nu' S + c_N g g^T (residual form, g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct
 // form, `form` not 0). The entries go to `entries` (none for an element whose kept matrix is
-// missing or degenerate); `e` is room for the element system (whatever it holds is
+// missing or degenerate), with `rhs_only` the right-hand side entries alone (a pass whose
+// matrix is the kept product); `e` is room for the element system (whatever it holds is
 // overwritten where it is read).
 void element_entries(int form, float temp_factor, int coord, const EleData& in, float area,
                      const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
                      const ElementScale& w, EleSystem& e, NonlinOutcome& out,
-                     std::vector<SysEntry>& entries) {
+                     std::vector<SysEntry>& entries, bool rhs_only) {
   const EleNodeData& d = in.nodes;
   const int n = d.n;
   const int cv = in.curve;
@@ -577,6 +578,10 @@ void element_entries(int form, float temp_factor, int coord, const EleData& in, 
     for (int i = 0; i < e.n; ++i) {
       for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] = nup * e.s[ele_idx(i, j)] + cn * g[i] * g[j];
     }
+  } else if (rhs_only) {
+    if (magnet) {
+      for (int i = 0; i < e.n; ++i) e.q[i] *= nup;
+    }
   } else {
     for (int i = 0; i < e.n; ++i) {
       if (magnet) e.q[i] *= nup;
@@ -588,7 +593,11 @@ void element_entries(int form, float temp_factor, int coord, const EleData& in, 
   apply_periodic(e, {local, kEleDim}, active, eq);
   out.assembled = true;
   out.first = static_cast<std::uint32_t>(entries.size());
-  collect_element(e, active, eq, 1.0, entries);
+  if (rhs_only) {
+    collect_element_rhs(e, active, eq, entries);
+  } else {
+    collect_element(e, active, eq, 1.0, entries);
+  }
   out.last = static_cast<std::uint32_t>(entries.size());
 }
 
@@ -600,7 +609,8 @@ ElementScale nonlin_element(const NonlinPassControls& c, int coord, const EleDat
                             int status, EleSystem& e, NonlinOutcome& out,
                             std::vector<SysEntry>& entries, long& interval) {
   const ElementScale w = nonlin_reluctivity(c, coord, in, area, status, out, interval);
-  element_entries(c.form, c.temp_factor, coord, in, area, kept, partner_eq, w, e, out, entries);
+  element_entries(c.form, c.temp_factor, coord, in, area, kept, partner_eq, w, e, out, entries,
+                  false);
   return w;
 }
 
@@ -683,7 +693,7 @@ void direct_terms(const NonlinPassControls& c, int coord, const EleData& in, flo
   unit.cn = 0.0;
   NonlinOutcome ignored;
   element_entries(1, c.temp_factor, coord, in, area, kept, partner_eq, unit, room, ignored,
-                  terms);
+                  terms, false);
 }
 
 // Files the entries in direct form of list entry `idx` (`made`): the matrix terms with their
@@ -865,7 +875,7 @@ Status ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::
         if (pe.special[static_cast<std::size_t>(idx)] == 0) continue;
         block.entries->clear();
         element_entries(c.form, c.temp_factor, coord, in, area, kept, &entry.partner_eq, w,
-                        room, o, *block.entries);
+                        room, o, *block.entries, true);
         put_rhs(pe, idx, *block.entries);
         continue;
       }

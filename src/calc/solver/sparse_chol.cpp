@@ -181,13 +181,15 @@ void fill_product(CholAnalysis& kept, platform::BlockThreads* pool, int threads)
   const auto fill_block = [&](int b) {
     const std::size_t first = static_cast<std::size_t>(b) * kPlacesPerBlock;
     const std::size_t last = std::min(places, first + kPlacesPerBlock);
+    const auto term = [&](int g) {
+      const int w = weight_of[g];
+      return w >= 0 ? weights[w] * coefficient[g] : list[static_cast<std::size_t>(from[g])].value();
+    };
     for (std::size_t s = first; s < last; ++s) {
-      double sum = 0.0;
-      for (int g = start[s]; g < start[s + 1]; ++g) {
-        const int w = weight_of[g];
-        const double v = w >= 0 ? weights[w] * coefficient[g] : list[static_cast<std::size_t>(from[g])].value();
-        sum = g == start[s] ? v : sum + v;
-      }
+      // The first term as it is, the others added to it in order.
+      const int end = start[s + 1];
+      double sum = start[s] < end ? term(start[s]) : 0.0;
+      for (int g = start[s] + 1; g < end; ++g) sum += term(g);
       values[s] = sum;
     }
   };

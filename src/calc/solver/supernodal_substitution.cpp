@@ -45,6 +45,35 @@ double block_dot(const double* a, const double* b, int m) {
   return (s0 + s1) + (s2 + s3);
 }
 
+// t += L_below x over the nscol columns of a supernode's block below its triangle (column j at
+// cols + j * stride): each t[i] takes the columns' products in column order, as one column at
+// a time would add them, but is read and written once for every four columns.
+void below_product(const double* cols, std::size_t stride, int nscol, const double* x, int m,
+                   double* t) {
+  int j = 0;
+  for (; j + 4 <= nscol; j += 4) {
+    const double* c0 = cols + static_cast<std::size_t>(j) * stride;
+    const double* c1 = c0 + stride;
+    const double* c2 = c1 + stride;
+    const double* c3 = c2 + stride;
+    const double x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+    for (int i = 0; i < m; ++i) {
+      t[i] = (((t[i] + c0[i] * x0) + c1[i] * x1) + c2[i] * x2) + c3[i] * x3;
+    }
+  }
+  for (; j + 2 <= nscol; j += 2) {
+    const double* c0 = cols + static_cast<std::size_t>(j) * stride;
+    const double* c1 = c0 + stride;
+    const double x0 = x[j], x1 = x[j + 1];
+    for (int i = 0; i < m; ++i) t[i] = (t[i] + c0[i] * x0) + c1[i] * x1;
+  }
+  for (; j < nscol; ++j) {
+    const double* c0 = cols + static_cast<std::size_t>(j) * stride;
+    const double x0 = x[j];
+    for (int i = 0; i < m; ++i) t[i] += c0[i] * x0;
+  }
+}
+
 // The arrays of a supernodal factor of int indices.
 struct SuperArrays {
   int n = 0, nsuper = 0;
@@ -236,11 +265,7 @@ void KeptSupernodal::substitute_forward(int first, int last, int column_end, dou
     }
     if (m == 0) continue;
     std::fill_n(t, m, 0.0);
-    for (int j = 0; j < nscol; ++j) {
-      const double* col = ls + static_cast<std::size_t>(j) * nsrow + nscol;
-      const double xj = ys[j];
-      for (int i = 0; i < m; ++i) t[i] += col[i] * xj;
-    }
+    below_product(ls + nscol, static_cast<std::size_t>(nsrow), nscol, ys, m, t);
     int i = 0;
     for (; i < m && rows[i] < column_end; ++i) y[rows[i]] -= t[i];
     for (; i < m; ++i) top_sums[slot[rows[i]]] += t[i];

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -26,10 +27,30 @@ namespace quelm::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Where the scratch folders go: the folder TMPDIR names, else a file system in memory
+// (/dev/shm) where the machine has one, else the system's temporary directory. Every save of
+// the program waits until its file and the folder's entry are on the disk (fsync), which on a
+// disk that other work keeps busy took most of the time of a short test; in memory the wait
+// is none, and the tests' files never reach a disk.
+fs::path scratch_root() {
+  if (const char* dir = std::getenv("TMPDIR"); dir != nullptr && *dir != '\0') {
+    return fs::temp_directory_path();
+  }
+  std::error_code ec;
+  const fs::path memory = "/dev/shm";
+  if (fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK | X_OK) == 0) return memory;
+  return fs::temp_directory_path();
+}
+
+}  // namespace
+
 ScratchDir::ScratchDir() {
   std::random_device rd;
+  const fs::path root = scratch_root();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path p = fs::temp_directory_path() /
+    fs::path p = root /
                  ("quelm-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (fs::create_directory(p)) {
       path_ = p;

@@ -193,8 +193,9 @@ int FileInput::next_record(std::vector<std::byte>& record) {
     message = "its length marks differ";
     return io::kIostatBadRecord;
   }
-  auto* p = reinterpret_cast<const std::byte*>(bytes_.data() + pos_ + 4);
-  record.assign(p, p + head);
+  // memcpy rather than assign, whose memmove the address-checked build does a byte at a time.
+  record.resize(head);
+  if (head != 0) std::memcpy(record.data(), bytes_.data() + pos_ + 4, head);
   pos_ += static_cast<std::size_t>(head) + 8;
   return 0;
 }

@@ -110,9 +110,14 @@ class BinaryOut : public Fields {
   }
 
  private:
+  // The bytes are copied with memcpy: a vector's insert copies with memmove, which the
+  // address-checked build does a byte at a time (the 64 lists of a model file's mechanical
+  // node lists are 20 MB).
   void raw(const void* p, std::size_t n) {
-    auto* b = static_cast<const std::byte*>(p);
-    bytes.insert(bytes.end(), b, b + n);
+    if (n == 0) return;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + n);
+    std::memcpy(bytes.data() + at, p, n);
   }
 };
 

@@ -50,8 +50,10 @@ ScratchDir::ScratchDir() {
   std::random_device rd;
   const fs::path root = scratch_root();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path p = root /
-                 ("quelm-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    // "quelm-" rather than "quelm-test-": in /dev/shm the path is no longer than it was in
+    // /tmp, for the tests that show a folder in a field of fixed width (the file box's
+    // pattern of 40 characters).
+    fs::path p = root / ("quelm-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (fs::create_directory(p)) {
       path_ = p;
       return;

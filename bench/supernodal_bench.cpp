@@ -206,7 +206,8 @@ BENCHMARK(BM_PassFactorisation)
 // The triangular solves of a nonlinear pass's kept factors (direct form, first order): CHOLMOD's
 // own supernodal solve (argument 2 = 0) against the substitutions over the supernodes that the
 // passes use, on this thread (1) and with the subtrees on 4 threads (2), with the
-// nested-dissection ordering of a pattern factorised pass after pass.
+// nested-dissection ordering of a pattern factorised pass after pass (the solves of the passes
+// take the threads from 16k unknowns on).
 // Reported: unknowns, supernodes and rel_diff (the largest difference of the two solutions
 // over the largest solution value).
 void BM_KeptSupernodalSolve(benchmark::State& st) {
@@ -253,7 +254,7 @@ void BM_KeptSupernodalSolve(benchmark::State& st) {
 }
 
 BENCHMARK(BM_KeptSupernodalSolve)
-    ->ArgsProduct({{1250, 550, 420}, {0, 1, 2}})
+    ->ArgsProduct({{1250, 780, 550, 420}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -115,7 +115,51 @@ IronLossRange iron_loss_range() {
   return r;
 }
 
-void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out) {
+bool ElementSpectra::made_from(int m_, int orders_, std::span<const float> x_,
+                               std::span<const float> c1_, std::span<const float> c2_) const {
+  const auto n = static_cast<std::size_t>(std::max(m_, 0));
+  const auto same = [n](const std::vector<float>& a, std::span<const float> b) {
+    return a.size() == n && b.size() >= n && std::equal(a.begin(), a.end(), b.begin());
+  };
+  return m == m_ && orders == orders_ && same(x, x_) && same(c1, c1_) && same(c2, c2_);
+}
+
+bool element_spectra(int element, int i, int j, ElementSpectra& out) {
+  const ProgramState& s = state();
+  const RunSamples run = run_samples();
+  if (run.steps <= 1) return false;
+  const model::ModelDb& d = model::db();
+  if (!d.ele_table.in_use(element)) return false;
+  const int m = run.steps + 1;
+  const float t = position_scale_of_run(1.0f);
+  SampleRow x_read{}, b1_read{}, b2_read{};
+  if (!run_flux_densities(s.calc.loss_arrays->el_fe_induction_1,
+                          s.calc.loss_arrays->el_fe_induction_2, element, i, j, m, t, x_read,
+                          b1_read, b2_read))
+    return false;
+  std::array<float, 2 * kMaxPositions + 1> x{}, c1{}, c2{};
+  std::copy(x_read.begin(), x_read.end(), x.begin());
+  std::copy(b1_read.begin(), b1_read.end(), c1.begin());
+  std::copy(b2_read.begin(), b2_read.end(), c2.begin());
+  const int samples = extend_half_period(x, c1, c2, m, t);
+  int periods = 1;
+  const PeriodWindow w = calc_period_window(x, c1, c2, samples, t, &periods);
+  if (w.m < 2) return false;
+  int nh = std::min(static_cast<int>(std::lround(0.48 * w.m)), kLossOrders);
+  out.m = w.m;
+  out.orders = nh;
+  const auto n = static_cast<std::size_t>(w.m);
+  out.x.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+  out.c1.assign(c1.begin(), c1.begin() + static_cast<std::ptrdiff_t>(n));
+  out.c2.assign(c2.begin(), c2.begin() + static_cast<std::ptrdiff_t>(n));
+  four_trans_bas_s1(w.m, nh, 0, x, c2, out.mean2, out.a2, out.b2, out.amp2, kFourierNoProtocol);
+  four_trans_bas_s1(w.m, nh, 0, x, c1, out.mean1, out.a1, out.b1, out.amp1, kFourierNoProtocol);
+  out.orders_held = nh;
+  return true;
+}
+
+void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out,
+                               const ElementSpectra* ahead) {
   ProgramState& s = state();
   model::FeLossCoeffs& fe = *s.model.fe_loss;
   if (set < 1 || set > 2) set = 1;
@@ -167,8 +211,20 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   std::array<float, kLossOrders> a1{}, b1{}, a2{}, b2{};
   std::array<float, kLossOrders + 1> amp1{}, amp2{};
   float mean1 = 0.0f, mean2 = 0.0f;
-  four_trans_bas_s1(w.m, nh, 0, x, c2, mean2, a2, b2, amp2, kFourierNoProtocol);
-  four_trans_bas_s1(w.m, nh, 0, x, c1, mean1, a1, b1, amp1, kFourierNoProtocol);
+  if (ahead != nullptr && ahead->made_from(w.m, nh, x, c1, c2)) {
+    a1 = ahead->a1;
+    b1 = ahead->b1;
+    a2 = ahead->a2;
+    b2 = ahead->b2;
+    amp1 = ahead->amp1;
+    amp2 = ahead->amp2;
+    mean1 = ahead->mean1;
+    mean2 = ahead->mean2;
+    nh = ahead->orders_held;
+  } else {
+    four_trans_bas_s1(w.m, nh, 0, x, c2, mean2, a2, b2, amp2, kFourierNoProtocol);
+    four_trans_bas_s1(w.m, nh, 0, x, c1, mean1, a1, b1, amp1, kFourierNoProtocol);
+  }
   const auto A1 = [&](int k) { return amp1[static_cast<std::size_t>(k)]; };
   const auto A2 = [&](int k) { return amp2[static_cast<std::size_t>(k)]; };
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 
 namespace quelm::calc {
 
@@ -32,12 +34,33 @@ struct IronLossCoeffs {
 // above 1e-6; then its loss table counts when the loss-table flag is set.
 IronLossCoeffs iron_loss_coeffs(int set, int curve_word);
 
+// The Fourier series of both flux-density components of an element over the window of whole
+// periods, with the windowed samples they were made from (the window's own count of samples
+// and of orders asked for) and the orders the series hold.
+struct ElementSpectra {
+  int m = 0, orders = 0, orders_held = 0;
+  std::vector<float> x, c1, c2;  // the first m samples of the window
+  std::array<float, kLossOrders> a1{}, b1{}, a2{}, b2{};
+  std::array<float, kLossOrders + 1> amp1{}, amp2{};
+  float mean1 = 0.0f, mean2 = 0.0f;
+  // Made from these very samples.
+  bool made_from(int m_, int orders_, std::span<const float> x_, std::span<const float> c1_,
+                 std::span<const float> c2_) const;
+};
+
+// The spectra of element `element` at the operating point (i, j) as
+// `calc_fe_loss_el_pos_l_com` makes them, ahead of it and writing nothing of the program state
+// (several elements at once on threads); false when the element has none.
+bool element_spectra(int element, int i, int j, ElementSpectra& out);
+
 // `calc_fe_loss_el_pos_l_com`: the iron losses of element `element` over the positions stored
 // at the operating point (i, j) of the flux-density stores. A set outside 1..2 becomes 1 in the
 // caller's variable; the exponents of the set are brought into range in the record. Elements
 // that are not iron (|nu_r| above 0.85, or a conducting superelement), runs of at most one
-// move step and runs shorter than 45 % of a movement period give nothing.
-void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out);
+// move step and runs shorter than 45 % of a movement period give nothing. `ahead`: the
+// element's spectra made before, taken where they were made from the samples of its window.
+void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out,
+                               const ElementSpectra* ahead = nullptr);
 
 // The range the stored positions of the run cover and the movement period, in the unit of the
 // period window (degrees, millimetres, seconds); `too_short` when the range is below 45 % of

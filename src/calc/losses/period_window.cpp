@@ -123,18 +123,19 @@ int extend_half_period(std::span<float> x, std::span<float> c1, std::span<float>
 }
 
 PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::span<float> c2,
-                                int n, float t) {
+                                int n, float t, int* periods) {
   PeriodWindow w;
   n = std::min({n, static_cast<int>(x.size()), static_cast<int>(c1.size()),
                 static_cast<int>(c2.size())});
-  LossState& ls = loss_state();
-  ls.period_count = 1;
+  int& period_count = periods != nullptr ? *periods : loss_state().period_count;
+  period_count = 1;
   w.m = std::max(n, 0);
   if (n < 1) return w;
-  MultiCtrl& mc = *state().calc.multi_ctrl;
+  const MultiCtrl& mc = *state().calc.multi_ctrl;
   const MachineParam& mp = *state().base.machine;
   const float period = window_period(t);
-  if (control().ctrl_word_block.integer(kWordMoveFlag) == 0) mc.move_action = kMoveTime;
+  if (control().ctrl_word_block.integer(kWordMoveFlag) == 0 && periods == nullptr)
+    state().calc.multi_ctrl->move_action = kMoveTime;
   const auto at = [](int i) { return static_cast<std::size_t>(i - 1); };  // sample i from 1
 
   // At most five periods; a little more than one becomes one.
@@ -201,7 +202,7 @@ PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::sp
     }
   }
   if (end > period) count = std::max(window_nint(end / period), 1);
-  ls.period_count = count;
+  period_count = count;
 
   const float length = end - x[0];
   if (!(length > 0.0f)) {

@@ -19,9 +19,11 @@ struct PeriodWindow {
 // `period_count` of the loss state; harmonic k of the window has the frequency
 // k frq ratio / period_count. `t` scales the movement period when the movement is in time (the
 // movement mode of the run then becomes 2). The samples are changed in place; a search that
-// would need a sample before the first leaves the samples as they are.
+// would need a sample before the first leaves the samples as they are. With `periods` the
+// number of periods goes there and nothing of the program state is written (the movement mode
+// is left as it is): so windows may be cut on several threads at once.
 PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::span<float> c2,
-                                int n, float t);
+                                int n, float t, int* periods = nullptr);
 
 // `extend_half_period`: samples (as for `calc_period_window`) that cover from 0.45 up to 0.95
 // of a movement period, cut at half a period when they reach beyond it, and whose curve turns

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "base/control_state.h"
@@ -14,7 +15,9 @@
 #include "base/text_helpers.h"
 #include "calc/fe/element_flux.h"
 #include "calc/losses/loss_run.h"
+#include "calc/losses/iron_loss_element.h"
 #include "calc/losses/loss_state.h"
+#include "calc/parallel/position_farm.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -23,6 +26,7 @@
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/mesh/element_geometry.h"
+#include "platform/parallel_blocks.h"
 
 namespace quelm::calc {
 
@@ -40,6 +44,54 @@ bool is_iron_element(const model::ModelDb& d, int e) {
   return d.se_table.in_use(se) &&
          std::fabs(d.se_table.conduc[static_cast<std::size_t>(se)]) < 1e-6f;
 }
+
+// The Fourier series of the elements' flux densities over the run are most of the work of
+// their iron losses, and each element's are its own: with threads to spare (the run's workers
+// through with their positions), those of the next elements are made on them ahead of the
+// elements' losses, which go on in element order on the calling thread and take the series
+// made from their very samples.
+constexpr std::size_t kSpectraAhead = 512;  // elements made ahead at a time
+constexpr int kSpectraBlock = 8;            // elements of a thread's block
+
+class SpectraAhead {
+ public:
+  SpectraAhead(int i, int j, bool wanted) : i_(i), j_(j), threads_(solution_threads()) {
+    if (wanted && threads_ > 1) pool_ = std::make_unique<platform::BlockThreads>(threads_);
+  }
+  // The spectra of members[from ..] (at most kSpectraAhead).
+  void make(std::span<const std::int32_t> members, std::size_t from) {
+    from_ = from;
+    made_.clear();
+    if (pool_ == nullptr) return;
+    const std::size_t n = std::min(kSpectraAhead, members.size() - from);
+    ahead_.resize(n);
+    made_.assign(n, 0);
+    const int blocks = static_cast<int>((n + kSpectraBlock - 1) / kSpectraBlock);
+    pool_->run(blocks, threads_, [&](int b) {
+      const auto first = static_cast<std::size_t>(b) * kSpectraBlock;
+      for (std::size_t k = first; k < std::min(n, first + kSpectraBlock); ++k) {
+        // An element that fails here is left to its own call, which fails in its order.
+        try {
+          made_[k] = element_spectra(members[from + k], i_, j_, ahead_[k]) ? 1 : 0;
+        } catch (...) {
+          made_[k] = 0;
+        }
+      }
+    });
+  }
+  // The spectra made of members[at], if any.
+  const ElementSpectra* of(std::size_t at) const {
+    const std::size_t k = at - from_;
+    return at >= from_ && k < made_.size() && made_[k] != 0 ? &ahead_[k] : nullptr;
+  }
+
+ private:
+  int i_, j_, threads_;
+  std::unique_ptr<platform::BlockThreads> pool_;
+  std::size_t from_ = 0;
+  std::vector<ElementSpectra> ahead_;
+  std::vector<char> made_;
+};
 
 }  // namespace
 
@@ -78,6 +130,7 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
   const float f = loss_frequency();
   const model::McKeyCurves& mc = *s.model.mc_key_curves;
   float mass_sum = 0.0f, inertia_sum = 0.0f;
+  SpectraAhead spectra(sim_a, sim_b, multi);
 
   for (int se : ses) {
     const auto S = static_cast<std::size_t>(se);
@@ -110,7 +163,9 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
     std::vector<std::int32_t> members;
     int key = se;
     model::get_se_ele(model::kByKey, key, members);
-    for (std::int32_t e : members) {
+    for (std::size_t at = 0; at < members.size(); ++at) {
+      const std::int32_t e = members[at];
+      if (multi && at % kSpectraAhead == 0) spectra.make(members, at);
       int ek = e;
       model::EleCoords x{}, y{};
       const int n = model::read_ele_nd_xy(model::kByKey, ek, x, y);
@@ -151,7 +206,7 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
       } else if (multi) {
         int el_set = set;
         ElementIronLoss el;
-        calc_fe_loss_el_pos_l_com(e, el_set, sim_a, sim_b, el);
+        calc_fe_loss_el_pos_l_com(e, el_set, sim_a, sim_b, el, spectra.of(at));
         d.ele_table.loss_density[k] = el.p;
         out.p_fe += el.p * a_e * len;
         // Harmonic j of the window is the order j fr of the loss frequency (the electrical

@@ -5,9 +5,14 @@
 // lines of the air gap that it keeps between the positions, the control words (the element
 // order), the movement period it sets at its first position and the run's own records of the
 // join (period, its kind, the outer boundary's count, the polarity, the reduced angle, the
-// pitches passed) and the copy of the force path of a linear movement.
+// pitches passed) and the copy of the force path of a linear movement. With them go the force
+// paths the worker traced through its new mesh: the run takes that very mesh over and would
+// trace the same elements and edges again (the element tree of the whole mesh built anew for
+// it, each position).
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 
 #include "base/errors.h"
 #include "base/program_state.h"
@@ -94,6 +99,7 @@ std::vector<std::byte> MultiRun::save_move(int pitches) const {
   w.put(period_).put(period_kind_).put(boundary_count_).put(pitches);
   w.put(sign_factor_).put(moved_).put(moved_angle_).put(move_polarity_).put(move_slice_);
   w.put(machine_.move_period).put_vector(slice_x_).put_vector(slice_y_);
+  w.put(traced_).put_vector(trace1_).put_vector(edges1_).put_vector(trace2_).put_vector(edges2_);
   return std::move(w.bytes());
 }
 
@@ -112,6 +118,13 @@ void MultiRun::load_move(std::span<const std::byte> bytes) {
   std::vector<float> sx, sy;
   r.get_vector(sx);
   r.get_vector(sy);
+  const auto traced = r.get<bool>();
+  std::vector<std::int32_t> trace1, trace2;
+  std::vector<std::array<std::int32_t, 2>> edges1, edges2;
+  r.get_vector(trace1);
+  r.get_vector(edges1);
+  r.get_vector(trace2);
+  r.get_vector(edges2);
   // The record came from a worker of this very run: bytes that do not read are a fault.
   if (!r.ok() || r.remaining() != 0)
     QUELM_THROW(DataStructureError,
@@ -131,6 +144,11 @@ void MultiRun::load_move(std::span<const std::byte> bytes) {
   machine_.move_period = move_period;
   slice_x_ = std::move(sx);
   slice_y_ = std::move(sy);
+  traced_ = traced;
+  trace1_ = std::move(trace1);
+  edges1_ = std::move(edges1);
+  trace2_ = std::move(trace2);
+  edges2_ = std::move(edges2);
 }
 
 void MultiRun::find_cuts_of_first_move(int p) {
@@ -171,11 +189,11 @@ bool MultiRun::move_and_solve_slice(int p, int c, int k, int s) {
     return slice_moved_;
   };
   step.save = [&] { return save_move(pitch_counter_ - pitches_before); };
-  // The run traces the force paths on the mesh it took over, for its evaluations (the
+  // The run takes the force paths over with the mesh they were traced through (the
   // reluctivities it took over are the solution's).
   step.load = [&](std::span<const std::byte> bytes) {
     load_move(bytes);
-    trace();
+    slice_moved_ = true;
   };
   solve_slice(p, c, k, s, &step);
   return slice_moved_;

@@ -92,6 +92,7 @@ void MultiRun::run_phases() {
     prepare_loop();
     const auto t0 = std::chrono::steady_clock::now();
     loop();
+    if (farm_) farm_->positions_through();
     args_.stats.loop_s += seconds_since(t0);
     if (farm_) args_.stats.wait_s += farm_->stats().waited_s;
   } else {

@@ -257,11 +257,15 @@ bool PositionFarm::start(const std::function<void()>& body) {
   return true;
 }
 
-void PositionFarm::stop() {
+void PositionFarm::positions_through() {
   if (counted_) {
     --parallel_state().farms_running;
     counted_ = false;
   }
+}
+
+void PositionFarm::stop() {
+  positions_through();
   if (reader_.joinable()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);

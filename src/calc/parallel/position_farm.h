@@ -131,9 +131,10 @@ struct ParallelState {
 ParallelState& parallel_state();
 
 // The threads of the work inside one solution (the element blocks of an assembly, the
-// substitutions of the direct solver): one in a worker process and in the run while its
-// workers run, the farm having the cores busy with its positions; else
-// `platform::worker_limit()`, the usable cores capped by QUELM_THREADS.
+// substitutions of the direct solver) and of the run's own work that splits by elements: one
+// in a worker process and in the run while its workers run, the farm having the cores busy
+// with its positions; else `platform::worker_limit()`, the usable cores capped by
+// QUELM_THREADS.
 int solution_threads();
 
 // The positions that `workers` workers may run ahead of the run, from the workers' seconds in
@@ -220,6 +221,10 @@ class PositionFarm {
   // Steps can be carried with the records: the workers solve whole positions (also in a
   // worker, and in a run whose workers did not start).
   bool carries_steps() const { return planned() > 0; }
+  // The run went through its positions: its workers have none left (at most the solution
+  // after the last), and the run's own work after them takes the cores (`solution_threads()`)
+  // while the farm still hands over what is left.
+  void positions_through();
 
   const FarmStats& stats() const { return stats_; }
 

@@ -242,7 +242,8 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated = f
 // x = A^-1 b with the factors of the last successful `chol_factor_kept`.
 Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b);
 // The same into `x` (resized; not overlapping b), without a new vector where x has b's size;
-// the supernodal substitutions on up to `threads` threads of `pool`.
+// the supernodal substitutions on up to `threads` threads of `pool` where the system is large
+// enough for them to pay (on the calling thread alone below it: the same digits).
 void chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b,
                      Eigen::VectorXd& x, platform::BlockThreads* pool = nullptr,
                      int threads = 1);

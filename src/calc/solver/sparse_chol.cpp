@@ -554,9 +554,23 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated) {
   return true;
 }
 
+namespace {
+
+// The substitutions' subtrees go to the solution's threads from this many unknowns on. Below it
+// a substitution takes about as long as waking the parked threads and waiting for the last of
+// them: on 7 cores the single positions of a C-core at 9k and 14k unknowns and of a magnet
+// machine at 11k took the same wall time on the calling thread alone and a fifth more
+// processor time with the threads, where a magnet machine at 18k gained 6 % of its wall time
+// and one at 31k and a C-core at 41k a tenth. The subtrees are the same either way (they follow
+// from the factor's pattern), and so are the digits.
+constexpr Eigen::Index kSubstitutionThreadsFrom = 16000;
+
+}  // namespace
+
 void chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b,
                      Eigen::VectorXd& x, platform::BlockThreads* pool, int threads) {
   if (kept.use_supernodal) {
+    if (b.size() < kSubstitutionThreadsFrom) pool = nullptr;
     if (kept.supernodal.solve_kept(b, x, pool, threads)) return;
     supernodal_single_thread();
     x = kept.supernodal.solve(b);

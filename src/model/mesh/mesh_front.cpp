@@ -29,15 +29,15 @@ constexpr double kDegree = static_cast<double>(kDegToRadF);
 }  // namespace
 
 Front::Front()
-    : x(kCap, 0.0f),
-      y(kCap, 0.0f),
-      keys(kCap, 0),
+    : x(kCap),
+      y(kCap),
+      keys(kCap),
       next(kCap, 0),
-      angle(kCap, 0.0f),
+      angle(kCap),
       flag(kCap, kMarkInit),
-      on_front(kCap, 0),
-      in_edge(kCap, 0),
-      place(kCap, 0) {
+      on_front(kCap),
+      in_edge(kCap),
+      place(kCap) {
   // The free list in index order, ending at the last index; front_init keeps it so above the
   // indices a mesh has used.
   for (int i = 1; i < kFrontCapacity; ++i) next[static_cast<std::size_t>(i)] = i + 1;

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/zeroed_column.h"
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_size_field.h"
 
@@ -160,11 +161,12 @@ class FrontOrder {
 struct Front {
   Front();
 
-  // Front arrays by front index (slot 0 unused).
-  std::vector<float> x, y;
-  std::vector<std::int32_t> keys;
+  // Front arrays by front index (slot 0 unused). Those that start as zeros take pages of zeros
+  // that a mesh writes only as far as its fronts reach.
+  ZeroedColumn<float> x, y;
+  ZeroedColumn<std::int32_t> keys;
   std::vector<std::int32_t> next;
-  std::vector<float> angle;
+  ZeroedColumn<float> angle;
   std::vector<std::int32_t> flag;
 
   int p = 0;         // start pointer
@@ -192,12 +194,12 @@ struct Front {
   EdgeGrid grid;  // kept up to date by link, move, take, join and release
   // Per front index: 1 while it is on the front (its edge counts), and the index whose edge
   // ends at it (valid for indices on the front).
-  std::vector<std::uint8_t> on_front;
-  std::vector<std::int32_t> in_edge;
+  ZeroedColumn<std::uint8_t> on_front;
+  ZeroedColumn<std::int32_t> in_edge;
   // Place of each front index on the front: the places grow along the front (modulo 2^64), so
   // that the order of two indices on a walk from a third is the order of their places counted
   // from its place. `relabels` counts the times every place was given anew.
-  std::vector<std::uint64_t> place;
+  ZeroedColumn<std::uint64_t> place;
   std::uint64_t relabels = 0;
   // The indices whose links, point, angle or mark changed, in order (read by `order`).
   std::vector<std::int32_t> touched;

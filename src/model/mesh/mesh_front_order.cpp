@@ -197,16 +197,21 @@ void FrontOrder::refresh(const Front& f, int i) {
 }
 
 void FrontOrder::sync(Front& f) {
-  if (seen_.size() != kFrontOrderCap) {
-    seen_.assign(kFrontOrderCap, 0);
-    touched_seen_.assign(kFrontOrderCap, 0);
-    length_of_.assign(kFrontOrderCap, 0.0f);
-    has_length_.assign(kFrontOrderCap, 0);
-    length_at_.assign(kFrontOrderCap, {});
-    angle_entry_.assign(kFrontOrderCap, {});
-    first_entry_.assign(kFrontOrderCap, {});
-    both_entry_.assign(kFrontOrderCap, {});
-    for (auto& e : ear_entry_) e.assign(kFrontOrderCap, {});
+  // The entries by front index cover the indices the fronts have taken so far (doubling as they
+  // grow), not the whole capacity: at 181 bytes an index that was 29 MB written at the first
+  // mesh and held for the run, where a cross-section's largest front takes a few thousand.
+  const std::size_t need = std::min(kFrontOrderCap, static_cast<std::size_t>(std::max(f.top, 0)) + 1);
+  if (seen_.size() < need) {
+    const std::size_t room = std::min(kFrontOrderCap, std::max({need, 2 * seen_.size(), std::size_t{1024}}));
+    seen_.resize(room, 0);
+    touched_seen_.resize(room, 0);
+    length_of_.resize(room, 0.0f);
+    has_length_.resize(room, 0);
+    length_at_.resize(room);
+    angle_entry_.resize(room);
+    first_entry_.resize(room);
+    both_entry_.resize(room);
+    for (auto& e : ear_entry_) e.resize(room);
   }
   if (++pass_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);

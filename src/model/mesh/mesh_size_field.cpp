@@ -53,7 +53,7 @@ double power_of(double l, int p) {
 
 }  // namespace
 
-void BorderSizeField::build(const std::vector<float>& x, const std::vector<float>& y, int n) {
+void BorderSizeField::build(std::span<const float> x, std::span<const float> y, int n) {
   edges_.clear();
   asked_.clear();
   order_.clear();

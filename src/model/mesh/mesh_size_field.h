@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,7 @@ class BorderSizeField {
   static constexpr double kThickWidth = 28.0;
 
   // The closed border through points 1..n of x and y (index 0 unused), in either sense.
-  void build(const std::vector<float>& x, const std::vector<float>& y, int n);
+  void build(std::span<const float> x, std::span<const float> y, int n);
   bool empty() const { return edges_.empty(); }
   // The longest edge of the border.
   double longest() const { return longest_; }

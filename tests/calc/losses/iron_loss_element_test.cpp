@@ -182,6 +182,48 @@ TEST_F(IronLossElement, HalfAPeriodGivesTheLossOfTheWholePeriod) {
   EXPECT_NEAR(twice.fr, 2.0f, 1e-5f);
 }
 
+// The series of an element made ahead (on other threads, after a run) give its losses to the
+// bit, and series made of other samples are not taken.
+TEST_F(IronLossElement, SpectraMadeAheadGiveTheSameLossesAndOnlyOfTheirOwnSamples) {
+  const auto same = [](const ElementIronLoss& a, const ElementIronLoss& b) {
+    return a.p == b.p && a.ph == b.ph && a.pw == b.pw && a.fr == b.fr && a.khy == b.khy;
+  };
+  struct Case {
+    const char* what;
+    double periods;
+    int steps;
+    FieldOfAngle field;
+  };
+  const Case cases[] = {
+      {"rotating with a third harmonic over a period", 1.0, 180,
+       [](double t, float& b1, float& b2) {
+         b1 = static_cast<float>(1.2 * std::sin(t) + 0.3 * std::sin(3.0 * t));
+         b2 = static_cast<float>(0.8 * std::cos(t));
+       }},
+      {"alternating over half a period", 0.5, 90, alternating(1.5f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.periods = c.periods;
+    run.steps = c.steps;
+    const int e = element(c.field);
+    const int other = element(rotating(1.0f));
+    run.store(e, c.field);  // the stores were made anew for the second element
+    const ElementIronLoss alone = losses(e);
+    ElementSpectra own, others;
+    ASSERT_TRUE(element_spectra(e, 1, 1, own));
+    ASSERT_TRUE(element_spectra(other, 1, 1, others));
+    int set = 1;
+    ElementIronLoss taken, refused;
+    calc_fe_loss_el_pos_l_com(e, set, 1, 1, taken, &own);
+    calc_fe_loss_el_pos_l_com(e, set, 1, 1, refused, &others);
+    EXPECT_GT(alone.p, 0.0f);
+    EXPECT_TRUE(same(taken, alone));
+    EXPECT_TRUE(same(refused, alone));
+    EXPECT_FALSE(same(losses(other), alone));
+  }
+}
+
 // A curve's measured loss table (here P = 3 (f/50)^1.5 (B/1.5)^2 W/kg from 0.5 T on) gives the
 // loss of every harmonic at its frequency and induction, split into its hysteresis and
 // eddy-current parts as the curve's loss formula divides them there; below the table's lowest

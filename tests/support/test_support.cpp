@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -27,32 +26,13 @@ namespace quelm::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Where the scratch folders go: the folder TMPDIR names, else a file system in memory
-// (/dev/shm) where the machine has one, else the system's temporary directory. Every save of
-// the program waits until its file and the folder's entry are on the disk (fsync), which on a
-// disk that other work keeps busy took most of the time of a short test; in memory the wait
-// is none, and the tests' files never reach a disk.
-fs::path scratch_root() {
-  if (const char* dir = std::getenv("TMPDIR"); dir != nullptr && *dir != '\0') {
-    return fs::temp_directory_path();
-  }
-  std::error_code ec;
-  const fs::path memory = "/dev/shm";
-  if (fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK | X_OK) == 0) return memory;
-  return fs::temp_directory_path();
-}
-
-}  // namespace
-
 ScratchDir::ScratchDir() {
   std::random_device rd;
-  const fs::path root = scratch_root();
+  const fs::path root = fs::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    // "quelm-" rather than "quelm-test-": in /dev/shm the path is no longer than it was in
-    // /tmp, for the tests that show a folder in a field of fixed width (the file box's
-    // pattern of 40 characters).
+    // A short name: the tests that show the folder in a field of fixed width (the file box's
+    // pattern of 40 characters) pass under a TMPDIR of a few characters more than /tmp (such
+    // as /dev/shm).
     fs::path p = root / ("quelm-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (fs::create_directory(p)) {
       path_ = p;

@@ -8,8 +8,7 @@
 
 namespace quelm::test {
 
-// A fresh folder for a test's files (in memory where the machine allows, see scratch_root in
-// test_support.cpp); removed with the object.
+// A fresh folder under the system's temporary directory (TMPDIR); removed with the object.
 // While it lives the current directory may be switched into it with `enter()`.
 class ScratchDir {
  public:

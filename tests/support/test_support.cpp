@@ -28,12 +28,9 @@ namespace fs = std::filesystem;
 
 ScratchDir::ScratchDir() {
   std::random_device rd;
-  const fs::path root = fs::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    // A short name: the tests that show the folder in a field of fixed width (the file box's
-    // pattern of 40 characters) pass under a TMPDIR of a few characters more than /tmp (such
-    // as /dev/shm).
-    fs::path p = root / ("quelm-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    fs::path p = fs::temp_directory_path() /
+                 ("quelm-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (fs::create_directory(p)) {
       path_ = p;
       return;

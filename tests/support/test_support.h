@@ -8,7 +8,7 @@
 
 namespace quelm::test {
 
-// A fresh folder under the system's temporary directory (TMPDIR); removed with the object.
+// A fresh folder under the system's temporary directory; removed with the object.
 // While it lives the current directory may be switched into it with `enter()`.
 class ScratchDir {
  public:

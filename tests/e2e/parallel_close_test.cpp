@@ -87,6 +87,7 @@ calc_field_multi(300, 1, 0.05)
 }
 
 TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   ScratchDir dir;
   write_multi_script(dir);
   ::setenv("QUELM_THREADS", "3", 1);
@@ -122,6 +123,7 @@ TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
 // (the workers' end, the save): whenever it comes, the run reaps its workers before it ends,
 // so that none outlives it (not even unreaped), and the model's lock file goes with it.
 TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   for (const int delay_ms : {10, 100}) {
     SCOPED_TRACE(delay_ms);
     ScratchDir dir;

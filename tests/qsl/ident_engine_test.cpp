@@ -313,6 +313,7 @@ TEST_F(IdentEngine, PositionsFromTheRequest) {
 // The positions on workers, each grid point of the linear machine solved from the initial
 // reluctivities: the tables of the serial run, value for value.
 TEST_F(IdentEngine, PositionsOnWorkersGiveTheSerialTables) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   grid({0.0f, 20.0f}, {0.0f, 90.0f});
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.range_phi = 30.0f;
@@ -341,6 +342,7 @@ TEST_F(IdentEngine, PositionsOnWorkersGiveTheSerialTables) {
 // workers are planned for the positions the loop reaches (a plan over 13 left them all to the
 // first workers' blocks and forked workers that solved nothing).
 TEST_F(IdentEngine, WorkersArePlannedForThePositionsTheLoopReaches) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   grid({0.0f, 20.0f}, {0.0f, 90.0f});
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.range_phi = 30.0f;
@@ -631,6 +633,7 @@ TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
 // solves it: the run on three workers gives the serial run's tables to the last digit, every
 // solution taken over.
 TEST_F(IdentEngine, NonlinearPositionsOnWorkersGiveTheSerialTables) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   nonlinear_steel();
   grid({60.0f}, {0.0f, 10.0f});
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;

@@ -234,6 +234,7 @@ TEST_F(LossEngineRun, TheRunPutsThePhaseAnglesBack) {
 // The positions of each group on workers, from the initial reluctivities: the tables of the
 // serial run, value for value.
 TEST_F(LossEngineRun, PositionsOnWorkersGiveTheSerialTables) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   set_points({{{1500.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 30.0f}}});
   // Each run starts from the same phase angles.
   const auto phases = state().calc.multi_wdg->phases;
@@ -259,6 +260,7 @@ TEST_F(LossEngineRun, PositionsOnWorkersGiveTheSerialTables) {
 // positions from the reluctivities of the pass's start, in the serial run as on the workers,
 // and the tables are the serial run's to the last digit.
 TEST_F(LossEngineRun, NonlinearPositionsOnWorkersGiveTheSerialTables) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   const std::string steel = quelm::test::fixture("curves/M330.MC");
   ASSERT_EQ(run("for _, r in ipairs({14, 43}) do\n"
                 "  local x, y = pd2c(r, 45)\n"

@@ -292,26 +292,27 @@ TEST_F(MultiRunResults, TheCoggingTorqueOfASlottedStatorRepeatsWithTheSlotPitch)
 }
 
 // The last position of a run repeats the first only where it lies one movement period (180
-// degrees) after it. 180 positions over 0 to 179 degrees end on a position of their own: the
-// slotted sector repeats itself after 90 degrees, so 179 degrees gives the torque of 89, far
-// from that of 0, and the cogging torque is taken from that table. A run over the whole period
-// in steps of 30 degrees still ends with the torque of its first position.
+// degrees) after it. 90 positions over 0 to 178 degrees (0.989 of the period, which counts as
+// nearly closed, but a whole step short of it) end on a position of their own: the slotted
+// sector repeats itself after 90 degrees, so 178 degrees gives the torque of 88, far from that
+// of 0, and the cogging torque is taken from that table. A run over the whole period in steps
+// of 30 degrees still ends with the torque of its first position.
 TEST_F(MultiRunResults, OnlyTheEndOfAWholePeriodRepeatsTheFirstPosition) {
   fixture_settings = "poles_slot_width = 10 gap_ndt = 1.5";
-  build(0.0f, 179.0f, 180);
-  ASSERT_EQ(positions(), 180);
-  ASSERT_NEAR(degrees().back(), 179.0f, 1e-3);
-  ASSERT_NEAR(degrees()[89], 89.0f, 1e-3);
+  build(0.0f, 178.0f, 90);
+  ASSERT_EQ(positions(), 90);
+  ASSERT_NEAR(degrees().back(), 178.0f, 1e-3);
+  ASSERT_NEAR(degrees()[44], 88.0f, 1e-3);
   const std::vector<float> t = torque();
   double peak = 0.0;
   for (const float v : t) peak = std::max(peak, std::fabs(double(v)));
   ASSERT_GT(peak, 0.1);
-  // The sector's own period: 90 degrees on, the same torque at every position.
-  for (std::size_t q = 0; q + 90 < t.size(); q += 17) EXPECT_NEAR(t[q + 90], t[q], 1e-3 * peak) << q;
-  EXPECT_NEAR(t.back(), t[89], 1e-3 * peak);
+  // The sector's own period: 90 degrees (45 positions) on, the same torque at every position.
+  for (std::size_t q = 0; q + 45 < t.size(); q += 7) EXPECT_NEAR(t[q + 45], t[q], 1e-3 * peak) << q;
+  EXPECT_NEAR(t.back(), t[44], 1e-3 * peak);
   EXPECT_GT(std::fabs(t.back() - t.front()), 0.1 * peak);
-  // The cogging torque of the 180 positions (0.99 of the period): the largest value of the
-  // table left after its mean is removed.
+  // The cogging torque of the 90 positions: the largest value of the table left after its
+  // mean is removed.
   EXPECT_EQ(values().cogg_torque, *std::max_element(t.begin(), t.end()));
 
   reset_state();
@@ -437,7 +438,8 @@ TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamental
 }
 
 // With graphics on the run ends with its diagrams: among them the energy-derivative force and
-// the flux linkage and induced voltage of the last winding.
+// the flux linkage and induced voltage of the last winding (the energy derivative takes ten
+// positions at least).
 // The run before the one drawn is not recorded: the device only logs what it is sent (its
 // aspect is that of no device), and formatting every element outline of the band meshed at each
 // position was most of a test's time.
@@ -477,7 +479,7 @@ TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
 // While the run goes on it also draws the flux linkage and the induced voltage of its last
 // winding over the positions done, not only at its end.
 TEST_F(FinalDiagrams, TheFluxAndVoltageOfTheLastWindingGrowWhileTheRunGoesOn) {
-  build_and_record(10.0f, 30.0f, 13);
+  build_and_record(10.0f, 30.0f, 7);
   grf::view().graphics_on = 1;
   calls.clear();
   std::size_t before_last_solve = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -130,11 +131,14 @@ class ParallelPositions : public QslFixture {
   // each from the model as built (the reluctivities it holds are the runs' start): the first
   // count, one worker, gives the serial run, whose torques are checked; every other count
   // must give its result file, its messages and its torques to the last digit, each solution
-  // and each move taken over from the workers, `chains` of them at most.
+  // and each move taken over from the workers, `chains` of them at most. A count that the
+  // usable cores cap to the workers of a count before it would repeat that run: it is left out.
   SerialRun same_on_any_workers(std::initializer_list<int> workers, int positions, int range_deg,
                                 int rmod, int chains) {
     SerialRun serial;
+    std::set<int> run_on;
     for (const int count : workers) {
+      if (!run_on.insert(quelm::test::expected_workers(count)).second) continue;
       SCOPED_TRACE(std::to_string(count) + " workers");
       build(true, 10.0f, 0, positions, range_deg);
       messages_.clear();
@@ -189,6 +193,7 @@ TEST(FarmLead, FollowsTheWorkersSecondsPerSolutionOverTheRunsOwnSecondsPerPositi
 }
 
 TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResultFile) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   build();
   ASSERT_EQ(multi(1, 1), "");
   EXPECT_EQ(farm().workers, 0);
@@ -200,7 +205,10 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
     int workers;
     const char* file;
   } cases[] = {{2, "pm_sector_002.BCH"}, {4, "pm_sector_003.BCH"}};
+  // A count that the usable cores cap to the workers of the count before would repeat its run.
+  std::set<int> run_on;
   for (const auto& c : cases) {
+    if (!run_on.insert(quelm::test::expected_workers(c.workers)).second) continue;
     SCOPED_TRACE(std::to_string(c.workers) + " workers");
     ASSERT_EQ(multi(c.workers, 1), "");
     // Every solution came from a worker: the seven positions' and the final field's.
@@ -221,6 +229,7 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
 // left (the outer boundary, the period, the cuts of the gap), here where the run's first
 // position is moved already (where it stays at the start, the test above).
 TEST_F(ParallelPositions, TheWorkersMovesStartFromTheRunsFirstJoin) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   build(true, 10.0f, 5);
   ASSERT_EQ(multi(1, 1), "");
   const std::string serial = without_clock(quelm::test::read_file(file("pm_sector_001.BCH")));
@@ -236,6 +245,7 @@ TEST_F(ParallelPositions, TheWorkersMovesStartFromTheRunsFirstJoin) {
 // while longer): its two workers do not run ahead of it by more than their lead (at most four
 // positions), so that they leave it the cores, and its results stay those of the serial run.
 TEST_F(ParallelPositions, WorkersDoNotRunFarAheadOfASlowRun) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   build();
   ASSERT_EQ(multi(1, 1), "");
   // The run again on the records the command left, every position from the initial
@@ -273,6 +283,7 @@ TEST_F(ParallelPositions, WorkersDoNotRunFarAheadOfASlowRun) {
 // and the torques are the serial run's to the last digit, each solution and each move taken
 // over from the workers.
 TEST_F(ParallelPositions, PositionsFromThePreviousSolutionGiveTheSerialResultFileOnAnyWorkers) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   constexpr int kPositions = 11, kChains = 3;
   same_on_any_workers({1, 2, 4, 7}, kPositions, 30, 0, kChains);
 }
@@ -284,6 +295,7 @@ TEST_F(ParallelPositions, PositionsFromThePreviousSolutionGiveTheSerialResultFil
 // the torques of a run of seven positions at the same angles, each of which starts from the
 // initial reluctivities, and the others torques within the convergence tolerance of theirs.
 TEST_F(ParallelPositions, ChainsFromTheInitialReluctivitiesGiveTheSerialResultFileOnAnyWorkers) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   constexpr int kPositions = calc::PositionFarm::kChainedRunPositions, kChains = 3;
   constexpr int kStepDeg = 2;
   const calc::RunGrid serial_torque =
@@ -350,6 +362,7 @@ TEST_F(ParallelPositions, AHeldWorkerLeavesTheLaterChainsToAFreeOne) {
 }
 
 TEST_F(ParallelPositions, TheFinalFieldFromAWorkerIsTheSerialRunsField) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   // After the run the model holds the field of the model at the call, solved once more: with
   // workers, the worker of the position after the last solves it while the run evaluates.
   struct Field {
@@ -375,6 +388,7 @@ TEST_F(ParallelPositions, TheFinalFieldFromAWorkerIsTheSerialRunsField) {
 }
 
 TEST_F(ParallelPositions, ASolutionThatFailsInAWorkerEndsTheRunWithItsMessage) {
+  if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   // Neither magnets nor currents: the first position's solution finds no field source.
   build(false, 0.0f);
   const std::string serial = multi(1, 1);

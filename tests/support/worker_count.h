@@ -15,6 +15,13 @@ namespace quelm::test {
 // on, so a two-core machine gives two where four were asked.
 inline int expected_workers(int n) { return std::min(n, platform::usable_cores()); }
 
+// A process that may run on one core only has no workers: its runs solve every position
+// themselves. The tests of what the workers do skip themselves there, with this reason:
+//   if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
+inline bool one_usable_core() { return platform::usable_cores() < 2; }
+inline constexpr const char* kNoWorkersOnOneCore =
+    "one usable core: a run solves its positions itself, with no worker";
+
 class WorkerCount {
  public:
   explicit WorkerCount(int n) {

@@ -386,17 +386,17 @@ TEST_F(PmMotorPhysics, OneCoggingPeriodGivesTheCoggingTorque) {
   }
 }
 
-// A run that takes another number of positions than the one asked for says so: 31 over the
-// electrical period of 180 degrees are raised to 10 a cogging period of 30 degrees, and one.
+// A run that takes another number of positions than the one asked for says so: 27 over three
+// cogging periods of 30 degrees are raised to 10 a cogging period, and one.
 TEST_F(PmMotorPhysics, ARunThatTakesAnotherCountOfPositionsSaysSo) {
   auto sink = std::make_unique<KeptMessages>();
   const KeptMessages& kept = *sink;
   state().base.messages = std::move(sink);
   build_motor_with("dummy");
-  const RunTables r = run_fast(31, 0, 3000.0);
-  EXPECT_EQ(r.n, 61);
+  const RunTables r = run_fast(27, 0, 3000.0, 3.0 * kSlotPitchDeg);
+  EXPECT_EQ(r.n, 31);
   EXPECT_NE(std::find(kept.lines.begin(), kept.lines.end(),
-                      " 61 positions, not the 31 asked: 10 a cogging period of 30.000 Degr"),
+                      " 31 positions, not the 27 asked: 10 a cogging period of 30.000 Degr"),
             kept.lines.end());
 }
 

@@ -22,10 +22,13 @@ using template_default_cases::Case;
 using template_default_cases::case_name;
 using template_default_cases::kCases;
 
+// FNV-1a over the bytes. A loop of plain pointers: the test files build unoptimised, where the
+// string's iterators (a call per byte and operator) took most of the suite's time.
 std::uint64_t fnv1a(const std::string& bytes) {
   std::uint64_t h = 14695981039346656037ull;
-  for (char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (const unsigned char* end = p + bytes.size(); p != end; ++p) {
+    h ^= *p;
     h *= 1099511628211ull;
   }
   return h;

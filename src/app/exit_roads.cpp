@@ -61,18 +61,38 @@ void at_key_wait() {
   msk::msk_take_interrupt();
 }
 
-void install_handler(int sig) {
+// The handler once the process ends (std::exit, the return from main): the program state goes
+// with the static objects then, and a close signal must not look for it. The close road has
+// saved the model, ended the workers and given up the lock before it ends the process, so a
+// close request only ends the process (with a failure status, the run cut short); a hang-up is
+// still none.
+void close_signal_while_ending(int sig) {
+  if (sig == SIGHUP) return;
+  ::_exit(kExitAbnormal);
+}
+
+void install_handler(int sig, void (*handler)(int)) {
   struct sigaction act {};
-  act.sa_handler = close_signal_handler;
+  act.sa_handler = handler;
   sigemptyset(&act.sa_mask);
   act.sa_flags = 0;  // no restart: a waiting read returns, and the wait looks at the request
   ::sigaction(sig, &act, nullptr);
 }
 
+// The first of the process's exit handlers (registered after the program state was made, so
+// it runs before the state is taken down).
+void close_signals_at_process_end() {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig, close_signal_while_ending);
+}
+
 }  // namespace
 
 void install_close_handlers() {
-  for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig, close_signal_handler);
+  app::ExitRoads& r = roads();
+  if (!r.end_handlers_registered) {
+    r.end_handlers_registered = std::atexit(close_signals_at_process_end) == 0;
+  }
   // A write past a file size limit (`ulimit -f`) fails as a write to a full disk does, and the
   // writer reports it (the model file stays as it was); the signal would end the program on
   // the spot, with the new file, the lock and the work files left behind.

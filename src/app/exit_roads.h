@@ -33,6 +33,8 @@ struct ExitRoads {
                 "the close request is written by signal handlers");
   bool closing = false;                         // the close road is being taken
   bool input_closed = false;                    // the request came from the end of the input
+  bool end_handlers_registered = false;         // the exit handler that installs the close
+                                                // handlers of the process's end is registered
 };
 
 }  // namespace quelm::app
@@ -41,7 +43,9 @@ namespace quelm {
 
 // Installs the handlers of the close signals, the key wait's hook that acts on them, the query
 // of the safe points of long work and the hook of the end of the terminal input; ignores the
-// signal of a file size limit, so that a write past it fails and is reported.
+// signal of a file size limit, so that a write past it fails and is reported. Once the process
+// ends (std::exit, the return from main) a close signal only ends it with the failure status,
+// since the program state goes with the static objects then.
 void install_close_handlers();
 // Records a close request for the signal (the console road).
 void exit_on_close(int signal);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/errors.h"
@@ -139,6 +140,27 @@ TEST(CloseSignals, ASecondSignalEndsAtOnceWithoutTheFileOfASaveUnderWay) {
         std::exit(close_requested() ? 7 : 3);
       },
       testing::ExitedWithCode(7), "");
+}
+
+// A close signal while the process ends (here after the exit handlers that the program's
+// handlers registered, with the close roads' state taken down as the static objects' end takes
+// it) ends the process with the failure status and does not look for the state; a hang-up then
+// is still no request.
+void take_down_exit_state_and_signal() {
+  state().app.exit_roads.reset();
+  std::raise(SIGHUP);
+  std::raise(SIGTERM);
+  std::_Exit(0);
+}
+
+TEST(CloseSignals, ASignalWhileTheProcessEndsEndsItWithoutItsState) {
+  EXPECT_EXIT(
+      {
+        std::atexit(take_down_exit_state_and_signal);  // runs after those registered later
+        install_close_handlers();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(kExitAbnormal), "^$");  // nothing said: no report of a fault
 }
 
 TEST(EmergencySave, WithoutAModelNothingIsWritten) {

@@ -1,6 +1,8 @@
 #include "msk/file_box.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -44,7 +46,21 @@ int& link(std::vector<int>& table, int item, int k) {
 struct Box {
   std::vector<int> table;
   std::vector<std::string> names;
-  std::string pattern;  // 40 characters
+  std::string pattern;  // the field: 40 characters
+  // The pattern the box lists and gives back: the folder and filter whole, while the field
+  // shows their first 40 characters; what the user types into the field replaces it.
+  std::string whole;
+  std::string field_shown;  // the field as the box filled it from `whole`
+
+  void set_whole(std::string text) {
+    whole = std::move(text);
+    pattern = blank_pad(whole, kBoxNameLength);
+    field_shown = pattern;
+  }
+  // After an input in the field: a field left as the box filled it keeps the whole pattern.
+  void take_field() {
+    if (pattern != field_shown) set_whole(std::string(trimmed(pattern)));
+  }
   int page = 1;
   int shown = 0;  // name fields filled on the screen
 
@@ -76,7 +92,7 @@ struct Box {
   }
 
   void list() {
-    mskdir_list(pattern, kBoxMaxNames, names);
+    mskdir_list(whole, kBoxMaxNames, names);
     page = 1;
     show_page();
   }
@@ -146,7 +162,7 @@ void mskfsel_box(std::string& directory, std::string& filter, std::string& name,
     link(box.table, item, kDownLink) = kQuit;
   }
   std::string dir(trimmed(directory));
-  box.pattern = blank_pad(dir + filter, kBoxNameLength);
+  box.set_whole(dir + filter);
   int term = 0, status = 0;
   mskchar("DEFDIR", kEditShow, box.pattern, 0, term, status);
   box.list();
@@ -161,6 +177,7 @@ void mskfsel_box(std::string& directory, std::string& filter, std::string& name,
       mskchar("DEFDIR", kEditInput, box.pattern, kNameAttr, term, edited);
       box.paint(item, false);
       if (edited == kEditDone) {
+        box.take_field();
         box.list();
         item = box.landing(kDefDir, 1);
         continue;
@@ -205,7 +222,8 @@ void mskfsel_box(std::string& directory, std::string& filter, std::string& name,
     item = box.landing(item, 1);
   }
   std::string pattern_dir, pattern_rest;
-  msk_split_path(box.pattern, pattern_dir, pattern_rest);
+  box.take_field();
+  msk_split_path(box.whole, pattern_dir, pattern_rest);
   directory = pattern_dir;
   filter = pattern_rest;
   mskpatch(1);

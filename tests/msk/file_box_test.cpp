@@ -77,6 +77,23 @@ TEST_F(FileBox, TwentyThreeFilesMakePagesOfTenTenAndThree) {
   EXPECT_EQ(state().msk.masks->overlay_depth, 0) << "the box is taken away";
 }
 
+// A folder whose path is longer than the pattern field: the field shows its first 40
+// characters, the box lists and gives back the folder and filter whole.
+TEST_F(FileBox, AFolderLongerThanThePatternFieldIsListedWhole) {
+  const std::string deep = directory + "a folder whose name alone fills the field/";
+  ASSERT_GT(deep.size() + filter.size(), static_cast<std::size_t>(kBoxNameLength));
+  std::filesystem::create_directories(deep);
+  for (const char* n : {"one.MLO", "two.MLO", "three.txt"}) test::write_file(deep + n, "");
+  std::string folder = deep, pattern_filter = filter, name;
+  int chosen = -1;
+  term->type("\r");  // RETURN on the first name
+  mskfsel_box(folder, pattern_filter, name, chosen);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_TRUE(name.starts_with("one.MLO") || name.starts_with("two.MLO")) << name;
+  EXPECT_EQ(folder, deep);
+  EXPECT_EQ(pattern_filter, "*.MLO");
+}
+
 TEST_F(FileBox, OnTheLastPageAnEmptyNameSendsTheCursorToThePattern) {
   // Page 3 holds three names: DOWN three times from FNAM01 lands on the pattern. RETURN there
   // leaves it unchanged and acts as UP, which wraps to the page-up button; RETURN on it shows

@@ -46,7 +46,23 @@ void restore_and_chain(int sig) {
   ::signal(sig, SIG_DFL);
 }
 
-void restore_at_exit() { tty_emergency_restore(); }
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// At the process's end (std::exit, the return from main): the terminal given back, the
+// handlers above go, since they take their record from the program state, which the static
+// objects' end takes down next; the signals they caught get their defaults.
+void restore_at_exit() {
+  tty_emergency_restore();
+  const auto to_default = [](int sig) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) != 0) return;
+    if (now.sa_handler == restore_and_reraise || now.sa_handler == restore_and_chain) {
+      ::signal(sig, SIG_DFL);
+    }
+  };
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) to_default(sig);
+  for (int sig : kCrashSignals) to_default(sig);
+}
 
 void install(int sig, void (*handler)(int), bool only_if_default) {
   struct sigaction old {};
@@ -94,7 +110,7 @@ class TtyDevice final : public TerminalDevice {
     // road) stay in place.
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) install(sig, restore_and_reraise, true);
     install(SIGQUIT, restore_and_reraise, false);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    for (int sig : kCrashSignals) {
       // Only where nobody (a sanitizer) has a handler: the chained re-run would otherwise
       // bypass it.
       install(sig, restore_and_chain, true);

@@ -115,6 +115,37 @@ IronLossRange iron_loss_range() {
   return r;
 }
 
+namespace {
+
+// An element's flux densities over the run at the operating point (i, j), a half period
+// continued over the whole period, in the window of whole periods the losses take; the orders of
+// the series that window asks for. `periods`: where the window's count of periods goes (null:
+// the loss state's). False when the run holds no samples of the element.
+struct WindowedSamples {
+  std::array<float, 2 * kMaxPositions + 1> x{}, c1{}, c2{};  // room for the continued period
+  PeriodWindow w;
+  int orders = 0;
+};
+
+bool windowed_samples(int element, int i, int j, int m, float t, int* periods,
+                      WindowedSamples& out) {
+  const ProgramState& s = state();
+  SampleRow x_read{}, b1_read{}, b2_read{};
+  if (!run_flux_densities(s.calc.loss_arrays->el_fe_induction_1,
+                          s.calc.loss_arrays->el_fe_induction_2, element, i, j, m, t, x_read,
+                          b1_read, b2_read))
+    return false;
+  std::copy(x_read.begin(), x_read.end(), out.x.begin());
+  std::copy(b1_read.begin(), b1_read.end(), out.c1.begin());
+  std::copy(b2_read.begin(), b2_read.end(), out.c2.begin());
+  const int samples = extend_half_period(out.x, out.c1, out.c2, m, t);
+  out.w = calc_period_window(out.x, out.c1, out.c2, samples, t, periods);
+  out.orders = std::min(static_cast<int>(std::lround(0.48 * out.w.m)), kLossOrders);
+  return true;
+}
+
+}  // namespace
+
 bool ElementSpectra::made_from(int m_, int orders_, std::span<const float> x_,
                                std::span<const float> c1_, std::span<const float> c2_) const {
   const auto n = static_cast<std::size_t>(std::max(m_, 0));
@@ -125,27 +156,20 @@ bool ElementSpectra::made_from(int m_, int orders_, std::span<const float> x_,
 }
 
 bool element_spectra(int element, int i, int j, ElementSpectra& out) {
-  const ProgramState& s = state();
   const RunSamples run = run_samples();
   if (run.steps <= 1) return false;
   const model::ModelDb& d = model::db();
   if (!d.ele_table.in_use(element)) return false;
-  const int m = run.steps + 1;
-  const float t = position_scale_of_run(1.0f);
-  SampleRow x_read{}, b1_read{}, b2_read{};
-  if (!run_flux_densities(s.calc.loss_arrays->el_fe_induction_1,
-                          s.calc.loss_arrays->el_fe_induction_2, element, i, j, m, t, x_read,
-                          b1_read, b2_read))
-    return false;
-  std::array<float, 2 * kMaxPositions + 1> x{}, c1{}, c2{};
-  std::copy(x_read.begin(), x_read.end(), x.begin());
-  std::copy(b1_read.begin(), b1_read.end(), c1.begin());
-  std::copy(b2_read.begin(), b2_read.end(), c2.begin());
-  const int samples = extend_half_period(x, c1, c2, m, t);
+  WindowedSamples ws;
   int periods = 1;
-  const PeriodWindow w = calc_period_window(x, c1, c2, samples, t, &periods);
+  if (!windowed_samples(element, i, j, run.steps + 1, position_scale_of_run(1.0f), &periods, ws))
+    return false;
+  const PeriodWindow& w = ws.w;
   if (w.m < 2) return false;
-  int nh = std::min(static_cast<int>(std::lround(0.48 * w.m)), kLossOrders);
+  int nh = ws.orders;
+  auto& x = ws.x;
+  auto& c1 = ws.c1;
+  auto& c2 = ws.c2;
   out.m = w.m;
   out.orders = nh;
   const auto n = static_cast<std::size_t>(w.m);
@@ -190,23 +214,16 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   const float t = position_scale(1.0f);
   if (iron_loss_range().too_short) return;
 
-  const int m = run.steps + 1;
-  SampleRow x_read{}, b1_read{}, b2_read{};
-  if (!run_flux_densities(s.calc.loss_arrays->el_fe_induction_1,
-                          s.calc.loss_arrays->el_fe_induction_2, element, i, j, m, t, x_read,
-                          b1_read, b2_read))
-    return;
-  // Room for a half period continued over the whole period.
-  std::array<float, 2 * kMaxPositions + 1> x{}, c1{}, c2{};
-  std::copy(x_read.begin(), x_read.end(), x.begin());
-  std::copy(b1_read.begin(), b1_read.end(), c1.begin());
-  std::copy(b2_read.begin(), b2_read.end(), c2.begin());
-  const int samples = extend_half_period(x, c1, c2, m, t);
-  const PeriodWindow w = calc_period_window(x, c1, c2, samples, t);
+  WindowedSamples ws;
+  if (!windowed_samples(element, i, j, run.steps + 1, t, nullptr, ws)) return;
+  const PeriodWindow& w = ws.w;
+  auto& x = ws.x;
+  auto& c1 = ws.c1;
+  auto& c2 = ws.c2;
   const int pc = std::max(loss_state().period_count, 1);
   out.fr = w.ratio / static_cast<float>(pc);
   if (w.m < 2) return;
-  int nh = std::min(static_cast<int>(std::lround(0.48 * w.m)), kLossOrders);
+  int nh = ws.orders;
   loss_state().harmonic_count = nh;
   std::array<float, kLossOrders> a1{}, b1{}, a2{}, b2{};
   std::array<float, kLossOrders + 1> amp1{}, amp2{};

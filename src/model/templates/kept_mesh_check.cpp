@@ -13,7 +13,7 @@ namespace quelm::model {
 namespace {
 
 // The subregion of the element's superelement (0 for none).
-int subregion_of(int element) {
+int kept_subregion_of(int element) {
   const int se = std::abs(db().ele_table.sekey[static_cast<std::size_t>(element)]);
   const SeTable& s = db().se_table;
   return s.in_use(se) ? s.srkey[static_cast<std::size_t>(se)] : 0;
@@ -30,7 +30,7 @@ KeptMeshCheck::KeptMeshCheck() : new_machines_(state().model.templates->new_mach
     float x = 0.0f, y = 0.0f;
     get_ele_centre(k, type, x, y);
     const auto K = static_cast<std::size_t>(k);
-    const int subregion = subregion_of(k);
+    const int subregion = kept_subregion_of(k);
     // Air of no subregion (the bore of a whole stator, say) is room, not a part: a rotor laid
     // into it takes its place.
     const bool room = t.reluc_1[K] == 1.0f && t.mag_1[K] == 0.0f && t.mag_2[K] == 0.0f &&
@@ -56,7 +56,7 @@ int KeptMeshCheck::lost() const {
     int key = 0, status = 1;
     find_ele_at_xy(e.x, e.y, key, status);
     if (status == 0 && key > 0 && t.reluc_1[static_cast<std::size_t>(key)] == e.reluc &&
-        subregion_of(key) == e.subregion)
+        kept_subregion_of(key) == e.subregion)
       continue;
     ++lost;
   }

@@ -29,8 +29,9 @@ void write_veltor_data(int unit, const PmDesign& d);
 void write_winding_set(const PmDesign& d, std::string_view model_name,
                        const PmDesignServices& services);
 
-// One magnet-script parameter line: the script name, the value in "( F10.3 )" (an integer
-// count in 10 characters), the description from column 41; 80 bytes.
+// One magnet-script parameter line: the script name, the value in "( F10.3 )" (fewer decimals
+// or the exponent form where it does not fit; an integer count in 10 characters), the
+// description from column 41; 80 bytes.
 std::string magnet_script_line(std::string_view text_line, float value, bool count);
 
 }  // namespace quelm::calc

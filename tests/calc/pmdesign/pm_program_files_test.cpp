@@ -47,6 +47,10 @@ TEST(PmMagnetScriptLine, ColumnsOfValueAndCountLines) {
       {2.5f, false, "     2.500   "},
       {-7.5f, false, "    -7.500   "},
       {4.0f, true, "         4   "},
+      // Too wide for three decimals: fewer decimals, then the exponent form, never asterisks.
+      {1.0e6f, false, "1000000.00   "},
+      {5.8e7f, false, "58000000.0   "},
+      {2.0e9f, false, " 2.000E+09   "},
   };
   for (const Case& c : cases) {
     const std::string line = magnet_script_line(text, c.value, c.count);
@@ -128,18 +132,24 @@ TEST_F(PmProgramFiles, TheWindingModelHasTheSlotsOfTheSmallestPeriod) {
 }
 
 // The magnet block is a script that rebuilds the template: a template whose reader takes the
-// shaft's conductivity gets back the one stored in its dimension (16), not the dimension after.
+// shaft's conductivity gets back the one stored in its dimension (16), not the dimension after,
+// in the ten columns from column 20 of its line, also that of a steel or copper shaft.
 TEST_F(PmProgramFiles, TheMagnetBlockGivesItsReaderTheStoredShaftConductivity) {
   struct Case {
     int im;
     const char* name;
+    float conductivity;  // S/m
+    const char* field;   // columns 20 to 36
   };
-  const Case cases[] = {{1, "Magnet-Sector"}, {5, "Magnet Iron 4"}};
+  const Case cases[] = {{1, "Magnet-Sector", 43210.5f, " 43210.500     --"},
+                        {5, "Magnet Iron 4", 43210.5f, " 43210.500     --"},
+                        {1, "Magnet-Sector", 5.8e6f, "5800000.00     --"},
+                        {5, "Magnet Iron 4", 5.8e7f, "58000000.0     --"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " " + c.field);
     model::CadParamTable& t = *state().model.cad_params;
     const std::size_t cell = model::CadParamTable::cell(3, pm_magnet_entry(c.im));
-    t.value[15][cell] = 43210.5f;  // S/m
+    t.value[15][cell] = c.conductivity;
     t.value[16][cell] = 9.0f;      // a dimension the template has no field for
     PmDesign d;
     d.im = c.im;
@@ -149,14 +159,20 @@ TEST_F(PmProgramFiles, TheMagnetBlockGivesItsReaderTheStoredShaftConductivity) {
     io::file_close_keep(unit);
     // The script as the script language reads it, without the other program's comment lines.
     std::string script = "m = {} function pre_models() end\n";
-    for (const std::string& line : lines_of("motor.ein"))
+    std::string shaft_line;
+    for (const std::string& line : lines_of("motor.ein")) {
       if (!line.starts_with("!")) script += line + "\n";
+      if (line.starts_with(" m.cond_shaft")) shaft_line = line;
+    }
+    ASSERT_EQ(shaft_line.size(), 80u);
+    EXPECT_EQ(shaft_line.substr(0, 19), " m.cond_shaft  =   ");
+    EXPECT_EQ(shaft_line.substr(19, 17), c.field);
     EXPECT_NE(script.find(std::string("pre_models(\"") + c.name + "\")"), std::string::npos);
     lua_State* L = luaL_newstate();
     EXPECT_EQ(luaL_dostring(L, script.c_str()), LUA_OK) << lua_tostring(L, -1);
     lua_getglobal(L, "m");
     lua_getfield(L, -1, "cond_shaft");
-    EXPECT_EQ(lua_tonumber(L, -1), 43210.5);
+    EXPECT_EQ(lua_tonumber(L, -1), static_cast<double>(c.conductivity));
     lua_close(L);
   }
 }

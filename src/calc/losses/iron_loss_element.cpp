@@ -164,20 +164,17 @@ bool element_spectra(int element, int i, int j, ElementSpectra& out) {
   int periods = 1;
   if (!windowed_samples(element, i, j, run.steps + 1, position_scale_of_run(1.0f), &periods, ws))
     return false;
-  const PeriodWindow& w = ws.w;
-  if (w.m < 2) return false;
+  const int m = ws.w.m;
+  if (m < 2) return false;
   int nh = ws.orders;
-  auto& x = ws.x;
-  auto& c1 = ws.c1;
-  auto& c2 = ws.c2;
-  out.m = w.m;
+  out.m = m;
   out.orders = nh;
-  const auto n = static_cast<std::size_t>(w.m);
-  out.x.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
-  out.c1.assign(c1.begin(), c1.begin() + static_cast<std::ptrdiff_t>(n));
-  out.c2.assign(c2.begin(), c2.begin() + static_cast<std::ptrdiff_t>(n));
-  four_trans_bas_s1(w.m, nh, 0, x, c2, out.mean2, out.a2, out.b2, out.amp2, kFourierNoProtocol);
-  four_trans_bas_s1(w.m, nh, 0, x, c1, out.mean1, out.a1, out.b1, out.amp1, kFourierNoProtocol);
+  const auto n = static_cast<std::ptrdiff_t>(m);
+  out.x.assign(ws.x.begin(), ws.x.begin() + n);
+  out.c1.assign(ws.c1.begin(), ws.c1.begin() + n);
+  out.c2.assign(ws.c2.begin(), ws.c2.begin() + n);
+  four_trans_bas_s1(m, nh, 0, ws.x, ws.c2, out.mean2, out.a2, out.b2, out.amp2, kFourierNoProtocol);
+  four_trans_bas_s1(m, nh, 0, ws.x, ws.c1, out.mean1, out.a1, out.b1, out.amp1, kFourierNoProtocol);
   out.orders_held = nh;
   return true;
 }

@@ -578,13 +578,10 @@ void element_entries(int form, float temp_factor, int coord, const EleData& in, 
     for (int i = 0; i < e.n; ++i) {
       for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] = nup * e.s[ele_idx(i, j)] + cn * g[i] * g[j];
     }
-  } else if (rhs_only) {
-    if (magnet) {
-      for (int i = 0; i < e.n; ++i) e.q[i] *= nup;
-    }
   } else {
     for (int i = 0; i < e.n; ++i) {
       if (magnet) e.q[i] *= nup;
+      if (rhs_only) continue;
       for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] *= nup;
     }
   }

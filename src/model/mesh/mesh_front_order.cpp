@@ -200,9 +200,11 @@ void FrontOrder::sync(Front& f) {
   // The entries by front index cover the indices the fronts have taken so far (doubling as they
   // grow), not the whole capacity: at 181 bytes an index that was 29 MB written at the first
   // mesh and held for the run, where a cross-section's largest front takes a few thousand.
-  const std::size_t need = std::min(kFrontOrderCap, static_cast<std::size_t>(std::max(f.top, 0)) + 1);
+  const std::size_t need =
+      std::min(kFrontOrderCap, static_cast<std::size_t>(std::max(f.top, 0)) + 1);
   if (seen_.size() < need) {
-    const std::size_t room = std::min(kFrontOrderCap, std::max({need, 2 * seen_.size(), std::size_t{1024}}));
+    const std::size_t room =
+        std::min(kFrontOrderCap, std::max({need, 2 * seen_.size(), std::size_t{1024}}));
     seen_.resize(room, 0);
     touched_seen_.resize(room, 0);
     length_of_.resize(room, 0.0f);

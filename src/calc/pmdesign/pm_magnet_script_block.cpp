@@ -43,20 +43,6 @@ std::string curve_key_line(std::string_view key) {
 // Lines of 53 characters shorter than 41 without trailing blanks hold no script name.
 bool has_name(std::string_view text_line) { return trim_len(text_line) > 40; }
 
-// A value of a script line in `width` columns: with three decimals where they fit, else with
-// as many as fit, else in the exponent form. A field too narrow for its value would be written
-// as asterisks, which the script language cannot read (a shaft of steel, 5.8e6 S/m, in ten
-// columns with three decimals).
-std::string script_value(float value, int width) {
-  const std::string w = std::to_string(width);
-  for (int decimals = 3; decimals >= 0; --decimals) {
-    const std::string s =
-        io::fmt_string("( F" + w + "." + std::to_string(decimals) + " )", value);
-    if (s.find('*') == std::string::npos) return s;
-  }
-  return io::fmt_string("( 1PE" + w + "." + std::to_string(width - 7) + " )", value);
-}
-
 }  // namespace
 }  // namespace pm_magnet_script_block
 
@@ -67,7 +53,7 @@ std::string magnet_script_line(std::string_view text_line, float value, bool cou
   b::put(line, 1, std::string_view(text).substr(38, 15));
   b::put(line, 17, "  =  ");
   b::put(line, 22, count ? io::fmt_string("(I10)", static_cast<int>(value))
-                         : b::script_value(value, 10));
+                         : io::script_number(value, 10, 3));
   b::put(line, 35, "--");
   b::put(line, 41, std::string_view(text).substr(0, 38));
   return line;
@@ -122,7 +108,7 @@ void write_magnet_script_block(int unit, const PmDesign& d, const PmDesignServic
   if (const model::TemplateField* f = record != nullptr ? record->field("m.cond_shaft") : nullptr) {
     std::string shaft(b::kScript, ' ');
     b::put(shaft, 1, " m.cond_shaft  =   ");
-    b::put(shaft, 20, b::script_value(t.value[static_cast<std::size_t>(f->index - 1)][cell], 10));
+    b::put(shaft, 20, io::script_number(t.value[static_cast<std::size_t>(f->index - 1)][cell], 10, 3));
     b::put(shaft, 35, "--");
     b::put(shaft, 41, "El. Conductivity of shaft [S/m]");
     o.script(shaft);

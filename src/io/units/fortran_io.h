@@ -11,6 +11,7 @@
 // `last_io_message()`.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -140,6 +141,23 @@ std::string fmt_string(std::string_view format, const A&... a) {
   }
   return out;
 }
+// A number of a script's text in the fixed form of `width` columns with `decimals` decimals
+// (Fw.d); where it does not fit, with as many decimals as fit, and beyond that in the exponent
+// form (1PEw.d) of the same width. A field too narrow for its value would be w asterisks, which
+// the script language cannot read (the magnet block of the PM design, whose ten columns a steel
+// shaft's conductivity overflows; the model script export keeps the plain F13.3 of its
+// thirteen columns, which overflow only from 10^9 on). A float is laid out as a float item, a
+// double as a double one.
+template <class T>
+std::string script_number(T value, int width, int decimals) {
+  const std::string w = std::to_string(width);
+  for (int d = decimals; d >= 0; --d) {
+    std::string s = fmt_string("( F" + w + "." + std::to_string(d) + " )", value);
+    if (s.find('*') == std::string::npos) return s;
+  }
+  return fmt_string("( 1PE" + w + "." + std::to_string(std::max(width - 7, 0)) + " )", value);
+}
+
 // Internal read from one record.
 template <class... A>
 int read_string(std::string_view text, std::string_view format, A&&... a) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "base/program_state.h"
 #include "io/units/fortran_io.h"
@@ -67,6 +69,35 @@ TEST(FortranIo, InternalWriteAndReadOfOneRecord) {
   float x = 0;
   ASSERT_EQ(read_string_list("3245  ", x), 0);
   EXPECT_EQ(x, 3245.0f);
+}
+
+// A script's number keeps its field's width and as many of its decimals as fit; no value
+// becomes the asterisks of a field too narrow for it, and each reads back as the value.
+TEST(ScriptNumber, FitsItsFieldWithFewerDecimalsOrTheExponentForm) {
+  struct Case {
+    double value;
+    int width, decimals;
+    bool single;  // the value as a float item
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.5, 10, 3, true, "     2.500"},
+      {43210.5, 10, 3, true, " 43210.500"},
+      {1.0e6, 10, 3, true, "1000000.00"},
+      {-1.0e6, 10, 3, false, "-1000000.0"},
+      {5.8e7, 10, 3, true, "58000000.0"},
+      {2.0e9, 10, 3, true, " 2.000E+09"},
+      {5.8e7, 13, 3, false, " 58000000.000"},
+      {2.5e12, 13, 3, false, " 2.500000E+12"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.single ? script_number(static_cast<float>(c.value), c.width,
+                                                      c.decimals)
+                                      : script_number(c.value, c.width, c.decimals);
+    EXPECT_EQ(text, c.text) << c.value;
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(c.width)) << c.value;
+    EXPECT_NEAR(std::stod(text), c.value, 1e-6 * std::fabs(c.value)) << c.value;
+  }
 }
 
 }  // namespace

@@ -315,6 +315,32 @@ void g_close_library() {
   }
 }
 
+void g_restart_library_in_copy(std::string_view file) {
+  GrfState& g = grf_state();
+  const bool had_library = g.dir_open;
+  const bool had_picture = g.picture_current;
+  const bool had_segment = g.segment_open;
+  const std::string picture = g.picture.name;
+  const std::string segment = g.segment.name;
+  for (const int unit : {g.seg_unit, g.dir_unit})
+    if (unit != 0) units().let_go_in_copy(unit);
+  g.dir_open = g.picture_current = g.segment_open = false;
+  if (!had_library || file.empty()) return;
+  g.prefix = std::string(trimmed(first_chars(file, kPrefixLength)));
+  g.record_free.fill(true);
+  g.root = fresh_root(g.base_name);
+  if (open_headerfile(true) != io::kIostatOk) {
+    g_lib_error(kErrHeaderfileOpen);
+    return;
+  }
+  g.dir_open = true;
+  g.root.number = get_free_record();
+  write_dir_record(g.root);
+  if (!had_picture) return;
+  g_create_picture(picture);
+  if (had_segment) g_create_segment(segment);
+}
+
 void g_open_window(float& aspect) {
   gd_init(aspect);
   grf_state().aspect = aspect;

@@ -50,6 +50,12 @@ void g_lib_error(int n, std::string_view detail);
 void g_init_f(int restore, std::string_view base_name, std::string_view prefix);
 // Discards the directory and every segment file and gives both units back.
 void g_close_library();
+// In a copy of the process (a worker made by fork) the library's files are the parent's: the
+// copy lets go of them without a read, write or removal, and opens a directory of its own on
+// `file` with a picture and an open segment of the names it had, so that what the copy draws
+// goes there and the parent's pictures stay as the parent keeps them. The drawing attributes
+// stay as they are. With `file` empty, or without a library open, none is opened.
+void g_restart_library_in_copy(std::string_view file);
 // Opens the graphics window and returns its aspect ratio; applies the root's overrides.
 void g_open_window(float& aspect);
 // Frees the records of the pictures and of the root and deletes the directory file.

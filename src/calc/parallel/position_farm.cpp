@@ -19,7 +19,10 @@
 #include "calc/solver/elemat_file.h"
 #include "calc/solver/progress_sink.h"
 #include "grf/gd_device.h"
+#include "grf/grf_directory.h"
 #include "io/files/model_lock.h"
+#include "io/files/run_scratch.h"
+#include "io/units/unit_table.h"
 #include "grf/view_state.h"
 
 namespace quelm::calc {
@@ -199,6 +202,12 @@ void PositionFarm::worker_environment() {
   gd.switched_off = true;
   grf::view().graphics_on = 0;
   install_close_query(nullptr);
+  // The parent's files are the parent's: the copy's reads and seeks keep to positions of its
+  // own, and what it draws goes into a picture library of its own.
+  s.io.units->own_descriptors_in_copy();
+  grf::g_restart_library_in_copy(
+      workers_dir_.empty() ? std::string() : workers_dir_ + "worker" + std::to_string(worker_ + 1) + ".GRX");
+  workers_dir_.clear();  // the run's to remove
   use_private_elemat_unit();
   capture_ = std::make_unique<SolveCapture>(*door_, winding_values_);
 }
@@ -221,6 +230,8 @@ bool PositionFarm::start(const std::function<void()>& body) {
   takers_ = slots;
   latest_ = slots + units_;
   stats_.taken_from.assign(static_cast<std::size_t>(planned_), 0);
+  // The folder of the workers' own files (their picture libraries).
+  workers_dir_ = io::make_scratch_subdir();
   std::vector<int> parent_fds;
   for (int w = 0; w < planned(); ++w) {
     auto ch = std::make_unique<Channel>();
@@ -283,6 +294,7 @@ void PositionFarm::stop() {
   for (auto& ch : workers_) platform::kill_worker(ch->process);
   for (auto& ch : workers_) platform::end_worker(ch->process);
   workers_.clear();
+  io::remove_scratch_subdir(workers_dir_);
 }
 
 void PositionFarm::send(std::uint32_t kind, const SolveKey& key, double seconds,

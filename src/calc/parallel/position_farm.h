@@ -77,6 +77,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -276,6 +277,7 @@ class PositionFarm {
   std::vector<std::unique_ptr<Channel>> workers_;
   std::mutex mutex_;
   std::condition_variable arrived_;
+  std::string workers_dir_;  // the workers' own files, in the run's scratch folder
   std::thread reader_;
   // The rooms of records taken over, which the reader fills with the next records (the records
   // of a run are alike in size: no page of them is faulted in anew).

@@ -52,6 +52,13 @@ const std::string& run_scratch_dir() {
   return s.dir;
 }
 
+std::string make_scratch_subdir() {
+  const std::string& dir = run_scratch_dir();
+  return dir.empty() ? std::string() : make_folder(dir);
+}
+
+void remove_scratch_subdir(std::string& dir) { remove_folder(dir); }
+
 void remove_run_scratch() { remove_folder(state().io.scratch->dir); }
 
 void remove_work_files() {

@@ -19,6 +19,12 @@ struct RunScratch {
 // The folder, created on first use. When no folder can be created the result is empty and
 // scratch files go beside the files they belong to.
 const std::string& run_scratch_dir();
+// A fresh folder inside the run's folder (made first where there is none), for the files of
+// the run's worker processes, each of which writes its own; empty when none can be made. The
+// caller removes it with `remove_scratch_subdir`, the run's removal of its folder at the
+// latest (also after workers that ended by a signal).
+std::string make_scratch_subdir();
+void remove_scratch_subdir(std::string& dir);
 // Removes the folder with what is in it; the next use creates a new one.
 void remove_run_scratch();
 // Deletes the work files left in the folder (extensions GRX, GR3, GR2, GR4, TMP, TMC and CAL,

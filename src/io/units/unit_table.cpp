@@ -1,5 +1,6 @@
 #include "io/units/unit_table.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -196,6 +197,42 @@ int UnitTable::close(int unit, CloseStatus status) {
   }
   units_.erase(it);
   return result;
+}
+
+void UnitTable::own_descriptors_in_copy() {
+  for (auto& [unit, c] : units_) {
+    const int fd = ::fileno(c.fp);
+    if (fd < 0) continue;
+    // Reading the position moves nothing; a pipe or a terminal has none to share.
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    const int status = ::fcntl(fd, F_GETFL);
+    const int fd_flags = ::fcntl(fd, F_GETFD);
+    if (at < 0 || status < 0 || fd_flags < 0) continue;
+    // A fresh open of the descriptor's own link is a new open file (with a position of its
+    // own), also of a file that is deleted already.
+    const int mode = (status & (O_ACCMODE | O_APPEND)) | O_CLOEXEC;
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    int own = ::open(link.c_str(), mode);
+    if (own < 0 && !c.scratch && !c.name.empty()) own = ::open(c.name.c_str(), mode);
+    if (own < 0) continue;
+    if (::lseek(own, at, SEEK_SET) == at)
+      (void)::dup3(own, fd, (fd_flags & FD_CLOEXEC) != 0 ? O_CLOEXEC : 0);
+    ::close(own);
+  }
+}
+
+void UnitTable::let_go_in_copy(int unit) {
+  auto it = units_.find(unit);
+  if (it == units_.end()) return;
+  std::FILE* fp = it->second.fp;
+  // The stream's descriptor points at the null device first: what closing the stream writes
+  // or seeks reaches no file of the parent.
+  if (const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC); null >= 0) {
+    (void)::dup3(null, ::fileno(fp), O_CLOEXEC);
+    ::close(null);
+  }
+  std::fclose(fp);
+  units_.erase(it);
 }
 
 int UnitTable::rewind(int unit) {

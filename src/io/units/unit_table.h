@@ -60,6 +60,14 @@ class UnitTable {
   // file this open created is removed, a file appended to goes back to its length at the open
   // (a file updated in place, a device, stays as it is).
   int close(int unit, CloseStatus status = CloseStatus::Keep);
+  // In a copy of the process (a worker made by fork) each unit shares its file position with
+  // the parent's: a read, write or seek of the copy would move the parent's. Every seekable
+  // unit gets a descriptor of its own on the same file, at the same position and under the
+  // same number, so that the stream and its buffer go on as they were.
+  void own_descriptors_in_copy();
+  // In such a copy: disconnects a unit that is the parent's without a read, write, seek or
+  // removal of its file (no buffered bytes are written, a scratch file stays for the parent).
+  void let_go_in_copy(int unit);
   int rewind(int unit);
   int backspace(int unit);
   int endfile(int unit);  // cuts the file off at the current position

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "base/program_state.h"
@@ -17,6 +21,59 @@ using quelm::test::ScratchDir;
 UnitTable& units() { return *state().io.units; }
 
 int write(int unit, const RecordWriter& w) { return units().write_record(unit, w.bytes()); }
+
+// The line k of the fixture below: longer files than a stream's buffer, so that a read
+// reaches the descriptor again.
+std::string numbered_line(int k) {
+  char line[32];
+  std::snprintf(line, sizeof line, "line %05d of the file", k);
+  return line;
+}
+
+// A copy of the process (a worker made by fork) reads on, rewinds and lets go of units it has
+// from its parent: the parent reads on where it was, and its file gets none of the copy's
+// bytes.
+TEST(UnitsInACopy, TheCopysReadsAndSeeksLeaveTheParentsPositionAndLettingGoWritesNothing) {
+  ScratchDir dir;
+  constexpr int kLines = 3000;
+  std::string text;
+  for (int k = 1; k <= kLines; ++k) text += numbered_line(k) + "\n";
+  const std::string lines = dir.file("lines.txt");
+  quelm::test::write_file(lines, text);
+  const std::string out = dir.file("out.txt");
+  ASSERT_EQ(units().open(11, {.file = lines, .status = FileStatus::Old, .read_only = true}), 0);
+  ASSERT_EQ(units().open(12, {.file = out, .status = FileStatus::Replace}), 0);
+  std::string line;
+  ASSERT_EQ(units().read_line(11, line), 0);
+  ASSERT_EQ(line, numbered_line(1));
+  ASSERT_EQ(units().write_lines(12, {"parent"}, false), 0);  // a line left open
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    units().own_descriptors_in_copy();
+    int status = 0;
+    if (units().read_line(11, line) != 0 || line != numbered_line(2)) status = 2;
+    units().rewind(11);
+    for (int k = 1; k <= 2000; ++k)
+      if (units().read_line(11, line) != 0 || line != numbered_line(k)) status = 3;
+    units().let_go_in_copy(12);
+    ::_exit(status);
+  }
+  int w = 0;
+  ASSERT_EQ(::waitpid(child, &w, 0), child);
+  ASSERT_TRUE(WIFEXITED(w));
+  EXPECT_EQ(WEXITSTATUS(w), 0);
+  int wrong = 0;
+  for (int k = 2; k <= kLines; ++k)
+    if (units().read_line(11, line) != 0 || line != numbered_line(k)) ++wrong;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(units().read_line(11, line), kIostatEnd);
+  ASSERT_EQ(units().write_lines(12, {" and its line"}), 0);
+  ASSERT_EQ(units().close(12), 0);
+  EXPECT_EQ(read_file(out), "parent and its line\n");
+  units().close(11);
+}
 
 TEST(UnformattedRecords, MatchTheReferenceFileByteForByte) {
   ScratchDir dir;

@@ -255,6 +255,24 @@ void scan_old_directory(bool restore) {
 
 }  // namespace
 
+namespace {
+
+// A new directory file at the prefix with its root record, the records all free before.
+bool open_fresh_directory() {
+  GrfState& g = grf_state();
+  g.root = fresh_root(g.base_name);
+  if (open_headerfile(true) != io::kIostatOk) {
+    g_lib_error(kErrHeaderfileOpen);
+    return false;
+  }
+  g.dir_open = true;
+  g.root.number = get_free_record();
+  write_dir_record(g.root);
+  return true;
+}
+
+}  // namespace
+
 void g_init_f(int restore, std::string_view base_name, std::string_view prefix) {
   GrfState& g = grf_state();
   g.base_name = std::string(trimmed(first_chars(base_name, kNameLength)));
@@ -281,14 +299,7 @@ void g_init_f(int restore, std::string_view base_name, std::string_view prefix) 
     g.dir_open = false;
   }
 
-  g.root = fresh_root(g.base_name);
-  if (open_headerfile(true) != io::kIostatOk) {
-    g_lib_error(kErrHeaderfileOpen);
-    return;
-  }
-  g.dir_open = true;
-  g.root.number = get_free_record();
-  write_dir_record(g.root);
+  (void)open_fresh_directory();
 }
 
 void g_scratch_tmpfiles() {
@@ -328,15 +339,7 @@ void g_restart_library_in_copy(std::string_view file) {
   if (!had_library || file.empty()) return;
   g.prefix = std::string(trimmed(first_chars(file, kPrefixLength)));
   g.record_free.fill(true);
-  g.root = fresh_root(g.base_name);
-  if (open_headerfile(true) != io::kIostatOk) {
-    g_lib_error(kErrHeaderfileOpen);
-    return;
-  }
-  g.dir_open = true;
-  g.root.number = get_free_record();
-  write_dir_record(g.root);
-  if (!had_picture) return;
+  if (!open_fresh_directory() || !had_picture) return;
   g_create_picture(picture);
   if (had_segment) g_create_segment(segment);
 }

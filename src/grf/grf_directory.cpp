@@ -253,10 +253,6 @@ void scan_old_directory(bool restore) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A new directory file at the prefix with its root record, the records all free before.
 bool open_fresh_directory() {
   GrfState& g = grf_state();

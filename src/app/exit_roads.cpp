@@ -45,9 +45,11 @@ void close_signal_handler(int sig) {
   if (r.close_signal != 0) {
     if (sig == SIGHUP) return;
     remove_saving_file();
-    // No worker outlives the program, none keeps its model locked, and the lock file goes.
+    // No worker outlives the program, none keeps its model locked, the lock file and the
+    // scratch folder go.
     platform::end_all_workers();
     io::remove_lock_file_now();
+    io::remove_run_scratch_now();
     platform::tty_emergency_restore();
     platform::write_stderr(signal_text(sig));
     ::_exit(kExitAbnormal);

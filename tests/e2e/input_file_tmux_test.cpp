@@ -3,6 +3,7 @@
 // of the opened model. Skipped where tmux is not installed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,30 +22,28 @@ namespace input_file_tmux_test {
 namespace {
 
 // One tmux server of its own (its own socket) running the program in the folder, ended with
-// the test.
+// the test. The end waits for the program's, which saves its model on the hang-up: the folder
+// goes after it, not beside it.
 class Tmux {
  public:
   explicit Tmux(const std::string& folder)
       : socket_("quelm-e2e-" + std::to_string(::getpid())) {
     run("new-session -d -s run -x 100 -y 30 -c " + quoted(folder) + " -e LANG=C.UTF-8 " +
         quoted(QUELM_BINARY));
+    program_ = std::atoi(output("display-message -p -t run '#{pane_pid}'").c_str());
   }
-  ~Tmux() { run("kill-server"); }
+  ~Tmux() {
+    run("kill-server");
+    if (program_ > 0)
+      (void)wait_for([this] { return ::kill(program_, 0) != 0; });
+  }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
 
   void keys(const std::string& names) { run("send-keys -t run " + names); }
   // The screen as text, or with its colours.
   std::string screen(bool escapes = false) const {
-    std::string out;
-    const std::string options = escapes ? " -e" : "";
-    FILE* pipe =
-        ::popen(("tmux -L " + socket_ + " capture-pane -p" + options + " -t run 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    ::pclose(pipe);
-    return out;
+    return output(std::string("capture-pane -p") + (escapes ? " -e" : "") + " -t run");
   }
   // Waits (at most half a minute) until the condition holds.
   static bool wait_for(const std::function<bool()>& condition) {
@@ -63,7 +62,17 @@ class Tmux {
   int run(const std::string& args) const {
     return std::system(("tmux -L " + socket_ + " " + args + " >/dev/null 2>&1").c_str());
   }
+  std::string output(const std::string& args) const {
+    std::string out;
+    FILE* pipe = ::popen(("tmux -L " + socket_ + " " + args + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    ::pclose(pipe);
+    return out;
+  }
   std::string socket_;
+  int program_ = 0;  // the process of the pane
 };
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -119,9 +119,22 @@ TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
       << "the nodes stand where they stood before the run";
 }
 
+// The scratch folders of the program with this process number (in the system's temporary
+// directory, "quelm-<pid>-XXXXXX").
+int scratch_folders_of(int pid) {
+  std::error_code ec;
+  const std::string prefix = "quelm-" + std::to_string(pid) + "-";
+  int count = 0;
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  for (const auto& entry : std::filesystem::directory_iterator(tmp, ec))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) ++count;
+  return count;
+}
+
 // A second signal soon after the first ends the run at once, in the middle of its close road
 // (the workers' end, the save): whenever it comes, the run reaps its workers before it ends,
-// so that none outlives it (not even unreaped), and the model's lock file goes with it.
+// so that none outlives it (not even unreaped), and the model's lock file and the run's
+// scratch folder go with it.
 TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
   if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   for (const int delay_ms : {10, 100}) {
@@ -135,6 +148,8 @@ TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
     ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 1 + workers; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(std::filesystem::exists(dir.file("pm_sector.I7.lock")));
+    const int program = run.pid();
+    ASSERT_EQ(scratch_folders_of(program), 1);
     const std::vector<int> pids = pids_in(dir.path());
     run.signal(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
@@ -147,6 +162,7 @@ TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
       EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid)))
           << "process " << pid << " outlived the run";
     EXPECT_FALSE(std::filesystem::exists(dir.file("pm_sector.I7.lock")));
+    EXPECT_EQ(scratch_folders_of(program), 0) << "the run's scratch folder is left";
   }
 }
 

@@ -77,6 +77,7 @@ class QuelmProcess {
   QuelmProcess& operator=(const QuelmProcess&) = delete;
 
   void signal(int sig) const;
+  int pid() const { return pid_; }  // -1 once it has finished
   // Waits at most `seconds` for the end; a process still running then is killed and the
   // result's status is -1.
   RunResult finish(double seconds);

@@ -27,6 +27,9 @@ std::string make_scratch_subdir();
 void remove_scratch_subdir(std::string& dir);
 // Removes the folder with what is in it; the next use creates a new one.
 void remove_run_scratch();
+// The same from a signal handler that ends the process at once: by system calls alone (no
+// memory is taken, no lock), the folders inside it to a few levels deep.
+void remove_run_scratch_now();
 // Deletes the work files left in the folder (extensions GRX, GR3, GR2, GR4, TMP, TMC and CAL,
 // in any case) before graphics output starts; the folder is not created for it. Every match is
 // listed before the first one is deleted.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "base/program_state.h"
@@ -93,6 +94,11 @@ TEST_F(InputFileDialog, ExitOfTheLastPageGoesBackToTheMenu) {
 
 // An entry shows the first 40 characters of a long name; picking it opens the file itself.
 TEST_F(InputFileDialog, ALongNameIsListedCutAndPickedWhole) {
+  // In a folder whose path is longer than the dialog's file field, on any length of the
+  // scratch folder's path: the picked file's path is shown cut as well.
+  folder += std::string(80, 'd') + "/";
+  std::filesystem::create_directory(folder);
+  state().io.file_dir_table->pair(io::kKindModel).in_dir = folder;
   const std::string long_name = std::string(40, 'm') + "_stator";
   quelm::test::write_file(folder + long_name + ".TXB", "x");
   term->type("\r\r");
@@ -144,7 +150,10 @@ TEST_F(InputFileDialog, ANewFileThatExistsIsRefused) {
 }
 
 TEST_F(InputFileDialog, DefineDirectoriesAddsTheSeparator) {
-  const std::string sub = folder + "sub";
+  // A name relative to the scratch folder: the field holds it on any length of that folder's
+  // path.
+  dir.enter();
+  const std::string sub = "sub";
   // DEFDIR: INPDIR typed without its separator, OUTDIR blanked; then RETURN.
   term->type(std::string(kUp) + "\r" + kClearField + sub + "\r" + kClearField + "\r" + kDown + kDown +
              kDown + "\r");

@@ -205,9 +205,9 @@ void PositionFarm::worker_environment() {
   // The parent's files are the parent's: the copy's reads and seeks keep to positions of its
   // own, and what it draws goes into a picture library of its own.
   s.io.units->own_descriptors_in_copy();
-  const std::string library =
-      workers_dir_.empty() ? std::string() : workers_dir_ + "worker" + std::to_string(worker_ + 1);
-  grf::g_restart_library_in_copy(library.empty() ? library : library + ".GRX");
+  grf::g_restart_library_in_copy(workers_dir_.empty() ? std::string()
+                                                     : workers_dir_ + "worker" +
+                                                           std::to_string(worker_ + 1) + ".GRX");
   workers_dir_.clear();  // the run's to remove
   use_private_elemat_unit();
   capture_ = std::make_unique<SolveCapture>(*door_, winding_values_);

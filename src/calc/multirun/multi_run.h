@@ -63,6 +63,12 @@ struct MultiRunArgs {
   // The force from the derivative of the magnetic energy: formed when set (the run sets it for
   // a linear run of more than 9 positions; in/out).
   int energy_derivative = 0;
+  // Set by a caller that can use the positions only over some ranges: given the first and the
+  // last position the run plans (rad of a rotation, m of a shift), the refusal of that range,
+  // empty where the run may go on. Asked once the positions are planned, before the first of
+  // them is solved: a run refused by it solves nothing (status kRunRefused, its text the
+  // message).
+  std::function<std::string(double, double)> range_check;
   int status = 0;         // out
   std::string message;    // out: the reason of a refusal or failure
   MultiRunStats stats;    // out

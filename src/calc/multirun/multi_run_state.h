@@ -139,6 +139,7 @@ class MultiRun {
   // the step of one slot pitch and the positions of the range in it; false when the rebuild
   // stopped at a coil-side centre outside the mesh.
   bool phase_windings(int inside);
+  bool planned_range_accepted();
   void machine_factors();
   bool movement_kind();
   void set_steps();

@@ -134,6 +134,7 @@ bool MultiRun::set_up() {
   mc_.phase_wdg_mode = 0;
   set_steps();
   if (!phase_windings(inside)) return false;
+  if (!planned_range_accepted()) return false;
   if (mc_.phase_wdg_mode != 0) rule = PositionRule::WindingShift;
 
   if (!arrange_paths()) return false;
@@ -161,6 +162,17 @@ bool MultiRun::set_up() {
                               : 1;
   }
   return true;
+}
+
+bool MultiRun::planned_range_accepted() {
+  if (!args_.range_check || positions_ < 2) return true;
+  // The first position and the steps of the loop (prepare_loop, advance_position).
+  const double first = rotation_ ? mc_.move_start * kPiDouble / 180.0 : 0.0;
+  const double step = linear_ && step_ == 0.0 ? step2_ : step_;
+  const std::string refusal = args_.range_check(first, first + (positions_ - 1) * step);
+  if (refusal.empty()) return true;
+  refuse(kRunRefused, refusal);
+  return false;
 }
 
 int MultiRun::entities_inside_path1() {

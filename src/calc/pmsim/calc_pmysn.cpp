@@ -597,6 +597,18 @@ PmysnCore::NoLoad PmysnCore::noload() {
   args.density_files = 1;
   args.table_flag = run_.load != 0 ? 1 : 0;
   mc_->force_eval = 1;
+  // A range of which the curves give nothing is refused before its positions are solved (the
+  // same measure as the check of the covered range after the run, which a run stopped early
+  // still meets).
+  const float unit_factor = rotation_ != 0 ? kPmsynDegrees : 1000.0f;
+  std::string range_refusal;
+  args.range_check = [&](double first, double last) {
+    const float covered = static_cast<float>(last) * unit_factor -
+                          static_cast<float>(first) * unit_factor;
+    if (pm_sim_noload_span(covered, tau_) == PmSimNoLoadSpan::Neither)
+      range_refusal = pm_sim_noload_span_message(covered, tau_, rotation_ != 0);
+    return range_refusal;
+  };
   if (services_.noload_run)
     services_.noload_run(args);
   else
@@ -628,6 +640,12 @@ PmysnCore::NoLoad PmysnCore::noload() {
   }
 
   // 13. Checks; the phase angles from the no-load curves.
+  if (!range_refusal.empty()) {
+    // Said by the run.
+    run_.message = range_refusal;
+    run_.status = 1;
+    return NoLoad::Fail;
+  }
   if (run_.status > 0 && run_.status != kPmSimAcceptedStatus) {
     write_mess(kPmSimRunError);
     mc_->fc_radius_old = 0.0f;
@@ -639,7 +657,6 @@ PmysnCore::NoLoad PmysnCore::noload() {
   }
   // The range the run covered decides what its curves give.
   std::vector<float> x(pmsyn_at(2 * std::max(n, 1) + 1), 0.0f);
-  const float unit_factor = rotation_ != 0 ? kPmsynDegrees : 1000.0f;
   for (int j = 1; j <= n; ++j) x[pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)] * unit_factor;
   const float covered = n >= 1 ? x[pmsyn_at(n - 1)] - x[0] : 0.0f;
   const PmSimNoLoadSpan span = pm_sim_noload_span(covered, tau_);

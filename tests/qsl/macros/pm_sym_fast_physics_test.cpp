@@ -26,6 +26,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/solver/sparse_chol.h"
 #include "grf/view_state.h"
 #include "calc/fastrun/fast_pm_syn_motor.h"
 #include "qsl/backends/fast_script_services.h"
@@ -225,7 +226,8 @@ TEST_F(PmSymFastPhysics, TheLoadRunsVoltagesAreThoseOfTheMachinesSpeed) {
 // (before, the file kept its angles under the title of angles found at no load, and the
 // optimum made up their 30 degrees; on a machine of a larger offset it ran to the end of its
 // scan). A third of the half period gives nothing and is refused with a message that names the
-// range.
+// range, before any position of it is solved (before, the run solved them all and then
+// refused).
 TEST_F(PmSymFastPhysics, ANoLoadRunOverHalfThePeriodGivesTheAnglesOrIsRefused) {
   struct Case {
     float range;
@@ -240,7 +242,9 @@ TEST_F(PmSymFastPhysics, ANoLoadRunOverHalfThePeriodGivesTheAnglesOrIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
     quelm::test::write_file(file("pm.poc"), "3\n1\n2\n3\n0\n120\n240\n180\nsin\n0\n0\n");
+    const long factorisations = calc::sparse_chol_factorisations();
     ASSERT_EQ(simulate(7, 0.0f, c.range), c.ierr) << message;
+    EXPECT_EQ(calc::sparse_chol_factorisations() > factorisations, c.ierr == 0);
     std::istringstream poc(quelm::test::read_file(file("pm.poc")));
     double count = 0, key = 0;
     poc >> count >> key >> key >> key;

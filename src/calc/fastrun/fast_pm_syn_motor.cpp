@@ -500,7 +500,8 @@ void PmSynRun::results() {
   run_.set_loss_switch(true);
   bool failed = core_failed;
   if (std::abs(mc.num_move_pos) <= 2) {
-    write_mess(kFewSteps);
+    // A run of no position was refused and has said why.
+    if (mc.num_move_pos != 0) write_mess(kFewSteps);
     failed = true;
   }
   s.calc.result_values->current = par_[8] * mp.num_par_wdgs / std::sqrt(2.0f);

@@ -248,7 +248,8 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   if (calc::pm_sim_dialog_sections(f, units.result_unit)) {
     reopen_model_picture();
     if (f.load != 0 && c.batch_mode == 0) set_ldlq_menu_values();
-  } else {
+  } else if (state().calc.multi_ctrl->num_move_pos != 0) {
+    // A run of no position was refused and has said why.
     write_mess(kPmSimFewSteps);
   }
   end_steps(f, timer, orientation);

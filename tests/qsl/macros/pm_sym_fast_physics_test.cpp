@@ -243,7 +243,10 @@ TEST_F(PmSymFastPhysics, ANoLoadRunOverHalfThePeriodGivesTheAnglesOrIsRefused) {
     SCOPED_TRACE(c.range);
     quelm::test::write_file(file("pm.poc"), "3\n1\n2\n3\n0\n120\n240\n180\nsin\n0\n0\n");
     const long factorisations = calc::sparse_chol_factorisations();
-    ASSERT_EQ(simulate(7, 0.0f, c.range), c.ierr) << message;
+    testing::internal::CaptureStderr();
+    const int ierr = simulate(7, 0.0f, c.range);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(ierr, c.ierr) << message << said;
     EXPECT_EQ(calc::sparse_chol_factorisations() > factorisations, c.ierr == 0);
     std::istringstream poc(quelm::test::read_file(file("pm.poc")));
     double count = 0, key = 0;
@@ -257,6 +260,9 @@ TEST_F(PmSymFastPhysics, ANoLoadRunOverHalfThePeriodGivesTheAnglesOrIsRefused) {
       EXPECT_NEAR(state().calc.multi_ctrl->beta_angle, c.optimum, 3.0);
     } else {
       EXPECT_EQ(left_adjust(message), "No-load range 30 [Degr]: period 180 or half of it");
+      // The refusal is the reason the run gives, not a run of too few positions.
+      EXPECT_NE(said.find("No-load range 30 [Degr]"), std::string::npos) << said;
+      EXPECT_EQ(said.find("Movesteps"), std::string::npos) << said;
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "calc/ident/template/ld_lq_ident_altern.h"
 #include "calc/ident/template/zov_file.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/solver/sparse_chol.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_record_change.h"
 #include "model/transform/message_log.h"
@@ -195,7 +196,8 @@ TEST_F(LdLqIdentAlternRun, ADamagedFactorTableOfAFundamentalWaveStatorStopsTheRu
 // before its sweep, leaves neither a report nor a simulation file, and the refusal is the
 // failure of the run (the error of a script command, a non-zero exit without a console).
 // Before, a report of 259 bytes was left as if a run had been made, the run ended without a
-// failure, and factors of -1 and 0 were taken.
+// failure, and factors of -1 and 0 were taken. The refusal comes before the search of the d
+// axis solves a field (before, that search ran first).
 TEST_F(LdLqIdentAlternRun, ARefusedFactorTableLeavesNoReportAndFailsTheRun) {
   struct Case {
     const char* name;
@@ -233,7 +235,9 @@ TEST_F(LdLqIdentAlternRun, ARefusedFactorTableLeavesNoReportAndFailsTheRun) {
     std::vector<std::string> said;
     state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
     take_failures();
+    const long solved = calc::sparse_chol_factorisations();
     calc::ld_lq_ident_altern(nullptr);
+    EXPECT_EQ(calc::sparse_chol_factorisations(), solved);
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), c.refusal);
     EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));

@@ -7,6 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
@@ -112,6 +113,12 @@ bool model_has_gws_stator() {
     if (model::read_sr_fields(sr).name.substr(0, 4) == kGwsStatorName) return true;
   }
   return false;
+}
+
+bool read_model_gws_table(GwsTable& table, std::string& refusal) {
+  refusal.clear();
+  if (!model_has_gws_stator()) return false;
+  return read_gws_table(io::file_name_curdir("GWS"), table, refusal);
 }
 
 }  // namespace quelm::calc

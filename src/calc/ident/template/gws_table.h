@@ -43,4 +43,10 @@ bool read_gws_table(const std::string& name, GwsTable& table);
 // Without one a factor table is not used.
 bool model_has_gws_stator();
 
+// The factor table of the model as the Ld/Lq sweep takes it (the model name with "GWS" in the
+// current directory): false for a model without a fundamental-wave stator, without that file,
+// or with a file that is refused (`refusal` as read_gws_table leaves it). A caller that works
+// before its sweep asks for it first, so that a refused table stops the run before any of it.
+bool read_model_gws_table(GwsTable& table, std::string& refusal);
+
 }  // namespace quelm::calc

@@ -16,6 +16,7 @@
 #include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/ident/template/cog_torque.h"
+#include "calc/ident/template/gws_table.h"
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/ident/template/ld_lq_ident_ana.h"
 #include "calc/ident/template/ld_lq_sweep.h"
@@ -209,6 +210,17 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   MachineParam& m = machine();
   const float radius = m.fc_radius;
   float phi_d = v.sda.phi_d;
+  {
+    // A refused factor table stops the run before the search of the d axis.
+    GwsTable table;
+    std::string refusal;
+    read_model_gws_table(table, refusal);
+    if (!refusal.empty()) {
+      write_mess(refusal);
+      note_told_failure(refusal);
+      return false;
+    }
+  }
   if (!v.sda.phi_d_given) {
     search_d_axis(phi_d);
     m.fc_radius = radius;

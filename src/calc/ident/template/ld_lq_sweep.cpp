@@ -280,10 +280,9 @@ void SweepRun::close_files() {
 bool SweepRun::read_gws_factors() {
   gws_usable_ = false;
   length_factor_ = 1.0f;
-  if (!model_has_gws_stator()) return true;
   GwsTable gws;
   std::string refusal;
-  const bool read = read_gws_table(io::file_name_curdir("GWS"), gws, refusal);
+  const bool read = read_model_gws_table(gws, refusal);
   if (!refusal.empty()) {
     // The factors of the fundamental-wave stator would be taken as 1 without a word. The
     // refusal is the failure of the run that stops here.

@@ -378,15 +378,19 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
     state().calc.multi_wdg->shape.code = model::kShapeSin;
     im_voltage_plot(a, true);
   }
-  // Voltage sources.
+  // Voltage sources. A table kept from an earlier run may name a winding that the model no
+  // longer holds: it is refused before any winding is turned into a voltage-fed one, and
+  // dropped, so that the next run reads the voltage file again.
   model::ModelDb& d = model::db();
   const float pa = mp.num_par_wdgs;
+  if (!std::all_of(a.keys.begin(), a.keys.end(), [&](int wb) { return d.wb_table.in_use(wb); })) {
+    write_mess(" Winding of the voltage file not in the model");
+    a.keys.clear();
+    a.angles.clear();
+    return final_reset(1);
+  }
   for (std::size_t i = 0; i < a.keys.size(); ++i) {
     const int wb = a.keys[i];
-    if (!d.wb_table.in_use(wb)) {
-      write_mess(" Winding of the voltage file not in the model");
-      return final_reset(1);
-    }
     const auto W = static_cast<std::size_t>(wb);
     const float phi = kPi * a.angles[i] / 180.0f;
     const float amp = std::sqrt(2.0f) * a.u * pa * a.frac / l;

@@ -293,6 +293,38 @@ TEST_F(AsynResultFile, CartesianNonlinearRunInKilowattsAbove555WithASlipOfZero) 
   EXPECT_EQ(written(), quelm::test::read_file(quelm::test::fixture("asyn/asyn_kw.txt")));
 }
 
+// A voltage table kept from an earlier run that names a winding the model no longer holds is
+// refused before any winding of the model is turned into a voltage-fed one (the windings listed
+// before that key stay current-fed, without external impedance), and it is not kept.
+TEST(InductionMotor, KeptVoltageTableWithAWindingNotInTheModelChangesNoWinding) {
+  reset_state();
+  const test::AcMessages& shown = test::install_ac_messages();
+  quelm::test::ScratchDir dir;
+  const std::vector<int> wb = linear_machine(dir, 3e7f, 1);
+  const std::string file = test::write_voltage_file(dir.file("im_4p.poc"), wb);
+  const float radius = static_cast<float>(test::kImGapPath);
+  ASSERT_EQ(calc::induction_motor(params(2.0f, 2.0f, 2.0f), file, radius), 0);
+  const auto& wt = model::db().wb_table;
+  state().calc.asyn->keys.back() = wt.hwm + 7;  // no such winding
+  EXPECT_NE(calc::induction_motor(params(2.0f, 2.0f, 2.0f), file, radius), 0);
+  EXPECT_TRUE(shown.shown(" Winding of the voltage file not in the model"));
+  const auto& sr = model::db().sr_table;
+  for (int k = 1; k <= sr.hwm; ++k) {
+    if (sr.in_use(k)) {
+      EXPECT_EQ(sr.type[static_cast<std::size_t>(k)], 1) << k;
+    }
+  }
+  for (std::size_t i = 0; i < wb.size(); ++i) {
+    const auto W = static_cast<std::size_t>(wb[i]);
+    EXPECT_EQ(wt.extra_1[W], 0.0f) << i;
+    EXPECT_EQ(wt.extra_2[W], 0.0f) << i;
+  }
+  EXPECT_EQ(state().base.machine->num_par_wdgs, 0.0f);
+  // The refused table is not kept: the next run reads the file again and computes.
+  EXPECT_EQ(calc::induction_motor(params(2.0f, 2.0f, 2.0f), file, radius), 0);
+  EXPECT_EQ(state().calc.asyn->results.size(), 1u);
+}
+
 // At a terminal a run without a radius takes the path from the pointer: the pick on the gap
 // circle gives the full circle there and its radius; the result mask then waits for RETURN.
 // A full stop instead of the pick ends the run with the model restored.

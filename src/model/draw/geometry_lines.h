@@ -2,14 +2,15 @@
 // colour, its points as markers, and both together as the point redraw of the menus.
 #pragma once
 
+#include "base/work_control.h"
+
 namespace quelm::model {
 
-// The front end's Ctrl-C flag as its owner hands it over (the program entry's
-// `set_break_flag` and `get_break_flag`): `set` stores a value, `get` reads it. Without them
-// the drawing cannot be interrupted.
+// The Ctrl-C flag a drawing clears first and polls: `set` stores a value, `get` reads it. By
+// default the program's own `break_flag` (base/work_control.h); a test may hand over another.
 struct InterruptFlag {
-  void (*set)(int) = nullptr;
-  int (*get)() = nullptr;
+  void (*set)(int) = set_break_flag;
+  int (*get)() = get_break_flag;
 };
 
 // Records the colour as the geometry colour of the drawing and, while graphics are on, draws

@@ -119,8 +119,10 @@ void draw_contour(int ask) {
   int answer = kAnswerNo;
   choice_dialog(kSaveQuestion, kChoiceNoYes, answer);
   if (answer != kAnswerYes) return;
-  if (fem_cadex(kCadexContourExport, w.contour_keys, w.contour_classes, classes) == 0)
-    msk::msknextm(kFieldPlotMask);
+  // The dialog leaves its own mask on the screen, also when the file was refused or the
+  // selection cancelled: the field plots' mask comes back in every case.
+  (void)fem_cadex(kCadexContourExport, w.contour_keys, w.contour_classes, classes);
+  msk::msknextm(kFieldPlotMask);
 }
 
 }  // namespace quelm::model

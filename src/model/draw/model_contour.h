@@ -14,7 +14,8 @@ int classify_contour_se();
 
 // Draws the model contour with line width 17600 (then 0 again) and sets the contour word of the
 // field-plot settings to 7. With `ask` not 0 the contour is offered as a DXF file (question
-// " Save contour in dxf-file ? ( Yes/No )", No proposed) through the CAD exchange menu.
+// " Save contour in dxf-file ? ( Yes/No )", No proposed) through the CAD exchange menu, after
+// which the field plots' mask "MFPARA" is shown again.
 // Nothing while graphics are off or without superelements.
 void draw_contour(int ask);
 

@@ -18,8 +18,8 @@ namespace quelm::model {
 void draw_all_se(int mode);
 
 // Every subregion in key order as its group of superelements (`draw_se_boundary`) in its own
-// colour. The interrupt flag (the program's Ctrl-C flag, which the menus hand over) is cleared
-// first and stops the drawing after the subregion in hand once it is set. Nothing while
+// colour. The interrupt flag (the program's Ctrl-C flag unless another is handed over) is
+// cleared first and stops the drawing after the subregion in hand once it is set. Nothing while
 // graphics are off.
 void draw_all_sr(const InterruptFlag& interrupt = {});
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,29 @@ TEST_F(GeometryLineDrawing, TheInterruptFlagIsClearedFirstAndStopsAfterTheCurren
   calls.clear();
   draw_geometry_lines(2, {set_break_flag, [] { return 1; }});
   EXPECT_EQ(drawing_calls(), (std::vector<std::string>{"color 2", "move 1 1", "draw 2 1"}));
+}
+
+// A device whose first stroke stands for a Ctrl-C typed while the first line is drawn.
+class BreakingDevice : public grf::test::RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void draw(float x, float y) override {
+    RecordingDevice::draw(x, y);
+    set_break_flag(1);
+  }
+};
+
+TEST_F(GeometryLineDrawing, CtrlCStopsTheDrawingWithoutAFlagHandedOver) {
+  // The menus' redraw hands no flag over: the program's own Ctrl-C flag stops it.
+  write_points({{1.0f, 1.0f}, {2.0f, 1.0f}});
+  writ_lin(1, 1, 2);
+  writ_lin(2, 2, 1);
+  set_break_flag(1);  // an old Ctrl-C is cleared first
+  grf::gd_install(std::make_unique<BreakingDevice>(calls));
+  calls.clear();
+  draw_geometry_lines(2);
+  EXPECT_EQ(drawing_calls(), (std::vector<std::string>{"color 2", "move 1 1", "draw 2 1"}));
+  set_break_flag(0);
 }
 
 }  // namespace

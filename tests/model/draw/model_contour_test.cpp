@@ -21,6 +21,8 @@
 #include "model/db_test_helpers.h"
 #include "model/grid_mesh.h"
 #include "model/model_drawing_fixture.h"
+#include "msk/mask_front.h"
+#include "support/fake_terminal.h"
 
 namespace quelm::model::drawing_test {
 namespace {
@@ -195,6 +197,35 @@ TEST_F(ModelContour, DrawnThickWithTheContourWordAndOfferedAsDxf) {
       EXPECT_EQ(modes.back(), kCadexContourExport);
     }
     modes.clear();
+  }
+  grf::install_view_hooks(std::move(kept));
+}
+
+TEST_F(ModelContour, AfterTheDxfOfferTheFieldPlotMaskIsShownAgainWhateverTheExportGave) {
+  make_grid(5, 3, 0.1f, 0.05f, 2);
+  std::shared_ptr<quelm::test::FakeTerminalData> term = quelm::test::install_fake_terminal();
+  std::vector<std::string> questions, lines;
+  state().base.messages = std::make_unique<AnsweringSink>(kAnswerYes, questions, lines);
+  // The export dialog leaves its own mask on the screen, and a status: 0 written, else the
+  // file refused or the selection cancelled.
+  struct ExchangeHooks : grf::ViewHooks {
+    int status = 0;
+    int cad_exchange(int) override {
+      msk::open_mask("MFCADEX", 0);
+      return status;
+    }
+  };
+  auto hooks = std::make_unique<ExchangeHooks>();
+  ExchangeHooks* exchange = hooks.get();
+  std::unique_ptr<grf::ViewHooks> kept = grf::install_view_hooks(std::move(hooks));
+  for (int status : {0, 1}) {
+    exchange->status = status;
+    msk::open_mask("MFMENU", 0);
+    draw_contour(1);
+    std::string name;
+    int placement = -1;
+    msk::get_mask_on_screen(name, placement);
+    EXPECT_EQ(name, "MFPARA") << "export status " << status;
   }
   grf::install_view_hooks(std::move(kept));
 }

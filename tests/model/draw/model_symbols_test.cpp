@@ -183,6 +183,23 @@ TEST_F(ModelSymbols, CtrlCStopsTheSubregionsAfterTheOneInHand) {
   set_break_flag(0);
 }
 
+TEST_F(ModelSymbols, CtrlCStopsTheSubregionsWithoutAFlagHandedOver) {
+  // The menus hand no flag over: the program's own Ctrl-C flag stops the drawing.
+  const test::GridMesh g = make_grid(5, 3, 0.04f, 0.02f, 2);
+  for (int se : g.se) {
+    int sr = 0;
+    nxt_srkey(sr);
+    writ_sr(sr, SrFields{});
+    add_se_to_sr(sr, se);
+  }
+  set_break_flag(1);
+  grf::gd_install(std::make_unique<BreakingDevice>(calls));
+  calls.clear();
+  draw_all_sr();
+  EXPECT_EQ(starting("fill"), 1);
+  set_break_flag(0);
+}
+
 TEST_F(ModelSymbols, TheGeometryIsRedrawnLinesInTheLinesColourPointsInThePointsColour) {
   const int line = test::add_line(0.0f, 0.0f, 0.02f, 0.0f);
   ASSERT_GT(line, 0);

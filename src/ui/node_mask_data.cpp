@@ -70,6 +70,10 @@ int xchg_nod_mask(int direction, NodeMaskRecord& rec, int& word, int& cosys, int
     }
     rec.vp_re = f.vp_re * scale;
     rec.vp_im = f.vp_im * scale;
+    // A thermal node of constant temperature is held at its second value (the temperature the
+    // solution keeps there, as `def_bcond_tc` and the condition menu set it): that is the set
+    // temperature the mask shows and takes.
+    if (thermal() && code == 2) rec.vp_re = f.vp_im;
     word = f.sv_pntr;
     old_partner = rec.partner;
     old_marker = a % 5 + 1;
@@ -109,6 +113,7 @@ int xchg_nod_mask(int direction, NodeMaskRecord& rec, int& word, int& cosys, int
   const float back = thermal() ? 1.0f : kMm;
   f.vp_re = rec.vp_re * back;
   f.vp_im = c.problem_type == kProblemMagnetodynamic ? rec.vp_im * back : 0.0f;
+  if (thermal() && code == 2) f.vp_im = rec.vp_re;
   model::rewr_nod(rec.key, f);
   model::draw_node_marker(model::kByKey, rec.key, symbol_of(old_marker), grf::view().background_colour);
   model::draw_node_marker(model::kByKey, rec.key, symbol_of(std::abs(code) % 5 + 1), grf::node_colour());

@@ -24,7 +24,9 @@ inline constexpr int kNodeRefused = 1;
 // `xchg_nod_mask`: direction 1 fetches the node `rec.key` into the record (word, old_marker,
 // old_partner out), any other direction stores the record into it. cosys := coord_system.
 // Returns 0, or 1 with the message on the message line (and in `message`) when the key, or on
-// storing a periodic partner, is no node or the node itself: nothing is changed then.
+// storing a periodic partner, is no node or the node itself: nothing is changed then. In a
+// thermal problem VP_RE of a constant-temperature node is the temperature it is held at, its
+// second value.
 int xchg_nod_mask(int direction, NodeMaskRecord& rec, int& word, int& cosys, int& old_marker,
                   int& old_partner, std::string& message);
 // `move_nod_to`: the node's marker erased and the node moved to (x, y) (radius and angle in

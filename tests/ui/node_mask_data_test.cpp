@@ -102,6 +102,32 @@ TEST_F(NodeMask, UnitsOfCoordinatesAndPotentials) {
   EXPECT_EQ(fields(hot.key).vp_re, 0.0f);
 }
 
+// A thermal node of constant temperature is held at its second value (so `def_bcond_tc` and the
+// condition menu write it, and the thermal solution takes it); the mask shows and takes that
+// temperature in VP_RE.
+TEST_F(NodeMask, AConstantTemperatureIsTheValueTheNodeIsHeldAt) {
+  control().problem_type = kProblemThermal;
+  NodeMaskRecord rec;
+  rec.key = node(0.01f, 0.0f, 2, 0, 0.0f);
+  model::NodFields f = fields(rec.key);
+  f.vp_im = 80.0f;
+  model::rewr_nod(rec.key, f);
+  ASSERT_EQ(fetch(rec), 0);
+  EXPECT_EQ(rec.choice, 3);
+  EXPECT_FLOAT_EQ(rec.vp_re, 80.0f);
+  ASSERT_EQ(store(rec), 0);  // stored as shown: still held at 80
+  EXPECT_FLOAT_EQ(fields(rec.key).vp_im, 80.0f);
+
+  NodeMaskRecord free_node;
+  free_node.key = node(0.02f, 0.0f);
+  ASSERT_EQ(fetch(free_node), 0);
+  free_node.choice = 3;
+  free_node.vp_re = 40.0f;  // typed as the set temperature
+  ASSERT_EQ(store(free_node), 0);
+  EXPECT_EQ(fields(free_node.key).bc, 2);
+  EXPECT_FLOAT_EQ(fields(free_node.key).vp_im, 40.0f);
+}
+
 TEST_F(NodeMask, KeysThatAreNoNodeAreRefused) {
   const int key = node(0.01f, 0.0f);
   NodeMaskRecord rec;

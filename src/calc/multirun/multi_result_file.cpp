@@ -69,6 +69,9 @@ void block_param_line(const Layout& l, int b) {
 namespace {
 
 void run_notes(const Layout& l) {
+  // A run that kept the rotor and moved the current pattern on along the coil sides.
+  if (l.mc.phase_wdg_mode != 0)
+    io::write_fmt(l.unit, "( A36)", " // Results for Windings Shifting, no Movement //");
   if (l.run.move_flag == 0) io::write_fmt(l.unit, "( A36)", " // Results for no Movement //");
 }
 

@@ -184,6 +184,19 @@ TEST_F(ResultLayout, NothingOnAClosedUnitOrWithoutPositionsAndSteps) {
   EXPECT_EQ(written(), "");
 }
 
+// A run that moved the current pattern along the coil sides instead of turning the rotor says
+// so in its first record (the note cut to its field of 36), before the excitation table.
+TEST_F(ResultLayout, AWindingShiftRunIsNotedBeforeTheExcitationTable) {
+  rotation_run(12, 1.0f);
+  mc().phase_wdg_mode = 1;
+  file_multi(unit, 1, run);
+  const std::vector<std::string> rows = lines(written());
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], " // Results for Windings Shifting, n");
+  EXPECT_EQ(rows[1], "[" + std::string(56, '*') + " ");
+  EXPECT_EQ(rows[2], "Winding: Nu-Turns, Current, Angle");
+}
+
 // Order counts of the flux tables: 61 positions give 30 orders, 200 give 49; index fields
 // grow to three digits; the tab rows of every table have their column count.
 TEST_F(ResultLayout, FluxTablesOfRunsFromZeroCarryTheirOrdersAndColumns) {

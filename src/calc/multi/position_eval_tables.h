@@ -28,6 +28,8 @@ struct MultiEvalWords {
   std::int32_t plot_mode = 0;        // 0 none, 1 flux lines, 2 colour plot and flux lines, 3 colour
   std::int32_t flux_line_count = 20;  // flux lines of the pictures during the run
   std::int32_t airgap_analysis = 0;  // harmonics of the air-gap induction at the end of the range
+  // Set by the PM machine runs: each slice's status line also goes to the protocol.
+  std::int32_t pm_protocol = 0;
   // The extra evaluation lines (their count and point counts are `extra_line_count` and
   // `extra_line_points` of `multi_ctrl`): points (m), use flag (1 or more sampled, below 1 the
   // force along the line is integrated) and fixed flag (the line never follows the movement).

@@ -255,8 +255,9 @@ class MultiRun {
   void line_evaluations(int k);
   void extra_line(int line, std::vector<float>& x, std::vector<float>& y) const;
 
-  // slice_status.cpp: the status line of a slice.
-  void show_status(int c, int k);
+  // slice_status.cpp: the status line of a slice (position p, current step c, angle pass k,
+  // slice s), and in a PM machine run its protocol line.
+  void show_status(int p, int c, int k, int s);
 
   // density_output.cpp: field file, force density and its harmonics.
   void field_and_density_files(int p, int c, int k);

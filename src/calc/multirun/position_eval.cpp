@@ -72,7 +72,7 @@ void MultiRun::evaluate_slice(int p, int c, int k, int s) {
     last_slice_curve_values(p, c, k);
   }
   line_evaluations(k);
-  show_status(c, k);
+  show_status(p, c, k, s);
 }
 
 void MultiRun::end_of_pass(int p, int c, int k) {

@@ -7,11 +7,12 @@
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multirun/multi_run_state.h"
+#include "calc/multirun/skew_slices.h"
 #include "calc/multirun/status_line.h"
 
 namespace quelm::calc {
 
-void MultiRun::show_status(int c, int k) {
+void MultiRun::show_status(int p, int c, int k, int slice) {
   SliceStatusInput in;
   in.table_flag = args_.table_flag != 0;
   in.rotating = rotation_ || standing_rotor();
@@ -43,6 +44,19 @@ void MultiRun::show_status(int c, int k) {
   if (in.table_flag) r.snapshot_beta[static_cast<std::size_t>(index - 1)] = in.beta;
   write_mess_at(24, 1, 5, std::string(80, ' '));
   write_mess_at(24, 1, 5, s.screen.substr(0, 80));
+  // A PM machine run follows its slices in the protocol as well, its no-load part (no current,
+  // more than three positions) labelled at every unshifted slice, its load part at the first
+  // position.
+  if (mc_.eval.pm_protocol == 0) return;
+  if (!in.table_flag) {
+    if (in.step_current == 0.0f && positions_ > 3 &&
+        slice_shift(skew_, slice, skew_angle_, mc_.move_action) == 0.0f) {
+      protocol(kPmProtocolNoLoad);
+    } else if (p == 1) {
+      protocol(kPmProtocolLoad);
+    }
+  }
+  protocol(s.protocol);
 }
 
 }  // namespace quelm::calc

@@ -35,4 +35,8 @@ struct SliceStatus {
 
 SliceStatus slice_status(const SliceStatusInput& in);
 
+// The labels a PM machine run writes into the protocol before the lines of its slices.
+inline constexpr const char* kPmProtocolNoLoad = "PM-Motor calculation: No-load";
+inline constexpr const char* kPmProtocolLoad = "PM-Motor calculation: load";
+
 }  // namespace quelm::calc

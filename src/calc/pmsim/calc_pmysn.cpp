@@ -822,9 +822,25 @@ void PmysnCore::load_run() {
   c_->ctrl_word_block.set_integer(kWordFastPmFlag, at_call_->hardcopy_flag);
 }
 
+// While it lives, the runs over positions write each slice's line into the protocol; the
+// flag goes back to what it was after the simulation.
+class PmProtocolScope {
+ public:
+  PmProtocolScope() : flag_(state().calc.multi_ctrl->eval.pm_protocol), kept_(flag_) { flag_ = 1; }
+  ~PmProtocolScope() { flag_ = kept_; }
+  PmProtocolScope(const PmProtocolScope&) = delete;
+  PmProtocolScope& operator=(const PmProtocolScope&) = delete;
+
+ private:
+  std::int32_t& flag_;
+  std::int32_t kept_;
+};
+
 }  // namespace
 
 void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
+  // The runs over positions of the simulation write each slice's line into the protocol.
+  const PmProtocolScope protocol;
   PmysnCore(run, services).run();
 }
 

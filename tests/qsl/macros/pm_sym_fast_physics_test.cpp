@@ -8,6 +8,7 @@
 // angle lies off 0 and gains the reluctance torque of the identified inductances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -28,6 +29,7 @@
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/sparse_chol.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
 #include "calc/fastrun/fast_pm_syn_motor.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/macros/sm_motor_fixture.h"
@@ -122,6 +124,28 @@ TEST_F(PmSymFastPhysics, TheOptimalAngleOfSurfaceMagnetsIsZeroAndTheTorqueIsOneA
   EXPECT_NEAR(std::fabs(mean), expected, 0.03 * expected) << mean;
   // The field step's mean torque of the grid point is the same.
   EXPECT_NEAR(state().calc.results->motor_sim.torque_mean[0][0], mean, 0.01 * std::fabs(mean));
+
+  // The protocol follows both runs position by position, the load run after its label (before,
+  // it held no line of a position).
+  std::istringstream protocol(
+      quelm::test::read_file(state().io.file_units->protocol_name));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(protocol, line);) lines.push_back(line);
+  const auto starts = [](const std::string& line, const char* head) {
+    return line.rfind(head, 0) == 0;
+  };
+  const auto label = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return starts(l, "PM-Motor calculation: load");
+  });
+  ASSERT_NE(label, lines.end());
+  EXPECT_EQ(std::count_if(lines.begin(), label, [&](const std::string& l) { return starts(l, "Cur "); }),
+            kSteps);
+  ASSERT_NE(label + 1, lines.end());
+  EXPECT_TRUE(starts(*(label + 1), "Cur ") &&
+              (label + 1)->find("[A] M-Pos:    0.00 [Dgr] Torque") != std::string::npos)
+      << *(label + 1);
+  EXPECT_EQ(std::count_if(label, lines.end(), [&](const std::string& l) { return starts(l, "Cur "); }),
+            positions);
 }
 
 // The run at 40 degrees identifies Ld from its two angle steps (0 and 40 degrees). The

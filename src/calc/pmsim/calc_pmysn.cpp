@@ -442,8 +442,10 @@ void PmysnCore::short_run_phases() {
 
 // 5. Excitation and machine data.
 void PmysnCore::excitation() {
+  // A rotor winding is named with the load excitation current the load run feeds it; a
+  // current-carrying region with the total current that the winding scan found.
   write_machine_excitation(unit_, services_.magnet_count, services_.remanence, exc_winding_,
-                           reluctance_, se_current_flag_, exc_current_, 0.0f);
+                           reluctance_, se_current_flag_, exc_current_, mc_->load_ex_cur);
   md_ = &model::machine_data();
   if (exc_winding_ != 0) feed_excitation(mc_->nloa_ex_cur);
   grf::view().graphics_on = 0;

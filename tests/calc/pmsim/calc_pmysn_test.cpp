@@ -21,6 +21,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "io/files/file_units.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/windings/ring_model.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -224,6 +225,51 @@ TEST(PmSimCore, ALinearMachineWithoutWindingsWritesTheTwoHeaderLines) {
       "Current Angles defined from no-load test :\n";
   ASSERT_GE(text.size(), block.size());
   EXPECT_EQ(text.substr(text.size() - block.size()), block);
+}
+
+// A rotor with an excitation winding: the section "Machine excitation:" names the load
+// excitation current of the model (the current the load run feeds the winding), not 0.
+TEST(PmSimCore, TheExcitationSectionNamesTheLoadExcitationCurrent) {
+  model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+  int status = 0;
+  std::string text;
+  for (int phase = 0; phase < 3; ++phase) {
+    int wb = 0, dir = 1;
+    for (int s = phase; s < 12; s += 3) {
+      const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
+      model::def_wdg_se_xy(label.first, label.second, wb, 3, "PH", 10.0f, 1.0f, 0.0f, dir,
+                           status, text);
+      dir = -dir;
+    }
+  }
+  model::test::add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);
+  model::test::add_rect_se(-0.025f, -0.005f, -0.015f, 0.005f);
+  int field = 0;
+  model::def_wdg_se_xy(0.02f, 0.0f, field, 5, "FLD", 100.0f, 7.5f, 0.0f, 1, status, text);
+  model::def_wdg_se_xy(-0.02f, 0.0f, field, 5, "FLD", 100.0f, 7.5f, 0.0f, -1, status, text);
+  ASSERT_EQ(status, 0) << text;
+
+  quelm::test::ScratchDir dir;
+  int unit = -1;
+  io::file_open(dir.file("r.BCH"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.move_action = 0;
+  mc.num_move_pos = 100;  // no short run: the phase windings stay as they are
+  mc.nloa_ex_cur = 3.0f;
+  mc.load_ex_cur = 12.25f;
+  state().base.machine->fc_radius = 0.0f;  // the run ends after the excitation section
+  PmSimServices services;
+  services.optimize = [](int, float, float, int, int, int, std::span<float>) {};
+  PmSimRun run;
+  run.current = 10.0f;
+  calc_pmysn(run, services);
+  io::file_close_keep(unit);
+  const std::string file = quelm::test::read_file(dir.file("r.BCH"));
+  EXPECT_NE(file.find("Machine excitation:\nExcurrent in rotor winding [A]:\t       12.25\n"),
+            std::string::npos)
+      << file;
 }
 
 }  // namespace

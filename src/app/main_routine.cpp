@@ -29,6 +29,7 @@
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
 #include "model/db/model_scans.h"
+#include "model/materials/mc_demag.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
 #include "io/units/lun_pool.h"
@@ -326,6 +327,8 @@ bool MainRoutine::input_file_stage() {
     msk::msk_set_hcname(state().io.model_file->model_name);
     msk::msk_set_sigint(ctrl_c_handler);
     if (status == 0) {
+      // A model file of an earlier release may hold its polar magnets in the old form.
+      model::conv_old_pm_model();
       model::set_window_ndchn(1);
       // A model that a script's command loaded has been drawn by that command.
       if (qsl::qsl_state().script_view_flag == 0) {

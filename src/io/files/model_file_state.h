@@ -21,6 +21,10 @@ inline constexpr int kWorkBuffers = 7;
 struct ModelFileState {
   bool operator==(const ModelFileState&) const = default;
   std::int32_t data_layout_no = 0;
+  // The layout the model in memory was read in (the parameter file's number when it was read);
+  // the current one for a model not read from a file. `data_layout_no` is the current layout
+  // again once the parameter file has been written, as it is at once after an opening.
+  std::int32_t read_layout_no = kDataLayoutNo;
   std::string model_name;  // at most 255 characters
 
   // `wrkbuf_reserved`: reserved words of the calculation-state records.

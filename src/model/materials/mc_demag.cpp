@@ -138,7 +138,7 @@ void demag_magnets() {
 }
 
 void conv_old_pm_model() {
-  if (state().io.model_file->data_layout_no > kOldLayout) return;
+  if (state().io.model_file->read_layout_no > kOldLayout) return;
   if (iron_colour() != 4) {
     const int nse = get_numse();
     std::vector<std::int32_t> elements;

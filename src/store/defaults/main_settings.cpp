@@ -43,6 +43,7 @@ void init_main_settings() {
   grf::ViewState& view = *s.grf.view;
   view.model_title = mf.model_name.substr(0, io::kModelTitleLength);
   mf.data_layout_no = io::kDataLayoutNo;
+  mf.read_layout_no = io::kDataLayoutNo;
 
   s.grf.kernel->zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};
   grf::DrawParam& draw = view.draw_param;

@@ -345,6 +345,7 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
     if (!damaged.empty()) throw Abort{Abort::Refused, name + " is damaged: " + damaged};
     correct_values(staging.image());
     staging.commit();
+    s.io.model_file->read_layout_no = layout;
     model::mesh_settings().features_as_drawn = 0;
   } catch (const Abort& a) {
     return report(a, true);

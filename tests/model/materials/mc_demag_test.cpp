@@ -177,7 +177,7 @@ TEST(Demagnetisation, WeakMagnetisationIsNoMagnetToDemagnetise) {
 
 TEST(OldMagnetModel, LaterLayoutsAreNeverConverted) {
   control().coord_system = kCoordPolar;
-  state().io.model_file->data_layout_no = 741;
+  state().io.model_file->read_layout_no = 741;
   iron_colour() = 9;
   const int se = magnet_region(0, 1.1f, 0.0f, 1.2f, 1.0f, 0.0f, 0.0f);
   conv_old_pm_model();
@@ -187,7 +187,7 @@ TEST(OldMagnetModel, LaterLayoutsAreNeverConverted) {
 
 TEST(OldMagnetModel, IronColourComesFromTheIronRegions) {
   control().coord_system = kCoordPolar;
-  state().io.model_file->data_layout_no = 740;
+  state().io.model_file->read_layout_no = 740;
   iron_colour() = 9;
   const int iron = magnet_region(0, 0.0f, 0.0f, 0.01f, 0.01f, 0.0f, 0.0f);
   int s = iron;
@@ -215,7 +215,7 @@ TEST(OldMagnetModel, RadialMagnetisationBecomesCartesianWithThePolarMark) {
 
 TEST(OldMagnetModel, UnattendedRunLeavesTheModelAsRead) {
   control().coord_system = kCoordPolar;
-  state().io.model_file->data_layout_no = 740;
+  state().io.model_file->read_layout_no = 740;
   const int se = magnet_region(0, 1.1f, 0.0f, 1.2f, 1.0f, 0.0f, 0.0f);
   magnet_region(0, 1.1f, 0.0f, 1.2f, 1.0f, 0.0f, 0.0f, 5.0f);
   conv_old_pm_model();  // the question is answered No at once

@@ -64,7 +64,10 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
     skew_average(s1.x, s1.fn, n, t.path1_fn_skewed, skew, steps, mc_.eval.four_orders);
     skew_average(s1.x, s1.ft, n, t.path1_ft_skewed, skew, steps, mc_.eval.four_orders);
   }
-  int index = c == 1 ? (std::fabs(res_.step_irms[0]) >= 1e-6f ? 1 : 0) : c - 1;
+  // The files go by current step, from index 0 when the first step carries no current (a step
+  // without excitation), else from index 1.
+  const int first_index = std::fabs(res_.step_irms[0]) >= 1e-6f ? 1 : 0;
+  int index = c - 1 + first_index;
   index = std::clamp(index, 0, static_cast<int>(args_.path1_units.size()) - 1);
   if (args_.path1_units[static_cast<std::size_t>(index)] < 1) index = 0;
   if (c == 1) line_file_index_ = index;

@@ -641,8 +641,10 @@ bool Dialog::density_files() {
       if (flag != 0) unit = 0;
     };
     open(path1_units[static_cast<std::size_t>(k)], "PLT" + std::to_string(k));
+    // The files of the second path go by current step (the run writes step c into place
+    // c - 1): index k is step k + 1 - from.
     if (gap2_x.size() > 1)
-      open(path2_units[static_cast<std::size_t>(std::max(k - 1, 0))], "PLT2" + std::to_string(k));
+      open(path2_units[static_cast<std::size_t>(k - from)], "PLT2" + std::to_string(k));
     for (int j = 0; j < extra_paths; ++j)
       open(line_units[static_cast<std::size_t>(17 * j + k)],
            "PLT3" + std::to_string(j + 1) + std::to_string(k));

@@ -45,6 +45,7 @@
 #include "model/windings/excitation.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/draw/grx_file.h"
+#include "model/transform/rotor_move.h"
 #include "msk/mask_fixture.h"
 #include "msk/input_log.h"
 #include "msk/mask_front.h"
@@ -795,6 +796,95 @@ TEST_F(MultiCalcDialog, FluxDefinitionsEndedByAStopAndThreeDensityPaths) {
   EXPECT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
   EXPECT_EQ(mc().pos_wdg_count, 0);
   EXPECT_EQ(state().calc.multi_wdg->flux_key[0], 1) << "picked, then taken back by the count";
+}
+
+// Force densities on two circles of the pole pitch, one in each gap ring, over two current
+// steps from no current (0 and 100 %), the part outside the paths moving (so that the part the
+// paths enclose between them holds iron): each step has its force-density file on the second
+// path, the step without current the index 0, and every file unit the dialogue took is given
+// back.
+TEST_F(MultiCalcDialog, EveryCurrentStepHasItsForceDensityFileOnTheSecondPath) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  test::StageLog log("MFMULTIS");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 0.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 2).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+  log.integer("NUM_2", 2);                      // source: the magnets
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 1).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 25.8);
+  log.question("YN", 2);                        // a second air gap: the outer gap ring
+  log.pick(0.02875 * std::cos(0.3), 0.02875 * std::sin(0.3));
+  log.question("YN", 1);                        // no movie
+  log.question("YN", 2).question("YN", 1);      // force density, no additional path
+  log.question("YN", 2);                        // reset
+  log.play(dir, "gap2.MLO");
+  model::set_move_outer_region(1);
+  const MultiCalcOutcome out = run_checked();
+  model::set_move_outer_region(0);
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  ASSERT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  ASSERT_EQ(mc().nsteps, 2);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string text = quelm::test::read_file(entry.path().string());
+    if (text.find(" Multiple calculation airgap 2") != std::string::npos)
+      written.push_back(entry.path().extension().string());
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{".PLT20", ".PLT21"}));
+}
+
+// Force densities on the torque circle over two current steps of winding A, 5 and 10 A (50 and
+// 100 % of its 10 A): the first step carries current, so the files are those of the indices 1
+// and 2, and each step writes its page into its own file.
+TEST_F(MultiCalcDialog, EachCurrentStepWritesItsForceDensitiesIntoItsOwnFile) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  test::StageLog log("MFMULTIS");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 50.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 2).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+  log.integer("NUM_2", 1);                      // source: winding A
+  log.pick(a_x, a_y).real("CURFAC", 10.0);
+  log.question("YN", 1);                        // no next region
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 1).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  log.question("YN", 1);                        // no second air gap
+  log.question("YN", 1);                        // no movie
+  log.question("YN", 2).question("YN", 1);      // force density, no additional path
+  log.question("YN", 2);                        // reset
+  log.play(dir, "steps.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  ASSERT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  struct Case {
+    const char* extension;
+    const char* current;
+  } cases[] = {{".PLT1", "   5.000     [A]"}, {".PLT2", "   10.00     [A]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().extension() == c.extension) text = quelm::test::read_file(entry.path().string());
+    int pages = 0;
+    for (std::size_t at = text.find(" Multiple calculation airgap 1"); at != std::string::npos;
+         at = text.find(" Multiple calculation airgap 1", at + 1))
+      ++pages;
+    EXPECT_EQ(pages, 1);
+    EXPECT_NE(text.find(c.current), std::string::npos);
+  }
 }
 
 // A transient problem without movement fed from a waveform file asks whether the waveform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
@@ -372,6 +373,34 @@ TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {
     for (const double shift : {2.0, 0.0, -2.0}) sum += single_solve_torque(degrees + shift, res, p);
     EXPECT_NEAR(res.pos_torque.at(p, 1, 1, 1), sum / 3.0, 1e-4 * std::fabs(sum));
   }
+}
+
+// The texts written at a place of the screen, with their row and attribute.
+class ScreenTexts : public MessageSink {
+ public:
+  void write_mess_at(int row, int, int attribute, std::string_view text) override {
+    texts.push_back(std::to_string(row) + "/" + std::to_string(attribute) + ":" +
+                    std::string(text));
+  }
+  std::vector<std::string> texts;
+};
+
+TEST_F(MultiRunCommand, ASkewThatDoesNotFitThePositionStepIsSaidAgainAtTheEndOfTheRun) {
+  // 4 degrees in 3 steps over positions 10 degrees apart: half the skew is no whole number of
+  // position steps.
+  build(3, 4.0f, 3);
+  auto sink = std::make_unique<ScreenTexts>();
+  const ScreenTexts& screen = *sink;
+  state().base.messages = std::move(sink);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  const std::string said =
+      "23/9:" + blank_pad("skew angle: 4.00 delta_skew angle does not fit to mesh size in air gap",
+                          80);
+  // Once when the run sets its slices up, once more when it has ended (the positions' lines
+  // have covered it since).
+  EXPECT_EQ(std::count(screen.texts.begin(), screen.texts.end(), said), 2);
+  ASSERT_FALSE(screen.texts.empty());
+  EXPECT_EQ(screen.texts.back(), said);
 }
 
 TEST_F(MultiRunCommand, WithoutADiameterThePathRunsInTheMiddleOfTheInnerGapRing) {

@@ -223,6 +223,9 @@ void MultiRun::end_outputs() {
                       h_limit_, unit);
   state().calc.multi_pos->load_pos_count = computed_;
   if (unit > 0 && args_.loss_data != 0) print_basic_losses_data(unit);
+  // A skew that is no whole number of position steps is said again: the lines of the
+  // positions have covered what the set-up showed.
+  if (skew_.misfit) write_mess_at(23, 1, 9, skew_.message);
   if (left_air_ == kSlotForcePath1)
     write_mess(" The polyline for force calculation goes out of air space !");
   if (left_air_ == kSlotForcePath2) {

@@ -108,14 +108,15 @@ void enter_points(CurveMenuState& s, int k, int first) {
   const int r = k >= 2 ? k - 1 : 1;
   for (int i = first; i <= kLastEnteredPoint; ++i) {
     int status = model::kPointAgain;
-    float h = 0.0f, b = 0.0f;
+    show_int("INDEX", i);
+    if (is_family(s.curve_type)) show_int("IND_BH", k);
+    // The proposal is the point before on the reference curve; a point to be entered again
+    // proposes what was typed, as the check left it.
+    const std::size_t prev = i >= 2 ? at(i - 1) : 0;
+    float h = s.h[at(r)][prev];
+    float b = s.b[at(r)][prev];
     while (status == model::kPointAgain) {
-      show_int("INDEX", i);
-      if (is_family(s.curve_type)) show_int("IND_BH", k);
-      const std::size_t prev = i >= 2 ? at(i - 1) : 0;
-      h = s.h[at(r)][prev];
-      float shown = s.b[at(r)][prev];
-      if (s.input_b == 0) shown -= kCurveMenuMu0 * h;
+      float shown = s.input_b == 0 ? b - kCurveMenuMu0 * h : b;
       show_real("HI", h);
       show_real("BI", shown);
       edit_point_pair(h, shown);

@@ -71,6 +71,9 @@ constexpr std::array<const char*, 11> kBlanked = {"TEMPER", "EMOD", "poisso", "S
 // pressures N/mm2, volume force densities N/mm3.
 constexpr std::array<float, 3> kLoadFactor = {1000.0f, 1.0e6f, 1.0e9f};
 constexpr float kResetSpeed = 3000.0f;
+// The action titles of the pointer input, per load kind and item.
+constexpr std::array<const char*, 3> kLoadTitle = {"Input Nodal forces", "Input surface forces",
+                                                   "Input volume forces"};
 
 bool polar() { return control().coord_system == kCoordPolar; }
 
@@ -130,6 +133,8 @@ class Menu {
 };
 
 void Menu::load_item(int kind) {
+  const auto k = static_cast<std::size_t>(kind);
+  set_action(kLoadTitle[k]);
   if (kind > 0 && model::get_numnc() == 0) return;
   undo_.take();
   model::redraw_pictures();
@@ -137,7 +142,6 @@ void Menu::load_item(int kind) {
   model::draw_ndchn(0);
   model::draw_node_forces();
   model::MechMaterialInput in = model::mech_material_input();
-  const auto k = static_cast<std::size_t>(kind);
   const char* f1 = polar() ? "NFORR" : "NFORX";
   const char* f2 = polar() ? "NFORP" : "NFORY";
   show_real_field(f1, in.last_load_x[k]);
@@ -260,6 +264,7 @@ void Menu::select_joint() {
 }
 
 void Menu::speed() {
+  set_action("Input speed");
   undo_.take();
   float v = state().base.machine->speed;
   const float before = v;
@@ -268,6 +273,7 @@ void Menu::speed() {
 }
 
 void Menu::temperature() {
+  set_action("Input temperature");
   undo_.take();
   model::MechMaterialInput in = model::mech_material_input();
   temperature_ = in.temperature;
@@ -305,6 +311,7 @@ void Menu::display() {
   model::draw_model();
   int answer = 1;
   model::message_n(" Select node (no) or Superelement (yes) ?", 1, answer);
+  set_action("Display Mat Attr");
   if (answer == 2) {
     std::vector<std::int32_t> keys;
     std::array<float, 9> record{};
@@ -384,7 +391,7 @@ void Menu::run() {
       case kIspeed: speed(); break;
       case kTemp: temperature(); break;
       case kBcond:
-        state().model.windings->action_title = blank_pad("Input boundary conditions", 60);
+        set_action("Input boundary conditions");
         fem_bcond();
         break;
       case kFndfor: import_surface_forces_menu(); break;
@@ -398,10 +405,12 @@ void Menu::run() {
       case kQuit:
         undo_.restore();
         store::rest_par();
+        set_action("");
         return;
       case kSave:
         store::save_wrkbuf();
         store::save_par();
+        set_action("");
         return;
       default: load_item(0); break;
     }

@@ -118,6 +118,21 @@ TEST_F(CurveItems, ASoftIronCurveTypedPointByPointIsSavedFromPointTwo) {
   }
 }
 
+// A point whose B is not above the one before is asked again (OK) with what was typed, as the
+// check left it: RETURN on H keeps the H typed and only B is typed anew.
+TEST_F(CurveItems, APointAskedAgainProposesWhatWasTyped) {
+  std::string keys = new_file("again", 0) + point_by_point();
+  keys += pair(100, 0.5) + kTake;
+  keys += pair(200, 0.5) + kTake;                  // B not rising: OK, enter it again
+  keys += std::string("\r") + "0.9\r" + kOther;  // H as typed, B anew; no next point
+  keys += go(2, 15) + kOther;
+  run(keys);
+  EXPECT_TRUE(shown("Value B(i+1) must be greather than B(i) !! ( OK/Cancel )"));
+  EXPECT_GE(store().mc_npts[0], 3);
+  EXPECT_FLOAT_EQ(H(1, 3), 200.0f);
+  EXPECT_FLOAT_EQ(B(1, 3), 0.9f);
+}
+
 // Point 49 is the last one offered, also after Yes; a magnet starts at point 1.
 TEST_F(CurveItems, TheEntryStopsAfterPointFortyNine) {
   std::string keys = new_file("long", 0) + point_by_point();

@@ -4,18 +4,23 @@
 // to every node of the path.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../../calc/mech/mech_mesh.h"
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
 #include "model/db/model_db.h"
 #include "model/draw/grx_file.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/mech_model_data.h"
+#include "model/windings/winding_tables.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
 #include "stage_menu_log.h"
@@ -103,6 +108,75 @@ TEST_F(MechMenus, ANodeForceOnAChainPathGoesInFullToEveryNode) {
   }
   EXPECT_FLOAT_EQ(model::force_x(grid.key(0, 2)), 0.0f);
   EXPECT_FLOAT_EQ(model::mech_material_input().last_load_x[0], 5.0f);
+}
+
+// Records the action title in force whenever the definition menu clears its message rows, which
+// it does each time it shows its items again (after the item before), passing every message on
+// to the mask screen.
+class TitleAtMenu : public MessageSink {
+ public:
+  TitleAtMenu(std::unique_ptr<MessageSink> screen, std::vector<std::string>& titles)
+      : screen_(std::move(screen)), titles_(titles) {}
+  void write_mess(std::string_view text) override { screen_->write_mess(text); }
+  void write_mess_local(std::string_view text) override { screen_->write_mess_local(text); }
+  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
+    if (row == 23 && text.empty())
+      titles_.push_back(std::string(quelm::trimmed(model::windings().action_title)));
+    screen_->write_mess_at(row, column, attribute, text);
+  }
+  void write_mess_row(std::string_view text) override { screen_->write_mess_row(text); }
+  void choice_dialog(std::string_view question, int set, int& answer) override {
+    screen_->choice_dialog(question, set, answer);
+  }
+  bool unattended_run() override { return screen_->unattended_run(); }
+  std::unique_ptr<MessageSink> screen_;
+
+ private:
+  std::vector<std::string>& titles_;
+};
+
+// Every item that takes picks or a value names its action for the pointer input, and leaving
+// the menu blanks it.
+TEST_F(MechMenus, EachInputItemShowsItsActionTitle) {
+  constexpr int kNodfor = 1, kSuforc = 2, kVoforc = 3, kSpeed = 5, kTemp = 6, kAdispl = 12;
+  constexpr int kQuit = 16;
+  struct Case {
+    int item;
+    const char* title;
+  };
+  const Case cases[] = {{kNodfor, "Input Nodal forces"}, {kSuforc, "Input surface forces"},
+                        {kVoforc, "Input volume forces"}, {kSpeed, "Input speed"},
+                        {kTemp, "Input temperature"},     {kAdispl, "Display Mat Attr"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
+    model::windings().action_title = "Stale title of another menu";
+    std::vector<std::string> titles;
+    auto sink = std::make_unique<TitleAtMenu>(std::move(state().base.messages), titles);
+    TitleAtMenu& recorder = *sink;
+    state().base.messages = std::move(sink);
+    test::StageLog log("MESTRES");
+    log.menu(c.item);
+    switch (c.item) {
+      case kNodfor:
+      case kSuforc:
+        log.real("NFORX", 1).real("NFORY", 0).question("YNCAOK", 1).stop();
+        break;
+      case kVoforc: log.real("NFORX", 1).real("NFORY", 0).stop(); break;
+      case kSpeed: log.real("SPEED", 1500); break;
+      case kTemp: log.real("TEMPER", 80).integer("COL", 2).stop(); break;
+      case kAdispl: log.question("YN", 1).stop(); break;
+      default: break;
+    }
+    log.menu(kQuit);
+    log.play(dir, "titles.MLO");
+    fem_mech_loads();
+    state().base.messages = std::move(recorder.screen_);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[1], c.title);
+    EXPECT_EQ(std::string(quelm::trimmed(model::windings().action_title)), "");
+    EXPECT_TRUE(log.all_read());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "model/windings/coil_side_definition.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_window.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
@@ -467,6 +468,8 @@ void windings_generation(const GenWindingArgs& args, int& err, std::string& msg)
     err = 1;
     msg = " No Mesh in slot or Q or 2p not ok  ! Try again:";
   }
+  // The model is drawn with its windings in the window of all its node chains.
+  set_window_ndchn(1);
   model::draw_contour(0);
   model::draw_windings(2);
 }

@@ -13,12 +13,15 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "grf/grf_state.h"
+#include "model/chains/ndchn_window.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
+#include "msk/mask_library.h"
 #include "ring_model.h"
 
 namespace quelm::model {
@@ -120,6 +123,33 @@ TEST(CoilSideDefinitionTest, SingleLayerWindingOfAFullModelFillsEverySlot) {
   EXPECT_EQ(windings().action_title, " Gen. Winding");
 }
 
+TEST(CoilSideDefinitionTest, GenerationFramesTheDrawingOnAllNodeChains) {
+  // A quarter sector: the window of all node chains differs from the one the test starts with.
+  // Whether the coil sides find their slots or not, the model is drawn in that window.
+  struct Case {
+    const char* name;
+    int qm_mesh;
+  };
+  const Case cases[] = {{"winding placed", 9}, {"a coil side without mesh", 8}};
+  for (const Case& c : cases) {
+    reset_state();
+    Ring r = ring(36, c.qm_mesh, 1);
+    refer_to_slot(r, 0);
+    const grf::Window start{-5.0f, 5.0f, -5.0f, 5.0f};
+    grf::grf_state().zoom_window = start;
+    set_window_ndchn(1);
+    const grf::Window chains = grf::grf_state().zoom_window;
+    ASSERT_NE(chains, start);
+    grf::grf_state().zoom_window = start;
+    int err = 1;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    windings_generation(args(36, 4, 1, 9, 9), err, msg);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(grf::grf_state().zoom_window, chains) << c.name;
+  }
+}
+
 TEST(CoilSideDefinitionTest, DoubleLayerCoilSidesGoInnerLayerFirst) {
   // 36 slots, 4 poles, span 8: the two layers of many slots belong to different phases.
   std::string msg;
@@ -180,6 +210,7 @@ TEST(CoilSideDefinitionTest, GeneratedCoilSideWithoutMeshEndsWithoutWindings) {
                 status, text);
   ASSERT_EQ(status, 0);
   windings().coil_ref_points.x[2] = 0.123f;  // a further template point
+  msk::msk_set_mode(msk::kRunBatch);  // a script's run: no picture to redraw in the new window
   int err = 1;
   std::string msg;
   testing::internal::CaptureStderr();
@@ -201,6 +232,7 @@ TEST(CoilSideDefinitionTest, ReferencePointOutsideTheMeshGivesUpWithoutAsking) {
   Ring r = ring(12, 12, 1);
   windings().coil_ref_points.x[0] = 0.5f;  // far outside the ring
   windings().coil_ref_points.y[0] = 0.5f;
+  msk::msk_set_mode(msk::kRunBatch);
   int err = 1;
   std::string msg;
   testing::internal::CaptureStderr();

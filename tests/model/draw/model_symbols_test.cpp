@@ -166,6 +166,8 @@ class BreakingDevice : public grf::test::RecordingDevice {
   }
 };
 
+// The flag handed over, and none: the menus hand none over, and the program's own Ctrl-C flag
+// stops the drawing.
 TEST_F(ModelSymbols, CtrlCStopsTheSubregionsAfterTheOneInHand) {
   const test::GridMesh g = make_grid(5, 3, 0.04f, 0.02f, 2);
   for (int se : g.se) {
@@ -174,29 +176,19 @@ TEST_F(ModelSymbols, CtrlCStopsTheSubregionsAfterTheOneInHand) {
     writ_sr(sr, SrFields{});
     add_se_to_sr(sr, se);
   }
-  set_break_flag(1);  // an old Ctrl-C is cleared first
-  grf::gd_install(std::make_unique<BreakingDevice>(calls));
-  calls.clear();
-  draw_all_sr({set_break_flag, get_break_flag});
-  EXPECT_EQ(starting("fill"), 1);
-  EXPECT_EQ(starting("draw"), 8) << "the first subregion is outlined";
-  set_break_flag(0);
-}
-
-TEST_F(ModelSymbols, CtrlCStopsTheSubregionsWithoutAFlagHandedOver) {
-  // The menus hand no flag over: the program's own Ctrl-C flag stops the drawing.
-  const test::GridMesh g = make_grid(5, 3, 0.04f, 0.02f, 2);
-  for (int se : g.se) {
-    int sr = 0;
-    nxt_srkey(sr);
-    writ_sr(sr, SrFields{});
-    add_se_to_sr(sr, se);
+  for (const bool handed : {true, false}) {
+    SCOPED_TRACE(handed ? "flag handed over" : "no flag handed over");
+    set_break_flag(1);  // an old Ctrl-C is cleared first
+    grf::gd_install(std::make_unique<BreakingDevice>(calls));
+    calls.clear();
+    if (handed) {
+      draw_all_sr({set_break_flag, get_break_flag});
+    } else {
+      draw_all_sr();
+    }
+    EXPECT_EQ(starting("fill"), 1);
+    EXPECT_EQ(starting("draw"), 8) << "the first subregion is outlined";
   }
-  set_break_flag(1);
-  grf::gd_install(std::make_unique<BreakingDevice>(calls));
-  calls.clear();
-  draw_all_sr();
-  EXPECT_EQ(starting("fill"), 1);
   set_break_flag(0);
 }
 

@@ -23,6 +23,7 @@
 #include "model/windings/winding_tables.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
+#include "action_title_sink.h"
 #include "stage_menu_log.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
@@ -110,31 +111,6 @@ TEST_F(MechMenus, ANodeForceOnAChainPathGoesInFullToEveryNode) {
   EXPECT_FLOAT_EQ(model::mech_material_input().last_load_x[0], 5.0f);
 }
 
-// Records the action title in force whenever the definition menu clears its message rows, which
-// it does each time it shows its items again (after the item before), passing every message on
-// to the mask screen.
-class TitleAtMenu : public MessageSink {
- public:
-  TitleAtMenu(std::unique_ptr<MessageSink> screen, std::vector<std::string>& titles)
-      : screen_(std::move(screen)), titles_(titles) {}
-  void write_mess(std::string_view text) override { screen_->write_mess(text); }
-  void write_mess_local(std::string_view text) override { screen_->write_mess_local(text); }
-  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
-    if (row == 23 && text.empty())
-      titles_.push_back(std::string(quelm::trimmed(model::windings().action_title)));
-    screen_->write_mess_at(row, column, attribute, text);
-  }
-  void write_mess_row(std::string_view text) override { screen_->write_mess_row(text); }
-  void choice_dialog(std::string_view question, int set, int& answer) override {
-    screen_->choice_dialog(question, set, answer);
-  }
-  bool unattended_run() override { return screen_->unattended_run(); }
-  std::unique_ptr<MessageSink> screen_;
-
- private:
-  std::vector<std::string>& titles_;
-};
-
 // Every item that takes picks or a value names its action for the pointer input, and leaving
 // the menu blanks it.
 TEST_F(MechMenus, EachInputItemShowsItsActionTitle) {
@@ -152,8 +128,12 @@ TEST_F(MechMenus, EachInputItemShowsItsActionTitle) {
     control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
     model::windings().action_title = "Stale title of another menu";
     std::vector<std::string> titles;
-    auto sink = std::make_unique<TitleAtMenu>(std::move(state().base.messages), titles);
-    TitleAtMenu& recorder = *sink;
+    // The title in force whenever the definition menu clears its message rows, which it does
+    // each time it shows its items again (after the item before).
+    auto sink = std::make_unique<test::ActionTitleSink>(
+        std::move(state().base.messages), titles,
+        [](int row, std::string_view text) { return row == 23 && text.empty(); });
+    test::ActionTitleSink& recorder = *sink;
     state().base.messages = std::move(sink);
     test::StageLog log("MESTRES");
     log.menu(c.item);

@@ -27,6 +27,7 @@
 #include "model/mesh/element_geometry.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
+#include "action_title_sink.h"
 #include "stage_menu_log.h"
 
 namespace quelm::ui {
@@ -130,30 +131,6 @@ TEST_F(ThermMaterialMenu, QuitPutsBackMaterialsFillFactorsAndLossDensities) {
   EXPECT_TRUE(log.all_read());
 }
 
-// Records the action title in force whenever the colour of an item is asked for (after its
-// fields, before its picks), passing every message on to the mask screen.
-class TitleAtColour : public MessageSink {
- public:
-  TitleAtColour(std::unique_ptr<MessageSink> screen, std::vector<std::string>& titles)
-      : screen_(std::move(screen)), titles_(titles) {}
-  void write_mess(std::string_view text) override { screen_->write_mess(text); }
-  void write_mess_local(std::string_view text) override { screen_->write_mess_local(text); }
-  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
-    if (text == " Select the colour:")
-      titles_.push_back(std::string(quelm::trimmed(model::windings().action_title)));
-    screen_->write_mess_at(row, column, attribute, text);
-  }
-  void write_mess_row(std::string_view text) override { screen_->write_mess_row(text); }
-  void choice_dialog(std::string_view question, int set, int& answer) override {
-    screen_->choice_dialog(question, set, answer);
-  }
-  bool unattended_run() override { return screen_->unattended_run(); }
-  std::unique_ptr<MessageSink> screen_;
-
- private:
-  std::vector<std::string>& titles_;
-};
-
 // Every picking item names its action for the pointer input before its picks, and leaving the
 // menu blanks it.
 TEST_F(ThermMaterialMenu, EachPickingItemShowsItsActionTitle) {
@@ -171,8 +148,12 @@ TEST_F(ThermMaterialMenu, EachPickingItemShowsItsActionTitle) {
     control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
     model::windings().action_title = "Stale title of another menu";
     std::vector<std::string> titles;
-    auto sink = std::make_unique<TitleAtColour>(std::move(state().base.messages), titles);
-    TitleAtColour& recorder = *sink;
+    // The title in force whenever the colour of an item is asked for (after its fields, before
+    // its picks).
+    auto sink = std::make_unique<test::ActionTitleSink>(
+        std::move(state().base.messages), titles,
+        [](int, std::string_view text) { return text == " Select the colour:"; });
+    test::ActionTitleSink& recorder = *sink;
     state().base.messages = std::move(sink);
     test::StageLog log("MFMAT3T");
     log.menu(c.item);

@@ -14,6 +14,7 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "grf/gd_device.h"
 #include "grf/grf_directory.h"
 #include "io/files/run_scratch.h"
@@ -59,6 +60,29 @@ class RecordingDevice : public GdDevice {
     log_.push_back(line);
   }
   std::vector<std::string>& log_;
+};
+
+// The recording device whose strokes of one kind each stand for a Ctrl-C typed while it is
+// drawn (the program's own break flag set after the stroke): the drawings' interrupt tests.
+class BreakingDevice : public RecordingDevice {
+ public:
+  enum class Stroke { Move, Draw, Fill };
+  BreakingDevice(std::vector<std::string>& log, Stroke at) : RecordingDevice(log), at_(at) {}
+  void move(float x, float y) override {
+    RecordingDevice::move(x, y);
+    if (at_ == Stroke::Move) set_break_flag(1);
+  }
+  void draw(float x, float y) override {
+    RecordingDevice::draw(x, y);
+    if (at_ == Stroke::Draw) set_break_flag(1);
+  }
+  void fill_polygon(int n, const float* x, const float* y) override {
+    RecordingDevice::fill_polygon(n, x, y);
+    if (at_ == Stroke::Fill) set_break_flag(1);
+  }
+
+ private:
+  Stroke at_;
 };
 
 // The numbers of a logged call: "fill 1 2 3 4" gives 1 2 3 4.

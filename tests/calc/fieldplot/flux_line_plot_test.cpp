@@ -276,16 +276,6 @@ TEST(LevelSegments, SecondOrderElementsAreSplitIntoFourPieces) {
   }
 }
 
-// The logging device whose first pen move stands for a Ctrl-C during the drawing.
-class BreakingDevice : public grf::test::RecordingDevice {
- public:
-  using RecordingDevice::RecordingDevice;
-  void move(float x, float y) override {
-    RecordingDevice::move(x, y);
-    set_break_flag(1);
-  }
-};
-
 TEST_F(FluxLines, CtrlCStopsTheElementDrawingAfterTheElementInHand) {
   unit_square(4);
   evals::test::set_potential([](double x, double) { return x; });
@@ -295,7 +285,8 @@ TEST_F(FluxLines, CtrlCStopsTheElementDrawingAfterTheElementInHand) {
   const std::size_t all = polylines().size();
   EXPECT_GT(all, 6u);
   calls.clear();
-  grf::gd_install(std::make_unique<BreakingDevice>(calls));
+  grf::gd_install(std::make_unique<grf::test::BreakingDevice>(
+      calls, grf::test::BreakingDevice::Stroke::Move));
   draw_flines_ele(levels);
   // One element of the first column crosses the level 0.1 (its two triangles at most).
   EXPECT_GE(polylines().size(), 1u);

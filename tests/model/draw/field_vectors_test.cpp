@@ -82,22 +82,13 @@ TEST_F(FieldVectors, ArrowsOfASuperelementTakeTheTextColour) {
   }
 }
 
-// The logging device whose first pen move stands for a Ctrl-C during the drawing.
-class BreakingDevice : public grf::test::RecordingDevice {
- public:
-  using RecordingDevice::RecordingDevice;
-  void move(float x, float y) override {
-    RecordingDevice::move(x, y);
-    set_break_flag(1);
-  }
-};
-
 TEST_F(FieldVectors, CtrlCStopsTheArrowsAfterTheOneInHand) {
   const test::GridMesh g = make_grid(3, 3, 0.02f, 0.02f);
   int i = 0;
   drawing_test::change_se_elements(g.se[0], [&](EleFields& f) { f.mag_1 = 0.5f + 0.1f * static_cast<float>(i++); });
   set_break_flag(1);  // an old Ctrl-C is cleared first
-  grf::gd_install(std::make_unique<BreakingDevice>(calls));
+  grf::gd_install(std::make_unique<grf::test::BreakingDevice>(
+      calls, grf::test::BreakingDevice::Stroke::Move));
   calls.clear();
   draw_ele_vectors(g.se[0]);
   EXPECT_EQ(arrow_lengths(logged()).size(), 1u);

@@ -120,23 +120,14 @@ TEST_F(GeometryLineDrawing, TheInterruptFlagIsClearedFirstAndStopsAfterTheCurren
   EXPECT_EQ(drawing_calls(), (std::vector<std::string>{"color 2", "move 1 1", "draw 2 1"}));
 }
 
-// A device whose first stroke stands for a Ctrl-C typed while the first line is drawn.
-class BreakingDevice : public grf::test::RecordingDevice {
- public:
-  using RecordingDevice::RecordingDevice;
-  void draw(float x, float y) override {
-    RecordingDevice::draw(x, y);
-    set_break_flag(1);
-  }
-};
-
 TEST_F(GeometryLineDrawing, CtrlCStopsTheDrawingWithoutAFlagHandedOver) {
   // The menus' redraw hands no flag over: the program's own Ctrl-C flag stops it.
   write_points({{1.0f, 1.0f}, {2.0f, 1.0f}});
   writ_lin(1, 1, 2);
   writ_lin(2, 2, 1);
   set_break_flag(1);  // an old Ctrl-C is cleared first
-  grf::gd_install(std::make_unique<BreakingDevice>(calls));
+  grf::gd_install(std::make_unique<grf::test::BreakingDevice>(
+      calls, grf::test::BreakingDevice::Stroke::Draw));
   calls.clear();
   draw_geometry_lines(2);
   EXPECT_EQ(drawing_calls(), (std::vector<std::string>{"color 2", "move 1 1", "draw 2 1"}));

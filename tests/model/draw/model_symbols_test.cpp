@@ -156,16 +156,6 @@ TEST_F(ModelSymbols, EverySubregionIsDrawnAsItsGroupInItsColour) {
   EXPECT_EQ(starting("draw"), 16);
 }
 
-// A device whose first fill stands for a Ctrl-C during the drawing of the first subregion.
-class BreakingDevice : public grf::test::RecordingDevice {
- public:
-  using RecordingDevice::RecordingDevice;
-  void fill_polygon(int n, const float* x, const float* y) override {
-    RecordingDevice::fill_polygon(n, x, y);
-    set_break_flag(1);
-  }
-};
-
 // The flag handed over, and none: the menus hand none over, and the program's own Ctrl-C flag
 // stops the drawing.
 TEST_F(ModelSymbols, CtrlCStopsTheSubregionsAfterTheOneInHand) {
@@ -179,7 +169,8 @@ TEST_F(ModelSymbols, CtrlCStopsTheSubregionsAfterTheOneInHand) {
   for (const bool handed : {true, false}) {
     SCOPED_TRACE(handed ? "flag handed over" : "no flag handed over");
     set_break_flag(1);  // an old Ctrl-C is cleared first
-    grf::gd_install(std::make_unique<BreakingDevice>(calls));
+    grf::gd_install(std::make_unique<grf::test::BreakingDevice>(
+        calls, grf::test::BreakingDevice::Stroke::Fill));
     calls.clear();
     if (handed) {
       draw_all_sr({set_break_flag, get_break_flag});

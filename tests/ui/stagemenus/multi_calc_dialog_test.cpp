@@ -798,6 +798,24 @@ TEST_F(MultiCalcDialog, FluxDefinitionsEndedByAStopAndThreeDensityPaths) {
   EXPECT_EQ(state().calc.multi_wdg->flux_key[0], 1) << "picked, then taken back by the count";
 }
 
+// The head of the dialogues of two current steps at one position: the steps from `istart` to
+// 100 % of the sources' currents, the machine data, the period of 180 degrees, no skew.
+void two_steps_head(test::StageLog& log, double istart) {
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", istart).real("IEND", 100.0);
+  log.integer("NSTEPS", 2).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+}
+
+// One position (a move of 10 degrees asked in one step) with its torque on the circle of
+// `radius` mm.
+void one_position_torque(test::StageLog& log, double radius) {
+  log.integer("NMOVE", 1).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", radius);
+}
+
 // Force densities on two circles of the pole pitch, one in each gap ring, over two current
 // steps from no current (0 and 100 %), the part outside the paths moving (so that the part the
 // paths enclose between them holds iron): each step has its force-density file on the second
@@ -807,17 +825,11 @@ TEST_F(MultiCalcDialog, EveryCurrentStepHasItsForceDensityFileOnTheSecondPath) {
   std::vector<double> single;
   ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
   test::StageLog log("MFMULTIS");
-  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 0.0).real("IEND", 100.0);
-  log.integer("NSTEPS", 2).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
-  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
-  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+  two_steps_head(log, 0.0);
   log.integer("NUM_2", 2);                      // source: the magnets
   log.question("YN", 2);                        // continue
   log.integer("NUMFLX", 0);
-  log.integer("NMOVE", 1).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
-  log.question("YN", 1);                        // step size
-  log.question("YN", 2);                        // force/torque
-  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 25.8);
+  one_position_torque(log, 25.8);
   log.question("YN", 2);                        // a second air gap: the outer gap ring
   log.pick(0.02875 * std::cos(0.3), 0.02875 * std::sin(0.3));
   log.question("YN", 1);                        // no movie
@@ -848,19 +860,13 @@ TEST_F(MultiCalcDialog, EachCurrentStepWritesItsForceDensitiesIntoItsOwnFile) {
   ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
   const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
   test::StageLog log("MFMULTIS");
-  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 50.0).real("IEND", 100.0);
-  log.integer("NSTEPS", 2).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
-  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
-  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+  two_steps_head(log, 50.0);
   log.integer("NUM_2", 1);                      // source: winding A
   log.pick(a_x, a_y).real("CURFAC", 10.0);
   log.question("YN", 1);                        // no next region
   log.question("YN", 2);                        // continue
   log.integer("NUMFLX", 0);
-  log.integer("NMOVE", 1).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
-  log.question("YN", 1);                        // step size
-  log.question("YN", 2);                        // force/torque
-  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  one_position_torque(log, 28.75);
   log.question("YN", 1);                        // no second air gap
   log.question("YN", 1);                        // no movie
   log.question("YN", 2).question("YN", 1);      // force density, no additional path

@@ -25,7 +25,10 @@ inline constexpr int kMaxResultColumns = 50;
 // moves, the action and the displacements are edited, the range of the movement follows.
 void motion_param();
 // `motion_param_1000`: the same without the presets of the displacements and without touching
-// the range of the movement; the first displacement is edited also for a rotation.
+// the range of the movement; the first displacement is edited also for a rotation. Sound
+// behaviour: its number of moves is held to the same 799 (" Max. No. of moves <= 800 "), not
+// to 999: the position tables of every run hold 800 positions, and a page that took 999 would
+// hand the load run a count it cannot solve.
 void motion_param_1000();
 
 // `multi_variation_param`: the variation page (movement, variation mode, steps or list values,

@@ -634,15 +634,15 @@ inline constexpr CatalogueLine kJochWelleExtraLines[] = {
     {1, "Kanaltyp (0=keine;1=6-Eck;2;3=rund    m.JW_typeV2"},
     {2, "Auenradius Joch          RAJ2  [mm]  m.JW_raJ2"},
     {3, "Innenradius Joch          RIJ2  [mm]  m.JW_riJ2"},
-    {4, "Radius Kanal oben         RAVO2 [mm]  m.JW_raVo2"},
-    {5, "Radius Kanal unten        RAVU2 [mm]  m.JW_raVu2"},
+    {4, "Abs.Kanaloberkante (oben) RAVO2 [mm]  m.JW_raVo2"},
+    {5, "Abs.Kanaloberkante(unten) RAVU2 [mm]  m.JW_raVu2"},
     {6, "Kanalbreite oben          BVO2  [mm]  m.JW_bVo2"},
     {7, "Kanalbreite mittig        BVI2  [mm]  m.JW_bVi2"},
     {8, "Kanalbreite unten         BVU2  [mm]  m.JW_bVu2"},
     {9, "obere Kanalhhe/Durchm.   HVO2  [mm]  m.JW_hVo2"},
     {10, "untere Kanalhhe/Durchm.  HVU2  [mm]  m.JW_hVu2"},
-    {11, "Breite Sternwelle oben    BSWO2 [mm]  m.JW_bSWo2"},
-    {12, "Breite Sternwelle unten   BSWU2 [mm]  m.JW_bSWu2"},
+    {11, "Sternwellenbreite oben    BSWO2 [mm]  m.JW_bSWo2"},
+    {12, "Sternwellenbreite unten   BSWU2 [mm]  m.JW_bSWu2"},
 };
 inline constexpr std::size_t kJochWelleGeneratedAt = 15;
 

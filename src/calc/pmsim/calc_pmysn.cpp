@@ -312,10 +312,14 @@ void PmysnCore::select() const {
   model::select_windings(type, 0, 0);
 }
 
+// The phase windings of the current side rebuilt, and the run's lists naming them: a winding
+// re-created at a lower free key is fed and observed under its new key from the no-load run on.
 void PmysnCore::rebuild_phases() {
   if (model::def_phase_wdgs(rotor_side_ != 0 ? -mp_->fc_radius : mp_->fc_radius) ==
-      model::kPhaseDone)
+      model::kPhaseDone) {
     phase_copy_ = model::windings().phase_tabs.built;
+    publish_phase_windings(phase_copy_);
+  }
 }
 
 void PmysnCore::feed_excitation(float current) const {

@@ -20,8 +20,10 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "io/files/file_units.h"
+#include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/windings/ring_model.h"
+#include "model/windings/winding_data.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -270,6 +272,59 @@ TEST(PmSimCore, TheExcitationSectionNamesTheLoadExcitationCurrent) {
   EXPECT_NE(file.find("Machine excitation:\nExcurrent in rotor winding [A]:\t       12.25\n"),
             std::string::npos)
       << file;
+}
+
+
+// A short run rebuilds the phase windings at the lowest free keys before its no-load run: with
+// key 1 free the phases 2, 3, 4 become 1, 2, 3, and the no-load run feeds and observes those.
+TEST(PmSimCore, TheNoLoadRunOfAShortRunNamesThePhaseWindingsItRebuilt) {
+  const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+  auto side = [&ring](int slot, int& wb, int dir) {
+    int status = 0;
+    std::string text;
+    const auto& label = ring.slot_label[static_cast<std::size_t>(slot)].front();
+    model::def_wdg_se_xy(label.first, label.second, wb, 3, "PH", 10.0f, 1.0f, 0.0f, dir, status,
+                         text);
+    ASSERT_EQ(status, 0) << text;
+  };
+  int gone = 0;
+  side(0, gone, 1);
+  std::array<int, 3> wb{};
+  for (int p = 0; p < 3; ++p) {
+    side(1 + p, wb[static_cast<std::size_t>(p)], 1);
+    side(4 + p, wb[static_cast<std::size_t>(p)], -1);
+  }
+  ASSERT_EQ(wb, (std::array<int, 3>{2, 3, 4}));
+  model::del_coil_sides(gone);
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.move_action = 0;
+  mc.nmove = mc.num_move_pos = kPmSimFewPositions;
+  mc.num_windings = 3;
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  t.key_count = 3;
+  for (std::size_t e = 0; e < 3; ++e) {
+    t.keys[e] = t.flux_key[e] = wb[e];
+    t.kind[e] = t.flux_kind[e] = kSrcWinding;
+  }
+  state().base.machine->fc_radius = 0.04f;
+  // A magnetised element: a PM machine, whose run starts with the no-load run.
+  model::db().ele_table.mag_1[1] = 1.0f;
+  std::vector<int> fed, observed;
+  PmSimServices services;
+  services.optimize = [](int, float, float, int, int, int, std::span<float>) {};
+  services.noload_run = [&fed, &observed](MultiRunArgs& args) {
+    const MultiWdgTab& w = *state().calc.multi_wdg;
+    for (std::size_t e = 0; e < 3; ++e) {
+      fed.push_back(w.keys[e]);
+      observed.push_back(w.flux_key[e]);
+    }
+    args.status = 1;
+  };
+  PmSimRun run;
+  run.current = 10.0f;
+  calc_pmysn(run, services);
+  EXPECT_EQ(fed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(observed, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "calc/multi/current_steps.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/phase_wdg_entries.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/source_excitation.h"
@@ -166,6 +167,7 @@ class LdlqCore {
 
  private:
   void keep_phases();
+  void phase_windings();
   void check_poc();
   void finish();
 
@@ -358,8 +360,15 @@ void LdlqCore::current_side() {
 void LdlqCore::short_run() {
   if (mc_.num_move_pos <= kLdlqFewPositions) {
     if (services_.save_model) services_.save_model();
-    model::def_phase_wdgs(side_ != 0 ? -mp_.fc_radius : mp_.fc_radius);
+    phase_windings();
   }
+}
+
+// The phase windings of the current side rebuilt, and the run's lists naming them: a
+// winding re-created at a lower free key is fed and observed under its new key.
+void LdlqCore::phase_windings() {
+  if (model::def_phase_wdgs(side_ != 0 ? -mp_.fc_radius : mp_.fc_radius) == model::kPhaseDone)
+    publish_phase_windings();
 }
 
 // 6. The excitation winding carries its current.
@@ -587,8 +596,7 @@ void LdlqCore::grid_lists() {
 // 27. The grid run. The identification engine needs the phase windings: a model without them
 // gets them from its windings as a short run does. False when it failed.
 bool LdlqCore::grid_run() {
-  if (model::windings().phase_tabs.num_phases < 1)
-    model::def_phase_wdgs(side_ != 0 ? -mp_.fc_radius : mp_.fc_radius);
+  if (model::windings().phase_tabs.num_phases < 1) phase_windings();
   mc_.nsteps = n_c_;
   mc_.num_move_pos = std::abs(mc_.nmove);
   keep_phases();

@@ -22,6 +22,10 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_setup.h"
 #include "io/files/file_units.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/windings/ring_model.h"
+#include "model/windings/winding_data.h"
+#include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -293,6 +297,62 @@ TEST(Ldlq, TheGridRunSolvesTheRequestedPositions) {
     EXPECT_EQ(state().calc.multi_pos->noload_pos_count, requested);
     EXPECT_EQ(grid_positions, requested);
   }
+}
+
+
+// A short run rebuilds the phase windings at the lowest free keys; the runs after it feed and
+// observe those windings. With key 1 free the phases 2, 3, 4 become 1, 2, 3: the run's lists
+// still naming 2, 3, 4 would feed phase B's current into phase A and observe a winding that
+// is gone.
+TEST(Ldlq, AShortRunFeedsAndObservesThePhaseWindingsItRebuilt) {
+  machine(5);
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = mc.num_move_pos = 12;
+  const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+  auto side = [&ring](int slot, int& wb, int dir) {
+    int status = 0;
+    std::string text;
+    const auto& label = ring.slot_label[static_cast<std::size_t>(slot)].front();
+    model::def_wdg_se_xy(label.first, label.second, wb, 2, "W", 10.0f, 5.0f, 0.0f, dir, status,
+                         text);
+    ASSERT_EQ(status, 0) << text;
+  };
+  int gone = 0;
+  side(0, gone, 1);
+  std::array<int, 3> wb{};
+  for (int p = 0; p < 3; ++p) {
+    side(1 + p, wb[static_cast<std::size_t>(p)], 1);
+    side(4 + p, wb[static_cast<std::size_t>(p)], -1);
+  }
+  ASSERT_EQ(wb, (std::array<int, 3>{2, 3, 4}));
+  model::del_coil_sides(gone);
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  t.key_count = 3;
+  mc.num_windings = 3;
+  for (std::size_t e = 0; e < 3; ++e) {
+    t.keys[e] = t.flux_key[e] = wb[e];
+    t.kind[e] = t.flux_kind[e] = kSrcWinding;
+  }
+  std::vector<int> fed, observed;
+  LdlqServices services;
+  services.save_model = [] { return 0; };
+  // The field options come up right before the runs, with the lists they run on.
+  services.field_options = [&fed, &observed] {
+    const MultiWdgTab& w = *state().calc.multi_wdg;
+    for (std::size_t e = 0; e < 3; ++e) {
+      fed.push_back(w.keys[e]);
+      observed.push_back(w.flux_key[e]);
+    }
+  };
+  services.noload_run = [](MultiRunArgs& args) { args.status = 1; };
+  LdlqRun run;
+  run.current = 10.0f;
+  calc_ldlq(run, services);
+  const std::vector<model::PhaseWdgBuilt>& built = model::windings().phase_tabs.built;
+  ASSERT_EQ(built.size(), 3u);
+  for (std::size_t e = 0; e < 3; ++e) EXPECT_EQ(built[e].key, static_cast<int>(e) + 1) << e;
+  EXPECT_EQ(fed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(observed, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

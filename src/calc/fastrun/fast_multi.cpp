@@ -807,8 +807,10 @@ void MultiDriver::phase_windings() {
       motion_ != FastMotion::Rotate || list_)
     return;
   if (mc_.exc_kind == 1) {
-    model::def_phase_wdgs(run_.windings_against_path1().inside ? -mp_.fc_radius : mp_.fc_radius);
-    publish_phase_windings();
+    if (model::def_phase_wdgs(run_.windings_against_path1().inside ? -mp_.fc_radius
+                                                                   : mp_.fc_radius) ==
+        model::kPhaseDone)
+      publish_phase_windings();
   } else {
     in_.move_steps = kSmallRunPositions;
     mc_.nmove = mc_.num_move_pos = in_.move_steps;

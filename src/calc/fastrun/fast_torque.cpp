@@ -513,8 +513,9 @@ void TorqueDriver::sections() {
   run_.protocol(blank_pad("TEST_INSIDE", 80));
   // Few positions: the windings per phase on the side of path 1 that holds them.
   if (std::abs(mc_.num_move_pos) <= kFewPositions && move_action_ == 0 && polar_) {
-    model::def_phase_wdgs(sides.inside ? -mp_.fc_radius : mp_.fc_radius);
-    publish_phase_windings();
+    if (model::def_phase_wdgs(sides.inside ? -mp_.fc_radius : mp_.fc_radius) ==
+        model::kPhaseDone)
+      publish_phase_windings();
   }
 }
 

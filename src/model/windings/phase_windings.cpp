@@ -137,6 +137,9 @@ int def_phase_wdgs(float radius) {
   const SavedWdgTab kept_phases = ws.saved;
   const int kept_layers = ws.wdg_layers, kept_model_layers = mp.num_wdg_layers;
   const int kept_slots = mp.tot_num_slot, kept_count = mp.num_coil_sides;
+  // The windings this call re-creates; a refusal re-creates none, so that no driver hands an
+  // earlier preparation's keys to its run (the model's windings may have changed since).
+  ws.phase_tabs.built.clear();
   auto refuse = [&](int status, const char* text) {
     ws.coil_sides = kept_sides;
     ws.saved = kept_phases;

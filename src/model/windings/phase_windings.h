@@ -61,8 +61,9 @@ int choose_coil_sides(float radius, std::vector<ModelCoilSide>& sides, bool tell
 // then every phase winding is deleted (`del_coil_sides`) and re-created from its row at the
 // lowest free key: colours 2, 3, 5, 6, 2, ..., the largest phase current, one wire-and-current
 // subregion per coil side with its direction and whole turns, the superelement at its centre
-// in the winding's colour. The windings re-created are kept in `built` of the tables; the
-// drivers publish them as the entries of their per-winding tables. kPhaseNoneFound when no coil
+// in the winding's colour. The windings re-created are kept in `built` of the tables (empty
+// after any other outcome); the drivers publish them as the entries of their per-winding
+// tables. kPhaseNoneFound when no coil
 // side was found (the message is `calc_coil_centres`'). Refused, with the tables and the
 // windings as they were: more than 11 phases or 100 coil sides (kPhaseTablesFull, " Winding
 // shift: more than 11 phases or 100 coil sides"), a coil-side centre in no superelement

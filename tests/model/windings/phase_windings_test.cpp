@@ -182,6 +182,9 @@ TEST(DefPhaseWdgs, MoreThanElevenPhasesLeaveTablesAndWindings) {
   windings().coil_sides.num_coil_sides = 3;
   const CoilSideTab table = windings().coil_sides;
   const std::vector<Owner> before = test::slot_owners(r);
+  // What an earlier preparation re-created: a refused one re-creates nothing, so the drivers
+  // that hand the re-created windings to their run find none to hand over.
+  windings().phase_tabs.built = {{9, 2}};
   control().batch_mode = 1;
   testing::internal::CaptureStderr();
   EXPECT_EQ(def_phase_wdgs(0.0f), kPhaseTablesFull);
@@ -189,6 +192,7 @@ TEST(DefPhaseWdgs, MoreThanElevenPhasesLeaveTablesAndWindings) {
             " Winding shift: more than 11 phases or 100 coil sides\n");
   EXPECT_TRUE(windings().coil_sides == table);
   EXPECT_EQ(test::slot_owners(r), before);
+  EXPECT_TRUE(windings().phase_tabs.built.empty());
 }
 
 }  // namespace

@@ -82,6 +82,39 @@ bool radii_equal(double r1, double r2) {
   return std::fabs(r1 - r2) < (r1 + r2) * static_cast<double>(grf::view().draw_param.arc_tolerance);
 }
 
+// Distance of a point from the node chain: from its chord, and for a chain along an arc about
+// the origin (negative keys, ends at one radius) also from that arc within its angles.
+double chain_distance(int chain, double qx, double qy) {
+  const NdchnTable& t = db().ndchn_table;
+  const auto u = static_cast<std::size_t>(chain);
+  double sx, sy, ex, ey;
+  entry_xy(1, t.ncnod1[u], sx, sy);
+  entry_xy(1, t.ncnod2[u], ex, ey);
+  const double dx = ex - sx, dy = ey - sy, l2 = dx * dx + dy * dy;
+  const double s = l2 > 0.0 ? std::clamp(((qx - sx) * dx + (qy - sy) * dy) / l2, 0.0, 1.0) : 0.0;
+  double dist = std::hypot(qx - (sx + s * dx), qy - (sy + s * dy));
+  const double rs = std::hypot(sx, sy), re = std::hypot(ex, ey);
+  if (t.ncnod1[u] < 0 && t.ncnod2[u] < 0 && radii_equal(rs, re)) {
+    const double span = std::remainder(std::atan2(ey, ex) - std::atan2(sy, sx), kTwoPiD);
+    const double at = std::remainder(std::atan2(qy, qx) - std::atan2(sy, sx), kTwoPiD);
+    const bool within = span >= 0.0 ? at >= 0.0 && at <= span : at <= 0.0 && at >= span;
+    if (within) dist = std::min(dist, std::fabs(std::hypot(qx, qy) - 0.5 * (rs + re)));
+  }
+  return dist;
+}
+
+// Whether the inner points of a polyline whose ends are the two end nodes of the chain all lie
+// on that chain (within the merge distance): the polyline is then the chain laid again. One
+// that leaves it (an arc laid over a straight chord) is a path of its own.
+bool runs_along_chain(int chain, std::span<const float> x, std::span<const float> y, int n) {
+  const double tolerance = ndchn_store_distance();
+  for (int i = 1; i + 1 < n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (chain_distance(chain, x[u], y[u]) > tolerance) return false;
+  }
+  return true;
+}
+
 // The first element in key order (any superelement link) whose outline holds the point; the
 // cursors are left as a walk through every element leaves them.
 int element_at(float x, float y, int& sekey) {
@@ -361,7 +394,8 @@ void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int
   int hit = 0, node = 0, first_chain = 0, last_chain = 0;
   find_ndchn_point(x[0], y[0], hit, kind, node, first_chain);
   find_ndchn_point(x[last], y[last], hit, kind, node, last_chain);
-  if (first_chain != 0 && first_chain == last_chain) return;
+  if (first_chain != 0 && first_chain == last_chain && runs_along_chain(first_chain, x, y, n))
+    return;
   s.store_mode = mode;
   // Consecutive points closer than 1e-7 are one point (no chain without length); the last point
   // is kept where it is.

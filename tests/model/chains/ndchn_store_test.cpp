@@ -53,6 +53,41 @@ TEST(NodeChainStore, LayingTheSameChainAgainStoresNothing) {
   }
 }
 
+TEST(NodeChainStore, PathBetweenTheEndsOfOneChainIsStoredWhenItLeavesThatChain) {
+  // A polyline from one end node of a chain to its other end is that chain laid again only
+  // while it runs along it (its chord, or its arc about the origin); one that leaves it, an arc
+  // laid over a straight chord for one, is a path of its own and is stored beside it.
+  struct Case {
+    bool arc;      // the existing chain runs along the arc of radius 0.5 about the origin
+    float mx, my;  // the middle point of the three-point polyline from (0.5, 0) to (0, 0.5)
+    int new_chains;
+  };
+  const Case cases[] = {
+      {false, 0.35355339f, 0.35355339f, 2},  // on the arc over the straight chord
+      {false, 0.25f, 0.25f, 0},              // on the chord: the chain laid again
+      {true, 0.35355339f, 0.35355339f, 0},   // on the arc of the arc chain
+      {true, 0.5f, 0.5f, 2},                 // beyond the arc
+  };
+  for (const Case& c : cases) {
+    quelm::reset_state();
+    const int a = add_node(0.5f, 0.0f), b = add_node(0.0f, 0.5f);
+    if (c.arc) {
+      add_chain(-a, -b);
+    } else {
+      add_chain(a, b);
+    }
+    std::vector<float> x{0.5f, c.mx, 0.0f}, y{0.0f, c.my, 0.5f};
+    int status = 0;
+    ndchn_store(3, x, y, status, 1);
+    EXPECT_EQ(get_numnc(), 1 + c.new_chains) << c.arc << " " << c.mx;
+    EXPECT_EQ(get_numnd(), c.new_chains == 0 ? 2 : 3) << c.arc << " " << c.mx;
+    if (c.new_chains == 0) continue;
+    const int m = node_at(c.mx, c.my);
+    EXPECT_TRUE(joined(a, m) && joined(m, b)) << c.arc << " " << c.mx;
+    EXPECT_TRUE(joined(a, b));
+  }
+}
+
 TEST(NodeChainStore, ReversedDuplicateIsDroppedToo) {
   line(0.0f, 0.0f, 0.9f, 0.0f, 4);
   line(0.9f, 0.0f, 0.0f, 0.0f, 4);

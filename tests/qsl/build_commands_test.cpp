@@ -3,8 +3,10 @@
 // an air box is small enough to mesh in every test.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "model/db/db_elements.h"
@@ -14,6 +16,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/mesh/element_geometry.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {
@@ -287,6 +290,50 @@ TEST_F(ModelCommandTest, NonlinearMagnetNeedsAnIsotropicOrAnisotropicKind) {
   expect_refused("def_mat_pm_nlin(20, 20, 1, 'M330.MC', 0, mcartiso)",
                  "def_mat_pm_nlin(), wrong number of arguments");
   EXPECT_EQ(control().nonlin_flag, 0);  // refused before any model change
+}
+
+// Every magnet kind of def_mat_pm, by keyword or by its script constant, gives the magnet the
+// kind its name says: cartesian or polar, isotropic or anisotropic, Br along alpha (turned with
+// each element's polar angle for the polar kinds).
+TEST_F(ModelCommandTest, EachMagnetKindOfALinearMagnetIsTheOneItsNameSays) {
+  build_block();
+  const struct {
+    const char* kind;
+    bool polar, aniso;
+  } cases[] = {{"'parallel'", false, false}, {"1", false, false},
+               {"'radial'", true, false},    {"2", true, false},
+               {"'cartiso'", false, false},  {"mcartiso", false, false},
+               {"'poliso'", true, false},    {"mpoliso", true, false},
+               {"'cartaniso'", false, true}, {"'polaniso'", true, true},
+               {"mpolaniso", true, true}};
+  int se = 0, status = 0;
+  model::find_se_at_xy(0.02f, 0.02f, se, status);
+  ASSERT_NE(se, 0);
+  std::vector<std::int32_t> elements;
+  model::get_se_ele(model::kByKey, se, elements);
+  ASSERT_FALSE(elements.empty());
+  constexpr double kAlpha = 30.0 * 3.14159265358979 / 180.0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(run(std::string("def_mat_pm(20, 20, 'red', 1.2, 1.05, 30, ") + c.kind + ", 100)"),
+              "")
+        << log();
+    for (const std::int32_t e : elements) {
+      const auto u = static_cast<std::size_t>(e);
+      const model::EleTable& t = model::db().ele_table;
+      EXPECT_EQ(t.reluc_1[u] < 0.0f, c.polar) << e;
+      EXPECT_NEAR(t.reluc_2[u], c.aniso ? 1.01 : 1.0 / 1.05, 1e-5) << e;
+      EXPECT_NEAR(std::hypot(t.mag_1[u], t.mag_2[u]), 1.2, 1e-4) << e;
+      int type = 0;
+      float cx = 0.0f, cy = 0.0f;
+      model::get_ele_centre(e, type, cx, cy);
+      const double along = kAlpha + (c.polar ? std::atan2(cy, cx) : 0.0);
+      EXPECT_NEAR(std::remainder(std::atan2(t.mag_2[u], t.mag_1[u]) - along, 2.0 * 3.14159265358979),
+                  0.0, 1e-4)
+          << e;
+      if (testing::Test::HasFailure()) break;
+    }
+  }
 }
 
 TEST_F(ModelCommandTest, RefineMeshBisectsTheRegionAtThePoint) {

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <string_view>
+
 #include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
@@ -23,6 +25,29 @@ namespace {
 constexpr std::size_t kMessageLength = 60;
 constexpr std::size_t kMaterialFileNameLength = 1023;
 constexpr const char* kBadOrientation = "orientation of magnetization not valid";
+
+// The kind a linear magnet's script code hands to the material record, whose magnet kind is
+// that kind + 4: parallel 1, radial 2 and halbach 3 as they are; the codes 4 to 6 name, as for
+// the nonlinear magnets, polar anisotropic (mpolaniso), cartesian isotropic (mcartiso) and polar
+// isotropic (mpoliso) magnets, not the remanence-function kinds, which only def_mat_pm_brfunc
+// gives their tables. Other codes are handed on as they are.
+int linear_magnet_kind(int code) {
+  switch (code) {
+    case 4: return 0;  // polar anisotropic
+    case 5: return 1;  // cartesian isotropic: parallel
+    case 6: return 2;  // polar isotropic: radial
+    default: return code;
+  }
+}
+// The same for the script's argument: the keyword "cartaniso", whose code 3 is Halbach's, names
+// a cartesian anisotropic magnet.
+constexpr int kCartesianAnisotropic = -1;
+int linear_magnet_kind(lua_State* L, int arg, std::string_view hint) {
+  if (lua_type(L, arg) == LUA_TSTRING &&
+      std::string_view(lua_tostring(L, arg)).find("cartaniso") != std::string_view::npos)
+    return kCartesianAnisotropic;
+  return linear_magnet_kind(qsl_number_or_keyword(L, arg, qsl_parse_magnetisation, hint));
+}
 
 // The routines of soft iron and linear magnets report nothing: a point without a
 // superelement, or a permeability they refuse, ends the script here before they run.
@@ -129,7 +154,7 @@ void def_mat_pm_direct(TPoint p, int colour, float br, float mu_r, float angle, 
                        float conductivity, float length_pct) {
   define_at(p, [&](float x, float y) {
     model::lua_def_mat_pm(x, y, colour, br, mu_r, angle, conductivity, length_pct / 100.0f,
-                          static_cast<float>(kind));
+                          static_cast<float>(linear_magnet_kind(kind)));
   });
 }
 
@@ -279,8 +304,7 @@ int qsl_def_mat_pm(lua_State* L) {
   double br = luaL_checknumber(L, 4);
   double mu_r = luaL_checknumber(L, 5);
   double alpha = luaL_checknumber(L, 6);
-  int kind = qsl_number_or_keyword(L, 7, qsl_parse_magnetisation,
-                                   "def_mat_pm(), please prefer a string as the 7th argument");
+  int kind = linear_magnet_kind(L, 7, "def_mat_pm(), please prefer a string as the 7th argument");
   int args = lua_gettop(L);
   if (args != 8 && args != 9) qsl_error(L, "def_mat_pm(), wrong number of arguments");
   double conductivity = args == 9 ? qsl_nonnegative_arg(L, 8) : 0.0;

@@ -494,6 +494,11 @@ bool CmMotorSim::situations() {
     if (!batch_) show_format_help();
     return failed(kCmNoInputText);
   }
+  // The runs keep the flux linkages and identify the phase angles of the first
+  // `kMaxPosWindings` windings only: the brush voltage, kE and the commutation currents of a
+  // larger armature would take some of its coils.
+  static_assert(kMaxPosWindings == 50, "the text names the limit");
+  if (w_.n > kMaxPosWindings) return failed(kCmTooManyCoilsText);
   return true;
 }
 

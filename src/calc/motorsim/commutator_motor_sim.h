@@ -73,5 +73,8 @@ inline constexpr const char* kCmNoCurrentText = "Armature current <= 0.0";
 inline constexpr const char* kCmFieldErrorText = "error in field calculation";
 inline constexpr const char* kCmCalcErrorText = " Error in Commutator-Motor Calc. ";
 inline constexpr const char* kCmNoArmatureCurrentText = " Armature has no current ";
+// More armature windings than the runs over the positions keep flux linkages and phase angles
+// for (`kMaxPosWindings`).
+inline constexpr const char* kCmTooManyCoilsText = " More than 50 armature windings in the .cmm file ";
 
 }  // namespace quelm::calc

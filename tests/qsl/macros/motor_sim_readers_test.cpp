@@ -301,6 +301,27 @@ TEST_F(MotorSimReaders, TheCommutatorReaderNeedsOnlyItsRequiredVariables) {
   EXPECT_EQ(state().calc.multi_ctrl->nmove, 7);
 }
 
+// The runs over the positions keep the flux linkages and the phase angles of the first
+// kMaxPosWindings windings only: an armature of more coils would give a brush voltage, kE and
+// commutation currents of some of its coils. Such a current file is refused before any field
+// step.
+TEST_F(MotorSimReaders, TheCommutatorRunRefusesMoreArmatureCoilsThanTheRunsObserve) {
+  const int coils = calc::kMaxPosWindings + 1;
+  std::string keys;
+  for (int i = 0; i < coils; ++i) keys += std::to_string(1 + i % 6) + "\\n";
+  const std::string script = "local cmm = assert(io.open('many.cmm', 'w'))\ncmm:write(\"" +
+                             std::to_string(coils) + "\\n" + keys + "360\\n0\\n0\\n\")\n" +
+                             R"(cmm:close()
+    m.curr_step = 1  m.current = 2.5  m.brush_angl = 0  m.skew_angle = 0  m.fc_radius = 29
+    m.cmmfilename = 'many.cmm'  m.nu_move_steps = 12  m.range_phi = 360  m.phi_start = 0
+    st_cm = run_models('com-motor_sim')
+  )";
+  ASSERT_EQ(run(script), "") << log();
+  EXPECT_EQ(eval("st_cm"), "-1") << log();
+  EXPECT_NE(log().find(quelm::trimmed(calc::kCmTooManyCoilsText)), std::string::npos) << log();
+  EXPECT_EQ(flux_steps(), 0);
+}
+
 TEST_F(MotorSimReaders, TheCommutatorReaderRoundsTheMoveSteps) {
   // A current file that cannot be read ends the reader after the movement was read.
   const std::string script = R"(

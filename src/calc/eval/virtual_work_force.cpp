@@ -87,7 +87,10 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
       if (!is_moving_position(type, i)) continue;
       float cx = x[i], cy = y[i];
       if (coord == kCoordPolar) model::pol_to_cart(x[i], y[i], cx, cy);
-      if (model::pnt_in_poly(px, py, cx, cy) != 0) continue;
+      // Only a node strictly inside moves: one on the polygon stays, on a horizontal side as
+      // on any other (the plain crossing count takes a node on a lower side for inside).
+      int edge_start = 0, edge_end = 0;
+      if (model::pnt_in_poly_edge(px, py, cx, cy, edge_start, edge_end) != 0) continue;
       dco_ds(ex, x[i], y[i], dxx[i], dxy[i]);
       dco_ds(ey, x[i], y[i], dyx[i], dyy[i]);
       if (rotation == 1) dco_dtheta(centre, x[i], y[i], drx[i], dry[i]);

@@ -18,10 +18,12 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/magnets/magnet_bg_template.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
 #include "store/buffers/work_buffers.h"
 
 namespace quelm::qsl {
@@ -79,6 +81,16 @@ void record_macro(int s, const Name& name, const ReaderCall& c) {
       t.further_lines[i][cell] = count_lines[i];
     }
   }
+}
+
+// Magnet_BG at a reference angle above 0 continues the rotor it builds pole by pole: the
+// machine it joins is not complete yet, whatever else the model holds.
+bool continues_magnet_bg(const Name& name) {
+  if (!(name == model::kMagnetBgName)) return false;
+  float theta0 = 0.0f;
+  int status = 0;
+  qsl_getfloat_soft("m.zeroangl", theta0, status);
+  return status == 0 && model::magnet_bg_continues(theta0);
 }
 
 // What a template that starts a new machine removes of the complete one, said on the message
@@ -157,7 +169,7 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   // (or is refused where it would overlap it).
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
   if (present[0] != 0 && present[1] != 0) {
-    if (in_reset_list(name)) {
+    if (in_reset_list(name) && !continues_magnet_bg(name)) {
       if (model::get_numel() > 0) say_new_machine(name);
       model::clear_model_mesh();
     } else {

@@ -73,6 +73,36 @@ TEST_F(VirtualWork, OnlyElementsWithNodesOnBothSidesCarryForce) {
   EXPECT_EQ(out.torque_max, 0.0f);
 }
 
+TEST_F(VirtualWork, ANodeOnThePolygonStaysWhicheverSideItLiesOn) {
+  // Squares of half a cell with the node (1 cm, 1 cm) on one of their sides or at a corner and
+  // no node inside: nothing moves, so no element gives a force, whatever the side.
+  float nx = 0.0f, ny = 0.0f;
+  model::node_xy(m.node(1, 1), nx, ny);
+  const float h = 0.005f;
+  struct Case {
+    const char* where;
+    float x0, y0;  // lower left corner of the square
+  };
+  const Case cases[] = {
+      {"bottom side", nx - h / 2, ny},  {"top side", nx - h / 2, ny - h},
+      {"left side", nx, ny - h / 2},    {"right side", nx - h, ny - h / 2},
+      {"lower left corner", nx, ny},    {"lower right corner", nx - h, ny},
+      {"upper left corner", nx, ny - h}, {"upper right corner", nx - h, ny - h},
+  };
+  const std::vector<std::int32_t> around = all_of({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+  for (const Case& c : cases) {
+    const std::vector<float> sx = {c.x0, c.x0 + h, c.x0 + h, c.x0, c.x0};
+    const std::vector<float> sy = {c.y0, c.y0, c.y0 + h, c.y0 + h, c.y0};
+    VwForce out;
+    int error = 5;
+    calc_force_path_vw(out, centre, 1, sx, sy, around, error, 0);
+    EXPECT_EQ(error, 0) << c.where;
+    EXPECT_EQ(out.force[0], 0.0f) << c.where;
+    EXPECT_EQ(out.force[1], 0.0f) << c.where;
+    EXPECT_EQ(out.torque, 0.0f) << c.where;
+  }
+}
+
 TEST_F(VirtualWork, NodeSetForceAddsUpToThePathForce) {
   // The force on the node (1 cm, 1 cm) from each element around it, chosen by key, equals the
   // force on the polygon round it.

@@ -230,6 +230,43 @@ TEST_F(PreModels, ATemplateOnACompleteMachineSaysWhatItRemovesOrKeepsTheMachine)
   }
 }
 
+// Magnet_BG builds a rotor over several calls, each continuing behind the poles of the one
+// before (a reference angle above 0). Beside a stator the machine counts as complete after the
+// first call; the next call still continues it: the stator and the first pole stay, and the
+// pole joins them on the air-gap step of the model. A reference angle of 0 starts a new machine.
+TEST_F(PreModels, MagnetBgContinuesItsRotorBesideTheStator) {
+  const std::string stator = default_set("STATOR_3") + " m.mcvkey_yoke = 'dummy'";
+  const std::string rotor = default_set("Magnet_BG") + " m.mcvkey_yoke = 'dummy'";
+  ASSERT_EQ(run(stator), "");
+  ASSERT_EQ(pre_models("STATOR_3"), "");
+  const int stator_elements = model::get_numel();
+  ASSERT_EQ(run(rotor), "");
+  ASSERT_EQ(pre_models("Magnet_BG"), "");
+  const auto& present = model::ndchn_state().tpl.stator_rotor_present;
+  ASSERT_GT(present[0], 0);
+  ASSERT_GT(present[1], 0);
+  const int pole_elements = model::get_numel() - stator_elements;
+  ASSERT_GT(pole_elements, 0);
+  const float step = model::ndchn_state().tpl.airgap_angle_step;
+
+  // The second pole, behind the first (36 degrees on ten poles).
+  ASSERT_EQ(run("m.zeroangl = 36"), "");
+  const std::size_t logged_before = log().size();
+  EXPECT_EQ(pre_models("Magnet_BG"), "");
+  EXPECT_EQ(log().find("starts a new machine", logged_before), std::string::npos)
+      << log().substr(logged_before);
+  EXPECT_NEAR(model::get_numel(), stator_elements + 2 * pole_elements, 0.02 * pole_elements);
+  EXPECT_EQ(model::ndchn_state().tpl.airgap_angle_step, step);
+  EXPECT_GT(present[0], 0) << "the stator stays";
+
+  // A reference angle of 0: a new machine in place of the old one.
+  ASSERT_EQ(run("m.zeroangl = 0"), "");
+  EXPECT_EQ(pre_models("Magnet_BG"), "");
+  EXPECT_NE(log().find(" Magnet_BG starts a new machine", logged_before), std::string::npos);
+  EXPECT_GT(model::get_numel(), 0);
+  EXPECT_EQ(present[0], 0) << "the stator went";
+}
+
 // A join that fails says why: the walk round the air gap wrote its reason only on the message
 // line, and connect_models() failed with "connect_models(), " and nothing after it.
 TEST_F(PreModels, AFailedJoinNamesItsReason) {

@@ -21,10 +21,13 @@ namespace quelm::calc {
 
 namespace zov_file_detail {
 
-bool zov_counts_fit(int nb, int ncur, int nr, int nf, int nw) {
-  return nb >= 1 && nb <= kLoadTableRows && ncur >= 1 && ncur <= kMaxLoadCurrents && nr >= 0 &&
-         nr <= kZovMaxPositions && nf >= 0 && nf <= kZovSeriesLength && nw >= 0 &&
-         nw <= model::kMaxWindings;
+// The counts of the file within what the tables hold. An identification writes at least one
+// current angle and one current (`least_grid` 1); a file read may hold none of either
+// (`least_grid` 0): it is whole, only without results, which its caller tells the user.
+bool zov_counts_fit(int nb, int ncur, int nr, int nf, int nw, int least_grid) {
+  return nb >= least_grid && nb <= kLoadTableRows && ncur >= least_grid &&
+         ncur <= kMaxLoadCurrents && nr >= 0 && nr <= kZovMaxPositions && nf >= 0 &&
+         nf <= kZovSeriesLength && nw >= 0 && nw <= model::kMaxWindings;
 }
 
 // The series as the file holds it: kZovSeriesLength values, missing ones 0.
@@ -54,7 +57,7 @@ int write_zov_data(const std::string& name, const ZovData& d) {
   const LoadTables& t = d.tables;
   const int nr = static_cast<int>(d.cog_torque.size());
   const int nw = static_cast<int>(d.wdg_keys.size());
-  if (!zfd::zov_counts_fit(t.n_beta, t.n_cur, nr, d.n_fourier, nw) ||
+  if (!zfd::zov_counts_fit(t.n_beta, t.n_cur, nr, d.n_fourier, nw, 1) ||
       d.cog_position.size() != d.cog_torque.size() || !zfd::zov_tables_hold_counts(t)) {
     write_mess("Simulation file not written: counts out of range");
     return kZovFailed;
@@ -174,12 +177,12 @@ int read_zov_data(const std::string& name, ZovData& d) {
     const int nw = r.i4();
     ok = in.complete(r) && in.finite(std::array{d.tables.first_beta, d.tables.last_beta,
                                                 d.current_factor, d.poles, d.a0});
-    if (ok && !zfd::zov_counts_fit(nb, ncur, nr, nf, nw))
+    if (ok && !zfd::zov_counts_fit(nb, ncur, nr, nf, nw, 0))
       ok = in.refuse("its counts (" + std::to_string(nb) + " current angles, " +
                      std::to_string(ncur) + " currents, " + std::to_string(nr) +
                      " cogging positions, " + std::to_string(nf) + " series, " +
-                     std::to_string(nw) + " windings) lie beyond 1.." +
-                     std::to_string(kLoadTableRows) + ", 1.." + std::to_string(kMaxLoadCurrents) +
+                     std::to_string(nw) + " windings) lie beyond 0.." +
+                     std::to_string(kLoadTableRows) + ", 0.." + std::to_string(kMaxLoadCurrents) +
                      ", 0.." + std::to_string(kZovMaxPositions) + ", 0.." +
                      std::to_string(kZovSeriesLength) + ", 0.." +
                      std::to_string(model::kMaxWindings));

@@ -60,7 +60,8 @@ std::string zov_damaged_text(const std::string& name, int record, const std::str
 // `multi_ctrl`. A missing file gives kZovMissingText, a damaged or short one (a record shorter
 // than its values, a count out of range, a real that is not a finite number, a winding key
 // outside the winding table) its `zov_damaged_text` on the message line, both kZovFailed; the
-// values read before the failure stay.
+// values read before the failure stay. A file without current angles or without currents is
+// whole: it is read (its tables empty), and its caller finds no results in it.
 int read_zov_data(const std::string& name, ZovData& data);
 
 }  // namespace quelm::calc

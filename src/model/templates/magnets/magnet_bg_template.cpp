@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -31,6 +32,7 @@
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/template_history.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
@@ -130,6 +132,10 @@ void mbt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   TplGeomState& tpl = ndchn_state().tpl;
   MagnetBgProgress& progress = magnet_bg_progress();
   const double theta0 = gpar[2];
+  // A call that continues the machine keeps the model its poles join: the start-up may not take
+  // it for a complete machine and remove it.
+  const TemplateCallScope call;
+  if (magnet_bg_continues(theta0)) state().model.templates->new_machine_answer = kAnswerNo;
   if (theta0 < 1e-6) {
     progress = MagnetBgProgress{};
     state().model.templates->magnet_bg_state = 0;
@@ -239,6 +245,11 @@ void mbt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 }  // namespace magnet_bg_template_detail
 
 MagnetBgProgress& magnet_bg_progress() { return state().model.templates->magnet_bg_progress; }
+
+bool magnet_bg_continues(double theta0_deg) {
+  const MagnetBgProgress& p = magnet_bg_progress();
+  return theta0_deg >= 1e-6 && p.counter > 0 && p.counter < p.machine.poles;
+}
 
 void nodechain_magnet_bg(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   ierr = 0;

@@ -17,6 +17,12 @@ inline constexpr std::string_view kMagnetBgName = "Magnet_BG";
 // The machine under construction (`TemplateState::magnet_bg_progress`).
 MagnetBgProgress& magnet_bg_progress();
 
+// Whether a call at the reference angle `theta0_deg` continues the machine under construction
+// (an angle above 0 while some but not all of its poles are built). Such a call adds its poles
+// to the model, whatever else it holds: a stator beside the first poles does not make the
+// machine complete, and it starts no new one.
+bool magnet_bg_continues(double theta0_deg);
+
 // `nodechain_magnet_bg`: par(1..15) DA, DI, DB (mm), AP (degrees), DR (mm), AH (degrees), DK,
 // HM, BM, DBM, RM, DYM (mm), magnet length (%), RM_C (mm), AM (degrees); gpar(3)
 // the reference angle (degrees; 0 starts a new machine), overwritten with the angle behind the

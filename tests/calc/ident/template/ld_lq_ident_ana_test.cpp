@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +296,43 @@ TEST_F(LoadCalcFolder, AMissingSimulationEndsAtOnce) {
   ld_lq_ident_ana(-1);
   EXPECT_TRUE(fs::exists(file("VELTOR")));
   EXPECT_FALSE(fs::exists(file("ld_lq2.m")));
+}
+
+// A simulation file without current angles or without currents is read as it is; the load
+// calculation then has nothing to compute and says which calculation gives it results.
+TEST_F(LoadCalcFolder, ASimulationWithoutAnglesOrCurrentsHasNoResults) {
+  write_simulation(simulation(6));
+  // The records of the file: 1 the counts, 2-4 the angles, 5 current 1 and 6-8 its points,
+  // 9 current 2 and 10-12 its points, then the cogging positions, the series and the keys.
+  const std::vector<std::string> records =
+      quelm::test::split_records(quelm::test::read_file(file("pm.ZOV")));
+  ASSERT_EQ(records.size(), 1u + 3u + 2u * 4u + 4u + 3u + 3u);
+  const auto without = [&](std::size_t count_offset, std::initializer_list<std::size_t> gone) {
+    std::vector<std::string> r;
+    for (std::size_t i = 1; i <= records.size(); ++i)
+      if (std::find(gone.begin(), gone.end(), i) == gone.end()) r.push_back(records[i - 1]);
+    const std::int32_t zero = 0;
+    std::memcpy(r[0].data() + count_offset, &zero, sizeof zero);
+    return quelm::test::join_records(r);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"no current angles", without(0, {2, 3, 4, 6, 7, 8, 10, 11, 12})},
+      {"no currents", without(12, {5, 6, 7, 8, 9, 10, 11, 12})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quelm::test::write_file(file("pm.ZOV"), c.bytes);
+    auto sink = std::make_unique<ShownMessages>();
+    ShownMessages& messages = *sink;
+    state().base.messages = std::move(sink);
+    LoadCalculation calc;
+    EXPECT_EQ(calc.start(0, true), kAnaNoResults);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back(), kAnaNoResultsText);
+  }
 }
 
 // In batch the question is answered at once: one pass, the protocol "VELTOR" written and

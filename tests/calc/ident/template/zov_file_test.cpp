@@ -112,8 +112,8 @@ TEST(SimulationFile, RefusedFiles) {
        damaged("record 5 (current 1 at angle 1): the record is short of its values")},
       {"more current angles than the tables hold", quelm::test::join_records(big_count),
        damaged("record 1 (the counts and the current angle range): its counts (38 current "
-               "angles, 2 currents, 3 cogging positions, 2 series, 3 windings) lie beyond 1.." +
-               std::to_string(kLoadTableRows) + ", 1.." + std::to_string(kMaxLoadCurrents) +
+               "angles, 2 currents, 3 cogging positions, 2 series, 3 windings) lie beyond 0.." +
+               std::to_string(kLoadTableRows) + ", 0.." + std::to_string(kMaxLoadCurrents) +
                ", 0..800, 0..500, 0.." + std::to_string(model::kMaxWindings))},
       {"the last winding key missing", quelm::test::join_records(no_keys),
        damaged("record 17 (winding 3): the file ends before it or within it")},

@@ -219,6 +219,24 @@ TEST_F(MagnetBg, PolesAlternateAndASecondCallContinuesTheMachine) {
   EXPECT_EQ(yoke.sr_colour, 15);
 }
 
+// Beside a stator, in batch, a call that continues the machine keeps the poles built before:
+// the machine is not complete while poles are missing (the menus' replay of the template).
+TEST_F(MagnetBg, AContinuingCallBesideAStatorKeepsThePolesBuilt) {
+  BgCall c;
+  c.ipar = {6, 2};
+  c.run();
+  ASSERT_EQ(c.ierr, 0);
+  const int after_first = get_numel();
+  ndchn_state().tpl.stator_rotor_present[0] = 3;
+  control().batch_mode = 1;
+  c.run();
+  ASSERT_EQ(c.ierr, 0);
+  EXPECT_EQ(magnet_bg_progress().counter, 4);
+  EXPECT_NEAR(get_numel(), 2 * after_first, 0.02 * after_first);
+  EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[0], 3);
+  test::expect_sound_mesh(4 * pole_area(c), 0.004);
+}
+
 // How far a machine gets and which periodic kind it leaves: a machine completed with an odd
 // number of poles is marked whole (100); an even counter asks for positive periodicity, an odd
 // incomplete one for negative. Asking for more poles than are missing stops at P.

@@ -206,6 +206,8 @@ struct S3Run {
     rec.slot_r2 = par[7];
     rec.tot_num_sl = ipar[0];
     rec.num_sl_gen = ipar[1];
+    // More slots asked for than the circle holds build the circle once: the part is full.
+    if (ipar[1] >= ipar[0]) ndchn_state().tpl.tpl_full_circle = 1;
     // The machine keeps its poles (at least one pair) and learns its slots.
     lcm = slot_count_words(d.q, static_cast<int>(std::lround(par[11])), kMaxLcmSteps);
     // What the copies ask for, in both modes; a part built with nodes settles it after them.

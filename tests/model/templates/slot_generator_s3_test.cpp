@@ -105,6 +105,25 @@ TEST_F(SlotGeneratorS3, AQuarterOfTheSlotsIsAQuarterOfTheModel) {
   EXPECT_EQ(bore % 72, 0);
 }
 
+// More slots to generate than the circle holds build the circle once and mark it full; a
+// sector leaves the mark alone.
+TEST_F(SlotGeneratorS3, MoreSlotsThanTheCircleHoldsBuildItOnceAndMarkItFull) {
+  S3Call more;
+  more.ipar[1] = 40;
+  more.run();
+  ASSERT_EQ(more.ierr, 0);
+  EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, 1);
+  EXPECT_EQ(ndchn_state().tpl.tpl_counts[1], 36);
+  EXPECT_EQ(nodes_on_circle(0.06) % 72, 0);
+  fresh();
+  ASSERT_EQ(ndchn_state().tpl.tpl_full_circle, 0);
+  S3Call sector;
+  sector.ipar[1] = 9;
+  sector.run();
+  ASSERT_EQ(sector.ierr, 0);
+  EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, 0);
+}
+
 TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
   struct Case {
     const char* what;

@@ -138,7 +138,10 @@ struct S3Run {
   TplArea area(const S3Region& r) {
     TplArea a;
     a.ref = s3_tp(r.at);
-    const float rlength = 1.0f;
+    // The iron takes the relative iron length of its side (the loss sheet's, or the one the
+    // script reader gave the part); the lining is no iron.
+    const TemplateState& ts = *state().model.templates;
+    const float rlength = d.stator() ? ts.rel_length_stator : ts.rel_length_rotor;
     auto join = [&a](bool& opened) {
       a.new_subregion = !opened;
       opened = true;
@@ -155,7 +158,7 @@ struct S3Run {
         a.name = r.name;
         a.colour = r.type;
         join(lining_opened);
-        a.material = {true, 1, 0, 1.0, rlength};
+        a.material = {true, 1, 0, 1.0, 1.0};
         break;
       case S3Role::outside:
         a.name = r.name.substr(0, 4);

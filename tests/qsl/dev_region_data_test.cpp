@@ -1,8 +1,14 @@
 // The superelement, subregion and winding data commands on the small model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "base/control_state.h"
 #include "dev_model_fixture.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
 #include "model/db/db_node_chains.h"
 
 namespace quelm::qsl::test {
@@ -134,6 +140,37 @@ TEST_F(SregData, FailuresAreScriptErrorsWithTheirTexts) {
       {"set_sreg_data('rlength', 99, 1)", "set_sreg_data(),\nNo valid subregion selected"},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;
+}
+
+// The small model drawn on a recording device: a marked superelement is filled with the thick
+// marking line.
+class MarkedRegionData : public DevModelFixture {
+ protected:
+  void SetUp() override {
+    DevModelFixture::SetUp();
+    grf::view().graphics_on = 1;
+    grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  }
+  long marks() const { return std::count(calls.begin(), calls.end(), "lwidth 17600"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(MarkedRegionData, AReadOfAUsedKeyMarksItsRegionAlsoWhenItAsksForValidity) {
+  struct Case {
+    std::string code, results;
+    long marks;
+  } cases[] = {
+      {"get_spel_data('valid', " + k(se_a) + ")", "1i 1i", 1},
+      {"get_spel_data('area', " + k(se_a) + ")", "400f 1i", 1},
+      {"get_spel_data('valid', 99)", "0i 1i", 0},
+      {"get_sreg_data('valid', " + k(sr_1) + ")", "1i 1i", 1},
+      {"get_sreg_data('valid', 99)", "0i 1i", 0},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    EXPECT_EQ(results(c.code), c.results) << c.code;
+    EXPECT_EQ(marks(), c.marks) << c.code;
+  }
 }
 
 }  // namespace

@@ -269,7 +269,9 @@ S3Density s3_densities(S3Dims& d, float c_step, int lcm, float h_ref, float band
   dn.d_open = (d.stator() ? 1.9f : 3.0f) * dn.f_a * d.r * dn.step;
   dn.d_slot = (dn.d_ag < 0.6f * d.h ? 8.3f : 5.3f) * dn.f_c * d.r * c_step;
   if (c_step != 0.0f && dn.fine) {
-    dn.d_open = h_ref;
+    // The opening of a fine mesh is laid at the band height registered for the model; a part
+    // given no air gap has none registered and keeps the distance of its air-gap step.
+    if (h_ref > 0.0f) dn.d_open = h_ref;
     dn.d_slot = 5.3f * d.r * c_step * std::sqrt(d.k);
   }
   dn.hb = band_par < 0.0f ? 1.125f * d.h : d.h;

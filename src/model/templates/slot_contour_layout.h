@@ -92,7 +92,8 @@ struct S3Density {
 void s3_node_factors(S3Dims& d, S3Density& dn);
 
 // The densities from the air-gap step `c_step` (already reconciled with a preset step), the step
-// count L of the model and the registered band height `h_ref`. `band_par` is par(15).
+// count L of the model and the registered band height `h_ref` (0: none, the opening of a fine
+// mesh then keeps the distance of the step). `band_par` is par(15).
 S3Density s3_densities(S3Dims& d, float c_step, int lcm, float h_ref, float band_par);
 
 // The fillet limits that depend on the air-gap node distance, and the head height rule.

@@ -138,7 +138,10 @@ struct S3Run {
   TplArea area(const S3Region& r) {
     TplArea a;
     a.ref = s3_tp(r.at);
-    const float rlength = 1.0f;
+    // The iron takes the relative iron length of its side (the loss sheet's, or the one the
+    // script reader gave the part); the lining is no iron.
+    const TemplateState& ts = *state().model.templates;
+    const float rlength = d.stator() ? ts.rel_length_stator : ts.rel_length_rotor;
     auto join = [&a](bool& opened) {
       a.new_subregion = !opened;
       opened = true;
@@ -155,7 +158,7 @@ struct S3Run {
         a.name = r.name;
         a.colour = r.type;
         join(lining_opened);
-        a.material = {true, 1, 0, 1.0, rlength};
+        a.material = {true, 1, 0, 1.0, 1.0};
         break;
       case S3Role::outside:
         a.name = r.name.substr(0, 4);
@@ -206,6 +209,8 @@ struct S3Run {
     rec.slot_r2 = par[7];
     rec.tot_num_sl = ipar[0];
     rec.num_sl_gen = ipar[1];
+    // More slots asked for than the circle holds build the circle once: the part is full.
+    if (ipar[1] >= ipar[0]) ndchn_state().tpl.tpl_full_circle = 1;
     // The machine keeps its poles (at least one pair) and learns its slots.
     lcm = slot_count_words(d.q, static_cast<int>(std::lround(par[11])), kMaxLcmSteps);
     // What the copies ask for, in both modes; a part built with nodes settles it after them.

@@ -244,7 +244,7 @@ bool DevData::fail(std::string_view reason) {
 }
 
 bool dev_select(DevTable table, int acc, int& key, std::string_view item, const ReaderTexts& texts,
-                DevData& data, bool& ok) {
+                DevData& data, bool& ok, void (*accepted)(int key)) {
   data.clear();
   TableView t = view_of(table);
   if (item == "valid") {
@@ -255,6 +255,7 @@ bool dev_select(DevTable table, int acc, int& key, std::string_view item, const 
     }
     dev_set_ptr(table, acc, key);
     data.set_int(t.flag[static_cast<std::size_t>(key)] != 0 ? 1 : 0);
+    if (accepted != nullptr) accepted(key);
     return false;
   }
   ok = false;
@@ -272,6 +273,7 @@ bool dev_select(DevTable table, int acc, int& key, std::string_view item, const 
     dev_set_ptr(table, acc, key);
   }
   ok = true;
+  if (accepted != nullptr) accepted(key);
   return true;
 }
 

@@ -154,9 +154,11 @@ struct ReaderTexts {
 
 // Rules before a reader looks at the data name. Returns true when the reader goes on with the
 // positioned `key`; false when the answer is complete, with `ok` the reader's result ("valid"
-// answered, or a failure with its message in `data`).
+// answered, or a failure with its message in `data`). `accepted`, when given, is told every
+// used key the rules accept, "valid" of a used key included, before the name is looked at (the
+// readers that mark their record in the graphics window).
 bool dev_select(DevTable table, int acc, int& key, std::string_view item, const ReaderTexts& texts,
-                DevData& data, bool& ok);
+                DevData& data, bool& ok, void (*accepted)(int key) = nullptr);
 
 // Positions the key of a writer: acc 2 and 3 need a valid key (false otherwise) and acc 2 moves
 // the cursor to it; acc 0 and 1 scan.

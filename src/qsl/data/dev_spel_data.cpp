@@ -118,8 +118,9 @@ void spel_current(int key, float current[2], float density[2]) {
 
 bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data) {
   bool ok = false;
-  if (!dev_select(DevTable::Superelement, acc, key, name, kSpelTexts, data, ok)) return ok;
-  mark_se(key, kSpelMarkColour);
+  // A used key marks the superelement, also when only its validity is asked.
+  const auto mark = [](int se) { mark_se(se, kSpelMarkColour); };
+  if (!dev_select(DevTable::Superelement, acc, key, name, kSpelTexts, data, ok, mark)) return ok;
   const model::ModelDb& d = db();
   const model::SeTable& t = d.se_table;
   const auto s = static_cast<std::size_t>(key);

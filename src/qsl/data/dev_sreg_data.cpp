@@ -106,8 +106,9 @@ bool sreg_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
 
 bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data) {
   bool ok = false;
-  if (!dev_select(DevTable::Subregion, acc, key, name, kSregTexts, data, ok)) return ok;
-  mark_sr(key, kSregMarkColour);
+  // A used key marks the subregion, also when only its validity is asked.
+  const auto mark = [](int sr) { mark_sr(sr, kSregMarkColour); };
+  if (!dev_select(DevTable::Subregion, acc, key, name, kSregTexts, data, ok, mark)) return ok;
   const model::ModelDb& d = db();
   const model::SrTable& t = d.sr_table;
   const auto r = static_cast<std::size_t>(key);

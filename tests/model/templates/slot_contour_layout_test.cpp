@@ -278,6 +278,28 @@ TEST(SlotContourLayoutTest, StraightSlotEnclosesTheWindingAreaAndKeepsTheBoreCou
                   (0.1f + s.lay.e) * (0.1f + s.lay.e));
 }
 
+// A fine mesh lays the opening at the registered band height; a part given no air gap (none
+// registered, m.airgap 0) keeps the distance of its air-gap step there, and its counts stay
+// counts of nodes.
+TEST(SlotContourLayoutTest, AFineMeshWithoutABandHeightKeepsTheOpeningDistanceOfTheStep) {
+  TplPar par = straight_slot();
+  par[10] = 0.2f;
+  par[14] = 0.0f;
+  S3Dims d;
+  ASSERT_EQ(s3_dims(par, 36, 36, 0.0f, d), S3Stop::none);
+  s3_limit_opening(d);
+  const float c_step = d.alpha / 4.0f;
+  EXPECT_FLOAT_EQ(s3_densities(d, c_step, 1, 0.001f, par[14]).d_open, 0.001f);
+  const S3Density dn = s3_densities(d, c_step, 1, 0.0f, par[14]);
+  ASSERT_TRUE(dn.fine);
+  EXPECT_FLOAT_EQ(dn.d_open, 1.9f * dn.f_a * d.r * dn.step);
+  const Settled s = settle(par);
+  for (int k = 1; k <= 31; ++k) {
+    EXPECT_GE(s.lay.nc[k], 0) << "N" << k;
+    EXPECT_LE(s.lay.nc[k], 499) << "N" << k;
+  }
+}
+
 TEST(SlotContourLayoutTest, EveryCountIsAtLeastThree) {
   const Settled s = settle(straight_slot());
   for (int k = 1; k <= 21; ++k) {

@@ -23,6 +23,7 @@
 #include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
 
@@ -103,6 +104,25 @@ TEST_F(SlotGeneratorS3, AQuarterOfTheSlotsIsAQuarterOfTheModel) {
   // M + 1 nodes per half pitch: the open sector has one bore node more than its share.
   EXPECT_EQ(4 * (nodes_on_circle(0.06) - 1), bore);
   EXPECT_EQ(bore % 72, 0);
+}
+
+// More slots to generate than the circle holds build the circle once and mark it full; a
+// sector leaves the mark alone.
+TEST_F(SlotGeneratorS3, MoreSlotsThanTheCircleHoldsBuildItOnceAndMarkItFull) {
+  S3Call more;
+  more.ipar[1] = 40;
+  more.run();
+  ASSERT_EQ(more.ierr, 0);
+  EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, 1);
+  EXPECT_EQ(ndchn_state().tpl.tpl_counts[1], 36);
+  EXPECT_EQ(nodes_on_circle(0.06) % 72, 0);
+  fresh();
+  ASSERT_EQ(ndchn_state().tpl.tpl_full_circle, 0);
+  S3Call sector;
+  sector.ipar[1] = 9;
+  sector.run();
+  ASSERT_EQ(sector.ierr, 0);
+  EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, 0);
 }
 
 TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
@@ -334,6 +354,40 @@ TEST_F(SlotGeneratorS3, RotorOpensItsSlotsOutwardWithoutLining) {
   EXPECT_GT(ro, 0.06);
   EXPECT_LT(ro, 0.061);
   test::expect_sound_mesh(kPiDouble * (ro * ro - 0.02 * 0.02), 2e-3);
+}
+
+// The iron of the teeth and the yoke takes the relative iron length of its side: the stator's
+// for a stator, the rotor's for a rotor (DAS below DIS).
+TEST_F(SlotGeneratorS3, TheIronTakesTheRelativeLengthOfItsSide) {
+  struct Case {
+    const char* side;
+    float yoke_diam, slot_height;
+    double tooth_r, yoke_r;  // m, on the tooth centre line at 0 degrees
+    float length;
+  };
+  const Case cases[] = {{"stator", 200.0f, 20.0f, 0.07, 0.09, 0.95f},
+                        {"rotor", 40.0f, 15.0f, 0.052, 0.03, 0.9f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    fresh();
+    TemplateState& t = *state().model.templates;
+    t.rel_length_stator = 0.95f;
+    t.rel_length_rotor = 0.9f;
+    S3Call call;
+    call.par[0] = c.yoke_diam;
+    call.par[2] = c.slot_height;
+    if (c.yoke_diam < call.par[1]) {  // the rotor's slots of the rotor test
+      call.par[5] = 2.0f;
+      call.par[8] = call.par[9] = 4.0f;
+    }
+    call.run();
+    ASSERT_EQ(call.ierr, 0) << (messages.empty() ? "" : messages.front());
+    for (const double r : {c.tooth_r, c.yoke_r}) {
+      const int se = test::mesh_region_at(static_cast<float>(r), 0.0f).se;
+      ASSERT_GT(se, 0) << r;
+      EXPECT_FLOAT_EQ(db().se_table.rlength[static_cast<std::size_t>(se)], c.length) << r;
+    }
+  }
 }
 
 TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {

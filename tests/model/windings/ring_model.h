@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@
 #include "model/db_test_helpers.h"
 #include "model/regions/se_label_points.h"
 #include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::model::test {
 
@@ -178,6 +180,29 @@ inline void add_coil_side(float x, float y, int& wb, int dir, float turns = 4.0f
   std::string text;
   def_wdg_se_xy(x, y, wb, 2, "W", turns, 3.0f, 0.5f, dir, status, text);
   ASSERT_EQ(status, 0) << text;
+}
+
+// Three phases behind a free winding key in the ring: a winding laid in slot 0 first (key 1) and
+// deleted again, then the phases A, B, C (keys 2, 3, 4, colour 2, 10 turns, 5 A), each + in one
+// of the slots 1 to 3 and - in the slot three further on. Returns the phases' keys. The phase
+// preparation re-creates them at the lowest free keys 1, 2, 3.
+inline std::array<int, 3> phases_behind_a_free_key(const Ring& ring) {
+  std::array<int, 3> wb{};
+  auto side = [&ring](int slot, int& key, int dir) {
+    int status = 0;
+    std::string text;
+    const auto& label = ring.slot_label[static_cast<std::size_t>(slot)].front();
+    def_wdg_se_xy(label.first, label.second, key, 2, "W", 10.0f, 5.0f, 0.0f, dir, status, text);
+    EXPECT_EQ(status, 0) << text;
+  };
+  int gone = 0;
+  side(0, gone, 1);
+  for (int p = 0; p < 3; ++p) {
+    side(1 + p, wb[static_cast<std::size_t>(p)], 1);
+    side(4 + p, wb[static_cast<std::size_t>(p)], -1);
+  }
+  del_coil_sides(gone);
+  return wb;
 }
 
 // A rectangular superelement of one quadrilateral element from (x0, y0) to (x1, y1).

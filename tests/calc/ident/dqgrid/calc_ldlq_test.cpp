@@ -309,23 +309,8 @@ TEST(Ldlq, AShortRunFeedsAndObservesThePhaseWindingsItRebuilt) {
   MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.nmove = mc.num_move_pos = 12;
   const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
-  auto side = [&ring](int slot, int& wb, int dir) {
-    int status = 0;
-    std::string text;
-    const auto& label = ring.slot_label[static_cast<std::size_t>(slot)].front();
-    model::def_wdg_se_xy(label.first, label.second, wb, 2, "W", 10.0f, 5.0f, 0.0f, dir, status,
-                         text);
-    ASSERT_EQ(status, 0) << text;
-  };
-  int gone = 0;
-  side(0, gone, 1);
-  std::array<int, 3> wb{};
-  for (int p = 0; p < 3; ++p) {
-    side(1 + p, wb[static_cast<std::size_t>(p)], 1);
-    side(4 + p, wb[static_cast<std::size_t>(p)], -1);
-  }
+  const std::array<int, 3> wb = model::test::phases_behind_a_free_key(ring);
   ASSERT_EQ(wb, (std::array<int, 3>{2, 3, 4}));
-  model::del_coil_sides(gone);
   MultiWdgTab& t = *state().calc.multi_wdg;
   t.key_count = 3;
   mc.num_windings = 3;

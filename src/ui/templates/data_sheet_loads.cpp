@@ -34,7 +34,10 @@ float switch_value(bool on) { return on ? 1.0f : 0.0f; }
 void load_fe_contr_data(model::TplPar& par) {
   ProgramState& s = state();
   calc::FeContrData& fc = *s.calc.fe_contr;
-  par[0] = fc.hc_min;
+  // The demagnetisation limit in use is the loss data's (a model file's repair, the
+  // demagnetisation run and the loss script commands set it); the record follows it.
+  par[0] = s.model.fe_loss->basind[6];
+  fc.hc_min = par[0];
   par[1] = fc.con_hdcopy;
   par[2] = fc.b_max;
   par[3] = switch_value(s.model.superel->move_outside != 0);

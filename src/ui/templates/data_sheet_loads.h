@@ -8,12 +8,12 @@
 namespace quelm::ui {
 
 // The eighteen lines of "FE-contr-data" from the FE control data and the switches of the
-// calculations: demagnetisation limit, hardcopy naming, colour-scale maximum, the moving side
+// calculations: demagnetisation limit (the one in use, of the loss data), hardcopy naming, colour-scale maximum, the moving side
 // (1 outside), iron-loss and force-density switches, graphics on, flux-line width and count,
 // result-file name in the log, movement step, nonlinear iterations, permeability mode (from
 // `permode`), permeability error, demagnetisation, energy force, air-gap element order (its
 // nearest whole number, 0 taken as 1) and script export. Afterwards the record mirrors the
-// shown allow_draw, name_bch_log, perm_mode and el_order_ag. par(19..30) are left.
+// shown hc_min, allow_draw, name_bch_log, perm_mode and el_order_ag. par(19..30) are left.
 void load_fe_contr_data(model::TplPar& par);
 
 // The nine lines of "Magnet-data" from the magnet data: remanence, relative permeability,

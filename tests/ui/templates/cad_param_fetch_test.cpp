@@ -203,7 +203,7 @@ TEST(ParameterFetch, FeControlDataAreEstablishedOnceByTheFirstFetch) {
   EXPECT_EQ(tables().value[0][place_of("FE-contr-data").cell()], 95.0f);
 
   solver.maxit = 50;
-  fc.hc_min = 80.0f;
+  state().model.fe_loss->basind[6] = 80.0f;  // the demagnetisation limit in use
   fc.b_max = 1.8f;
   f = fetch("FE-contr-data", 0.0f, 60, 40);
   EXPECT_EQ(solver.maxit, 50);

@@ -115,8 +115,9 @@ TEST_F(DataSheets, FeControlMovingSideAndAirGapOrder) {
   EXPECT_FLOAT_EQ(shown[3], 1.0f);
 }
 
-// What another road set alone (the field-line menu's line width, the result-name switch) is
-// what the sheet shows, and the record follows it: a store of the sheet then keeps it.
+// What another road set alone (the field-line menu's line width, the result-name switch, the
+// demagnetisation limit the loss data hold) is what the sheet shows, and the record follows
+// it: a store of the sheet then keeps it.
 TEST_F(DataSheets, FeControlFetchShowsTheWorkingSettings) {
   model::TplPar par{};
   par[7] = 1.0f;
@@ -126,13 +127,14 @@ TEST_F(DataSheets, FeControlFetchShowsTheWorkingSettings) {
   calc::FeContrData& fc = *state().calc.fe_contr;
   state().grf.flux_lines->line_density = 3;
   fc.log_result_name = 1;
+  state().model.fe_loss->basind[6] = 80.0f;
   model::TplPar shown{};
   fe_contr(shown, 0);
   struct Case {
     int line;
     float shown;
     const float* record;
-  } cases[] = {{8, 3.0f, nullptr}, {10, 1.0f, &fc.name_bch_log}};
+  } cases[] = {{1, 80.0f, &fc.hc_min}, {8, 3.0f, nullptr}, {10, 1.0f, &fc.name_bch_log}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(shown[static_cast<std::size_t>(c.line - 1)], c.shown) << c.line;
     if (c.record != nullptr) {
@@ -142,6 +144,7 @@ TEST_F(DataSheets, FeControlFetchShowsTheWorkingSettings) {
   fe_contr(shown, 1);
   EXPECT_EQ(state().grf.flux_lines->line_density, 3);
   EXPECT_EQ(fc.log_result_name, 1);
+  EXPECT_FLOAT_EQ(state().model.fe_loss->basind[6], 80.0f);
 }
 
 // A magnet sheet with the given segment length over an armature of 100 mm.

@@ -18,6 +18,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_contour.h"
+#include "model/materials/loss_data.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/materials/magnet_defaults.h"
@@ -492,7 +493,9 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
 
 void plot_color_all(int range_mode, int quantity) {
   FieldPlotState& fp = field_plots();
-  float vmin = fp.colour_plot_range[0], vmax = fp.colour_plot_range[1];
+  // The colour scale the model keeps; the plot works on copies and never changes it.
+  const model::FeLossCoeffs& fe = *state().model.fe_loss;
+  float vmin = fe.basind[model::kColourScaleMin], vmax = fe.basind[model::kColourScaleMax];
   fp.colour_plot.all_keys = get_all_ele_keys();
   int count = static_cast<int>(fp.colour_plot.all_keys.size());
   plot_color_quant0(fp.colour_plot.all_keys, count, quantity, range_mode, vmin, vmax);

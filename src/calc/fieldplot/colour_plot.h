@@ -78,7 +78,9 @@ void draw_ele_smooth(int key, std::span<std::int32_t> colours);
 // `count` becomes 0 when every value is zero (nothing is drawn then).
 void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quantity,
                        int range_mode, float& vmin, float& vmax);
-// `plot_color_all`: all elements with the stored range, which the plot does not change.
+// `plot_color_all`: all elements with the colour scale the model keeps (the loss data's words
+// kColourScaleMin and kColourScaleMax, which the FE control data set), which the plot does not
+// change.
 void plot_color_all(int range_mode, int quantity);
 
 }  // namespace quelm::calc

@@ -63,7 +63,6 @@ struct FieldPlotState {
   std::vector<std::int32_t> marked, marked_level;
   std::int32_t colour_plot_quantity = 0;  // the quantity of the last colour plot
   // 1 while the last colour plot used 26 levels: grf::ViewState::colour_plot_26.
-  std::array<float, 2> colour_plot_range{0.0f, 2.4f};  // `plot_color_all`'s range
   float field_dev_ref_angle = 0.0f;  // reference of the direction quantities, degrees
   // `plot3d_grid`: the values of the last 3-D grid, z(i, j) at (j - 1) * 300 + i - 1.
   std::vector<float> plot3d_grid = std::vector<float>(300 * 300);

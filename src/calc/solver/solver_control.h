@@ -102,15 +102,13 @@ struct FeContrData {
   float kept_word = 0.0f;   // kept only by the model file
 
   // The switches the data sheet derives for the drawing and output parts (not kept by the model
-  // file): hardcopies asked interactively and made at all, the bounds of the colour scale, the
+  // file): hardcopies asked interactively and made at all, the
   // loss-calculation mode, the result-file name in the log and the magnet-energy force. The
   // script export is the export state's `script_export_on`; the moving side, the iron-loss
   // switches and the force density are the superelement state's `move_outside`, the loss
   // data's `loss_flag` with the run's `field_loss_flag`, and the run's `eval_force`.
   std::int32_t hardcopy_interactive = 0;
   std::int32_t hardcopy_on = 1;
-  float colour_min = 0.0f;
-  float colour_max = 0.0f;
   std::int32_t loss_mode = 0;
   std::int32_t log_result_name = 0;
   std::int32_t magnet_energy_force = 0;

@@ -54,9 +54,15 @@ inline constexpr int kLossPfe7 = 1;      // pfe with seven arguments, orders abo
 inline constexpr int kLossPfe7All = 2;   // pfe with seven arguments, every order
 inline constexpr int kLossPfe9 = 3;      // pfe with nine arguments, every order
 
+// The colour scale of the flux-density plots, T: the words 4 and 5 of `basind`, which the FE
+// control data set (0 and m.b_max) and the model file keeps.
+inline constexpr int kColourScaleMin = 4, kColourScaleMax = 5;
+
 struct FeLossCoeffs {
   bool operator==(const FeLossCoeffs&) const = default;
-  OffsetArray<float, -1, 6> basind;   // 3..6: words behind; 6 is hc_min of the script interface
+  // 3..6: words behind: 4 and 5 the colour scale of the flux-density plots (kColourScaleMin,
+  // kColourScaleMax), 6 hc_min of the script interface.
+  OffsetArray<float, -1, 6> basind;
   OffsetArray<float, -1, 3> basfreq;  // 3: base-frequency word 3 of the parameter file
   OffsetArray<float, -1, 2> indcoef;
   OffsetArray<float, -1, 2> hyscoef;

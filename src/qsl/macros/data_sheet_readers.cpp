@@ -126,9 +126,9 @@ void lua_fe_contr_data_input(int& status, std::string& message, int message_len)
   state().model.fe_loss->basind[6] = d.hc_min;  // the demagnetisation limit
   d.hardcopy_interactive = d.con_hdcopy > 0.0f ? 1 : 0;
   if (d.con_hdcopy < 0.0f) d.hardcopy_on = 0;
-  d.colour_min = 0.0f;
+  state().model.fe_loss->basind[model::kColourScaleMin] = 0.0f;
   state().model.superel->move_outside = d.b_min > 0.0f ? 1 : 0;
-  d.colour_max = d.b_max;
+  state().model.fe_loss->basind[model::kColourScaleMax] = d.b_max;
   if (calc_fe_loss > 0.0f) {
     state().model.fe_loss->loss_flag = 1;
     state().calc.multi_ctrl->field_loss_flag = 1;

@@ -39,7 +39,9 @@ void load_fe_contr_data(model::TplPar& par) {
   par[0] = s.model.fe_loss->basind[6];
   fc.hc_min = par[0];
   par[1] = fc.con_hdcopy;
-  par[2] = fc.b_max;
+  // The top of the colour scale in use (the model keeps it); the record follows it.
+  par[2] = s.model.fe_loss->basind[model::kColourScaleMax];
+  fc.b_max = par[2];
   par[3] = switch_value(s.model.superel->move_outside != 0);
   par[4] = switch_value(s.model.fe_loss->loss_flag != 0);
   par[5] = switch_value(s.calc.multi_ctrl->eval_force != 0);

@@ -66,9 +66,9 @@ void set_fe_contr_data(model::TplPar& par, model::TplGpar&, model::TplIpar&, int
   fc.hardcopy_interactive = on_if_positive(par[1]);
   if (par[1] < 0.0f) fc.hardcopy_on = 0;
   fc.con_hdcopy = par[1];
-  fc.colour_max = par[2];
+  s.model.fe_loss->basind[model::kColourScaleMax] = par[2];
   fc.b_max = par[2];
-  fc.colour_min = par[3];
+  s.model.fe_loss->basind[model::kColourScaleMin] = par[3];
   s.model.superel->move_outside = on_if_positive(par[3]);
   fc.b_min = 0.0f;
   s.model.fe_loss->loss_flag = on_if_positive(par[4]);

@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_fixture.h"
 #include "base/text_helpers.h"
+#include "model/materials/loss_data.h"
 
 namespace quelm::calc::colour_plot_test {
 namespace {
@@ -205,6 +206,33 @@ TEST_F(ColourPlot, AllValuesZeroDrawNothingAndSetTheCountToZero) {
   plot_color_quant0(keys, count, 15, kRangeAuto, vmin, vmax);
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(grf::test::logged_calls(calls, "fill").empty());
+}
+
+// A plot over all elements in the set range takes the colour scale the model keeps (the one
+// the FE control data set from m.b_max and the model file saves): with its top at 1.2 T the
+// elements of |B| above it are drawn in the colour above the scale (16), with the default top
+// of 2.4 T none.
+TEST_F(ColourPlot, APlotOfAllElementsInTheSetRangeTakesTheModelsColourScale) {
+  test::unit_square(6);  // |B| from 1 to 1.58 T
+  evals::test::set_potential([](double x, double y) { return 0.5 * x * y + x; });
+  auto above_the_scale = [this] {
+    int fills = 0, colour = -1;
+    for (const std::string& line : calls) {
+      if (line.rfind("polygattr ", 0) == 0) colour = static_cast<int>(grf::test::logged_numbers(line).at(2));
+      if (line.rfind("fill ", 0) == 0 && colour == 16) ++fills;
+    }
+    return fills;
+  };
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  fe.basind[model::kColourScaleMin] = 0.0f;
+  fe.basind[model::kColourScaleMax] = 2.4f;  // the program's start
+  plot_color_all(kRangeGiven, 1);
+  EXPECT_EQ(above_the_scale(), 0);
+  calls.clear();
+  fe.basind[model::kColourScaleMax] = 1.2f;
+  plot_color_all(kRangeGiven, 1);
+  EXPECT_GT(above_the_scale(), 0);
+  EXPECT_LT(above_the_scale(), 72);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST(ParameterFetch, FeControlDataAreEstablishedOnceByTheFirstFetch) {
 
   solver.maxit = 50;
   state().model.fe_loss->basind[6] = 80.0f;  // the demagnetisation limit in use
-  fc.b_max = 1.8f;
+  state().model.fe_loss->basind[model::kColourScaleMax] = 1.8f;  // the colour scale in use
   f = fetch("FE-contr-data", 0.0f, 60, 40);
   EXPECT_EQ(solver.maxit, 50);
   EXPECT_EQ(fc.hc_min, 80.0f);

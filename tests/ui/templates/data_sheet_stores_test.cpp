@@ -99,9 +99,13 @@ TEST_F(DataSheets, FeControlStoreRepairsItsLimits) {
 
 TEST_F(DataSheets, FeControlMovingSideAndAirGapOrder) {
   model::TplPar par{};
+  par[2] = 1.6f;
   par[3] = 1.0f;
   fe_contr(par, 1);
-  EXPECT_FLOAT_EQ(state().calc.fe_contr->colour_min, 1.0f);
+  // The colour scale of the flux-density plots, from 1 T (line 4) to line 3.
+  EXPECT_FLOAT_EQ(state().model.fe_loss->basind[model::kColourScaleMax], 1.6f);
+  EXPECT_FLOAT_EQ(state().calc.fe_contr->b_max, 1.6f);
+  EXPECT_FLOAT_EQ(state().model.fe_loss->basind[model::kColourScaleMin], 1.0f);
   EXPECT_EQ(state().model.superel->move_outside, 1);
   EXPECT_FLOAT_EQ(state().calc.fe_contr->b_min, 0.0f);
   state().calc.fe_contr->el_order_ag = 0.0f;

@@ -460,6 +460,7 @@ void fe_control_defaults(FetchCall& c) {
   fc.fline_dens = 1.0f;
   fc.con_hdcopy = 0.0f;
   fc.b_max = 2.4f;
+  s.model.fe_loss->basind[model::kColourScaleMax] = fc.b_max;  // the colour scale in use
   fc.b_min = outside;
   fc.allow_draw = 1.0f;
   fc.num_flines = 20.0f;

@@ -409,6 +409,25 @@ TEST_F(PmSynMotor, MessagesThatEndTheRunOrWarn) {
   }
 }
 
+// A linear machine without its two pole pitches has no pole pairs either: the run ends with the
+// message that says so, and the mask keeps what the user entered.
+TEST_F(PmSynMotor, ALinearMachineWithoutPolePitchesEndsWithThePolePairMessage) {
+  for (const PmSynMacro macro : {PmSynMacro::Linear, PmSynMacro::LinearRz}) {
+    for (const float pitches : {0.0f, 0.5f}) {
+      SCOPED_TRACE(pitches);
+      Machine m;
+      m.par[12] = pitches;
+      m.gpar[1] = 10.0f;  // m/s
+      const PmCharCurves c = run(m, macro);
+      EXPECT_TRUE(said(c, " Number of pol pairs not defined"));
+      EXPECT_FALSE(said(c, " Magnet flux zero or current zero"));
+      EXPECT_EQ(c.curves, 0);
+      EXPECT_EQ(m.par[12], pitches);
+      EXPECT_EQ(state().io.file_units->result_unit, 0);
+    }
+  }
+}
+
 TEST_F(PmSynMotor, AResultFileOpenBeforeStaysOpenAndTakesTheSection) {
   const std::string name = dir.file("kept.BCH");
   int unit = 0;

@@ -279,7 +279,7 @@ bool PmSynRun::inspect_table() {
   }
   beta_class_ = beta_range_class(bmin, bmax);
   beta_max_ = bmax;
-  draw_mot_ident();
+  draw_mot_ident({static_cast<float>(turns_), true});
   drawn_ = grf::view().graphics_on != 0;
   guard_ = drawn_ ? nc + 1 : nb + 1;
   return true;

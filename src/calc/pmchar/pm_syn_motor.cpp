@@ -279,7 +279,7 @@ bool PmSynRun::inspect_table() {
   }
   beta_class_ = beta_range_class(bmin, bmax);
   beta_max_ = bmax;
-  draw_mot_ident();
+  draw_mot_ident({static_cast<float>(turns_), true});
   drawn_ = grf::view().graphics_on != 0;
   guard_ = drawn_ ? nc + 1 : nb + 1;
   return true;
@@ -968,9 +968,12 @@ void PmSynRun::run() {
   }
   if (p_power_ != 0.0 && t_lim_ != 0.0) t_lim_ = std::copysign(std::fabs(t_lim_), p_power_);
   optimise_ = beta == 0.0 || std::fabs(beta) == 180.0;
-  if (!linear_ && par_[12] < 1.0f) {
+  // The pole pairs of a rotating machine, the two pole pitches (mm) of a linear one: below 1
+  // the machine has none. Sound behaviour: only a rotating machine's mask takes the pole pairs
+  // of the machine data; a pole-pair count is no length of a linear machine's pole pitches.
+  if (par_[12] < 1.0f) {
     say(kPmSynNoPoles);
-    par_[12] = static_cast<float>(state().base.machine->num_pol_pair);
+    if (!linear_) par_[12] = static_cast<float>(state().base.machine->num_pol_pair);
     return;
   }
   double gamma = a_deg_ * kDegToRad;

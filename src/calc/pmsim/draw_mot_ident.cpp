@@ -39,13 +39,16 @@ void end_ident_page() { end_result_page(false, PageClear::kPlain); }
 
 }  // namespace
 
-void draw_mot_ident() {
+void draw_mot_ident(const MotIdentDrawing& how) {
   const MultiCtrl& mc = *state().calc.multi_ctrl;
   const IdentGrid& g = *state().calc.ident_grid;
   const int nb = std::min(mc.n_beta, kMaxGridAngles);
   const int nc = std::min(mc.n_cur, kMaxGridCurrents);
   if (grf::view().graphics_on == 0 || nb <= 1) return;
   const auto row = [](int k) { return static_cast<std::size_t>(k - 1); };
+  const float n2 = how.turns * how.turns;
+  const auto ld_of = [&](int i, int j) { return g.ld[row(i)][row(j)] * n2; };
+  const auto lq_of = [&](int i, int j) { return g.lq[row(i)][row(j)] * n2; };
 
   const KeptPageView view;
   model::redraw_pictures();
@@ -58,12 +61,16 @@ void draw_mot_ident() {
     over_beta.xmin = std::min(over_beta.xmin, g.angles[row(j)]);
     over_beta.xmax = std::max(over_beta.xmax, g.angles[row(j)]);
   }
+  // Two grid angles that are one, beyond 120 degrees: a range that ends at it.
+  if (how.characteristics && nb <= 2 && over_beta.xmin == over_beta.xmax &&
+      std::fabs(over_beta.xmax) > 120.0f)
+    over_beta.xmin = over_beta.xmax - 40.0f;
   float ymax_d = -kNoValue, ymax_q = -kNoValue;
   for (int i = 1; i <= nc; ++i)
     for (int j = 1; j <= nb; ++j) {
       // Comparisons that are false for NaN pass over it.
-      if (g.ld[row(i)][row(j)] > ymax_d) ymax_d = g.ld[row(i)][row(j)];
-      if (g.lq[row(i)][row(j)] > ymax_q) ymax_q = g.lq[row(i)][row(j)];
+      if (ld_of(i, j) > ymax_d) ymax_d = ld_of(i, j);
+      if (lq_of(i, j) > ymax_q) ymax_q = lq_of(i, j);
     }
   const bool q_above = ymax_q > ymax_d;
   over_beta.ymax = q_above ? ymax_q : ymax_d;
@@ -80,8 +87,8 @@ void draw_mot_ident() {
   for (int i = 1; i <= nc; ++i) {
     for (int j = 1; j <= nb; ++j) {
       x[row(j)] = g.angles[row(j)];
-      ld[row(j)] = g.ld[row(i)][row(j)];
-      lq[row(j)] = g.lq[row(i)][row(j)];
+      ld[row(j)] = ld_of(i, j);
+      lq[row(j)] = lq_of(i, j);
     }
     const std::vector<float>& lower = q_above ? ld : lq;
     const std::vector<float>& upper = q_above ? lq : ld;
@@ -111,19 +118,20 @@ void draw_mot_ident() {
       float ymax = -kNoValue;
       for (int i = 1; i <= nc; ++i) {
         x[row(i)] = g.currents[row(i)];
-        ld[row(i)] = g.ld[row(i)][row(j)];
-        lq[row(i)] = g.lq[row(i)][row(j)];
+        ld[row(i)] = ld_of(i, j);
+        lq[row(i)] = lq_of(i, j);
         if (ld[row(i)] > ymax) ymax = ld[row(i)];
         if (lq[row(i)] > ymax) ymax = lq[row(i)];
       }
       over_current.ymax = ymax;
+      const float beta = g.angles[row(j)];
+      const float shown = how.characteristics && std::fabs(beta) > 90.0f ? 180.0f - beta : beta;
       over_current.legend =
-          blank_pad("Angle I vs Up [Degr]:" + io::fmt_string("( F6.2 )", g.angles[row(j)]),
-                    kIdentText);
+          blank_pad("Angle I vs Up [Degr]:" + io::fmt_string("( F6.2 )", shown), kIdentText);
       draw_ident_curve(over_current, x, lq, kLqColour, kInductanceMarker, model::kRangesGiven,
                        slot == 1 ? kNewPage : slot);
       // Along the q axis (an angle of 0) Ld is not drawn.
-      if (std::fabs(g.angles[row(j)]) > 0.0f)
+      if (how.characteristics || std::fabs(beta) > 0.0f)
         draw_ident_curve(over_current, x, ld, kLdColour, kInductanceMarker,
                          model::kRangesOverlay, slot);
       ++slot;
@@ -136,18 +144,21 @@ void draw_mot_ident() {
     // The magnet flux (RMS) over the current.
     RangedDiagram flux;
     flux.x_title = blank_pad("Current [A]", kIdentText);
-    flux.title = blank_pad(model::machine_data().num_exc_wdgs > 0 ? "Up-Flux [Vs/mm]"
-                                                                  : "PM-Flux [Vs/mm]",
+    flux.title = blank_pad(how.characteristics                        ? "PM-Flux RMS [Vs/mm]"
+                           : model::machine_data().num_exc_wdgs > 0 ? "Up-Flux [Vs/mm]"
+                                                                    : "PM-Flux [Vs/mm]",
                            kIdentText);
     flux.legend = std::string(kIdentText, ' ');
     flux.xmax = g.currents[row(nc)];
     std::vector<float> psi(static_cast<std::size_t>(nc));
     float ymax = -kNoValue;
     for (int i = 1; i <= nc; ++i) {
-      psi[row(i)] = static_cast<float>(g.magnet_flux[row(i)] / std::sqrt(2.0));
+      psi[row(i)] = static_cast<float>(g.magnet_flux[row(i)] * how.turns / std::sqrt(2.0));
+      if (how.characteristics) psi[row(i)] = std::fabs(psi[row(i)]);
       if (psi[row(i)] > ymax) ymax = psi[row(i)];
     }
     flux.ymax = ymax;
+    if (how.characteristics && !(ymax > 0.0f)) return;
     draw_ident_curve(flux, x, psi, kLqColour, kFluxMarker, model::kRangesGiven, kNewPage);
     end_result_page(false, PageClear::kNone);
   }

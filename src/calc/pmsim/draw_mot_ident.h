@@ -12,6 +12,16 @@ namespace quelm::calc {
 // magnet flux (RMS) over the current, titled "Up-Flux" for a rotor with an excitation winding.
 // The hardcopy question follows every page. Nothing while graphics are off or with fewer than
 // two angle steps; window and viewport are given back as they were.
-void draw_mot_ident();
+//
+// The pictures of the characteristics over speed (`characteristics`) show the grid as those
+// characteristics use it: Ld and Lq times N^2 and the flux times N for the relative number of
+// turns N (`turns`), both curves over the current at every angle, the angle of a generator's
+// grid (|beta| > 90) as 180 - beta, the flux titled "PM-Flux RMS" and drawn only when it is
+// positive somewhere, and two equal angles beyond 120 degrees on the range [beta - 40, beta].
+struct MotIdentDrawing {
+  float turns = 1.0f;
+  bool characteristics = false;
+};
+void draw_mot_ident(const MotIdentDrawing& how = {});
 
 }  // namespace quelm::calc

@@ -8,16 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/dialogs.h"
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/ldlq_interp.h"
 #include "calc/multi/multi_ctrl.h"
+#include "grf/grf_fixture.h"
+#include "grf/grf_primitives.h"
+#include "grf/plot_settings.h"
+#include "grf/scratch_segment.h"
+#include "grf/view_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
@@ -409,6 +419,25 @@ TEST_F(PmSynMotor, MessagesThatEndTheRunOrWarn) {
   }
 }
 
+// A linear machine without its two pole pitches has no pole pairs either: the run ends with the
+// message that says so, and the mask keeps what the user entered.
+TEST_F(PmSynMotor, ALinearMachineWithoutPolePitchesEndsWithThePolePairMessage) {
+  for (const PmSynMacro macro : {PmSynMacro::Linear, PmSynMacro::LinearRz}) {
+    for (const float pitches : {0.0f, 0.5f}) {
+      SCOPED_TRACE(pitches);
+      Machine m;
+      m.par[12] = pitches;
+      m.gpar[1] = 10.0f;  // m/s
+      const PmCharCurves c = run(m, macro);
+      EXPECT_TRUE(said(c, " Number of pol pairs not defined"));
+      EXPECT_FALSE(said(c, " Magnet flux zero or current zero"));
+      EXPECT_EQ(c.curves, 0);
+      EXPECT_EQ(m.par[12], pitches);
+      EXPECT_EQ(state().io.file_units->result_unit, 0);
+    }
+  }
+}
+
 TEST_F(PmSynMotor, AResultFileOpenBeforeStaysOpenAndTakesTheSection) {
   const std::string name = dir.file("kept.BCH");
   int unit = 0;
@@ -515,6 +544,84 @@ TEST_F(PmSynMotor, GridOfConstantValuesGivesTheMaskResult) {
   ASSERT_EQ(t.points[0], f.points[0]);
   for (int k = 1; k <= t.points[0]; ++k)
     EXPECT_NEAR(t.torque[PmCharCurves::at(1, k)], f.torque[PmCharCurves::at(1, k)], 1e-3);
+}
+
+// Every picture answered Yes, as the SVG hardcopies of the pages.
+class PmSynMotorPictures : public grf::test::KernelTest {
+ protected:
+  class Answers : public MessageSink {
+   public:
+    void choice_dialog(std::string_view, int, int& answer) override { answer = kAnswerYes; }
+  };
+  void SetUp() override {
+    KernelTest::SetUp();
+    state().base.messages = std::make_unique<Answers>();
+    std::string in, out = dir.path().string() + "/";
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+    in.clear();
+    out = dir.path().string();
+    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+    state().io.model_file->model_name = "pmsyn";
+    state().io.file_units->model_file_name = "pmsyn.I7";
+    state().grf.hardcopy->device = grf::kHardcopySvg;
+    state().grf.hardcopy->hardcopy_request = 1;
+    grf::view().graphics_on = 1;
+    grf::view().window_open = 1;
+    grf::g_create_picture("QUELM-DC");
+    grf::scratch_segment(1);
+    grf::g_window(-2.0f, 2.0f, -2.0f, 2.0f);
+    grf::g_viewport(-1.0f, 1.0f, -0.9f, 0.9f);
+  }
+  std::vector<std::string> svg_pages() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().extension() == ".svg") out.push_back(quelm::test::read_file(e.path().string()));
+    return out;
+  }
+  quelm::test::ScratchDir dir;
+};
+
+// The pictures of the identification grid show it as the characteristics use it: a winding
+// of twice the turns has four times the inductances (the Ld/Lq axis up to 0.008 H/mm in steps
+// of 0.002, not to 0.002 in steps of 0.0005), the angles of a generator's grid are given as 180 - beta, Ld is drawn at every angle
+// and the flux is its RMS value.
+TEST_F(PmSynMotorPictures, TheGridIsDrawnAsTheCharacteristicsUseIt) {
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.ldlq_fixed_flag = 0;
+  mc.num_windings = 3;
+  mc.n_cur = 3;
+  mc.n_beta = 5;
+  IdentGrid& g = *state().calc.ident_grid;
+  g.angles = {180.0f, 160.0f, 140.0f, 120.0f, 100.0f};
+  for (std::size_t k = 0; k < 3; ++k) {
+    g.currents[k] = 5.0f * static_cast<float>(k + 1);
+    g.magnet_flux[k] = 0.1f;
+    for (std::size_t j = 0; j < 5; ++j) {
+      g.ld[k][j] = 1e-3f * (1.0f + 0.01f * static_cast<float>(k + j));
+      g.lq[k][j] = 2e-3f * (1.0f - 0.01f * static_cast<float>(k + j));
+    }
+  }
+  Machine m;
+  m.par[14] = 2.0f;  // twice the turns
+  PmCharCurves c;
+  int ierr = 0;
+  pm_syn_motor(m.par, m.gpar, m.ipar, ierr, PmSynMacro::Rotating, c);
+  const std::vector<std::string> pages = svg_pages();
+  const auto drawn = [&](const std::string& text) {
+    return std::any_of(pages.begin(), pages.end(),
+                       [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  };
+  const auto beta_page = std::find_if(pages.begin(), pages.end(), [](const std::string& p) {
+    return p.find("Angle beta I vs. Up [Degr]") != std::string::npos;
+  });
+  ASSERT_NE(beta_page, pages.end());
+  EXPECT_NE(beta_page->find(">  0.0080<"), std::string::npos);
+  EXPECT_EQ(beta_page->find(">  0.0005<"), std::string::npos);
+  for (const char* legend : {"Angle I vs Up [Degr]:  0.00", "Angle I vs Up [Degr]: 20.00",
+                             "Angle I vs Up [Degr]: 80.00"})
+    EXPECT_TRUE(drawn(legend)) << legend;
+  EXPECT_FALSE(drawn("Angle I vs Up [Degr]:180.00"));
+  EXPECT_TRUE(drawn("PM-Flux RMS [Vs/mm]"));
 }
 
 }  // namespace

@@ -95,15 +95,15 @@ RegionPoint region_point(lua_State* L) {
 }  // namespace
 
 int calc_therm_field_direct(int& elements, int& capacity, int& iterations, int maxit,
-                            float& residual, float epsmin) {
+                            float& residual, float epsmin, std::string& message) {
   calc::ThermReport r;
   std::string text;
-  calc::lua_calc_therm_field(maxit, epsmin, r, text);
+  const int status = calc::lua_calc_therm_field(maxit, epsmin, r, text);
   elements = r.elements;
   capacity = r.capacity;
   iterations = r.iterations;
   residual = r.residual;
-  return 0;
+  return qsl_direct_status(call_status(status, text, kTstepMessage), message, true);
 }
 
 int calc_therm_field_tstep_direct(int start_mode, float dt, float end_time, int& elements,

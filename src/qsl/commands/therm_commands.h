@@ -19,7 +19,7 @@ namespace quelm::qsl {
 // message (and, for the 200-character messages, a newline) into it on a non-zero status and
 // empty it otherwise.
 int calc_therm_field_direct(int& elements, int& capacity, int& iterations, int maxit,
-                            float& residual, float epsmin);
+                            float& residual, float epsmin, std::string& message);
 int calc_therm_field_tstep_direct(int start_mode, float dt, float end_time, int& elements,
                                   int& capacity, int& iterations, int maxit, float& residual,
                                   float epsmin, std::string& message);

@@ -78,6 +78,23 @@ TEST_F(ThermCommands, LossesSpreadOverTheRegionAndTheBlockHeatsTowardsItsFreeEnd
   expect_error("temperature_xy(5000, 5000)", "Node not found\n");
 }
 
+// The direct entries of the two calculations report a failed solution as the script commands
+// do: its status and its message, not 0.
+TEST_F(ThermCommands, TheDirectCalculationsReportAFailedSolution) {
+  ASSERT_EQ(run(kBlock), "") << log();  // no region has a thermal conductivity
+  int elements = 0, capacity = 0, iterations = 0;
+  float residual = 0.0f;
+  std::string steady, transient;
+  EXPECT_NE(calc_therm_field_direct(elements, capacity, iterations, 300, residual, 1e-6f, steady),
+            0);
+  EXPECT_NE(steady.find("No element with thermal conductivity > 0"), std::string::npos)
+      << steady;
+  EXPECT_NE(calc_therm_field_tstep_direct(0, 0.1f, 1.0f, elements, capacity, iterations, 300,
+                                          residual, 1e-6f, transient),
+            0);
+  EXPECT_EQ(transient, steady);
+}
+
 TEST_F(ThermCommands, RegionErrorsAndRefusedValues) {
   ASSERT_EQ(run(kBlock), "") << log();
   expect_error("def_mat_therm(500, 500, 2, 7700, 30, 480, 1)",

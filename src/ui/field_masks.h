@@ -34,15 +34,14 @@ struct TsFieldValues {
 
 // The words of the field-calculation screen that no solver keeps: the frequency in Hz of an AC
 // problem, the time and time step of a transient one, the number of field lines and the options
-// of the time-stepping mask (time-step option 0..3, motion -1 none or 0 rotate, source and rotor
-// offsets in degrees).
+// of the time-stepping mask (time-step option 0..3, motion -1 none or 0 rotate); its source and
+// rotor angles are the time stepping's own (ts/ts_state.h).
 struct FieldMenuSettings {
   float freq_hz = 50.0f;
   float ts_time = 0.0f, ts_time_step = 1.0f;
   int line_count = 20;
   int ts_dt_option = 0;
   float ts_motion = -1.0f;
-  float ts_src_angle = 0.0f, ts_rot_angle = 0.0f;
 };
 
 // The values of the slot-parameter dialogs that the motor calculation menu opens.

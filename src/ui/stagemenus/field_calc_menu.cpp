@@ -14,6 +14,7 @@
 #include "model/db/model_scans.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "ts/ts_state.h"
 #include "ui/field_masks.h"
 #include "ui/stagemenus/mask_field_io.h"
 #include "ui/stagemenus/menu_undo.h"
@@ -331,8 +332,10 @@ void field_param_ts(int edit) {
   show_choice("MOVE", rotate ? 2 : 1, kMoveTexts, kMoveWidth);
   float& speed = state().base.machine->speed;
   if (rotate) show_real("SPEED", speed);
-  show_real("SRCANG", s.ts_src_angle);
-  if (rotate) show_real("ROTANG", s.ts_rot_angle);
+  // The source and rotor angles are those the time stepping starts from (`set_calc_mode`).
+  ts::TsState& run = ts::ts_state();
+  show_real("SRCANG", run.source_angle);
+  if (rotate) show_real("ROTANG", run.rotor_angle0);
   if (edit == 0) return;
 
   model::scan_se_word3();
@@ -378,8 +381,8 @@ void field_param_ts(int edit) {
   s.ts_motion = static_cast<float>(move - 2);
   const bool rotating = s.ts_motion == 0.0f;
   if (rotating) edit_real("SPEED", speed);
-  edit_real("SRCANG", s.ts_src_angle);
-  if (rotating) edit_real("ROTANG", s.ts_rot_angle);
+  edit_real("SRCANG", run.source_angle);
+  if (rotating) edit_real("ROTANG", run.rotor_angle0);
 }
 
 }  // namespace quelm::ui

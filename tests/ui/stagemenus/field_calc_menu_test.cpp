@@ -22,6 +22,7 @@
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
 #include "stage_menu_log.h"
+#include "ts/ts_state.h"
 #include "ui/field_masks.h"
 
 namespace quelm::ui {
@@ -262,8 +263,21 @@ TEST_F(FieldCalcMenu, TransientOptions) {
   EXPECT_EQ(sc().refine, 3);
   EXPECT_FLOAT_EQ(s.ts_motion, 0.0f);
   EXPECT_FLOAT_EQ(state().base.machine->speed, 1500.0f);
-  EXPECT_FLOAT_EQ(s.ts_src_angle, 10.0f);
-  EXPECT_FLOAT_EQ(s.ts_rot_angle, -5.0f);
+  EXPECT_FLOAT_EQ(ts::ts_state().source_angle, 10.0f) << "the angles are those of the run";
+  EXPECT_FLOAT_EQ(ts::ts_state().rotor_angle0, -5.0f);
+}
+
+// The source and rotor angles the mask shows are those the time stepping starts from, as
+// `set_calc_mode` set them.
+TEST_F(FieldCalcMenu, TransientMaskShowsTheAnglesOfTheRun) {
+  control().problem_type = kProblemTransient;
+  linear_region();
+  state().base.machine->sl_radius = 0.03f;
+  ts::ts_state().source_angle = 12.5f;
+  ts::ts_state().rotor_angle0 = -7.5f;
+  field_param_ts(0);
+  EXPECT_FLOAT_EQ(std::stof(cells(17, 27, 10)), 12.5f) << cells(17, 27, 10);
+  EXPECT_FLOAT_EQ(std::stof(cells(17, 38, 10)), -7.5f) << cells(17, 38, 10);
 }
 
 // The solutions' progress in the panes: the permeability change only from the second pass on,

@@ -69,12 +69,11 @@ void save_mc_file(std::string& name, int& modified) {
   KeptMask kept;
   model::mc_curve_data().mc_fname = stem_of(name);
   set_output_form(io::kFileFormBinary);
-  std::string checked;
-  int answer = io::kOverwriteWrite;
-  io::file_check_overwrite(1, file_split_name(name).name, kTextExtension, kBinaryExtension,
-                           io::kKindCurves, 0, checked, answer);
-  if (answer == io::kOverwriteCancel) return;
+  // The question names the file that is written (the name's own folder), not a file of the
+  // stem in the output folder of the curves.
   std::string target(trimmed(name));
+  const int answer = io::check_output_path(target);
+  if (answer == io::kOverwriteCancel) return;
   if (answer != io::kOverwriteWrite) {
     int status = 0;
     ask_output_file(target, kBinaryExtension, status);

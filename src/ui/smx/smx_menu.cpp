@@ -42,6 +42,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMask = "MFSMTX";
 constexpr std::string_view kExtension = "SMX";
+constexpr std::string_view kDefaultTitle = "SM Matrix";
 constexpr std::string_view kItems =
     "SELFILSM-PARDEFINECALCULSTRUCTFOURIEONEELECLEAR DRWSBWDRWWINQUIT  EXIT  ";
 constexpr int kItemCount = 12;
@@ -192,6 +193,8 @@ class Menu {
     if (c.chosen && c.is_new) {
       if (!open_working_file(c.path)) return;
       file_name_ = c.name;
+      // The title typed for the new file in the selection; none typed: the default.
+      title_ = c.title.empty() ? std::string(kDefaultTitle) : c.title;
       modified_ = true;
       done_ = 0;
       valid_ = 0;
@@ -356,7 +359,7 @@ class Menu {
   bool open_ = false;
   int unit_ = 0;
   std::string file_name_, path_;
-  std::string title_ = "SM Matrix";
+  std::string title_ = std::string(kDefaultTitle);
   bool modified_ = false;
   bool backup_ = false;  // the working file's previous version is kept as its backup
   int valid_ = 0;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "base/program_state.h"
+#include "io/files/file_dirs.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
 #include "model/mc_test_helpers.h"
@@ -96,6 +98,46 @@ TEST_F(CurveFileDialogs, OverwriteQuestionDecidesWhatIsWritten) {
   }
   ASSERT_EQ(model::test::load_curve_file("M330.MC", model::kMcFormBinary), 0);
   EXPECT_EQ(model::mc_curve_data().mc_title, "changed");
+}
+
+// The output folder of the curves set elsewhere: the question is about the file SAVE writes.
+TEST_F(CurveFileDialogs, OverwriteQuestionNamesTheFileThatIsWritten) {
+  steel("M330.MC");
+  ASSERT_EQ(model::test::load_curve_file("M330.MC", model::kMcFormBinary), 0);
+  std::filesystem::create_directory("out");
+  std::string in_dir, out_dir = "out/";
+  std::int32_t in_form = 0, out_form = 0;
+  io::file_dirs(io::kDirsStore, io::kKindCurves, in_dir, out_dir, in_form, out_form);
+  struct Case {
+    const char* what;
+    const char* existing;  // the file of the stem that exists beside the one of the name
+    const char* keys;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"the named file exists: Cancel keeps it", "M330.MC", "  \r", true},
+      {"only the output folder's file exists: no question", "out/M330.MC", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("M330.MC");
+    std::filesystem::remove("out/M330.MC");
+    steel("M330.MC");
+    std::filesystem::rename("M330.MC", c.existing);
+    const std::string before = quelm::test::read_file(c.existing);
+    term->output.clear();
+    term->type(c.keys);
+    std::string name = "./M330.MC";
+    int modified = 1;
+    save_mc_file(name, modified);
+    EXPECT_EQ(shown("exists: Overwrite? (N/Y/C)"), c.asked);
+    EXPECT_EQ(quelm::test::read_file(c.existing), before);
+    if (!c.asked) {
+      EXPECT_TRUE(std::filesystem::exists("M330.MC")) << "written under its name";
+    }
+    EXPECT_EQ(modified, c.asked ? 1 : 0);
+    EXPECT_TRUE(term->input.empty());
+  }
 }
 
 TEST_F(CurveFileDialogs, AsciiFileIsLoadedAndSavedAsBinaryInTheWorkingFolder) {

@@ -93,6 +93,17 @@ TEST_F(SmxMenu, ANewFileIsWrittenAtOnceOnExit) {
             "");
 }
 
+TEST_F(SmxMenu, ANewFileTakesTheTitleTypedForIt) {
+  // SELFIL a new file "titled" with its title typed, one layer, 12 slots, SAVE / RETURN.
+  term->type("\r" + downs(1) + "\r" + "titled\r" + "Pole test\r" + "\r" + "12\r" + downs(9) +
+             "\r");
+  synchro_mtx();
+  const std::string file = quelm::test::read_file(dir.file("titled.SMX"));
+  EXPECT_NE(file.find(" Title of file                         :Pole test "), std::string::npos)
+      << file;
+  EXPECT_TRUE(term->input.empty());
+}
+
 TEST_F(SmxMenu, AnExistingFileLeftUnchangedStaysAsItWas) {
   const std::string five = quelm::test::read_file(quelm::test::fixture("results/five.SMX"));
   quelm::test::write_file(dir.file("five.SMX"), five);

@@ -18,6 +18,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "grf/grf_fixture.h"
+#include "grf/svg_run_window.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/scratch_segment.h"
@@ -79,18 +80,7 @@ class DrawPmSynMotor : public grf::test::KernelTest {
     auto sink = std::make_unique<PmPageAnswers>();
     answers = sink.get();
     state().base.messages = std::move(sink);
-    std::string in, out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
-    state().io.model_file->model_name = "motor";
-    state().io.file_units->model_file_name = "motor.I7";
-    state().grf.hardcopy->device = grf::kHardcopySvg;
-    state().grf.hardcopy->hardcopy_request = 1;
-    grf::view().graphics_on = 1;
-    grf::view().window_open = 1;
-    grf::g_create_picture("QUELM-DC");
-    grf::scratch_segment(1);
-    grf::g_window(-2.0f, 2.0f, -2.0f, 2.0f);
-    grf::g_viewport(-1.0f, 1.0f, -0.9f, 0.9f);
+    grf::test::svg_run_window(dir.path().string(), "motor");
     values.pole_pairs = 2.0f;
     values.r = 0.1f;
     values.ld_t = 0.005f;

@@ -20,6 +20,7 @@
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "grf/grf_fixture.h"
+#include "grf/svg_run_window.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_drivers.h"
 #include "grf/plot_settings.h"
@@ -56,18 +57,7 @@ class OpSynDraw : public grf::test::KernelTest {
     auto sink = std::make_unique<OpDrawAnswers>();
     answers = sink.get();
     state().base.messages = std::move(sink);
-    std::string in, out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
-    state().io.model_file->model_name = "motor";
-    state().io.file_units->model_file_name = "motor.I7";
-    state().grf.hardcopy->device = grf::kHardcopySvg;
-    state().grf.hardcopy->hardcopy_request = 1;
-    grf::view().graphics_on = 1;
-    grf::view().window_open = 1;
-    grf::g_create_picture("QUELM-DC");
-    grf::scratch_segment(1);
-    grf::g_window(-2.0f, 2.0f, -2.0f, 2.0f);
-    grf::g_viewport(-1.0f, 1.0f, -0.9f, 0.9f);
+    grf::test::svg_run_window(dir.path().string(), "motor");
   }
 
   // `nb` angles falling in steps of 30 degrees from 120, `nc` currents of 10 A steps.

@@ -24,6 +24,7 @@
 #include "calc/multi/ldlq_interp.h"
 #include "calc/multi/multi_ctrl.h"
 #include "grf/grf_fixture.h"
+#include "grf/svg_run_window.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/scratch_segment.h"
@@ -558,19 +559,7 @@ class PmSynMotorPictures : public grf::test::KernelTest {
     state().base.messages = std::make_unique<Answers>();
     std::string in, out = dir.path().string() + "/";
     io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
-    in.clear();
-    out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
-    state().io.model_file->model_name = "pmsyn";
-    state().io.file_units->model_file_name = "pmsyn.I7";
-    state().grf.hardcopy->device = grf::kHardcopySvg;
-    state().grf.hardcopy->hardcopy_request = 1;
-    grf::view().graphics_on = 1;
-    grf::view().window_open = 1;
-    grf::g_create_picture("QUELM-DC");
-    grf::scratch_segment(1);
-    grf::g_window(-2.0f, 2.0f, -2.0f, 2.0f);
-    grf::g_viewport(-1.0f, 1.0f, -0.9f, 0.9f);
+    grf::test::svg_run_window(dir.path().string(), "pmsyn");
   }
   std::vector<std::string> svg_pages() const {
     std::vector<std::string> out;

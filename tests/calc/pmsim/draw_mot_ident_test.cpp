@@ -19,6 +19,7 @@
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "grf/grf_fixture.h"
+#include "grf/svg_run_window.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_drivers.h"
 #include "grf/plot_settings.h"
@@ -59,19 +60,7 @@ class DrawMotIdent : public grf::test::KernelTest {
     auto sink = std::make_unique<IdentAnswers>();
     answers = sink.get();
     state().base.messages = std::move(sink);
-    std::string in, out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
-    state().io.model_file->model_name = "motor";
-    state().io.file_units->model_file_name = "motor.I7";
-    state().grf.hardcopy->device = grf::kHardcopySvg;
-    state().grf.hardcopy->hardcopy_request = 1;
-    // The window of a run: its picture open, the drawing going into the scratch segment.
-    grf::view().graphics_on = 1;
-    grf::view().window_open = 1;
-    grf::g_create_picture("QUELM-DC");
-    grf::scratch_segment(1);
-    grf::g_window(-2.0f, 2.0f, -2.0f, 2.0f);
-    grf::g_viewport(-1.0f, 1.0f, -0.9f, 0.9f);
+    grf::test::svg_run_window(dir.path().string(), "motor");
     calls.clear();
   }
 

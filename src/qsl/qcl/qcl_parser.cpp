@@ -458,6 +458,9 @@ bool qcl_complete(std::string& line, std::size_t& edit_position, QclInterpreter&
   const int saved_pending = rec.pending_mode;
   const std::string_view prefix(line.data(), upto);
   const std::size_t before = rec.used;
+  // The parse may end an open comment: it turns the "#" that ends the buffer into a blank or a
+  // line end.
+  const char saved_last = saved_used > 0 ? rec.buffer[saved_used - 1] : '\0';
   if (before + prefix.size() <= kQclBufferSize - 1 &&
       backslashes_before(prefix, prefix.size()) % 2 == 0) {
     qcl_parse_line(rec, prefix);
@@ -466,6 +469,7 @@ bool qcl_complete(std::string& line, std::size_t& edit_position, QclInterpreter&
     rec.current = -1;
   }
   rec.used = saved_used;
+  if (saved_used > 0) rec.buffer[saved_used - 1] = saved_last;
   rec.mode = saved_mode;
   rec.pending_mode = saved_pending;
   if (rec.item_count == 0 || rec.current < 0) return false;

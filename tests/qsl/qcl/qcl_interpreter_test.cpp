@@ -222,6 +222,22 @@ TEST_F(QclTest, TabCompletesNamesOrListsTheCandidates) {
   EXPECT_EQ(list.substr(0, 23), "\ngu         gu         ");
 }
 
+TEST_F(QclTest, TabLeavesTheBufferedTextAsItWas) {
+  // A comment continued by its backslash takes the next line as well; a tab typed on that
+  // line must not end the comment, nor change what the line does.
+  for (const bool tab : {false, true}) {
+    QclInterpreter rec;
+    EXPECT_FALSE(qcl_parse_line(rec, "gu( # c\\"));
+    if (tab) {
+      std::string line = "0.00";
+      std::size_t at = line.size();
+      qcl_complete(line, at, rec);
+    }
+    EXPECT_FALSE(qcl_parse_line(rec, "0.002)")) << tab;
+    EXPECT_EQ(std::string(rec.buffer.data(), rec.used), "gu( \n") << tab;
+  }
+}
+
 TEST_F(QclTest, TheMenuKeysOpenTheCommandLineAndTheNotices) {
   console.answers = {"gu", "t"};
   msk::msk_command_line();

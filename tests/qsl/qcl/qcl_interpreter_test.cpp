@@ -83,6 +83,17 @@ TEST_F(QclTest, TerminateEndsTheLoopWithItsCodeAndCommandsAfterAFailureDoNotRun)
   EXPECT_EQ(qsl_state().output_flags & kOutConsole, 0u);
 }
 
+TEST_F(QclTest, ACommandWithTooManyArgumentsRunsNoneOfItsNestedCommandsBeyondThem) {
+  qsl_state().unit_of_length = 0.001;
+  std::string line = "pc";
+  for (int k = 1; k <= 101; ++k) line += " " + std::to_string(k);
+  const std::string shown = type({line + " gu 0.5"});
+  EXPECT_NE(shown.find("Error: CommandInvalidArgumentsException: Invalid arguments.\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(qsl_state().unit_of_length, 0.001);
+}
+
 TEST_F(QclTest, StatementModeRunsScriptTextEndingInASemicolon) {
   const std::string shown = type({":qsl", "x = 1", "print(x + 1);", ":qcl", "gu"});
   EXPECT_NE(shown.find("QCL $ :qsl\nQsl command must end with ';' to be executed.\nQSL $ x = 1\n"

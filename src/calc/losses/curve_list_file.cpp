@@ -12,6 +12,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "io/units/unit_table.h"
 #include "msk/mask_screens.h"
 #include "ui/files/file_select_menus.h"
 
@@ -22,6 +23,18 @@ namespace {
 
 constexpr int kTextLength = 80;
 constexpr int kUnknownShape = -1;
+
+// The point of the next line that is not blank: its first two numbers. A line that holds one
+// number gives no point (its y is not taken from the next line): the curve ends there.
+int read_point(int unit, float& x, float& y) {
+  std::string line;
+  int ios = io::kIostatOk;
+  do {
+    ios = state().io.units->read_line(unit, line);
+  } while (ios == io::kIostatOk && line.find_first_not_of(" \t\r") == std::string::npos);
+  if (ios != io::kIostatOk) return ios;
+  return io::read_string_list(line, x, y);
+}
 
 // Reads the file into column `w`; `too_large` is the message of a full table.
 int read_curve(const std::string& path, int w, std::string& title, const char* too_large) {
@@ -54,7 +67,7 @@ int read_curve(const std::string& path, int w, std::string& title, const char* t
   std::vector<float> xs, ys;
   float x = 0.0f, y = 0.0f;
   while (ios == 0 && static_cast<int>(xs.size()) < kMaxShapePoints) {
-    if (io::read_list(unit, x, y) != io::kIostatOk) break;
+    if (read_point(unit, x, y) != io::kIostatOk) break;
     if (!std::isfinite(x) || !std::isfinite(y)) {
       write_mess("Error in File-data, a number is not finite (" + io::file_position_text(unit) +
                  ")");

@@ -1,6 +1,7 @@
 // Curve list files (extension txt): one winding's current, flux or voltage as points x, y over
-// the rotor position or time, after two text lines. The curve goes into a column of the run's
-// shape tables (`multi_wdg_tab`) and the shape becomes 7 (spe).
+// the rotor position or time, one point per line after two text lines; blank lines are passed
+// over, and the points end at a line that does not begin with two numbers. The curve goes into
+// a column of the run's shape tables (`multi_wdg_tab`) and the shape becomes 7 (spe).
 #pragma once
 
 #include <string>

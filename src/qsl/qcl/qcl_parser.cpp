@@ -384,11 +384,21 @@ void cmd_execute_command_internal(QclInterpreter& rec, int& position, QclValue* 
   const std::string_view name = item_text(rec, rec.items[static_cast<std::size_t>(position)]);
   ++position;
   // The arguments, nested commands first from left to right; texts are released with the list.
+  // At most kQclMaxArgs are evaluated: a command with more is refused, and the nested commands
+  // behind the last one it could take do not run.
   std::vector<QclValue> args;
   bool too_many = false;
-  while (position < rec.item_count &&
-         rec.items[static_cast<std::size_t>(position)].kind != kQclItemEnd) {
+  int skipped_depth = 0;  // nested commands open among the items passed over
+  while (position < rec.item_count) {
     const QclItem& item = rec.items[static_cast<std::size_t>(position)];
+    if (!too_many && item.kind != kQclItemEnd && args.size() == kQclMaxArgs) too_many = true;
+    if (too_many) {
+      if (item.kind == kQclItemCommand) ++skipped_depth;
+      if (item.kind == kQclItemEnd && skipped_depth-- == 0) break;
+      ++position;
+      continue;
+    }
+    if (item.kind == kQclItemEnd) break;
     if (item.kind == kQclItemCommand) {
       QclValue value;
       cmd_execute_command_internal(rec, position, &value);
@@ -397,7 +407,6 @@ void cmd_execute_command_internal(QclInterpreter& rec, int& position, QclValue* 
       args.push_back(qcl_parse_literal(item_text(rec, item)));
       ++position;
     }
-    if (args.size() > kQclMaxArgs) too_many = true;
   }
   ++position;  // the end item
 
@@ -458,6 +467,9 @@ bool qcl_complete(std::string& line, std::size_t& edit_position, QclInterpreter&
   const int saved_pending = rec.pending_mode;
   const std::string_view prefix(line.data(), upto);
   const std::size_t before = rec.used;
+  // The parse may end an open comment: it turns the "#" that ends the buffer into a blank or a
+  // line end.
+  const char saved_last = saved_used > 0 ? rec.buffer[saved_used - 1] : '\0';
   if (before + prefix.size() <= kQclBufferSize - 1 &&
       backslashes_before(prefix, prefix.size()) % 2 == 0) {
     qcl_parse_line(rec, prefix);
@@ -466,6 +478,7 @@ bool qcl_complete(std::string& line, std::size_t& edit_position, QclInterpreter&
     rec.current = -1;
   }
   rec.used = saved_used;
+  if (saved_used > 0) rec.buffer[saved_used - 1] = saved_last;
   rec.mode = saved_mode;
   rec.pending_mode = saved_pending;
   if (rec.item_count == 0 || rec.current < 0) return false;

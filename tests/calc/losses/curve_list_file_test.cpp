@@ -38,6 +38,9 @@ TEST(CurveListFile, PointsAndTheClosingPoint) {
       {"more than 800", curve(805, 359.5f), 800, true},
       {"comma between the values, then a word", "a\nb\n0,1\n90,2\nend\n1 1\n", 2, false},
       {"no points", "a\n", 0, false},
+      // One point per line: a y that is missing is not taken from the next line.
+      {"a line with one number ends the curve", "a\nb\n0 1\n5\n10 2\n20 3\n", 1, false},
+      {"blank lines between the points", "a\nb\n0 1\n\n  \n10 2\n", 2, false},
   };
   quelm::test::ScratchDir dir;
   const MultiWdgTab& t = *state().calc.multi_wdg;

@@ -83,6 +83,17 @@ TEST_F(QclTest, TerminateEndsTheLoopWithItsCodeAndCommandsAfterAFailureDoNotRun)
   EXPECT_EQ(qsl_state().output_flags & kOutConsole, 0u);
 }
 
+TEST_F(QclTest, ACommandWithTooManyArgumentsRunsNoneOfItsNestedCommandsBeyondThem) {
+  qsl_state().unit_of_length = 0.001;
+  std::string line = "pc";
+  for (int k = 1; k <= 101; ++k) line += " " + std::to_string(k);
+  const std::string shown = type({line + " gu 0.5"});
+  EXPECT_NE(shown.find("Error: CommandInvalidArgumentsException: Invalid arguments.\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(qsl_state().unit_of_length, 0.001);
+}
+
 TEST_F(QclTest, StatementModeRunsScriptTextEndingInASemicolon) {
   const std::string shown = type({":qsl", "x = 1", "print(x + 1);", ":qcl", "gu"});
   EXPECT_NE(shown.find("QCL $ :qsl\nQsl command must end with ';' to be executed.\nQSL $ x = 1\n"
@@ -220,6 +231,22 @@ TEST_F(QclTest, TabCompletesNamesOrListsTheCandidates) {
   // 20 names, seven per row, each 11 wide.
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 4) << list;
   EXPECT_EQ(list.substr(0, 23), "\ngu         gu         ");
+}
+
+TEST_F(QclTest, TabLeavesTheBufferedTextAsItWas) {
+  // A comment continued by its backslash takes the next line as well; a tab typed on that
+  // line must not end the comment, nor change what the line does.
+  for (const bool tab : {false, true}) {
+    QclInterpreter rec;
+    EXPECT_FALSE(qcl_parse_line(rec, "gu( # c\\"));
+    if (tab) {
+      std::string line = "0.00";
+      std::size_t at = line.size();
+      qcl_complete(line, at, rec);
+    }
+    EXPECT_FALSE(qcl_parse_line(rec, "0.002)")) << tab;
+    EXPECT_EQ(std::string(rec.buffer.data(), rec.used), "gu( \n") << tab;
+  }
 }
 
 TEST_F(QclTest, TheMenuKeysOpenTheCommandLineAndTheNotices) {

@@ -145,6 +145,33 @@ TEST_F(TsCircuitRowsTest, CouplingOfAWireByNodeCode) {
   }
 }
 
+// A group that holds no winding (defined, its windings never added or deleted since) is passed
+// over; the groups behind it keep their rows and their checks.
+TEST_F(TsCircuitRowsTest, AGroupWithoutWindingsLeavesTheGroupsBehindIt) {
+  test::add_group(1);  // empty
+  const int w = test::add_wire(5);  // open, in the group of the loose windings behind it
+  std::string msg;
+  // A second run: the first one's group of the loose windings is empty now, a new one behind.
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0) << msg;
+  prepare(10, 11);
+  ASSERT_EQ(ts_system().groups.nwdg[0], 0);
+  ASSERT_EQ(ts_system().groups.nwdg[1], 0);
+  ASSERT_EQ(ts_system().groups.nwdg[2], 1);
+  set(w, 2.0f, 0.5f, 1e-3f, 10.0f, 0.0f);
+  const double dt = 1e-4;
+  ASSERT_EQ(assemble(dt, dt), 0);
+  ASSERT_EQ(num.eqw[static_cast<std::size_t>(w)], 11);
+  EXPECT_NEAR(st.structure.values[11], -(1e-3 / 0.1 + 2.5 * dt / 0.1), 1e-6 * 1e-2);
+  EXPECT_NEAR(rhs_new[10], -10.0 / 0.1 * dt, 1e-6 * 1e-2);
+
+  reset_state();
+  test::add_group(0);
+  test::add_wire(2);  // flux-fed, loose
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0) << msg;
+  EXPECT_EQ(check_circuits_ts(ts_system().groups, msg), calc::kStatusCircuitRefused);
+  EXPECT_EQ(msg.find("Flux-fed winding W"), 0u) << msg;
+}
+
 TEST_F(TsCircuitRowsTest, RefusedCircuitsNameTheWinding) {
   struct Case {
     int kind;

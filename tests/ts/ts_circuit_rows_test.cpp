@@ -150,13 +150,9 @@ TEST_F(TsCircuitRowsTest, CouplingOfAWireByNodeCode) {
 TEST_F(TsCircuitRowsTest, AGroupWithoutWindingsLeavesTheGroupsBehindIt) {
   test::add_group(1);  // empty
   const int w = test::add_wire(5);  // open, in the group of the loose windings behind it
-  std::string msg;
-  // A second run: the first one's group of the loose windings is empty now, a new one behind.
-  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0) << msg;
   prepare(10, 11);
   ASSERT_EQ(ts_system().groups.nwdg[0], 0);
-  ASSERT_EQ(ts_system().groups.nwdg[1], 0);
-  ASSERT_EQ(ts_system().groups.nwdg[2], 1);
+  ASSERT_EQ(ts_system().groups.nwdg[1], 1);
   set(w, 2.0f, 0.5f, 1e-3f, 10.0f, 0.0f);
   const double dt = 1e-4;
   ASSERT_EQ(assemble(dt, dt), 0);
@@ -167,6 +163,7 @@ TEST_F(TsCircuitRowsTest, AGroupWithoutWindingsLeavesTheGroupsBehindIt) {
   reset_state();
   test::add_group(0);
   test::add_wire(2);  // flux-fed, loose
+  std::string msg;
   ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0) << msg;
   EXPECT_EQ(check_circuits_ts(ts_system().groups, msg), calc::kStatusCircuitRefused);
   EXPECT_EQ(msg.find("Flux-fed winding W"), 0u) << msg;

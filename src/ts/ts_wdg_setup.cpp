@@ -151,7 +151,8 @@ int def_wdg_groups_ts(std::string& message, int message_length) {
     int& count = g.nwdg[static_cast<std::size_t>(p - 1)];
     count = static_cast<int>(members.size());
     if (type == 2) {
-      g.extra_eq += 2;
+      // The two ring currents, when the cage has bars that they join.
+      if (count > 0) g.extra_eq += 2;
       // Ring order: each place holds the successor of the winding before.
       std::vector<char> placed(members.size(), 0);
       for (int k = 1; k <= count; ++k) {

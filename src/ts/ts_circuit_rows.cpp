@@ -21,9 +21,12 @@ namespace quelm::ts {
 namespace {
 
 
+// The group positions up to the end mark. A group without windings (defined, its windings
+// never added or deleted since) has nothing to write, but the groups behind it have: they are
+// numbered (`ts_wdg_numbering`) and must get their rows.
 int cr_group_positions(const TsGroups& g) {
   int np = 0;
-  while (np < kTsGroupSlots && g.list[ts_at(np)] != -1 && g.nwdg[ts_at(np)] > 0) ++np;
+  while (np < kTsGroupSlots && g.list[ts_at(np)] != -1) ++np;
   return np;
 }
 

@@ -125,7 +125,8 @@ void ts_wdg_numbering(const TsGroups& g, TsWdgNumbers& num) {
         eqw = -1;
       }
     }
-    if (type == 2) {
+    // The ring currents of a cage; a cage without bars has none.
+    if (type == 2 && count > 0) {
       num.ring1[static_cast<std::size_t>(p - 1)] = e + 1;
       num.ring2[static_cast<std::size_t>(p - 1)] = e + 2;
       e += 2;

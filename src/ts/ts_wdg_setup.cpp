@@ -29,6 +29,15 @@ std::string ws_message(std::string_view text, int length) {
   return blank_pad(m, static_cast<std::size_t>(std::max(0, length)));
 }
 
+constexpr std::string_view kWsDummyName = "dummy";
+
+// Whether group `grp` bears the name of the ungrouped windings' group (as far as its 4 stored
+// characters hold it).
+bool ws_is_dummy(int grp) {
+  const model::Name4& n = model::db().grp_table.name[static_cast<std::size_t>(grp)];
+  return std::string_view(n.data(), n.size()) == kWsDummyName.substr(0, n.size());
+}
+
 std::vector<int> ws_windings() {
   std::vector<int> keys;
   const model::WbTable& t = model::db().wb_table;
@@ -122,19 +131,28 @@ int def_wdg_groups_ts(std::string& message, int message_length) {
   const model::ModelDb& d = model::db();
   const std::vector<int> windings = ws_windings();
   int p = 0;
+  // The open group "dummy" that a run before made for the ungrouped windings, empty now (no
+  // winding names it): it takes them again, so that runs on one model do not fill its group
+  // table.
+  int spare_dummy = 0;
   for (int grp = 1; grp <= d.grp_table.hwm && p < kTsGroupSlots - 1; ++grp) {
     if (!d.grp_table.in_use(grp)) continue;
-    ++p;
     const int type = d.grp_table.type[static_cast<std::size_t>(grp)];
-    g.list[static_cast<std::size_t>(p - 1)] = grp;
-    g.type[static_cast<std::size_t>(p - 1)] = type;
     std::vector<int> members;
     for (int wb : windings)
       if (model::get_wb_group(wb) == grp && members.size() < kTsGroupWindings) members.push_back(wb);
+    if (type == 0 && members.empty() && ws_is_dummy(grp)) {
+      if (spare_dummy == 0) spare_dummy = grp;
+      continue;
+    }
+    ++p;
+    g.list[static_cast<std::size_t>(p - 1)] = grp;
+    g.type[static_cast<std::size_t>(p - 1)] = type;
     int& count = g.nwdg[static_cast<std::size_t>(p - 1)];
     count = static_cast<int>(members.size());
     if (type == 2) {
-      g.extra_eq += 2;
+      // The two ring currents, when the cage has bars that they join.
+      if (count > 0) g.extra_eq += 2;
       // Ring order: each place holds the successor of the winding before.
       std::vector<char> placed(members.size(), 0);
       for (int k = 1; k <= count; ++k) {
@@ -169,9 +187,9 @@ int def_wdg_groups_ts(std::string& message, int message_length) {
     if (model::get_wb_group(wb) == 0 && loose.size() < kTsGroupWindings) loose.push_back(wb);
   if (loose.empty()) return 0;
   ++p;
-  int key = 0, status = 0;
+  int key = spare_dummy, status = 0;
   std::string create_msg;
-  status = lua_def_new_grp("dummy", 0, 8, key, create_msg).code;
+  if (key == 0) status = lua_def_new_grp(kWsDummyName, 0, 8, key, create_msg).code;
   g.list[static_cast<std::size_t>(p - 1)] = status == 0 ? key : 0;
   g.type[static_cast<std::size_t>(p - 1)] = 0;
   g.nwdg[static_cast<std::size_t>(p - 1)] = static_cast<int>(loose.size());

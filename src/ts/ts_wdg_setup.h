@@ -35,9 +35,10 @@ float calc_wdg_resist(int key);
 
 // `def_wdg_groups_ts`: the groups of the model in group-table order with their windings (a
 // cage in ring order along the successor keys of its windings), then one open group "dummy"
-// for the windings of no group, and `grp_extra_eq`, into `ts_system().groups`. Status 1 "Error
-// in cage definition" for a broken ring; the status of the group creation when "dummy" cannot
-// be made.
+// for the windings of no group (the one a run before made, empty now, when there is one; an
+// empty "dummy" takes no position of its own), and `grp_extra_eq`, into `ts_system().groups`.
+// Status 1 "Error in cage definition" for a broken ring; the status of the group creation when
+// "dummy" cannot be made.
 [[nodiscard]] int def_wdg_groups_ts(std::string& message, int message_length);
 
 }  // namespace quelm::ts

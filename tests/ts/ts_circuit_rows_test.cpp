@@ -145,6 +145,36 @@ TEST_F(TsCircuitRowsTest, CouplingOfAWireByNodeCode) {
   }
 }
 
+// A group that holds no winding (defined, its windings never added or deleted since) is passed
+// over: it has no unknowns (an empty cage no ring currents), and the groups behind it keep their
+// rows and their checks.
+TEST_F(TsCircuitRowsTest, AGroupWithoutWindingsLeavesTheGroupsBehindIt) {
+  for (const int type : {0, 1, 2}) {
+    SCOPED_TRACE(type);
+    SetUp();
+    test::add_group(type);  // empty
+    const int w = test::add_wire(5);  // open, in the group of the loose windings behind it
+    prepare(10, 10 + 1 + ts_system().groups.extra_eq);
+    ASSERT_EQ(ts_system().groups.extra_eq, 0);
+    ASSERT_EQ(ts_system().groups.nwdg[0], 0);
+    ASSERT_EQ(ts_system().groups.nwdg[1], 1);
+    set(w, 2.0f, 0.5f, 1e-3f, 10.0f, 0.0f);
+    const double dt = 1e-4;
+    ASSERT_EQ(assemble(dt, dt), 0);
+    ASSERT_EQ(num.eqw[static_cast<std::size_t>(w)], 11);
+    EXPECT_NEAR(st.structure.values[11], -(1e-3 / 0.1 + 2.5 * dt / 0.1), 1e-6 * 1e-2);
+    EXPECT_NEAR(rhs_new[10], -10.0 / 0.1 * dt, 1e-6 * 1e-2);
+  }
+
+  reset_state();
+  test::add_group(0);
+  test::add_wire(2);  // flux-fed, loose
+  std::string msg;
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0) << msg;
+  EXPECT_EQ(check_circuits_ts(ts_system().groups, msg), calc::kStatusCircuitRefused);
+  EXPECT_EQ(msg.find("Flux-fed winding W"), 0u) << msg;
+}
+
 TEST_F(TsCircuitRowsTest, RefusedCircuitsNameTheWinding) {
   struct Case {
     int kind;

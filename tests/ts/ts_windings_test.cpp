@@ -99,6 +99,28 @@ TEST(TsGroups, UngroupedWindingsGetOneDummyGroup) {
   EXPECT_EQ(model::get_grp_count(), 2);
 }
 
+// Every run gathers the ungrouped windings again: the open group "dummy" that a run before made
+// for them takes them again, so that runs on one model do not fill its group table (10 groups)
+// and then fail with "Group creation failed".
+TEST(TsGroups, LaterRunsTakeTheDummyGroupAgain) {
+  const int g = test::add_group(1);
+  const int a = test::add_wire(1), b = test::add_wire(1, 0.1f);
+  model::set_wb_group(b, g);
+  std::string msg;
+  for (int run = 1; run <= model::kMaxGroups + 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0) << msg;
+    const TsGroups& t = ts_system().groups;
+    EXPECT_EQ(t.list[0], g);
+    EXPECT_EQ(t.nwdg[0], 1);
+    EXPECT_EQ(t.type[1], 0);
+    ASSERT_EQ(t.nwdg[1], 1);
+    EXPECT_EQ(t.at(2, 1), a);
+    EXPECT_EQ(t.list[2], -1);
+    EXPECT_EQ(model::get_grp_count(), 2);
+  }
+}
+
 void set_successor(int wb, int next) {
   int st;
   std::string m;

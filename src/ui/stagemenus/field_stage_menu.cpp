@@ -291,10 +291,13 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
 
   int leave_item = entry_item;
   const bool mechanical = c.problem_type == kProblemMechanical;
+  // OPTION of a transient model has its options edited on the pass that follows.
+  bool edit_ts_options = false;
   for (;;) {
     std::vector<int> menu;
     field_calc_option(menu);
-    if (c.problem_type == kProblemTransient) field_param_ts(0);
+    if (c.problem_type == kProblemTransient) field_param_ts(edit_ts_options ? 1 : 0);
+    edit_ts_options = false;
     write_mess_at(23, 1, 1, blank_pad(trimmed(curve_text), 80));
     write_mess_at(24, 1, 1, blank_pad(trimmed(check_text), 80));
     field_menu_choice(item, menu, c.problem_type);
@@ -341,6 +344,7 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
           field_options_static(menu);
           c.field_freq = 0.0f;
         }
+        if (c.problem_type == kProblemTransient) edit_ts_options = true;
         // A stress problem has no flux density to watch.
         if (!mechanical) select_watch_element();
         item = kFieldCalone;

@@ -376,6 +376,27 @@ TEST_F(FieldStage, ATimeHarmonicModelComputesNothingAndOptionEndedAtOnceWatchesN
   EXPECT_EQ(words.item, kFieldCalone);
 }
 
+// A transient model: OPTION asks for the element to watch and on the next pass opens the
+// time-stepping options for editing; the passes after that only show them.
+TEST_F(FieldStage, OptionOfATransientModelEditsTheTimeSteppingOptionsOnTheNextPass) {
+  unsolved();
+  control().problem_type = kProblemTransient;
+  FieldMenuSettings& s = state().ui.field_masks->menu;
+  s.ts_dt_option = 1;
+  test::StageLog log("MFFIELTS");
+  log.menu(kFieldOption).stop();
+  log.real("GLBLIM", 2.0).integer("OPTIMI", 3).integer("INITIA", 1).integer("MOVE", 1);
+  log.real("SRCANG", 0.0);
+  log.menu(kFieldQuit);
+  log.play(dir, "ts.MLO");
+  FieldStageWords words;
+  int calc_flag = -1;
+  fem_field(words, calc_flag);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(s.ts_dt_option, 3) << "the time-step option was edited";
+  EXPECT_FALSE(said("Error on line"));
+}
+
 // A stress problem on its own mask: OPTION watches no element (no pick is asked), CALONE opens
 // the loads and calculations (left by their QUIT), FLINES without a result says so.
 TEST_F(FieldStage, AStressProblemRunsItsLoadsMenuFromTheMechanicalMask) {

@@ -263,7 +263,7 @@ inline constexpr TemplateField kRotorSr[] = {
     {"m.shaftrad", K::Real, P::Par, 1, false, 0, true, {}, {}, U::mm, 12,
      "Shaft radius       Rsh   [mm]         m.shaftrad"},
     {"m.slotradius", K::Real, P::Par, 2, false, 0, true, {}, {}, U::mm, 28,
-     "Slot radius        Ro    [mm]         m.slotradius"},
+     "Slot bottom radius Ro    [mm]         m.slotradius"},
     {"m.rotradius", K::Real, P::Par, 3, false, 0, true, {}, {}, U::mm, 33.5f,
      "Rotor radius       RA    [mm]         m.rotradius"},
     {"m.airgap", K::Real, P::Par, 4, false, 0, false, {}, {}, U::mm, 1,

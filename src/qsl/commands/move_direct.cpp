@@ -53,6 +53,16 @@ int buffer_failure(int status, std::string& message) {
   return status;
 }
 
+// A command's initial state is gone when its buffer no longer holds it: the model's work
+// files were made anew without a new model (a model loaded through the dialog, a copy saved
+// under another name), which leaves the buffers empty. The next movement then saves the
+// model as it stands, as the first one does; an absolute move would else find nothing to
+// restore and turn from wherever the model stands, each call further.
+void forget_lost_initial(int& saved, int& path_on_initial, io::WorkBuffer buffer) {
+  if (saved != 0 && state().io.model_file->saved(buffer) == 0) saved = 0;
+  if (saved == 0) path_on_initial = 0;  // a new initial state is saved
+}
+
 // The steps every movement shares: the initial state saved at the first call, then by mode.
 // `move` executes the movement from the model as it stands and gives its status and message.
 template <class Move>
@@ -147,7 +157,7 @@ int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfac
     return direct_result(1, message);
   }
   RotateState& s = rotate_state();
-  if (s.saved == 0) s.path_on_initial = 0;  // a new initial state is saved below
+  forget_lost_initial(s.saved, s.path_on_initial, io::WorkBuffer::Rotation);
   const InitialState initial{store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate, s.saved};
   const int status = run_movement(initial, dmod, message, [&](std::string& text) {
     int count = mfact;
@@ -184,7 +194,7 @@ int displace_exec(const std::array<float, kDisplaceMaxPoints>& ppx,
                   const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x, float y,
                   int dsel, int dmod, int cmod, int mfact, float dphi, std::string& message) {
   DisplaceState& s = displace_state();
-  if (s.saved == 0) s.path_on_initial = 0;  // a new initial state is saved below
+  forget_lost_initial(s.saved, s.path_on_initial, io::WorkBuffer::Displacement);
   const InitialState initial{store::save_wrkbuf_displace, store::rest_wrkbuf_displace, s.saved};
   const int points = std::min(npp, kDisplaceMaxPoints);
   const int status = run_movement(initial, dmod, message, [&](std::string& text) {

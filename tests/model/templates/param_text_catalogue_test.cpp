@@ -543,6 +543,7 @@ const PrintedText kLabelFields[] = {
     {"ROTOR_5", 12, "Slot 0 = parallel / 1 = radial"},
     {"ROTOR_5", 13, "Width B or Angle A0 [mm/Grad]"},
     {"ROTOR_5", 14, "Rel. node distance in iron > 0.5"},
+    {"ROTOR_SR", 2, "Slot bottom radius Ro    [mm]"},
     {"ROTOR_SR", 5, "Rotor pol arc      BeR   [%]"},
     {"ROTOR_SR", 6, "Rotor  pol taper   TpR   [Deg]"},
     {"ROTOR_SR", 8, "Rel. Node distance  > 0.5"},

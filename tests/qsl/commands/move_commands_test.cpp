@@ -318,6 +318,26 @@ TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
   EXPECT_TRUE(model::test::model_print() == initial);
 }
 
+// The model's work files made anew without a new model (a model loaded through the dialog, a
+// copy saved under another name) take the initial states with them: the next movement saves
+// the model as it stands as the initial state, so that absolute moves stay absolute.
+TEST_F(MoveCommands, AbsoluteTurnsStayAbsoluteAfterTheWorkFilesAreMadeAnew) {
+  const model::band_test::SectorSpec spec;
+  model::band_test::build_sector(spec);
+  control().coord_system = kCoordPolar;
+  const model::test::TurnedRotorCheck rotor(spec.r1);
+  ASSERT_EQ(error_of("rotate(30.5, 15, 'in', 'abs')"), "");
+  rotor.expect_turned_by(15.0);
+  store::file_fem_open("motor.I7", io::kModeNew, 1);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(error_of("rotate(30.5, 15, 'in', 'abs')"), "");
+    rotor.expect_turned_by(30.0);
+  }
+  ASSERT_EQ(error_of("rotate({mode='reset'})"), "");
+  rotor.expect_turned_by(15.0);
+}
+
 TEST_F(MoveCommands, ANewModelForgetsTheInitialStatesOfTheModelBefore) {
   build_machine();
   ASSERT_EQ(error_of("rotate({airgap=20, mode='save'})"), "");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/windings/winding_tables.h"
 
@@ -38,6 +39,29 @@ class ActionTitleSink : public MessageSink {
  private:
   std::vector<std::string>& titles_;
   When when_;
+};
+
+// The recording of one menu run: a stale title of another menu set, the sink installed in
+// place of the program's; `finish` puts the screen's sink back and gives the titles recorded.
+class ActionTitleRecording {
+ public:
+  explicit ActionTitleRecording(ActionTitleSink::When when) {
+    model::windings().action_title = "Stale title of another menu";
+    auto sink = std::make_unique<ActionTitleSink>(std::move(state().base.messages), titles_,
+                                                  std::move(when));
+    sink_ = sink.get();
+    state().base.messages = std::move(sink);
+  }
+  ActionTitleRecording(const ActionTitleRecording&) = delete;
+  ActionTitleRecording& operator=(const ActionTitleRecording&) = delete;
+  const std::vector<std::string>& finish() {
+    state().base.messages = std::move(sink_->screen_);
+    return titles_;
+  }
+
+ private:
+  std::vector<std::string> titles_;
+  ActionTitleSink* sink_ = nullptr;
 };
 
 }  // namespace quelm::ui::test

@@ -126,15 +126,10 @@ TEST_F(MechMenus, EachInputItemShowsItsActionTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
-    model::windings().action_title = "Stale title of another menu";
-    std::vector<std::string> titles;
     // The title in force whenever the definition menu clears its message rows, which it does
     // each time it shows its items again (after the item before).
-    auto sink = std::make_unique<test::ActionTitleSink>(
-        std::move(state().base.messages), titles,
+    test::ActionTitleRecording recording(
         [](int row, std::string_view text) { return row == 23 && text.empty(); });
-    test::ActionTitleSink& recorder = *sink;
-    state().base.messages = std::move(sink);
     test::StageLog log("MESTRES");
     log.menu(c.item);
     switch (c.item) {
@@ -151,7 +146,7 @@ TEST_F(MechMenus, EachInputItemShowsItsActionTitle) {
     log.menu(kQuit);
     log.play(dir, "titles.MLO");
     fem_mech_loads();
-    state().base.messages = std::move(recorder.screen_);
+    const std::vector<std::string> titles = recording.finish();
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[1], c.title);
     EXPECT_EQ(std::string(quelm::trimmed(model::windings().action_title)), "");

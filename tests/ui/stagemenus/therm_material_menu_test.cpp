@@ -146,15 +146,10 @@ TEST_F(ThermMaterialMenu, EachPickingItemShowsItsActionTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
-    model::windings().action_title = "Stale title of another menu";
-    std::vector<std::string> titles;
     // The title in force whenever the colour of an item is asked for (after its fields, before
     // its picks).
-    auto sink = std::make_unique<test::ActionTitleSink>(
-        std::move(state().base.messages), titles,
+    test::ActionTitleRecording recording(
         [](int, std::string_view text) { return text == " Select the colour:"; });
-    test::ActionTitleSink& recorder = *sink;
-    state().base.messages = std::move(sink);
     test::StageLog log("MFMAT3T");
     log.menu(c.item);
     switch (c.item) {
@@ -184,7 +179,7 @@ TEST_F(ThermMaterialMenu, EachPickingItemShowsItsActionTitle) {
     log.play(dir, "titles.MLO");
     if (c.item == kFerro || c.item == kTurn) term->type("\r");  // leaves the help page
     fem_mater_therm();
-    state().base.messages = std::move(recorder.screen_);
+    const std::vector<std::string> titles = recording.finish();
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], c.title);
     EXPECT_EQ(std::string(quelm::trimmed(model::windings().action_title)), "");

@@ -30,12 +30,13 @@ TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent)
   for (const char* section :
        {"***** Fast LD-LQ-Identification ***", "Current Angles defined from no-load test :",
         "Function: Ld-Lq-Identification RMS-values", "Quelm-Values:",
-        "Self-and Mutal-Inductances Laa and Lab", "Fourier Analysis: Airgap Induction Br [T]",
-        " Calculation time [sec]:"}) {
+        "Self-and Mutal-Inductances Laa and Lab", "Fourier Analysis: Airgap Induction Br [T]"}) {
     const std::size_t found = bch.find(section, at);
     EXPECT_NE(found, std::string::npos) << section;
     if (found != std::string::npos) at = found;
   }
+  // The seconds of the run, where it took a second or more, close the file.
+  EXPECT_GT(quelm::test::time_block_at(bch), at) << bch;
 
   // getval("ld"), getval("lq") of the last point (H of the 100 mm machine): nearly equal.
   const double ld = printed(run.log, "Ld at 10 A, beta -90 (getval)");

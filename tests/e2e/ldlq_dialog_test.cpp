@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "support/result_rows.h"
 #include "support/test_support.h"
 
 namespace quelm::test {
@@ -25,7 +26,6 @@ namespace {
 
 const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 constexpr const char* kBodyStart = "Machine excitation";
-constexpr const char* kBodyEnd = " Calculation time [sec]:";
 constexpr const char* kLdLq = "Function: Ld-Lq-Identification RMS-values";
 
 // Replaces the one occurrence of `from` in `text`; false when it is not there.
@@ -36,13 +36,14 @@ bool replace(std::string& text, const std::string& from, const std::string& to) 
   return true;
 }
 
-// The lines of a result file from the machine excitation to the calculation time, without the
+// The lines of a result file from the machine excitation to the calculation time (to the end
+// where the run took less than a second and wrote no time), without the
 // blocks of the template history that the machine data list: each road records its own
 // macros there (the script its run_models calls, the menu its dialogue).
 std::vector<std::string> body_lines(const std::string& bch) {
   std::vector<std::string> lines;
-  const std::size_t from = bch.find(kBodyStart), to = bch.find(kBodyEnd);
-  if (from == std::string::npos || to == std::string::npos || to < from) return lines;
+  const std::size_t from = bch.find(kBodyStart), to = time_block_at(bch);
+  if (from == std::string::npos || to < from) return lines;
   std::istringstream in(bch.substr(from, to - from));
   bool history = false;
   for (std::string line; std::getline(in, line);) {

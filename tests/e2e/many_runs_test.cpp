@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "support/result_rows.h"
 
 namespace quelm::test {
 namespace many_runs_test {
@@ -40,16 +41,12 @@ void make_job(const ScratchDir& dir, int width) {
 std::string results_of(const ScratchDir& dir) {
   std::string all;
   for (const char* name : {"QUELM-QSL.log", "pm_motor_001.BCH", "pm_motor_002.BCH", "10p.poc"}) {
-    std::istringstream in(read_file(dir.file(name)));
+    std::istringstream in(without_time_block(read_file(dir.file(name))));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     all += std::string("== ") + name + "\n";
     for (std::size_t k = 0; k < lines.size(); ++k) {
       const std::string& line = lines[k];
-      if (k + 1 < lines.size() && lines[k + 1].find("Calculation time") != std::string::npos) {
-        k += 3;
-        continue;
-      }
       if (line.rfind("Start:", 0) == 0 || line.rfind("Stop:", 0) == 0 ||
           line.rfind("Elapsed time:", 0) == 0 || line.find("Date:") != std::string::npos ||
           line.find(dir.path().string()) != std::string::npos)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "support/result_rows.h"
 #include "support/test_support.h"
 
 namespace quelm::test {
@@ -27,10 +28,11 @@ const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 // The lines of a result file from the first section on, blank lines dropped, without what the
 // machine data list of the model as each road leaves it before its run: the blocks of the
 // template history (the script records its run_models calls, the menu its dialogue) and the
-// currents the windings hold.
+// currents the windings hold, and without the seconds of the run (a block only a run of a
+// second or more writes).
 std::vector<std::string> sections(const std::string& text) {
   std::vector<std::string> out;
-  std::istringstream in(text);
+  std::istringstream in(without_time_block(text));
   std::string line;
   bool started = false, skipped = false;
   while (std::getline(in, line)) {
@@ -138,18 +140,14 @@ TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
   // Every line of the script road's sections, in order, with its numbers.
   std::size_t at = 0;
   int compared = 0;
-  std::string previous;
   for (const std::string& line : want) {
     const std::string key = skeleton(line);
     while (at < got.size() && skeleton(got[at]) != key) ++at;
     ASSERT_LT(at, got.size()) << "missing: " << line;
     const std::vector<double> a = numbers(line), b = numbers(got[at]);
     ASSERT_EQ(a.size(), b.size()) << line << "\n" << got[at];
-    // The clock: the date, and the seconds on the line under "Calculation time [sec]:".
-    const bool clock = line.find("Calculation time") != std::string::npos ||
-                       previous.find("Calculation time") != std::string::npos ||
-                       line.find("Date") != std::string::npos;
-    previous = line;
+    // The clock: the date.
+    const bool clock = line.find("Date") != std::string::npos;
     for (std::size_t k = 0; k < a.size(); ++k) {
       if (!clock) {
         EXPECT_NEAR(b[k], a[k], 1e-4 * std::fabs(a[k]) + 1e-6) << line;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "support/result_rows.h"
 
 namespace quelm::test {
 namespace {
@@ -72,13 +73,13 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   // a heading, rows of a branch number and R, L (both positive), and the largest error of the
   // fit, below the last tolerance tried (0.995) and, for these smooth responses, below 5 %.
   const std::size_t main = rel.find("\nHauptfeld:\n"), sixth = rel.find("\nOberfeld: 6\n"),
-                    tenth = rel.find("\nOberfeld:10\n"), end = rel.find("Calculation time");
+                    tenth = rel.find("\nOberfeld:10\n"), end = time_block_at(rel);
   ASSERT_NE(main, std::string::npos) << rel;
   ASSERT_NE(sixth, std::string::npos) << rel;
   ASSERT_NE(tenth, std::string::npos) << rel;
-  ASSERT_NE(end, std::string::npos) << rel;
   EXPECT_LT(main, sixth);
   EXPECT_LT(sixth, tenth);
+  EXPECT_LT(tenth, end);  // the seconds of the run, where it wrote them, close the file
   EXPECT_EQ(rel.find("Hauptfeld:", main + 2), std::string::npos);
   const std::size_t flux = rel.find("Verkettungsfluss des Permanentmagneten = \n");
   ASSERT_NE(flux, std::string::npos) << rel;
@@ -100,7 +101,6 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
       EXPECT_LT(std::atof(m[1].str().c_str()), 5.0);
     }
   }
-  EXPECT_NE(rel.find("Calculation time [sec]:"), std::string::npos) << rel;
   const std::string pfr2 = read_file(dir.file("salient_pole.PFR2"));
   EXPECT_NE(pfr2.find("***** LD-LQ-Bestimmung *****"), std::string::npos) << pfr2;
   EXPECT_NE(pfr2.find("***** Mitte *****"), std::string::npos) << pfr2;

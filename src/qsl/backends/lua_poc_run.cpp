@@ -18,6 +18,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
+#include "grf/view_state.h"
 #include "io/units/fortran_io.h"
 #include "model/diagram/curve_plot.h"
 #include "model/db/db_subregions_windings.h"
@@ -309,6 +310,7 @@ void lua_update_curr_pos(int n, float scale, float& position, float& step, int& 
   }
   r.cur_rms_result = rms;
   r.cur_amp_result = k != 0.0f ? rms / k : 0.0f;
+  grf::view().model_shown = 0;  // the curves of the steps cover it: the next display redraws it
 
   switch (r.current_control) {
     case 1: {

@@ -123,5 +123,14 @@ TEST_F(PocRunDrawing, StepsBeforeTheThirdAreDrawnFromIt) {
   EXPECT_FALSE(titled()) << "no currents kept, nothing drawn";
 }
 
+// A step's curves cover the model: the next display of the model draws it again.
+TEST_F(PocRunDrawing, AStepLeavesTheModelToBeDrawnAgain) {
+  machine();
+  ASSERT_EQ(run("read_poc_file('" + poc() + "', 91, 10, -30)\nupdate_curr_pos(1)\nupdate_curr_pos(2)"), "");
+  grf::view().model_shown = 1;
+  ASSERT_EQ(run("update_curr_pos(3)"), "");
+  EXPECT_EQ(grf::view().model_shown, 0);
+}
+
 }  // namespace poc_run_commands_test
 }  // namespace quelm::qsl::test

@@ -226,7 +226,9 @@ class Drawer {
       line(b, c, up);
       widen(b, c);
     } else if (s1 == Side::Band) {
-      if (update_) {
+      // Without the update only a segment with both ends in the band is probed at its middle;
+      // one that ends below is searched for its first visible point, as with the update.
+      if (update_ || s2 == Side::Below) {
         P f;
         if (!first_visible(a, b, f)) return;
         const bool upper = f.y > hz_.up(f.x);

@@ -65,6 +65,35 @@ TEST_F(Horizon, ASegmentInsideTheBandIsHiddenOneAboveOrBelowShowsAndWidensIt) {
   EXPECT_FLOAT_EQ(hz.low(25.0f), 0.0f);  // unchanged
 }
 
+// A steep segment that starts in the band and ends below the lower horizon of its own column
+// shows its visible end below, whether the horizons are widened or not; its middle lies in the
+// band, which must not hide the piece below.
+TEST_F(Horizon, ASteepSegmentFromTheBandToBelowShowsItsPieceBelow) {
+  for (const bool update : {true, false}) {
+    SCOPED_TRACE(update);
+    Horizons hz;
+    hz.reset(-500.0f);
+    for (std::size_t c = 0; c < hz.lower.size(); ++c) {
+      hz.lower[c] = 0.0f;
+      hz.upper[c] = 100.0f;
+    }
+    hz.low(11.5f) = 80.0f;  // column 11 rose below
+    const Plot3dColours colours;
+    grf::view().last_line_colour = 0;
+    grf::g_window(-10.0f, 490.0f, -250.0f, 250.0f);
+    calls.clear();
+    horizont_segment(10.2f, 50.0f, 11.1f, 60.0f, hz, update, colours);
+    const std::vector<test::Polyline> lines = drawn();
+    ASSERT_FALSE(lines.empty());
+    for (const test::Polyline& l : lines) {
+      EXPECT_EQ(l.colour, colours.under);
+      for (const test::Pt& p : l.points) EXPECT_GE(p.x, 10.99f);  // only the piece in column 11
+    }
+    EXPECT_EQ(hz.low(11.5f) < 80.0f, update);  // widened only with the update
+    EXPECT_FLOAT_EQ(hz.low(10.5f), 0.0f);
+  }
+}
+
 TEST_F(Horizon, TheFirstLineOfADrawingShowsEntirelyInTheUnderSideColour) {
   std::vector<float> z(kPlot3dGridMax * 5, 0.0f);
   for (int j = 1; j <= 5; ++j)

@@ -17,6 +17,7 @@
 #include "calc/multi/move_paths.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
+#include "model/db/db_elements.h"
 #include "model/draw/locator.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -289,7 +290,7 @@ void force_options_show(const ForceIntegOpts& o, const ForceMenuSession& s, int 
   show_int_field("REFLIM", s.loop_limit);
   blank_field("GLBTOL");
   show_real_field("GLBLIM", kPercent * s.change_limit);
-  show_int_field("NUMEL", kElementCapacity);
+  show_int_field("NUMEL", model::get_numel());
   show_int_field("NUMELM", kElementCapacity);
 }
 
@@ -329,7 +330,7 @@ void force_options(ForceIntegOpts& o, ForceMenuSession& s, int nonlin_flag) {
   float percent = kPercent * s.change_limit;
   edit_real_field("GLBLIM", percent);
   s.change_limit = percent / kPercent;
-  show_int_field("NUMEL", kElementCapacity);
+  show_int_field("NUMEL", model::get_numel());
   show_int_field("NUMELM", kElementCapacity);
 }
 

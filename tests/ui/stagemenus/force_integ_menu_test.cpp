@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -235,6 +236,32 @@ TEST_F(ForceIntegMenu, RefinementOptions) {
   EXPECT_EQ(cells(13, 22, 10), "          ");
   EXPECT_EQ(cells(16, 30, 2), "  ");
   EXPECT_EQ(cells(11, 22, 10), " No refine");
+}
+
+// With refinement the options show the model's element count beside the capacity 70000, both
+// when they are edited and when they are shown again.
+TEST_F(ForceIntegMenu, TheRefinementOptionsShowTheElementCountOfTheModel) {
+  conductors();
+  char count[8];
+  std::snprintf(count, sizeof count, "%5d", model::get_numel());
+  ForceIntegOpts o;
+  ForceMenuSession s;
+  int item = 0;
+  std::vector<int> menu;
+  force_menu(1, item, menu);
+  test::StageLog log("MFFORC");
+  log.integer("FMETH", 3).integer("CNTOPT", 9).integer("POLTCI", 14);
+  log.integer("CMOD", 6).integer("DRWMOD", 1).integer("SAVMOD", 7).integer("REFLIM", 2);
+  log.real("GLBLIM", 0.5);
+  log.play(dir, "count.MLO");
+  force_options(o, s, 0);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(cells(19, 27, 5), count);
+  EXPECT_EQ(cells(20, 27, 5), "70000");
+  force_menu(1, item, menu);
+  force_options_show(o, s, 0);
+  EXPECT_EQ(cells(19, 27, 5), count);
+  EXPECT_EQ(cells(20, 27, 5), "70000");
 }
 
 // One refinement loop whose mesh is not kept: the force settles near 4 N/m, the original mesh

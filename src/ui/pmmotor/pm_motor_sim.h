@@ -62,6 +62,12 @@ void pm_sim_movie(PmSimFlags& f);
 void pm_sim_motor_data(PmSimFlags& f, const std::string& title);
 // The flux regions, the movement, the frequency, the steps and the torque paths.
 void pm_sim_paths(PmSimFlags& f, const std::string& title);
+// The `numflx` flux observation regions behind the windings of the flux table: the kinds from
+// the region dialog, each entity picked with the pointer as the kind asks (a node near the
+// point, the element there, or the outermost region above it), one point, or two for a pair of
+// nodes or elements. The end key gives the regions up (the table as before). False when the
+// windings and the regions exceed the table.
+bool pm_sim_flux_regions(int numflx);
 // The labels and values of the accepted motor data (`f.values`, `f.speed`) written into the
 // parameter table of the run's catalogue entry (`f.group`, `f.entry`).
 void pm_sim_store_motor_data(const PmSimFlags& f);

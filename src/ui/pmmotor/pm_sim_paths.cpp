@@ -17,7 +17,7 @@
 #include "calc/ident/dialog/ident_dialog_values.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "calc/multi/region_at_point.h"
+#include "calc/multirun/entity_tests.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
 #include "calc/solver/solver_control.h"
 #include "model/draw/locator.h"
@@ -41,9 +41,16 @@ namespace {
 constexpr int kEndKey = 46;
 constexpr int kGivenUpKind = 11;
 
-// The flux observation regions behind the windings: kinds from the region dialog, entities
-// picked with the pointer. False when the table is full.
-bool enter_regions(int numflx) {
+int open_side_file(PmSimFlags& f, const char* name) {
+  calc::FastSideFiles side{f.side_files, 0};
+  return side.open(name, calc::kForceDensityTitle);
+}
+
+}  // namespace
+}  // namespace pm_sim_paths_detail
+
+bool pm_sim_flux_regions(int numflx) {
+  using namespace pm_sim_paths_detail;  // NOLINT(google-build-using-namespace)
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   calc::MultiWdgTab& t = *state().calc.multi_wdg;
   const int before = mc.pos_wdg_count;
@@ -58,9 +65,9 @@ bool enter_regions(int numflx) {
     int first = 0, second = 0;
     multi_flux_region_type(first, second, numflx, mc.nsteps);
     const auto at = static_cast<std::size_t>(mc.pos_wdg_count);
-    int keys[2] = {0, 0};
+    int kinds[2] = {first, second}, keys[2] = {0, 0};
     float px[2] = {0, 0}, py[2] = {0, 0};
-    const bool two = first <= 1 && second <= 1;
+    const bool two = first <= calc::kSrcElement && second <= calc::kSrcElement;
     for (int p = 0; p < (two ? 2 : 1); ++p) {
       for (;;) {
         float x = 0, y = 0, r = 0, phi = 0;
@@ -71,12 +78,12 @@ bool enter_regions(int numflx) {
           t.flux_kind[static_cast<std::size_t>(before)] = kGivenUpKind;
           return true;
         }
-        int kind = p == 0 ? first : second, found = 0, st = 0;
-        std::string name;
-        float turns = 0;
-        calc::pick_region_at_point(x, y, kind, found, name, turns, st);
-        if (st == 0) {
-          keys[p] = std::abs(found);
+        // The entity of the kind asked for: a node or an element itself, not the winding
+        // whose slot holds it.
+        const calc::RegionPick pick = calc::pick_region_at_point(x, y, key, kinds[p]);
+        if (pick.error == 0) {
+          kinds[p] = pick.kind;
+          keys[p] = std::abs(pick.key);
           px[p] = x;
           py[p] = y;
           break;
@@ -85,8 +92,8 @@ bool enter_regions(int numflx) {
         model::message_n(" No mesh found at pointer location", 0, answer);
       }
     }
-    t.flux_kind[at] = first;
-    t.flux_kind2[at] = second;
+    t.flux_kind[at] = kinds[0];
+    t.flux_kind2[at] = kinds[1];
     t.flux_key[at] = keys[0];
     t.flux_key2[at] = keys[1];
     t.pt_x[at] = px[0];
@@ -97,14 +104,6 @@ bool enter_regions(int numflx) {
   }
   return true;
 }
-
-int open_side_file(PmSimFlags& f, const char* name) {
-  calc::FastSideFiles side{f.side_files, 0};
-  return side.open(name, calc::kForceDensityTitle);
-}
-
-}  // namespace
-}  // namespace pm_sim_paths_detail
 
 void pm_sim_paths(PmSimFlags& f, const std::string& title) {
   using namespace pm_sim_paths_detail;  // NOLINT(google-build-using-namespace)
@@ -139,7 +138,7 @@ void pm_sim_paths(PmSimFlags& f, const std::string& title) {
   write_mess_at(24, 1, 0, "Input more flux observation points ");
   int numflx = 0;
   multi_flux_count(numflx);
-  if (numflx > 0 && !enter_regions(numflx)) {
+  if (numflx > 0 && !pm_sim_flux_regions(numflx)) {
     f.error = 1;
     return;
   }

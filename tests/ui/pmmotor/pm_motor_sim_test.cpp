@@ -708,3 +708,72 @@ TEST_F(PmMotorSim, TheMotorDataKeepConnectionAndTemperatureFactors) {
 }  // namespace
 }  // namespace pm_motor_sim_test
 }  // namespace quelm::ui
+
+namespace quelm::ui {
+namespace pm_motor_sim_test {
+namespace {
+
+// A flux region of the kind "Element" or "Flux Node" picked in a winding's slot holds that
+// element or node, not the winding; a superelement picked there gives the winding (the
+// outermost region above it), as the run's own picks take it.
+TEST_F(PmMotorSim, FluxRegionsHoldTheEntityOfTheirKind) {
+  // An element away from the windings first, so that element, node and winding keys differ.
+  const int lone = add_se();
+  add_element(1, lone, {add_node(10, 10), add_node(11, 10), add_node(11, 11)});
+  three_windings();
+  int wb = 0, st = 0;
+  model::find_wb_at_xy(2.8f, 0.2f, wb, st);
+  ASSERT_GT(wb, 0);
+  int ele = 0;
+  model::find_ele_at_xy(2.8f, 0.2f, ele, st);
+  int ele2 = 0;
+  model::find_ele_at_xy(4.8f, 0.2f, ele2, st);
+  ASSERT_GT(ele, 0);
+  ASSERT_NE(ele, wb);
+  // The nodes at (2, 0) and (5, 1).
+  float x = 2.0f, y = 0.0f;
+  int node = 0, node2 = 0;
+  model::find_nod_near(x, y, 0.01f, node, st);
+  x = 5.0f;
+  y = 1.0f;
+  model::find_nod_near(x, y, 0.01f, node2, st);
+  ASSERT_GT(node, 0);
+  ASSERT_NE(node, wb);
+  constexpr int kVpZero = 11;  // the second region shown beside a region: "VP = 0.0"
+  struct Case {
+    const char* what;
+    int entry;  // of the region list: 3 superelement, 4 element, 5 flux node
+    std::array<float, 4> points;
+    int kind, key, kind2, key2;
+  };
+  const Case cases[] = {
+      {"elements", 4, {2.8f, 0.2f, 4.8f, 0.2f}, calc::kSrcElement, ele, calc::kSrcElement, ele2},
+      {"nodes", 5, {2.0f, 0.0f, 5.0f, 1.0f}, calc::kSrcNodes, node, calc::kSrcNodes, node2},
+      {"superelement", 3, {2.8f, 0.2f, 0.0f, 0.0f}, calc::kSrcWinding, wb, kVpZero, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::StageLog log("MFMULTI");
+    log.integer("REG01", c.entry);
+    if (c.entry > 3) log.integer("REG02", c.entry);
+    log.pick(c.points[0], c.points[1]);
+    if (c.entry > 3) log.pick(c.points[2], c.points[3]);
+    log.play(dir, "regions.MLO");
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.pos_wdg_count = 3;
+    ASSERT_TRUE(pm_sim_flux_regions(1));
+    EXPECT_TRUE(log.all_read());
+    const calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    ASSERT_EQ(mc.pos_wdg_count, 4);
+    EXPECT_EQ(t.flux_kind[3], c.kind);
+    EXPECT_EQ(t.flux_key[3], c.key);
+    EXPECT_EQ(t.flux_kind2[3], c.kind2);
+    EXPECT_EQ(t.flux_key2[3], c.key2);
+    EXPECT_EQ(t.pt_x[3], c.points[0]);
+    EXPECT_EQ(t.pt_y[3], c.points[1]);
+  }
+}
+
+}  // namespace
+}  // namespace pm_motor_sim_test
+}  // namespace quelm::ui

@@ -66,6 +66,8 @@ constexpr int kPhaseWindingPositions = 6;
 constexpr int kReferenceColour = 4;
 constexpr int kNo = 1, kYes = 2;
 constexpr int kKeyEnd = model::kLocEnd;
+// The second kind code of the flux definitions a '.' ended.
+constexpr int kFluxGivenUp = 11;
 constexpr float kSmall = 1.0e-6f;
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
 constexpr const char* kDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
@@ -480,37 +482,51 @@ bool Dialog::flux_regions() {
     row(kRow22, " - Select type of region:");
     int first = calc::kSrcWinding, second = 0;
     multi_flux_region_type(first, second, extra, m.nsteps);
-    float x = 0.0f, y = 0.0f;
-    int key = 0;
-    bool got = false, stop = false;
-    while (!got && !stop) {
-      if (!point(x, y, key)) {
-        stop = true;
-        break;
-      }
-      int kind = first, region = 0, status = 0;
-      std::string name;
-      float turns = 0.0f;
-      calc::pick_region_at_point(x, y, kind, region, name, turns, status);
-      if (status == 0) {
-        const auto at = static_cast<std::size_t>(flux_count);
-        w.flux_kind[at] = kind;
-        w.flux_key[at] = std::abs(region);
-        w.flux_kind2[at] = second;
-        w.pt_x[at] = w.pt_x0[at] = x;
-        w.pt_y[at] = w.pt_y0[at] = y;
-        ++flux_count;
-        got = true;
-      } else {
+    // The entity of the kind chosen: a node or an element itself, not the winding whose slot
+    // holds it; a pair of nodes or elements takes a second point.
+    const bool pair = first <= calc::kSrcElement && second <= calc::kSrcElement;
+    std::array<int, 2> kinds{first, second}, keys{};
+    std::array<float, 2> xs{}, ys{};
+    bool stop = false;
+    for (std::size_t p = 0; p < (pair ? 2u : 1u) && !stop; ++p) {
+      for (;;) {
+        float x = 0.0f, y = 0.0f;
+        int key = 0;
+        if (!point(x, y, key)) {
+          stop = true;
+          break;
+        }
+        const calc::RegionPick pick = calc::pick_region_at_point(x, y, key, kinds[p]);
+        if (pick.error == 0) {
+          kinds[p] = pick.kind;
+          keys[p] = std::abs(pick.key);
+          xs[p] = x;
+          ys[p] = y;
+          break;
+        }
         int answer = kAnswerOk;
         choice_dialog(" No mesh found at pointer location", kChoiceOkCancel, answer);
-        if (answer == kAnswerCancel) stop = true;
+        if (answer == kAnswerCancel) {
+          stop = true;
+          break;
+        }
       }
     }
     if (stop) {
       flux_count = before;
+      w.flux_kind2[static_cast<std::size_t>(before)] = kFluxGivenUp;
       break;
     }
+    const auto at = static_cast<std::size_t>(flux_count);
+    w.flux_kind[at] = kinds[0];
+    w.flux_key[at] = keys[0];
+    w.flux_kind2[at] = kinds[1];
+    w.flux_key2[at] = keys[1];
+    w.pt_x[at] = xs[0];
+    w.pt_y[at] = ys[0];
+    w.pt_x0[at] = pair ? xs[1] : xs[0];
+    w.pt_y0[at] = pair ? ys[1] : ys[0];
+    ++flux_count;
   }
   m.pos_wdg_count = flux_count;
   clear_rows();

@@ -40,6 +40,7 @@
 #include "model/db/db_access.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/point_search.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/windings/excitation.h"
@@ -322,7 +323,8 @@ TEST_F(MultiCalcDialog, ForceDensityFilesAreCountedBeforeTheyAreOpened) {
 // whose refusal of a model without a moving iron part comes back as the outcome.
 // The magnet square without iron and the dialogue of a run over 3 positions with a polyline
 // force path of two points, no movie, no force density, the rotor put back.
-void magnet_square_run(test::StageLog& log) {
+void magnet_square_run(test::StageLog& log,
+                       const std::function<void(test::StageLog&)>& flux_regions = nullptr) {
   const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
   magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 0.0f, 0, 1.0f, 0.0f}},
                             [](double x, double y) {
@@ -333,7 +335,11 @@ void magnet_square_run(test::StageLog& log) {
   log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
   log.real("SKEW", 0.0).integer("NSKEW", 0);
   log.question("YN", 2);
-  log.integer("NUMFLX", 0);
+  if (flux_regions) {
+    flux_regions(log);
+  } else {
+    log.integer("NUMFLX", 0);
+  }
   log.integer("NMOVE", 3).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
   log.question("YN", 1).question("YN", 2).integer("POLTCI", 6);
   log.pick(-0.02, 0.025).pick(0.02, 0.025).stop();
@@ -351,6 +357,46 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   EXPECT_EQ(out.status, calc::kRunRefused);
   EXPECT_NE(out.message.find("no iron"), std::string::npos) << out.message;
   EXPECT_EQ(mc().reset_to_start, 1);
+}
+
+// A flux calculation of a pair of elements or of nodes observes the two entities picked, each
+// of the kind chosen: the element at the point or the node near it, not the region above them.
+TEST_F(MultiCalcDialog, FluxRegionsOfAPairHoldTheEntitiesOfTheirKind) {
+  struct Case {
+    const char* what;
+    int entry;  // of the region list: 4 element, 5 flux node
+    int kind;
+  };
+  for (const Case& c : {Case{"elements", 4, calc::kSrcElement}, Case{"nodes", 5, calc::kSrcNodes}}) {
+    SCOPED_TRACE(c.what);
+    test::StageLog log("MFMULTI");
+    const std::array<float, 4> at = c.kind == calc::kSrcElement
+                                        ? std::array<float, 4>{0.005f, 0.005f, 0.035f, 0.025f}
+                                        : std::array<float, 4>{0.0f, 0.0f, 0.03f, 0.02f};
+    magnet_square_run(log, [&](test::StageLog& l) {
+      l.integer("NUMFLX", 1).integer("REG01", c.entry).integer("REG02", c.entry);
+      l.pick(at[0], at[1]).pick(at[2], at[3]);
+    });
+    log.play(dir, std::string("pair_") + c.what + ".MLO");
+    std::array<int, 2> want{};
+    for (std::size_t p = 0; p < 2; ++p) {
+      float x = at[2 * p], y = at[2 * p + 1];
+      int st = 0;
+      if (c.kind == calc::kSrcElement) model::find_ele_at_xy(x, y, want[p], st);
+      else model::find_nod_near(x, y, 0.001f, want[p], st);
+      ASSERT_GT(want[p], 0);
+    }
+    ASSERT_NE(want[0], want[1]);
+    run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+    const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+    EXPECT_EQ(w.flux_kind[0], c.kind);
+    EXPECT_EQ(w.flux_key[0], want[0]);
+    EXPECT_EQ(w.flux_kind2[0], c.kind);
+    EXPECT_EQ(w.flux_key2[0], want[1]);
+    EXPECT_FLOAT_EQ(w.pt_x0[0], at[2]);
+    EXPECT_FLOAT_EQ(w.pt_y0[0], at[3]);
+  }
 }
 
 // Ctrl-C: one left from before the dialogue is forgotten at its entry, and the run goes on to

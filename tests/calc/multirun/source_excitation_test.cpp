@@ -18,6 +18,7 @@
 #include "model/db_test_helpers.h"
 #include "model/windings/excitation.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 namespace source_excitation_test {
@@ -182,6 +183,36 @@ TEST(SourceExcitation, AWindingsTurnsCarryOnToTheSubregionsWithoutTheirOwn) {
   set_wdg_currents(n, std::vector<float>{4.0f}, 1.0f);
   EXPECT_EQ(model::db().wb_table.cur_re[static_cast<std::size_t>(sides.wb)], 4.0f);
   EXPECT_NEAR(sides.density(sides.se1), 60.0f, 1e-3);
+}
+
+TEST(SourceExcitation, AWindingSourceFeedsItsSubregionsByTheCurrent) {
+  // A winding left flux-fed or voltage-fed by an earlier calculation takes the run's current:
+  // the solution would couple it by its flux or voltage instead.
+  const TwoCoilSides sides(0, 0);
+  model::ModelDb& d = model::db();
+  const auto types = [&] {
+    std::vector<int> out;
+    std::vector<std::int32_t> subregions;
+    model::get_wb_sr_list(sides.wb, subregions);
+    for (std::int32_t sr : subregions) out.push_back(d.sr_table.type[static_cast<std::size_t>(sr)]);
+    return out;
+  };
+  std::vector<std::int32_t> subregions;
+  model::get_wb_sr_list(sides.wb, subregions);
+  ASSERT_EQ(subregions.size(), 2u);
+  d.sr_table.type[static_cast<std::size_t>(subregions[0])] = model::kWdgWiresFlux;
+  d.sr_table.type[static_cast<std::size_t>(subregions[1])] = model::kWdgWiresVoltage;
+  MultiWdgTab& t = table();
+  t.kind[0] = kSrcWinding;
+  // A negative key sets the winding record only and leaves the subregions as they are.
+  t.keys[0] = -sides.wb;
+  int n = 1;
+  set_wdg_currents(n, std::vector<float>{2.0f}, 1.0f);
+  EXPECT_EQ(types(), (std::vector<int>{model::kWdgWiresFlux, model::kWdgWiresVoltage}));
+  t.keys[0] = sides.wb;
+  set_wdg_currents(n, std::vector<float>{2.0f}, 1.0f);
+  EXPECT_EQ(types(), (std::vector<int>{model::kWdgWiresCurrent, model::kWdgWiresCurrent}));
+  EXPECT_NEAR(sides.density(sides.se1), 5.0f * 2.0f / 0.5f, 1e-3);
 }
 
 TEST(SourceExcitation, ACountOfZeroListsTheWindingsAndSetsNoCurrent) {

@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
+#include "calc/magstat/winding_coupling.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/skew_slices.h"
 #include "model/db/db_subregions_windings.h"
@@ -209,9 +210,12 @@ TEST(SourceExcitation, AWindingSourceFeedsItsSubregionsByTheCurrent) {
   int n = 1;
   set_wdg_currents(n, std::vector<float>{2.0f}, 1.0f);
   EXPECT_EQ(types(), (std::vector<int>{model::kWdgWiresFlux, model::kWdgWiresVoltage}));
+  EXPECT_EQ(setup_wdg_coupling(), 1);
   t.keys[0] = sides.wb;
   set_wdg_currents(n, std::vector<float>{2.0f}, 1.0f);
   EXPECT_EQ(types(), (std::vector<int>{model::kWdgWiresCurrent, model::kWdgWiresCurrent}));
+  // The static solution couples no winding by its flux: the current of the run stands.
+  EXPECT_EQ(setup_wdg_coupling(), 0);
   EXPECT_NEAR(sides.density(sides.se1), 5.0f * 2.0f / 0.5f, 1e-3);
 }
 

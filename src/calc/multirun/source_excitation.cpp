@@ -23,6 +23,7 @@
 #include "model/mesh/element_geometry.h"
 #include "model/windings/excitation.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -141,6 +142,9 @@ void set_winding_source(int key, float value) {
   model::get_wb_sr_list(k, subregions);
   for (std::int32_t sr : subregions) {
     if (!d.sr_table.in_use(sr)) continue;
+    // The subregion is fed by the run's current from now on: one left flux- or voltage-fed by
+    // an earlier calculation would be coupled by its flux or voltage instead.
+    d.sr_table.type[static_cast<std::size_t>(sr)] = model::kWdgWiresCurrent;
     const int own = d.sr_table.nturns[static_cast<std::size_t>(sr)];
     if (own > 0) turns = static_cast<float>(own);
     std::vector<std::int32_t> superelements;

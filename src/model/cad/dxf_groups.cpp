@@ -32,6 +32,8 @@ bool kept_in_clean_line(char c) {
 bool dxf_value_real(const std::string& line, float& value, std::string& fault) {
   using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
   std::string field(first_chars(line, kDxfField));
+  // The carriage return of a CR LF line ends it, also when the line was padded to its field.
+  while (!field.empty() && field.back() == ' ') field.pop_back();
   if (!field.empty() && field.back() == '\r') field.pop_back();
   if (trimmed(field).empty()) {
     fault = "a blank value line";

@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
+#include "calc/magstat/winding_coupling.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/skew_slices.h"
 #include "model/db/db_subregions_windings.h"
@@ -18,6 +19,7 @@
 #include "model/db_test_helpers.h"
 #include "model/windings/excitation.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 namespace source_excitation_test {
@@ -182,6 +184,39 @@ TEST(SourceExcitation, AWindingsTurnsCarryOnToTheSubregionsWithoutTheirOwn) {
   set_wdg_currents(n, std::vector<float>{4.0f}, 1.0f);
   EXPECT_EQ(model::db().wb_table.cur_re[static_cast<std::size_t>(sides.wb)], 4.0f);
   EXPECT_NEAR(sides.density(sides.se1), 60.0f, 1e-3);
+}
+
+TEST(SourceExcitation, AWindingSourceFeedsItsSubregionsByTheCurrent) {
+  // A winding left flux-fed or voltage-fed by an earlier calculation takes the run's current:
+  // the solution would couple it by its flux or voltage instead.
+  const TwoCoilSides sides(0, 0);
+  model::ModelDb& d = model::db();
+  const auto types = [&] {
+    std::vector<int> out;
+    std::vector<std::int32_t> subregions;
+    model::get_wb_sr_list(sides.wb, subregions);
+    for (std::int32_t sr : subregions) out.push_back(d.sr_table.type[static_cast<std::size_t>(sr)]);
+    return out;
+  };
+  std::vector<std::int32_t> subregions;
+  model::get_wb_sr_list(sides.wb, subregions);
+  ASSERT_EQ(subregions.size(), 2u);
+  d.sr_table.type[static_cast<std::size_t>(subregions[0])] = model::kWdgWiresFlux;
+  d.sr_table.type[static_cast<std::size_t>(subregions[1])] = model::kWdgWiresVoltage;
+  MultiWdgTab& t = table();
+  t.kind[0] = kSrcWinding;
+  // A negative key sets the winding record only and leaves the subregions as they are.
+  t.keys[0] = -sides.wb;
+  int n = 1;
+  set_wdg_currents(n, std::vector<float>{2.0f}, 1.0f);
+  EXPECT_EQ(types(), (std::vector<int>{model::kWdgWiresFlux, model::kWdgWiresVoltage}));
+  EXPECT_EQ(setup_wdg_coupling(), 1);
+  t.keys[0] = sides.wb;
+  set_wdg_currents(n, std::vector<float>{2.0f}, 1.0f);
+  EXPECT_EQ(types(), (std::vector<int>{model::kWdgWiresCurrent, model::kWdgWiresCurrent}));
+  // The static solution couples no winding by its flux: the current of the run stands.
+  EXPECT_EQ(setup_wdg_coupling(), 0);
+  EXPECT_NEAR(sides.density(sides.se1), 5.0f * 2.0f / 0.5f, 1e-3);
 }
 
 TEST(SourceExcitation, ACountOfZeroListsTheWindingsAndSetsNoCurrent) {

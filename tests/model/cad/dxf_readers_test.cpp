@@ -116,6 +116,20 @@ TEST(DxfGroupCodes, AMissingOptionalCodeLeavesTheNextReadAtTheSameLine) {
   EXPECT_EQ(v, 2.5f);
 }
 
+TEST(DxfGroupCodes, AValueLineEndingInACarriageReturnIsANumber) {
+  DxfFile f({" 70\r", "4\r", " 40\r", "2.5e-1\r"});
+  int counter = 0, status = -1;
+  float v = 0.0f;
+  std::string error;
+  dxf_extract_co(f, counter, error, "70", v, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(v, 4.0f);
+  dxf_extract_co3(f, counter, error, "40   ", v, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(v, 0.25f);
+  EXPECT_EQ(counter, 4);
+}
+
 TEST(DxfGroupCodes, AValueThatIsNoNumberShowsItsLineAndNumber) {
   DxfFile f({" 10", "abc"});
   int counter = 0, status = 0;
@@ -144,6 +158,16 @@ TEST_F(DxfReaders, CarriageReturnsReadAsLineFeeds) {
   EXPECT_EQ(table(), lf);
   EXPECT_EQ(table().lines.size(), 1u);
   EXPECT_EQ(table().circles.size(), 1u);
+}
+
+TEST_F(DxfReaders, CarriageReturnsInTheHeaderReadAsLineFeeds) {
+  Pairs p;
+  p.section("HEADER").add(9, "$LUNITS").add(70, "4").endsec();
+  p.section("ENTITIES").line(0, 0, 100, 0).endsec().end();
+  for (std::string& l : p.lines) l += "\r";
+  ASSERT_EQ(first_pass(p.lines, kCadMillimetre), 0) << error_line;
+  EXPECT_EQ(unit_flag, kCadCentimetre);
+  EXPECT_FLOAT_EQ(table().lines.at(0).x2, 1.0f);
 }
 
 TEST_F(DxfReaders, UnitsComeFromTheHeaderBeforeTheUsersChoice) {

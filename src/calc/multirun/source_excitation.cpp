@@ -143,8 +143,10 @@ void set_winding_source(int key, float value) {
   for (std::int32_t sr : subregions) {
     if (!d.sr_table.in_use(sr)) continue;
     // The subregion is fed by the run's current from now on: one left flux- or voltage-fed by
-    // an earlier calculation would be coupled by its flux or voltage instead.
-    d.sr_table.type[static_cast<std::size_t>(sr)] = model::kWdgWiresCurrent;
+    // an earlier calculation would be coupled by its flux or voltage instead. A bar stays a
+    // bar.
+    std::int16_t& type = d.sr_table.type[static_cast<std::size_t>(sr)];
+    type = static_cast<std::int16_t>(model::current_fed_kind(type));
     const int own = d.sr_table.nturns[static_cast<std::size_t>(sr)];
     if (own > 0) turns = static_cast<float>(own);
     std::vector<std::int32_t> superelements;

@@ -12,13 +12,13 @@
 #include "model/db/model_db.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/element_geometry.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
 namespace wdg_current_polygon_detail {
 
 constexpr int kNoPolygon = -2;
-constexpr int kCurrentFed = 1;  // subregion type of a wire winding fed by its current
 
 // The result of the polygon test for the winding's first node; kNoPolygon also when the
 // winding has no subregion, element or node.
@@ -47,7 +47,6 @@ void count(int key, bool counted, int& found, int& n, int& last_key) {
 }  // namespace wdg_current_polygon_detail
 
 namespace wcp = wdg_current_polygon_detail;
-using wcp::kCurrentFed;
 
 void set_wdg_current(int key, float current, float second) {
   if (key == 0) return;
@@ -61,7 +60,7 @@ void set_wdg_current(int key, float current, float second) {
   for (std::int32_t sr : subregions) {
     // The subregion is fed by the impressed current from now on (a subregion left flux-fed
     // by the transient short circuit would otherwise ignore it).
-    model::change_sr(sr, [](model::SrFields& f) { f.type = kCurrentFed; });
+    model::change_sr(sr, [](model::SrFields& f) { f.type = model::current_fed_kind(f.type); });
     std::vector<std::int32_t> ses;
     int k = sr;
     model::get_sr_se(model::kByKey, k, ses);

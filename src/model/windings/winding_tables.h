@@ -36,6 +36,13 @@ inline constexpr int kWdgBarCurrent = 3;
 inline constexpr int kWdgBarFlux = 4;
 inline constexpr int kWdgWiresVoltage = 5;
 inline constexpr int kWdgBarVoltage = 6;
+// The current-fed kind of a coil side's conductor: a bar stays a bar (bar & current), any
+// other coil side becomes wires & current.
+inline constexpr int current_fed_kind(int kind) {
+  return kind == kWdgBarCurrent || kind == kWdgBarFlux || kind == kWdgBarVoltage
+             ? kWdgBarCurrent
+             : kWdgWiresCurrent;
+}
 
 // `coil_side_tab`: one entry per coil side.
 struct CoilSideTab {

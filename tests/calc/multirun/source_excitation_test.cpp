@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -14,6 +16,7 @@
 #include "calc/magstat/winding_coupling.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/skew_slices.h"
+#include "calc/pmsim/wdg_current_polygon.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
@@ -217,6 +220,43 @@ TEST(SourceExcitation, AWindingSourceFeedsItsSubregionsByTheCurrent) {
   // The static solution couples no winding by its flux: the current of the run stands.
   EXPECT_EQ(setup_wdg_coupling(), 0);
   EXPECT_NEAR(sides.density(sides.se1), 5.0f * 2.0f / 0.5f, 1e-3);
+}
+
+// Fed by a current again, a coil side keeps its conductor: a bar left flux- or voltage-fed
+// stays a bar (its conductivity counts in the calculations after the run), wires are wires;
+// so for the run's sources and for the current of a single winding.
+TEST(SourceExcitation, ACoilSideFedByTheCurrentAgainKeepsItsConductor) {
+  struct Case {
+    int before, after;
+  };
+  const Case cases[] = {{model::kWdgWiresFlux, model::kWdgWiresCurrent},
+                        {model::kWdgWiresVoltage, model::kWdgWiresCurrent},
+                        {model::kWdgBarCurrent, model::kWdgBarCurrent},
+                        {model::kWdgBarFlux, model::kWdgBarCurrent},
+                        {model::kWdgBarVoltage, model::kWdgBarCurrent}};
+  for (const bool source : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.before) + (source ? " as a source" : " by its current"));
+      const TwoCoilSides sides(0, 0);
+      model::ModelDb& d = model::db();
+      std::vector<std::int32_t> subregions;
+      model::get_wb_sr_list(sides.wb, subregions);
+      ASSERT_EQ(subregions.size(), 2u);
+      for (std::int32_t sr : subregions)
+        d.sr_table.type[static_cast<std::size_t>(sr)] = static_cast<std::int16_t>(c.before);
+      if (source) {
+        MultiWdgTab& t = table();
+        t.kind[0] = kSrcWinding;
+        t.keys[0] = sides.wb;
+        int n = 1;
+        set_wdg_currents(n, std::vector<float>{2.0f}, 1.0f);
+      } else {
+        set_wdg_current(sides.wb, 2.0f, 0.0f);
+      }
+      for (std::int32_t sr : subregions)
+        EXPECT_EQ(d.sr_table.type[static_cast<std::size_t>(sr)], c.after);
+    }
+  }
 }
 
 TEST(SourceExcitation, ACountOfZeroListsTheWindingsAndSetsNoCurrent) {

@@ -300,6 +300,13 @@ void corect_poc_file(std::string& text) {
     d.keys[at] = t.keys[at];
     d.angles[at] = t.phases[at];
   }
+  // The angles are those of the shape the run found them for: a cosine file that the run took
+  // as a sine (the Ld/Lq and motor-simulation drivers do) is written as the sine, which the
+  // angles place; as a cosine its currents would stand 90 degrees ahead of them.
+  if (d.shape == model::kShapeCos && t.shape.code == model::kShapeSin) {
+    d.shape = model::kShapeSin;
+    d.shape_word = model::poc_shape_name(model::kShapeSin);
+  }
   const std::string temp = path + ".new";
   int unit = -1;
   io::file_open(temp, io::kFormText, io::kModeNew, unit);

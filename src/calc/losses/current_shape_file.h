@@ -26,7 +26,9 @@ int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& fil
                       std::string& text, model::PocFileData& table);
 
 // Writes the file last read anew with the keys and phase angles of `multi_wdg_tab` (rows 1 to
-// the file's winding count), keeping its period, shape lines and skew. The new file is written
+// the file's winding count), keeping its period, shape lines and skew; a cosine file that the
+// run took as a sine (the run's shape is the sine) is written as the sine, the shape its angles
+// were found for. The new file is written
 // beside it and renamed over it, so a failed write leaves the old one. `text` receives
 // " Phase angles in poc-file adjusted !!!", which also goes to the result file. No file read:
 // nothing happens. A file that can no longer be read is left alone, with its message in `text`.

@@ -143,7 +143,9 @@ bool MultiRun::set_up() {
   if (!trace_move_path()) return false;
   position_count_message(asked, rule);
 
-  if (positions_ > 2 && losses_ != 0) {
+  // Windings shifted per phase keep the rotor standing: the run computes no iron losses and
+  // stores no flux densities for them.
+  if (positions_ > 2 && losses_ != 0 && mc_.phase_wdg_mode == 0) {
     // The magnets of the machine, numbered for the storage of their flux densities.
     list_magnet_ses(model::move_region_sets().magnet_se);
     const bool one_step = mc_.nsteps <= 1;

@@ -175,15 +175,17 @@ TEST_F(CurrentShapeFile, SingleModeAndWindingsWithoutCurrent) {
   EXPECT_EQ(setup().excitation_flag, 1);
 }
 
-// corect_poc_file after a read of `text`, with the program's angles 10, 130 and 250.
+// corect_poc_file after a read of `text`, with the program's angles 10, 130 and 250 (found
+// for the shape `run_shape` of the run, when one is given).
 class CorrectPocFile : public CurrentShapeFile {
  protected:
-  std::string correct(const std::string& contents) {
+  std::string correct(const std::string& contents, int run_shape = -1) {
     for (int k = 0; k < 3; ++k) winding(1.0f, 1.0f);
     const std::string path = file(contents);
     EXPECT_EQ(open(path), 0) << text;
     MultiWdgTab& t = *state().calc.multi_wdg;
     for (std::size_t k = 0; k < 3; ++k) t.phases[k] = 10.0f + 120.0f * static_cast<float>(k);
+    if (run_shape >= 0) t.shape.code = run_shape;
     std::string message;
     testing::internal::CaptureStderr();
     corect_poc_file(message);
@@ -214,6 +216,19 @@ TEST_F(CorrectPocFile, NewAnglesWithShapeAndSkewKept) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 11) << written;
   EXPECT_EQ(d.skew_angle, 0.0f);
   EXPECT_EQ(d.nskew, 0);
+}
+
+// The Ld/Lq identification and the PM motor simulation run a cosine file as a sine and find
+// its angles for the sine: the file comes back as a sine, so that the next read gives the
+// currents at the angles found (as a cosine they stood 90 degrees ahead of them).
+TEST_F(CorrectPocFile, ACosineRunAsASineComesBackAsASine) {
+  const std::string path =
+      correct("3\n1\n2\n3\n0\n120\n240\n180\ncos  \n15\n3\n", model::kShapeSin);
+  const model::PocFileData d = reread(path);
+  EXPECT_EQ(d.shape, model::kShapeSin);
+  EXPECT_EQ(d.angles, (std::vector<float>{10.0f, 130.0f, 250.0f}));
+  EXPECT_EQ(d.skew_angle, 15.0f);
+  EXPECT_EQ(d.nskew, 3);
 }
 
 TEST_F(CorrectPocFile, ShapeLinesSurviveTheRewrite) {

@@ -12,6 +12,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/position_eval_tables.h"
 #include "model/windings/phase_windings.h"
@@ -35,11 +36,11 @@ struct Linkages {
 
 class PhaseWindingMode : public SmMotorFixture {
  protected:
-  void build() {
+  void build(const std::string& losses = "") {
     SmMotor motor;
     motor.slots = 24;
     motor.tooth_width = "4.5";
-    motor.iteration = "m.num_nonl_it = 1 m.perm_mode = 0 m.error_perm = 0.2";
+    motor.iteration = "m.num_nonl_it = 1 m.perm_mode = 0 m.error_perm = 0.2 " + losses;
     build_sm_motor(motor);
     quelm::test::write_file(file("10p.poc"), kPoc);
     ASSERT_EQ(run("m.pocfilename = '10p.poc' m.num_pol_pair = 2 m.arm_length = 100"), "");
@@ -106,6 +107,20 @@ TEST_F(PhaseWindingMode, ShortRequestsGiveTheLinkagesOfTheTurningRunAtTheirSlotP
             << "winding " << w + 1 << " at " << shifted.theta[p];
     }
   }
+}
+
+// A run with the windings shifted per phase computes no iron losses: it sets up no per-element
+// loss arrays for them (nor renumbers the magnets for their storage), where a run that turns the
+// rotor with losses on does.
+TEST_F(PhaseWindingMode, ShiftedWindingsSetUpNoLossArrays) {
+  build("m.calc_fe_loss = 1");
+  const calc::LossArrays& arrays = *state().calc.loss_arrays;
+  ASSERT_EQ(model::def_phase_wdgs(0.035f), model::kPhaseDone);
+  ASSERT_EQ(run_multi(6, 75.0).phase_mode, 1);
+  EXPECT_FALSE(arrays.el_fe_induction_1.allocated());
+  EXPECT_FALSE(arrays.eddy_cu_vpot.allocated());
+  ASSERT_EQ(run_multi(13, 180.0).phase_mode, 0);
+  EXPECT_TRUE(arrays.el_fe_induction_1.allocated());
 }
 
 }  // namespace phase_winding_mode_test

@@ -259,12 +259,11 @@ void LdlqCore::keep_phases() {
   for (int k = 0; k < m_; ++k) phases_[ldlq_at(k)] = wdg_.phases[ldlq_at(k)];
 }
 
+// The angles go back into the file under the shape the run found them for (the rewrite reads
+// it from the run's shape).
 void LdlqCore::check_poc() {
-  const std::int32_t shape = wdg_.shape.code;
-  wdg_.shape.code = kLdlqSineShape;
   std::string text;
   corect_poc_file(text);
-  wdg_.shape.code = shape;
 }
 
 // The common end: the calculation time, the result file closed, the current steps back (the

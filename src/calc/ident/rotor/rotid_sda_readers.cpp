@@ -46,7 +46,7 @@ bool read_standard_data_t(RotidSdaValues& values) {
       case 7: m.fc_radius = v / 1000.0f; break;
       case 8: m.num_pol_pair = sda_nint(v); break;
       case 9: m.npols_gen = sda_nint(v); break;
-      case 10: m.tot_num_slot = static_cast<int>(v); break;
+      case 10: m.tot_num_slot = sda_int_part(v); break;
       case 11: values.ask_user = sda_nint(v); break;
       case 12:
         nonlin_flag = 0;

@@ -91,10 +91,19 @@ bool read_sda_records(const std::string& name,
   return true;
 }
 
+namespace {
+
+// Beyond the integers a setting is held at their ends.
+constexpr float kLargestInt = 2147483520.0f;  // the largest 4-byte real below 2^31
+
+}  // namespace
+
 int sda_nint(float value) {
-  // Beyond the integers a setting is held at their ends.
-  constexpr float kLargest = 2147483520.0f;  // the largest 4-byte real below 2^31
-  return static_cast<int>(std::lround(std::clamp(value, -kLargest, kLargest)));
+  return static_cast<int>(std::lround(std::clamp(value, -kLargestInt, kLargestInt)));
+}
+
+int sda_int_part(float value) {
+  return static_cast<int>(std::trunc(std::clamp(value, -kLargestInt, kLargestInt)));
 }
 
 }  // namespace quelm::calc

@@ -38,5 +38,8 @@ bool read_sda_records(const std::string& name,
 // The nearest integer of a value read for an integer setting ("1.5" gives 2); beyond the
 // integers, the nearest of their ends.
 int sda_nint(float value);
+// The integer part of a value read for a count ("36.7" gives 36); beyond the integers, the
+// nearest of their ends.
+int sda_int_part(float value);
 
 }  // namespace quelm::calc

@@ -49,6 +49,20 @@ TEST(RotidSdaReaders, MachineAndControlKeys) {
   EXPECT_FLOAT_EQ(mp.fc_radius, 0.0405f);
 }
 
+// The slot count is the integer part of its value; one beyond the integers is held at their end,
+// as the rounded settings are, instead of a conversion that has no defined result.
+TEST(RotidSdaReaders, ASlotCountBeyondTheIntegersIsHeldAtTheirEnd) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  write_sda(dir, "010\tNutzahl:\t3e20\n");
+  RotidSdaValues v;
+  ASSERT_TRUE(read_standard_data_t(v));
+  EXPECT_EQ(state().base.machine->tot_num_slot, 2147483520);
+  write_sda(dir, "010\tNutzahl:\t-3e20\n");
+  ASSERT_TRUE(read_standard_data_t(v));
+  EXPECT_EQ(state().base.machine->tot_num_slot, -2147483520);
+}
+
 // The machine data hold the speed in 1/min, as the file gives it: 1500 stays 1500 (read as
 // revolutions per second, 25, it stood in the protocol as 25 1/min).
 TEST(RotidSdaReaders, AnalyticKeysTakeTheSpeedInTheMachineDatasOwnUnit) {

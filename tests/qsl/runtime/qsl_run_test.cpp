@@ -67,11 +67,16 @@ TEST_F(RunTest, SuccessfulRunPrintsItsFrameLines) {
   EXPECT_EQ(summary, std::string(68, ' '));
   std::string text = log();
   std::size_t start = text.find("\nStart: "), exe = text.find("QSL...exe \"ok.qsl\"\ninside\n"),
-              halt = text.find("QSL...halt\n\nStop: "), elapsed = text.find("Elapsed time:      0s\n\n");
+              halt = text.find("QSL...halt\n\nStop: "), elapsed = text.find("Elapsed time: ");
   EXPECT_LT(start, exe);
   EXPECT_LT(exe, halt);
   EXPECT_LT(halt, elapsed);
-  EXPECT_NE(elapsed, std::string::npos);
+  ASSERT_NE(elapsed, std::string::npos);
+  // The whole seconds between the clock readings of the start and the stop: 0, or 1 where
+  // the short run crossed the turn of a second.
+  const std::string seconds = text.substr(elapsed, text.find('\n', elapsed) - elapsed);
+  EXPECT_TRUE(seconds == "Elapsed time:      0s" || seconds == "Elapsed time:      1s") << seconds;
+  EXPECT_EQ(text.compare(text.find('\n', elapsed), 2, "\n\n"), 0);
   EXPECT_FALSE(qsl_state().last_run_failed);
   EXPECT_EQ(state().base.startup->run_date_text.size(), 10u);
 }

@@ -120,6 +120,8 @@ void nodechain_magnet_v(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     in.shaft_curve_key = shaft_curve_key();
     run->layout = magnet_iron_v_layout(in);
     const MagnetIronVLayout& L = run->layout;
+    // `p` is the record itself: the values as given are kept before the corrected ones go in.
+    const float given_alpha = p[4];
     par[4] = static_cast<float>(L.par_alpha);
     if (L.refused) {
       write_mess(L.message);
@@ -131,7 +133,7 @@ void nodechain_magnet_v(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     const auto said = [](const TplField& field, float given, double taken, std::string_view why) {
       if (std::abs(taken - given) >= 0.005) write_mess(tpl_taken_text(field, given, taken, why));
     };
-    said(kMagnetVAngle, p[4], L.par_alpha, "the V angle the pole holds");
+    said(kMagnetVAngle, given_alpha, L.par_alpha, "the V angle the pole holds");
     said(kMagnetVYoke, p[1], L.par_ri, "iron below the V bottom");
     said(kMagnetVWidth, p[3], L.par_bm, "the width its pocket holds");
     par[1] = static_cast<float>(L.par_ri);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -123,8 +124,14 @@ TEST_F(MagnetIronV, EachShapeBuildsAClosedPartWithItsMagnets) {
     for (const auto& [i, v] : c.changes) p.par.at(static_cast<std::size_t>(i - 1)) = v;
     p.ipar[1] = c.generated;
     const float given_bm = p.par[3];
+    const float given_alpha = p.par[4];
     p.run();
     ASSERT_EQ(p.ierr, 0);
+    // A corrected V angle is named on the message line, a kept one is not.
+    const bool angle_named = std::any_of(messages.begin(), messages.end(), [](const std::string& t) {
+      return t.find("m.magn_angle = ") != std::string::npos && t.find(" taken as ") != std::string::npos;
+    });
+    EXPECT_EQ(angle_named, std::abs(c.alpha - given_alpha) >= 0.005f);
     const test::MeshCheck m = test::expect_closed_mesh();
     EXPECT_NEAR(m.area, p.part_area(c.shaft), 3e-3 * p.part_area(c.shaft));
     EXPECT_NEAR(p.par[4], c.alpha, 1e-3);

@@ -566,6 +566,20 @@ TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {
   }
 }
 
+// A press fit that fails has replaced the results of the one before it by its own sums: they
+// are no longer valid.
+TEST_F(MechPressFit, AFailedPressFitLeavesNoEarlierResultsValid) {
+  ASSERT_EQ(run(shrink_fit("0.02")), "") << log();
+  for (const char* command : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {
+    control().coord_system = kCoordPolar;
+    ASSERT_EQ(run(command), "") << command << log();
+    ASSERT_EQ(model::mech_state().results_valid, 1) << command;
+    control().coord_system = kCoordRz;
+    EXPECT_TRUE(command_error(run(command))) << command;
+    EXPECT_EQ(model::mech_state().results_valid, 0) << command;
+  }
+}
+
 TEST_F(MechPressFit, EigenvalueCommandTakesItsCountFromExactlyOneArgument) {
   ASSERT_EQ(run(shrink_fit("0")), "") << log();
   state().base.startup->module_file_name = QUELM_BINARY;  // pir_solver lies beside it

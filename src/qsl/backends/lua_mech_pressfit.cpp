@@ -385,7 +385,9 @@ int press_fit_passes(std::string& message, Opening opening, bool fixed_nodes, in
   }
   user.restore();
   if (passes != nullptr) *passes = pass;
-  if (status == 0) ms.results_valid = 1;
+  // The result arrays and the mechanical work buffer hold this run's sums now, also after a
+  // failure: results of an earlier calculation are gone.
+  ms.results_valid = status == 0 ? 1 : 0;
   return status;
 }
 

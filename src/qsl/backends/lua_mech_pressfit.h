@@ -20,7 +20,7 @@ inline constexpr int kPressFitNodeError = 1;  // "Error in press fit nodes"
 
 // `lua_calc_mech_pressfit` (commands `calc_mech_pressfit`, `calc_mech_pressfit_sfm`): empties
 // the fixed nodes and the open-node lists, analysis mode 1, `mech_pressfit_sfm`; results valid
-// on status 0.
+// on status 0, invalid after a failure (the run has replaced the results before it).
 int lua_calc_mech_pressfit(std::string& message);
 // `mech_pressfit_sfm`: the driver of the first method; `status` is kept when it is already
 // non-zero and set by a failing solution (the later passes still run).

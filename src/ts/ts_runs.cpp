@@ -502,7 +502,8 @@ bool record_rotor(int c, float theta, float advance, std::string& why) {
   return step_mechanics(c, advance, why);
 }
 
-// Output after step `step` at the interval; whether the step was written.
+// Output after step `step` at the interval; whether the step was written. An interval of 0
+// keeps every step (the next output time stays at the step's time).
 bool step_output(float duration, float out_interval, float& t_out) {
   TsState& s = ts_state();
   if (duration < out_interval) {
@@ -513,7 +514,7 @@ bool step_output(float duration, float out_interval, float& t_out) {
   if (s.written == 0 || t >= t_out) {
     write_data(s.step);
     s.written = 1;
-    t_out = (std::trunc(t / out_interval) + 1.0f) * out_interval;
+    t_out = out_interval > 0.0f ? (std::trunc(t / out_interval) + 1.0f) * out_interval : t;
     return true;
   }
   return false;
@@ -522,6 +523,7 @@ bool step_output(float duration, float out_interval, float& t_out) {
 float first_t_out(float out_interval) {
   const TsState& s = ts_state();
   if (s.step <= 0) return out_interval;
+  if (!(out_interval > 0.0f)) return 0.0f;
   return (std::trunc(hist(ts_state().t_hist, s.step) / out_interval + 0.5f) + 1.0f) * out_interval;
 }
 

@@ -115,6 +115,20 @@ TEST_F(TsRuns, ShortRunsWriteOrStepNothing) {
   EXPECT_FLOAT_EQ(end, 1e-7f);
 }
 
+// An output interval of 0 keeps every step, in both formulations and in a continued run.
+TEST_F(TsRuns, AnOutputIntervalOfZeroWritesEveryStep) {
+  ASSERT_EQ(run(0, 0.02f, 0.0f, 0.005f, 0.005f), 0);
+  EXPECT_EQ(stc_records(), 4);
+  ASSERT_EQ(run(4, 0.01f, 0.0f, 0.005f, 0.005f), 0);
+  EXPECT_EQ(stc_records(), 6);
+  std::filesystem::remove(dir_.file("run.stc"));
+  TsRunArgs a{0, 0.01f, 0.0f, 1e-3f, 1e-2f, 0.01f, 0.1f};
+  float end = 0.0f;
+  std::string msg;
+  ASSERT_EQ(calc_field_ts_dcur(a, end, msg, 80).code, 0) << msg;
+  EXPECT_EQ(stc_records(), ts_state().step);
+}
+
 TEST_F(TsRuns, ContinuedRunsFollowTheTimeAxisOfTheirMode) {
   float end = 0.0f;
   ASSERT_EQ(run(0, 0.02f, 0.01f, 0.01f, 0.01f, &end), 0);

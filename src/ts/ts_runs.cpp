@@ -306,6 +306,17 @@ Status refuse_without_inertia(std::string& message, int message_length) {
                   number_text(s.inertia) + " kg m2)");
 }
 
+// A run advances its time by its step length: a smallest step (and, where the steps vary, a
+// largest one) that is not above 0 would never bring it to its end. Refused before anything
+// changes.
+Status refuse_step_lengths(float dt_min, const float* dt_max, std::string& message,
+                           int message_length) {
+  if (dt_min > 0.0f && (dt_max == nullptr || *dt_max > 0.0f)) return {};
+  std::string text = "the step lengths must be above 0: dt_min = " + number_text(dt_min) + " s";
+  if (dt_max != nullptr) text += ", dt_max = " + number_text(*dt_max) + " s";
+  return fail(message, message_length, kTsStepLengthStatus, text);
+}
+
 // Capacity rule and allocation of the step arrays; status of `alloc_arrays_ts`.
 int size_step_arrays(int mode, float duration, float dt_min, std::string& message, int message_length) {
   TsState& s = ts_state();
@@ -502,7 +513,8 @@ bool record_rotor(int c, float theta, float advance, std::string& why) {
   return step_mechanics(c, advance, why);
 }
 
-// Output after step `step` at the interval; whether the step was written.
+// Output after step `step` at the interval; whether the step was written. An interval of 0
+// keeps every step (the next output time stays at the step's time).
 bool step_output(float duration, float out_interval, float& t_out) {
   TsState& s = ts_state();
   if (duration < out_interval) {
@@ -513,7 +525,7 @@ bool step_output(float duration, float out_interval, float& t_out) {
   if (s.written == 0 || t >= t_out) {
     write_data(s.step);
     s.written = 1;
-    t_out = (std::trunc(t / out_interval) + 1.0f) * out_interval;
+    t_out = out_interval > 0.0f ? (std::trunc(t / out_interval) + 1.0f) * out_interval : t;
     return true;
   }
   return false;
@@ -522,6 +534,7 @@ bool step_output(float duration, float out_interval, float& t_out) {
 float first_t_out(float out_interval) {
   const TsState& s = ts_state();
   if (s.step <= 0) return out_interval;
+  if (!(out_interval > 0.0f)) return 0.0f;
   return (std::trunc(hist(ts_state().t_hist, s.step) / out_interval + 0.5f) + 1.0f) * out_interval;
 }
 
@@ -679,6 +692,8 @@ Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& messa
     return status;
   }
   if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
+  if ((status = refuse_step_lengths(a.dt_min, &a.dt_max, message, message_length).code) != 0)
+    return status;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);
@@ -820,6 +835,8 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
     return status;
   }
   if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
+  if ((status = refuse_step_lengths(a.dt_min, nullptr, message, message_length).code) != 0)
+    return status;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);

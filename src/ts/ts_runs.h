@@ -30,6 +30,8 @@ inline constexpr int kTsNoStateStatus = 4;
 // Status of a run in fixed steps that turn the rotor by a part of a pitch of the sliding
 // interface.
 inline constexpr int kTsBetweenPitchesStatus = 5;
+// Status of a run whose step lengths are not above 0 (its time would never reach its end).
+inline constexpr int kTsStepLengthStatus = 6;
 // The speed iteration: at most this many evaluations.
 inline constexpr int kTsSpeedIterations = 1000;
 

@@ -115,6 +115,40 @@ TEST_F(TsRuns, ShortRunsWriteOrStepNothing) {
   EXPECT_FLOAT_EQ(end, 1e-7f);
 }
 
+// An output interval of 0 keeps every step, in both formulations and in a continued run.
+TEST_F(TsRuns, AnOutputIntervalOfZeroWritesEveryStep) {
+  ASSERT_EQ(run(0, 0.02f, 0.0f, 0.005f, 0.005f), 0);
+  EXPECT_EQ(stc_records(), 4);
+  ASSERT_EQ(run(4, 0.01f, 0.0f, 0.005f, 0.005f), 0);
+  EXPECT_EQ(stc_records(), 6);
+  std::filesystem::remove(dir_.file("run.stc"));
+  TsRunArgs a{0, 0.01f, 0.0f, 1e-3f, 1e-2f, 0.01f, 0.1f};
+  float end = 0.0f;
+  std::string msg;
+  ASSERT_EQ(calc_field_ts_dcur(a, end, msg, 80).code, 0) << msg;
+  EXPECT_EQ(stc_records(), ts_state().step);
+}
+
+// A step length that is not above 0 would hold the time where it is for ever: refused before
+// the first step, in both formulations.
+TEST_F(TsRuns, StepLengthsNotAboveZeroAreRefused) {
+  struct Case {
+    bool dcur;
+    float dt_min, dt_max;
+  };
+  const Case cases[] = {{false, 1e-3f, 0.0f}, {false, 0.0f, 1e-3f}, {false, -1e-3f, 1e-3f},
+                        {false, 1e-3f, -1e-3f}, {true, 0.0f, 1e-2f}, {true, -1e-3f, 1e-2f}};
+  for (const Case& c : cases) {
+    TsRunArgs a{0, 0.01f, 0.001f, c.dt_min, c.dt_max, 0.01f, 0.1f};
+    float end = 0.0f;
+    std::string msg;
+    const int status = (c.dcur ? calc_field_ts_dcur(a, end, msg, 80) : calc_field_ts_dvp(a, end, msg, 80)).code;
+    EXPECT_EQ(status, kTsStepLengthStatus) << c.dcur << " " << c.dt_min << " " << c.dt_max;
+    EXPECT_EQ(msg.rfind("the step lengths must be above 0: dt_min = ", 0), 0u) << msg;
+  }
+  EXPECT_TRUE(rec_.calls.empty());
+}
+
 TEST_F(TsRuns, ContinuedRunsFollowTheTimeAxisOfTheirMode) {
   float end = 0.0f;
   ASSERT_EQ(run(0, 0.02f, 0.01f, 0.01f, 0.01f, &end), 0);

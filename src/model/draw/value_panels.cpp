@@ -163,17 +163,18 @@ int edit_entry(Panel& p, std::size_t j, std::span<float> values, bool integer_on
       } else if (key >= '0' && key <= '9') {
         if (typed.size() < kMaxTyped) typed += static_cast<char>(key);
       } else if (key == '-') {
-        if (minus < 2 && (typed.empty() || typed.back() == 'e')) {
+        if (minus < 2 && (typed.empty() || typed.back() == 'e') && typed.size() < kMaxTyped) {
           typed += '-';
           ++minus;
         }
       } else if (key == '.') {
-        if (!integer_only && !point && !typed.empty()) {
+        if (!integer_only && !point && !typed.empty() && typed.size() < kMaxTyped) {
           typed += '.';
           point = true;
         }
       } else if (key == 'e') {
-        if (!integer_only && !exponent) {
+        // A first 'e' is typed as "1.e".
+        if (!integer_only && !exponent && typed.size() + (typed.empty() ? 3 : 1) <= kMaxTyped) {
           typed += typed.empty() ? "1.e" : "e";
           if (typed == "1.e") point = true;
           exponent = true;

@@ -234,8 +234,13 @@ TEST_F(DialogLayer, ThePanelTypingRules) {
     float after;
     bool integer_only;
   };
+  // 58 characters at most: the point, the exponent and a digit after a full text are refused.
+  std::vector<int> full(57, '0');
+  full.push_back('1');
+  for (const int k : {int{'.'}, int{'e'}, int{'5'}, 13}) full.push_back(k);
   const Case cases[] = {
       {100.0f, {13}, 100.0f, false},
+      {100.0f, full, 1.0f, false},
       {100.0f, {'2', '0', '0', 13}, 200.0f, false},
       {100.0f, {'e', '5', 13}, 100000.0f, false},
       {100.0f, {'e', 13, '2', 13}, 100.0f, false},  // Return right after 'e' is ignored

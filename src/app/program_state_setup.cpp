@@ -107,6 +107,7 @@
 #include "model/materials/punch_zones.h"
 #include "ui/asyn_path_entry.h"
 #include "ui/field_masks.h"
+#include "ui/files/screen_file_questions.h"
 
 namespace quelm {
 
@@ -135,7 +136,8 @@ IoRecords::IoRecords()
       file_units(std::make_unique<io::FileUnits>()),
       model_file(std::make_unique<io::ModelFileState>()),
       scratch(std::make_unique<io::RunScratch>()),
-      model_lock(std::make_unique<io::ModelLock>()) {}
+      model_lock(std::make_unique<io::ModelLock>()),
+      file_questions(ui::make_screen_file_questions()) {}
 IoRecords::~IoRecords() = default;
 
 MskRecords::MskRecords()

@@ -26,6 +26,7 @@ struct WorkerRegistry;
 namespace io {
 struct DirSearch;
 struct FileDirTable;
+class FileQuestions;
 struct FileUnits;
 struct LunPool;
 struct ModelFileState;
@@ -229,6 +230,9 @@ struct IoRecords {
   std::unique_ptr<io::RunScratch> scratch;
   // The lock of the open model's file, which tells other programs that it is open here.
   std::unique_ptr<io::ModelLock> model_lock;
+  // Where the lower layers ask the user about files (io/files/file_questions.h): the mask
+  // screen's dialogs, which the construction of the state installs.
+  std::unique_ptr<io::FileQuestions> file_questions;
 };
 
 // The mask library.

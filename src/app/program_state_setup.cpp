@@ -205,7 +205,10 @@ ModelRecords::ModelRecords()
       motion_scan(std::make_unique<model::MotionScan>()),
       materials(std::make_unique<model::MaterialState>()),
       fe_loss(std::make_unique<model::FeLossCoeffs>()),
-      cu_loss(std::make_unique<model::CuLossParams>()) {}
+      cu_loss(std::make_unique<model::CuLossParams>()) {
+  // The open node-chain check keeps its flag in the parameter file.
+  ndchn->save_params = store::save_par;
+}
 ModelRecords::~ModelRecords() = default;
 
 CalcRecords::CalcRecords()

@@ -19,6 +19,7 @@
 #include "platform/mq_front.h"
 #include "platform/worker_processes.h"
 #include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/model_final_save.h"
 
 namespace quelm {
 
@@ -132,10 +133,10 @@ void act_on_close_request() {
   // Nothing of the save goes to the terminal: after a hang-up it is gone, and the run ends.
   msk::msk_quiet_on();
   state().base.control->batch_mode = 1;
-  ModelSave save;
+  qsl::ModelSave save;
   std::string failure;
   try {
-    save = save_current_model(1);
+    save = qsl::save_current_model(1);
     if (save.failed) failure = save.reason;
   } catch (const std::exception& e) {
     failure = e.what();

@@ -1,16 +1,15 @@
 // The roads by which the process ends, and the requests that signal handlers record for the
 // main thread.
 //
-// A close request (SIGHUP when the terminal goes away, SIGTERM, SIGINT while no Ctrl-C handler
-// of the program is installed, and the user closing the graphics window) is only recorded by
-// the signal handler or the window's thread. The main
-// thread acts on it at its next safe point (a key wait, the main loop, a script statement): it
-// saves the model under its current name, gives the terminal back and ends the process. So
-// the save never runs beside a change of the main thread. The save writes nothing to the
-// terminal, which may be gone. A second request before that ends the process at once, without
-// a save (a new file that a save was writing is removed, the model files stay as they were); a
-// hang-up is no second request, since the end of a terminal comes as the end of its input and
-// as SIGHUP.
+// A close request (SIGHUP when the terminal goes away, SIGTERM, SIGINT while no Ctrl-C handler of
+// the program is installed, and the user closing the graphics window) is only recorded by the
+// signal handler or the window's thread. The main thread acts on it at its next safe point (a key
+// wait, the main loop, a script statement): it saves the model under its current name
+// (qsl/runtime/model_final_save.h), gives the terminal back and ends the process. So the save
+// never runs beside a change of the main thread. The save writes nothing to the terminal, which
+// may be gone. A second request before that ends the process at once, without a save (a new file
+// that a save was writing is removed, the model files stay as they were); a hang-up is no second
+// request, since the end of a terminal comes as the end of its input and as SIGHUP.
 //
 // While a model is open, Ctrl-C only sets `break_flag` (base/work_control.h), which long loops
 // poll and clear. The interrupt handler only leaves a note (msk/terminal_services.h); the main
@@ -21,7 +20,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <string>
 
 namespace quelm::app {
 
@@ -60,23 +58,6 @@ void act_on_close_request();
 // The terminal input has ended: the close road ("Terminal input closed." on standard error,
 // status 1), the model saved when one is open.
 void close_on_input_end();
-
-// The final save of the current model under its current name (also the script command
-// `save_model`): `final` 1 saves and closes the model's files, 0 saves and keeps them open.
-// Without a model file name only a model opened by a script is saved. A save that fails leaves
-// the files on disk as they were and the model open, with the reason.
-struct ModelSave {
-  std::string name;    // the name saved under; empty when there was nothing to save
-  bool failed = false;
-  std::string reason;  // why it failed
-};
-ModelSave save_current_model(int final);
-// The same; the name saved under, empty when nothing was saved or the save failed.
-std::string emergency_save(int final);
-// The save after an uncaught error: the model goes beside its file under a recovery name,
-// so that the last good file stays as it was. Returns the recovery file's name, empty when
-// nothing was saved.
-std::string emergency_recovery_save();
 
 // The two Ctrl-C routines of the mask library, which arm each other in turn: each sets
 // `break_flag`, installs the other for the next Ctrl-C and, while an input log is played back,

@@ -21,6 +21,7 @@
 #include "model/draw/grx_file.h"
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"
+#include "qsl/runtime/model_final_save.h"
 
 namespace quelm {
 
@@ -36,7 +37,7 @@ void report(const std::string& text) {
 void report_uncaught(const Exception& e) {
   std::string saved;
   try {
-    saved = emergency_recovery_save();
+    saved = qsl::emergency_recovery_save();
   } catch (const std::exception& failure) {
     report(std::string("The model could not be saved: ") + failure.what() + "\n");
   }

@@ -40,6 +40,7 @@
 #include "calc/ident/rotor/rotid_state.h"
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/mech_work_buffer.h"
 #include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
@@ -65,6 +66,7 @@
 #include "model/materials/mc_key_curves.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "model/db/db_snapshots.h"
 #include "model/chains/ndchn_state.h"
 #include "model/windings/winding_tables.h"
 #include "model/windings/machine_data.h"
@@ -107,6 +109,7 @@
 #include "model/materials/punch_zones.h"
 #include "ui/asyn_path_entry.h"
 #include "ui/field_masks.h"
+#include "ui/files/screen_file_questions.h"
 
 namespace quelm {
 
@@ -135,7 +138,8 @@ IoRecords::IoRecords()
       file_units(std::make_unique<io::FileUnits>()),
       model_file(std::make_unique<io::ModelFileState>()),
       scratch(std::make_unique<io::RunScratch>()),
-      model_lock(std::make_unique<io::ModelLock>()) {}
+      model_lock(std::make_unique<io::ModelLock>()),
+      file_questions(ui::make_screen_file_questions()) {}
 IoRecords::~IoRecords() = default;
 
 MskRecords::MskRecords()
@@ -157,6 +161,9 @@ GrfRecords::~GrfRecords() = default;
 
 ModelRecords::ModelRecords()
     : db(std::make_unique<model::ModelDb>()),
+      snapshots(std::make_unique<model::DbSnapshots>(
+          model::DbSnapshots{store::save_wrkbuf_tmp, store::rest_wrkbuf_tmp,
+                             store::save_wrkbuf_fast, store::rest_wrkbuf_fast})),
       mesh_index(std::make_unique<model::MeshIndex>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       mc_splines(std::make_unique<model::McSplineStore>()),
@@ -198,7 +205,10 @@ ModelRecords::ModelRecords()
       motion_scan(std::make_unique<model::MotionScan>()),
       materials(std::make_unique<model::MaterialState>()),
       fe_loss(std::make_unique<model::FeLossCoeffs>()),
-      cu_loss(std::make_unique<model::CuLossParams>()) {}
+      cu_loss(std::make_unique<model::CuLossParams>()) {
+  // The open node-chain check keeps its flag in the parameter file.
+  ndchn->save_params = store::save_par;
+}
 ModelRecords::~ModelRecords() = default;
 
 CalcRecords::CalcRecords()

@@ -33,4 +33,15 @@ double decimal_scaled(double value, int power_of_ten) {
   return std::strtod(text, nullptr);
 }
 
+int calc_gcd(int a, int b) {
+  a = std::abs(a);
+  b = std::abs(b);
+  while (b != 0) {
+    int r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
 }  // namespace quelm

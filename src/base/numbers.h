@@ -101,4 +101,9 @@ double decimal_double(float value);
 // not 36.096419999999995.
 double decimal_scaled(double value, int power_of_ten);
 
+// Greatest common divisor of a and b by Euclid's algorithm (a = b gives a), which machine
+// templates, winding generators and the design macros use. A zero argument gives the magnitude
+// of the other; negative arguments count by their magnitude.
+int calc_gcd(int a, int b);
+
 }  // namespace quelm

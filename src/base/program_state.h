@@ -26,6 +26,7 @@ struct WorkerRegistry;
 namespace io {
 struct DirSearch;
 struct FileDirTable;
+class FileQuestions;
 struct FileUnits;
 struct LunPool;
 struct ModelFileState;
@@ -57,6 +58,7 @@ struct CadParamHistory;
 struct CadParamTable;
 struct CuLossParams;
 struct CurveSettings;
+struct DbSnapshots;
 struct DxfCaptureState;
 struct ExcitationParams;
 struct FeLossCoeffs;
@@ -229,6 +231,9 @@ struct IoRecords {
   std::unique_ptr<io::RunScratch> scratch;
   // The lock of the open model's file, which tells other programs that it is open here.
   std::unique_ptr<io::ModelLock> model_lock;
+  // Where the lower layers ask the user about files (io/files/file_questions.h): the mask
+  // screen's dialogs, which the construction of the state installs.
+  std::unique_ptr<io::FileQuestions> file_questions;
 };
 
 // The mask library.
@@ -276,6 +281,9 @@ struct ModelRecords {
   ModelRecords& operator=(const ModelRecords&) = delete;
   // The model database: tables, link pools, counters.
   std::unique_ptr<model::ModelDb> db;
+  // The work buffers that the database's snapshots are taken in (model/db/db_snapshots.h): the
+  // store layer's routines, which the construction of the state installs.
+  std::unique_ptr<model::DbSnapshots> snapshots;
   // The index of the mesh for the point searches (derived from the database, never saved).
   std::unique_ptr<model::MeshIndex> mesh_index;
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss

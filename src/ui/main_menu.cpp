@@ -8,7 +8,7 @@
 #include "base/version.h"
 #include "base/control_state.h"
 #include "io/files/file_units.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 #include "msk/field_editors.h"
 #include "msk/log_answers.h"
 #include "msk/mask_library.h"
@@ -49,7 +49,7 @@ void fem_menu(int& item, int show_name, int load) {
     msk::open_mask(main_menu_mask(problem_type), 0);
     if (show_name != 0) {
       std::string name = state().io.file_units->model_file_name;
-      ui::show_text_field(ui::kFieldShow, "FILNAM", name);
+      msk::show_text_field(msk::kFieldShow, "FILNAM", name);
     }
   }
   std::string version = version_string();

@@ -17,6 +17,7 @@
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"
 #include "msk/terminal_services.h"
+#include "qsl/runtime/model_final_save.h"
 #include "qsl/runtime/qsl_state.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
@@ -41,13 +42,13 @@ class OpenModel : public testing::Test {
 };
 
 TEST_F(OpenModel, TheFinalSaveWritesAndClosesTheModel) {
-  EXPECT_EQ(emergency_save(1), "./motor.I7");
+  EXPECT_EQ(qsl::emergency_save(1), "./motor.I7");
   io::FileUnits& u = *state().io.file_units;
   EXPECT_EQ(u.model_unit, 0);
   EXPECT_EQ(u.param_unit, 0);
   EXPECT_EQ(u.model_file_name, "");
   EXPECT_GT(fs::file_size("motor.A7"), 0u);
-  EXPECT_EQ(emergency_save(1), "") << "no model: nothing to save";
+  EXPECT_EQ(qsl::emergency_save(1), "") << "no model: nothing to save";
 }
 
 TEST_F(OpenModel, TheParameterFileIsWholeOnDiskAsSoonAsTheModelIsOpen) {
@@ -55,12 +56,12 @@ TEST_F(OpenModel, TheParameterFileIsWholeOnDiskAsSoonAsTheModelIsOpen) {
   EXPECT_GT(fs::file_size("motor.A7"), 0u);
   EXPECT_FALSE(fs::exists("motor.A7.saving"));
   const std::string first = test::read_file("motor.A7");
-  EXPECT_EQ(emergency_save(0), "./motor.I7");
+  EXPECT_EQ(qsl::emergency_save(0), "./motor.I7");
   EXPECT_EQ(test::read_file("motor.A7"), first) << "saving again writes the same records";
 }
 
 TEST_F(OpenModel, TheSaveThatContinuesKeepsTheFilesOpen) {
-  EXPECT_EQ(emergency_save(0), "./motor.I7");
+  EXPECT_EQ(qsl::emergency_save(0), "./motor.I7");
   EXPECT_GT(state().io.file_units->model_unit, 0);
   EXPECT_EQ(state().io.file_units->model_file_name, "./motor.I7");
 }
@@ -164,8 +165,8 @@ TEST(CloseSignals, ASignalWhileTheProcessEndsEndsItWithoutItsState) {
 }
 
 TEST(EmergencySave, WithoutAModelNothingIsWritten) {
-  EXPECT_EQ(emergency_save(1), "");
-  EXPECT_EQ(emergency_recovery_save(), "");
+  EXPECT_EQ(qsl::emergency_save(1), "");
+  EXPECT_EQ(qsl::emergency_recovery_save(), "");
 }
 
 // Ctrl-C on the mask screen: the interrupt handler only leaves its note; the program takes it

@@ -9,6 +9,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "msk/mask_library.h"
+#include "qsl/runtime/model_final_save.h"
 #include "store/modelfile/model_open.h"
 #include "support/test_support.h"
 
@@ -31,7 +32,7 @@ TEST(ModelLimits, FillingTheNodeTableIsRefusedWithTheScriptLine) {
                     1.0f + 0.001f * static_cast<float>(i / 1000), 0.0f, 0.0f);
   }
   // Saved and closed: a model that this program held open would be refused to the run below.
-  ASSERT_EQ(emergency_save(1), "./full.I7");
+  ASSERT_EQ(qsl::emergency_save(1), "./full.I7");
   write_file(dir.file("job.qsl"),
              "load_model('full')\nglobal_unit('mm')\nnc_line(0, 0, 10, 0, 5)\n"
              "nc_line(0, 0, 10, 0, 20)\nprint('not reached')\n");

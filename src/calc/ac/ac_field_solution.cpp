@@ -37,7 +37,7 @@
 #include "model/mesh/ele_refine.h"
 #include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -473,12 +473,12 @@ int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level) {
     }
     marked.assign(mk.begin(), mk.begin() + count);
     marks.assign(ml.begin(), ml.begin() + count);
-    store::save_wrkbuf_tmp();
+    model::db_snapshots().save_tmp();
     status_line(" Refining...");
     int err = 0;
     err = model::refine_ele_list(marked, marks, count, 1, sc.drwmod, 1).code;
     if (err != 0) {
-      store::rest_wrkbuf_tmp();
+      model::db_snapshots().rest_tmp();
       write_mess("Refinement process stopped: Limit reached or data-structure error");
       return kStatusRefineStep;
     }

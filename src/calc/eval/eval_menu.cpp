@@ -1,7 +1,5 @@
 #include "calc/eval/eval_menu.h"
 
-#include <cstdlib>
-
 #include "base/program_state.h"
 #include "base/file_names.h"
 #include "io/files/file_units.h"
@@ -9,17 +7,6 @@
 #include "base/paths.h"
 
 namespace quelm::calc {
-
-int calc_gcd(int a, int b) {
-  a = std::abs(a);
-  b = std::abs(b);
-  while (b != 0) {
-    int r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
 
 void keep_region_selection(int mode, int& choice_1, int& choice_2, float& constant) {
   EvalMenuState& s = *state().calc.eval_menu;

@@ -1,5 +1,4 @@
-// Small routines of the field-evaluation menu (its list file and its kept region selection) and
-// the greatest common divisor that machine templates and winding generators use.
+// Small routines of the field-evaluation menu: its list file and its kept region selection.
 #pragma once
 
 #include <string>
@@ -12,10 +11,6 @@ struct EvalMenuState {
   int region_choice_2 = 1;
   float region_const = 1.0f;
 };
-
-// Greatest common divisor of a and b by Euclid's algorithm (a = b gives a). A zero argument
-// gives the magnitude of the other; negative arguments count by their magnitude.
-int calc_gcd(int a, int b);
 
 // Mode 1 returns the kept selection in the three arguments; any other mode stores them.
 void keep_region_selection(int mode, int& choice_1, int& choice_2, float& constant);

@@ -17,7 +17,7 @@
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/magstat/vp_pass.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 #include "model/mesh/ele_refine.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
@@ -75,7 +75,7 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
     if (count <= 2 || result.magnitude == 0.0f) {
       status = kStatusNoElements;
       write_mess(kNoPathElements);
-      store::rest_wrkbuf_tmp();
+      model::db_snapshots().rest_tmp();
       return;
     }
     float u = change;
@@ -115,7 +115,7 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
     int err = 0;
     err = model::refine_ele_list(marked, marks, marked_count, 0, draw_marked, 1).code;
     if (err != 0) {
-      store::rest_wrkbuf_tmp();
+      model::db_snapshots().rest_tmp();
       status = kStatusRefineStep;
       return;
     }

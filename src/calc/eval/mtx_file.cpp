@@ -6,12 +6,11 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "ui/files/file_dialogs.h"
+#include "io/files/file_questions.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/files/model_file_state.h"
-#include "ui/files/title_input.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 
@@ -63,7 +62,7 @@ int save_mtx_file(std::string& file_name, int& unit, int& open_flag, bool keep_o
 
   std::string chosen = file_name;
   int status = 0;
-  ui::file_save_dialog2(chosen, kMtxExtension, status);
+  io::file_questions().name_output_file(chosen, kMtxExtension, status);
   chosen = std::string(trimmed(chosen));
   if (status != 0 || chosen.empty()) return give_up();
   FileNameParts parts = file_split_name(chosen);
@@ -76,7 +75,7 @@ int save_mtx_file(std::string& file_name, int& unit, int& open_flag, bool keep_o
   io::file_open(chosen, io::kFormText, io::kModeNew, new_unit);
   if (new_unit < 0) return give_up();
   file_name = chosen;
-  ui::input_title(1, title);
+  io::file_questions().ask_model_title(title);
   if (model::manage_mtx_data(model::kMtxWrite, new_unit, parts.name, title, regions) !=
       io::kIostatOk) {
     write_mess(io::last_io_message());

@@ -31,7 +31,7 @@
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
 #include "msk/mask_screens.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 
 namespace quelm::calc {
 
@@ -256,8 +256,9 @@ int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& fil
   std::string path(trimmed(file_name));
   if (path.size() <= kShortName) {
     path.clear();
-    int open_mode = ui::kMenuExistingOnly, status = 0;
-    ui::file_select_menu1(path, "poc", "poc", io::kKindText, 2, open_mode, 0, status);
+    int open_mode = io::kMenuExistingOnly, status = 0;
+    io::file_questions().select_input_file(path, "poc", "poc", io::kKindText, 2, open_mode, 0,
+                                           status);
     if (status > 0) return status;
     path = std::string(trimmed(path));
   }

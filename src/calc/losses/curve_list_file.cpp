@@ -14,7 +14,7 @@
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "msk/mask_screens.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 
 namespace quelm::calc {
 
@@ -114,8 +114,9 @@ int open_list_file(int winding, std::string& title) {
                    io::fmt_string("(A,I3,A)", " Select file xxx.txt with speed data y=F(x) for windung ",
                                   winding, "  "));
   std::string path;
-  int open_mode = ui::kMenuExistingOnly, status = 0;
-  ui::file_select_menu1(path, "txt", "txt", io::kKindText, 2, open_mode, 0, status);
+  int open_mode = io::kMenuExistingOnly, status = 0;
+  io::file_questions().select_input_file(path, "txt", "txt", io::kKindText, 2, open_mode, 0,
+                                         status);
   if (status != 0) return status;
   return read_curve(std::string(trimmed(path)), winding, title, " Move steps too large.");
 }

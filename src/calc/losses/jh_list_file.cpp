@@ -11,7 +11,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 
 namespace quelm::calc {
 
@@ -122,8 +122,9 @@ int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, Mc
   std::string path(trimmed(file_name));
   if (path.size() <= 6) {
     path.clear();
-    int open_mode = ui::kMenuExistingOnly, status = 0;
-    ui::file_select_menu1(path, "jhb", "jhb", io::kKindText, 2, open_mode, 0, status);
+    int open_mode = io::kMenuExistingOnly, status = 0;
+    io::file_questions().select_input_file(path, "jhb", "jhb", io::kKindText, 2, open_mode, 0,
+                                           status);
     if (status != 0) return status;
     path = std::string(trimmed(path));
     file_name = path;

@@ -11,7 +11,7 @@
 #include "io/units/fortran_io.h"
 #include "model/cad/data_line_parser.h"
 #include "msk/mask_screens.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 
 namespace quelm::calc {
 
@@ -86,8 +86,9 @@ int open_ntbi_file(std::string& file_name, OperatingPoints& points) {
   std::string path(trimmed(file_name));
   if (path.size() < kNtbiShortName) {
     path.clear();
-    int open_mode = ui::kMenuExistingOnly, status = 0;
-    ui::file_select_menu1(path, "ntbi", "ntbi", io::kKindText, 2, open_mode, 0, status);
+    int open_mode = io::kMenuExistingOnly, status = 0;
+    io::file_questions().select_input_file(path, "ntbi", "ntbi", io::kKindText, 2, open_mode, 0,
+                                           status);
     if (status > 0) {
       dirs.model_input_form = input_form;
       dirs.model_file_form = file_form;

@@ -19,7 +19,7 @@
 #include "io/units/unit_table.h"
 #include "model/cad/data_line_parser.h"
 #include "model/materials/mc_iron_loss.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 
 namespace quelm::calc {
 
@@ -327,8 +327,9 @@ int open_list_file_thyss(std::string& file_name, std::string& title, std::string
   std::string path(trimmed(file_name));
   if (path.size() <= 6) {
     path.clear();
-    int open_mode = ui::kMenuExistingOnly, status = 0;
-    ui::file_select_menu1(path, "txt", "txt", io::kKindText, 2, open_mode, 0, status);
+    int open_mode = io::kMenuExistingOnly, status = 0;
+    io::file_questions().select_input_file(path, "txt", "txt", io::kKindText, 2, open_mode, 0,
+                                           status);
     if (status != 0) return status;
     path = std::string(trimmed(path));
     file_name = path;

@@ -26,7 +26,7 @@
 #include "calc/magstat/static_field_state.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/vp_pass.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 #include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"
 #include "model/db/db_elements.h"
@@ -411,14 +411,14 @@ Status calc_field_refine() {
 
       // Refinement step.
       change_prev = glb_change;
-      store::save_wrkbuf_tmp();
+      model::db_snapshots().save_tmp();
       marked.resize(static_cast<std::size_t>(marked_count));
       marks.resize(static_cast<std::size_t>(marked_count));
       // The new nodes start from the potential of their own node equation in the solved field.
       int err = 0;
       err = model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1).code;
       if (err != 0) {
-        store::rest_wrkbuf_tmp();
+        model::db_snapshots().rest_tmp();
         write_mess("Refinement process stopped: Limit reached or data-structure error");
         refine_failed = true;
         break;

@@ -13,7 +13,6 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/text_helpers.h"
-#include "calc/eval/eval_menu.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/draw_primitives.h"
@@ -107,7 +106,7 @@ bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan) {
   plan.layers = plan.weite == 0.0f ? 1 : 2;
   const int q1_int = static_cast<int>(q1);
   const int qw = plan.layers == 1 ? q1_int / 2 : q1_int;
-  plan.t = calc::calc_gcd(qw, p_int);
+  plan.t = calc_gcd(qw, p_int);
 
   // 4. The phase limit.
   if (plan.m > 200) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calc/eval/eval_menu.h"
+#include "base/numbers.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::calc {
@@ -96,7 +96,7 @@ bool makro_auto_section(const MakroAutoInput& in, MakroSection& s) {
       layers = weite != 0.0f ? 2 : 1;
     }
     const int q = nint(s.qs);
-    const int g = calc::calc_gcd(q, n);
+    const int g = calc_gcd(q, n);
     const int test_layers = g == n ? layers : 2;
     if (q % n == 0)
       model::message_ok_unless_script(" Number of slots Q and poles 2*p are not prime to each other -> cogging torque!");
@@ -109,7 +109,7 @@ bool makro_auto_section(const MakroAutoInput& in, MakroSection& s) {
     }
     const int b = test_layers == 1 ? 2 * mi : mi;
     const int h = test_layers == 1 ? 2 : 1;
-    const int g2 = calc::calc_gcd(q / h, static_cast<int>(p));
+    const int g2 = calc_gcd(q / h, static_cast<int>(p));
     if (q % b != 0) {
       model::message_ok_unless_script(" Number of slots and phases are not consistent!");
       return false;

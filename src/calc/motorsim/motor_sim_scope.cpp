@@ -5,19 +5,19 @@
 #include "calc/solver/solver_control.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
 MotorSimScope::MotorSimScope() : coord_(control().coord_system) {
-  store::save_wrkbuf_tmp();
+  model::db_snapshots().save_tmp();
   control().coord_system = 0;
 }
 
 MotorSimScope::~MotorSimScope() {
   control().coord_system = coord_;
   state().calc.solver->maxcop = 0.001f;
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
   model::redraw_pictures();
   model::draw_model();
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/dialogs.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -250,8 +250,8 @@ void open_list_file_fe_losses(int& status, std::string& title) {
   title.clear();
   std::string path;
   int open_mode = 0, cancel = 0;
-  ui::file_select_menu1(path, "vbf", "vbf", 0, model::mc_curve_data().mc_file_form, open_mode, 0,
-                        cancel);
+  io::file_questions().select_input_file(path, "vbf", "vbf", 0,
+                                         model::mc_curve_data().mc_file_form, open_mode, 0, cancel);
   if (cancel != 0) {
     status = cancel;
     return;

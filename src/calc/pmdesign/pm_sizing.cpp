@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/eval/eval_menu.h"
+#include "base/numbers.h"
 #include "io/units/fortran_io.h"
 #include "model/draw/winding_drawing.h"
 
@@ -53,7 +53,7 @@ constexpr const char* kBadMagnetCode =
     "    IM not in 1..9! Correct input for magnet arrangement ! ";
 
 // Integer quotient and remainder of the checks (the counts are positive here).
-int gcd(int a, int b) { return calc::calc_gcd(a, b); }
+int gcd(int a, int b) { return calc_gcd(a, b); }
 
 // The quantities that follow the bore diameter: length, flux, turns, loading, tooth width and
 // slot area (rated torque, fundamental induction, voltage, winding factor and current stay).

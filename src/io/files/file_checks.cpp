@@ -9,7 +9,7 @@
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
-#include "msk/mask_library.h"
+#include "io/files/file_questions.h"
 
 namespace quelm::io {
 
@@ -58,9 +58,7 @@ int confirm_output_path(const std::string& path, const std::string& file_part, i
   findfile(path, context, found, result);
   if (result != 0) return kOverwriteWrite;
   if (ask > 1 || same_dirs_mode) return kOverwriteWrite;
-  int writing = 0, replaying = 0, unit = 0, count = 0;
-  msk::msklog_state(0, writing, replaying, unit, count);
-  if (writing != 0 || replaying != 0) return kOverwriteWrite;
+  if (file_questions().input_log_active()) return kOverwriteWrite;
   std::string question = "File \"" + std::string(last_chars(path, kQuestionPathLength)) +
                          "\" exists: Overwrite? (N/Y/C)";
   int choice = kAnswerNo;

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/messages.h"
 #include "model/db/mesh_index.h"
-#include "store/modelfile/param_file.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
@@ -31,7 +31,11 @@ int report_open_ends(int ask, std::string& message);
 
 int check_open_ndchn(int ask, std::string& message) {
   const int result = report_open_ends(ask, message);
-  store::save_par();
+  NdchnState& s = ndchn_state();
+  if (s.save_params == nullptr)
+    throw RuntimeException("the parameter file's save is not installed", __FILE__, __LINE__,
+                           "check_open_ndchn");
+  s.save_params();
   return result;
 }
 

@@ -228,6 +228,9 @@ struct NdchnState {
   // asked about open chains; storing a node chain clears it. The main routine reads it after the
   // mesh stage.
   int ndchn_check_flag = 0;
+  // Writes the parameter file, which keeps `ndchn_check_flag` with the model: the store
+  // layer's `save_par`, installed by the construction of the state (app/).
+  bool (*save_params)() = nullptr;
   NdchnExtent extent;
   TplGeomState tpl;
   PolyList poly;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/dialogs.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 #include "base/file_names.h"
 #include "base/messages.h"
 #include "base/text_helpers.h"
@@ -96,8 +96,8 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
                      int& status, std::string& message, int message_length) {
   if (status == 0) {
     int open_mode = 0, cancel = 0;
-    ui::file_select_menu1(file_name, "MCA", "MC", kCurveFileKind, mc_curve_data().mc_file_form,
-                          open_mode, 0, cancel);
+    io::file_questions().select_input_file(file_name, "MCA", "MC", kCurveFileKind,
+                                           mc_curve_data().mc_file_form, open_mode, 0, cancel);
     status = cancel;
   }
   // A file that does not exist is refused here; the run goes on.

@@ -8,7 +8,7 @@
 #include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "ui/files/file_select_menus.h"
+#include "io/files/file_questions.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
@@ -232,7 +232,8 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
     // A user at the screen may choose a file; a script or a quiet run has no one to ask.
     int open_mode = 1, cancel = 1;
     const bool attended = msk::msk_answered() && !script_running();
-    if (attended) ui::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, 0, cancel);
+    if (attended) io::file_questions().select_input_file(path, "mgn", "mgn", 3, 2, open_mode, 0,
+                                                         cancel);
     if (cancel != 0 || trimmed(path).empty()) {
       if (attended) show_help();
       message = std::string(kNoInput);

@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "io/units/fortran_io.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -256,7 +256,7 @@ void change_ele_order() {
     ~Restore() { c.coord_system = coord; }
   } restore{control, saved_coord};
   // A conversion that stops at the node limit puts the model back from this copy.
-  store::save_wrkbuf_tmp();
+  model::db_snapshots().save_tmp();
 
   NodeRemovalList removed;
   bool lowered = false;
@@ -284,14 +284,14 @@ void change_ele_order() {
       write_mess(" Change element order from 2 to 1 ");
       control.elem_order_flag = 1;
       if (def_lower_order_ele(se, chains, nchains, removed) == 3) {
-        store::rest_wrkbuf_tmp();
+        model::db_snapshots().rest_tmp();
         return;
       }
       lowered = true;
     } else {
       write_mess(" Change element order from 1 to 2 ");
       if (def_higher_order_ele(se, chains, nchains) == 3) {
-        store::rest_wrkbuf_tmp();
+        model::db_snapshots().rest_tmp();
         return;
       }
     }

@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "calc/fe/ele_integration.h"
 #include "model/db/mesh_index.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_node_chains.h"
@@ -429,7 +429,7 @@ int se_to_second_order_at(float x, float y, std::string& message) {
     message = " Superelement not found";
     return 1;
   }
-  store::save_wrkbuf_tmp();
+  model::db_snapshots().save_tmp();
   ControlState& control = quelm::control();
   mesh_settings().gleich_seit_dreieck = 0.0f;
   control.mesh_order_setting = 2;
@@ -455,7 +455,7 @@ int se_to_second_order_at(float x, float y, std::string& message) {
       if (status == 0) restore_attributes(new_se, kind, kept);
     }
   }
-  if (status >= 1) store::rest_wrkbuf_tmp();
+  if (status >= 1) model::db_snapshots().rest_tmp();
   return status >= 1 ? 1 : 0;
 }
 

@@ -3,7 +3,7 @@
 #include "base/messages.h"
 #include "base/control_state.h"
 #include "model/db/mesh_index.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
@@ -84,7 +84,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
   }
 
   // The whole model can be put back if the refinement fails, slivers repaired included.
-  store::save_wrkbuf_tmp();
+  model::db_snapshots().save_tmp();
   if (!region.empty()) {
     float far_x, far_y;
     point_beyond_model(10.0, far_x, far_y);
@@ -111,7 +111,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
     status = refine_ele_list(elements, counters, grf::view().graphics_on);
     if (status == kRefineLimit && limit != nullptr) *limit = refine_limit_text();
     if (status != 0) {
-      store::rest_wrkbuf_tmp();
+      model::db_snapshots().rest_tmp();
       success = 0;
       write_mess("Refining not sucessful. Original mesh restored");
     } else {

@@ -7,7 +7,7 @@
 #include "base/messages.h"
 #include "base/control_state.h"
 #include "model/db/mesh_index.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -48,7 +48,7 @@ void fix_node(int node) {
 // copy, and the user is told.
 void give_up(int se) {
   del_se_mesh(se);
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
   write_mess("Number of elements exceeds limit");
 }
 }  // namespace
@@ -158,7 +158,7 @@ bool def_bcond_inf_layer() {
   BoundaryRing ring;
   if (trace_outer_contour(fx, fy, 0, chains, ring) != 0 || ring.size() == 0) return true;
 
-  store::save_wrkbuf_tmp();
+  model::db_snapshots().save_tmp();
   del_all_bcond();
   write_mess_at(24, 1, 0, " All other boundary condition deleted ! ");
   const int se = new_se_from_chains(chains);

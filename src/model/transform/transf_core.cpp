@@ -32,7 +32,7 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/transform/ndchn_mid_nodes.h"
 #include "model/transform/transf_work.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::model {
 
@@ -726,7 +726,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
   if (fail == 0) return;
 
   // Everything since the undo copy was taken goes.
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
   kept_flag = 0;
   status = fail;
   if (fail == kTransfBadElement && redraw_after) {

@@ -44,7 +44,7 @@ inline constexpr std::string_view kTransfElementLimitMessage =
 
 // `transf_ndchn_core`: arguments as the callers pass them; n_copies is set to 1 for a mirror;
 // kept_flag is set to 0 when the model had to be restored; status is left unchanged on success.
-// The caller has saved the undo copy of the model (store::save_wrkbuf_tmp) before the call.
+// The caller has saved the undo copy of the model (`db_snapshots().save_tmp`) before the call.
 void transf_ndchn_core(int& n_copies, int n_bnd, int trans_flag, int rot_flag, int mirror_flag,
                        int& kept_flag, const std::vector<std::int32_t>& bnd_list,
                        const std::vector<SeamPair>& pair_list, int& closed,

@@ -12,7 +12,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "calc/multi/multi_ctrl.h"
-#include "ui/files/file_dialogs.h"
+#include "io/files/file_questions.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
@@ -547,7 +547,7 @@ void create_poc_file(int& num_windings) {
   // the file it would overwrite.
   std::string name = poc_file_name(proposed_name(), poles());
   int status = 0;
-  ui::file_save_dialog2(name, "poc", status);
+  io::file_questions().name_output_file(name, "poc", status);
   if (status != 0) return;
   name = std::string(trimmed(name));
 
@@ -604,7 +604,7 @@ void lua_poc_generation(int& status, std::string& msg) {
   mp.move_period = period;
 
   std::string name = poc_file_name(proposed_name(), poles());
-  ui::file_save_dialog2(name, "poc", status);
+  io::file_questions().name_output_file(name, "poc", status);
   if (status != 0) return;
   name = std::string(trimmed(name));
 

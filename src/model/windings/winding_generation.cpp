@@ -8,7 +8,6 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/eval/eval_menu.h"
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "io/units/fortran_io.h"
@@ -85,7 +84,7 @@ Derived derive(const GenWindingArgs& a) {
 // their number is odd or the slots carry more than one layer, half of them otherwise.
 int period_gcd(int q, int layers, int p) {
   int qe = q % 2 == 1 ? q : (layers == 1 ? q / 2 : q);
-  return calc::calc_gcd(qe, p);
+  return calc_gcd(qe, p);
 }
 
 bool power_of_two(int m) { return m > 0 && (m & (m - 1)) == 0; }
@@ -455,7 +454,7 @@ void windings_generation(const GenWindingArgs& args, int& err, std::string& msg)
   int layers = gs.win_asym != 1.0f ? -gs.num_layers : gs.num_layers;
   // Copies of the model in the machine; negative when the model is a broken period.
   int qg = q / period_gcd(q, gs.num_layers, state().base.machine->num_pol_pair);
-  int sections = q / calc::calc_gcd(q, ws.wdg_slots);
+  int sections = q / calc_gcd(q, ws.wdg_slots);
   if (ws.wdg_slots % qg != 0) sections = -sections;
 
   int machine_type = gs.mat_type;

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <lua.hpp>
 
-#include "app/exit_roads.h"
 #include "base/file_names.h"
 #include "base/paths.h"
 #include "base/program_state.h"
@@ -19,6 +18,7 @@
 #include "qsl/commands/move_direct.h"
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/model_final_save.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/runtime/qsl_var_api.h"

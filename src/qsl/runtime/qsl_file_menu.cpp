@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/exit_roads.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "ui/files/file_select_menus.h"
 #include "io/files/file_units.h"
+#include "qsl/runtime/model_final_save.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"

@@ -24,7 +24,7 @@
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
 #include "store/modelfile/protocol_file.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
 #include "model/templates/template_state.h"
@@ -121,11 +121,11 @@ void show_model_fields(const std::string& in_dir, const std::string& name) {
   if (state().base.control->batch_mode != 0 || msk::msk_get_mode() != msk::kRunInteractive) return;
   std::string in = in_dir, out = state().io.file_dir_table->pair(io::kKindModel).out_dir, file = name;
   std::string title = blank_pad(state().grf.view->model_title, io::kModelTitleLength);
-  ui::edit_dir_field(ui::kFieldShow, "INPDIR", in);
-  ui::edit_dir_field(ui::kFieldShow, "OUTDIR", out);
+  msk::edit_dir_field(msk::kFieldShow, "INPDIR", in);
+  msk::edit_dir_field(msk::kFieldShow, "OUTDIR", out);
   int term = 0, status = 0;
   msk::mskchar("TITLE", msk::kEditShow, title, 0, term, status);
-  ui::edit_name_field(ui::kFieldShow, "FILNAM", file);
+  msk::edit_name_field(msk::kFieldShow, "FILNAM", file);
 }
 
 void set_forms(std::int32_t input_form) {

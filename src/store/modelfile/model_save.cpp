@@ -8,8 +8,7 @@
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
 #include "store/defaults/db_compress.h"
-#include "ui/files/file_dialogs.h"
-#include "ui/files/title_input.h"
+#include "io/files/file_questions.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"
@@ -127,7 +126,8 @@ bool held_elsewhere(const std::string& name) {
 // when another program holds the file open.
 bool ask_new_file(std::string& name, const std::string& old_name) {
   int open_mode = 0, result = 0;
-  ui::file_save_dialog(name, "I7A", "I7", io::kKindModel, 0, open_mode, 0, result);
+  io::file_questions().name_output_file(name, "I7A", "I7", io::kKindModel, 0, open_mode, 0,
+                                        result);
   if (result == 0 && !held_elsewhere(name)) return true;
   name = old_name;
   state().io.file_units->model_file_name = old_name;
@@ -136,7 +136,7 @@ bool ask_new_file(std::string& name, const std::string& old_name) {
 
 std::string edited_title() {
   std::string title = state().grf.view->model_title;
-  ui::input_title(1, title);
+  io::file_questions().ask_model_title(title);
   return title;
 }
 

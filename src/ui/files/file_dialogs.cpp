@@ -10,11 +10,12 @@
 #include "base/text_helpers.h"
 #include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
+#include "io/files/file_questions.h"
 #include "io/files/model_file_state.h"
 #include "msk/field_editors.h"
 #include "msk/mask_library.h"
 #include "msk/mask_front.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 
 namespace quelm::ui {
 
@@ -30,22 +31,17 @@ void show_form(int& form) {
   msk::mskchoice("OUTMOD", msk::kEditShow, kSaveFormChoices, kSaveChoiceWidth, 0, form, term, shown);
 }
 
-// The path an unattended run takes: the proposal in the kind's output directory, blanks of
-// the name made "_", without a question.
-void take_proposal(const std::string& name, const std::string& out_dir, int out_form,
-                   std::string_view text_extension, std::string_view binary_extension,
-                   std::string& path) {
-  const std::string file_name = file_name_without_blanks(trimmed(name));
-  path = file_make_name(out_dir, file_name,
-                        trimmed(out_form == io::kFileFormBinary ? binary_extension : text_extension),
-                        0);
-}
-
 // The dialog of both output-file entries; `editable` lets the user change directory, name and
 // (with form 0) the form.
 void save_dialog(bool editable, std::string& path, std::string_view text_extension,
                  std::string_view binary_extension, int kind, int form, int& open_mode, int ask,
                  int& status) {
+  if (unattended_run()) {
+    // Nobody can answer: the dialog takes its proposal.
+    io::take_output_proposal(editable, path, text_extension, binary_extension, kind, form,
+                             open_mode, ask, status);
+    return;
+  }
   std::string in_dir, out_dir;
   std::int32_t in_form = 0, out_form = 0;
   io::file_dirs(io::kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
@@ -53,34 +49,18 @@ void save_dialog(bool editable, std::string& path, std::string_view text_extensi
   std::string name = file_split_name(path).name.substr(0, io::kModelNameLength);
   open_mode = ask == 1 ? -2 : 2;
 
-  if (unattended_run()) {
-    // Nobody can answer: the dialog takes its proposal. Only the confirming dialog asks about
-    // an existing file, and as the question's first answer (No) would be given again and again
-    // it ends with Cancel: the caller writes nothing.
-    state().io.model_file->model_name = name;
-    out_form = chosen_form;
-    io::file_dirs(io::kDirsStore, kind, in_dir, out_dir, in_form, out_form);
-    take_proposal(name, out_dir, out_form, text_extension, binary_extension, path);
-    status = io::kOverwriteWrite;
-    if (!editable) {
-      io::file_check_overwrite(2, name, text_extension, binary_extension, kind, ask, path, status);
-      if (status == io::kOverwriteNo || status == io::kOverwriteOk) status = io::kOverwriteCancel;
-    }
-    return;
-  }
-
   std::string kept_name;
   int kept_placement = 0;
   msk::get_mask_on_screen(kept_name, kept_placement);
   msk::open_mask("MFSAVFIL", kSaveDialogPlacement);
   status = 1;
   for (;;) {
-    edit_dir_field(kFieldShow, "OUTDIR", out_dir);
-    edit_name_field(kFieldShow, "FILNAM", name);
+    msk::edit_dir_field(msk::kFieldShow, "OUTDIR", out_dir);
+    msk::edit_name_field(msk::kFieldShow, "FILNAM", name);
     show_form(chosen_form);
     if (editable) {
-      edit_dir_field(kFieldEdit, "OUTDIR", out_dir);
-      edit_name_field(kFieldEdit, "FILNAM", name);
+      msk::edit_dir_field(msk::kFieldEdit, "OUTDIR", out_dir);
+      msk::edit_name_field(msk::kFieldEdit, "FILNAM", name);
     }
     state().io.model_file->model_name = std::string(trimmed(name));
     if (form == 0) {
@@ -105,8 +85,8 @@ void save_dialog(bool editable, std::string& path, std::string_view text_extensi
 void show_output_file(std::string_view directory, std::string_view name) {
   msk::open_mask("MFSAVFIL", kSaveDialogPlacement);
   std::string shown_dir(directory), shown_name(name);
-  edit_dir_field(kFieldShow, "OUTDIR", shown_dir);
-  edit_name_field(kFieldShow, "FILNAM", shown_name);
+  msk::edit_dir_field(msk::kFieldShow, "OUTDIR", shown_dir);
+  msk::edit_name_field(msk::kFieldShow, "FILNAM", shown_name);
 }
 
 void file_save_dialog2(std::string& name, std::string_view extension, int& status) {
@@ -129,10 +109,10 @@ void file_save_dialog2(std::string& name, std::string_view extension, int& statu
   msk::get_mask_on_screen(kept_name, kept_placement);
   msk::open_mask("MFSAVFIL", kSaveDialogPlacement);
   for (;;) {
-    edit_dir_field(kFieldShow, "OUTDIR", directory);
-    edit_name_field(kFieldShow, "FILNAM", file);
-    edit_dir_field(kFieldEdit, "OUTDIR", directory);
-    edit_name_field(kFieldEdit, "FILNAM", file);
+    msk::edit_dir_field(msk::kFieldShow, "OUTDIR", directory);
+    msk::edit_name_field(msk::kFieldShow, "FILNAM", file);
+    msk::edit_dir_field(msk::kFieldEdit, "OUTDIR", directory);
+    msk::edit_name_field(msk::kFieldEdit, "FILNAM", file);
     std::string part(trimmed(file));
     if (part.empty()) {
       // The name cleared: no file.

@@ -14,7 +14,7 @@
 #include "io/files/dir_file_names.h"
 #include "ui/files/file_pick_box.h"
 #include "io/files/file_units.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 
@@ -74,9 +74,9 @@ class FileMenu {
     msk::mskchoice("INMOD", msk::kEditShow, kFormChoices, kFormWidth, 0, form, term, status);
   }
   void edit_directories() {
-    edit_dir_field(kFieldEdit, "INPDIR", in_dir_);
+    msk::edit_dir_field(msk::kFieldEdit, "INPDIR", in_dir_);
     out_dir_ = in_dir_;
-    edit_dir_field(kFieldEdit, "OUTDIR", out_dir_);
+    msk::edit_dir_field(msk::kFieldEdit, "OUTDIR", out_dir_);
     store();
   }
   bool name_refused(std::string_view name) {
@@ -110,7 +110,7 @@ bool FileMenu::pick_from_list(std::string& path, int& open_mode, int& status) {
     return true;
   }
   name_ = picked;
-  edit_name_field(kFieldShow, "FILNAM", name_);
+  msk::edit_name_field(msk::kFieldShow, "FILNAM", name_);
   open_mode = 1;
   return true;
 }
@@ -121,7 +121,7 @@ bool FileMenu::new_file(std::string& path, int& open_mode, int ask, int& status)
   open_mode = ask == 1 ? -2 : 2;
   for (;;) {
     name_.clear();
-    edit_name_field(kFieldEdit, "FILNAM", name_);
+    msk::edit_name_field(msk::kFieldEdit, "FILNAM", name_);
     if (name_refused(name_)) {
       status = 1;
       return true;
@@ -193,8 +193,8 @@ void FileMenu::run(std::string& path, int& open_mode, int ask, int& status) {
   msk::open_mask(menu_ == 1 ? "MFSELFIL1" : "MFSELFIL3", 0);
   std::vector<int> table;
   msk::mskmenu_display(count, items, table);
-  edit_dir_field(kFieldShow, "INPDIR", in_dir_);
-  edit_dir_field(kFieldShow, "OUTDIR", out_dir_);
+  msk::edit_dir_field(msk::kFieldShow, "INPDIR", in_dir_);
+  msk::edit_dir_field(msk::kFieldShow, "OUTDIR", out_dir_);
   if (menu_ == 1) show_form(in_form_);
   std::vector<std::string> hints = file_menu_hints(menu_, text_ext_, binary_ext_);
   if (menu_ == 1) write_mess_at(14, 4, kHintAttr, blank_pad(hints.empty() ? "" : hints.back(), 40));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/files/file_questions.h"
+
 namespace quelm::ui {
 
 // The entries of the file-format choice (INMOD): 1 binary, 2 ASCII.
@@ -16,9 +18,10 @@ inline constexpr int kFormWidth = 10;
 // Forms of the menus: 2 text files; any other value binary files, where 0 also lets the user
 // switch the form (menu 1).
 inline constexpr int kMenuFormChoice = 0;
-// Open modes asked for: 1 existing files only, 2 new files only, any other both.
-inline constexpr int kMenuExistingOnly = 1;
-inline constexpr int kMenuNewOnly = 2;
+// Open modes asked for (io/files/file_questions.h): existing files only, new files only, any
+// other value both.
+using io::kMenuExistingOnly;
+using io::kMenuNewOnly;
 
 // Runs without a screen (a quiet run, or the mask library not started) leave the menus at
 // once with their RETURN status.

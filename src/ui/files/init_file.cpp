@@ -24,7 +24,7 @@
 #include "msk/menus.h"
 #include "msk/screen_hardcopy.h"
 #include "msk/terminal_services.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 
 namespace quelm::ui {
 
@@ -117,8 +117,8 @@ void InitFileDialog::choose_form() {
 }
 
 void InitFileDialog::define_directories() {
-  edit_dir_field(kFieldEdit, "INPDIR", in_copy_);
-  edit_dir_field(kFieldEdit, "OUTDIR", out_copy_);
+  msk::edit_dir_field(msk::kFieldEdit, "INPDIR", in_copy_);
+  msk::edit_dir_field(msk::kFieldEdit, "OUTDIR", out_copy_);
   // The fields keep the text as typed; the directories get their separator.
   std::string typed_in = in_copy_, typed_out = out_copy_;
   in_dir() = io::file_dir_part(typed_in);
@@ -167,14 +167,14 @@ bool InitFileDialog::list_directory() {
     if (picked >= 1 && picked < limit) {
       // The entry shows the first 40 characters; the name is taken whole.
       out_.name = page_names_[static_cast<std::size_t>(picked - 1)];
-      edit_name_field(kFieldShow, "FILNAM", out_.name);
+      msk::edit_name_field(msk::kFieldShow, "FILNAM", out_.name);
       out_.new_flag = 0;
       return check_file();
     }
     if (more) continue;  // the next page starts with the match that waits
     if (picked == kListCount || picked < 1) return false;
     // An empty entry: the name is typed.
-    edit_name_field(kFieldEdit, "FILNAM", out_.name);
+    msk::edit_name_field(msk::kFieldEdit, "FILNAM", out_.name);
     out_.name = blank_pad(out_.name, kNameLength);
     out_.new_flag = 0;
     return check_file();
@@ -182,7 +182,7 @@ bool InitFileDialog::list_directory() {
 }
 
 bool InitFileDialog::name_new_file() {
-  edit_name_field(kFieldEdit, "FILNAM", out_.name);
+  msk::edit_name_field(msk::kFieldEdit, "FILNAM", out_.name);
   out_.name = blank_pad(first_chars(out_.name, kNameLength), kNameLength);
   std::string title = blank_pad(first_chars(out_.title, kTitleLength), kTitleLength);
   int term = 0, status = 0;
@@ -247,7 +247,7 @@ bool InitFileDialog::check_file() {
       return false;
     }
     std::string shown = file_get_ext(out_.out_file, kPathMode);
-    show_text_field(kFieldShow, "FLSPEC", shown);
+    msk::show_text_field(msk::kFieldShow, "FLSPEC", shown);
     out_.ok = 1;
     return true;
   }
@@ -261,7 +261,7 @@ bool InitFileDialog::check_file() {
     if (!single_curve_file(ends)) return ends;
   }
   std::string shown = file_get_ext(out_.in_file, kPathMode);
-  show_text_field(kFieldShow, "FLSPEC", shown);
+  msk::show_text_field(msk::kFieldShow, "FLSPEC", shown);
   out_.ok = 1;
   return true;
 }
@@ -277,8 +277,8 @@ void InitFileDialog::run() {
   list_.texts.assign(kListCount, std::string(kListWidth, ' '));
   in_copy_ = in_dir();
   out_copy_ = out_dir();
-  edit_dir_field(kFieldShow, "INPDIR", in_copy_);
-  edit_dir_field(kFieldShow, "OUTDIR", out_copy_);
+  msk::edit_dir_field(msk::kFieldShow, "INPDIR", in_copy_);
+  msk::edit_dir_field(msk::kFieldShow, "OUTDIR", out_copy_);
   show_form();
   int item = kFildir;
   for (;;) {

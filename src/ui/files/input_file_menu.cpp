@@ -18,7 +18,7 @@
 #include "io/files/model_file_state.h"
 #include "model/materials/mech_model_data.h"
 #include "store/modelfile/model_open.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 #include "ui/files/title_input.h"
 #include "ui/files/msh_file_select.h"
 #include "msk/field_editors.h"
@@ -66,12 +66,12 @@ class InputFileMenu {
     for (int row = 1; row <= 23; ++row) write_mess_at(row, 1, -60, "");
   }
   void edit_directories() {
-    ui::edit_dir_field(ui::kFieldEdit, "INPDIR", in_dir_);
+    msk::edit_dir_field(msk::kFieldEdit, "INPDIR", in_dir_);
     out_dir_ = in_dir_;
-    ui::edit_dir_field(ui::kFieldEdit, "OUTDIR", out_dir_);
+    msk::edit_dir_field(msk::kFieldEdit, "OUTDIR", out_dir_);
     store();
   }
-  void show_name() { ui::edit_name_field(ui::kFieldShow, "FILNAM", name_); }
+  void show_name() { msk::edit_name_field(msk::kFieldShow, "FILNAM", name_); }
   // FILDIR; false when the pick was left (back to the menu).
   bool open_from_list(std::string& path, int& model_open, int& spare, int& status);
   void new_model(std::string& path, int& model_open, int& status);
@@ -112,7 +112,7 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
   status = 1;
   for (;;) {
     name_.clear();
-    ui::edit_name_field(ui::kFieldEdit, "FILNAM", name_);
+    msk::edit_name_field(msk::kFieldEdit, "FILNAM", name_);
     clear_listing();
     std::size_t length = trimmed(name_).size();
     if (name_.empty() || name_[0] == ' ' || length == 0 || length >= kMaxName) {
@@ -171,9 +171,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   for (std::size_t i = 0; i < names.size() && i < kInputListRows; ++i)
     write_mess_at(kInputListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 60));
   name_.clear();
-  ui::edit_dir_field(ui::kFieldShow, "INPDIR", in_dir_);
+  msk::edit_dir_field(msk::kFieldShow, "INPDIR", in_dir_);
   std::string out_dir = in_dir_;
-  ui::edit_dir_field(ui::kFieldShow, "OUTDIR", out_dir);
+  msk::edit_dir_field(msk::kFieldShow, "OUTDIR", out_dir);
   std::string typed(kMaxName, ' ');
   int term = 0, edited = 0, shown = 0;
   msk::mskchar("FILNAM", msk::kEditInput, typed, 0, term, edited);
@@ -222,8 +222,8 @@ void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& sta
   msk::open_mask("MFSELFIL2", 0);
   std::vector<int> table;
   msk::mskmenu_display(kItemCount, kItems, table);
-  ui::edit_dir_field(ui::kFieldShow, "INPDIR", in_dir_);
-  ui::edit_dir_field(ui::kFieldShow, "OUTDIR", out_dir_);
+  msk::edit_dir_field(msk::kFieldShow, "INPDIR", in_dir_);
+  msk::edit_dir_field(msk::kFieldShow, "OUTDIR", out_dir_);
   show_form(in_form_);
   write_mess_at(23, 4, 4, "Select FEM-Model-file xx.A7 xx.I7");
 

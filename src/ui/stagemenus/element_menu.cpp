@@ -26,7 +26,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/dialogs/info_panels.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 #include "ui/pick_entity.h"
 #include "ui/select_colour.h"
 #include "ui/stagemenus/menu_undo.h"
@@ -130,7 +130,7 @@ void Menu::blank() {
   int colour = 0;
   select_colour(kColourBlank, colour);
   std::string none;
-  show_text_field(kFieldClear, "MCVNAM", none);
+  msk::show_text_field(msk::kFieldClear, "MCVNAM", none);
 }
 
 void Menu::show(const ElementView& v) {
@@ -161,10 +161,10 @@ void Menu::show(const ElementView& v) {
   int found = 1;
   model::copy_mc_name(v.curve, name, path, found);
   if (found == 0) {
-    show_text_field(kFieldShow, "MCVNAM", path);
+    msk::show_text_field(msk::kFieldShow, "MCVNAM", path);
   } else {
     std::string blank_name;
-    show_text_field(kFieldClear, "MCVNAM", blank_name);
+    msk::show_text_field(msk::kFieldClear, "MCVNAM", blank_name);
     if (v.curve != 0) write_mess(kNoCurveFile);
   }
 }

@@ -15,7 +15,7 @@
 #include "model/materials/mc_attach.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 #include "ui/select_colour.h"
 
 namespace quelm::ui {
@@ -121,7 +121,7 @@ void clear_hints() {
   write_mess_at(kHintRow, 1, kClearAttr, std::string(80, ' '));
   write_mess_at(kHintRow2, 1, kClearAttr, std::string(80, ' '));
 }
-void show_curve_name(int key, std::string& name) { show_text_field(key == 0 ? 2 : 0, "MCVDIR", name); }
+void show_curve_name(int key, std::string& name) { msk::show_text_field(key == 0 ? 2 : 0, "MCVDIR", name); }
 
 bool rz() { return control().coord_system == kCoordRz; }
 bool magnetostatic() { return control().problem_type == kProblemMagnetostatic; }

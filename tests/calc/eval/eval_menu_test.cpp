@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "msk/mask_library.h"
+#include "msk/msk_state.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
 
@@ -91,6 +92,13 @@ TEST_F(OverwriteCheck, WithoutAConsoleTheQuestionAnswersNo) {
   msk::msk_set_mode(msk::kRunBatch);
   quelm::test::write_file(out + "m.I7", "old");
   EXPECT_EQ(check("m", 1, 1), kOverwriteNo);
+}
+
+TEST_F(OverwriteCheck, WhileAnInputLogIsWrittenAnExistingFileIsOverwrittenWithoutAQuestion) {
+  quelm::test::write_file(out + "m.I7", "old");
+  state().msk.masks->log_writing = true;
+  EXPECT_EQ(check("m", 1, 1), kOverwriteWrite);
+  EXPECT_FALSE(asked());
 }
 
 TEST_F(OverwriteCheck, TheFormOfTheKindChoosesTheExtension) {

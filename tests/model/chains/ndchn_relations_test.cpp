@@ -19,6 +19,9 @@
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "store/modelfile/model_file_open.h"
+#include "support/test_support.h"
 
 namespace quelm::model {
 namespace {
@@ -107,6 +110,18 @@ TEST(OpenChainCheck, SingleChainIsReportedAndAskedAbout) {
       std::string::npos);
   EXPECT_EQ(ndchn_state().ndchn_check_flag, 0);
   EXPECT_TRUE(db().ndchn_table.in_use(chain));  // the answer proposed is No
+}
+
+TEST(OpenChainCheck, TheCheckWritesTheParameterFileOfTheOpenModel) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  store::file_fem_open("motor.I7", io::kModeNew, 1);
+  state().grf.view->model_title = "Checked outline";
+  const test::Outline sq = test::chain_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
+  std::string text;
+  EXPECT_EQ(check_open_ndchn(0, text), 0);
+  EXPECT_NE(quelm::test::read_file("motor.A7").find("Checked outline"), std::string::npos);
+  reset_state();  // the model's files are closed before the folder goes
 }
 
 TEST(OpenChainCheck, DuplicateGoesAndEmptyRecordsAreDropped) {

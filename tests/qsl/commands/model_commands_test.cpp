@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/exit_roads.h"
+#include "qsl/runtime/model_final_save.h"
 #include "base/program_state.h"
 #include "store/defaults/db_reset.h"
 #include "model/draw/dxf_entities.h"

@@ -16,7 +16,7 @@
 #include "ui/files/file_pick_box.h"
 #include "ui/files/file_select_menus.h"
 #include "ui/files/model_file_list.h"
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 #include "msk/mask_library.h"
 #include "platform/console_screen.h"
 #include "qsl/runtime/qsl_state.h"
@@ -267,18 +267,18 @@ TEST_F(FileDialogs, WindowedFieldsShowTheStartAndKeepTheRestUnlessEdited) {
   std::string dir60 = "/" + std::string(59, 'd');
   std::string text = dir60;
   term->type("\r");
-  ui::edit_dir_field(ui::kFieldEdit, "INPDIR", text);
+  msk::edit_dir_field(msk::kFieldEdit, "INPDIR", text);
   EXPECT_EQ(text, dir60) << "an unchanged field keeps the whole directory";
   EXPECT_EQ(screen_row(4).substr(17, 40), dir60.substr(0, 40));
 
   term->type("\x05\x15/new\r");
-  ui::edit_dir_field(ui::kFieldEdit, "INPDIR", text);
+  msk::edit_dir_field(msk::kFieldEdit, "INPDIR", text);
   EXPECT_EQ(text, "/new") << "the window's text, without what lay beyond it";
 
   std::string name = "motor";
-  ui::edit_name_field(ui::kFieldShow, "FILNAM", name);
+  msk::edit_name_field(msk::kFieldShow, "FILNAM", name);
   EXPECT_EQ(screen_row(6).substr(17, 5), "motor");
-  ui::edit_name_field(ui::kFieldClear, "FILNAM", name);
+  msk::edit_name_field(msk::kFieldClear, "FILNAM", name);
   EXPECT_EQ(screen_row(6).substr(17, 5), "     ");
   EXPECT_EQ(name, "motor");
 }

@@ -37,7 +37,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/geometry/angle_turns.h"
 #include "model/transform/range_transform.h"
-#include "store/buffers/work_buffers.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -338,7 +338,7 @@ bool FrozenLdLq::position(int i) {
   status_ = turn_ident_rotor(rotor_, phi_i);
   if (status_ != 0) {
     failed(i);
-    store::rest_wrkbuf_fast();
+    model::db_snapshots().rest_fast();
     return false;
   }
   exc_on();
@@ -354,7 +354,7 @@ bool FrozenLdLq::position(int i) {
       if (!point(i, j, k, rho)) break;
   }
   if (status_ != 0) failed(i);
-  store::rest_wrkbuf_fast();
+  model::db_snapshots().rest_fast();
   step_rotid_progress();
   return true;
 }

@@ -41,7 +41,7 @@
 #include "model/windings/coil_centres.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
-#include "store/buffers/work_buffers.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -321,7 +321,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
   m.arm_length = 1000.0f;
   m.speed = 60.0f * kRidIdentFrequency / static_cast<float>(p);
 
-  store::save_wrkbuf_fast();
+  model::db_snapshots().save_fast();
   rs.prog_total = std::max(sda.n_rho, 0) + rs.n_orders * (rs.prog_total + 4) + 3;
   rs.prog_count = 0;
   write_mess_at(24, 75, 4, rotid_progress_text(rs.prog_count, rs.prog_total));
@@ -329,7 +329,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
   const int d_status = search_d_axis_t(phi_d, phi_q, stator);
   rs.prog_count += 1;
   write_mess_at(24, 75, 4, rotid_progress_text(rs.prog_count, rs.prog_total));
-  store::rest_wrkbuf_fast();
+  model::db_snapshots().rest_fast();
   m.fc_radius = r_gap;
 
   std::vector<float> axes(stator.size(), 0.0f);
@@ -364,7 +364,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     for (const std::int32_t wb : rotor_windings) set_wdg_curr_rec(0.0f, wb);
     ld_status = calc_ld_lq_t(args);
     n_cur = args.n_cur;
-    store::rest_wrkbuf_fast();
+    model::db_snapshots().rest_fast();
   }
   model::redraw_pictures();
   model::draw_model();

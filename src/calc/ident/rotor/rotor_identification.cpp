@@ -24,7 +24,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/se_drawing.h"
 #include "model/templates/sp_rotor_common.h"
-#include "store/buffers/work_buffers.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -96,7 +96,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     rid_put_back(kept);
     return ld_status;
   }
-  store::save_wrkbuf_fast();
+  model::db_snapshots().save_fast();
 
   float mu_stat = 0.0f, r_bore = 0.0f;
   calc_stator_mu_bore(mu_stat, r_bore);
@@ -146,7 +146,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   time_calc(timer, hour, minute);
   write_time_calc(unit, timer);
   io::file_close_keep(unit);
-  store::rest_wrkbuf_fast();
+  model::db_snapshots().rest_fast();
   model::draw_model();
   io::file_delete(rotid_response_file(kRotidAxisQ));
   io::file_delete(rotid_response_file(kRotidAxisD));

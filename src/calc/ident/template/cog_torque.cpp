@@ -28,7 +28,7 @@
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/transform/range_transform.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -236,7 +236,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   out.first_turn = static_cast<float>(
       ctd::cog_nint((rho0 - phi_d) / p * n_el / kTwoPiDouble) * kTwoPiDouble / n_el);
   // Every position starts from the snapshot: without one the turns would add up.
-  if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) store::save_wrkbuf_tmp();
+  if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) model::db_snapshots().save_tmp();
   // The rotor: everything inside the force-path circle.
   IdentRotor rotor;
   collect_ident_rotor(radius, rotor);
@@ -268,7 +268,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
       }
       torque = static_cast<float>(force.torque * 2.0 * p / npols);
     }
-    store::rest_wrkbuf_tmp();
+    model::db_snapshots().rest_tmp();
     return status;
   };
   const int status = sample_cog_period(n, symmetry, solve_at, out.curve);

@@ -9,7 +9,6 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/eval/airgap_elements.h"
-#include "calc/eval/eval_menu.h"
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -38,7 +38,7 @@
 #include "model/templates/param_texts.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -227,7 +227,7 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
     put_report_fmt(unit, "(A)", "***** Lufermagnetisierungsrichtung *****");
     put_report_list(unit, "PHI_D = ", phi_d / kPiF * 180.0f, " [Grad]");
   }
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
 
   std::vector<float> axes(stator.size(), 0.0f);
   for (std::size_t i = 0; i < stator.size(); ++i) calc_wdg_axis(stator[i], axes[i]);
@@ -259,7 +259,7 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   const int sweep_status = calc_ld_lq(s, sweep);
   // The load calculation takes what the simulation file does not hold from here.
   if (sweep_status == 0) identified_tables() = sweep.means;
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
   m.fc_radius = radius;
   redraw();
   // A sweep that stopped leaves no tables: no simulation file, no load calculation on it.
@@ -274,7 +274,7 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   if (v.cog_order >= 1) {
     CogTorque cog;
     calc_cog_torque(unit, v.n_el, phi_d, v.cog_order, v.symmetry, stator, cog);
-    store::rest_wrkbuf_tmp();
+    model::db_snapshots().rest_tmp();
     m.fc_radius = radius;
     redraw();
     const int nr = std::min(cog.curve.nrho, kZovMaxPositions);
@@ -389,7 +389,7 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
     m.num_par_wdgs = 1.0f;
     m.arm_length = 1000.0f;
     m.speed = 60.0f * kIdentFrequency / static_cast<float>(std::max(1, m.num_pol_pair));
-    store::save_wrkbuf_tmp();
+    model::db_snapshots().save_tmp();
     write_mess_at(24, 75, 0, "[  0%]");
     bool done = false;
     std::string said;

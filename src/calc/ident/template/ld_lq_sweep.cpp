@@ -36,7 +36,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/geometry/angle_turns.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -723,7 +723,7 @@ int SweepRun::run() {
   counter_ = 1;
   progress();
 
-  if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) store::save_wrkbuf_tmp();
+  if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) model::db_snapshots().save_tmp();
   int status = 0;
   for (int l = 1; l <= nrho && status == 0; ++l) {
     const double pos = positions[static_cast<std::size_t>(l - 1)];
@@ -754,7 +754,7 @@ int SweepRun::run() {
         status = grid_point(l, j, k, rho, betas[static_cast<std::size_t>(j - 1)], current);
       }
     }
-    store::rest_wrkbuf_tmp();
+    model::db_snapshots().rest_tmp();
   }
   if (kept_nonlin_ != 0) c.nonlin_flag = kept_nonlin_;
   sc_.maxit = kept_maxit_;

@@ -21,7 +21,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/geometry/angle_turns.h"
 #include "model/materials/material_assignment.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -91,7 +91,7 @@ int search_d_axis(float& phi_d) {
     write_mess(" No air-gap elements at the force-path radius ");
     return kDAxisNoAirgap;
   }
-  store::save_wrkbuf_tmp();
+  model::db_snapshots().save_tmp();
   std::vector<std::int32_t> windings;
   zero_wdg_currents(windings);
   outer_side_ideal_iron(outer_gap_radius(gap.front(), radius), kNoElementsRadius,
@@ -116,7 +116,7 @@ int search_d_axis(float& phi_d) {
     gen_daxis_m_file(static_cast<int>(keys.size()), angles, potentials, mean,
                      amplitudes.front(), phi_d, offset, r1);
   }
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
   return status;
 }
 

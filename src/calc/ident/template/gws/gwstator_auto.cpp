@@ -39,7 +39,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/geometry/angle_turns.h"
 #include "model/templates/template_state.h"
-#include "store/buffers/work_buffer_tmp.h"
+#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -177,7 +177,7 @@ bool collect_position(GwsRun& run, int j, int n_el) {
   if (turned != 0) {
     write_mess(" GWStator_auto: the rotor could not be turned, status " +
                std::to_string(turned));
-    store::rest_wrkbuf_tmp();
+    model::db_snapshots().rest_tmp();
     return false;
   }
   model::redraw_pictures();
@@ -241,11 +241,11 @@ bool collect_position(GwsRun& run, int j, int n_el) {
     run.last_phi_wkl1 = first(wkl.phi);
     run.progress.step();
     if (i == run.in.n_i) {
-      store::rest_wrkbuf_tmp();
+      model::db_snapshots().rest_tmp();
       return true;
     }
   }
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
   return run.in.n_i < 1;
 }
 
@@ -402,9 +402,9 @@ bool gws_real_stator(GwsRun& run) {
   if (run.stator_wdgs.empty()) return false;
   run.n_phases = static_cast<int>(run.stator_wdgs.size());
 
-  store::save_wrkbuf_tmp();
+  model::db_snapshots().save_tmp();
   const int d_status = search_d_axis(run.phi_d);
-  store::rest_wrkbuf_tmp();
+  model::db_snapshots().rest_tmp();
   model::redraw_pictures();
   model::draw_model();
   if (d_status != 0) {

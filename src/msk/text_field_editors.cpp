@@ -1,9 +1,9 @@
-#include "ui/files/text_field_editors.h"
+#include "msk/text_field_editors.h"
 
 #include "base/text_helpers.h"
 #include "msk/field_editors.h"
 
-namespace quelm::ui {
+namespace quelm::msk {
 
 namespace {
 
@@ -40,4 +40,4 @@ void show_text_field(int mode, std::string_view field, std::string& text) {
   edit_window(mode, field, text, 80);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::msk

@@ -1,5 +1,5 @@
-// The final save of the exit roads and the save after an uncaught error.
-#include "app/exit_roads.h"
+#include "qsl/runtime/model_final_save.h"
+
 #include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -14,7 +14,7 @@
 #include "msk/terminal_services.h"
 #include "qsl/runtime/qsl_state.h"
 
-namespace quelm {
+namespace quelm::qsl {
 
 ModelSave save_current_model(int final) {
   io::FileUnits& units = *state().io.file_units;
@@ -80,4 +80,4 @@ std::string emergency_recovery_save() {
   return written == store::kModelFileOk ? recovery : std::string();
 }
 
-}  // namespace quelm
+}  // namespace quelm::qsl

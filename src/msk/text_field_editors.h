@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::ui {
+namespace quelm::msk {
 
 // Modes of the editors.
 inline constexpr int kFieldShow = 0;   // show the window
@@ -19,4 +19,4 @@ void edit_name_field(int mode, std::string_view field, std::string& text);
 // A path or long name in an 80-character window.
 void show_text_field(int mode, std::string_view field, std::string& text);
 
-}  // namespace quelm::ui
+}  // namespace quelm::msk

@@ -353,11 +353,14 @@ void fillet_centres(const S3Dims& d, S3Layout& lay, float& b1) {
       if (!d.parallel) {
         c2 = {d.b2 / 2.0f, end - s * d.r2 / ca - s * ta * d.b2 / 2.0f};
       } else if (shape == 2) {
+        // On the line of the fillet centres, y = x cot alpha + u2, for a rotor as for a stator.
         const float ac = end - u2 - s * d.r2 * ca;
-        c2 = {sa * ca * ac, s * ca * ca * ac + u2};
+        c2 = {sa * ca * ac, ca * ca * ac + u2};
       } else {
+        // On the line of the fillet centres, at the height that puts the fillet's end P21 on
+        // the flat slot end (y = R + s HS).
         const float a3 = end - s * d.r2 - u2;
-        c2 = {a3 * ta, std::sqrt(std::max(a3 * a3 - a3 * ta * a3 * ta, 0.0f))};
+        c2 = {a3 * ta, a3 + u2};
       }
       p[21] = shape == 2 ? S3Pt{c2.x + s * d.r2 * sa, c2.y + s * d.r2 * ca}
                          : S3Pt{c2.x, c2.y + s * d.r2};

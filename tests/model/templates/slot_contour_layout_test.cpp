@@ -319,7 +319,11 @@ TEST(SlotContourLayoutTest, ParallelTeethKeepTheFlankAtHalfTheToothWidth) {
   const Case cases[] = {{"sharp corners, flat end", 0, 0, 1, 200},
                         {"fillets, flat end", 1, 1, 1, 200},
                         {"fillets, arc end", 1, 1, 0, 200},
-                        {"rotor with fillets", 1, 1, 1, 40}};
+                        {"fillets, corner end", 1, 1, 2, 200},
+                        {"fillets, end of shape 3", 1, 1, 3, 200},
+                        {"rotor with fillets", 1, 1, 1, 40},
+                        {"rotor, corner end", 1, 1, 2, 40},
+                        {"rotor, end of shape 3", 1, 1, 3, 40}};
   for (const Case& c : cases) {
     TplPar par = straight_slot();
     par[0] = c.das;
@@ -333,6 +337,14 @@ TEST(SlotContourLayoutTest, ParallelTeethKeepTheFlankAtHalfTheToothWidth) {
     EXPECT_NEAR(from_tooth_line(p[22], s.d.alpha), 0.003, 1e-6) << c.what;
     EXPECT_NEAR(from_tooth_line(p[24], s.d.alpha), 0.003, 1e-6) << c.what;
     EXPECT_NEAR(from_tooth_line(p[4], s.d.alpha), 0.0, 1e-6) << c.what;
+    // The lower fillet's centre lies on the line of the fillet centres, its radius beyond the
+    // flank; shape 3 ends the fillet on the flat slot end.
+    if (c.r2 > 0.0f) {
+      EXPECT_NEAR(from_tooth_line(s.lay.c2, s.d.alpha), 0.003 + s.d.r2, 1e-6) << c.what;
+    }
+    if (c.top == 3.0f) {
+      EXPECT_NEAR(p[21].y, s.d.r + s.d.s * s.d.hs, 1e-6) << c.what;
+    }
   }
 }
 

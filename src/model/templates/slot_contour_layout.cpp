@@ -353,11 +353,14 @@ void fillet_centres(const S3Dims& d, S3Layout& lay, float& b1) {
       if (!d.parallel) {
         c2 = {d.b2 / 2.0f, end - s * d.r2 / ca - s * ta * d.b2 / 2.0f};
       } else if (shape == 2) {
+        // On the line of the fillet centres, y = x cot alpha + u2, for a rotor as for a stator.
         const float ac = end - u2 - s * d.r2 * ca;
-        c2 = {sa * ca * ac, s * ca * ca * ac + u2};
+        c2 = {sa * ca * ac, ca * ca * ac + u2};
       } else {
+        // On the line of the fillet centres, at the height that puts the fillet's end P21 on
+        // the flat slot end (y = R + s HS).
         const float a3 = end - s * d.r2 - u2;
-        c2 = {a3 * ta, std::sqrt(std::max(a3 * a3 - a3 * ta * a3 * ta, 0.0f))};
+        c2 = {a3 * ta, a3 + u2};
       }
       p[21] = shape == 2 ? S3Pt{c2.x + s * d.r2 * sa, c2.y + s * d.r2 * ca}
                          : S3Pt{c2.x, c2.y + s * d.r2};
@@ -638,11 +641,16 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
     }
   }
   // Flank and the corner at the slot end.
+  const bool pointed = same(p[22], p[20]);
   if (d.r2 < 1e-6f || d.r2 < t) {
     const S3Pt next =
         same(p[22], p[20]) ? S3Pt{-p[5].x, p[5].y} : (same(p[21], p[22]) ? p[20] : p[21]);
     p[36] = inner_corner(p[5], p[22], next, t);
-    if (d.top <= 0.0f && !d.top_cut) {
+    // A slot that ends in a point on its axis has the lining's corner on the axis, where the
+    // flank's lining meets its mirror image; moved on to the radius of the slot end less the
+    // lining, it would cross the axis.
+    if (pointed) p[36].x = 0.0f;
+    if (d.top <= 0.0f && !d.top_cut && !pointed) {
       const float phi36 = std::atan2(p[36].y, p[36].x);
       const float phif = std::atan2(p[22].y - p[5].y, p[22].x - p[5].x);
       const float shift = (d.r + d.s * d.hs - t - radius_of(p[36])) / std::cos(phi36 - phif);
@@ -702,7 +710,9 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
       insu({rr * std::sin(am), rr * std::cos(am)});
     }
   } else {
-    p[38] = p[20];
+    // No lining across the slot end: the inner contour ends on the axis at the slot end, or,
+    // in a slot that ends in a point, at the lining's corner there.
+    p[38] = pointed ? p[36] : p[20];
   }
 }
 

@@ -319,7 +319,11 @@ TEST(SlotContourLayoutTest, ParallelTeethKeepTheFlankAtHalfTheToothWidth) {
   const Case cases[] = {{"sharp corners, flat end", 0, 0, 1, 200},
                         {"fillets, flat end", 1, 1, 1, 200},
                         {"fillets, arc end", 1, 1, 0, 200},
-                        {"rotor with fillets", 1, 1, 1, 40}};
+                        {"fillets, corner end", 1, 1, 2, 200},
+                        {"fillets, end of shape 3", 1, 1, 3, 200},
+                        {"rotor with fillets", 1, 1, 1, 40},
+                        {"rotor, corner end", 1, 1, 2, 40},
+                        {"rotor, end of shape 3", 1, 1, 3, 40}};
   for (const Case& c : cases) {
     TplPar par = straight_slot();
     par[0] = c.das;
@@ -333,6 +337,14 @@ TEST(SlotContourLayoutTest, ParallelTeethKeepTheFlankAtHalfTheToothWidth) {
     EXPECT_NEAR(from_tooth_line(p[22], s.d.alpha), 0.003, 1e-6) << c.what;
     EXPECT_NEAR(from_tooth_line(p[24], s.d.alpha), 0.003, 1e-6) << c.what;
     EXPECT_NEAR(from_tooth_line(p[4], s.d.alpha), 0.0, 1e-6) << c.what;
+    // The lower fillet's centre lies on the line of the fillet centres, its radius beyond the
+    // flank; shape 3 ends the fillet on the flat slot end.
+    if (c.r2 > 0.0f) {
+      EXPECT_NEAR(from_tooth_line(s.lay.c2, s.d.alpha), 0.003 + s.d.r2, 1e-6) << c.what;
+    }
+    if (c.top == 3.0f) {
+      EXPECT_NEAR(p[21].y, s.d.r + s.d.s * s.d.hs, 1e-6) << c.what;
+    }
   }
 }
 
@@ -367,6 +379,33 @@ TEST(SlotContourLayoutTest, LiningFollowsTheWallAtItsThickness) {
   EXPECT_GE(count_role(s.lay.regions, S3Role::lining), 3);
   // Without nodes there is no lining.
   EXPECT_FALSE(settle(straight_slot(), 36, 0.3f, false).lay.lining);
+}
+
+// A slot of 12 on a 70 mm bore with B2 = R2 = 0 narrows to a point on its axis (arc end): its
+// lining meets its mirror image there, and the winding lies inside the lining for every layer
+// code. The lining's corner carried on along the flank to the slot end's radius crossed the axis,
+// and the mirror of the pitch then failed.
+TEST(SlotContourLayoutTest, LiningOfASlotEndingInAPointStaysOnItsHalfOfTheSlot) {
+  for (float code : {0.0f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(code);
+    TplPar par{};
+    const float v[] = {130, 70, 20, 2, 4, 3, 0, 0, 6, 0, 1, code, 0, 0, 1, 0, 0};
+    for (std::size_t i = 0; i < 17; ++i) par[i] = v[i];
+    const Settled s = settle(par, 12, 0.5f);
+    const auto& p = s.lay.p;
+    ASSERT_TRUE(s.lay.lining);
+    ASSERT_EQ(p[22].x, 0.0f);  // the flank ends on the axis
+    EXPECT_EQ(p[36].x, 0.0f);
+    EXPECT_LT(p[36].y, p[20].y - s.d.t_ins);
+    // The inner contour ends at the lining's corner: the layer lines and seeds stop there.
+    EXPECT_EQ(p[38].x, p[36].x);
+    EXPECT_EQ(p[38].y, p[36].y);
+    for (const S3Chain& c : s.lay.half) {
+      EXPECT_GE(c.a.x, 0.0f) << c.a.y;
+      EXPECT_GE(c.b.x, 0.0f) << c.b.y;
+    }
+    for (const S3Region& r : s.lay.after) EXPECT_LT(r.at.y, p[36].y);
+  }
 }
 
 TEST(SlotContourLayoutTest, GrooveReplacesTheToothFaceAndKeepsTheBoreCount) {

@@ -51,6 +51,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "store/modelfile/model_file_image.h"
 #include "store/modelfile/param_file.h"
 #include "io/files/run_scratch.h"
 #include "io/files/model_lock.h"
@@ -259,7 +260,8 @@ CalcRecords::~CalcRecords() = default;
 StoreRecords::StoreRecords()
     : param_words(std::make_unique<store::ParamFileWords>()),
       mech_buffer(std::make_unique<store::MechWorkBuffer>()),
-      ts_buffer(std::make_unique<store::TsWorkBuffer>()) {}
+      ts_buffer(std::make_unique<store::TsWorkBuffer>()),
+      kept_image(std::make_unique<store::mf::KeptModelImage>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

@@ -143,6 +143,9 @@ namespace ts {
 struct TsState;
 }  // namespace ts
 namespace store {
+namespace mf {
+struct KeptModelImage;
+}  // namespace mf
 struct MechWorkBuffer;
 struct TsWorkBuffer;
 struct ParamFileWords;
@@ -484,6 +487,8 @@ struct StoreRecords {
   std::unique_ptr<store::MechWorkBuffer> mech_buffer;
   // The time-stepping buffer while no model file is open, and the model a run keeps.
   std::unique_ptr<store::TsWorkBuffer> ts_buffer;
+  // The records the last reading of a model file left behind, the storage of the next one.
+  std::unique_ptr<store::mf::KeptModelImage> kept_image;
 };
 
 // The script runtime.

@@ -81,36 +81,7 @@ ModelImage live_image() {
 
 namespace {
 
-// The records that the last staging left behind (after a commit, the records the run had
-// before it). The next staging copies the run's records into them: a restore then copies
-// into storage that exists instead of allocating and clearing a whole image again.
-struct KeptImage {
-  std::unique_ptr<model::ModelDb> db;
-#define QUELM_KEPT_MEMBER(Type, group, member) std::unique_ptr<Type> member;
-  QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_MEMBER)
-#undef QUELM_KEPT_MEMBER
-  // After a commit until the next staging: which of the kept records are those the commit
-  // replaced (the records the run had before), and which loss arrays it replaced.
-  bool committed = false;
-#define QUELM_KEPT_MARK(Type, group, member) bool member##_replaced = false;
-  QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_MARK)
-#undef QUELM_KEPT_MARK
-  bool fe_arrays_replaced = false;
-  bool magnet_arrays_replaced = false;
-
-  void forget_commit() {
-    committed = false;
-#define QUELM_KEPT_FORGET(Type, group, member) member##_replaced = false;
-    QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_FORGET)
-#undef QUELM_KEPT_FORGET
-    fe_arrays_replaced = magnet_arrays_replaced = false;
-  }
-};
-
-KeptImage& kept_image() {
-  static KeptImage kept;
-  return kept;
-}
+KeptModelImage& kept_image() { return *state().store.kept_image; }
 
 // `target` becomes a copy of `live`, in the kept record when there is one.
 template <class Type>
@@ -127,7 +98,7 @@ void copy_record(std::unique_ptr<Type>& target, std::unique_ptr<Type>& kept, con
 
 ModelStaging::ModelStaging() {
   ProgramState& s = state();
-  KeptImage& kept = kept_image();
+  KeptModelImage& kept = kept_image();
   kept.forget_commit();  // the records it keeps become the storage of this staging
   if (kept.db) {
     db_ = std::move(kept.db);
@@ -155,7 +126,7 @@ ModelStaging::ModelStaging() {
 
 ModelStaging::~ModelStaging() {
   // What this staging holds, read or replaced, is storage for the next one.
-  KeptImage& kept = kept_image();
+  KeptModelImage& kept = kept_image();
   if (!kept.db) kept.db = std::move(db_);
 #define QUELM_KEEP_MEMBER(Type, group, member) \
   if (!kept.member) kept.member = std::move(member##_);
@@ -165,7 +136,7 @@ ModelStaging::~ModelStaging() {
 
 void ModelStaging::commit() {
   ProgramState& s = state();
-  KeptImage& kept = kept_image();
+  KeptModelImage& kept = kept_image();
   db_->clear_unused_slots();
   db_->hold_reach();  // the read set the marks in the bytes of the tables
   s.model.db.swap(db_);
@@ -194,7 +165,7 @@ void ModelStaging::commit() {
 }
 
 void take_back_last_reading() {
-  KeptImage& kept = kept_image();
+  KeptModelImage& kept = kept_image();
   if (!kept.committed || !kept.db) return;
   ProgramState& s = state();
   s.model.db.swap(kept.db);

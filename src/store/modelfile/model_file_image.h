@@ -111,6 +111,33 @@ struct ModelImage {
 // The records of the run.
 ModelImage live_image();
 
+// The records that the last staging left behind (after a commit, the records the run had
+// before it), held in the program state (`state().store.kept_image`), so that a new state
+// starts without them. The next staging copies the run's records into them: a restore then
+// copies into storage that exists instead of allocating and clearing a whole image again.
+struct KeptModelImage {
+  std::unique_ptr<model::ModelDb> db;
+#define QUELM_KEPT_MEMBER(Type, group, member) std::unique_ptr<Type> member;
+  QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_MEMBER)
+#undef QUELM_KEPT_MEMBER
+  // After a commit until the next staging: which of the kept records are those the commit
+  // replaced (the records the run had before), and which loss arrays it replaced.
+  bool committed = false;
+#define QUELM_KEPT_MARK(Type, group, member) bool member##_replaced = false;
+  QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_MARK)
+#undef QUELM_KEPT_MARK
+  bool fe_arrays_replaced = false;
+  bool magnet_arrays_replaced = false;
+
+  void forget_commit() {
+    committed = false;
+#define QUELM_KEPT_FORGET(Type, group, member) member##_replaced = false;
+    QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_FORGET)
+#undef QUELM_KEPT_FORGET
+    fe_arrays_replaced = magnet_arrays_replaced = false;
+  }
+};
+
 // Copies of the records of the run for a reader: the database with its in-use flags, list
 // heads and free-key stacks cleared (`clear_wrkbuf`), every other record as it stands when the
 // walk comes to it, empty loss arrays. The copy of the database holds the records of the run

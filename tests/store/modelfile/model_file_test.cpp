@@ -667,6 +667,22 @@ TEST(ModelFile, TheLastReadingCanBeTakenBack) {
   EXPECT_EQ(test::differences(*before, *test::take_snapshot(dir.file("again.I7"))), "");
 }
 
+// The records a reading took the place of belong to the state it read into: a new state
+// (the start of every test, a new run) has no reading to take back.
+TEST(ModelFile, ANewStateHasNoReadingToTakeBack) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  model::test::add_node(0.5f, 0.25f);
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  auto fresh = test::take_snapshot(dir.file("fresh.I7"));
+  store::mf::take_back_last_reading();
+  EXPECT_EQ(test::differences(*fresh, *test::take_snapshot(dir.file("after.I7"))), "");
+}
+
 TEST(ModelFile, AFileOfTheOlderLayoutRestoresItsDatabase) {
   ScratchDir dir;
   build_small_model();

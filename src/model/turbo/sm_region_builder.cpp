@@ -338,6 +338,9 @@ std::vector<std::int32_t> polygon_nodes(const SmCorners& x, const SmCorners& y,
                                         int& edge5_first) {
   std::vector<std::int32_t> nodes;
   edge5_first = -1;
+  int last_edge = 0;  // the last edge with nodes: its last node closes the boundary on the first
+  for (int e = 1; e <= 8; ++e)
+    if (counts[e - 1] >= 2) last_edge = e;
   for (int e = 1; e <= 8; ++e) {
     const int count = counts[e - 1];
     if (count < 2) continue;
@@ -345,6 +348,9 @@ std::vector<std::int32_t> polygon_nodes(const SmCorners& x, const SmCorners& y,
     const int first_j = nodes.empty() ? 0 : 1;
     if (e == 5) edge5_first = static_cast<int>(nodes.size()) - 1;
     for (int j = first_j; j < count; ++j) {
+      // The closing node is the first node of the boundary: made again, it would stay in the
+      // model as a second node at P1 without chain or element.
+      if (e == last_edge && j == count - 1 && !nodes.empty()) break;
       const Pt p = lerp(from, to, static_cast<double>(j) / (count - 1));
       if (e == 1 && continued) {
         nodes.push_back(-std::abs(b.node_grid[0][static_cast<std::size_t>(j)]));
@@ -356,7 +362,6 @@ std::vector<std::int32_t> polygon_nodes(const SmCorners& x, const SmCorners& y,
       }
     }
   }
-  if (nodes.size() >= 2) nodes.pop_back();
   return nodes;
 }
 

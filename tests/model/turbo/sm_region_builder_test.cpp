@@ -99,6 +99,35 @@ TEST_F(SmRegionBuilder, NodesOfTheReuseColumnAreTakenOverWithTheirChain) {
   EXPECT_LT(chains[1], 0);
 }
 
+// A polygon region closes its boundary on its first node: the corner P1 is one node, not a
+// second one made at the end of the last edge and left without chain or element.
+TEST_F(SmRegionBuilder, APolygonRegionMakesNoSecondNodeAtItsFirstCorner) {
+  struct Case {
+    const char* what;
+    int reuse, edge8;
+  } cases[] = {{"no reuse", 0, 2}, {"no reuse, edge 8 without nodes", 0, 0}, {"reuse column 1", 1, 2}};
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Quiet>(lines);
+    // A square of 10 mm with its corners and edge midpoints as P1..P8, counter-clockwise.
+    SmCorners x{0.0f, 0.005f, 0.01f, 0.01f, 0.01f, 0.005f, 0.0f, 0.0f},
+        y{0.0f, 0.0f, 0.0f, 0.005f, 0.01f, 0.01f, 0.01f, 0.005f};
+    SmRegionCounts n;
+    n.ncols = 2;
+    n.rows1 = n.rows2 = n.rows3 = n.edge5 = n.edge6 = n.edge7 = 2;
+    n.edge8 = c.edge8;
+    int se = 0, status = -1;
+    sm_build_region(x, y, 1, n, c.reuse, se, 3, kSmRegionPolygon, 0, chains, mx, my, status);
+    const NodTable& nt = db().nod_table;
+    int at_p1 = 0;
+    for (int k = 1; k <= nt.hwm; ++k)
+      if (nt.in_use(k) && nt.x[static_cast<std::size_t>(k)] == 0.0f &&
+          nt.y[static_cast<std::size_t>(k)] == 0.0f)
+        ++at_p1;
+    EXPECT_EQ(at_p1, 1) << c.what;
+  }
+}
+
 TEST_F(SmRegionBuilder, MarkerOfTheUnitSquareAndRegionsNotBuilt) {
   int status = -1;
   grid(0.0f, 0.0f, 1.0f, 1.0f, 2, 2, 1, 0, status);

@@ -319,8 +319,9 @@ void fem_flines_param() {
     // The step of the new number of lines stands in the field while it waits: Return takes it.
     gm::show_real("DIFFR", msk::kEditShow, step);
     gm::show_real("DIFFR", msk::kEditInput, step);
+    // A step wider than the range leaves no line (0): taken, with nothing to draw.
     number = flux_line_number(vmin, vmax, number, step);
-    if (number <= gm::kMaxLines && number >= 1) {
+    if (number <= gm::kMaxLines) {
       msk::mskint("NUMLN", msk::kEditShow, number, 0, term, status);
       f.num_flines = number;
       int width = std::clamp(f.line_density, 1, 3), form = std::clamp(f.words[0] + 3, 4, 5);

@@ -178,6 +178,23 @@ TEST_F(WindowParam, TheFluxLineBoxKeepsTheWidthChosen) {
   EXPECT_EQ(f.num_flines, 4);
 }
 
+// A step wider than the whole range of potentials 0 .. 1 leaves no line between them: the box
+// takes it (width, form and colour asked, nothing to draw) and does not call it a count above
+// the largest.
+TEST_F(WindowParam, AStepWiderThanTheRangeIsNoCountAboveTheLargest) {
+  for (const auto& [pos, key] : grid.nodes)
+    model::db().nod_table.vp_re[static_cast<std::size_t>(key)] = static_cast<float>(pos.first) / 4.0f;
+  grf::FluxLineParam& f = *state().grf.flux_lines;
+  f.num_flines = 9;
+  test::StageLog log("MFPARA");
+  log.integer("NUMLN", 9).real("DIFFR", 2.0).integer("FLWIDE", 2).integer("FLFORM", 4).integer("COL", 2);
+  sent.clear();
+  run(log, -1);
+  EXPECT_FALSE(shown("exeeds maximum")) << screen_row(24);
+  EXPECT_EQ(f.num_flines, 0);
+  EXPECT_EQ(f.line_density, 2);
+}
+
 // A static field draws the real part: a plot type left by an eddy-current or thermal model
 // worked on before (the imaginary part, all zero here) changes neither the range nor the lines.
 TEST_F(WindowParam, AStaticFieldDrawsTheRealPartWhateverTypeWasLeft) {

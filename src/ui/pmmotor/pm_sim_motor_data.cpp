@@ -19,6 +19,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
+#include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
@@ -211,6 +212,8 @@ void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
       take(6);
       mc.nloa_ex_cur = v[5];
       mc.load_ex_cur = v[6];
+      // Without magnets there is nothing to demagnetise: the runs go without the check.
+      if (!magnets) s.calc.fe_contr->allow_demagn = 0.0f;
     } else {
       v[5] = v[6] = 0.0f;
     }

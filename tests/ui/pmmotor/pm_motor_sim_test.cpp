@@ -22,6 +22,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
+#include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "io/files/file_units.h"
 #include "model/chains/ndchn_state.h"
@@ -433,6 +434,36 @@ TEST_F(PmMotorSim, AMissedExcitationWindingIsPointedAtAgain) {
       EXPECT_EQ(md.exc_wdg_keys[0], second);
     }
     EXPECT_EQ(state().calc.multi_ctrl->nloa_ex_cur, 5.0f);
+  }
+}
+
+// An excited machine without magnets has nothing to demagnetise: the motor data switch the
+// demagnetisation of the runs off (its runs would else go position after position and the
+// result file would report it); with magnets the switch stays.
+TEST_F(PmMotorSim, AnExcitedMachineWithoutMagnetsIsNotDemagnetised) {
+  three_windings();
+  struct Case {
+    int magnets;
+    float demagn;
+  } cases[] = {{0, 0.0f}, {1, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.magnets);
+    control().ctrl_word_block.set_integer(6, c.magnets);
+    state().calc.fe_contr->allow_demagn = 1.0f;
+    MotorData d;
+    d.magnets = true;  // the excitation currents take VAL_6 and VAL_7
+    d.magnet_temp = 5;
+    d.coefficient = 6;
+    test::StageLog log("MFPM_ROT");
+    motor_data_log(log, d, false);
+    log.play(dir, "data.MLO");
+    state().base.machine->move_period = 180.0f;
+    PmSimFlags f;
+    f.excited = 1;
+    pm_sim_motor_data(f, std::string(80, ' '));
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(state().calc.multi_ctrl->load_ex_cur, 6.0f);
+    EXPECT_EQ(state().calc.fe_contr->allow_demagn, c.demagn);
   }
 }
 

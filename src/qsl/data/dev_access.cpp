@@ -146,20 +146,28 @@ void dev_read_node_vp(int key, float& vp_re, float& vp_im) {
   vp_im = db().nod_table.vp_im[static_cast<std::size_t>(key)];
 }
 
-int dev_read_nd_ele(int acc, int& key, std::vector<std::int32_t>& elements) {
-  dev_set_nptr(acc, key);
+namespace {
+
+// The element list of node `key` in list order; the pool's cursor is left on the cell read last.
+int node_elements(int key, std::vector<std::int32_t>& elements) {
   model::ModelDb& d = db();
-  key = d.nod_table.cursor;
   elements.clear();
   if (!dev_key_valid(DevTable::Node, key)) return 0;
   int head = d.nod_table.el_pntr[static_cast<std::size_t>(key)];
   int n = dev_walk_list(d.nd_el_pool, head, elements);
-  // The pool's cursor is left on the cell read last.
   for (int cell = head, i = 0; cell > 0 && i < n; ++i) {
     d.nd_el_pool.cursor = cell;
     cell = d.nd_el_pool.link[static_cast<std::size_t>(cell)];
   }
   return n;
+}
+
+}  // namespace
+
+int dev_read_nd_ele(int acc, int& key, std::vector<std::int32_t>& elements) {
+  dev_set_nptr(acc, key);
+  key = db().nod_table.cursor;
+  return node_elements(key, elements);
 }
 
 int dev_read_elnd(int acc, int& key, DevEleNodes& nodes) {
@@ -312,9 +320,9 @@ bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data)
   if (item == "key") {
     data.set_int(key);
   } else if (item == "elkeys") {
+    // The list of the node selected, also where the cursor stayed on another (acc 3).
     std::vector<std::int32_t> elements;
-    int k = key;
-    dev_read_nd_ele(kAccKeep, k, elements);
+    node_elements(key, elements);
     data.set_int_list(std::move(elements));
   } else if (dev_read_named_fields<model::NodFieldList>(t, key, item, data)) {
     return true;

@@ -162,6 +162,27 @@ TEST_F(AccessLayer, NodeItemValidAnswersZeroForEveryBadKeyWhileOtherItemsFail) {
   EXPECT_EQ(d.message, "unknown node data type to read");
 }
 
+TEST_F(AccessLayer, NodeElementKeysAreThoseOfTheGivenNodeInEveryKeyMode) {
+  // A corner node (one cell, two triangles at most) and an inner node (six triangles).
+  const int corner = node(0, 0), inner = node(1, 1);
+  std::vector<std::int32_t> corner_list, inner_list;
+  int k = corner;
+  dev_read_nd_ele(kAccKey, k, corner_list);
+  k = inner;
+  dev_read_nd_ele(kAccKey, k, inner_list);
+  ASSERT_NE(corner_list, inner_list);
+  for (const int acc : {kAccKey, kAccKeep}) {
+    int c = corner;
+    dev_set_nptr(kAccKey, c);  // the cursor on another node than the one asked for
+    DevData d;
+    int key = inner;
+    ASSERT_TRUE(dev_read_node_data(acc, key, "elkeys", d)) << acc;
+    EXPECT_EQ(d.ints, inner_list) << acc;
+    EXPECT_EQ(d.list, 1);
+    EXPECT_EQ(model::db().nod_table.cursor, acc == kAccKeep ? corner : inner) << acc;
+  }
+}
+
 TEST_F(AccessLayer, BrokenLinkListIsAnAccessErrorNotALoop) {
   model::ModelDb& d = model::db();
   const int e = element(0, 0, 0);

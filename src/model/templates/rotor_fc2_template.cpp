@@ -5,9 +5,12 @@
 #include <numbers>
 
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "model/chains/ndchn_graded.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/templates/magnets/embedded_magnet_parts.h"
 #include "model/templates/template_airgap.h"
 
 namespace quelm::model {
@@ -122,6 +125,15 @@ constexpr int kFc2AirColour = 2;
 constexpr int kFc2IronColour = 4;
 // The iron: material code 4, the yoke curve, relative permeability 1000 when linear.
 TplMaterial fc2_iron() { return TplMaterial{true, 4, -1, 1000.0}; }
+// The ring above the inner radius: a conductor with the model's conductor data and the curve
+// key of the conducting parts.
+TplMaterial fc2_ring() {
+  const MagnetDefaults& m = *state().model.magnet;
+  TplMaterial ring{true, kFc2IronColour, shaft_curve_key(), m.conrelperm};
+  ring.conductor = true;
+  ring.conductivity = m.conduct;
+  return ring;
+}
 
 // The dimensions in metres from par (mm), the radii the frame settled and the node distances;
 // false (with the refusal) when the slot width is not positive.
@@ -339,7 +351,7 @@ void fc2_bridge_and_ring(const RotorFc2Layout& L, const Fc2Counts& k, SectorBuil
     sb.arc0(P[kRingCentre], P[kRingWeb], N[12]);
     sb.arc0(P[kRingWeb], P[kStripFoot], N[11]);
     sb.area(centroid(P[kRingAxis], P[kRingCentre], P[kInnerCentre]), "YOKE", kFc2IronColour,
-            fc2_iron());
+            fc2_ring());
   }
 }
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
+#include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/pole_surface.h"
 #include "model/templates/rotor_fc_fixture.h"
@@ -151,6 +154,35 @@ TEST_F(FcModel, RotorFc2MagnetsAlternateAcrossThePitch) {
   }
   EXPECT_GT(magnets, 0);
   EXPECT_GT(iron, 0);
+}
+
+// The ring above the inner radius is a conductor with the model's conductor data (the curve
+// key of the conducting parts, their permeability and conductivity); the pole pieces stay iron.
+TEST_F(FcModel, RotorFc2RingIsAConductorWithTheModelsConductorData) {
+  MagnetDefaults& m = *state().model.magnet;
+  m.conrelperm = 50.0f;
+  m.conduct = 3.0e6f;
+  control().ctrl_word_block.set_integer(kWordConductorCurveKey, 0);
+  Fc2Rotor r;
+  r.poles(8, 1);
+  r.run();
+  ASSERT_EQ(r.ierr, 0) << (texts.empty() ? "" : texts.front());
+  int ring = 0, pole = 0;
+  for (const test::SubregionElement& e : test::subregion_elements()) {
+    const int se = db().ele_table.sekey[static_cast<std::size_t>(e.k)];
+    const float conduc = db().se_table.conduc[static_cast<std::size_t>(se)];
+    if (e.name == "YOKE") {
+      ++ring;
+      EXPECT_NEAR(e.reluc, 1.0 / 50.0, 1e-6);
+      EXPECT_FLOAT_EQ(conduc, 3.0e6f);
+    } else if (e.name == "Pole") {
+      ++pole;
+      EXPECT_NEAR(e.reluc, 1e-3, 1e-6);
+      EXPECT_EQ(conduc, 0.0f);
+    }
+  }
+  EXPECT_GT(ring, 0);
+  EXPECT_GT(pole, 0);
 }
 
 // Refusals leave the model as it was: a message, ierr 1, no node and no element.

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "model/draw/winding_drawing.h"
+#include "model/geometry/coord_helpers.h"
 #include "qsl/data/dev_access.h"
 #include "qsl/data/dev_device_data.h"
 #include "qsl/data/dev_drawing.h"
@@ -269,8 +270,10 @@ void qcl_pos() {
   while (next_location(at)) {
     draw_point_xy(at.x, at.y, kPosColour, kMarkSymbol);
     const double u = unit();
-    const double radius = std::hypot(static_cast<double>(at.x), static_cast<double>(at.y));
-    const double phi = std::atan2(static_cast<double>(at.y), static_cast<double>(at.x)) * kRadToDeg;
+    // Angle 0 at the origin, half a turn on the negative x axis (also just below it).
+    double radius = 0.0, phi = 0.0;
+    model::cart_to_pol_axes(static_cast<double>(at.x), static_cast<double>(at.y), radius, phi);
+    phi *= kRadToDeg;
     std::array<char, kLabelLength> label{};
     if (control().coord_system == kCoordPolar)
       std::snprintf(label.data(), label.size(), "(%g,%g Dgr)", radius / u, phi);

@@ -161,6 +161,15 @@ TEST_F(QclPointerQueries, PositionIsLabelledByTheCoordinateSystemAndPrintedWhole
   }
 }
 
+TEST_F(QclPointerQueries, PositionOnTheNegativeXAxisIsAtHalfATurnWhateverTheSignOfZero) {
+  // A pick below the axis by less than the axis band (here -0) lies on the negative x axis.
+  control().coord_system = kCoordPolar;
+  pick({{-0.03, -0.0}});
+  qcl_pos();
+  EXPECT_EQ(console(), "pointer location:\n# x = -30, y = -0, R = 30, phi = 180 Dgr\n");
+  EXPECT_EQ(calls_of("text '(30,180 Dgr)'"), 1);
+}
+
 TEST_F(QclPointerQueries, DistanceOfEachPairAndNoneForAnUnfinishedPair) {
   pick({{0.0, 0.0}, {0.003, 0.004}, {0.01, 0.01}});
   qcl_dist();

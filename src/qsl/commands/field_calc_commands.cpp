@@ -136,6 +136,12 @@ int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float o
   ControlState& c = control();
   c.field_freq = omega;
   const int problem = c.problem_type;
+  // The problem type of the call comes back also where the solution ends in an internal error.
+  struct KeepProblemType {
+    ControlState& c;
+    int problem;
+    ~KeepProblemType() { c.problem_type = problem; }
+  } keep{c, problem};
   if (omega > kFreqLimit && problem != kProblemMagnetodynamic) {
     qsl_warning_print(
         "Magnetodynamic calculation requested (f>0), setting problem temporarily to "

@@ -5,12 +5,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "base/errors.h"
+#include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_lu.h"
+#include "qsl/commands/field_calc_commands.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/solved_block_model.h"
 
@@ -215,6 +219,24 @@ TEST_F(FieldCalcTest, FrequencySolvesTheTimeHarmonicFieldAndTheProblemTypeComesB
                        "temporarily to \"mag_dynamic\""),
             std::string::npos)
       << log();
+}
+
+// An internal error inside the time-harmonic solution (here thrown by the progress sink)
+// leaves the problem type as it was before the call, as a solution that ends does.
+TEST_F(FieldCalcTest, AnInternalErrorInsideTheTimeHarmonicSolutionLeavesTheProblemType) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  control().problem_type = kProblemMagnetostatic;
+  struct Failing : calc::ProgressSink {
+    void iteration(const calc::FieldIterValues&) override {
+      QUELM_THROW(RuntimeException, "a pass that cannot go on");
+    }
+  };
+  state().calc.progress = std::make_unique<Failing>();
+  std::string message;
+  EXPECT_THROW(calc_field_single_direct(10, 0, 0.01f, 1, static_cast<float>(2.0 * M_PI * 50.0),
+                                        message),
+               RuntimeException);
+  EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
 }
 
 TEST_F(FieldCalcTest, SteelCurveMakesTheTimeHarmonicSolutionIterateToTheStaticPeakField) {

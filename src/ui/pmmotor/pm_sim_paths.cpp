@@ -17,7 +17,6 @@
 #include "calc/ident/dialog/ident_dialog_values.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "calc/multirun/entity_tests.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
 #include "calc/solver/solver_control.h"
 #include "model/draw/locator.h"
@@ -65,41 +64,33 @@ bool pm_sim_flux_regions(int numflx) {
     int first = 0, second = 0;
     multi_flux_region_type(first, second, numflx, mc.nsteps);
     const auto at = static_cast<std::size_t>(mc.pos_wdg_count);
-    int kinds[2] = {first, second}, keys[2] = {0, 0};
-    float px[2] = {0, 0}, py[2] = {0, 0};
-    const bool two = first <= calc::kSrcElement && second <= calc::kSrcElement;
-    for (int p = 0; p < (two ? 2 : 1); ++p) {
-      for (;;) {
-        float x = 0, y = 0, r = 0, phi = 0;
-        int key = 0, status = 0;
-        model::locate_rph(0, x, y, key, r, phi, status);
-        if (key == kEndKey) {
-          mc.pos_wdg_count = before;
-          t.flux_kind[static_cast<std::size_t>(before)] = kGivenUpKind;
-          return true;
-        }
-        // The entity of the kind asked for: a node or an element itself, not the winding
-        // whose slot holds it.
-        const calc::RegionPick pick = calc::pick_region_at_point(x, y, key, kinds[p]);
-        if (pick.error == 0) {
-          kinds[p] = pick.kind;
-          keys[p] = std::abs(pick.key);
-          px[p] = x;
-          py[p] = y;
-          break;
-        }
-        int answer = 0;
-        model::message_n(" No mesh found at pointer location", 0, answer);
-      }
+    // The entity of the kind asked for: a node or an element itself, not the winding whose
+    // slot holds it. A miss is told and picked again; the end key gives the regions up.
+    FluxRegionPick picked;
+    const auto point = [](float& x, float& y, int& key) {
+      float r = 0, phi = 0;
+      int status = 0;
+      model::locate_rph(0, x, y, key, r, phi, status);
+      return key != kEndKey;
+    };
+    const auto again = [] {
+      int answer = 0;
+      model::message_n(" No mesh found at pointer location", 0, answer);
+      return true;
+    };
+    if (!pick_flux_region(first, second, point, again, picked)) {
+      mc.pos_wdg_count = before;
+      t.flux_kind[static_cast<std::size_t>(before)] = kGivenUpKind;
+      return true;
     }
-    t.flux_kind[at] = kinds[0];
-    t.flux_kind2[at] = kinds[1];
-    t.flux_key[at] = keys[0];
-    t.flux_key2[at] = keys[1];
-    t.pt_x[at] = px[0];
-    t.pt_y[at] = py[0];
-    t.pt_x0[at] = px[1];
-    t.pt_y0[at] = py[1];
+    t.flux_kind[at] = picked.kind[0];
+    t.flux_kind2[at] = picked.kind[1];
+    t.flux_key[at] = picked.key[0];
+    t.flux_key2[at] = picked.key[1];
+    t.pt_x[at] = picked.x[0];
+    t.pt_y[at] = picked.y[0];
+    t.pt_x0[at] = picked.x[1];
+    t.pt_y0[at] = picked.y[1];
     ++mc.pos_wdg_count;
   }
   return true;

@@ -25,7 +25,6 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/phase_wdg_entries.h"
 #include "calc/multi/region_at_point.h"
-#include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_dialog_run.h"
 #include "calc/multirun/multi_run.h"
@@ -483,49 +482,27 @@ bool Dialog::flux_regions() {
     int first = calc::kSrcWinding, second = 0;
     multi_flux_region_type(first, second, extra, m.nsteps);
     // The entity of the kind chosen: a node or an element itself, not the winding whose slot
-    // holds it; a pair of nodes or elements takes a second point.
-    const bool pair = first <= calc::kSrcElement && second <= calc::kSrcElement;
-    std::array<int, 2> kinds{first, second}, keys{};
-    std::array<float, 2> xs{}, ys{};
-    bool stop = false;
-    for (std::size_t p = 0; p < (pair ? 2u : 1u) && !stop; ++p) {
-      for (;;) {
-        float x = 0.0f, y = 0.0f;
-        int key = 0;
-        if (!point(x, y, key)) {
-          stop = true;
-          break;
-        }
-        const calc::RegionPick pick = calc::pick_region_at_point(x, y, key, kinds[p]);
-        if (pick.error == 0) {
-          kinds[p] = pick.kind;
-          keys[p] = std::abs(pick.key);
-          xs[p] = x;
-          ys[p] = y;
-          break;
-        }
-        int answer = kAnswerOk;
-        choice_dialog(" No mesh found at pointer location", kChoiceOkCancel, answer);
-        if (answer == kAnswerCancel) {
-          stop = true;
-          break;
-        }
-      }
-    }
-    if (stop) {
+    // holds it; a pair of nodes or elements takes a second point. A miss offers Ok or Cancel.
+    FluxRegionPick picked;
+    const bool got = pick_flux_region(first, second, point, [] {
+      int answer = kAnswerOk;
+      choice_dialog(" No mesh found at pointer location", kChoiceOkCancel, answer);
+      return answer != kAnswerCancel;
+    }, picked);
+    if (!got) {
       flux_count = before;
       w.flux_kind2[static_cast<std::size_t>(before)] = kFluxGivenUp;
       break;
     }
     const auto at = static_cast<std::size_t>(flux_count);
-    w.flux_kind[at] = kinds[0];
-    w.flux_key[at] = keys[0];
-    w.flux_kind2[at] = kinds[1];
-    w.flux_key2[at] = keys[1];
-    w.pt_x[at] = xs[0];
-    w.pt_y[at] = ys[0];
-    w.pt_x0[at] = pair ? xs[1] : xs[0];
-    w.pt_y0[at] = pair ? ys[1] : ys[0];
+    w.flux_kind[at] = picked.kind[0];
+    w.flux_key[at] = picked.key[0];
+    w.flux_kind2[at] = picked.kind[1];
+    w.flux_key2[at] = picked.key[1];
+    w.pt_x[at] = picked.x[0];
+    w.pt_y[at] = picked.y[0];
+    w.pt_x0[at] = picked.pair ? picked.x[1] : picked.x[0];
+    w.pt_y0[at] = picked.pair ? picked.y[1] : picked.y[0];
     ++flux_count;
   }
   m.pos_wdg_count = flux_count;

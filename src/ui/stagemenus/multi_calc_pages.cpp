@@ -11,6 +11,8 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/entity_tests.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_line.h"
 #include "model/draw/coord_axes.h"
@@ -488,6 +490,31 @@ void multi_flux_region_type(int& first_code, int& second_code, int numflx, int n
     second = edit_choice_field("REG02", first, kFluxRegionTexts, kRegionWidth);
   }
   second_code = flux_region_code(second);
+}
+
+bool pick_flux_region(int first, int second,
+                      const std::function<bool(float& x, float& y, int& key)>& point,
+                      const std::function<bool()>& again, FluxRegionPick& picked) {
+  picked = FluxRegionPick{};
+  picked.pair = first <= calc::kSrcElement && second <= calc::kSrcElement;
+  picked.kind = {first, second};
+  for (std::size_t p = 0; p < (picked.pair ? 2u : 1u); ++p) {
+    for (;;) {
+      float x = 0.0f, y = 0.0f;
+      int key = 0;
+      if (!point(x, y, key)) return false;
+      const calc::RegionPick pick = calc::pick_region_at_point(x, y, key, picked.kind[p]);
+      if (pick.error == 0) {
+        picked.kind[p] = pick.kind;
+        picked.key[p] = std::abs(pick.key);
+        picked.x[p] = x;
+        picked.y[p] = y;
+        break;
+      }
+      if (!again()) return false;
+    }
+  }
+  return true;
 }
 
 void multi_show_param() {

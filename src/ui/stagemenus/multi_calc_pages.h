@@ -7,6 +7,9 @@
 // `multi_ctrl`, `machine_param` and the magnet data.
 #pragma once
 
+#include <array>
+#include <functional>
+
 namespace quelm::ui {
 
 // The movement modes of `multi_ctrl` `move_action`.
@@ -45,6 +48,20 @@ void multi_flux_count(int& numflx);
 // (kind codes 7 winding, 6 subregion, 5 superelement, 1 element, 0 node, 11 the vector
 // potential 0, 30 the induction).
 void multi_flux_region_type(int& first_code, int& second_code, int numflx, int nsteps);
+// The entities of one flux calculation of the kinds `first` and `second` that
+// `multi_flux_region_type` returned: the entity of the first kind at a point picked with the
+// pointer (the node near it, the element there, or the outermost region above it) and, for a
+// pair of nodes or elements, the second one at a second point, each with the kind found.
+// `point` picks the next point (false: the picking ends); `again` answers a point where nothing
+// of the kind lies (false: the picking ends). False when the picking ended.
+struct FluxRegionPick {
+  bool pair = false;
+  std::array<int, 2> kind{}, key{};
+  std::array<float, 2> x{}, y{};
+};
+bool pick_flux_region(int first, int second,
+                      const std::function<bool(float& x, float& y, int& key)>& point,
+                      const std::function<bool()>& again, FluxRegionPick& picked);
 // `multi_show_param` and `multi_show_variation`: the machine data, and the variation with the
 // machine data, shown only.
 void multi_show_param();

@@ -25,6 +25,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/phase_wdg_entries.h"
 #include "calc/multi/region_at_point.h"
+#include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_dialog_run.h"
 #include "calc/multirun/multi_run.h"

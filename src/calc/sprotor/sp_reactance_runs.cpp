@@ -62,7 +62,19 @@ struct Runs {
   float q_angle() const {
     return (sp.res.mag_angle_u + kPiF / 2.0f) / static_cast<float>(v().P);
   }
-  void turn(float angle) { turn_rotor_sp_rotor(sp, radius, angle); }
+  // A turn the model refuses leaves the rotor where it was: the block's fields would be
+  // those of the wrong axis, so the block ends there with its message and its results at 0.
+  bool turned(float angle, std::string_view block) {
+    if (turn_rotor_sp_rotor(sp, radius, angle) == 0) return true;
+    sp_run_message(std::string(block) + ": rotor turn refused");
+    return false;
+  }
+  // The rotor turned on by the angle, then the run of `text` solved: false where either fails.
+  bool turn_and_solve(float angle, std::string_view block, std::string_view text, bool nonlinear) {
+    if (!turned(angle, block)) return false;
+    sp_run_message(text);
+    return sp_solve(nonlinear);
+  }
 
   void series() {
     const int key = def_series_wdg_sp_rotor(sp, model_keys);
@@ -130,8 +142,11 @@ struct Runs {
   }
 
   void block_a() {
+    if (!turned(d_angle(), "Xd'' (saturated)")) {
+      sp_restore_model(io);
+      return;
+    }
     ran_a = true;
-    turn(d_angle());
     save_and_copy(sp, io, "_d-U_3phasig");
     series();
     save_and_copy(sp, io, "_d-U_1phasig");
@@ -146,9 +161,8 @@ struct Runs {
       sp.res.flux[0] = flux;
       sp_progress_step(sp, io, 4);
       freeze(list, flux);
-      turn(-sp.TAUP);
-      sp_run_message("calculation for Xd'' (saturated): 2/2");
-      if (sp_solve(true)) {
+      if (turn_and_solve(-sp.TAUP, "Xd'' (saturated)", "calculation for Xd'' (saturated): 2/2",
+                         true)) {
         auto& r = sp.res;
         result(1, r.psi_XDSS_g, r.i_XDSS_g, r.XDSS_g, r.XDSS_g_pct);
         sp_progress_step(sp, io, 5);
@@ -182,8 +196,11 @@ struct Runs {
   }
 
   void block_b() {
+    if (!turned(q_angle(), "Xq'' (saturated)")) {
+      sp_restore_model(io);
+      return;
+    }
     ran_b = true;
-    turn(q_angle());
     save_and_copy(sp, io, "_q-U_3phasig");
     series();
     save_and_copy(sp, io, "_q-U_1phasig");
@@ -202,9 +219,8 @@ struct Runs {
         sp.res.flux[2] = flux;
         sp_progress_step(sp, io, 8);
         freeze(lq, flux);
-        turn(-sp.TAUP);
-        sp_run_message("calculation for Xq'' (saturated): 3/3");
-        if (sp_solve(true)) {
+        if (turn_and_solve(-sp.TAUP, "Xq'' (saturated)", "calculation for Xq'' (saturated): 3/3",
+                           true)) {
           auto& r = sp.res;
           const std::vector<std::int32_t> keep = list;
           list = lq;
@@ -220,7 +236,10 @@ struct Runs {
   void block_c() {
     const double un = v().UN;
     const bool nonlinear = v().LIN_MODE != 0;
-    turn(d_angle());
+    if (!turned(d_angle(), "Xd'' (unsaturated)")) {
+      sp_restore_model(io);
+      return;
+    }
     if (!ran_a) save_and_copy(sp, io, "_d-U_3phasig");
     series();
     if (!ran_a) save_and_copy(sp, io, "_d-U_1phasig");
@@ -242,9 +261,8 @@ struct Runs {
       sp.res.flux[1] = flux;
       sp_progress_step(sp, io, 10);
       freeze(list, flux);
-      turn(-sp.TAUP);
-      sp_run_message("calculation for Xd'' (unsaturated): 2/2");
-      if (sp_solve(nonlinear)) {
+      if (turn_and_solve(-sp.TAUP, "Xd'' (unsaturated)",
+                         "calculation for Xd'' (unsaturated): 2/2", nonlinear)) {
         auto& r = sp.res;
         result(4, r.psi_XDSS_ug, r.i_XDSS_ug, r.XDSS_ug, r.XDSS_ug_pct);
         sp_progress_step(sp, io, 11);
@@ -271,11 +289,15 @@ struct Runs {
       series();
       lq = q_list(0.0f);
       sp_redefine_winding(lq[1], 1, 0.0f);
-      turn(q_angle());
+      ok = turned(q_angle(), "Xq'' (unsaturated)");
       current = i1_q / 10.0f;
     } else {
       if (nonlinear) sp.v.UN = 0.3 * un;
-      turn(q_angle());
+      if (!turned(q_angle(), "Xq'' (unsaturated)")) {
+        sp_restore_model(io);
+        sp.v.UN = un;
+        return;
+      }
       if (!ran_b) save_and_copy(sp, io, "_q-U_3phasig");
       series();
       if (!ran_b) save_and_copy(sp, io, "_q-U_1phasig");
@@ -298,10 +320,10 @@ struct Runs {
         sp.res.flux[3] = flux;
         sp_progress_step(sp, io, 14);
         freeze(lq, flux);
-        turn(-sp.TAUP);
-        sp_run_message(path_q ? "calculation for Xq'' (unsaturated): 2/2"
-                              : "calculation for Xq'' (unsaturated): 3/3");
-        if (sp_solve(nonlinear)) {
+        if (turn_and_solve(-sp.TAUP, "Xq'' (unsaturated)",
+                           path_q ? "calculation for Xq'' (unsaturated): 2/2"
+                                  : "calculation for Xq'' (unsaturated): 3/3",
+                           nonlinear)) {
           auto& r = sp.res;
           const std::vector<std::int32_t> keep = list;
           list = lq;

@@ -538,6 +538,44 @@ TEST_F(SpRotorLinear, OneNoLoadPointIsThePlainStepWithoutTheHalfwayMark) {
   EXPECT_EQ(log().progress, std::vector<std::string>{"[ 85%]"});  // no "[ 80%]"
 }
 
+// A rotor turn the model refuses (here: a turn circle inside the shaft, with no elements
+// inside it) leaves the rotor where it was; the block's reactance would be that of the wrong
+// axis (some 690 kOhm for Xd'', where the turned rotor gives a few ohms), so the block ends
+// without one and the model is back as it was. The q-axis blocks of this machine without
+// dampers give no reactance when they run.
+TEST_F(SpRotorLinear, ARefusedRotorTurnEndsItsBlockWithoutAReactance) {
+  struct Case {
+    const char* block;
+    std::int32_t model::SpWorkValues::*flag;
+    float model::SpReactanceResults::*x;
+    bool gives_one;  // a reactance with the rotor turned
+  } cases[] = {
+      {"Xd saturated", &model::SpWorkValues::XDS_g, &model::SpReactanceResults::XDSS_g, true},
+      {"Xq saturated", &model::SpWorkValues::XQSS_g, &model::SpReactanceResults::XQSS_g, false},
+      {"Xd unsaturated", &model::SpWorkValues::XDS_ug, &model::SpReactanceResults::XDSS_ug, true},
+      {"Xq unsaturated", &model::SpWorkValues::XQSS_ug, &model::SpReactanceResults::XQSS_ug,
+       false},
+  };
+  linear_build();
+  const float rsi = sp().RSI;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    sp().v.XDS_g = sp().v.XQSS_g = sp().v.XDS_ug = sp().v.XQSS_ug = 0;
+    sp().v.LIN_MODE = 0;
+    sp().v.*c.flag = 1;
+    sp().RSI = rsi;
+    calc::calc_xd_xq(sp(), sp_run_services(), 0.0f, 0.0f);
+    if (c.gives_one) {
+      EXPECT_GT(sp().res.*c.x, 0.0f);
+    }
+    sp().RSI = static_cast<float>(sp().v.DELTAG) / 2.0f + 0.0005f;
+    calc::calc_xd_xq(sp(), sp_run_services(), 0.0f, 0.0f);
+    EXPECT_EQ(sp().res.*c.x, 0.0f);
+    EXPECT_EQ(windings(), 14);
+  }
+  sp().RSI = rsi;
+}
+
 TEST_F(SpRotorLinear, TheUnsaturatedSubtransientReactanceMeetsAnIndependentLinearSolution) {
   linear_build();
   // The independent solution: at the d position, the series winding fed alone with 100 A, the

@@ -185,6 +185,9 @@ class CoggingDriver {
 // 1 .. 6. The switches of the call, the protocol, the result file, the path state.
 bool CoggingDriver::start() {
   s_.calc.fe_contr->name_bch_log = 1.0f;
+  // The run analyses the air-gap induction of its last position into harmonics and closes
+  // its result file with them; the switch stays on for the runs after it.
+  mc_.eval.airgap_analysis = 1;
   run_.protocol(kStartText);
   ierr_ = run_.open_result(kCoggingResultTitle);
   grf::view().graphics_on = 1;

@@ -190,6 +190,9 @@ bool TorqueDriver::start() {
   run_.clock();
   grf::view().graphics_on = 1;
   state().calc.fe_contr->name_bch_log = 1.0f;
+  // The run analyses the air-gap induction of its last position into harmonics and closes
+  // its result file with them; the switch stays on for the runs after it.
+  mc_.eval.airgap_analysis = 1;
   *state().calc.result_values = CalcResultValues{};
   {
     int writing = 0, replaying = 0, log_unit = 0, count = 0;

@@ -28,6 +28,7 @@
 #include "model/windings/winding_tables.h"
 #include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/sm_motor_fixture.h"
+#include "support/result_rows.h"
 #include "support/stepping_clock.h"
 
 namespace quelm::qsl::test {
@@ -148,6 +149,11 @@ TEST_F(FastCogging, NoLoadRunGivesTheCoggingPeriodTheTorqueCurveAndThePhaseAngle
   const std::string result = last_result_file();
   EXPECT_NE(result.find("Current Angles defined from no-load test :"), std::string::npos);
   EXPECT_NE(result.find("Machine excitation:"), std::string::npos);
+  // The air-gap induction of the last position in harmonics: the magnets' fundamental.
+  const auto four = quelm::test::section_rows(result, "Fourier Analysis: Airgap Induction Br [T]", 10);
+  ASSERT_EQ(four.size(), 1u) << result;
+  EXPECT_GT(std::hypot(four[0][2], four[0][3]), 0.3) << result;
+  EXPECT_EQ(state().calc.multi_ctrl->eval.airgap_analysis, 1);  // on for the runs after it
   // The machine data and loading section closes the result, before the calculation time,
   // which stands once, as the last block (the timer started at the current-waveform file
   // holds no elapsed time yet and writes none after the header).

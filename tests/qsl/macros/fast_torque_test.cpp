@@ -178,13 +178,15 @@ TEST_F(FastTorque, BelowTheNoLoadLimitOnlyStepZeroGetsAirGapFiles) {
   for (const char* kind : {".PLT0", ".PLT20", ".hxy", ".BCH"})
     EXPECT_TRUE(ext.count(kind)) << kind;
   for (const char* kind : {".PLT1", ".PLT21"}) EXPECT_FALSE(ext.count(kind)) << kind;
-  // The result file: the machine, its excitation, the run, the loading and the time.
+  // The result file: the machine, its excitation, the run, the air-gap induction of the last
+  // position in harmonics, the loading and the time.
   std::string result;
   for (const auto& e : std::filesystem::directory_iterator(path()))
     if (e.path().extension() == ".BCH") result = quelm::test::read_file(e.path().string());
   std::size_t at = 0;
   for (const char* section : {"***** FAST_TORQUE CALCULATION ***", "Machine excitation:",
-                              "Magnets:", "Machine Data: ", " Calculation time [sec]:"}) {
+                              "Magnets:", "Fourier Analysis: Airgap Induction Br [T]",
+                              "Machine Data: ", " Calculation time [sec]:"}) {
     const std::size_t found = result.find(section, at);
     EXPECT_NE(found, std::string::npos) << section << "\n" << result;
     if (found != std::string::npos) at = found;

@@ -133,6 +133,29 @@ TEST_F(LdLqIdentAlternRun, NoAirGapHarmonicsAreSaidInTheReportAndTheProtocol) {
   }
 }
 
+// Key 031 of the standard data file gives the d axis: an angle of 0 degrees or more stands
+// and the search is skipped; a negative one (beyond the key's range 0 to 360, as the run's
+// own "not given" of -1) leaves the d axis to the search. Before, -30 was taken as the d axis.
+TEST_F(LdLqIdentAlternRun, ANegativeDAxisAngleOfTheStandardDataFileIsSearched) {
+  const struct {
+    const char* angle;
+    bool searched;
+  } cases[] = {{"90", false}, {"0", false}, {"-30", true}, {"-1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    reset_state();
+    SetUp();
+    build_machine();
+    quelm::test::write_file(file("iso.SDA"), std::string("011\tx:\t0\n031\tx:\t") + c.angle + "\n");
+    calc::ld_lq_ident_altern(nullptr);
+    const std::string report = quelm::test::read_file(file("iso.PFR"));
+    ASSERT_NE(report.find("***** LD-LQ-Bestimmung *****"), std::string::npos) << log();
+    EXPECT_EQ(report.find("***** Lufermagnetisierungsrichtung *****") != std::string::npos,
+              c.searched)
+        << report;
+  }
+}
+
 TEST_F(LdLqIdentAlternRun, ACircleOutsideTheAirGapEndsWithoutFiles) {
   build_machine();
   state().base.machine->fc_radius = 0.2f;  // beyond the model

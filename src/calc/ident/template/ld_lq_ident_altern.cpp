@@ -221,7 +221,9 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
       return false;
     }
   }
-  if (!v.sda.phi_d_given) {
+  // A d axis given by the standard data file stands; a negative angle (beyond the key's 0 to
+  // 360 degrees, as the -1 of "not given") is searched.
+  if (!v.sda.phi_d_given || phi_d < 0.0f) {
     search_d_axis(phi_d);
     m.fc_radius = radius;
     put_report_fmt(unit, "(A)", "***** Lufermagnetisierungsrichtung *****");

@@ -28,7 +28,7 @@ struct SdaIdentValues {
   float rho_range = -1.0f;  // 29: range of the rotor positions, slot pitches
   int n_harm = 0;           // 32: air-gap harmonics
   float phi_d = 0.0f;       // 31: electrical angle of the d axis, rad
-  bool phi_d_given = false;  // record 31 was read: the d-axis search is skipped
+  bool phi_d_given = false;  // record 31 was read: an angle of 0 or more skips the d-axis search
   // The stator windings and their magnetisation angles (rad, kNoWdgAngle for none), by
   // position in the list; records 33 and 34 set the angle of a listed winding.
   std::vector<std::int32_t> wdg_keys;

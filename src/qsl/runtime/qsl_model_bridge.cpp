@@ -6,18 +6,20 @@
 #include "calc/magstat/result_reset.h"
 #include "calc/eval/winding_flux.h"
 #include "model/regions/magnet_scan.h"
-#include "qsl/data/dev_access.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 
 void qsl_flux_winding(int key, float& flux_re, float& flux_im, std::string& message) {
   message.clear();
   calc::lua_flux_winding_wk(key, flux_re, flux_im);
-  const float unit = dev_unit();
-  flux_re = flux_re * 0.001f / unit;
-  flux_im = flux_im * 0.001f / unit;
+  // In double and rounded once: in single precision the two steps moved the value by its last
+  // digit (also with the unit mm, where the quotient is the routine's value itself).
+  const double unit = qsl_state().unit_of_length;
+  flux_re = static_cast<float>(static_cast<double>(flux_re) * 0.001 / unit);
+  flux_im = static_cast<float>(static_cast<double>(flux_im) * 0.001 / unit);
 }
 
 int qsl_has_magnets() {

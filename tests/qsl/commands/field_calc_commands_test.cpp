@@ -14,6 +14,7 @@
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_lu.h"
+#include "calc/eval/winding_flux.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/solved_block_model.h"
@@ -286,6 +287,31 @@ TEST_F(FieldCalcTest, FluxLinkageOfTheCoilIsTurnsTimesTheFluxBetweenItsSides) {
   EXPECT_EQ(eval("zero"), "0");
   EXPECT_GT(std::fabs(phi), 0.0);
   EXPECT_NEAR(std::fabs(psi), 50.0 * std::fabs(phi), 0.03 * 50.0 * std::fabs(phi));
+}
+
+// The linkage the command gives is the routine's value times 0.001 over the unit of length,
+// worked out in double and rounded once: with the start value of the unit (0.001 exactly) it
+// is the routine's value itself, with every unit the single-precision number nearest to the
+// quotient.
+TEST_F(FieldCalcTest, FluxLinkagePerUnitOfLengthIsTheRoutinesValueRoundedOnce) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil +
+                "calc_field_single()\n"),
+            "")
+      << log();
+  float raw = 0.0f, raw_im = 0.0f;
+  ASSERT_EQ(call([&] { calc::lua_flux_winding_wk(1, raw, raw_im); }), "");
+  ASSERT_NE(raw, 0.0f);
+  for (const char* unit : {"0.001", "'mm'", "'cm'", "'m'"}) {
+    ASSERT_EQ(run(std::string("global_unit(") + unit + ")\npsi = flux_winding_wk(1)\n"), "")
+        << log();
+    const double metres = qsl_state().unit_of_length;
+    const float expected = static_cast<float>(static_cast<double>(raw) * 0.001 / metres);
+    if (metres == 0.001) {
+      EXPECT_EQ(expected, raw);
+    }
+    EXPECT_EQ(std::stod(eval("string.format('%.17g', psi)")), static_cast<double>(expected))
+        << unit;
+  }
 }
 
 }  // namespace

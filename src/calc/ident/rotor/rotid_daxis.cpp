@@ -22,8 +22,8 @@ int search_d_axis_t(float& phi_d, float& phi_q, std::span<const std::int32_t> wd
   const float radius = state().base.machine->fc_radius;
   std::vector<std::int32_t> gap;
   if (find_ele_at_radius(kEleAcross, radius, gap) == 0 || gap.empty()) return kDAxisNoAirgap;
-  outer_side_ideal_iron(outer_gap_radius(gap.front(), radius), kRotidFarField,
-                        kRotidStatorFill);
+  const float beyond = radius + kRotidGapNodeMargin;
+  outer_side_ideal_iron(outer_gap_radius(gap.front(), beyond), kRotidFarField, kRotidStatorFill);
   step_rotid_progress();
   ControlState& c = control();
   c.problem_type = kProblemMagnetostatic;

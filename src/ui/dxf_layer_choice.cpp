@@ -46,10 +46,13 @@ void select_dxf_layers(model::DxfLayerList& layers, int error_flag, int& status)
     return;
   }
   const std::string title = blank_pad("     *** SELECT LAYER ***", kLayerText);
+  // Each pick starts next to the one before, on its page.
+  NamePickPlace place;
   for (std::size_t pick = 0; pick < count; ++pick) {
     int chosen = 0, menu_status = 0;
     std::string name;
-    name_list_select(layers.names, model::kDxfPickableLayers, title, chosen, name, menu_status);
+    name_list_select(layers.names, model::kDxfPickableLayers, title, chosen, name, menu_status,
+                     &place);
     if (menu_status != 0) {
       if (pick == 0) {
         status = menu_status;

@@ -50,18 +50,35 @@ std::vector<Pt> walk_growing(Pt from, Pt to, float L, float e1, bool to_middle, 
 }
 
 // Elements growing by increasing factors: the nodes placed from `from`, while the covered
-// length stays below `end` minus the look-ahead share of the next element.
+// length stays below `end` minus the look-ahead share of the next element. Each element
+// advances by e/L of the whole step. On an arc (the points in r and phi) an element's angle
+// step is halved while it is half a turn or more, its length is that of its radius and angle
+// steps at the middle radius, and with `ahead_by_length` the look-ahead is taken of the next
+// element's length at the current angle step.
 std::vector<Pt> walk_factors(Pt from, Pt to, float L, float e1, float end, float look_ahead,
-                             int limit) {
+                             int limit, bool arc, bool ahead_by_length) {
   std::vector<Pt> out{from};
   if (e1 <= 0.0f || L <= 0.0f) return out;
+  const float per_r = (to.a - from.a) / L, per_phi = (to.b - from.b) / L;
+  const float r_mid = 0.5f * (from.a + to.a);
+  auto arc_length = [&](float dr, float dphi) { return std::hypot(dr, dphi * r_mid); };
   float covered = 0.0f, e = e1, factor = 1.0f;
+  Pt at = from;
   while (static_cast<int>(out.size()) < limit) {
     const float next_factor = factor * 1.05f;
     const float next = e * next_factor;
-    if (covered + e >= end - look_ahead * next) break;
-    covered += e;
-    out.push_back(lerp(from, to, covered / L));
+    float length = e, ahead = look_ahead * next, dr = 0.0f, dphi = 0.0f;
+    if (arc) {
+      dr = e * per_r;
+      dphi = e * per_phi;
+      while (std::fabs(dphi) >= kPi) dphi *= 0.5f;
+      length = arc_length(dr, dphi);
+      if (ahead_by_length) ahead = look_ahead * arc_length(next * per_r, dphi);
+    }
+    if (covered + length >= end - ahead) break;
+    covered += length;
+    at = arc ? Pt{at.a + dr, at.b + dphi} : lerp(from, to, covered / L);
+    out.push_back(at);
     factor = next_factor;
     e = next;
   }
@@ -247,7 +264,8 @@ void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, floa
   } else if (dist_type == kChainGrowingFactors) {
     const float e1 = n > 1 ? kType3First * ref_len / static_cast<float>(n - 1) : 0.0f;
     if (side == kDenseBoth) {
-      std::vector<Pt> half = walk_factors(p1, p2, L, e1, 0.5f * L, arc ? 0.1f : 0.4f, 9999);
+      std::vector<Pt> half =
+          walk_factors(p1, p2, L, e1, 0.5f * L, arc ? 0.1f : 0.4f, 9999, arc, false);
       if (half.size() < 2) {
         nodes = {p1, p2};
       } else {
@@ -256,7 +274,7 @@ void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, floa
       }
     } else {
       const Pt from = side == kDenseAtEnd ? p2 : p1, to = side == kDenseAtEnd ? p1 : p2;
-      nodes = walk_factors(from, to, L, e1, L, arc ? 0.4f : 0.8f, kChainMaxNodes - 1);
+      nodes = walk_factors(from, to, L, e1, L, arc ? 0.4f : 0.8f, kChainMaxNodes - 1, arc, true);
       if (nodes.size() >= 3) {
         const std::size_t c = nodes.size();
         nodes[c - 2] = {0.5f * (nodes[c - 3].a + to.a), 0.5f * (nodes[c - 3].b + to.b)};

@@ -34,7 +34,7 @@ constexpr int kPickLookAhead = 24;
 }  // namespace
 
 void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title,
-                      int& picked, std::string& picked_name, int& status) {
+                      int& picked, std::string& picked_name, int& status, NamePickPlace* place) {
   std::string kept_name;
   int kept_placement = 0;
   msk::get_mask_on_screen(kept_name, kept_placement);
@@ -55,31 +55,38 @@ void name_list_select(const std::vector<std::string>& names, int maximum, std::s
     msk::FormValues entries;
     entries.texts.assign(kEntries, std::string(kListedNameWidth, ' '));
     auto entry = [&](int f) -> std::string& { return entries.texts[static_cast<std::size_t>(f - 1)]; };
-    int page = 1;
+    int page = place != nullptr ? std::max(place->page, 1) : 1;
     for (;;) {
-      for (int f = 2; f <= 8; ++f) {
-        int index = (page - 1) * kPageNames + f - 1;
-        entry(f) = index <= count
+      int f = page == 1 ? 1 : kEntries;
+      if (place != nullptr) {
+        // The entry after the last choice, on its page; UP of a later page gives FILE1.
+        f = std::max(place->position, 0) % kEntries + 1;
+        if (f == 1 && page > 1) f = 2;
+        const int lit = (page - 1) * kPageNames + f - 1;
+        if (lit > count || lit > maximum) break;
+      }
+      for (int e = 2; e <= 8; ++e) {
+        int index = (page - 1) * kPageNames + e - 1;
+        entry(e) = index <= count
                        ? blank_pad(names[static_cast<std::size_t>(index - 1)], kListedNameWidth)
                        : std::string(kListedNameWidth, ' ');
       }
       const bool more = count > page * kPageNames && maximum > page * kPageNames;
       entry(1) = blank_pad(page == 1 ? " => exit" : " => go up", kListedNameWidth);
       entry(kEntries) = blank_pad(more ? " => go down" : " => exit", kListedNameWidth);
-      int f = page == 1 ? 1 : kEntries;
       msk::mskanz(kEntries, kEntryNames, table, 0, entries, shown);
       msk::mskselect_field(kEntries, kEntryNames, table, 0, kHighlightAttr, entries, f, term);
       msk::mskanz(kEntries, kEntryNames, table, 0, entries, shown);
       picked = (page - 1) * kPageNames + f - 1;
-      if (f == 1 && page == 1) break;
-      if (f == 1) {
-        --page;
-        continue;
+      const bool turn_up = f == 1 && page > 1, turn_down = f == kEntries && more;
+      if (turn_up) --page;
+      if (turn_down) ++page;
+      if (place != nullptr) {
+        place->position = kEntries * (page - 1) + f;
+        place->page = page;
       }
-      if (f == kEntries && more) {
-        ++page;
-        continue;
-      }
+      if (f == 1 && page == 1 && !turn_up) break;
+      if (turn_up || turn_down) continue;
       if (f == kEntries || picked > count || picked > maximum) break;
       status = 0;
       picked_name = blank_pad(names[static_cast<std::size_t>(picked - 1)], kListedNameWidth);

@@ -146,6 +146,36 @@ TEST_F(TwoPointChain, TooManyNodesStoreNothing) {
   EXPECT_EQ(status, 0);
 }
 
+// In the polar system a pick of the same point twice is a full circle. Growing by increasing
+// factors, an element of half a turn or more advances by half its angle (again while it is), so
+// that a first element of more than half the circle still leaves a circle of nodes.
+TEST_F(TwoPointChain, GrowingFactorsOnAFullCircleHalveElementsOfHalfATurn) {
+  control().coord_system = kCoordPolar;
+  float r1 = 0, r2 = 0, p1 = 0, p2 = 0, dist = 0.0f;
+  int n = 2, status = -1;
+  const float ref_len = 5.23f;  // a first element of 0.631 x 5.23 = 3.3 on the unit circle
+  ndchn_between_points(1, 0, 1, 0, 0, 0, kChainGrowingFactors, kDenseAtStart, n, ref_len, r1, r2,
+                       p1, p2, 1, status, dist, 1.0f, 0, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(get_numnc(), 3);
+  std::vector<float> angles;
+  for (const test::Xy& p : test::node_coords()) {
+    EXPECT_NEAR(std::hypot(p.x, p.y), 1.0f, 1e-5f);
+    float a = std::atan2(p.y, p.x);
+    if (a < -1e-5f) a += kTwoPi;
+    angles.push_back(a);
+  }
+  std::sort(angles.begin(), angles.end());
+  ASSERT_EQ(angles.size(), 3u);  // the circle closes on its first node
+  // The first element halved; the node before the end moved to the middle between it and the
+  // end of the turn.
+  const float first = 0.5f * 0.63099635f * ref_len;
+  EXPECT_NEAR(angles[0], 0.0f, 1e-5f);
+  EXPECT_NEAR(angles[1], first, 1e-4f);
+  EXPECT_NEAR(angles[2], 0.5f * (first + kTwoPi), 1e-4f);
+}
+
 // A chain the store refuses (here beyond the model's extent of 100 m) reports the store's
 // status: the caller learns that nothing was laid.
 TEST_F(TwoPointChain, AChainTheStoreRefusesReportsItsStatus) {

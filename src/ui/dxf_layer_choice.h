@@ -11,8 +11,8 @@ namespace quelm::ui {
 // `layers.names.size()` picks among the first 21 names ("     *** SELECT LAYER ***"), each
 // setting its flag. Each pick opens next to the one before (the first on the first layer), and
 // the picking ends by itself after the last layer. Leaving the menu before the first pick gives
-// status 1 (the import stops); leaving it later keeps the picks. Then the layer text is the list's first name. In a batch
-// run nothing is asked: every name of the list is chosen.
+// status 1 (the import stops); leaving it later keeps the picks. Then the layer text is the
+// list's first name. In a batch run nothing is asked: every name of the list is chosen.
 void select_dxf_layers(model::DxfLayerList& layers, int error_flag, int& status);
 
 }  // namespace quelm::ui

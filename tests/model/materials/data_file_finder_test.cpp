@@ -20,11 +20,11 @@ class DataFileFinderTest : public testing::Test {
   void SetUp() override {
     dir_.enter();
     for (const char* f : {"iron.MC", "curve.MCA", "steel.mc", "Copper.MC", "notes", "x.txt"}) {
-      test::write_file(dir_.file(f), "");
+      quelm::test::write_file(dir_.file(f), "");
     }
     std::filesystem::create_directory(dir_.file("sub"));
     for (const char* f : {"sub/rotor.MC", "sub/stator.MC", "sub/y.txt"}) {
-      test::write_file(dir_.file(f), "");
+      quelm::test::write_file(dir_.file(f), "");
     }
   }
 
@@ -44,7 +44,7 @@ class DataFileFinderTest : public testing::Test {
     return in;
   }
 
-  test::ScratchDir dir_;
+  quelm::test::ScratchDir dir_;
 };
 
 TEST_F(DataFileFinderTest, CurveNameWithoutExtensionIsLookedUpAsMc) {

@@ -44,6 +44,11 @@ inline constexpr int current_fed_kind(int kind) {
              : kWdgWiresCurrent;
 }
 
+// Whether coil sides of the kind are fed by their current (wires or bar & current).
+inline constexpr bool wdg_current_fed(int kind) {
+  return kind == kWdgWiresCurrent || kind == kWdgBarCurrent;
+}
+
 // `coil_side_tab`: one entry per coil side.
 struct CoilSideTab {
   bool operator==(const CoilSideTab&) const = default;

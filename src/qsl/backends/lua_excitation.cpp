@@ -10,6 +10,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/windings/se_current_density.h"
+#include "model/windings/winding_tables.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/se_drawing.h"
@@ -136,6 +137,28 @@ void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::s
     for (std::int32_t se : superelements) model::change_se(se, clear_velocity);
   }
   redraw_windings();
+}
+
+void lua_refeed_winding(int key, bool was_current_fed, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (!find_winding(key, status, message)) return;
+  std::vector<std::int32_t> subregions, superelements;
+  model::get_wb_sr(key, subregions);
+  if (subregions.empty()) return;
+  const bool current_fed = model::wdg_current_fed(model::read_sr_fields(subregions.front()).type);
+  if (current_fed == was_current_fed) return;
+  if (current_fed) {
+    const model::WbFields wb = model::read_wb_fields(key);
+    lua_def_curr_wdg(key, wb.cur_re, wb.cur_im, status, message);
+    return;
+  }
+  for (std::int32_t sr : subregions) {
+    int owner = sr;
+    model::get_sr_se(model::kByKey, owner, superelements);
+    for (std::int32_t se : superelements)
+      model::change_se(se, [](model::SeFields& f) { f.curd_re = f.curd_im = 0.0f; });
+  }
 }
 
 void lua_def_currdens_se(float x, float y, float j, int& status, std::string& message) {

@@ -18,6 +18,13 @@ void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::str
 // for a winding of 0 turns.
 void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::string& message);
 
+// After a change of the winding's kind: coil sides no longer fed by their current hold no
+// current density (the solution would count it beside the winding's own unknown), and coil
+// sides that have become current-fed take the winding's current again (as lua_def_curr_wdg).
+// Nothing changes when the feeding stays what it was; `was_current_fed` is that before the
+// change.
+void lua_refeed_winding(int key, bool was_current_fed, int& status, std::string& message);
+
 // Current density J (A/mm^2) of the superelement at the point: no curve, no conductivity, no
 // velocity, conductor kind 1, J x 1e6 A/m^2 real and 0 imaginary. Status 2 " No mesh at
 // pointer location " or "Data error: Goto Mesh: Delete Mesh, Define Mesh new ".

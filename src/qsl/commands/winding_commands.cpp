@@ -6,12 +6,16 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
+#include "qsl/backends/lua_excitation.h"
 #include "qsl/backends/lua_shift_windings.h"
 #include "qsl/commands/chain_copy_direct.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -58,6 +62,18 @@ int finish_creation(lua_State* L, const char* command, int key, int status,
 }
 
 const char* direction_word(int direction) { return direction == 1 ? "out" : "in"; }
+
+// The new kind of the winding's coil sides, with the current densities of their new feeding.
+int change_wdg_type_fed(int key, int conductor, int source, std::string& message) {
+  std::vector<std::int32_t> subregions;
+  if (model::get_numwb() != 0 && key != 0 && model::db().wb_table.in_use(key))
+    model::get_wb_sr(key, subregions);
+  const bool was_current_fed =
+      !subregions.empty() && model::wdg_current_fed(model::read_sr_fields(subregions.front()).type);
+  int status = ts::lua_change_wdg_type(key, conductor, source, message).code;
+  if (status == 0 && !subregions.empty()) lua_refeed_winding(key, was_current_fed, status, message);
+  return status;
+}
 
 // A bar carries its current by conduction: the conductivity given must be above 0, and a
 // negative one (not given) leaves the region's own, which must then be above 0. An empty text
@@ -210,7 +226,7 @@ int add_branch_to_wdg_direct(TPoint p, int key, int direction, int connection, i
 
 int change_wdg_type_direct(int key, int conductor, int source, std::string& message) {
   return direct_call(message, [&](int& status, std::string& text) {
-    status = ts::lua_change_wdg_type(key, conductor, source, text).code;
+    status = change_wdg_type_fed(key, conductor, source, text);
   });
 }
 
@@ -396,7 +412,7 @@ int qsl_change_wdg_type(lua_State* L) {
   int source = source_kind(L, 3, "change_wdg_type");
   if (qsl_trace_on(L)) qsl_printf("Change type of winding: key=%d\n", key);
   return change_command(L, "change_wdg_type", [&](int& status, std::string& text) {
-    status = ts::lua_change_wdg_type(key, conductor, source, text).code;
+    status = change_wdg_type_fed(key, conductor, source, text);
   });
 }
 

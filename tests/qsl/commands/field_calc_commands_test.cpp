@@ -289,6 +289,28 @@ TEST_F(FieldCalcTest, FluxLinkageOfTheCoilIsTurnsTimesTheFluxBetweenItsSides) {
   EXPECT_NEAR(std::fabs(psi), 50.0 * std::fabs(phi), 0.03 * 50.0 * std::fabs(phi));
 }
 
+// A winding switched to flux feeding and given the flux linkage of its current carries that
+// current again, and switched back to current feeding it carries its own current again: the
+// coil sides keep no current density of the other kind of feeding.
+TEST_F(FieldCalcTest, AWindingSwitchedBetweenCurrentAndFluxFeedingCarriesWhatItIsGiven) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil +
+                "calc_field_single()\n"
+                "psi = flux_winding_wk(1)\n"
+                "change_wdg_type(1, 'wire', 'flux')\n"
+                "def_volt_wdg(1, psi * 1000)\n"
+                "calc_field_single()\n"
+                "fed_by_flux = get_wdg_data('cur', 1)\n"
+                "change_wdg_type(1, 'wire', 'current')\n"
+                "calc_field_single()\n"
+                "psi_back = flux_winding_wk(1)\n"),
+            "")
+      << log();
+  const double psi = std::stod(eval("psi"));
+  ASSERT_GT(std::fabs(psi), 0.0);
+  EXPECT_NEAR(std::stod(eval("fed_by_flux")), 40.0, 0.01 * 40.0);
+  EXPECT_NEAR(std::stod(eval("psi_back")), psi, 1e-3 * std::fabs(psi));
+}
+
 // The linkage the command gives is the routine's value times 0.001 over the unit of length,
 // worked out in double and rounded once: with the start value of the unit (0.001 exactly) it
 // is the routine's value itself, with every unit the single-precision number nearest to the

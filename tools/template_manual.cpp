@@ -565,7 +565,7 @@ const std::map<std::string, Extra>& extra_meanings() {
       {"JW_nSlotsgJW2", {"number of channel pitches generated", ""}},
       {"JW_zeroAngleJW2", {"reference angle: where the first channel pitch starts, from the x axis", "degr"}},
       {"JW_muerWelle2", {"relative permeability of the shaft (0: the shaft gets no material; below 0: the curve file WELLE.MC)", ""}},
-      {"cond_shaft", {"electric conductivity of the conducting shaft (0 or less: the program's default)", "S/m"}},
+      {"cond_shaft", {"electric conductivity of the conducting shaft (0 or less: that of the conductor data, m.conduct)", "S/m"}},
       {"magnwidth", {"older name of m.magsegwid, the magnet segment width: read in its place, with a warning", "mm"}},
       {"magnlength", {"older name of m.magseglen, the magnet segment length: read in its place, with a warning", "mm"}},
       {"sl_radius", {"radius of the sliding circle in the air gap through which the time stepping turns the rotor (above 0: the rotor moves)", "mm"}},

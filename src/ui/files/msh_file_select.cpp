@@ -25,13 +25,22 @@ int select_msh_file() {
   std::string path;
   int open_mode = kMenuExistingOnly, status = 0;
   file_select_menu3(path, "msh", "msh", kMenuKind, kMenuForm, open_mode, 0, status);
-  if (status < 0) return status;
+  qsl::QslState& q = qsl::qsl_state();
+  if (status < 0) {
+    q.script_view_flag = 0;
+    return status;
+  }
   std::string reason;
   qsl::import_msh_file(path, status, reason, std::cout);
   if (status > 0) {
     int answer = kOk;
     choice_dialog(reason, kOkCancel, answer);
+    return status;
   }
+  // The new model is the menu's, not a script's: the input file stage draws it, it is saved
+  // as the main routine saves a model, and the menus ask their questions as for any model.
+  q.script_model_flag = 0;
+  q.script_view_flag = 0;
   return status;
 }
 

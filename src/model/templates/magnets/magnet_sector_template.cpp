@@ -38,9 +38,6 @@ namespace {
 constexpr double kSectorIronMuR = 1000.0;
 constexpr int kSectorIronColour = 4;
 constexpr int kSectorShaftColour = 6;
-// The conducting shaft when no conductivity is given: non-magnetic steel.
-constexpr float kSectorShaftMuR = 1.0f;
-constexpr float kSectorShaftConductivity = 4.0e6f;
 constexpr int kSectorMaxSections = 50;
 constexpr int kSectorRetries = 3;
 
@@ -290,8 +287,12 @@ TplSector sector_of(const TplPar& par, const TplFrameContext& ctx, SectorRun& ru
               l.p[magnet_sector_point::kBandOuterAxis]};
   const int curve_key = state().model.tpl_params->mcvkey_yoke;
   const TplMaterial iron{true, kSectorIronColour, std::max(0, curve_key), kSectorIronMuR};
-  const float conductivity =
-      par[15] > 0.0f ? par[15] : kSectorShaftConductivity;
+  // The conducting shaft: the curve the script gave it (m.mcvkey_mshaft), the shaft material's
+  // relative permeability, and its conductivity unless m.cond_shaft gives one.
+  const MagnetDefaults& shaft_material = *state().model.magnet;
+  const int shaft_key = std::max(0, state().model.tpl_params->mcvkey_mshaft);
+  const float shaft_mu_r = shaft_material.conrelperm;
+  const float conductivity = par[15] > 0.0f ? par[15] : shaft_material.conduct;
   const int kind_band = l.n_radial == l.n_side ? 2 : 1;
   for (const MagnetSectorRegion& r : l.regions) {
     TplArea a;
@@ -303,11 +304,11 @@ TplSector sector_of(const TplPar& par, const TplFrameContext& ctx, SectorRun& ru
       case MagnetSectorRole::shaft:
         a.name = "Shaf";
         a.colour = kSectorShaftColour;
-        a.mesh_with = [conductivity](float x, float y) {
+        a.mesh_with = [shaft_key, shaft_mu_r, conductivity](float x, float y) {
           int status = 0;
           status = mesh_se_at_point(x, y).code;
           if (status == 0) {
-            set_se_mat_at(x, y, kSectorShaftColour, 0, kSectorShaftMuR, conductivity);
+            set_se_mat_at(x, y, kSectorShaftColour, shaft_key, shaft_mu_r, conductivity);
           }
           return status;
         };

@@ -13,7 +13,9 @@ namespace quelm::model {
 // 6 relative node distance, 7 shaft radius, 8 sections (1..50), 9 radius of the iron between
 // the magnets, 10 magnet length in percent, 11 magnetisation (+-1 parallel, 2 radial, +-3
 // Halbach), 12 type (1..5), 13 surface radius HA, 14 bridge height, 15 bridge width,
-// 16 shaft conductivity (S/m; <= 0 default). ipar: poles, poles to generate; gpar(3): angle of
+// 16 shaft conductivity (S/m; <= 0 that of the conductor data, `conduct`; the shaft takes the
+// curve key `mcvkey_mshaft` of the template record and the relative permeability `conrelperm`
+// of the conductor data). ipar: poles, poles to generate; gpar(3): angle of
 // the first pole boundary (degrees). Corrected values are written back into par(1), par(4),
 // par(6) and par(9). ierr := 1 when it refuses or fails (model as before).
 void nodechain_magnet_sector(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);

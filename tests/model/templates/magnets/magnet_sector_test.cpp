@@ -307,6 +307,44 @@ TEST_F(MagnetSector, PoleGroupsAndTheSignOfTheirMagnetisation) {
 
 // A chord wider than 2 (RA - h) sin(theta) becomes the whole pole: par(4) reads 100 and the
 // magnets fill the ring sector.
+// The conducting shaft takes the curve the script gave it (m.mcvkey_mshaft), the shaft
+// material's relative permeability and its conductivity unless m.cond_shaft gives one.
+TEST_F(MagnetSector, ShaftTakesItsCurveAndTheShaftMaterial) {
+  struct Case {
+    const char* what;
+    int curve_key;
+    float cond_shaft;  // par(16)
+    float conductivity;
+  } cases[] = {
+      {"linear, the material's conductivity", 0, 0.0f, 2.5e6f},
+      {"a curve and a conductivity of its own", 3, 5.0e6f, 5.0e6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    MagnetDefaults& material = *state().model.magnet;
+    material.conrelperm = 250.0f;
+    material.conduct = 2.5e6f;
+    state().model.tpl_params->mcvkey_mshaft = c.curve_key;
+    control().nonlin_flag = 0;
+    Sector s;
+    s.par[15] = c.cond_shaft;
+    s.run();
+    ASSERT_EQ(s.ierr, 0);
+    // The shaft from 10 to 25 mm, on the first pole axis.
+    const double r = 0.5 * (s.mm(7) + s.mm(2)), phi = s.theta();
+    const test::MeshRegion shaft = test::mesh_region_at(static_cast<float>(r * std::cos(phi)),
+                                                        static_cast<float>(r * std::sin(phi)));
+    ASSERT_GT(shaft.se, 0);
+    const auto se = static_cast<std::size_t>(shaft.se);
+    EXPECT_EQ(db().se_table.col[se], 6);
+    EXPECT_EQ(db().se_table.mcv_typ[se], c.curve_key);
+    EXPECT_FLOAT_EQ(db().se_table.conduc[se], c.conductivity);
+    EXPECT_NEAR(shaft.reluc, 1.0f / 250.0f, 1e-7f);
+    EXPECT_EQ(control().nonlin_flag, c.curve_key > 0 ? 1 : 0);
+  }
+}
+
 TEST_F(MagnetSector, TooWideChordBecomesTheFullPole) {
   Sector s;
   const double ra = s.mm(1), rm = ra - s.mm(3), th = s.theta();

@@ -15,6 +15,22 @@ namespace quelm::io {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The name pattern as fnmatch reads it: only "*" and "?" are wild, as in the directory listing
+// of the system the names come from; brackets and backslashes are characters of the name.
+std::string fnmatch_pattern(const std::string& name_pattern) {
+  std::string p;
+  p.reserve(name_pattern.size());
+  for (const char c : name_pattern) {
+    if (c == '[' || c == ']' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p;
+}
+
+}  // namespace
+
 void find_first(const std::string& pattern) { find_first(*state().io.dir_search, pattern); }
 
 void find_next(std::string& found, int& result) { find_next(*state().io.dir_search, found, result); }
@@ -28,7 +44,7 @@ void find_first(DirSearch& s, const std::string& pattern) {
   auto sep = pat.rfind(kPathSep);
   s.dir_part = sep == std::string::npos ? std::string() : pat.substr(0, sep + 1);
   s.pattern = pat;
-  std::string name_pattern = sep == std::string::npos ? pat : pat.substr(sep + 1);
+  const std::string name_pattern = fnmatch_pattern(sep == std::string::npos ? pat : pat.substr(sep + 1));
   if (name_pattern.empty()) return;
 
   std::error_code ec;

@@ -41,15 +41,34 @@ std::vector<float> read_array(lua_State* L, int arg) {
   return values;
 }
 
-// The numeric values of the table on top of the stack, in traversal order.
+// The numeric values of the table on top of the stack (at most 800), those of integer keys in
+// the order of their keys and then those of other keys: x[i] pairs with y[i] also where the
+// table keeps entries in its hash part (given by key in a table constructor), whose traversal
+// is in no index order.
 std::vector<float> numeric_values(lua_State* L) {
-  std::vector<float> values;
+  struct Entry {
+    bool indexed;
+    lua_Integer index;
+    float value;
+  };
+  std::vector<Entry> entries;
   const int table = lua_gettop(L);
   lua_pushnil(L);
   while (lua_next(L, table) != 0) {
-    if (lua_type(L, -1) == LUA_TNUMBER && values.size() < kMaxPlotPoints)
-      values.push_back(static_cast<float>(lua_tonumber(L, -1)));
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+      const bool indexed = lua_isinteger(L, -2) != 0;
+      entries.push_back({indexed, indexed ? lua_tointeger(L, -2) : 0,
+                         static_cast<float>(lua_tonumber(L, -1))});
+    }
     lua_pop(L, 1);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.indexed != b.indexed ? a.indexed : a.index < b.index;
+  });
+  std::vector<float> values;
+  for (const Entry& e : entries) {
+    if (values.size() == kMaxPlotPoints) break;
+    values.push_back(e.value);
   }
   return values;
 }

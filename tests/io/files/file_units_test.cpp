@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/program_state.h"
@@ -234,6 +236,35 @@ TEST_F(FileUnitsTest, FindfileDeliversMatchesThenThePattern) {
   int none = 0;
   findfile("x/*.nope", none, found, result);
   EXPECT_EQ(result, 1);
+}
+
+// Only "*" and "?" are wild: brackets and backslashes in a name are its own characters, so a
+// model named "motor[1]" finds its files and not those of "motor1" (the numbered output names
+// would otherwise take the name of a file that exists and replace it).
+TEST_F(FileUnitsTest, FindfileTakesBracketsAndBackslashesLiterally) {
+  for (const char* name : {"motor[1]_01.PLP", "motor1_01.PLP", "a\\b.I7", "ab.I7", "[x].I7", "x.I7"})
+    write_file(name, "");
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"motor[1]_??.PLP", {"motor[1]_01.PLP"}},
+      {"motor1_??.PLP", {"motor1_01.PLP"}},
+      {"a\\b.I7", {"a\\b.I7"}},
+      {"[x].I7", {"[x].I7"}},
+      {"*].I7", {"[x].I7"}},
+      {"?.I7", {"x.I7"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    int context = 0, result = 0;
+    std::string name;
+    for (findfile(c.pattern, context, name, result); result == 0; findfile(c.pattern, context, name, result))
+      found.push_back(name);
+    EXPECT_EQ(found, c.found) << c.pattern;
+    EXPECT_EQ(file_found(c.found.front()), true) << c.pattern;
+  }
 }
 
 TEST_F(FileUnitsTest, ContinuingASearchAfterANewerOneStopsTheProgram) {

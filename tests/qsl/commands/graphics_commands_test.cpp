@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,29 @@ TEST_F(GraphicsCommands, PlotDrawsTheFrameAndOneLinePerIntervalUpTo799Or800Point
     EXPECT_EQ(count("draw "), c.lines) << c.code;
   }
   EXPECT_EQ(grf::view().graphics_on, 1);
+}
+
+// The table form pairs x[i] with y[i] however the script made its tables: entries given by
+// key in a table constructor lie in the table's hash part, whose traversal is not the index
+// order.
+TEST_F(GraphicsCommands, PlotTableFormPairsTheValuesByTheirIndex) {
+  // The lines of the diagram with its curve.
+  auto drawn = [&](const std::string& code) {
+    calls.clear();
+    EXPECT_EQ(run(code), "") << code;
+    std::vector<std::string> lines;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(lines), [](const std::string& c) {
+      return c.starts_with("move ") || c.starts_with("draw ");
+    });
+    return lines;
+  };
+  const std::vector<std::string> sequence = drawn("plot{x = {1, 2, 3, 4}, y = {10, 20, 40, 30}}");
+  ASSERT_GT(count("draw "), 0);
+  const char* cases[] = {
+      "plot{x = {1, 2, 3, 4}, y = {[1] = 10, [2] = 20, [3] = 40, [4] = 30}}",
+      "plot{x = {[4] = 4, [3] = 3, [2] = 2, [1] = 1}, y = {10, 20, 40, 30}}",
+  };
+  for (const char* code : cases) EXPECT_EQ(drawn(code), sequence) << code;
 }
 
 TEST_F(GraphicsCommands, PlotReturnsZeroInBothForms) {

@@ -45,7 +45,6 @@
 #include "ui/field_plot_entry.h"
 #include "ui/stagemenus/mask_field_io.h"
 #include "ui/stagemenus/menu_undo.h"
-#include "ui/stagemenus/region_selection.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/data_sheet_step.h"
 #include "ui/templates/dispatch_table.h"
@@ -579,9 +578,7 @@ void item_motor_sim(CadMenuRun& r) {
     script().script_fe_contr_pending = 0;
     cad_script_block(20, 19, 0);
   } else if (picked == 18) {
-    msk::open_mask("MFEVAL", 0);
-    int cancel = 0, count = 0, range = 0, quantity = 1;
-    select_region(cancel, count, range, quantity);
+    cad_colour_gradation();
     script().script_fe_contr_pending = 0;
     cad_script_block(20, 18, 0);
     msk::open_mask("MFCADPAU3", 0);

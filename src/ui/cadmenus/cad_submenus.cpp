@@ -18,6 +18,7 @@
 #include "msk/menus.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
+#include "ui/stagemenus/region_selection.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/fem_slot_param.h"
 #include "ui/templates/script_export.h"
@@ -123,6 +124,13 @@ void cad_script_block(int group, int entry, int new_model, std::string_view file
   cad_submenus_detail::script().script_new_model = new_model;
   const std::string& name = state().io.model_file->model_name;
   write_cad_param_data_script(group, entry, name, file_text);
+}
+
+void cad_colour_gradation() {
+  msk::open_mask("MFEVAL", 0);
+  int cancel = 0, count = 0, range = 0, quantity = 1;
+  select_region(cancel, count, range, quantity);
+  if (cancel == 0) state().model.templates->cgrad_settings = {range, quantity};
 }
 
 int cad_stator_menu(CadTemplateMenuCall c) {

@@ -35,7 +35,6 @@
 #include "ui/dialogs/hardcopy_dialogs.h"
 #include "ui/field_plot_entry.h"
 #include "ui/stagemenus/field_calc_menu.h"
-#include "ui/stagemenus/region_selection.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/dispatch_table.h"
 #include "ui/templates/fem_slot_param.h"
@@ -273,10 +272,8 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
         break;
       }
       case 19: {
-        msk::open_mask("MFEVAL", 0);
         group = 20;
-        int cancel = 0, count = 0, range = 0, quantity = 1;
-        select_region(cancel, count, range, quantity);
+        cad_colour_gradation();
         msk::open_mask(kMask, 0);
         if (cad_script_recording()) {
           script().script_fe_contr_pending = 0;

@@ -13,6 +13,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/fieldplot/field_plot_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "app/app_messages.h"
@@ -319,6 +320,32 @@ TEST_F(CadMenus, TheOperatingPointItemRecordsItsMacro) {
   EXPECT_EQ(h.entry, 14);
   EXPECT_EQ(h.name.text(), "cal_i_beta");
   EXPECT_EQ(h.text.text(), " OPERATING_POINT_PM_SYN_MOTOR");
+}
+
+// "Colour Gradations" while a script is requested: the block of "draw_c_grad" replays the plot
+// the menu drew, |B| over the whole model with the range mode in force (set or default).
+TEST_F(CadMenus, TheColourGradationBlockReplaysThePlotDrawn) {
+  state().io.model_file->model_name = "cgrad";
+  for (const int range : {1, 0}) {
+    SCOPED_TRACE(range);
+    calc::ColourGradation& g = calc::field_plots().gradation;
+    g.region = 1;
+    g.range_flag = range;
+    script().script_recording = 1;
+    test::StageLog log("MFCADPAU3");
+    log.menu(19).menu(20);
+    log.play(dir, "cgrad.MLO");
+    int last = 1, group = 0, mode = 0;
+    fast_calc_menu(last, group, mode, par, gpar, ipar);
+    EXPECT_TRUE(log.all_read());
+    const std::string text = quelm::test::read_file(script().script_file_name);
+    const std::size_t at = text.rfind("--  draw_c_grad");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string block = text.substr(at);
+    EXPECT_NE(block.find("m.cgrad_mode  =   " + std::to_string(range) + ". --"), std::string::npos)
+        << block;
+    EXPECT_NE(block.find("m.cgrad_qual  =   1. --"), std::string::npos) << block;
+  }
 }
 
 // The end-winding leakage step of the winding input, answered from a log: No, or the leakage

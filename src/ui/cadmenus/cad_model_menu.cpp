@@ -24,7 +24,6 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/se_symbols_drawing.h"
 #include "model/draw/text_bar.h"
-#include "model/draw/model_contour.h"
 #include "model/regions/magnet_scan.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/script_export_state.h"
@@ -42,10 +41,8 @@
 #include "ui/cadmenus/cad_submenus.h"
 #include "ui/cadmenus/fast_calc_menu.h"
 #include "ui/cadmenus/output_data_menu.h"
-#include "ui/field_plot_entry.h"
 #include "ui/stagemenus/mask_field_io.h"
 #include "ui/stagemenus/menu_undo.h"
-#include "ui/stagemenus/region_selection.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/data_sheet_step.h"
 #include "ui/templates/dispatch_table.h"
@@ -571,17 +568,11 @@ void item_motor_sim(CadMenuRun& r) {
     run_dialog(r.group, picked, r.mode, r.par, r.gpar, r.ipar, r.status);
     cad_script_block(r.group, picked, 0);
   } else if (picked == 19) {
-    model::redraw_pictures();
-    model::draw_contour(0);
-    model::draw_all_se(4);
-    int lines = 0;
-    draw_flux_lines(lines);
+    cad_draw_field_lines();
     script().script_fe_contr_pending = 0;
     cad_script_block(20, 19, 0);
   } else if (picked == 18) {
-    msk::open_mask("MFEVAL", 0);
-    int cancel = 0, count = 0, range = 0, quantity = 1;
-    select_region(cancel, count, range, quantity);
+    cad_colour_gradation();
     script().script_fe_contr_pending = 0;
     cad_script_block(20, 18, 0);
     msk::open_mask("MFCADPAU3", 0);

@@ -7,10 +7,14 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/fieldplot/flux_line_plot.h"
+#include "grf/plot_settings.h"
 #include "io/files/model_file_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/chain_drawing.h"
+#include "model/draw/model_contour.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/se_symbols_drawing.h"
 #include "model/templates/magnets/magnet_bg_template.h"
 #include "model/templates/script_export_state.h"
 #include "model/templates/template_state.h"
@@ -18,6 +22,8 @@
 #include "msk/menus.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
+#include "ui/field_plot_entry.h"
+#include "ui/stagemenus/region_selection.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/fem_slot_param.h"
 #include "ui/templates/script_export.h"
@@ -35,6 +41,8 @@ constexpr const char* kWriting = " Writing Script file...";
 constexpr const char* kWriteQuestion = " Write Script file ? ( Yes ) ";
 constexpr int kFeContrGroup = 6, kFeContrEntry = 7;
 constexpr int kHolesResetRotation = 8;
+constexpr int kSeOutlines = 4;        // `draw_all_se`: the outlines of all superelements
+constexpr int kFieldLinesColour = 1;  // red for positive, blue for negative levels
 
 model::ScriptExportState& script() { return state().model.templates->script_export; }
 
@@ -123,6 +131,22 @@ void cad_script_block(int group, int entry, int new_model, std::string_view file
   cad_submenus_detail::script().script_new_model = new_model;
   const std::string& name = state().io.model_file->model_name;
   write_cad_param_data_script(group, entry, name, file_text);
+}
+
+void cad_colour_gradation() {
+  msk::open_mask("MFEVAL", 0);
+  int cancel = 0, count = 0, range = 0, quantity = 1;
+  select_region(cancel, count, range, quantity);
+  if (cancel == 0) state().model.templates->cgrad_settings = {range, quantity};
+}
+
+void cad_draw_field_lines() {
+  model::redraw_pictures();
+  model::draw_contour(0);
+  model::draw_all_se(cad_submenus_detail::kSeOutlines);
+  calc::flines_colour() = cad_submenus_detail::kFieldLinesColour;
+  int lines = state().grf.flux_lines->num_flines;
+  draw_flux_lines(lines);
 }
 
 int cad_stator_menu(CadTemplateMenuCall c) {

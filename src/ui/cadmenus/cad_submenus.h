@@ -16,6 +16,16 @@ namespace quelm::ui {
 void cad_script_block(int group, int entry, int new_model, std::string_view file_text = {});
 bool cad_script_recording();
 
+// The colour gradation of the CAD menus: mask MFEVAL, the region selection of a |B| plot
+// (`select_region`), and the plot's range mode and quantity kept for the block of
+// "draw_c_grad" (m.cgrad_mode, m.cgrad_qual), which the caller writes while a script is
+// recorded.
+void cad_colour_gradation();
+// The field lines of the CAD menus: the pictures redrawn, the contour and the superelements
+// drawn, and the number of flux lines of the settings drawn in the flux-line colour 1, the
+// picture that the block of "draw_f_lines" draws again.
+void cad_draw_field_lines();
+
 // The UNDO and RETURN items of the template menus.
 inline constexpr int kStatorMenuUndo = 18, kStatorMenuReturn = 19;
 inline constexpr int kRotorMenuUndo = 16, kRotorMenuReturn = 17;

@@ -21,10 +21,8 @@
 #include "io/files/file_units.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/message_boxes.h"
-#include "model/draw/model_contour.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
-#include "model/draw/se_symbols_drawing.h"
 #include "model/templates/script_export_state.h"
 #include "model/templates/template_state.h"
 #include "model/windings/machine_data.h"
@@ -33,9 +31,7 @@
 #include "ui/cadmenus/cad_submenus.h"
 #include "ui/cadmenus/ldlq_menu_values.h"
 #include "ui/dialogs/hardcopy_dialogs.h"
-#include "ui/field_plot_entry.h"
 #include "ui/stagemenus/field_calc_menu.h"
-#include "ui/stagemenus/region_selection.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/dispatch_table.h"
 #include "ui/templates/fem_slot_param.h"
@@ -260,11 +256,7 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
         break;
       }
       case 18: {
-        model::redraw_pictures();
-        model::draw_contour(0);
-        model::draw_all_se(4);
-        int lines = 0;
-        draw_flux_lines(lines);
+        cad_draw_field_lines();
         group = 20;
         if (cad_script_recording()) {
           script().script_fe_contr_pending = 0;
@@ -273,10 +265,8 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
         break;
       }
       case 19: {
-        msk::open_mask("MFEVAL", 0);
         group = 20;
-        int cancel = 0, count = 0, range = 0, quantity = 1;
-        select_region(cancel, count, range, quantity);
+        cad_colour_gradation();
         msk::open_mask(kMask, 0);
         if (cad_script_recording()) {
           script().script_fe_contr_pending = 0;

@@ -13,6 +13,10 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/fieldplot/field_plot_fixture.h"
+#include "calc/fieldplot/field_plot_state.h"
+#include "calc/fieldplot/flux_line_plot.h"
+#include "calc/grid_model.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "app/app_messages.h"
@@ -27,6 +31,8 @@
 #include "msk/input_log.h"
 #include "msk/msk_state.h"
 #include "grf/grf_directory.h"
+#include "grf/grf_fixture.h"
+#include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/draw/grx_file.h"
 #include "model/chains/ndchn_state.h"
@@ -319,6 +325,82 @@ TEST_F(CadMenus, TheOperatingPointItemRecordsItsMacro) {
   EXPECT_EQ(h.entry, 14);
   EXPECT_EQ(h.name.text(), "cal_i_beta");
   EXPECT_EQ(h.text.text(), " OPERATING_POINT_PM_SYN_MOTOR");
+}
+
+// "Colour Gradations" while a script is requested: the block of "draw_c_grad" replays the plot
+// the menu drew, |B| over the whole model with the range mode in force (set or default).
+TEST_F(CadMenus, TheColourGradationBlockReplaysThePlotDrawn) {
+  state().io.model_file->model_name = "cgrad";
+  for (const int range : {1, 0}) {
+    SCOPED_TRACE(range);
+    calc::ColourGradation& g = calc::field_plots().gradation;
+    g.region = 1;
+    g.range_flag = range;
+    script().script_recording = 1;
+    test::StageLog log("MFCADPAU3");
+    log.menu(19).menu(20);
+    log.play(dir, "cgrad.MLO");
+    int last = 1, group = 0, mode = 0;
+    fast_calc_menu(last, group, mode, par, gpar, ipar);
+    EXPECT_TRUE(log.all_read());
+    const std::string text = quelm::test::read_file(script().script_file_name);
+    const std::size_t at = text.rfind("--  draw_c_grad");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string block = text.substr(at);
+    EXPECT_NE(block.find("m.cgrad_mode  =   " + std::to_string(range) + ". --"), std::string::npos)
+        << block;
+    EXPECT_NE(block.find("m.cgrad_qual  =   1. --"), std::string::npos) << block;
+  }
+}
+
+// "Draw Field Lines" draws the number of flux lines the settings hold, as the block it records
+// ("draw_f_lines") does, in the flux-line colour 1: A = x over the unit square gives that many
+// straight lines across it.
+TEST_F(CadMenus, DrawFieldLinesDrawsTheLinesOfTheSettings) {
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::g_close_library();
+  model::open_grx_file(dir.file("flines.I7"));
+  grf::view().graphics_on = 1;
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetostatic;
+  calc::test::unit_square(4);
+  evals::test::set_potential([](double x, double) { return x; });
+  state().grf.flux_lines->num_flines = 4;
+  calc::flines_colour() = 5;
+  test::StageLog log("MFCADPAU3");
+  log.menu(18).menu(20);
+  log.play(dir, "flines.MLO");
+  int last = 1, group = 0, mode = 0;
+  fast_calc_menu(last, group, mode, par, gpar, ipar);
+  EXPECT_TRUE(log.all_read());
+  // The lines inside the square: each a run of points of one x strictly between 0 and 1.
+  std::vector<float> xs;
+  int colour = -1;
+  std::vector<std::vector<float>> run;
+  auto end_run = [&] {
+    if (run.size() < 2) return;
+    const float x = run.front()[0];
+    bool straight = x > 0.01f && x < 0.99f;
+    for (const std::vector<float>& p : run) straight = straight && std::fabs(p[0] - x) < 1e-5f;
+    if (straight) {
+      xs.push_back(x);
+      EXPECT_EQ(colour, 1) << x;
+    }
+  };
+  for (const std::string& line : calls) {
+    const std::vector<float> v = grf::test::logged_numbers(line);
+    if (line.rfind("color ", 0) == 0) colour = static_cast<int>(v.at(0));
+    if (line.rfind("move ", 0) == 0) {
+      end_run();
+      run = {v};
+    }
+    if (line.rfind("draw ", 0) == 0) run.push_back(v);
+  }
+  end_run();
+  std::sort(xs.begin(), xs.end());
+  ASSERT_EQ(xs.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(xs[static_cast<std::size_t>(k)], 0.2f * (k + 1), 1e-5f);
 }
 
 // The end-winding leakage step of the winding input, answered from a log: No, or the leakage

@@ -497,6 +497,40 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
             "");
 }
 
+// A skewed mover of the linear machine modelled by sections: the sections lie along the travel
+// (x) alone, half the skew ahead to half behind the position, so that the flux linkage of a
+// position is the mean of the unskewed run's at the section positions; the mover keeps its
+// place across the travel.
+TEST_F(IdentEngine, SkewSectionsOfATranslationLieAlongTheTravel) {
+  std::array<int, 2> keys{};
+  linear_mover_run(13, keys);
+  model::windings().phase_tabs.num_phases = 2;
+  grid({0.0f}, {0.0f});
+  MachineParam& mp = *state().base.machine;
+  ASSERT_EQ(identify().status, 0);
+  std::vector<std::array<double, 2>> unskewed;
+  for (int k = 1; k <= state().calc.multi_ctrl->num_move_pos; ++k)
+    unskewed.push_back({res().flux_grid.at(k, 1, 1, 1), res().flux_grid.at(k, 2, 1, 1)});
+  ASSERT_GE(unskewed.size(), 12u);
+  const double peak = std::fabs(unskewed[0][0]);
+  ASSERT_GT(peak, 1e-3);
+
+  // Sections two steps ahead, at the position and two steps behind (the skew in mm).
+  const double step = res().pos_value[1] - res().pos_value[0];
+  ASSERT_GT(step, 0.0);
+  mp.skew_angle = static_cast<float>(4.0 * step * 1000.0);
+  mp.nskew = 3;
+  const calc::IdentEngineArgs args = identify();
+  ASSERT_EQ(args.status, 0) << args.message;
+  for (int k = 3; k <= 10; ++k)
+    for (std::size_t e = 0; e < 2; ++e) {
+      const auto at = static_cast<std::size_t>(k - 1);
+      const double mean = (unskewed[at - 2][e] + unskewed[at][e] + unskewed[at + 2][e]) / 3.0;
+      EXPECT_NEAR(res().flux_grid.at(k, static_cast<int>(e) + 1, 1, 1), mean, 0.01 * peak)
+          << k << " " << e;
+    }
+}
+
 // Conducting magnets on the rotor: the eddy-current losses of every grid point come from the
 // potentials stored at the magnet elements over the positions, and below the skin limit they
 // grow with the square of the speed (and so of the frequency).

@@ -683,8 +683,11 @@ class IdentEngine {
         const double g = section_sign_ * lf_;
         ident_add_pass(sums, g, f.torque, f.fx, f.fy,
                        std::span<const float>(flux).first(static_cast<std::size_t>(entities_)));
-        dx -= control().coord_system == kCoordRz ? 0.0 : mv_.section_step;
-        dy -= mv_.section_step;
+        // The next section one step back along the travel: only on the axes the run moves
+        // along, as the first section's offset (a mover shifted across them would leave its
+        // air gap).
+        if (mc_.range_phi != 0.0f && control().coord_system != kCoordRz) dx -= mv_.section_step;
+        if (mc_.phi_start != 0.0f) dy -= mv_.section_step;
         sec_pos -= mv_.section_step;
       }
       if (s == passes && harmonics_position(k)) airgap_harmonics(c, r);

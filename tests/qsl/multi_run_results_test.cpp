@@ -20,6 +20,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_results.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"
 #include "grf/gd_device.h"
@@ -756,6 +757,28 @@ class ForceDensity2dFile : public MultiRunResults {
 TEST_F(ForceDensity2dFile, ANoLoadRunNamesItForTheCurrentlessEntry) { check(0.0f, "FOFO0"); }
 
 TEST_F(ForceDensity2dFile, ALoadedRunNamesItForItsCurrentStep) { check(10.0f, "FOFO1"); }
+
+// The menu's run and the fast drivers hand the arguments as they come: the first file of a
+// run is the first of the record's slots, with its tables, and the counter moves on to 2.
+TEST_F(ForceDensity2dFile, ARunOfTheArgumentsAsTheyComeFillsTheFirstSlot) {
+  build(10.0f, 30.0f, 7);
+  state().calc.multi_ctrl->force_dens_eval = 1;
+  int counter = 0;
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+              counter = args.density_files;
+            }),
+            "");
+  EXPECT_EQ(counter, 2);
+  const std::vector<std::string> written = files();
+  ASSERT_EQ(written.size(), 1u);
+  const std::string text = quelm::test::read_file(file(written[0]));
+  EXPECT_NE(text.find("Modal Compenents of Force Density [pu]"), std::string::npos) << text;
+  EXPECT_NE(text.find("Normal Force [pu]:"), std::string::npos) << text;
+  EXPECT_GT(state().calc.force_dens->sets[0].max_1, 0.0f);
+}
 
 TEST(EndValueCorrection, AnEndTorqueBelowHalfItsNeighbourIsRaised) {
   struct Case {

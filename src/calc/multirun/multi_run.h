@@ -48,7 +48,9 @@ struct MultiRunStats {
 struct MultiRunArgs {
   int periodicity = 1;    // 0: the range is never reduced to the slot-pole periodicity
   int result_rows = 1;    // 0: further cells of the result rows are written or cleared
-  int density_files = 0;  // in/out: force-density files written
+  // in/out: the slot of the record `force_dens_2d_tab` that the run's two-dimensional
+  // force-density file fills (1 for the first file of a run), raised by 1 for each such file
+  int density_files = 1;
   int table_flag = 0;     // bit 0 suppresses the periodicity; non-zero: table form
   std::array<int, 17> path1_units{};  // force-density file units of path 1 (0 none), steps 0..16
   std::array<int, 16> path2_units{};  // of path 2, by current step

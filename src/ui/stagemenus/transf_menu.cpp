@@ -373,15 +373,19 @@ void fem_transf() {
 
   model::TeethFootNodes& feet = *state().model.teeth_feet;
   if (feet.count > 0) {
+    // The smallest squared radius among the nodes still in the model; a key whose node is
+    // gone has no place and decides nothing.
+    bool any = false;
     float smallest = 0.0f;
     for (int i = 0; i < feet.count && i < static_cast<int>(feet.keys.size()); ++i) {
       float x = 0.0f, y = 0.0f;
       if (!model::node_xy(feet.keys[static_cast<std::size_t>(i)], x, y)) continue;
       model::draw_symbol(x, y, kMarkColour, kMarkSymbol);
       const float r2 = x * x + y * y;
-      if (i == 0 || r2 < smallest) smallest = r2;
+      if (!any || r2 < smallest) smallest = r2;
+      any = true;
     }
-    if (smallest < 1e-6f) feet.count = 0;
+    if (any && smallest < 1e-6f) feet.count = 0;
   }
   const int dialog_mode = model::transf_dialog_mode();
   model::set_transf_dialog_mode(1);

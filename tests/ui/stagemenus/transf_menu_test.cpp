@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../../calc/mech/mech_mesh.h"
 #include "../../model/transform/copy_fixture.h"
@@ -265,17 +266,24 @@ TEST_F(TransfMenu, MirrorAxisNodeOffTheBoundaryIsRefused) {
 
 TEST_F(TransfMenu, TeethFeetListHoldingTheOriginIsEmptied) {
   struct Case {
-    int key;
+    std::vector<int> keys;
     int count;
   };
-  for (const Case c : {Case{grid.key(0, 0), 0}, Case{grid.key(4, 2), 1}}) {
+  // A key whose node is gone (here one never written) has no place: it neither empties the
+  // list nor keeps it.
+  const int gone = grid.key(4, 2) + 100;
+  const std::vector<Case> cases = {{{grid.key(0, 0)}, 0},
+                                   {{grid.key(4, 2)}, 1},
+                                   {{gone, grid.key(4, 2)}, 2},
+                                   {{gone, grid.key(4, 2), grid.key(0, 0)}, 0}};
+  for (const Case& c : cases) {
     model::TeethFootNodes& feet = *state().model.teeth_feet;
-    feet.count = 1;
-    feet.keys[0] = c.key;
+    feet.count = static_cast<int>(c.keys.size());
+    for (std::size_t i = 0; i < c.keys.size(); ++i) feet.keys[i] = c.keys[i];
     test::StageLog log("MFTRAXY");
     log.menu(kQuit);
     run(log);
-    EXPECT_EQ(feet.count, c.count) << c.key;
+    EXPECT_EQ(feet.count, c.count) << c.keys.size() << " keys, first " << c.keys[0];
   }
 }
 

@@ -44,12 +44,30 @@ int fail(int code, std::string_view text) {
   return code;
 }
 
-// Error limit and iteration count, the checks of both options.
+// Error limit and iteration count, the checks of both options. The count is compared as a
+// real: a value far beyond any integer is refused like 100.
 int check_limits(float error_limit, float iterations, int code) {
   if (error_limit < 0.0f) code = fail(1, " Error limit should be larger than zero !");
-  const int n = static_cast<int>(iterations + 0.1f);
-  if (n < 1 || n > 99) code = fail(2, " Number of iterations < 99");
+  const float n = std::trunc(iterations + 0.1f);
+  if (!(n >= 1.0f && n <= 99.0f)) code = fail(2, " Number of iterations < 99");
   return code;
+}
+
+// An angle in degrees brought into [lower, lower + 360] by whole turns, all at once: one below
+// `lower` is raised until it is not (it ends below lower + 360), one above lower + 360 lowered
+// until it is not (it ends above `lower`). The remainder is exact, so that an angle of any size
+// ends in its turn (adding 360 at a time to 1e10 in single precision changes nothing).
+float into_turn(float angle, double lower) {
+  const double upper = lower + 360.0;
+  if (angle < lower) {
+    const double r = std::fmod(static_cast<double>(angle) - lower, 360.0);
+    return static_cast<float>(r == 0.0 ? lower : upper + r);
+  }
+  if (angle > upper) {
+    const double r = std::fmod(static_cast<double>(angle) - lower, 360.0);
+    return static_cast<float>(r == 0.0 ? upper : lower + r);
+  }
+  return angle;
 }
 
 void solve_load_point(int position, int maxit, float tolerance, int& status) {
@@ -147,10 +165,8 @@ int sm_last_check(int option, SmLoadValues& v) {
   using namespace sm_load_calc;  // NOLINT(google-build-using-namespace)
   int code = 0;
   if (option == 1) {
-    while (v[2] < 0.0f) v[2] += 360.0f;
-    while (v[2] > 360.0f) v[2] -= 360.0f;
-    while (v[3] < -90.0f) v[3] += 360.0f;
-    while (v[3] > 270.0f) v[3] -= 360.0f;
+    v[2] = into_turn(v[2], 0.0);
+    v[3] = into_turn(v[3], -90.0);
     return check_limits(v[4], v[5], code);
   }
   if (v[2] < 0.0f) code = fail(10, " Stator voltage should be > 0  !");

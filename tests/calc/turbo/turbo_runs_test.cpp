@@ -165,6 +165,33 @@ TEST_F(TurboRunTables, TheLoadPointAnglesAreBroughtIntoRangeAndTheStoredAngleCom
   EXPECT_EQ(labels[0], "Active power   >0:Generator   GCS [pu]  ");
 }
 
+TEST_F(TurboRunTables, LoadPointAnglesFarOutOfTheirTurnEndInItByWholeTurns) {
+  // The mask takes any value up to 1e38: an angle of any size ends in its turn, by whole turns.
+  struct Case {
+    float phase, angle, phase_out, angle_out;
+  };
+  const Case cases[] = {{-1.0e9f, 1.0e9f, 80.0f, -80.0f},
+                        {720.0f, -450.0f, 360.0f, -90.0f},
+                        {1.0e10f, -1.0e10f, 280.0f, 80.0f}};
+  for (const Case& c : cases) {
+    SmLoadValues v{1.0f, 1.0f, c.phase, c.angle, 0.1f, 40.0f};
+    EXPECT_EQ(sm_last_check(1, v), 0) << c.phase;
+    EXPECT_FLOAT_EQ(v[2], c.phase_out) << c.phase;
+    EXPECT_FLOAT_EQ(v[3], c.angle_out) << c.angle;
+  }
+  for (const float huge : {1.0e38f, -1.0e38f}) {
+    SmLoadValues v{1.0f, 1.0f, huge, huge, 0.1f, 40.0f};
+    EXPECT_EQ(sm_last_check(1, v), 0) << huge;
+    EXPECT_TRUE(v[2] >= 0.0f && v[2] <= 360.0f) << v[2];
+    EXPECT_TRUE(v[3] >= -90.0f && v[3] <= 270.0f) << v[3];
+  }
+  // An iteration count far beyond any integer is refused like 100.
+  for (const float count : {1.0e20f, -1.0e20f}) {
+    SmLoadValues v{1.0f, 1.0f, 0.0f, 0.0f, 0.1f, count};
+    EXPECT_EQ(sm_last_check(1, v), 2) << count;
+  }
+}
+
 TEST_F(TurboRunTables, TheLoadChecksGiveTheirCodesAndMessages) {
   struct Case {
     int option;

@@ -33,6 +33,12 @@ double decimal_scaled(double value, int power_of_ten) {
   return std::strtod(text, nullptr);
 }
 
+double degrees_in_turn(double deg) {
+  double r = std::fmod(deg, 360.0);
+  if (r < 0.0) r += 360.0;
+  return r >= 360.0 ? 0.0 : r;
+}
+
 int calc_gcd(int a, int b) {
   a = std::abs(a);
   b = std::abs(b);

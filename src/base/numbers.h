@@ -101,6 +101,11 @@ double decimal_double(float value);
 // not 36.096419999999995.
 double decimal_scaled(double value, int power_of_ten);
 
+// An angle in degrees brought into [0, 360) by whole turns, all at once and exactly: a loop
+// that adds or takes 360 at a time never ends for an angle typed far out (adding 360 to 1e10
+// in single precision changes nothing).
+double degrees_in_turn(double deg);
+
 // Greatest common divisor of a and b by Euclid's algorithm (a = b gives a), which machine
 // templates, winding generators and the design macros use. A zero argument gives the magnitude
 // of the other; negative arguments count by their magnitude.

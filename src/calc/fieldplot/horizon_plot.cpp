@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/numbers.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot3d_horizon.h"
 #include "grf/view_state.h"
@@ -298,8 +299,8 @@ int interval(float& phi) {
     std::printf("ERROR IN FUNCTION INTERVAL\nPHI~ IS NOT IN [0,360>\n");
     return 1;
   }
-  while (phi >= 360.0f) phi -= 360.0f;
-  while (phi < 0.0f) phi += 360.0f;
+  phi = static_cast<float>(degrees_in_turn(phi));
+  if (phi >= 360.0f) phi = 0.0f;  // a remainder just below a turn rounds up to it in 4 bytes
   if (phi >= 315.0f || phi < 45.0f) return 1;
   if (phi < 135.0f) return 2;
   if (phi < 225.0f) return 3;

@@ -20,7 +20,9 @@ TEST(HorizonInterval, SectorsOfTheAzimuth) {
     int sector;
   };
   const Case cases[] = {{-60.0f, 60.0f, 2}, {0.0f, 0.0f, 1}, {45.0f, 315.0f, 1},
-                        {-135.0f, 135.0f, 3}, {-300.0f, 300.0f, 4}, {-725.0f, 5.0f, 1}};
+                        {-135.0f, 135.0f, 3}, {-300.0f, 300.0f, 4}, {-725.0f, 5.0f, 1},
+                        // Typed far out: whole turns at once (a turn at a time never ended).
+                        {-1e10f, 280.0f, 4}, {1e10f, 80.0f, 2}, {-1e30f, 120.0f, 2}};
   for (const Case& c : cases) {
     float phi = c.phi;
     EXPECT_EQ(interval(phi), c.sector) << c.phi;

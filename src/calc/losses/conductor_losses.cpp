@@ -109,6 +109,9 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
                                 const ListedWindings& listed, int set) {
   CuLossResult out;
   if (windings.empty() || set < 1 || set > 2) return out;
+  // The skin effect of the conductors at the loss frequency as it is now: a multi-position run
+  // sets its frequency and computes its losses before any report brings the factor up to date.
+  calc_cu_skin_factor();
   model::CuLossParams& cu = *state().model.cu_loss;
   model::ModelDb& d = model::db();
   const int coord = control().coord_system;

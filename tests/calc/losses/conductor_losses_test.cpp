@@ -144,6 +144,24 @@ TEST_F(ConductorLosses, LossesAreI2RAtTheConductorTemperature) {
   }
 }
 
+// The skin effect of the conductor height at the loss frequency as it is now: a multi-position
+// run computes its copper losses before its report brings the factor up to date, so that a
+// factor kept from earlier (1 at the start, or that of another frequency) took the first run's
+// losses without the skin effect.
+TEST_F(ConductorLosses, LossesTakeTheSkinEffectOfThePresentFrequencyAndHeight) {
+  cu().numlayers[1] = 2.0f;
+  cu().conheight[1] = height_for(1.0);
+  cu().culength[3] = 1.0f;  // the factor as the program starts
+  const int wb = winding(10.0f, 5.0f);
+  const double dc = i2r(5.0, 10.0, 1e-4, 5.6e7);
+  EXPECT_NEAR(losses({wb}).losses, dc * cu_layer_factor(1.0, 2.0), 2e-3 * dc);
+  // At four times the frequency the reduced height doubles.
+  state().model.fe_loss->loss_frequency *= 4.0f;
+  EXPECT_NEAR(losses({wb}).losses, dc * cu_layer_factor(2.0, 2.0), 2e-3 * dc);
+  EXPECT_NEAR(cu().culength[3], cu_layer_factor(2.0, 2.0), 1e-4);
+  model::del_wb(wb);
+}
+
 TEST_F(ConductorLosses, TheWireDataGiveTheFillFactorWhileItIsTheDefault) {
   struct Case {
     float fill;  // of the wires

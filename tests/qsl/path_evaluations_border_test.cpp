@@ -3,7 +3,7 @@
 // the circle between its nodes, and the top node of the circle, belong to the model (the flux
 // to them is the difference of the potentials there); a path that leaves the model, or lies
 // outside it, is refused by the force, the magnetic voltage and the flux density along it, as
-// a path through iron is refused by the force.
+// a path through iron is refused by the force; a path of no length inside has no voltage.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +105,31 @@ TEST_F(CoilInADisk, APathThatLeavesTheModelIsRefusedByEveryEvaluation) {
   // The path above the coil: the magnetic voltage of its field.
   ASSERT_EQ(run("u = QDC_Calc_MagVoltage(-0.02, 0.008, 0.02, 0.008)"), "");
   EXPECT_GT(std::fabs(std::stod(eval("u"))), 10.0);
+}
+
+// A path whose ends are one point crosses no element: inside the model its magnetic voltage
+// is 0, outside it is refused as every path outside is.
+TEST_F(CoilInADisk, APathOfNoLengthHasNoMagneticVoltageInsideAndIsRefusedOutside) {
+  struct Case {
+    const char* what;
+    const char* xy;  // metres
+    bool refused;
+  };
+  const Case cases[] = {
+      {"inside an element", "0.008, 0.001, 0.008, 0.001", false},
+      {"at a node of the circle", "0.03, 0, 0.03, 0", false},
+      {"outside the model", "0.05, 0, 0.05, 0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string e = run(std::string("u = QDC_Calc_MagVoltage(") + c.xy + ")");
+    if (c.refused) {
+      EXPECT_NE(e.find("Calculation path leaves the model."), std::string::npos) << e;
+    } else {
+      ASSERT_EQ(e, "");
+      EXPECT_EQ(std::stod(eval("u")), 0.0);
+    }
+  }
 }
 
 }  // namespace path_evaluations_border_test

@@ -46,7 +46,6 @@ bool path_in_model(std::span<const double> x, std::span<const double> y) {
     walk_polyline(x.first(static_cast<std::size_t>(n)), y.first(static_cast<std::size_t>(n)),
                   visits);
   }
-  if (visits.empty()) return false;
   const auto at = [&](int i) {
     return Point{x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
   };
@@ -57,6 +56,13 @@ bool path_in_model(std::span<const double> x, std::span<const double> y) {
     s.push_back(to);
     return s;
   };
+  if (visits.empty()) {
+    // A path of no length (its points all at one place) crosses no element: it lies in the
+    // model where its point does.
+    for (int i = 1; i < n; ++i)
+      if (at(i) != at(0)) return false;
+    return stretch_on_border(std::vector<Point>{at(0)});
+  }
   const WalkVisit& first = visits.front();
   if (!stretch_on_border(stretch(at(0), 0, first.first_point, {first.from_x, first.from_y})))
     return false;

@@ -6,6 +6,7 @@
 
 #include "qsl/backends/lua_plot.h"
 #include "qsl/commands/graphics_commands.h"
+#include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 
@@ -100,6 +101,9 @@ PlotArgs table_form(lua_State* L) {
   auto number = [L](float& value) {
     return [L, &value] { value = static_cast<float>(lua_tonumber(L, -1)); };
   };
+  // The arrays' values as the arguments' own: a curve of NaN or an infinity draws no diagram.
+  qsl_check_field_numbers(L, 1, "x");
+  qsl_check_field_numbers(L, 1, "y");
   int found = 0;
   found += field(L, 1, "x", true, [&] { a.x = numeric_values(L); });
   found += field(L, 1, "y", true, [&] { a.y = numeric_values(L); });

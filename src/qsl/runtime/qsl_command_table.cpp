@@ -450,6 +450,22 @@ void qsl_check_arguments(lua_State* L) {
   }
 }
 
+void qsl_check_field_numbers(lua_State* L, int arg, const char* key) {
+  const int table = lua_absindex(L, arg);
+  if (lua_type(L, table) != LUA_TTABLE) return;
+  lua_getfield(L, table, key);
+  lua_Number value = 0;
+  ArgumentNumber fault = ArgumentNumber::Fits;
+  if (lua_type(L, -1) == LUA_TTABLE) fault = argument_fault(L, lua_gettop(L), value);
+  lua_pop(L, 1);
+  const std::string head =
+      qsl_command_name(L) + "(), argument " + std::to_string(arg) + ", field " + key;
+  if (fault == ArgumentNumber::NotFinite) qsl_error(L, head + " is not a finite number");
+  if (fault == ArgumentNumber::Beyond)
+    qsl_error(L, head + " (" + number_text(value) + ") lies beyond the largest 4-byte real (" +
+                     number_text(std::numeric_limits<float>::max()) + ")");
+}
+
 int qsl_report_limit_stops(lua_State* L) {
   const std::vector<LimitStop> stops = take_limit_stops();
   if (stops.empty()) return 0;

@@ -43,6 +43,10 @@ void qsl_clear_pending_exception();
 // 4-byte real, in which the model keeps its values (it would be kept as an infinity),
 // "<command>(), argument N (1e+39) lies beyond the largest 4-byte real (3.40282e+38)".
 void qsl_check_arguments(lua_State* L);
+// The same checks for the numbers of the table that the field `key` of the table argument
+// `arg` holds (a level deeper than qsl_check_arguments looks): "plot(), argument 1, field x
+// is not a finite number". Nothing for a field that holds no table.
+void qsl_check_field_numbers(lua_State* L, int arg, const char* key);
 // Before every command: a close request that is waiting ends the script at once.
 void qsl_check_close_request(lua_State* L);
 // After a command: every computation that stopped on a limit since the last call is told in a

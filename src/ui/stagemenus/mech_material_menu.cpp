@@ -98,6 +98,7 @@ void set_material() {
   in.density = specwe * 1000.0f;
   int colour = 1;
   select_colour(kColourChoose, colour);
+  set_action("Input FE - Mat");
   std::vector<std::int32_t> keys;
   float x = 0.0f, y = 0.0f;
   while (pick_region(keys, x, y)) {
@@ -111,6 +112,7 @@ void display_attributes() {
   model::draw_model();
   int answer = 1;
   model::message_n(" Select node (no) or Superelement (yes) ?", 1, answer);
+  set_action("Display Mat Attr");
   if (answer == 2)
     pick_region_values();
   else
@@ -204,11 +206,13 @@ void fem_mater_mech() {
     } else if (item == kQuit) {
       undo.restore();
       store::rest_par();
+      set_action("");
       return;
     } else if (item == kSave) {
       store::save_wrkbuf();
       store::save_par();
       model::mech_state().results_valid = 0;
+      set_action("");
       return;
     } else {
       set_material();

@@ -195,10 +195,15 @@ void show_branch(Menu& m, int& key, bool edit) {
   const std::string entries = curdir_entries();
   msk::mskchoice("CURDIR", msk::kEditClear, entries, kEntryWidth, 0, m.dir_index, term, shown);
   if (status != 0) {
-    for (const char* field : {"BRNAME", "BRKEY", "NTURNS", "COLOUR"}) {
-      std::string blank;
-      msk::mskchar(field, msk::kEditClear, blank, 0, term, shown);
-    }
+    // Each field is cleared by the editor of its own type (the name is text, the key and the
+    // colour integers, the turns a real).
+    std::string blank;
+    int none = 0;
+    float no_turns = 0.0f;
+    msk::mskchar("BRNAME", msk::kEditClear, blank, 0, term, shown);
+    msk::mskint("BRKEY", msk::kEditClear, none, 0, term, shown);
+    msk::mskreal("NTURNS", msk::kEditClear, no_turns, 0, term, shown);
+    msk::mskint("COLOUR", msk::kEditClear, none, 0, term, shown);
     write_mess(kNotFound);
     key = 0;
     return;

@@ -73,6 +73,12 @@ TEST_F(GraphicsCommands, PlotRefusesBadArgumentsBeforeDrawing) {
        "plot_2d(), argument table contains invalid entries, please check\n"},
       {"plot{x = {1, 2}, y = {1, 2}, color = 'purple'}",
        "plot(), invalid color specification string \"purple\"\n"},
+      // Values that are not finite, or beyond a 4-byte real, in either form.
+      {"plot({1, 0/0}, {1, 2}, 31)", "plot(), argument 1 is not a finite number"},
+      {"plot{x = {1, 0/0}, y = {1, 2}}", "plot(), argument 1, field x is not a finite number"},
+      {"plot{x = {1, 2}, y = {-1/0, 2}}", "plot(), argument 1, field y is not a finite number"},
+      {"plot{x = {1, 2}, y = {[2] = 1e39, [1] = 0}}",
+       "plot(), argument 1, field y (1e+39) lies beyond the largest 4-byte real"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(command_error(run(c.code))) << c.code;

@@ -154,6 +154,47 @@ TEST_F(MechMenus, EachInputItemShowsItsActionTitle) {
   }
 }
 
+// The material menu names its picks for the pointer input as well, and leaving it by either
+// road blanks the title.
+TEST_F(MechMenus, TheMaterialItemsShowTheirActionTitles) {
+  constexpr int kFerro = 1, kDispla = 2, kQuit = 4, kSave = 5;
+  struct Case {
+    const char* what;
+    int item;
+    int answer;  // of the question node (1) or superelement (2), DISPLA only
+    int leave;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"set material data", kFerro, 0, kQuit, "Input FE - Mat"},
+      {"display of a superelement", kDispla, 2, kSave, "Display Mat Attr"},
+      {"display of a node", kDispla, 1, kQuit, "Display Mat Attr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
+    // The title in force whenever the menu clears its message rows to show its items again.
+    test::ActionTitleRecording recording(
+        [](int row, std::string_view text) { return row == 23 && text.empty(); });
+    test::StageLog log("MFMAT31");
+    log.menu(c.item);
+    if (c.item == kFerro) {
+      log.real("EMOD", 210).real("poisso", 0.28).real("SPECWE", 7.6).real("DAMPI", 0);
+      log.real("DAMPR", 0).real("EXPCOE", 1.2e-5).integer("COL", 2).stop();
+    } else {
+      log.question("YN", c.answer).stop();
+    }
+    log.menu(c.leave);
+    log.play(dir, "titles.MLO");
+    fem_mater_mech();
+    const std::vector<std::string> titles = recording.finish();
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles.back(), c.title);
+    EXPECT_EQ(std::string(quelm::trimmed(model::windings().action_title)), "");
+    EXPECT_TRUE(log.all_read());
+  }
+}
+
 }  // namespace
 }  // namespace mech_menus_test
 }  // namespace quelm::ui

@@ -139,6 +139,27 @@ TEST_F(SmWindingMenu, ChangeAppendsAFreeSubWindingAndFillsItsFirstSlot) {
   EXPECT_EQ(calc::smx().table[3].sm_windings[0], 1);
 }
 
+TEST_F(SmWindingMenu, DisplayOfNoBranchClearsTheFieldsOfTheOneShownBefore) {
+  model::writ_wn(1, 3, "phaseA", 2.0f);
+  model::add_sw_to_wn(1, 1, 1);
+  calc::smx().table[0].sm_windings = {1, 0};
+  pick_slot(0);  // DISPL: the branch through its sub-winding 1
+  pick_slot(3);  // DISPL: a sub-winding of no branch
+  term->type(downs(9) + "\r"  // DISPL
+             + "\r"           // DISPL again
+             + "\r"           // the message " SM-winding not found!!"
+             + downs(2) + "\r");  // EXIT
+  sm_wind_menu();
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_NE(term->output.find("SM-winding not found!!"), std::string::npos);
+  EXPECT_EQ(term->output.find("Illegal datatype."), std::string::npos);
+  // The rows of the name, the key, the turns and the colour, from the field's column on.
+  for (int row : {5, 7, 9, 11}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(quelm::test::screen_row(row).substr(24, 17), std::string(17, ' '));
+  }
+}
+
 TEST(SmWindingMenuEntry, WithoutSubWindingsTheMenuSaysSoAndReturns) {
   auto term = quelm::test::install_fake_terminal();
   msk::mskinit("MFBLANK");

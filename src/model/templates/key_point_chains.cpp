@@ -17,7 +17,6 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kMaxKeyPoints = 20000;
 // Store kinds of the node-chain store: arcs about the origin, straight segments.
 constexpr int kKindArc = 5;
 constexpr int kKindLine = 8;

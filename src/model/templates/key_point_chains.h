@@ -5,6 +5,9 @@
 
 namespace quelm::model {
 
+// The most key points one contour of def_nc_points takes.
+inline constexpr int kMaxKeyPoints = 20000;
+
 // `def_nc_points`: builds the contour through the n key points (2 .. 20,000), first and second
 // coordinates c1, c2: |mode| 2 = polar (r, phi in rad), else x and y; a negative mode never
 // stores arcs. Four or more key points with two consecutive ones on one radius make an arc

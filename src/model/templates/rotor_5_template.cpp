@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -13,6 +14,8 @@
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_room.h"
+#include "model/db/model_db.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/picture_management.h"
@@ -33,9 +36,22 @@ constexpr int kR5MinCircleCount = 6;  // a hole circle has at least 5 steps
 int r5_layers(const TplPar& par) { return static_cast<int>(par[10] + 0.001f); }
 bool r5_radial(const TplPar& par) { return static_cast<int>(par[11] + 0.001f) == 1; }
 
-// Nodes of a length at the node distance d: floor(L / d + 0.8) + 1.
+// A count beyond the nodes the model holds: no chain of the model can have it.
+constexpr int kR5CountLimit = kMaxNodes + 1;
+
+// Nodes of a length at the node distance d: floor(L / d + 0.8) + 1, held within
+// +-kR5CountLimit (a node distance near 0 gives quotients beyond any integer).
 int r5_count(float length, float d) {
-  return static_cast<int>(std::floor(length / d + 0.8f)) + 1;
+  const float c = std::floor(length / d + 0.8f) + 1.0f;
+  if (!(c < static_cast<float>(kR5CountLimit))) return kR5CountLimit;  // not finite either
+  if (c < -static_cast<float>(kR5CountLimit)) return -kR5CountLimit;
+  return static_cast<int>(c);
+}
+
+// Whether the chains laid out hold more points or segments than the model's tables: the call
+// is refused then, so nothing further is laid out.
+bool r5_full(const Rotor5Layout& out) {
+  return out.points > kMaxNodes || out.segments > kMaxNodeChains;
 }
 
 struct R5Vec {
@@ -71,13 +87,17 @@ class R5Builder {
     }
   }
   // The chain when it has two points that are not all in one place; empty otherwise.
-  bool take(std::vector<Rotor5Chain>& out) {
+  bool take(Rotor5Layout& out) {
     if (c_.r.size() < 2) return false;
     bool spread = false;
     for (std::size_t i = 1; i < c_.r.size() && !spread; ++i)
       spread = std::hypot(xs_[i] - xs_[0], ys_[i] - ys_[0]) > 1e-9f;
     if (!spread) return false;
-    out.push_back(c_);
+    const int n = static_cast<int>(std::min<std::size_t>(c_.r.size(), kR5CountLimit));
+    out.points = std::min(out.points + n, 2 * kR5CountLimit);
+    out.segments = std::min(out.segments + n - 1, 2 * kR5CountLimit);
+    out.longest = std::max(out.longest, n);
+    out.chains.push_back(c_);
     return true;
   }
   std::size_t size() const { return c_.r.size(); }
@@ -101,7 +121,7 @@ class R5Builder {
 };
 
 // A radial chain at the angle phi from r1 to r2 with n nodes.
-void r5_radial_chain(std::vector<Rotor5Chain>& out, float base, float phi, float r1, float r2,
+void r5_radial_chain(Rotor5Layout& out, float base, float phi, float r1, float r2,
                      int n) {
   if (n < 2) return;
   R5Builder b(base);
@@ -111,7 +131,7 @@ void r5_radial_chain(std::vector<Rotor5Chain>& out, float base, float phi, float
 }
 
 // An arc about the origin of radius r from `from` to `to` with n nodes.
-void r5_arc_chain(std::vector<Rotor5Chain>& out, float base, float r, float from, float to,
+void r5_arc_chain(Rotor5Layout& out, float base, float r, float from, float to,
                   int n) {
   if (n < 2 || r <= 0.0f) return;
   R5Builder b(base);
@@ -331,7 +351,7 @@ float r5_pitch_base(const R5Dims& d, const Rotor5Layout& out, int k) {
 void r5_tooth_contours(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
   const auto& n = out.n;
   const std::size_t nl = static_cast<std::size_t>(d.nl);
-  for (int k = 0; k < d.k_gen; ++k) {
+  for (int k = 0; k < d.k_gen && !r5_full(out); ++k) {
     R5Builder t(r5_pitch_base(d, out, k));
     t.start_polar(d.ri, 0.0f);
     if (!d.reduced) {
@@ -346,7 +366,7 @@ void r5_tooth_contours(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
       t.arc(d.ra, d.a2, 0.0f, n[4]);
     }
     if (k == 0) out.tooth_points = static_cast<int>(t.size());
-    t.take(out.chains);
+    t.take(out);
   }
 }
 
@@ -354,55 +374,65 @@ void r5_tooth_contours(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
 // ring above them, pitch by pitch, and the start boundaries of the rings.
 void r5_rings_and_boundaries(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
   const auto& n = out.n;
-  std::vector<Rotor5Chain>& chains = out.chains;
   const float tau = d.tau;
-  if (d.start_boundary) r5_radial_chain(chains, out.zeta, 0.0f, d.ra, d.ri, n[5]);
-  for (int k = 0; k < d.k_gen; ++k) {
+  if (d.start_boundary) r5_radial_chain(out, out.zeta, 0.0f, d.ra, d.ri, n[5]);
+  for (int k = 0; k < d.k_gen && !r5_full(out); ++k) {
     const float base = r5_pitch_base(d, out, k);
-    if (n[6] > 1) r5_arc_chain(chains, base, d.ro, 0.0f, tau, n[7]);
-    r5_radial_chain(chains, base, tau, d.ro, d.ri, n[6]);
+    if (n[6] > 1) r5_arc_chain(out, base, d.ro, 0.0f, tau, n[7]);
+    r5_radial_chain(out, base, tau, d.ro, d.ri, n[6]);
     // With the slot closed the tooth side already runs along the pitch boundary.
     if (!d.closed_slot) {
       R5Builder s(base);
       s.start_polar(l.rj[0], tau);
       for (std::size_t j = 0; j < static_cast<std::size_t>(d.nl); ++j)
         s.line(r5_polar(l.rj[j], tau), r5_polar(l.rj[j + 1], tau), l.bound_nodes);
-      s.take(chains);
+      s.take(out);
     }
-    r5_radial_chain(chains, base, tau, d.ra, d.re, n[10]);
-    r5_arc_chain(chains, base, d.re, tau, 0.0f, n[11]);
+    r5_radial_chain(out, base, tau, d.ra, d.re, n[10]);
+    r5_arc_chain(out, base, d.re, tau, 0.0f, n[11]);
   }
   if (d.p != d.k_gen) {
-    r5_radial_chain(chains, out.zeta, 0.0f, d.re, d.ra, n[12]);
-    r5_radial_chain(chains, out.zeta, 0.0f, d.ri, d.ro, n[8]);
+    r5_radial_chain(out, out.zeta, 0.0f, d.re, d.ra, n[12]);
+    r5_radial_chain(out, out.zeta, 0.0f, d.ri, d.ro, n[8]);
   }
 }
 
 // The layer arcs across the slot, then the holes with their links to the arcs RI and RA.
 void r5_layers_and_holes(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) {
   const auto& n = out.n;
-  std::vector<Rotor5Chain>& chains = out.chains;
-  for (int k = 0; k < d.k_gen; ++k) {
+  for (int k = 0; k < d.k_gen && !r5_full(out); ++k) {
     for (std::size_t j = 0; j <= static_cast<std::size_t>(d.nl); ++j)
-      r5_arc_chain(chains, r5_pitch_base(d, out, k), l.rj[j], d.tau, l.phis[j], n[19 + j]);
+      r5_arc_chain(out, r5_pitch_base(d, out, k), l.rj[j], d.tau, l.phis[j], n[19 + j]);
   }
-  for (int k = 0; k < d.k_gen; ++k) {
+  for (int k = 0; k < d.k_gen && !r5_full(out); ++k) {
     const float base = r5_pitch_base(d, out, k);
     if (d.hole1) {
       R5Builder h(base);
       h.start_polar(d.ri, d.a1);
       h.line(r5_polar(d.ri, d.a1), r5_polar(d.rr1 - d.rad1, d.a1), n[15]);
       h.circle(d.c1, d.rad1, d.a1 + kPi, n[16]);
-      h.take(chains);
+      h.take(out);
     }
     if (d.hole2) {
       R5Builder h(base);
       h.start_polar(d.ra, d.a2);
       h.line(r5_polar(d.ra, d.a2), r5_polar(d.rr2 + d.rad2, d.a2), n[17]);
       h.circle(d.c2, d.rad2, d.a2, n[18]);
-      h.take(chains);
+      h.take(out);
     }
   }
+}
+
+// Whether the model's tables have room for what the chains hand to the node-chain store: a
+// node for every point (and a middle node for every segment in a second-order model), a node
+// chain for every segment; else false with the refusal.
+bool r5_room(const Rotor5Layout& lay, std::string& message) {
+  if (lay.longest > kMaxKeyPoints) {
+    message = kRotor5ChainTooLong;
+    return false;
+  }
+  const int nodes = lay.points + (control().elem_order_flag == 2 ? lay.segments : 0);
+  return db_room(NUMNC, lay.segments, message) == 0 && db_room(NUMND, nodes, message) == 0;
 }
 
 }  // namespace rotor5_detail
@@ -449,6 +479,15 @@ void nodechain_rotor_5(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     ierr = 1;
     return;
   }
+  Rotor5Layout lay = rotor_5_layout(par, gpar, ipar);
+  // Chains the model has no room for are refused before anything is recorded, as the store
+  // would run the node or node-chain table full halfway through them; so is a chain longer
+  // than a contour takes, which would not be laid at all.
+  if (std::string full; !rotor5_detail::r5_room(lay, full)) {
+    write_mess(full);
+    ierr = 1;
+    return;
+  }
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.tpl_counts[0] = ipar[0];
   tpl.tpl_counts[1] = ipar[1];
@@ -458,7 +497,6 @@ void nodechain_rotor_5(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   save_cad_param_history(kR5HistoryGroup, kR5HistoryEntry, par, gpar, ipar);
   switch_coord_system(kCoordPolar);
 
-  Rotor5Layout lay = rotor_5_layout(par, gpar, ipar);
   if (lay.ierr != 0) {
     write_mess(lay.ierr == kRotor5HolesOverlap ? kRotor5HolesOverlapText : kRotor5SlotTooWideText);
     ierr = lay.ierr;

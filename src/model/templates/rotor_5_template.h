@@ -33,6 +33,9 @@ inline constexpr std::string_view kRotor5Layers = " Number of winding layers: 1 
 inline constexpr std::string_view kRotor5WidthB = " Slot width B >= RI ";
 inline constexpr std::string_view kRotor5AngleA0 = " Tooth angle A0 outside 0 .. slot pitch ";
 inline constexpr std::string_view kRotor5NodeDist = " Relative node distance must be > 0 ";
+// A chain longer than a template contour takes (the relative node distance far too small).
+inline constexpr std::string_view kRotor5ChainTooLong =
+    " Relative node distance too small: a chain of more than 20000 nodes ";
 
 // One node chain: polar points (r in m, phi in rad, model frame) in build order.
 struct Rotor5Chain {
@@ -54,20 +57,26 @@ struct Rotor5Layout {
   float outer_radius = 0.0f;  // RE (m)
   int tooth_points = 0;       // points of the tooth contour of one pitch
   std::vector<Rotor5Chain> chains;
+  // What the chains hand to the node-chain store: their points (each at most one new node),
+  // their segments (each one node chain) and the points of the longest. Once they are more
+  // than the model's tables hold, no further chain is laid out.
+  int points = 0, segments = 0, longest = 0;
 };
 
 // The message of a parameter set the routine refuses; empty when it builds.
 std::string_view rotor_5_check(const TplPar& par, const TplIpar& ipar);
 
 // The chains for a parameter set that passes rotor_5_check (single precision throughout).
+// Node counts are held within what a chain of the model can have.
 Rotor5Layout rotor_5_layout(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);
 
 // `nodechain_rotor_5`: par (mm, degrees) 1 RE, 2 RA, 3 RI, 4 RO, 5 A1, 6 RR1, 7 R1, 8 A2, 9 RR2,
 // 10 R2, 11 winding layers, 12 slot kind (1 radial, else parallel), 13 B (mm) or A0 (degrees),
 // 14 relative node distance; ipar[0] slots on the circle, ipar[1] slots to build, gpar[2]
 // reference angle (deg); gpar[0] is set to 0. ierr: 22 overlapping holes, 24 slot wider than the
-// pitch (both after the history entry, nothing built), 1 a refusal (message, nothing recorded)
-// or a failed chain (the model is put back); left alone after a build.
+// pitch (both after the history entry, nothing built), 1 a refusal (message, nothing recorded:
+// among them chains that the model's node or node-chain table has no room for, or one longer
+// than a contour takes) or a failed chain (the model is put back); left alone after a build.
 void nodechain_rotor_5(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

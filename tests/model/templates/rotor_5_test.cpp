@@ -282,6 +282,11 @@ TEST_F(Rotor5, RefusedParametersLeaveTheModelAndTheHistoryAlone) {
       {"RI on RA", 3, 50.0f, {24, 2}, kRotor5Radii},
       {"RO above RI", 4, 31.0f, {24, 2}, kRotor5Radii},
       {"RO negative", 4, -1.0f, {24, 2}, kRotor5Radii},
+      // A node distance near 0: counts beyond any chain (and any integer) of the model.
+      {"node distance 1e-9", 14, 1e-9f, {24, 2}, kRotor5ChainTooLong},
+      // Every chain fits, but all 24 pitches need more node chains than the model holds.
+      {"node distance 0.005 on the whole circle", 14, 0.005f, {24, 24},
+       "Model limit reached: node chains (80000 at most, 0 in use)"},
   };
   for (const Case& c : cases) {
     restart();

@@ -35,6 +35,8 @@ constexpr int kShapeSine = 2;
 constexpr int kGeometryKeys = 200;
 constexpr const char* kHelpHeading = "PM-Syn-Motor: Format of File  xxx.poc ";
 constexpr int kHelpHeadingRow = 2;
+// The diagram's frame in the window, as the program's other current previews place theirs.
+constexpr float kFrameLeft = -0.6f, kFrameRight = 0.65f, kFrameBottom = -0.45f, kFrameTop = 0.8f;
 
 }  // namespace
 
@@ -126,6 +128,10 @@ void ident_current_preview(IdentPreview& p, bool psid_psiq, std::string file_nam
     plot.colour = colour == 7 ? 8 : std::max(colour, 1);
     plot.x_title = p.x_title;
     plot.plot_title = p.y_title;
+    plot.frame_left = kFrameLeft;
+    plot.frame_right = kFrameRight;
+    plot.frame_bottom = kFrameBottom;
+    plot.frame_top = kFrameTop;
     plot.xmin = p.positions.front();
     plot.xmax = std::max(p.positions.back(), p.positions.front() + 1e-6f);
     plot.ymin = -p.y_range;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
+#include "model/diagram/diagram_frame.h"
 #include "support/test_support.h"
 
 namespace quelm::ui {
@@ -129,6 +133,40 @@ TEST_F(IdentCurrentPreview, WindingsWithoutCurrentArePerUnitAndNoEndsTheStep) {
   EXPECT_FLOAT_EQ(preview.y_range, 1.0f);
   EXPECT_FLOAT_EQ(tab().amplitude[0], 1.0f);
   EXPECT_FLOAT_EQ(tab().amplitude[1], 1.0f);
+}
+
+// Drawn in the window: the curves of the preview sit in the frame of the program's other
+// current previews, -0.6 .. 0.65 across and -0.45 .. 0.8 up.
+class IdentCurrentPreviewDrawn : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    auto sink = std::make_unique<Dialogs>();
+    dialogs = sink.get();
+    state().base.messages = std::move(sink);
+    grf::view().graphics_on = 1;
+    control().coord_system = kCoordPolar;
+    state().base.machine->num_pol_pair = 2;
+    state().base.machine->move_period = 180.0f;
+  }
+  Dialogs* dialogs = nullptr;
+  quelm::test::ScratchDir dir;
+};
+
+TEST_F(IdentCurrentPreviewDrawn, TheCurvesLieInThePreviewFrame) {
+  calc::test::square_winding(3.0f, 0.1f);
+  calc::test::square_winding(5.0f, 0.13f);
+  dialogs->answers = {2};
+  const std::string name = dir.file("motor.poc");
+  quelm::test::write_file(name, kTwoWindings);
+  IdentPreview preview;
+  ident_current_preview(preview, false, name);
+  ASSERT_EQ(preview.status, 0);
+  ASSERT_FALSE(calls.empty());
+  using Corner = std::array<float, 2>;
+  const std::array<Corner, 4> frame = model::plot_state().frame;
+  EXPECT_EQ(frame[0], (Corner{-0.6f, -0.45f}));
+  EXPECT_EQ(frame[2], (Corner{0.65f, 0.8f}));
 }
 
 }  // namespace

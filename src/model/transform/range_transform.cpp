@@ -110,16 +110,23 @@ void collect_range_nodes(const RangePolygon& range, bool inverse,
 
 // A shift brought within the period: the movement (the larger component, or the smaller for a
 // negative angle) loses whole periods while it reaches 0.98 of the period; returns the number
-// of periods dropped.
+// of periods dropped. A shift along one axis is the movement by that component whatever its
+// sign: the larger of the two would be the other axis' 0 for a shift against the axis, and the
+// move would be lost. Such a shift below -0.98 of the period gains whole periods.
 int reduce_range_shift(float& dx, float& dy, float angle, float period, int& wraps) {
   const float threshold = 0.98f * period;
   int dropped = 0;
   float v = 0.0f;
+  const bool one_axis = dx == 0.0f || dy == 0.0f;
   if (angle >= 0.0f) {
-    v = std::max(dx, dy);
+    v = one_axis ? dx + dy : std::max(dx, dy);
     ++wraps;
     while (v >= threshold) {
       v -= period;
+      ++dropped;
+    }
+    while (one_axis && v < -threshold) {
+      v += period;
       ++dropped;
     }
   } else {

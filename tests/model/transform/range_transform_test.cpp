@@ -1,6 +1,7 @@
 // The transformation of a meshed range on the sector of the band fixture: the rotor turned by
 // a part of the period or reduced by whole periods, the magnets and current densities that
-// follow the antiperiodic sides, and the refused moves that leave the model as it was.
+// follow the antiperiodic sides, and the refused moves that leave the model as it was; the
+// mover of a periodic linear section shifted either way and reduced by whole periods.
 #include "model/transform/range_transform.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/airgap/band_fixture.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
+#include "model/mesh/mesh_commands.h"
+#include "model/mesh/mesh_shape.h"
 #include "model/mesh_model_helpers.h"
+#include "model/ndchn_test_helpers.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/transform/message_log.h"
 #include "model/transform/turned_rotor_check.h"
 
@@ -251,6 +257,77 @@ TEST(RangeTransform, LaterPositionsFromTheSavedModelReuseTheListsOfTheFirst) {
   EXPECT_EQ(t.lists.elements, first.elements);
   EXPECT_EQ(t.lists.nodes, first.nodes);
   rotor.expect_turned_by(35.0);
+}
+
+// A linear section in mm, cartesian: the stator from y = 0 to 5, the air gap from 5 to 6, the
+// mover from 6 to 10, 20 wide, with a node every 2 mm along x; the two sides paired
+// periodically (code 4 on the left, the corners value zero).
+void build_linear_section() {
+  constexpr float mm = 0.001f;
+  control().coord_system = kCoordCartesian;
+  control().ndchn_with_nodes = 1;
+  set_window_extent(0.0f, 0.0f, 20 * mm, 10 * mm, 0);
+  auto line = [&](float x1, float y1, float x2, float y2, int nodes) {
+    float ex = x2 * mm, ey = y2 * mm;
+    ndchn_line(x1 * mm, y1 * mm, ex, ey, nodes, 0.0f);
+  };
+  const float levels[] = {0.0f, 5.0f, 6.0f, 10.0f};
+  for (const float y : levels) line(0, y, 20, y, 11);
+  for (const float x : {0.0f, 20.0f}) {
+    line(x, 0, x, 5, 3);
+    line(x, 5, x, 6, 2);
+    line(x, 6, x, 10, 3);
+  }
+  control().mesh_order_setting = 1;
+  int order = 1;
+  ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+  NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!t.in_use(k) || t.x[u] != 0.0f) continue;
+    const int image = test::node_at(20 * mm, t.y[u]);
+    ASSERT_NE(image, 0);
+    const bool corner = t.y[u] == 0.0f || t.y[u] == 10 * mm;
+    t.bc[u] = static_cast<std::int16_t>(corner ? kBcZero : kBcPeriodicPos);
+    t.per_nd[u] = corner ? 0 : image;
+    t.bc[static_cast<std::size_t>(image)] = static_cast<std::int16_t>(corner ? kBcZero : kBcNone);
+    t.per_nd[static_cast<std::size_t>(image)] = corner ? 0 : k;
+  }
+}
+
+TEST(RangeTransform, AShiftAlongOneAxisMovesByThatComponentWhicheverItsSign) {
+  struct Case {
+    const char* name;
+    float dx;       // mm
+    float applied;  // mm, after the reduction by the period of 20 mm
+  };
+  const Case cases[] = {
+      {"3 mm right", 3.0f, 3.0f},
+      {"3 mm left", -3.0f, -3.0f},
+      {"23 mm right: one period less", 23.0f, 3.0f},
+      {"23 mm left: one period more", -23.0f, -3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    build_linear_section();
+    const int corner = test::node_at(0.0f, 0.010f);
+    ASSERT_NE(corner, 0);
+    // The range round the mover, through the middle of the gap.
+    const std::vector<float> rx{-0.001f, 0.021f, 0.021f, -0.001f},
+        ry{0.0055f, 0.0055f, 0.011f, 0.011f};
+    TransfRangeLists lists;
+    TransfResult result;
+    float dx = c.dx * 0.001f, dy = 0.0f;
+    int status = -1;
+    transf_ndchn_mesh(4, rx, ry, dx, dy, 0.0f, 0, 1, status, 0, 1, lists, result);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(result.period, 0.020f, 1e-6f);
+    EXPECT_NEAR(dx, c.applied * 0.001f, 1e-7f);
+    const NodTable& t = db().nod_table;
+    EXPECT_NEAR(t.x[static_cast<std::size_t>(corner)], c.applied * 0.001f, 1e-6f);
+    EXPECT_EQ(check_mesh_shapes(), 1);
+  }
 }
 
 }  // namespace range_transform_test

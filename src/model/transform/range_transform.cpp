@@ -110,9 +110,23 @@ void collect_range_nodes(const RangePolygon& range, bool inverse,
 
 // A shift brought within the period: the movement (the larger component, or the smaller for a
 // negative angle) loses whole periods while it reaches 0.98 of the period; returns the number
-// of periods dropped. A shift along one axis is the movement by that component whatever its
-// sign: the larger of the two would be the other axis' 0 for a shift against the axis, and the
-// move would be lost. Such a shift below -0.98 of the period gains whole periods.
+// of periods dropped (far out, see drop_far_periods, whether it is odd). A shift along one axis
+// is the movement by that component whatever its sign: the larger of the two would be the other
+// axis' 0 for a shift against the axis, and the move would be lost. Such a shift below -0.98 of
+// the period gains whole periods.
+// A shift far beyond the period (a thousand periods) first loses its whole periods at once, by
+// the exact remainder: one period at a time never ends where the period is below the rounding
+// of the shift. Of their number only whether it is odd is kept (the sign of antiperiodic
+// copies), in `dropped`.
+void drop_far_periods(float& v, float period, int& dropped) {
+  constexpr double kFar = 1000.0;
+  const double p = period, shift = v;
+  if (!(std::fabs(shift) > kFar * p)) return;
+  const double in_period = std::fmod(shift, p), in_two = std::fmod(shift, 2.0 * p);
+  if (std::fabs(in_two - in_period) > 0.5 * p) ++dropped;
+  v = static_cast<float>(in_period);
+}
+
 int reduce_range_shift(float& dx, float& dy, float angle, float period, int& wraps) {
   const float threshold = 0.98f * period;
   int dropped = 0;
@@ -121,6 +135,7 @@ int reduce_range_shift(float& dx, float& dy, float angle, float period, int& wra
   if (angle >= 0.0f) {
     v = one_axis ? dx + dy : std::max(dx, dy);
     ++wraps;
+    drop_far_periods(v, period, dropped);
     while (v >= threshold) {
       v -= period;
       ++dropped;
@@ -131,6 +146,7 @@ int reduce_range_shift(float& dx, float& dy, float angle, float period, int& wra
     }
   } else {
     v = std::min(dx, dy);
+    drop_far_periods(v, period, dropped);
     while (v < -threshold) {
       v += period;
       ++dropped;

@@ -330,5 +330,29 @@ TEST(RangeTransform, AShiftAlongOneAxisMovesByThatComponentWhicheverItsSign) {
   }
 }
 
+// A shift typed far out (2^31 periods) loses its whole periods at once: one period at a time
+// never ended, the period being below the rounding of the shift. The mover ends within a period
+// of where it was, moved by the shift that is left.
+TEST(RangeTransform, AShiftFarBeyondThePeriodEndsWithinAPeriod) {
+  for (const float sign : {1.0f, -1.0f}) {
+    SCOPED_TRACE(sign);
+    reset_state();
+    build_linear_section();
+    const int corner = test::node_at(0.0f, 0.010f);
+    ASSERT_NE(corner, 0);
+    const std::vector<float> rx{-0.001f, 0.021f, 0.021f, -0.001f},
+        ry{0.0055f, 0.0055f, 0.011f, 0.011f};
+    TransfRangeLists lists;
+    TransfResult result;
+    float dx = sign * 0.020f * 2147483648.0f, dy = 0.0f;
+    int status = -1;
+    transf_ndchn_mesh(4, rx, ry, dx, dy, 0.0f, 0, 1, status, 0, 1, lists, result);
+    ASSERT_EQ(status, 0);
+    EXPECT_LT(std::fabs(dx), result.period);
+    EXPECT_NEAR(db().nod_table.x[static_cast<std::size_t>(corner)], dx, 1e-6f);
+    EXPECT_EQ(check_mesh_shapes(), 1);
+  }
+}
+
 }  // namespace range_transform_test
 }  // namespace quelm::model

@@ -161,7 +161,8 @@ void reconnect_cut_pairs(BoundaryCuts& cuts, int n, InteriorCuts& internal_cuts,
   }
   if (m > 0) {
     const int segments = internal_segments.empty() ? 1 : internal_segments[0];
-    status = band::close_interior_cut(internal_cuts, segments, true, mesh_x[0], mesh_y[0]);
+    status = band::close_interior_cut(internal_cuts, segments, band::InteriorCutRoad::Pairs,
+                                      mesh_x[0], mesh_y[0]);
   }
 }
 

@@ -72,7 +72,7 @@ void reconnect_cut_lines(BoundaryCuts& cuts, int n, InteriorCuts& b, int m,
   if (n <= 0) {
     if (m <= 0) return;
     const int segments = interior_segments.empty() ? 1 : interior_segments[0];
-    status = band::close_interior_cut(b, segments, false, mesh_x, mesh_y);
+    status = band::close_interior_cut(b, segments, band::InteriorCutRoad::Lines, mesh_x, mesh_y);
     return;
   }
 

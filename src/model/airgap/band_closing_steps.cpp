@@ -186,8 +186,9 @@ int report_mesh_failure() {
 
 bool mesh_defined() { return control().ctrl_word_block.integer(kWordMeshComplete) != 0; }
 
-int close_interior_cut(InteriorCuts& cuts, int segments, bool mean_radius, float& mesh_x,
+int close_interior_cut(InteriorCuts& cuts, int segments, InteriorCutRoad road, float& mesh_x,
                        float& mesh_y) {
+  const bool mean_radius = road == InteriorCutRoad::Pairs;
   if (polar_of(cuts.first(1)).r > polar_of(cuts.second(1)).r) {
     std::swap(cuts.first(1), cuts.second(1));
   }
@@ -214,7 +215,9 @@ int close_interior_cut(InteriorCuts& cuts, int segments, bool mean_radius, float
       nearest = node;
     }
   }
-  if (node_distance(nearest, outer) < threshold) {
+  // The pairs road measures the nearest boundary node only: without one, nothing is near.
+  const double gap = road == InteriorCutRoad::Pairs ? best : node_distance(nearest, outer);
+  if (gap < threshold) {
     const double rn = polar_of(nearest).r;
     const double rho = 0.8 * std::max(rn, po.r) + 0.2 * std::min(rn, po.r);
     // Just past the polar angle 0 (0.5 degree).

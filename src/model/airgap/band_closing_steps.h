@@ -50,13 +50,19 @@ void set_node_code(int node, int code, int partner);
 int report_mesh_failure();
 bool mesh_defined();
 
+// Who closes the band at an interior cut: the closing at one or two cut lines, or the closing
+// of four cut lines in pairs.
+enum class InteriorCutRoad { Lines, Pairs };
+
 // The band closed at the first interior cut: its inner end goes to column 1 of the table, a
 // line with `segments` chains joins the outer end to the nearest node of the inner boundary when
 // that node is near enough, and the region is meshed. Returns 5 when meshed (or the failure
 // report regenerated the mesh), else the status of the failure report; (mesh_x, mesh_y) the
-// point meshed at. Without a line the band is meshed on the outer end's angle, at the mean of
-// the two radii (`mean_radius`) or at 0.8 of the larger and 0.2 of the smaller.
-int close_interior_cut(InteriorCuts& cuts, int segments, bool mean_radius, float& mesh_x,
+// point meshed at. Without a line the band is meshed on the outer end's angle, at 0.8 of the
+// larger and 0.2 of the smaller radius (Lines) or at the mean of the two (Pairs). When the
+// boundary through the inner end offers no node, the inner end stands for it on the Lines road;
+// on the Pairs road no line is built then.
+int close_interior_cut(InteriorCuts& cuts, int segments, InteriorCutRoad road, float& mesh_x,
                        float& mesh_y);
 
 // A boundary node list (mid-side nodes included) read at 1-based positions, cyclic for the

@@ -17,7 +17,7 @@ void reconnect_after_rotation(BoundaryCuts& a, int n_cut, InteriorCuts& b, int n
   const int stride = band::list_stride();
   if (n_cut == 0) {
     const int segments = interior_chains.empty() ? 1 : interior_chains[0];
-    status = band::close_interior_cut(b, segments, false, mesh_x, mesh_y);
+    status = band::close_interior_cut(b, segments, band::InteriorCutRoad::Lines, mesh_x, mesh_y);
     return;
   }
   if (n_cut < 0) return;

@@ -274,6 +274,43 @@ TEST(ReconnectInteriorCut, LineToTheNearestRotorNodeWhenItIsNearEnough) {
   }
 }
 
+// An inner end on the boundary of no meshed region has no boundary node near the outer end:
+// closing the pairs of four cut lines builds no line then, where closing one or two cut lines
+// joins the inner end itself when it lies near enough.
+TEST(ReconnectInteriorCut, InnerEndOnNoMeshedBoundary) {
+  for (const bool pairs_routine : {true, false}) {
+    SCOPED_TRACE(pairs_routine ? "pairs routine" : "lines routine");
+    reset_state();
+    const int inner = node_at(0.030, 10.0), outer = node_at(0.031, 12.0);
+    InteriorCuts b;
+    b.first(1) = inner;
+    b.second(1) = outer;
+    const std::array<int, 1> segments{1};
+    int status = 0;
+    float x = 0.0f, y = 0.0f;
+    BoundaryCuts a;
+    if (pairs_routine) {
+      std::array<float, 2> xs{}, ys{};
+      reconnect_cut_pairs(a, 0, b, 1, {}, segments, status, xs, ys);
+      x = xs[0];
+      y = ys[0];
+    } else {
+      reconnect_cut_lines(a, 0, b, 1, {}, segments, 0.0f, 0.0f, 1, status, x, y, {});
+    }
+    if (pairs_routine) {
+      EXPECT_EQ(get_numnc(), 0);
+      // The point of the band on the outer end's angle at the mean radius.
+      EXPECT_NEAR(x, 0.0305 * std::cos(rad(12.0)), 1e-7);
+      EXPECT_NEAR(y, 0.0305 * std::sin(rad(12.0)), 1e-7);
+    } else {
+      ASSERT_EQ(get_numnc(), 1);
+      const int k = db().ndchn_table.hwm;
+      EXPECT_EQ(std::abs(db().ndchn_table.ncnod1[static_cast<std::size_t>(k)]), inner);
+      EXPECT_EQ(std::abs(db().ndchn_table.ncnod2[static_cast<std::size_t>(k)]), outer);
+    }
+  }
+}
+
 TEST(ReconnectInteriorCut, FullRingBandIsClosedByOneLine) {
   reset_state();
   Sector s;

@@ -40,6 +40,7 @@
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
+#include "qsl/data/elem_induc_steps.h"
 #include "conducting_magnets.h"
 #include "ident_run_fixture.h"
 #include "qsl_fixture.h"
@@ -890,6 +891,50 @@ TEST_F(IdentEngine, LossesPerGridPoint) {
   EXPECT_EQ(g.fe_loss_sy_ch.nj(), 3);
   EXPECT_EQ(g.ma_loss_r.ni(), 2);
   EXPECT_EQ(g.ma_loss_r.nj(), 3);
+}
+
+// The loss routines and the element data command read the positions the run reports, as
+// after a multi-position run: from the start to the range end. 10 positions over 120 degrees
+// reach the range end with their 10th and solve one beyond it, which the run drops; 11
+// positions accumulate their 10 steps to just above the range, so that the 11th is the one
+// that passes it and the run stores nothing after it.
+TEST_F(IdentEngine, LossSamplesAreThePositionsOfTheRun) {
+  grid({20.0f}, {0.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  state().model.fe_loss->loss_frequency = 50.0f;
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);  // a moving run, not a time series
+  for (const int positions : {10, 11}) {
+    SCOPED_TRACE(positions);
+    mc.nmove = positions;
+    mc.range_phi = 120.0f;
+    calc::IdentEngineArgs in;
+    in.loss_flag = 1;
+    const calc::IdentEngineArgs args = identify(in);
+    ASSERT_EQ(args.status, 0) << args.message;
+    ASSERT_EQ(mc.num_move_pos, positions);
+    const calc::RunSamples run = calc::run_samples();
+    EXPECT_EQ(run.steps + 1, positions);
+    const calc::LossLists& lists = *state().calc.loss_lists;
+    ASSERT_GT(lists.sta_ele_count, 0);
+    float before = -1.0f;
+    for (int step = 1; step <= run.steps + 1; ++step) {
+      // The flux density of the stator elements at the step: the magnets' field is everywhere.
+      double sum = 0.0;
+      float position = 0.0f;
+      for (int e = 0; e < lists.sta_ele_count; ++e) {
+        float b1 = 0.0f, b2 = 0.0f;
+        int status = 1;
+        elem_induc_at_step(lists.sta_ele_list[static_cast<std::size_t>(e)], step, 1, position,
+                           b1, b2, status);
+        ASSERT_EQ(status, 0) << step;
+        sum += std::hypot(b1, b2);
+      }
+      EXPECT_GT(sum, 0.0) << "step " << step << " of " << run.steps + 1;
+      EXPECT_GT(position, before) << "step " << step;
+      before = position;
+    }
+    EXPECT_NEAR(before, 120.0f, 1e-3f);
+  }
 }
 
 // The iron losses of every grid point, from the flux densities stored per position over one

@@ -1088,7 +1088,11 @@ class IdentEngine {
     const int n = ident_reported_positions(solved_, end_ratio_);
     mc_.num_move_pos = n;
     mc_.nsteps = saved_nsteps_;
-    state().calc.loss_lists->loss_pos_count = n;
+    // The loss series and the element data commands read loss_pos_count + 1 samples: the
+    // positions the run reports, as after a multi-position run (a position solved beyond the
+    // range end and dropped stays out; a run whose last position passed the range has stored
+    // nothing after it).
+    state().calc.loss_lists->loss_pos_count = std::max(n - 1, 0);
     const bool averaging = !mv_.use_sections && machine_.move_period != 0.0f &&
                            mv_.nskew == 0 && saved_skew_ != 0.0f && n > 2;
     if (averaging) {

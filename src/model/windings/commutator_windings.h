@@ -33,7 +33,7 @@ inline constexpr int kCmmHistorySlot = 17;
 // on the mesh. `status` on entry: non-zero for a caller that reports the message itself (no
 // message box). A refusal leaves the model unchanged, shows its text in a message box (unless
 // quiet) and returns status 1 with the text, blank padded to 60 characters; a winding that
-// needs equalizers is generated after the note.
+// needs equalizers is generated after the note (for a quiet caller on the message line).
 void gen_cmm_winding(std::span<const float> par, int& status, std::string& message);
 
 }  // namespace quelm::model

@@ -194,7 +194,8 @@ void gen_cmm_winding(std::span<const float> par, int& status, std::string& messa
   auto refuse = [&](const std::string& text) {
     if (!quiet) message_ok_unless_script(text);
     status = 1;
-    message = blank_pad(text, cw::kMessageLength);
+    // Kept whole: the suggestion after a step that is not whole runs past 60 characters.
+    message = blank_fill(text, cw::kMessageLength);
   };
   std::string note;
   const cw::Check check = cw::check_design(ws.cmm, note);

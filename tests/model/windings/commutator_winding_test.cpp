@@ -128,6 +128,13 @@ TEST(CommutatorWindingTest, RefusalsAndTheirTexts) {
                    "1.Symmetry condition N/a does not comply"});
   cases.push_back({with([](Design& d) { d.type = 2, d.slots = d.fe_slots = 22; }),
                    "Invalid Value for step of winding y"});
+  // The step that the other sense would make whole is named whole, past the 60 characters of
+  // the menu's message.
+  cases.push_back({with([](Design& d) { d.type = 2, d.poles = 6, d.slots = d.fe_slots = 8; }),
+                   "Invalid Value for step of winding y  Apply as retrogressive winding"});
+  cases.push_back(
+      {with([](Design& d) { d.type = 2, d.dir = 2, d.poles = 6, d.slots = d.fe_slots = 7; }),
+       "Invalid Value for step of winding y  Apply as progressive winding"});
   cases.push_back({with([](Design& d) { d.type = 3, d.plex_wave = 3; }),
                    "Plex of wave and lap do not conform"});
   // 202 slots in the model make 404 coil sides: more than the coil-side table holds.

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -193,12 +194,21 @@ void gen_cmm_winding(std::span<const float> par, int& status, std::string& messa
   auto refuse = [&](const std::string& text) {
     if (!quiet) message_ok_unless_script(text);
     status = 1;
-    message = blank_pad(text, cw::kMessageLength);
+    // Kept whole: the suggestion after a step that is not whole runs past 60 characters.
+    message = blank_fill(text, cw::kMessageLength);
   };
   std::string note;
   const cw::Check check = cw::check_design(ws.cmm, note);
   if (check.refused) return refuse(check.text);
-  if (!note.empty() && !quiet) message_ok_unless_script(note);
+  // The note does not stop the generation and is no refusal the caller reports: a quiet caller
+  // (a script) reads it on the message line.
+  if (!note.empty()) {
+    if (quiet) {
+      write_mess(note);
+    } else {
+      message_ok_unless_script(note);
+    }
+  }
   if (!cw::lay_out(ws.cmm, ws.gen.num_wires, ws.gen.wind_type, ws)) {
     return refuse(" Too many coil sides (> 400) or windings (> 200) ");
   }

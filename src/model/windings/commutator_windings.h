@@ -32,8 +32,8 @@ inline constexpr int kCmmHistorySlot = 17;
 // (`cmm_wdg_param`, the poles as `cmm_poles`), checks them, lays the winding out and defines it
 // on the mesh. `status` on entry: non-zero for a caller that reports the message itself (no
 // message box). A refusal leaves the model unchanged, shows its text in a message box (unless
-// quiet) and returns status 1 with the text, blank padded to 60 characters; a winding that
-// needs equalizers is generated after the note.
+// quiet) and returns status 1 with the whole text, blank padded to 60 characters; a winding
+// that needs equalizers is generated after the note (for a quiet caller on the message line).
 void gen_cmm_winding(std::span<const float> par, int& status, std::string& message);
 
 }  // namespace quelm::model

@@ -131,7 +131,11 @@ void makro_auto_row(DispatchCall& c) { design_outcome(makro_auto(), c); }
 void makro_asyn_row(DispatchCall& c) { design_outcome(makro_asyn(), c); }
 
 // GEN_CMM_WDG: par(1..13) are the design numbers of the commutator winding.
-void gen_cmm_wdg(DispatchCall& c) { model::gen_cmm_winding(c.par, c.ierr, c.msg60); }
+void gen_cmm_wdg(DispatchCall& c) {
+  std::string text;
+  model::gen_cmm_winding(c.par, c.ierr, text);
+  c.msg60 = blank_pad(text, 60);  // the box showed the whole text
+}
 
 // The flat-magnet rotors: one routine, the variant from the template name.
 void rotor_pm(DispatchCall& c) {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/db/db_access.h"
@@ -125,6 +128,13 @@ TEST(CommutatorWindingTest, RefusalsAndTheirTexts) {
                    "1.Symmetry condition N/a does not comply"});
   cases.push_back({with([](Design& d) { d.type = 2, d.slots = d.fe_slots = 22; }),
                    "Invalid Value for step of winding y"});
+  // The step that the other sense would make whole is named whole, past the 60 characters of
+  // the menu's message.
+  cases.push_back({with([](Design& d) { d.type = 2, d.poles = 6, d.slots = d.fe_slots = 8; }),
+                   "Invalid Value for step of winding y  Apply as retrogressive winding"});
+  cases.push_back(
+      {with([](Design& d) { d.type = 2, d.dir = 2, d.poles = 6, d.slots = d.fe_slots = 7; }),
+       "Invalid Value for step of winding y  Apply as progressive winding"});
   cases.push_back({with([](Design& d) { d.type = 3, d.plex_wave = 3; }),
                    "Plex of wave and lap do not conform"});
   // 202 slots in the model make 404 coil sides: more than the coil-side table holds.
@@ -166,6 +176,33 @@ TEST(CommutatorWindingTest, WaveWindingsAndTheirEqualizers) {
     EXPECT_GT(get_numwb(), 0);
     reset_state();
   }
+}
+
+// Keeps the texts of the message line.
+class SaidTexts : public MessageSink {
+ public:
+  explicit SaidTexts(std::vector<std::string>& texts) : texts_(texts) {}
+  void write_mess(std::string_view text) override { texts_.emplace_back(trimmed(text)); }
+
+ private:
+  std::vector<std::string>& texts_;
+};
+
+// A script's call (quiet: the caller reports refusals itself) still learns that the winding it
+// got needs equalizers: the note is on the message line, the winding generated.
+TEST(CommutatorWindingTest, AScriptIsToldOfTheEqualizersItsWindingNeeds) {
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<SaidTexts>(said);
+  ring(20);
+  Design d;
+  d.type = 2;
+  d.plex_wave = 2;
+  d.poles = 6;
+  d.slots = d.fe_slots = 20;
+  EXPECT_EQ(generate(d), std::make_pair(0, std::string()));
+  EXPECT_GT(get_numwb(), 0);
+  EXPECT_NE(std::find(said.begin(), said.end(), "Winding requires punga equalizers"), said.end());
+  reset_state();
 }
 
 TEST(CommutatorWindingTest, FortyEightPolesAreAccepted) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "base/numbers.h"
+#include "model/geometry/polygon_tests.h"
 
 namespace quelm::model {
 
@@ -28,6 +29,15 @@ double mi3_origin_distance(TplPoint a, TplPoint b) {
   if (l2 <= 0.0) return mi3_norm(a);
   const double t = std::clamp(-(a.x * d.x + a.y * d.y) / l2, 0.0, 1.0);
   return mi3_norm(mi3_add(a, mi3_scale(d, t)));
+}
+
+// The area a closed outline of four points encloses.
+double mi3_quad_area(TplPoint a, TplPoint b, TplPoint c, TplPoint d) {
+  const std::array<float, 4> xs{static_cast<float>(a.x), static_cast<float>(b.x),
+                                static_cast<float>(c.x), static_cast<float>(d.x)};
+  const std::array<float, 4> ys{static_cast<float>(a.y), static_cast<float>(b.y),
+                                static_cast<float>(c.y), static_cast<float>(d.y)};
+  return std::abs(static_cast<double>(calc_poly_area(xs, ys)));
 }
 
 bool mi3_same(TplPoint a, TplPoint b) { return a.x == b.x && a.y == b.y; }
@@ -476,7 +486,13 @@ void add_areas(const MagnetIron3Input& in, MagnetIron3Layout& L) {
   L.iron_ref = mi3_mean({P[kSurfaceAxis], P[kShoeRef]});
   S.areas.push_back(embedded_iron_area(L.iron_ref, key));
   S.areas.push_back(embedded_iron_area(mi3_mean({P[kInnerMagnetAxis], P[kFloorRef]}), key));
-  if (mi3_norm(mi3_sub(P[kFootStart], P[kFloorNear])) > 0.0) {
+  // The iron between a pocket end and the pole edge. Without a bridge its foot meets the
+  // pocket floor, but with iron at the pocket ends the triangle from the floor corner to the
+  // pocket's outer corner and the edge below it is still iron: the area goes by what the outline
+  // encloses, not by the bridge width.
+  const double tol = kMergeTolerance * L.ra;
+  if (mi3_quad_area(P[kFootStart], P[kFloorNear], P[kTriangleNear], P[kTriangleEdgeStart]) >
+      tol * tol) {
     S.areas.push_back(embedded_iron_area(
         mi3_mean({P[kFloorNear], P[kTriangleNear], P[kFootStart], P[kTriangleEdgeStart]}), key));
     S.areas.push_back(embedded_iron_area(

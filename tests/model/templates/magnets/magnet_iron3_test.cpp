@@ -113,6 +113,8 @@ TEST_F(MagnetIron3, EachShapeBuildsAClosedPartWithItsMagnets) {
       {"field-shaped contour, V of two, shaft to the centre",
        {{13, -2.0f}, {11, 2.0f}, {10, 0.0f}}, 8, 2},
       {"no bridge, Halbach, coarse", {{4, 0.0f}, {12, 3.0f}, {14, 2.0f}}, 8, 2},
+      {"no bridge, iron ends: the iron beside the pocket ends", {{4, 0.0f}, {6, 0.0f}}, 8, 2},
+      {"no bridge, iron ends, V of two", {{4, 0.0f}, {6, 0.0f}, {11, 2.0f}}, 8, 3},
       {"iron ends without free air, air layer", {{6, 0.0f}, {8, 0.0f}, {9, 0.0f}, {5, 0.5f}},
        8, 2},
       {"thin yoke under the pocket", {{2, 42.5f}, {10, 30.0f}}, 16, 2},

@@ -117,7 +117,7 @@ struct GrfState {
   // `home_window`: the window kept in the parameter file and shown when the graphics starts.
   Window home_window{-1.0f, 1.0f, -1.0f, 1.0f};
   Window zoom_area{-1.0f, 1.0f, -1.0f, 1.0f};  // the area of the last box zoom
-  int outline_colour = 6;  // colour in which superelement outlines are drawn
+  int outline_colour = 8;  // colour in which superelement outlines are drawn
 
   // Errors reported through g_lib_error: how many so far and the number of the last one, so
   // that a caller can tell whether an operation failed and why.

@@ -20,6 +20,9 @@ namespace quelm {
 
 namespace {
 
+// Superelement outlines start black; saving a colour set gives them the contour colour.
+constexpr int kStartOutlineColour = 8;
+
 constexpr std::int32_t kStartColours[grf::kColourEntries] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8,
                                                             8, 3, 1, 1, 4, 8, 4, 3,  5};
 
@@ -55,6 +58,7 @@ void init_main_settings() {
   view.colour_count = grf::kColourEntries;
   view.background_colour = 7;
   view.locator_colour = 5;
+  s.grf.kernel->outline_colour = kStartOutlineColour;
   s.grf.plot->curve_colour = 7;
   s.grf.plot->plot_word = 8;
   for (int k = 1; k <= grf::kColourEntries; ++k) grf::colour_var(k) = kStartColours[k - 1];

@@ -11,6 +11,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/draw/locator.h"
+#include "model/draw/message_boxes.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/se_symbols_drawing.h"
@@ -143,10 +144,11 @@ void Menu::change() {
     int se = 0, status = 1;
     model::find_se_at_xy(x, y, se, status);
     if (status != 0) {
-      // No element under the pointer, or one whose superelement is gone.
+      // No element under the pointer, or one whose superelement is gone: a box says why the
+      // item ends.
       int orphan = 0, found = 1;
       model::find_orphan_ele_at_xy(x, y, orphan, found);
-      write_mess(found == 0 ? model::kMeshDataError : model::kNoMeshAtPointer);
+      model::message_ok(found == 0 ? model::kMeshDataError : model::kNoMeshAtPointer);
       changed_ = true;
       return;
     }
@@ -231,7 +233,7 @@ void Menu::attributes() {
   int sr = 0;
   while (pick_subregion(sr)) {
     if (sr == 0) {
-      write_mess(kNotSelected);
+      model::message_ok(kNotSelected);
       blank();
       continue;
     }

@@ -293,6 +293,16 @@ TEST(DefaultState, MovementPeriodAndModelNamesEndBlankAndZero) {
   EXPECT_EQ(s.io.file_dir_table->pair(kKindText).in_dir, "./");
 }
 
+// A saved colour set moves the superelement outline to the contour colour and the locator
+// marks to the boundary-condition colour; a new model starts from black and magenta again.
+TEST(DefaultState, MainSettingsPutTheOutlineAndLocatorColoursBack) {
+  grf::se_outline_colour() = 3;
+  state().grf.view->locator_colour = 11;
+  init_main_settings();
+  EXPECT_EQ(grf::se_outline_colour(), 8);
+  EXPECT_EQ(state().grf.view->locator_colour, 5);
+}
+
 TEST(DefaultState, MainSettingsTakeTheTitleFromTheModelName) {
   state().io.model_file->model_name = std::string(50, 'x') + "tail";
   init_main_settings();

@@ -140,11 +140,15 @@ TEST_F(SubregionMenu, ChangeMovesASuperelementBetweenSubregions) {
   run(out);
   EXPECT_EQ(subregion_at(kB), 0) << "a pick outside every subregion takes it out";
 
+  // A pick beside the mesh ends the item in the message box " No mesh at pointer location":
+  // the log holds its Ok between the pick and the next menu choice, and the model is as it was.
+  const int one = subregion_at(kA);
   test::StageLog none("MFSUBREG");
-  none.menu(kChange).pick(0.015, kY).menu(kSave);
-  term->type("\r");
+  none.menu(kChange).pick(0.015, kY).question("OK", 1).menu(kSave);
   run(none);
-  EXPECT_TRUE(shown("No mesh at pointer location"));
+  EXPECT_EQ(subregion_at(kA), one);
+  EXPECT_EQ(subregion_at(kB), 0);
+  EXPECT_EQ(subregion_at(kC), two);
 }
 
 // The direction word through the choice list: entry 6 " OUT" is +1 in the plane, -1 in r-z;
@@ -166,11 +170,12 @@ TEST_F(SubregionMenu, ChangeAttributesStoresDirectionByCoordinateSystem) {
     EXPECT_EQ(f.name, "COPP");
     EXPECT_EQ(f.col, 6);
   }
+  // The miss is told in the box " Subregion has been not selected! Try again:", whose Ok the
+  // log holds before the next pick.
   test::StageLog miss("MFSUBREG");
-  miss.menu(kAttributes).pick(0.015, kY).stop().menu(kSave);
-  term->type("\r");
+  miss.menu(kAttributes).pick(0.015, kY).question("OK", 1).stop().menu(kSave);
   run(miss);
-  EXPECT_TRUE(shown("Subregion has been not selected! Try again:"));
+  EXPECT_EQ(fields_of(subregion_at(kA)).name, "COPP");
 }
 
 TEST_F(SubregionMenu, DeleteAndDeleteAllRemoveSubregions) {

@@ -66,9 +66,11 @@ void smooth_by_series(EvalPlotStore& s, std::size_t c, int start, bool bn, float
     x[at] = s.x[at][c];
     y[at] = s.y[at][c];
   }
+  // The series routines count the points from start + 1 on with index 0 their first: the
+  // views begin after the store's unused entry 0.
   const int room = std::min(kSlotPoints, kPlotPoints - start);
-  std::span<float> xs = std::span<float>(x).first(static_cast<std::size_t>(start + room) + 1);
-  std::span<float> ys = std::span<float>(y).first(xs.size());
+  std::span<float> xs = std::span<float>(x).subspan(1, static_cast<std::size_t>(start + room));
+  std::span<float> ys = std::span<float>(y).subspan(1, xs.size());
   const int period = s.period[slot][c];
   if (bn)
     calc_bn_from_vp(count, start, s.unit_flag[slot], xs, radius, ys, m.nharm1, m.nharm2, period,

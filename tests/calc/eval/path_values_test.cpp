@@ -284,5 +284,38 @@ TEST_F(PathValues, FourierSmoothingNeedsThePolarSystem) {
   }
 }
 
+// The curve derived from the series, the Fourier synthesis or the flux density from the
+// potential, is written over the slot's points from its first on: it starts at 0 degrees and
+// rises evenly to the whole period, 360 degrees of the closed circle, its first value that of
+// the field at the path's first point.
+TEST_F(PathValues, ASmoothedCurveCoversItsPeriodFromItsFirstPoint) {
+  const double bx = 0.8;
+  evals::test::set_potential([&](double, double y) { return bx * y; });
+  control().coord_system = kCoordPolar;
+  Plot2dSettings& m = eval_plots().settings;
+  struct Case {
+    int code, smoothing;
+  };
+  for (const Case c : {Case{kQtyB1, 2}, Case{kQtyBnOrEc, 0}}) {
+    SCOPED_TRACE(c.code);
+    m.smoothing = {c.smoothing, 0};
+    m.nharm1 = 1;
+    m.nharm2 = 5;
+    std::vector<float> xs, ys;
+    circle(0.6, 240, xs, ys);
+    const std::vector<float> v = evaluate(xs, ys, c.code);
+    const EvalPlotStore& s = eval_plots().store;
+    const auto slot = static_cast<std::size_t>(s.current_slot);
+    const auto start = static_cast<std::size_t>(s.slot_start[slot]);
+    ASSERT_EQ(s.count[slot][0], 250);  // 10 orders + 200 points
+    const double step = 360.0 / 249.0;
+    for (std::size_t i = 1; i <= 250; ++i)
+      ASSERT_NEAR(s.x[start + i][0], step * static_cast<double>(i - 1), 1e-3) << i;
+    const auto first = s.path[start + 1];
+    EXPECT_NEAR(std::fabs(v[0]), bx * std::fabs(first[0]) / 0.6, 0.03 * bx);
+    EXPECT_NEAR(std::fabs(v[249]), std::fabs(v[0]), 0.03 * bx);
+  }
+}
+
 }  // namespace path_values_test
 }  // namespace quelm::calc

@@ -10,6 +10,9 @@
 
 #include "base/control_state.h"
 #include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "grf/plot_settings.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/fourier/curve_fourier.h"
 #include "model/db/model_db.h"
@@ -315,6 +318,24 @@ TEST_F(PathValues, ASmoothedCurveCoversItsPeriodFromItsFirstPoint) {
     EXPECT_NEAR(std::fabs(v[0]), bx * std::fabs(first[0]) / 0.6, 0.03 * bx);
     EXPECT_NEAR(std::fabs(v[249]), std::fabs(v[0]), 0.03 * bx);
   }
+}
+
+// The spectrum of a smoothed curve is named, in its file, by the title of the plot it came
+// from.
+TEST_F(PathValues, TheSpectrumIsNamedByThePlotsTitle) {
+  evals::test::set_potential([&](double, double y) { return 0.8 * y; });
+  control().coord_system = kCoordPolar;
+  Plot2dSettings& m = eval_plots().settings;
+  m.smoothing = {2, 0};
+  m.nharm1 = 1;
+  m.nharm2 = 5;
+  m.texts[0] = blank_pad("Radial flux density", 40);
+  state().grf.field_eval_plot->spectrum_title = "";
+  std::vector<float> xs, ys;
+  circle(0.6, 240, xs, ys);
+  evaluate(xs, ys, kQtyB1);
+  ASSERT_EQ(nspectrum, 5);
+  EXPECT_EQ(std::string(state().grf.field_eval_plot->spectrum_title.text()), "Radial flux density");
 }
 
 }  // namespace path_values_test

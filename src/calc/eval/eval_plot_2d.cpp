@@ -7,6 +7,7 @@
 
 #include "base/control_state.h"
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/eval/path_abscissa.h"
@@ -14,6 +15,7 @@
 #include "calc/fieldplot/eval_diagrams.h"
 #include "calc/fourier/curve_fourier.h"
 #include "grf/grf_directory.h"
+#include "grf/plot_settings.h"
 #include "ts/ts_state.h"
 #include "model/diagram/diagram_frame.h"
 
@@ -66,9 +68,11 @@ void smooth_by_series(EvalPlotStore& s, std::size_t c, int start, bool bn, float
     x[at] = s.x[at][c];
     y[at] = s.y[at][c];
   }
+  // The series routines count the points from start + 1 on with index 0 their first: the
+  // views begin after the store's unused entry 0.
   const int room = std::min(kSlotPoints, kPlotPoints - start);
-  std::span<float> xs = std::span<float>(x).first(static_cast<std::size_t>(start + room) + 1);
-  std::span<float> ys = std::span<float>(y).first(xs.size());
+  std::span<float> xs = std::span<float>(x).subspan(1, static_cast<std::size_t>(start + room));
+  std::span<float> ys = std::span<float>(y).subspan(1, xs.size());
   const int period = s.period[slot][c];
   if (bn)
     calc_bn_from_vp(count, start, s.unit_flag[slot], xs, radius, ys, m.nharm1, m.nharm2, period,
@@ -227,6 +231,8 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   int points = s.count[slot][0];
   if (points < 2) return;
   nspectrum = 0;
+  // The spectrum file names the amplitudes by the title of the plot they come from.
+  state().grf.field_eval_plot->spectrum_title = first_chars(m.texts[0], kTextLength);
   for (std::size_t c = 0; c < 2; ++c) {
     const bool bn = s.code[slot][c] == kQtyBnOrEc && ctl.problem_type == kProblemMagnetostatic;
     const bool fourier = s.smoothing[slot][c] == 2 && s.code[slot][c] != kQtyNotDrawn;

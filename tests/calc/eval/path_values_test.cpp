@@ -10,6 +10,9 @@
 
 #include "base/control_state.h"
 #include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "grf/plot_settings.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/fourier/curve_fourier.h"
 #include "model/db/model_db.h"
@@ -282,6 +285,57 @@ TEST_F(PathValues, FourierSmoothingNeedsThePolarSystem) {
     EXPECT_FLOAT_EQ(ymax, std::fabs(spectrum[5]) < 0.001f ? std::fabs(spectrum[4]) : std::fabs(spectrum[5]));
     EXPECT_EQ(ymin, 0.0f);
   }
+}
+
+// The curve derived from the series, the Fourier synthesis or the flux density from the
+// potential, is written over the slot's points from its first on: it starts at 0 degrees and
+// rises evenly to the whole period, 360 degrees of the closed circle, its first value that of
+// the field at the path's first point.
+TEST_F(PathValues, ASmoothedCurveCoversItsPeriodFromItsFirstPoint) {
+  const double bx = 0.8;
+  evals::test::set_potential([&](double, double y) { return bx * y; });
+  control().coord_system = kCoordPolar;
+  Plot2dSettings& m = eval_plots().settings;
+  struct Case {
+    int code, smoothing;
+  };
+  for (const Case c : {Case{kQtyB1, 2}, Case{kQtyBnOrEc, 0}}) {
+    SCOPED_TRACE(c.code);
+    m.smoothing = {c.smoothing, 0};
+    m.nharm1 = 1;
+    m.nharm2 = 5;
+    std::vector<float> xs, ys;
+    circle(0.6, 240, xs, ys);
+    const std::vector<float> v = evaluate(xs, ys, c.code);
+    const EvalPlotStore& s = eval_plots().store;
+    const auto slot = static_cast<std::size_t>(s.current_slot);
+    const auto start = static_cast<std::size_t>(s.slot_start[slot]);
+    ASSERT_EQ(s.count[slot][0], 250);  // 10 orders + 200 points
+    const double step = 360.0 / 249.0;
+    for (std::size_t i = 1; i <= 250; ++i)
+      ASSERT_NEAR(s.x[start + i][0], step * static_cast<double>(i - 1), 1e-3) << i;
+    const auto first = s.path[start + 1];
+    EXPECT_NEAR(std::fabs(v[0]), bx * std::fabs(first[0]) / 0.6, 0.03 * bx);
+    EXPECT_NEAR(std::fabs(v[249]), std::fabs(v[0]), 0.03 * bx);
+  }
+}
+
+// The spectrum of a smoothed curve is named, in its file, by the title of the plot it came
+// from.
+TEST_F(PathValues, TheSpectrumIsNamedByThePlotsTitle) {
+  evals::test::set_potential([&](double, double y) { return 0.8 * y; });
+  control().coord_system = kCoordPolar;
+  Plot2dSettings& m = eval_plots().settings;
+  m.smoothing = {2, 0};
+  m.nharm1 = 1;
+  m.nharm2 = 5;
+  m.texts[0] = blank_pad("Radial flux density", 40);
+  state().grf.field_eval_plot->spectrum_title = "";
+  std::vector<float> xs, ys;
+  circle(0.6, 240, xs, ys);
+  evaluate(xs, ys, kQtyB1);
+  ASSERT_EQ(nspectrum, 5);
+  EXPECT_EQ(std::string(state().grf.field_eval_plot->spectrum_title.text()), "Radial flux density");
 }
 
 }  // namespace path_values_test

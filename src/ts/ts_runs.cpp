@@ -309,11 +309,13 @@ Status refuse_without_inertia(std::string& message, int message_length) {
 // A run advances its time by its step length: a smallest step (and, where the steps vary, a
 // largest one) that is not above 0 would never bring it to its end. Refused before anything
 // changes.
+// The stepwise run takes the same rule at its start and at every step (its step length, as
+// `second`).
 Status refuse_step_lengths(float dt_min, const float* dt_max, std::string& message,
-                           int message_length) {
+                           int message_length, const char* second = "dt_max") {
   if (dt_min > 0.0f && (dt_max == nullptr || *dt_max > 0.0f)) return {};
   std::string text = "the step lengths must be above 0: dt_min = " + number_text(dt_min) + " s";
-  if (dt_max != nullptr) text += ", dt_max = " + number_text(*dt_max) + " s";
+  if (dt_max != nullptr) text += std::string(", ") + second + " = " + number_text(*dt_max) + " s";
   return fail(message, message_length, kTsStepLengthStatus, text);
 }
 
@@ -1012,6 +1014,8 @@ Status calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_m
     return status;
   }
   if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
+  if ((status = refuse_step_lengths(dt_min, &dt_max, message, message_length).code) != 0)
+    return status;
   if (ts_stepwise_open() == 1) ts_finish_open_run();
   int size = 0;
   std::size_t hash = 0;
@@ -1043,6 +1047,10 @@ Status calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, 
         fail(message, message_length, 2, "calc_vp_ts_dvp is not available in this version").code;
     return status;
   }
+  // A step that is not above 0 never advances the time, and a rejected step halves down to
+  // the smallest one: with none above 0 it would halve without end.
+  if ((status = refuse_step_lengths(dt_min, &dt_step, message, message_length, "dt").code) != 0)
+    return status;
   set_ts_stepwise_open(1);
   state().calc.nonlin->pass = 1;
   s.dt = dt_step;

@@ -149,6 +149,34 @@ TEST_F(TsRuns, StepLengthsNotAboveZeroAreRefused) {
   EXPECT_TRUE(rec_.calls.empty());
 }
 
+// The stepwise run takes the rule at its start and at every step: a smallest step or a step
+// not above 0 (a rejected step halves down to the smallest one, so with none above 0 it would
+// halve without end) is refused before the solver runs.
+TEST_F(TsRuns, StepwiseStepLengthsNotAboveZeroAreRefused) {
+  std::string msg;
+  for (const float dt_min : {0.0f, -1e-4f}) {
+    EXPECT_EQ(calc_field_ts_init(dt_min, 1e-4f, 0.01f, 0.1f, msg, 80).code, kTsStepLengthStatus)
+        << dt_min;
+    EXPECT_EQ(msg.rfind("the step lengths must be above 0: dt_min = ", 0), 0u) << msg;
+  }
+  ASSERT_EQ(calc_field_ts_init(1e-4f, 1e-4f, 0.01f, 0.1f, msg, 80).code, 0) << msg;
+  const struct {
+    float dt_min, dt;
+  } steps[] = {{0.0f, 0.01f}, {-1e-4f, 0.01f}, {1e-4f, 0.0f}, {1e-4f, -0.01f}};
+  for (const auto& c : steps) {
+    rec_.calls.clear();
+    int n_sub = 0;
+    EXPECT_EQ(calc_field_ts_step(0, c.dt_min, c.dt, 0.01f, 0.1f, n_sub, msg, 80).code,
+              kTsStepLengthStatus)
+        << c.dt_min << " " << c.dt;
+    EXPECT_EQ(msg.rfind("the step lengths must be above 0: dt_min = ", 0), 0u) << msg;
+    EXPECT_TRUE(rec_.calls.empty());
+  }
+  int n_sub = 0;
+  EXPECT_EQ(calc_field_ts_step(0, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, msg, 80).code, 0) << msg;
+  EXPECT_TRUE(ts_finish_open_run());
+}
+
 TEST_F(TsRuns, ContinuedRunsFollowTheTimeAxisOfTheirMode) {
   float end = 0.0f;
   ASSERT_EQ(run(0, 0.02f, 0.01f, 0.01f, 0.01f, &end), 0);

@@ -178,7 +178,9 @@ void point_mode(const calc::MagnetSheets& sheets, double z, double h) {
       first = std::cos(c) * bx + std::sin(c) * by;
       second = std::cos(c) * by - std::sin(c) * bx;
     }
-    model::show_pm3d_results(first, second, babs, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    // The sheets' field is that of the magnets in free space: a relative permeability of 1
+    // (the bar shows nothing for 0), no losses.
+    model::show_pm3d_results(first, second, babs, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f);
     draw_b_vector(x, y, bx, by);
   }
 }

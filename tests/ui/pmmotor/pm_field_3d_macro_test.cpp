@@ -1,10 +1,12 @@
 // The macro "3D-Ber" on a block magnet: the mask's counts, the evaluation point off the axes,
 // the grid over a picked rectangle written to its "3DR" file, the paths (straight by segment,
-// arcs by every third point, cut at 1000 points) and the file lines against gfortran's.
+// arcs by every third point, cut at 1000 points), the text bar of a picked point and the file
+// lines against gfortran's.
 #include "ui/pmmotor/pm_field_3d_macro.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -224,6 +226,26 @@ TEST_F(PmField3dMacro, AnUnattendedRunWritesNothingAndAFullStopEndsAtOnce) {
   picks.clear();  // no pointer: the rectangle input ends with the full stop
   pm_3d_calc(par, gpar, ipar);
   EXPECT_TRUE(answers->questions.empty());
+}
+
+TEST_F(PmField3dMacro, APickedPointShowsItsFieldInTheTextBar) {
+  picks = {{{0.002f, 0.008f}}};  // above the block; the pointer's end stops the point input
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  par[5] = 1.0f;
+  pm_3d_calc(par, gpar, ipar);
+  std::vector<std::string> texts;
+  for (const std::string& c : calls)
+    if (c.starts_with("text '")) texts.push_back(c.substr(6, c.size() - 7));
+  const auto has = [&](std::string_view t) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& s) { return s.find(t) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("B [T]:")) << "the field of the point is not shown";
+  EXPECT_TRUE(has(";Bx:"));
+  EXPECT_TRUE(has(";By:"));
+  EXPECT_TRUE(has(";muer:"));
 }
 
 TEST_F(PmField3dMacro, AStraightPathIsSampledSegmentBySegment) {

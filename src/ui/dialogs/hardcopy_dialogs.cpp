@@ -137,6 +137,8 @@ void write_script_hardcopy() {
 void ask_hardcopy() {
   if (state().grf.hardcopy->hardcopy_request == 0) return;
   write_script_hardcopy();
+  // A script that names no hardcopy type wants none: its run goes on without the question.
+  if (control().batch_mode != 0 && state().grf.hardcopy->hardcopy_type.text().empty()) return;
   int answer = kAnswerNo;
   choice_dialog(" Hardcopy ( Yes/No ) ? ", kChoiceNoYes, answer);
   if (answer == kAnswerYes) hardcopy_menu();

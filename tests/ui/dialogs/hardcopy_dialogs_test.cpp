@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "grf/gd_device.h"
 #include "grf/grf_directory.h"
@@ -74,6 +79,36 @@ TEST_F(AskHardcopy, AnUnknownOrBlankTypeWritesNothing) {
   h.hardcopy_request = 0;
   ask_hardcopy();
   EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// The questions a run asks, each answered No.
+class Questions : public MessageSink {
+ public:
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    asked.emplace_back(question);
+    answer = kAnswerNo;
+  }
+  std::vector<std::string> asked;
+};
+
+// A script that names no hardcopy type goes on without the question; one that names a type
+// gets its file and then the question; outside a script the question always comes.
+TEST_F(AskHardcopy, ABatchRunWithoutATypeIsNotAsked) {
+  auto sink = std::make_unique<Questions>();
+  const Questions& questions = *sink;
+  state().base.messages = std::move(sink);
+  grf::HardcopyParam& h = *state().grf.hardcopy;
+  h.hardcopy_type = "";
+  ask_hardcopy();
+  EXPECT_TRUE(questions.asked.empty());
+  h.hardcopy_type = "svg";
+  ask_hardcopy();
+  EXPECT_TRUE(written("motor_0001.svg"));
+  EXPECT_EQ(questions.asked, std::vector<std::string>{" Hardcopy ( Yes/No ) ? "});
+  control().batch_mode = 0;
+  h.hardcopy_type = "";
+  ask_hardcopy();
+  EXPECT_EQ(questions.asked.size(), 2U);
 }
 
 // The automatic hardcopy alone (what a page of result diagrams gets in a batch run): the file

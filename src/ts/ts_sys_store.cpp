@@ -176,6 +176,8 @@ void del_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, int col_hint,
   if (prev == 0) return;
   const int d = g.link[ts_at(prev)];
   g.link[ts_at(prev)] = g.link[ts_at(d)];
+  // A row beyond n has no list (its position r is none of its own, or beyond the store).
+  if (r > st.n) return;
   // Row list of r: the position after `prev` whose column is c.
   prev = 0;
   if (row_hint >= 1 && row_hint < size && st.row_next[ts_at(row_hint)] == d) prev = row_hint;

@@ -89,10 +89,11 @@ Status add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double val
 double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& flag);
 
 // Removes entry (i, j) (either order): i = j sets the diagonal value of array `v` to 0; else the
-// position is unlinked from its column list and its row list. A hint >= 1 names the position
-// that precedes the entry in the column (row) list; a hint below 1, or one that does not
-// precede it, makes the routine search. The position keeps its own links and values and is not
-// reused. An entry that is not in the store leaves the store unchanged.
+// position is unlinked from its column list and its row list (a row beyond n has no list: the
+// column's alone). A hint >= 1 names the position that precedes the entry in the column (row)
+// list; a hint below 1, or one that does not precede it, makes the routine search. The position
+// keeps its own links and values and is not reused. An entry that is not in the store leaves the
+// store unchanged.
 void del_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, int col_hint = 0,
                       int row_hint = 0);
 

@@ -82,6 +82,25 @@ TEST_F(TsSysStoreTest, AddersKeepOneCellPerPairAndBothLists) {
   EXPECT_EQ(row(st, 4), (std::vector<std::pair<int, double>>{{2, 0.5}}));
 }
 
+// An entry in a row beyond the system (the discard row n + 1 or a row the pruning removes) is
+// in its column's list only: removing it unlinks it there and touches no row list, also when the
+// row lies beyond every position the store holds.
+TEST_F(TsSysStoreTest, RemovingAnEntryOfARowBeyondTheSystemTouchesNoRowList) {
+  TsSysStore st;
+  ASSERT_EQ(init_sys_ts(st, 3), 0);
+  int status = 0;
+  add_sys_entry_ts(st, V::s, 3, 1, 1.0, status);
+  for (const int r : {4, 40}) {
+    SCOPED_TRACE(r);
+    add_sys_entry_ts(st, V::s, 1, r, 2.0, status);
+    const std::vector<int> rows_before = st.row_next;
+    del_sys_entry_ts(st, V::s, r, 1);
+    EXPECT_EQ(column(st, 1), (std::vector<std::pair<int, double>>{{3, 1.0}}));
+    EXPECT_EQ(st.row_next, rows_before);
+  }
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(TsSysStoreTest, FullStoreRaisesTheStatusAndNeverWritesPastTheCapacity) {
   TsSysStore st;
   st.structure.capacity = 6;  // a small store: diagonals 1..3, three entries

@@ -88,9 +88,11 @@ int input_txt_file(int winding, ListCurveInput& io) {
     ymax = std::max(ymax, y_at(w, k));
     ymin = std::min(ymin, y_at(w, k));
   }
+  // The largest value becomes the base value; when it is too small to scale by, the smallest.
+  // A curve that is zero throughout has nothing to scale by and stays zero.
   const float base = mc.list_base_value;
-  if (base != 1.0f && count(w) > 0) {
-    const float by = std::fabs(ymax) > 1e-4f ? ymax : ymin;
+  const float by = std::fabs(ymax) > 1e-4f ? ymax : ymin;
+  if (base != 1.0f && count(w) > 0 && by != 0.0f) {
     for (int k = 1; k <= count(w); ++k) y_at(w, k) = base * y_at(w, k) / by;
     ymax = base;
   }

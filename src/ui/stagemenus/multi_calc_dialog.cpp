@@ -207,6 +207,9 @@ struct Dialog {
   bool waveform = false;
   float wave_period = 0.0f;
   int wave_values = 0;
+  // Set once the first winding's list was taken in electrical degrees: the lists of the
+  // windings picked after it are then converted to mechanical degrees as well.
+  int list_convert = 0;
   int select_regions = kYes;
 
   bool started = false;
@@ -305,7 +308,9 @@ bool Dialog::list_curve(int kind) {
   w.key_count = column;
   m.list_base_value = w.amplitude[static_cast<std::size_t>(column - 1)];
   calc::ListCurveInput io;
+  io.convert = list_convert;
   const int status = calc::input_txt_file(column, io);
+  list_convert = io.convert;
   if (status > 0) {
     out.end = MultiCalcEnd::kNoRun;
     out.status = status;

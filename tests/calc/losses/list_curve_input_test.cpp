@@ -94,6 +94,10 @@ TEST_F(ListCurveInputTest, ScalingToTheBaseValue) {
   ASSERT_EQ(read({{0, 5e-5f}, {90, -2}, {180, 0}}), 0);
   EXPECT_NEAR(y(1), 10.0f * 5e-5f / -2.0f, 1e-9f);
   EXPECT_FLOAT_EQ(y(2), 10.0f);
+
+  // A curve without a value off zero has nothing to scale by: it stays zero, never NaN.
+  ASSERT_EQ(read({{0, 0}, {180, 0}, {360, 0}}), 0);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(y(k), 0.0f) << k;
 }
 
 TEST_F(ListCurveInputTest, ElectricalAnglesBecomeMechanical) {

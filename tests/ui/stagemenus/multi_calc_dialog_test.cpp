@@ -715,14 +715,18 @@ TEST_F(MultiCalcDialog, AWaveformFileGivesTheCurrentsOfEveryPosition) {
 // The list variations on the pole pitch, each played from its input log up to the continue
 // question: L_SPE-File takes the windings of a waveform file and a list file for each of them,
 // L_TXT-File a list file for the winding picked (scaled to its base value); a list run ended
-// with '.' before any winding, and a waveform file not chosen, end the dialogue.
+// with '.' before any winding, and a waveform file not chosen, end the dialogue. Electrical
+// angles of the first winding's list taken as mechanical ones are so taken for every winding
+// picked after it (two pole pairs: 360 degrees become 180).
 TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
   std::vector<double> single;
   ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
   quelm::test::write_file(dir.file("wave.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nspe\n");
   quelm::test::write_file(dir.file("ia.txt"), "list\n A\n0 0\n45 1\n90 0\n135 -1\n180 0\n");
   quelm::test::write_file(dir.file("ib.txt"), "list\n B\n0 1\n90 -1\n180 1\n");
+  quelm::test::write_file(dir.file("ie.txt"), "list\n E\n0 0\n90 1\n180 0\n270 -1\n360 0\n");
   const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  const double c_x = 0.033 * std::cos(0.7854), c_y = 0.033 * std::sin(0.7854);
   struct Case {
     const char* what;
     int varmod;
@@ -732,6 +736,7 @@ TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
     int sources;
     std::vector<int> points;  // of the sources' list tables
     float peak = 0.0f;        // the second value of the first list (its peak), when checked
+    std::vector<float> ends = {};  // the last x of each source's list table, when checked
   };
   const Case cases[] = {
       {"a list file per winding of the waveform file", 4,
@@ -755,6 +760,19 @@ TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
          log.question("YN", 1);  // no calculation
        },
        MultiCalcEnd::kNoRun, "", 1, {5}, 10.0f},  // scaled to the base value
+      {"electrical angles taken as mechanical for both windings", 5,
+       [&](test::StageLog& log) {
+         log.integer("NUM_2", 1);  // source: a winding
+         log.pick(a_x, a_y).real("CURFAC", 10.0);
+         choose_file(log, "ie");
+         log.question("YN", 2);  // electrical angles: convert to mechanical
+         log.question("YN", 2);  // a next region
+         log.pick(c_x, c_y).real("CURFAC", 10.0);
+         choose_file(log, "ie");
+         log.question("YN", 1);  // no next region
+         log.question("YN", 1);  // no calculation
+       },
+       MultiCalcEnd::kNoRun, "", 2, {5, 5}, 0.0f, {180.0f, 180.0f}},
       {"a list run without a winding", 5,
        [](test::StageLog& log) { log.integer("NUM_2", 1).stop(); },
        MultiCalcEnd::kNoRun, " Area selected is no winding", 0, {}},
@@ -781,6 +799,10 @@ TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
     for (std::size_t i = 0; i < c.points.size(); ++i) EXPECT_EQ(w.tab_n[i], c.points[i]) << i;
     if (c.peak != 0.0f) {
       EXPECT_FLOAT_EQ(w.tab_y_at(1, 2), c.peak);
+    }
+    for (std::size_t i = 0; i < c.ends.size(); ++i) {
+      const int column = static_cast<int>(i) + 1;
+      EXPECT_FLOAT_EQ(w.tab_x_at(column, w.tab_n[i]), c.ends[i]) << column;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
@@ -168,6 +169,8 @@ void clear_model_mesh() {
   tpl.yoke_arc_nodes = {0, 0};
   tpl.tpl_last_side = 0;
   tpl.coil_ref_saved = 0;
+  // The tooth feet named nodes of the old machine too: the new nodes take their keys again.
+  *state().model.teeth_feet = TeethFootNodes{};
   blank_first_history_slots();
 }
 

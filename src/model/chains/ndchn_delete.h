@@ -26,7 +26,8 @@ void del_all_ndchns();
 // chains (loose nodes and elements go as well), so that the new part starts from an empty
 // model. The chains go too: kept chains of an earlier design would cross the new part. The
 // template words of the old machine are reset, among them those the slot parts left (reference
-// regions, node lists, yoke arc counts, saved coil points), and history slots 1 to 5 blanked.
+// regions, node lists, yoke arc counts, saved coil points) with the model's tooth-foot list,
+// and history slots 1 to 5 blanked.
 void clear_model_mesh();
 // `redraw_ndchns`: the mesh of every superelement bounded by a node chain is deleted, the
 // superelement, subregion and winding tables are cleared, both stator and rotor markers and the

@@ -18,6 +18,7 @@
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/tpl_param_rec.h"
+#include "model/transform/region_deform.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::model {
@@ -49,6 +50,13 @@ std::int32_t subregion_at(FloatPoint p) {
   int key = 0, status = 0;
   find_upkeys_at_xy(p.x, p.y, key, status);
   return status == 0 ? key : 0;
+}
+
+// The feet of a stator's teeth for the elliptic deformation: the tooth centre line at the slot
+// bottom, where the tooth stands on the yoke; the teeth in front of their feet move rigidly.
+void slot_teeth_feet(const SlotResultWords& r) {
+  if (!r.stator || !r.has_teeth) return;
+  add_teeth_feet(slot_nodes_along(r.tooth_node_point, r.start_angle, r.pitch, r.n + 1));
 }
 
 }  // namespace
@@ -226,6 +234,7 @@ void slot_side_words(const SlotResultWords& r) {
 void slot_result_words(const SlotResultWords& r) {
   slot_iron_regions(r);
   slot_node_lists(r);
+  slot_generator_words::slot_teeth_feet(r);
   slot_coil_points(r);
   slot_side_words(r);
 }

@@ -1,8 +1,9 @@
 // The words the two slot generators (`nodechain_s3`, `nodechain_s4`) share with the rest of the
 // program: how a call starts on the model it finds, the count words of the machine, and what a
-// finished part leaves for the loss evaluation, the winding generator and the join (reference
-// regions of the iron, tooth and bore node lists, the far-arc node count, the side built last,
-// the coil reference points and their per-side blocks, the periodic boundary kind).
+// finished part leaves for the loss evaluation, the winding generator, the join and the elliptic
+// deformation (reference regions of the iron, tooth and bore node lists, the far-arc node count,
+// the side built last, the coil reference points and their per-side blocks, the periodic
+// boundary kind, the feet of a stator's teeth).
 #pragma once
 
 #include <vector>
@@ -43,11 +44,12 @@ struct SlotResultWords {
   double pitch = 0.0;           // slot pitch, rad
   double start_angle = 0.0;     // rad
   float ref_angle_deg = 0.0f;   // gpar(3): a non-zero reference angle leaves no tooth nodes
-  TplPoint tooth_node_point;    // tooth centre line at the slot-bottom radius
+  TplPoint tooth_node_point;    // tooth centre line at the slot-bottom radius (the tooth's foot)
   TplPoint bore_node_point;     // tooth centre line on the bore
   TplPoint tooth_seed;          // a point inside the tooth region
   TplPoint yoke_seed;           // a point inside the yoke region
   bool has_yoke = true;         // false: the yoke entry gets no subregion
+  bool has_teeth = true;        // false: slots without their bore, no teeth of their own
   int curve_key = 0;            // curve key of the iron
   int far_arc_segments = 0;     // segments of the far (yoke or shaft) arc in one pitch
   // The winding-region seeds 1 to 4 (local). Empty: the generator has written the points
@@ -62,8 +64,11 @@ struct SlotResultWords {
 
 // Writes, in this order: the iron entries of `sr_ref_table` (1 teeth and 2 yoke for a stator,
 // 3 and 4 for a rotor, with the subregion of the element at each seed), `tooth_node_list` and
-// `bore_node_list`, the coil reference points and the side blocks, `yoke_arc_nodes` of the side,
-// `tpl_last_side` and the generated count of the machine.
+// `bore_node_list`, the feet of a stator's teeth into the model's tooth-foot list (the node
+// nearest the tooth centre line at the slot-bottom radius, one per tooth of the generated
+// pitches, the half teeth at the ends of a sector included; a rotor adds none), the coil
+// reference points and the side blocks, `yoke_arc_nodes` of the side, `tpl_last_side` and the
+// generated count of the machine.
 void slot_result_words(const SlotResultWords& r);
 
 // The pieces of slot_result_words, for a generator that writes them at other places.

@@ -317,6 +317,7 @@ struct S3Run {
     r.tooth_seed = s3_tp(lay.tooth_seed);
     r.yoke_seed = s3_tp(lay.yoke_seed);
     r.has_yoke = lay.has_yoke_seed;
+    r.has_teeth = !d.slot_only;
     r.curve_key = iron_curve_key();
     r.far_arc_segments = far_arc_segments();
     for (const S3Pt& c : lay.coil_refs) r.coil_refs.push_back(s3_tp(c));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
@@ -198,6 +199,29 @@ void deform_region_nodes_2(int np, std::span<const float> xs, std::span<const fl
                            std::vector<std::int32_t>& elements, std::vector<std::int32_t>& nodes) {
   select_region(np, xs, ys, elements, nodes, [](int r) { return r == 2; },
                 [](int r) { return r != 0; });
+}
+
+void add_teeth_feet(std::span<const std::int32_t> nodes) {
+  TeethFootNodes& feet = *state().model.teeth_feet;
+  feet.count = std::clamp(feet.count, 0, kMaxTeethFeet);
+  const auto held = [&feet](std::int32_t key) {
+    const auto end = feet.keys.begin() + feet.count;
+    return std::find(feet.keys.begin(), end, key) != end;
+  };
+  const NodTable& t = db().nod_table;
+  std::vector<std::pair<double, std::int32_t>> added;
+  for (std::int32_t key : nodes) {
+    if (key <= 0 || !t.in_use(key) || held(key)) continue;
+    const bool twice = std::any_of(added.begin(), added.end(),
+                                   [key](const auto& a) { return a.second == key; });
+    if (!twice) added.emplace_back(foot_angle(t.x[idx(key)], t.y[idx(key)]), key);
+  }
+  std::sort(added.begin(), added.end());
+  for (const auto& a : added) {
+    if (feet.count >= kMaxTeethFeet) break;
+    feet.keys[idx(feet.count)] = a.second;
+    ++feet.count;
+  }
 }
 
 void def_teeth_feet(float amp, float radius, std::span<const std::int32_t> elements,

@@ -34,6 +34,12 @@ void deform_region_nodes(int np, std::span<const float> xs, std::span<const floa
 void deform_region_nodes_2(int np, std::span<const float> xs, std::span<const float> ys,
                            std::vector<std::int32_t>& elements, std::vector<std::int32_t>& nodes);
 
+// `add_teeth_feet`: appends to the model's tooth-foot list the listed nodes it does not hold
+// yet, in the order in which the deformation reads the feet (by angle counter-clockwise from
+// the +x axis, 0 to 2 pi), while the list has room. The slot templates give it the feet of the
+// teeth they build.
+void add_teeth_feet(std::span<const std::int32_t> nodes);
+
 // `def_teeth_feet`: elliptic deformation of the listed nodes with amplitude amp (m) in a polar
 // model: every node first moves radially by amp / 2 (inwards for mode >= 1, outwards else);
 // the side of the foot circle away from the teeth then takes the shape of an ellipse whose
@@ -41,8 +47,9 @@ void deform_region_nodes_2(int np, std::span<const float> xs, std::span<const fl
 // rigidly. Mode 1 is the selection outside the air-gap path (the stator with its teeth
 // pointing in), mode 2 the selection inside; mode 0 only shifts a region with iron. `radius`
 // is the reference radius when the elements hold no iron. The tooth feet come from the model's
-// tooth-foot list; when it is empty the user is asked to pick them (nothing happens when
-// none is picked). Tooth nodes are left negated in `nodes`.
+// tooth-foot list (which the slot templates fill for their stators); when it is empty the user
+// is asked to pick them (nothing happens when none is picked). Tooth nodes are left negated in
+// `nodes`.
 void def_teeth_feet(float amp, float radius, std::span<const std::int32_t> elements,
                     std::span<std::int32_t> nodes, int mode);
 

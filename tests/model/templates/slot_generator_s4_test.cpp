@@ -22,6 +22,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/template_state.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
@@ -584,6 +585,14 @@ TEST_F(SlotGeneratorS4, APartLeavesItsRegionsNodeListsAndSideWords) {
     {
       SCOPED_TRACE("bore nodes");
       expect_nodes_along(tpl.bore_node_list, 2 * kPitches + 1, 5.0, k.stator ? 0.06 : 0.0595);
+    }
+    {
+      // The feet of the elliptic deformation: a stator's tooth nodes at the flank ends, where
+      // its teeth stand on the yoke; a rotor lists none.
+      SCOPED_TRACE("tooth feet");
+      const TeethFootNodes& feet = *state().model.teeth_feet;
+      const std::vector<std::int32_t> keys(feet.keys.begin(), feet.keys.begin() + feet.count);
+      EXPECT_EQ(keys, k.stator ? tpl.tooth_node_list : std::vector<std::int32_t>{});
     }
     EXPECT_EQ(tpl.yoke_arc_nodes[k.stator ? 1 : 0], nodes_on_circle(k.far_radius));
     EXPECT_EQ(tpl.yoke_arc_nodes[k.stator ? 0 : 1], 0);

@@ -35,6 +35,7 @@
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/template_frame.h"
+#include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
@@ -90,6 +91,12 @@ std::string subregion_name(int sr) {
   if (sr <= 0) return "";
   const Name4& n = db().sr_table.name[static_cast<std::size_t>(sr)];
   return std::string(n.data(), 4);
+}
+
+// The model's tooth-foot list.
+std::vector<std::int32_t> teeth_feet() {
+  const TeethFootNodes& t = *state().model.teeth_feet;
+  return {t.keys.begin(), t.keys.begin() + t.count};
 }
 
 // The nodes of the list lie one a step apart from the start angle at one radius.
@@ -232,6 +239,68 @@ TEST_F(SlotGeneratorWords, AReferenceAngleLeavesNoToothNodes) {
   EXPECT_NEAR(angle_of_node_deg(tpl.bore_node_list.back()), 105.0, 1e-4);
 }
 
+// The tooth-foot list of the elliptic deformation: one foot per tooth of a stator part (the half
+// teeth at the ends of a sector included), the node nearest the tooth centre line at the slot
+// bottom, where the tooth stands on the yoke; ordered by angle from 0 to 360 degrees, as the
+// deformation takes the pitch of neighbouring feet. A rotor lists none.
+TEST_F(SlotGeneratorWords, AStatorListsTheFootOfEachToothInAngularOrder) {
+  struct Case {
+    const char* what;
+    const Part* part;
+    int generated;
+    float nodedist;   // < 0: the sector begins on a slot axis
+    float ref_angle;  // degrees
+    int feet;
+    double first_deg;  // the first tooth centre line from the reference angle on
+  } cases[] = {
+      {"a sector from a tooth centre", &kStator, 9, 1.0f, 0.0f, 10, 0.0},
+      {"a sector from a slot axis", &kStator, 9, -1.0f, 0.0f, 9, 5.0},
+      {"a sector across the x axis", &kStator, 9, 1.0f, -25.0f, 10, -25.0},
+      {"the whole circle", &kStator, 36, 1.0f, 3.0f, 36, 3.0},
+      {"a rotor", &kRotor, 9, 1.0f, 0.0f, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    Build b(*c.part, c.generated);
+    b.par[10] = c.nodedist;
+    b.gpar[2] = c.ref_angle;
+    b.run();
+    ASSERT_EQ(b.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const std::vector<std::int32_t> feet = teeth_feet();
+    ASSERT_EQ(feet.size(), static_cast<std::size_t>(c.feet));
+    std::vector<double> centres;
+    for (int i = 0; i < c.feet; ++i)
+      centres.push_back(std::fmod(c.first_deg + 10.0 * i + 360.0, 360.0));
+    std::sort(centres.begin(), centres.end());
+    // The tooth centre line meets the flat slot end at its corner.
+    const double foot_r = std::hypot(c.part->bore + c.part->depth, c.part->half_width);
+    const NodTable& t = db().nod_table;
+    for (std::size_t i = 0; i < feet.size(); ++i) {
+      const int key = feet[i];
+      // A foot on the x axis may lie a rounding below it.
+      double deg = angle_of_node_deg(key);
+      if (deg < -1e-4) deg += 360.0;
+      EXPECT_NEAR(deg, centres[i], 1e-3) << i;
+      const double a = centres[i] * kPiDouble / 180.0;
+      const double fx = foot_r * std::cos(a), fy = foot_r * std::sin(a);
+      int nearest = 0;
+      double best = 1e9;
+      for (int k = 1; k <= t.hwm; ++k) {
+        if (!t.in_use(k)) continue;
+        const auto u = static_cast<std::size_t>(k);
+        const double d = std::hypot(t.x[u] - fx, t.y[u] - fy);
+        if (d < best) {
+          best = d;
+          nearest = k;
+        }
+      }
+      EXPECT_EQ(key, nearest) << i;
+      EXPECT_LT(best, 1e-6) << i;
+    }
+  }
+}
+
 TEST_F(SlotGeneratorWords, ABatchRunOnACompleteMachineStartsAfresh) {
   // What a new 24-slot stator alone gives.
   control().batch_mode = 1;
@@ -241,6 +310,7 @@ TEST_F(SlotGeneratorWords, ABatchRunOnACompleteMachineStartsAfresh) {
   ASSERT_EQ(alone.ierr, 0);
   const int elements = get_numel(), chains = get_numnc();
   const CoilRefPoints points = windings().coil_ref_points;
+  const std::vector<std::int32_t> feet = teeth_feet();
 
   fresh();
   control().batch_mode = 1;
@@ -257,8 +327,10 @@ TEST_F(SlotGeneratorWords, ABatchRunOnACompleteMachineStartsAfresh) {
   EXPECT_EQ(get_numel(), elements);
   EXPECT_EQ(get_numnc(), chains);  // the old machine's chains are gone
   EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
-  // The new stator's coil points, not those the first stator saved.
+  // The new stator's coil points, not those the first stator saved, and its tooth feet alone:
+  // the old machine's named nodes that are gone.
   EXPECT_EQ(windings().coil_ref_points, points);
+  EXPECT_EQ(teeth_feet(), feet);
   // The rotor's history entry went with the old machine; the stator's is the new one.
   EXPECT_TRUE(state().model.cad_history->slot(2).name.is_blank());
   EXPECT_EQ(state().model.cad_history->slot(2).ints[0], 0);

@@ -217,6 +217,23 @@ TEST_F(EllipticDeformation, NothingHappensOutsidePolarModelsOrWithoutAmplitude) 
   EXPECT_EQ(pos(n90).y, before.y);
 }
 
+// Feet a template adds come after those held, each once, by their angle from 0 to 360 degrees
+// (a foot just below the x axis last), while the list has room.
+TEST_F(EllipticDeformation, AddedFeetFollowTheHeldOnesOnceInAngularOrder) {
+  const int f350 = polar_node(0.1, -10.0);
+  feet({f45});
+  add_teeth_feet(Keys{f90, f350, f0, f45, f0});
+  const TeethFootNodes& t = *state().model.teeth_feet;
+  ASSERT_EQ(t.count, 4);
+  EXPECT_EQ((Keys{t.keys[0], t.keys[1], t.keys[2], t.keys[3]}), (Keys{f45, f0, f90, f350}));
+
+  feet(Keys(kMaxTeethFeet - 2, n0));
+  add_teeth_feet(Keys{f90, f45, f0});
+  EXPECT_EQ(t.count, kMaxTeethFeet);
+  EXPECT_EQ(t.keys[kMaxTeethFeet - 2], f0);
+  EXPECT_EQ(t.keys[kMaxTeethFeet - 1], f45);
+}
+
 using LoggedPicks = grf::test::ReplayedPicks;
 
 TEST_F(EllipticDeformation, InBatchWithoutFeetNothingIsAskedForOrMoved) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -17,6 +19,8 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
+#include "model/transform/region_deform.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "model/windings/ring_model.h"
 
@@ -136,6 +140,59 @@ TEST_F(MacroReaders, EditMacrosWithoutAMoveChangeNothing) {
     ASSERT_EQ(run(c.set), "");
     EXPECT_NE(pre_models(c.name).find(c.error), std::string::npos) << pre_models(c.name);
     EXPECT_EQ(model::get_numel(), elements);
+  }
+}
+
+// A stator of the slot template knows the feet of its teeth: the ellipse of a batch run asks for
+// none. The bore moves half the axis displacement in on the x axis and out on the y axis, and
+// from one tooth to the next outwards in between; each tooth, 20 mm from its tip on the bore to
+// its foot at the slot bottom, moves rigidly with its foot.
+TEST_F(MacroReaders, MakeEllipseDeformsAStator3WithTheFeetOfItsTeeth) {
+  ASSERT_EQ(run(kStator3Set), "");
+  ASSERT_EQ(pre_models("STATOR_3"), "");
+  const model::TeethFootNodes& feet = *state().model.teeth_feet;
+  ASSERT_EQ(feet.count, 10);  // nine pitches from 0 to 90 degrees begin and end on a tooth
+  const model::NodTable& t = model::db().nod_table;
+  auto at = [&t](int key) {
+    const auto u = static_cast<std::size_t>(key);
+    return std::pair<double, double>{t.x[u], t.y[u]};
+  };
+  auto radius = [&](int key) { return std::hypot(at(key).first, at(key).second); };
+  auto apart = [&](int a, int b) {
+    return std::hypot(at(a).first - at(b).first, at(a).second - at(b).second);
+  };
+  // Each tooth: its foot, its tip (the node on the bore on the foot's centre line) and the length
+  // between them.
+  struct Tooth {
+    int foot, tip;
+    double length;
+  };
+  std::vector<Tooth> teeth;
+  for (int i = 0; i < feet.count; ++i) {
+    const int foot = feet.keys[static_cast<std::size_t>(i)];
+    const double phi = std::atan2(at(foot).second, at(foot).first);
+    int tip = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (t.in_use(k) && std::fabs(radius(k) - 0.06) < 1e-6 &&
+          std::fabs(std::atan2(at(k).second, at(k).first) - phi) < 1e-5)
+        tip = k;
+    }
+    ASSERT_GT(tip, 0) << i;
+    teeth.push_back({foot, tip, apart(foot, tip)});
+    EXPECT_GT(teeth.back().length, 0.02) << i;
+  }
+
+  ASSERT_EQ(run("m.fc_radius = 59.6 m.def_stator = 1 m.def_rotor = 0 m.disp_axis_b = 0.5"), "");
+  const std::size_t before = log().size();
+  ASSERT_EQ(pre_models("Make_Ellipse"), "");
+  EXPECT_EQ(log().find(model::kAskTeethFeet, before), std::string::npos);
+  EXPECT_NEAR(radius(teeth.front().tip), 0.06 - 0.00025, 1e-8);  // on the x axis
+  EXPECT_NEAR(radius(teeth.back().tip), 0.06 + 0.00025, 1e-8);   // on the y axis
+  for (std::size_t i = 0; i < teeth.size(); ++i) {
+    EXPECT_NEAR(apart(teeth[i].foot, teeth[i].tip), teeth[i].length, 1e-7) << i;
+    if (i > 0) {
+      EXPECT_GT(radius(teeth[i].tip), radius(teeth[i - 1].tip) + 1e-6) << i;
+    }
   }
 }
 

@@ -824,7 +824,9 @@ void bounds_table(std::ostream& out, std::string_view name) {
     out << "\nCopies the element table cannot hold are refused as \"Model limit reached: elements "
            "(70000 at most, N needed): `" << record->node_distance.name << "` = ...\", a mesh "
            "that runs it full (the air-gap band, say) as \"Model limit reached: elements (70000 at "
-           "most, N in use): `" << record->node_distance.name << "` = ...\".\n";
+           "most, N in use): `" << record->node_distance.name << "` = ...\", chains that the node "
+           "or node-chain table has no room for as \"Model limit reached: nodes (80000 at most, N "
+           "in use): `" << record->node_distance.name << "` = ...\" (or \"node chains\").\n";
   out << "\n";
 }
 
@@ -1170,7 +1172,11 @@ int main(int argc, char** argv) {
          "of node-chains around of (+) not found 2 !!); no value of m.tot_num_sl, m.slot_hcuu,\n"
          "m.slot_bns or m.slot_hs tried builds it\", or where that mesh found the mesh of a part the\n"
          "model holds, \"... (the model's mesh lies there); check its dimensions against the\n"
-         "model\". The call fails (status 1) and the model stays as it was.\n\n"
+         "model\". The call fails (status 1) and the model stays as it was. So does a build whose\n"
+         "chains the node or node-chain table has no room for (a node distance far too small, or a\n"
+         "model that holds nearly all the nodes or chains it can), whatever the template: \"Model\n"
+         "limit reached: node chains (80000 at most, 79990 in use)\", with the node distance where\n"
+         "the template has one; nothing of it is meshed, mirrored or copied.\n\n"
          "This page and its pictures are written by the program: `tools/template_manual.cpp`\n"
          "(`ninja -C build/test docs_templates`); the test `TemplateManual` checks that every name\n"
          "of the three tables has its entry with a description, every entry names one, every\n"

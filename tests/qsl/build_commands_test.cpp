@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "model/db/db_columns.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
@@ -186,6 +188,44 @@ TEST_F(ModelCommandTest, AMeshBeyondTheNodeTableIsRefusedByNameAndTheModelKept) 
   EXPECT_EQ(model::get_numel(), 0);
   EXPECT_EQ(model::get_numnd(), nodes);
   EXPECT_EQ(model::get_numse(), 0);
+}
+
+// A chain that crosses the chains of the model takes a node and a node chain at each crossing,
+// which no node count of the command gives: a command whose crossings the node table has no
+// room for (ten lines across its path, eight nodes free) is refused with the table named, and
+// the model is as it was, the chains and crossings before the one the table had no room for
+// taken back. (The store took its keys as it went and ended the program with the integrity
+// stop of NXT_NKEY.)
+TEST_F(ModelCommandTest, AChainCommandWhoseCrossingsTheNodeTableHasNoRoomForIsRefusedByName) {
+  struct Case {
+    const char* code;
+    const char* command;
+  } cases[] = {
+      {"nc_line(50, 5, 50, 105, 2)", "nc_line"},
+      // The first side fits; the second crosses the lines.
+      {"nc_rec(45, 5, 55, 105, '----', 2)", "nc_rec"},
+      {"nc_circle_m(50, 50, 60, 4)", "nc_circle_m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_EQ(run("close_model() new_model_force('t', 'crossings') global_unit('mm') "
+                  "for i = 1, 10 do nc_line(0, 10 * i, 100, 10 * i, 2) end"),
+              "");
+    while (model::get_numnd() < model::kMaxNodes - 8) {
+      int key = 0;
+      model::nxt_nkey(key);
+      model::writ_nod(key, 0, 0, 0, 0, -0.5f, -0.5f, 0.0f, 0.0f);
+    }
+    const std::uint64_t before = model::db_fingerprint(model::db());
+    const std::size_t said = log().size();
+    EXPECT_TRUE(command_error(run(c.code)));
+    const std::string added = log().substr(said);
+    EXPECT_NE(added.find(std::string("ERROR: ") + c.command +
+                         "(), Model limit reached: nodes (80000 at most, "),
+              std::string::npos)
+        << added;
+    EXPECT_EQ(model::db_fingerprint(model::db()), before);
+  }
 }
 
 // The winding and the subregion tables full: a new winding or subregion is refused with its

@@ -197,6 +197,13 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
       if (near_end) continue;
       double cx, cy;
       if (!find_crossing({px, py, qx, qy, s_arc}, {ax, ay, bx, by, j_arc}, cx, cy)) continue;
+      // Room for the node at the crossing and the piece of the split entry, before either is
+      // written (a crossing at an end of the entry moves that end and writes neither).
+      const bool on_entry_end = meet(cx, cy, ax, ay, d0) || meet(cx, cy, bx, by, d0);
+      if (!on_entry_end && !store_room(nc_mode, 1 + split_vertices(nc_mode), 1)) {
+        status = kStoreNoRoom;
+        return;
+      }
 
       const double s1 = crossing_sq(cx - px) + crossing_sq(cy - py),
                    s2 = crossing_sq(cx - qx) + crossing_sq(cy - qy);
@@ -207,7 +214,7 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
       const bool at_end = !at_start && on_end;
       int ck;
       bool at_entry_end = false;
-      if (meet(cx, cy, ax, ay, d0) || meet(cx, cy, bx, by, d0)) {
+      if (on_entry_end) {
         // The crossing lies at an end of the existing entry: that end moves onto it.
         ck = e1 <= e2 ? ka : kb;
         move_vertex(nc_mode, ck, static_cast<float>(cx), static_cast<float>(cy));

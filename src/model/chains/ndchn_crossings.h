@@ -12,8 +12,9 @@ namespace quelm::model {
 // of an end of an existing entry moves that end onto it instead, and one within 0.1 tol of a
 // vertex of the polyline reuses the vertex, so that no piece without length arises. Segments
 // that join the same two points as an existing entry of the same kind (both arcs or both
-// straight) are dropped. Status 0, or 1 when the polyline would exceed 19,999 vertices or the
-// lists 79,999 entries.
+// straight) are dropped. Status 0, 1 when the polyline would exceed 19,999 vertices or the
+// lists 79,999 entries, or kStoreNoRoom when a table has no room for a crossing (the crossings
+// before it stay).
 void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& status, int nc_mode);
 
 // Entry i of the lists becomes the line from a1 to a2; a new line from b1 to b2 is written and

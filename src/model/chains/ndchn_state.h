@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/zeroed_column.h"
@@ -241,6 +242,13 @@ struct NdchnState {
   // `min_node_distance`: the smallest distance of neighbouring nodes over all node chains, m
   // (1e20 without chains), as `min_node_distance()` found it last.
   float min_node_distance = 1e20f;
+  // The stores refused for want of room in a table (nodes, node chains; points, lines), counted
+  // and never cleared, and the text of the last ("Model limit reached: node chains (80000 at
+  // most, 79999 in use)"): a template or command that lays chains compares the count before and
+  // after (`ChainRoomWatch`), so that a table run full is its refusal whatever its steps made of
+  // the store's status.
+  long room_refusals = 0;
+  std::string last_room_refusal;
   bool operator==(const NdchnState&) const = default;
 };
 

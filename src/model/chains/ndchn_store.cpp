@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "base/messages.h"
@@ -16,6 +17,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/mesh/mesh_delete.h"
@@ -211,6 +213,37 @@ void entry_xy(int mode, int key, double& x, double& y) {
     x = t.in_use(key) ? t.x[static_cast<std::size_t>(key)] : 0.0f;
     y = t.in_use(key) ? t.y[static_cast<std::size_t>(key)] : 0.0f;
   }
+}
+
+bool store_room(int mode, int vertices, int links) {
+  std::string text;
+  const DbCounter vertex_table = mode != 0 ? NUMND : NUMPT;
+  const DbCounter link_table = mode != 0 ? NUMNC : NUMLN;
+  if (db_room(link_table, links, text) == 0 && db_room(vertex_table, vertices, text) == 0)
+    return true;
+  NdchnState& s = ndchn_state();
+  ++s.room_refusals;
+  s.last_room_refusal = text;
+  return false;
+}
+
+bool store_room_certain(double x0, double y0, double x1, double y1, int points) {
+  const double widen = std::max(0.05 * std::hypot(x1 - x0, y1 - y0),
+                                4.0 * static_cast<double>(ndchn_store_distance()));
+  std::vector<std::int32_t> near;
+  chains_near_box(x0 - widen, y0 - widen, x1 + widen, y1 + widen, near);
+  const long points_and_near =
+      static_cast<long>(std::max(points, 0)) + static_cast<long>(near.size());
+  const long writes = 4L * points_and_near + 8;
+  const int wanted = static_cast<int>(std::min<long>(writes, kMaxNodes + 1L));
+  std::string unused;
+  return db_room(NUMNC, wanted, unused) == 0 && db_room(NUMND, wanted, unused) == 0;
+}
+
+int split_vertices(int mode) {
+  if (mode == 0) return 0;
+  const ControlState& c = control();
+  return (c.elem_order_flag == 2 ? 1 : 0) + (c.ndchn_order_flag >= 2.0f ? 1 : 0);
 }
 
 int new_vertex(int mode, float x, float y) {
@@ -410,7 +443,9 @@ void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int
       py.back() = y[u];
     }
   }
-  for (std::size_t i = 1; i < px.size(); ++i) {
+  // A segment refused for want of room ends the polyline: the rest would be refused too.
+  const ChainRoomWatch room;
+  for (std::size_t i = 1; i < px.size() && !room.hit(); ++i) {
     int st = status;
     store_ndchn_geom(std::span<float>(px).subspan(i - 1, 2), std::span<float>(py).subspan(i - 1, 2),
                      2, 0, 5, st);
@@ -521,11 +556,11 @@ void insert_new_points(StoreRun& run, std::span<float> xin, std::span<float> yin
     ndchn_snap_points(run);
     if (kind == 4) run.t = 0.2f * mn;
     ndchn_insert_nodes(run);
-    if (run.status != 1) {
+    if (run.status == 0) {
       ndchn_split_at_points(run);
       if (kind == 4) run.t = 0.05f * mn;
     }
-    if (run.status != 1 && n_signed > 0 && kind != 3) {
+    if (run.status == 0 && n_signed > 0 && kind != 3) {
       merge_lines_crossing(p, e, run.t, arc, run.status, mode);
     }
     status = run.status;
@@ -554,16 +589,35 @@ void drop_short_segments(PolyList& p, int n, float v) {
   }
 }
 
-// A closed path gets one key at its ends.
-void close_path(PolyList& p, int n, float v, int mode) {
+// A closed path gets one key at its ends. False when the table has no room for its node.
+bool close_path(PolyList& p, int n, float v, int mode) {
   if (n >= 4 && sq(p.x[n] - p.x[1]) + sq(p.y[n] - p.y[1]) < v && p.flag[1] >= 0 && p.flag[n] >= 0) {
     int k = p.key[1] != 0 ? p.key[1] : p.key[n];
-    if (k == 0) k = new_vertex(mode, p.x[1], p.y[1]);
+    if (k == 0) {
+      if (!store_room(mode, 1, 0)) return false;
+      k = new_vertex(mode, p.x[1], p.y[1]);
+    }
     p.key[1] = k;
     p.key[n] = k;
     p.x[n] = p.x[1];
     p.y[n] = p.y[1];
   }
+  return true;
+}
+
+// Whether the tables have room for what write_segments writes: a node (point) for every end of
+// a kept segment without a key, a middle node for every chain of a second-order model, a chain
+// (line) for every kept segment.
+bool segments_room(const PolyList& p, int n, int mode) {
+  int vertices = 0, links = 0;
+  for (int i = 1; i <= n; ++i) {
+    const bool after = i < n && p.flag[i] >= 0, before = i > 1 && p.flag[i - 1] >= 0;
+    if (after) ++links;
+    if ((after || before) && p.key[i] == 0) ++vertices;
+  }
+  const ControlState& c = control();
+  if (mode != 0 && c.elem_order_flag == 2 && c.ndchn_order_flag >= 2.0f) vertices += links;
+  return store_room(mode, vertices, links);
 }
 
 // Writing, segment by segment: lines between points (mode 0) or node chains (mode 1), the
@@ -650,6 +704,10 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
   ChainList& e = s.chains;
   StoreRun run{p, e, mode, kind, arc, t, width, 0};
   insert_new_points(run, xin, yin, n, n_signed, tol, status);
+  if (run.status == kStoreNoRoom) {
+    status = 1;
+    return;
+  }
   if (run.status == 1) {
     report_full_table(mode);
     return;
@@ -657,7 +715,10 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
 
   n = p.n;
   if (kind != 5) drop_short_segments(p, n, tol.v);
-  close_path(p, n, tol.v, mode);
+  if (!close_path(p, n, tol.v, mode) || !segments_room(p, n, mode)) {
+    status = 1;
+    return;
+  }
   if (!write_segments(p, n, mode, arc, draw, coord.saved)) return;
   model::refresh_inset_view();
 }

@@ -9,8 +9,34 @@
 #pragma once
 
 #include <span>
+#include <string>
+
+#include "model/chains/ndchn_state.h"
 
 namespace quelm::model {
+
+// Whether a store has been refused for want of room in a table since the watch was made: the
+// node or node-chain table (or the point or line table) had no room for what a step of the
+// store would write. The store checks before each step writes, so that no record is
+// half-written and the network stays whole; a caller that lays several polylines puts the model
+// back as it was at its call.
+class ChainRoomWatch {
+ public:
+  ChainRoomWatch() : start_(ndchn_state().room_refusals) {}
+  bool hit() const { return ndchn_state().room_refusals != start_; }
+  // The refusal: "Model limit reached: node chains (80000 at most, 79999 in use)".
+  const std::string& text() const { return ndchn_state().last_room_refusal; }
+
+ private:
+  long start_;
+};
+
+// Whether chains of at most `points` points in all, laid within the box [x0, x1] x [y0, y1]
+// (metres), certainly find room in the node and node-chain tables: the store writes at most a
+// node and a chain for each point, for each crossing and split of a chain near the box (each
+// crossed at most twice) and for each middle node, and the tables have four times that room.
+// A caller that must put the model back after a refusal needs no copy of it then.
+bool store_room_certain(double x0, double y0, double x1, double y1, int points);
 
 // Stores the polyline of n points (x[0..n-1], y[0..n-1]) as node chains (mode 1) or geometry
 // lines (mode 0), segment by segment. The first and last point are moved onto the node or
@@ -35,7 +61,9 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
 // Stores a polyline with the store kind's tolerances: |n| points, a negative n skips the
 // crossing step; arc non-zero stores arc chains (or lines) with negative end keys. Status in:
 // negative suppresses drawing; out: 1 when a work-list limit was reached (nothing of this
-// polyline is then written), 0 otherwise, unchanged when no chain (or line) existed. The
+// polyline is then written) or a table has no room for what a step would write (the refusal
+// counted for ChainRoomWatch; the steps before it stay written, each whole), 0 otherwise,
+// unchanged when no chain (or line) existed and every table had room. The
 // caller's lists lose points closer than the merge distance (kinds other than 5).
 void store_ndchn_geom(std::span<float> x, std::span<float> y, int n, int arc, int kind,
                       int& status);

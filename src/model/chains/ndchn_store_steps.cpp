@@ -225,6 +225,18 @@ void ndchn_split_at_points(StoreRun& r) {
       }
     }
     if (hit_j[0] == 0 && hit_j[1] == 0) continue;
+    // Room for the keys of the points and the pieces of the chains they split, before any of
+    // them is written.
+    int vertices = 0, splits = 0;
+    for (int k = 0; k < 2; ++k) {
+      if (hit_j[k] == 0) continue;
+      ++splits;
+      if (p.key[i + k] == 0) ++vertices;
+    }
+    if (!store_room(r.mode, vertices + splits * split_vertices(r.mode), splits)) {
+      r.status = kStoreNoRoom;
+      return;
+    }
     // Move the points onto their feet and give them keys (new ones in point order).
     for (int k = 0; k < 2; ++k) {
       if (hit_j[k] == 0) continue;

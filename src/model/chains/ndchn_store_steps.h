@@ -16,8 +16,19 @@ struct StoreRun {
   int arc;      // non-zero: the new polyline runs along an arc about the origin
   float t;      // merge tolerance, metres
   float width;  // 0.8 x the width of the model window
-  int status;   // 1 when a list limit was reached
+  int status;   // 1 when a list limit was reached, kStoreNoRoom when a table had no room
 };
+
+// Status of a store step refused for want of room in a table.
+inline constexpr int kStoreNoRoom = 2;
+
+// Whether the tables of the store mode (1 nodes and node chains, 0 points and lines) have room
+// for `vertices` and `links` more records; else the refusal is counted with the table's text
+// (ChainRoomWatch) and false. Each step asks before it writes.
+bool store_room(int mode, int vertices, int links);
+// The nodes that the split of one chain can write in the store mode: the middle node of the
+// old piece and that of the new one (a second-order model), none for geometry lines.
+int split_vertices(int mode);
 
 // End points of new segments snap onto existing end nodes; segments that exist are dropped.
 void ndchn_snap_points(StoreRun& r);

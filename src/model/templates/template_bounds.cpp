@@ -15,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -377,9 +378,19 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   {
     const LastMessageScope said;
     const MeshFailureWatch meshes;
+    const ChainRoomWatch chain_room;
     routine(par, gpar, ipar, ierr);
     said_last = said.last();
     mesh_failure = meshes.first();
+    // Chains that the node or node-chain table had no room for: the part is not built, whatever
+    // the routine made of the store's status, and the model stays as it was at the call. The
+    // refusal names the table (and the node distance, below).
+    if (chain_room.hit()) {
+      at_call.restore();
+      if (trimmed(said_last) != trimmed(chain_room.text())) write_mess(chain_room.text());
+      said_last = chain_room.text();
+      ierr = 1;
+    }
   }
   if (ierr == 0) return;
   // A failed build, named by the table it filled, or by the field whose value the template

@@ -14,6 +14,7 @@
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
 #include "model/db/mesh_index.h"
@@ -91,6 +92,8 @@ struct Run {
   long projected = 0;   // elements of the part with all its copies (budget check)
   // A generator step of this pass refused at a table limit.
   const MeshLimitWatch limit;
+  // A chain of this pass that the node or node-chain table had no room for.
+  const ChainRoomWatch chain_room;
   // Subregions opened by label, so that later areas of the same label join them.
   std::vector<std::pair<std::string, int>> opened;
 
@@ -363,10 +366,13 @@ Outcome Run::run() {
   // F16, F17.
   laying([&] {
     for (const TplChain& c : sector.chains) {
+      if (chain_room.hit()) break;
       if (!lay_chain(c, ctx.start_angle)) failed = true;
     }
   });
   pick.restore();
+  // A sector whose chains the tables had no room for is not meshed, mirrored or copied.
+  if (chain_room.hit()) return Outcome::failed;
   lay_areas(sector.areas);
   // F18, F19.
   if (sector.mirror) {
@@ -377,9 +383,11 @@ Outcome Run::run() {
   }
   laying([&] {
     for (const TplChain& c : sector.chains_after) {
+      if (chain_room.hit()) break;
       if (!lay_chain(c, ctx.start_angle)) failed = true;
     }
   });
+  if (chain_room.hit()) return Outcome::failed;
   lay_areas(sector.areas_after);
   if (failed) return Outcome::failed;
   // The element budget: one sector times the generated count.
@@ -520,7 +528,18 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
   const TemplateUndoCopy snapshot;
   const KeptMeshCheck mesh;
   const MeshLimitWatch limit;
+  const ChainRoomWatch chain_room;
   body();
+  // A part whose chains the node or node-chain table had no room for is not built, whatever
+  // its routine made of the store's status: the tables stay as they were.
+  if (chain_room.hit()) {
+    const std::string text = chain_room.text();
+    snapshot.restore();
+    write_mess(text);
+    if (message != nullptr) message->assign(message->size(), ' ');
+    ierr = 1;
+    return;
+  }
   // A part that took the mesh of the model it joined overlaps it: refused, also where the
   // overlap made its mirror or copies fail (their texts would blame the copy).
   if (kept == KeptParts::checked) {
@@ -560,10 +579,19 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     // A pass whose mesh ran a table of the model full (a region, the air-gap band) has not
     // built the part, whatever the stage made of the generator's status.
     const bool at_limit = run.limit.hit();
-    if (outcome == Outcome::built && lost == 0 && !at_limit) return;
+    const bool no_room = run.chain_room.hit();
+    if (outcome == Outcome::built && lost == 0 && !at_limit && !no_room) return;
     const std::string limit_text = at_limit ? run.limit.text() : std::string();
+    const std::string room_text = no_room ? run.chain_room.text() : std::string();
     // Every other outcome puts the model back as it was at the call.
     snapshot.restore();
+    if (no_room) {
+      // Chains the node or node-chain table had no room for: the part does not fit the model
+      // at its node distance; the refusal names the table.
+      write_mess(room_text);
+      ierr = 1;
+      return;
+    }
     if (lost > 0) {
       write_mess(mesh.refusal(lost));
       ierr = 1;

@@ -292,7 +292,10 @@ int tpl_first_group_count(int generated);
 // Runs F1 to F26 for the template. ierr := 1 on every refusal or failure (model as before).
 // A pass whose mesh ran a table of the model full fails so, with "Model limit reached:
 // elements (70000 at most, 69999 in use)" on the message line, unless the template can mesh
-// coarser: then it is rebuilt as over its element budget.
+// coarser: then it is rebuilt as over its element budget. A pass whose chains the node or
+// node-chain table had no room for (`ChainRoomWatch`) is refused with its table named
+// ("Model limit reached: node chains (80000 at most, 79990 in use)"), nothing meshed, mirrored
+// or copied after it.
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
                         TplIpar& ipar, int& ierr);
 
@@ -310,7 +313,9 @@ enum class KeptParts { checked, free };
 // removed elements of the model it found, whether it ended well or not (unless `kept` is
 // free); the template's own `message` is then blanked, so that the refusal names the failure.
 // Likewise, unless `kept` is free, a body whose mesh ran a table of the model full ends with
-// ierr 1, the model put back and the table named ("Model limit reached: elements ...").
+// ierr 1, the model put back and the table named ("Model limit reached: elements ..."); and,
+// whatever `kept`, so does a body whose chains the node or node-chain table had no room for
+// ("Model limit reached: node chains ...", the template's `message` blanked).
 // The frame checks its templates the same way.
 void run_restoring_on_error(const std::function<void()>& body, int& ierr,
                             KeptParts kept = KeptParts::checked, std::string* message = nullptr);

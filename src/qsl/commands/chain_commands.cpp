@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <lua.hpp>
 #include <string>
 
@@ -12,7 +14,10 @@
 #include "model/chains/chain_limits.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_store.h"
 #include "model/db/db_room.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/geometry/window_extent.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
@@ -63,6 +68,57 @@ void check_room(lua_State* L, const char* command, int nodes) {
   if (status == 0) status = model::db_room(model::NUMNC, nodes, message);
   if (status != 0) qsl_error(L, std::string(command) + "(), " + message);
 }
+
+// A box (script units) that holds every chain a command lays.
+struct ChainBox {
+  double x0, y0, x1, y1;
+};
+
+ChainBox box_of(double x1, double y1, double x2, double y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// The model as a chain command found it. The store refuses the step that would overfill the
+// node or node-chain table, so the chains laid before it stay: the command then puts the model
+// back and fails with the table's refusal ("Model limit reached: node chains (80000 at most,
+// 79990 in use)"). The copy is taken only where the tables could run full.
+class ChainCommandUndo {
+ public:
+  // `nodes` is at least the points of the chains the command lays.
+  ChainCommandUndo(const char* command, const ChainBox& box, int nodes)
+      : command_(command),
+        copied_(!model::store_room_certain(qsl_length(box.x0), qsl_length(box.y0),
+                                           qsl_length(box.x1), qsl_length(box.y1), nodes)) {
+    if (!copied_) return;
+    QslState& s = qsl_state();
+    if (!s.chain_undo) s.chain_undo = std::make_shared<model::ModelDb>();
+    s.chain_undo->assign(model::db());
+  }
+  // After the chains are laid.
+  void check(lua_State* L) const {
+    if (!room_.hit()) return;
+    if (copied_) {
+      model::db().assign(*qsl_state().chain_undo);
+      model::mesh_index_stale();
+    }
+    std::string text = command_;
+    text += "(), ";
+    text += room_.text();
+    qsl_error(L, text);
+  }
+
+ private:
+  const char* command_;
+  bool copied_ = false;
+  const model::ChainRoomWatch room_;
+};
+
+// The box of a circle (or an arc of it) about (cx, cy) of radius r.
+ChainBox circle_box(double cx, double cy, double r) {
+  return {cx - r, cy - r, cx + r, cy + r};
+}
+// The most points that a circle command lays: two arcs of the most nodes and their ends.
+constexpr int kCircleCommandNodes = 2 * model::kMaxArcNodes + 4;
 
 // The nodes of one chain of `count` as the chain builders lay it (a straight one, an arc).
 int chain_nodes(int count) {
@@ -136,7 +192,9 @@ void line_command(lua_State* L, const char* command, double x1, double y1, doubl
                      number_text(y1) + ") are one point: a line of no length");
   if (n == 0) n = count_from_distance(L, command, std::hypot(x2 - x1, y2 - y1));
   check_room(L, command, chain_nodes(n));
+  const ChainCommandUndo undo(command, box_of(x1, y1, x2, y2), chain_nodes(n));
   lay_line(x1, y1, x2, y2, n);
+  undo.check(L);
   QslState& s = qsl_state();
   s.last_chain_end_x = x2;
   s.last_chain_end_y = y2;
@@ -294,7 +352,9 @@ int qsl_nc_rec(lua_State* L) {
   }
   const double sides[4][4] = {
       {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
-  // Side by side: the sides before a wrong character (or before a side without room) are made.
+  // Side by side: the sides before a wrong character (or before a side without room) are made;
+  // sides the store had no room for take the whole rectangle back.
+  const ChainCommandUndo undo("nc_rec", box_of(x1, y1, x2, y2), 4 * model::kMaxLineNodes);
   for (int i = 0; i < 4; ++i) {
     if (outline[i] == ' ') continue;
     if (outline[i] != '-') qsl_error(L, kBadOutline);
@@ -303,6 +363,7 @@ int qsl_nc_rec(lua_State* L) {
     if (count == 0) count = count_from_distance(L, "nc_rec", std::hypot(s[2] - s[0], s[3] - s[1]));
     check_room(L, "nc_rec", chain_nodes(count));
     lay_line(s[0], s[1], s[2], s[3], count);
+    undo.check(L);
   }
   return 0;
 }
@@ -310,6 +371,7 @@ int qsl_nc_rec(lua_State* L) {
 int qsl_nc_circle(lua_State* L) {
   int args = lua_gettop(L);
   int n = 0;
+  std::optional<ChainCommandUndo> undo;
   if (args == 5) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
     TPoint end{extent_arg(L, 3), extent_arg(L, 4)};
@@ -317,6 +379,7 @@ int qsl_nc_circle(lua_State* L) {
     float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x, start.y, r1, phi1);
     polar_nonneg(end.x, end.y, r2, phi2);
+    undo.emplace("nc_circle", circle_box(0.0, 0.0, std::max(r1, r2)), kCircleCommandNodes);
     if (same_point_polar(r1, phi1, r2, phi2)) {
       n = full_circle(L, "nc_circle", start, {}, r1, phi1, n, true);
     } else {
@@ -331,8 +394,10 @@ int qsl_nc_circle(lua_State* L) {
     n = node_count_arg(L, 3);
     float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x, start.y, r, phi);
+    undo.emplace("nc_circle", circle_box(0.0, 0.0, r), kCircleCommandNodes);
     n = full_circle(L, "nc_circle", start, {}, r, phi, n, true);
   }
+  if (undo) undo->check(L);
   lua_pushinteger(L, n);
   return 1;
 }
@@ -340,6 +405,7 @@ int qsl_nc_circle(lua_State* L) {
 int qsl_nc_circle_m(lua_State* L) {
   int args = lua_gettop(L);
   int n = 0;
+  std::optional<ChainCommandUndo> undo;
   if (args == 8 || args == 7) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
     TPoint end{extent_arg(L, 3), extent_arg(L, 4)};
@@ -353,6 +419,8 @@ int qsl_nc_circle_m(lua_State* L) {
     float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r1, phi1);
     polar_nonneg(end.x - centre.x, end.y - centre.y, r2, phi2);
+    undo.emplace("nc_circle_m", circle_box(centre.x, centre.y, std::max<double>({r1, r2, rm})),
+                 kCircleCommandNodes);
     if (same_point_polar(r1, phi1, r2, phi2)) {
       n = full_circle(L, "nc_circle_m", start, centre, r1, phi1, n, false);
     } else {
@@ -368,6 +436,7 @@ int qsl_nc_circle_m(lua_State* L) {
     n = node_count_arg(L, 5);
     float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r, phi);
+    undo.emplace("nc_circle_m", circle_box(centre.x, centre.y, r), kCircleCommandNodes);
     n = full_circle(L, "nc_circle_m", start, centre, r, phi, n, false);
   } else if (args == 4) {
     TPoint centre{extent_arg(L, 1), extent_arg(L, 2)};
@@ -376,6 +445,7 @@ int qsl_nc_circle_m(lua_State* L) {
     n = node_count_arg(L, 4);
     if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiDouble * r);
     check_room(L, "nc_circle_m", 2 * arc_nodes(n / 2 + 1));
+    undo.emplace("nc_circle_m", circle_box(centre.x, centre.y, r), kCircleCommandNodes);
     float bx = 0.0f, by = 0.0f;
     model::pol_to_cart(static_cast<float>(r), kPi, bx, by);
     TPoint a{centre.x + r, centre.y};
@@ -383,6 +453,7 @@ int qsl_nc_circle_m(lua_State* L) {
     nc_circle_m_direct(a, b, centre, r, n / 2 + 1, 0.0);
     nc_circle_m_direct(b, a, centre, r, n / 2 + 1, 0.0);
   }
+  if (undo) undo->check(L);
   lua_pushinteger(L, n);
   return 1;
 }

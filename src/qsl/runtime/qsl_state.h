@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@
 #include "qsl/backends/lua_poc_run.h"
 
 struct lua_State;
+
+namespace quelm::model {
+struct ModelDb;
+}  // namespace quelm::model
 
 namespace quelm::qsl {
 
@@ -172,6 +177,11 @@ struct QslState {
 
   // The directory that `set_dir` keeps for `load_model`; none until the first `set_dir`.
   std::optional<std::string> script_directory;
+
+  // The database as the running chain command found it, put back when a table had no room for
+  // its chains; made at the first chain command and kept, so that a copy costs what the model
+  // holds.
+  std::shared_ptr<model::ModelDb> chain_undo;
 
   // True when the last run failed (whatever `exit_on_error` made of the flags).
   bool last_run_failed = false;

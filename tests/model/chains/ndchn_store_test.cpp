@@ -10,6 +10,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/ndchn_test_helpers.h"
@@ -232,6 +233,83 @@ TEST(NodeChainStore, SecondOrderMeshGivesEachRecordAMiddleNode) {
     node_xy(mid, x, y);
     EXPECT_NEAR(x, c.mx, 1e-6f);
     EXPECT_NEAR(y, c.my, 1e-6f);
+  }
+}
+
+// Fills the node-chain table up to `free_chains` free slots (chains between two nodes far from
+// the store's work) and then the node table up to `free_nodes` (lone nodes); -1 leaves a table.
+void fill_tables(int free_nodes, int free_chains) {
+  if (free_chains >= 0) {
+    const int a = add_node(-0.9f, -0.9f), b = add_node(-0.9f, -0.8f);
+    while (get_numnc() < kMaxNodeChains - free_chains) add_chain(a, b);
+  }
+  if (free_nodes >= 0) {
+    while (get_numnd() < kMaxNodes - free_nodes) add_node(-0.5f, -0.9f);
+  }
+}
+
+// A store that would write more nodes or node chains than the tables have room for is refused
+// before it writes any of them: the refusal names the table, the model keeps its records. (The
+// store took its keys as it went and ended the program with the integrity stop of NXT_NKEY or
+// NXT_NCKEY.) With the room it needs, to the last slot, it is laid.
+TEST(NodeChainStore, AStoreTheTablesHaveNoRoomForIsRefusedByName) {
+  enum class Before { none, diagonal, base_line };
+  struct Case {
+    const char* what;
+    Before existing;
+    bool second_order;
+    int free_nodes, free_chains;
+    float x1, y1, x2, y2;
+    const char* refusal;  // empty: laid
+  };
+  const Case cases[] = {
+      {"a segment, one node left", Before::none, false, 1, -1, 0.0f, 0.5f, 1.0f, 0.5f,
+       "Model limit reached: nodes (80000 at most, 79999 in use)"},
+      {"a segment, no node chain left", Before::none, false, -1, 0, 0.0f, 0.5f, 1.0f, 0.5f,
+       "Model limit reached: node chains (80000 at most, 80000 in use)"},
+      {"a segment of a second-order model, its ends' room but not its middle node's",
+       Before::none, true, 2, -1, 0.0f, 0.5f, 1.0f, 0.5f,
+       "Model limit reached: nodes (80000 at most, 79998 in use)"},
+      {"a crossing, no node left", Before::diagonal, false, 0, -1, 0.0f, 1.0f, 1.0f, 0.0f,
+       "Model limit reached: nodes (80000 at most, 80000 in use)"},
+      {"an end on a chain, no node chain left", Before::base_line, false, -1, 0, 0.4f, 0.5f,
+       0.4f, 0.0f, "Model limit reached: node chains (80000 at most, 80000 in use)"},
+      {"a crossing with the room it needs", Before::diagonal, false, 3, 3, 0.0f, 1.0f, 1.0f,
+       0.0f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quelm::reset_state();
+    if (c.second_order) {
+      // A second-order element away from the work makes the mesh second order.
+      int n[6];
+      for (int i = 0; i < 6; ++i) n[i] = add_node(0.5f + 0.05f * static_cast<float>(i), -0.9f);
+      add_element(3, add_se(), {n[0], n[1], n[2], n[3], n[4], n[5]});
+      control().ndchn_order_flag = 2.0f;
+    }
+    if (c.existing == Before::diagonal) line(0.0f, 0.0f, 1.0f, 1.0f, 2);
+    if (c.existing == Before::base_line) line(0.0f, 0.0f, 1.0f, 0.0f, 2);
+    fill_tables(c.free_nodes, c.free_chains);
+    const int nodes = get_numnd(), records = get_numnc();
+    const auto laid_before = chains();
+    const ChainRoomWatch room;
+    EXPECT_EQ(test::stop_text([&] { line(c.x1, c.y1, c.x2, c.y2, 2); }), "<no stop>");
+    if (*c.refusal == '\0') {
+      EXPECT_FALSE(room.hit());
+      EXPECT_EQ(get_numnd(), kMaxNodes);
+      EXPECT_EQ(get_numnc(), kMaxNodeChains);
+      continue;
+    }
+    ASSERT_TRUE(room.hit());
+    EXPECT_EQ(room.text(), c.refusal);
+    EXPECT_EQ(get_numnd(), nodes);
+    EXPECT_EQ(get_numnc(), records);
+    const auto laid_after = chains();
+    ASSERT_EQ(laid_after.size(), laid_before.size());
+    for (std::size_t i = 0; i < laid_after.size(); ++i) {
+      EXPECT_EQ(laid_after[i].start, laid_before[i].start);
+      EXPECT_EQ(laid_after[i].end, laid_before[i].end);
+    }
   }
 }
 

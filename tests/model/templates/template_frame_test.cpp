@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
@@ -325,6 +326,47 @@ TEST_F(FcModel, AMeshThatRunsTheElementTableFullIsTheTemplatesFailure) {
       EXPECT_EQ(par[0], 20.0f);
       EXPECT_EQ(static_cast<int>(log->summaries.size()), summaries + 1);
     }
+  }
+}
+
+// A sector whose chains the node or node-chain table has no room for (a model that holds all
+// but 20 of the records the table can) is the template's refusal, named by the table, with the
+// model as it was at the call and nothing meshed or rebuilt coarser. The store ran the table
+// full and ended the program with the integrity stop of NXT_NKEY or NXT_NCKEY.
+TEST_F(FcModel, ChainsBeyondTheNodeOrNodeChainTableAreTheTemplatesRefusal) {
+  struct Case {
+    bool nodes;  // the node table nearly full, else the node-chain table
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {true, "Model limit reached: nodes (80000 at most, "},
+      {false, "Model limit reached: node chains (80000 at most, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    fresh();
+    if (c.nodes) {
+      while (get_numnd() < kMaxNodes - 20) test::add_node(-0.2f, -0.2f);
+    } else {
+      const int a = test::add_node(-0.2f, -0.2f), b = test::add_node(-0.2f, -0.19f);
+      while (get_numnc() < kMaxNodeChains - 20) test::add_chain(a, b);
+    }
+    const test::ModelPrint before = test::model_print();
+    const TplGeomState words = ndchn_state().tpl;
+    const CadParamHistory history = *state().model.cad_history;
+    const int summaries = static_cast<int>(log->summaries.size());
+    texts.clear();
+    RingSectorTemplate t;
+    TplPar par{30.0f};
+    EXPECT_EQ(t.run(par, 0), 1);
+    EXPECT_EQ(t.coarsened, 0);
+    EXPECT_EQ(get_numel(), 0);
+    EXPECT_TRUE(test::model_print() == before);
+    EXPECT_TRUE(ndchn_state().tpl == words);
+    EXPECT_TRUE(*state().model.cad_history == history);
+    EXPECT_EQ(static_cast<int>(log->summaries.size()), summaries);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(texts.back().starts_with(c.refusal)) << texts.back();
   }
 }
 

@@ -6,6 +6,7 @@
 // air-gap band of the part built before, and the element table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +16,12 @@
 #include "base/program_state.h"
 #include "grf/view_hooks.h"
 #include "msk/mask_library.h"
+#include "model/db/db_columns.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/templates/template_bounds.h"
 #include "model/templates/template_records.h"
 #include "qsl/macros/pre_models.h"
@@ -197,6 +201,29 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
     EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
     EXPECT_EQ(error.find("Error in Rotate"), std::string::npos) << error;
     EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+  }
+}
+
+// Chains that the node table has no room for (a model that holds all but 20 of its nodes) are
+// the refusal of every template, on the template frame or outside it: named by the table and
+// the node distance, the model as it was. (The store ran the table full and ended the program
+// with the integrity stop of NXT_NKEY.)
+TEST_F(TemplateBounds, ChainsTheNodeTableHasNoRoomForAreRefusedByTheTable) {
+  for (const char* name : {"STATOR_3", "STATOR_SR"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'bounds')"), "");
+    while (model::get_numnd() < model::kMaxNodes - 20) {
+      int key = 0;
+      model::nxt_nkey(key);
+      model::writ_nod(key, 0, 0, 0, 0, -0.5f, -0.5f, 0.0f, 0.0f);
+    }
+    const std::uint64_t before = model::db_fingerprint(model::db());
+    const std::string error = build(nullptr, "", name, "");
+    EXPECT_NE(error.find("ERROR: pre_models(),  Model limit reached: nodes (80000 at most, "),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find(" in use): m.nodedist = "), std::string::npos) << error;
+    EXPECT_EQ(model::db_fingerprint(model::db()), before);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "io/files/file_units.h"
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
+#include "model/windings/winding_tables.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
@@ -125,6 +126,7 @@ class FastLdLq : public SmMotorFixture {
                       seen_omega = mc.omega;
                       seen_result_unit = state().io.file_units->result_unit;
                       seen_amplitude = state().calc.multi_wdg->amplitude[0];
+                      seen_title = state().model.windings->action_title;
                       r.status = core_status;
                       r.error = core_error;
                       r.message = blank_pad(core_message, static_cast<std::size_t>(r.message_len));
@@ -141,6 +143,7 @@ class FastLdLq : public SmMotorFixture {
   calc::LdlqRun seen;
   int seen_betas = 0, seen_positions = 0, seen_nskew = 0, seen_result_unit = 0;
   float seen_first = 0, seen_last = 0, seen_omega = 0, seen_amplitude = 0;
+  std::string seen_title;  // the action title over the graphic menu during the run
   int core_status = 0, core_error = 0;
   std::string core_message;
 };
@@ -225,6 +228,7 @@ TEST_F(FastLdLq, TheIdentificationGetsTheRunTheDriverSetUp) {
   EXPECT_EQ(seen_positions, 10);
   EXPECT_NEAR(seen_omega, 3000.0 * 2.0 * kPiDouble * 2.0 / 60.0, 1e-2);
   EXPECT_EQ(seen_amplitude, 10.0f);
+  EXPECT_EQ(seen_title, blank_pad("Ld-Lq-Ident", 60));
   EXPECT_GT(seen_result_unit, 0);
   EXPECT_EQ(state().base.machine->move_period, 180.0f);
   EXPECT_EQ(group, 11);

@@ -37,6 +37,7 @@
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "calc/fastrun/fast_ident_services.h"
@@ -68,6 +69,8 @@ constexpr float kLdLqLeastCurrent = 1e-6f;
 constexpr float kLdLqRelaxation = 0.2f;
 
 constexpr const char* kLdLqMissingCurrent = " Missing current in POC ";
+constexpr const char* kLdLqActionTitle = "Ld-Lq-Ident";
+constexpr std::size_t kLdLqTitleLength = 60;
 constexpr const char* kLdLqMoveStepsLabel = "Number of move steps      m.nu_move_step";
 constexpr std::array<const char*, 3> kLdLqCountLines = {
     "Number of move steps                  m.nu_move_steps",
@@ -290,6 +293,8 @@ bool LdLqRun::kind_of_run() {
   mc.nmove = ipar_[0];
   mc.num_move_pos = std::abs(ipar_[0]);
   if (mc.num_move_pos <= kLdLqFewPositions) losses_ = 0;
+  // The graphic menu names the run while it goes on.
+  s.model.windings->action_title = blank_pad(kLdLqActionTitle, kLdLqTitleLength);
   return true;
 }
 

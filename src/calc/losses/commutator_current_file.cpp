@@ -91,11 +91,22 @@ int read_optional(int unit, ComFile& f, std::string& message) {
   return 0;
 }
 
-// The older layout of the values read; 0, or 1 with the message.
-int older_layout_read(ComFile& f, const std::vector<float>& read, std::string& message) {
-  if (older_layout(f, read)) return 0;
-  message = "Error in File-data, skew steps";
+// A period of the movement above 0; 0, or 1 with the message.
+int period_above_zero(const ComFile& f, std::string& message) {
+  if (f.period > 0.0f) return 0;
+  message = "2X TAUPOL <= 0.0 ";
   return 1;
+}
+
+// The older layout of the values read; 0, or 1 with the message. Its period follows the same
+// rule as the newer layout's: one of 0 or below (or none, for a file that ends after its keys)
+// would move the rotor by nothing.
+int older_layout_read(ComFile& f, const std::vector<float>& read, std::string& message) {
+  if (!older_layout(f, read)) {
+    message = "Error in File-data, skew steps";
+    return 1;
+  }
+  return period_above_zero(f, message);
 }
 
 // Returns 0 or 1 with the message.
@@ -142,10 +153,7 @@ int read_records(int unit, ComFile& f, std::string& message) {
     return 1;
   }
   if (!std::isfinite(f.period)) return not_finite(unit, message);
-  if (f.period <= 0.0f) {
-    message = "2X TAUPOL <= 0.0 ";
-    return 1;
-  }
+  if (period_above_zero(f, message) != 0) return 1;
   if (read_optional(unit, f, message) != 0) return 1;
   // The sum in a wider integer: an extra count near the largest integer would overflow it.
   const long total = static_cast<long>(f.nw) + f.extra;

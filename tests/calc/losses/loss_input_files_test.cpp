@@ -161,6 +161,11 @@ TEST_F(LossInputFiles, CommutatorFileRefusals) {
       {"short", "3\n1\n", "Error in File-data, no EOF (end of File)"},
       {"missing key", "2\n1\n12\n0\n90\n360\n", "Winding-Key:    12  does not exist"},
       {"period -1", "2\n1\n2\n0\n90\n-1\n", "2X TAUPOL <= 0.0 "},
+      // The older layout (period, skew angle, skew steps where the angles stand) holds its
+      // period to the same rule, and a file that ends after its keys holds none.
+      {"older layout, period -1", "3\n1\n2\n3\n-1\n0\n", "2X TAUPOL <= 0.0 "},
+      {"older layout, period 0", "3\n1\n2\n3\n0\n0\n0\n", "2X TAUPOL <= 0.0 "},
+      {"no period after the keys", "2\n1\n2\n", "2X TAUPOL <= 0.0 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -53,6 +53,7 @@ void set_remanence_from_field(std::span<const std::int32_t> keys, float rel_perm
       model::show_message_gr(0, 0, 0, kRemanenceLinearText);
       continue;
     }
+    const int curve = f.mcv_typ;  // the region's own curve gives the reluctivity below the knee
     f.mcv_typ = 0;
     f.vel_sys = -1;
     f.velo_1 = f.velo_2 = 0.0f;
@@ -65,16 +66,8 @@ void set_remanence_from_field(std::span<const std::int32_t> keys, float rel_perm
       if (!d.ele_table.in_use(e)) continue;
       float bx = 0.0f, by = 0.0f;
       ele_induc(e, bx, by);
-      int k = e;
-      model::EleCoords x{}, y{};
-      const int n = model::read_ele_nd_xy(model::kByKey, k, x, y);
-      float xc = 0.0f, yc = 0.0f;
-      for (int i = 0; i < n; ++i) {
-        xc += x[static_cast<std::size_t>(i)] / static_cast<float>(n);
-        yc += y[static_cast<std::size_t>(i)] / static_cast<float>(n);
-      }
       float mx = 0.0f, my = 0.0f;
-      model::ele_remanence_from_b(dialog, bx, by, xc, yc, mx, my);
+      model::ele_remanence_from_b(dialog, e, curve, bx, by, mx, my);
       const auto u = static_cast<std::size_t>(e);
       model::rewr_ele(e, d.ele_table.type[u], d.ele_table.sekey[u], nu, nu, mx, my);
       if (mx != 0.0f || my != 0.0f) magnetised = true;

@@ -1,26 +1,20 @@
 #include "model/windings/remanence_from_b.h"
 
-#include <cmath>
-
-#include "base/numbers.h"
+#include "model/materials/mc_eval.h"
 
 namespace quelm::model {
 
-void ele_remanence_from_b(const RemanenceDialog& dialog, float bx, float by, float xc, float yc,
-                          float& mx, float& my) {
-  mx = my = 0.0f;
-  const float b = std::hypot(bx, by);
-  if (!(b > kRemanenceMinInduction)) return;
-  const float size = dialog.br > 0.0f ? dialog.br : b;
-  float ux = bx / b, uy = by / b;
-  if (dialog.direction_mode != 0) {
-    float a = deg_to_rad_f(dialog.angle);
-    if (dialog.coord_form == 2) a += std::atan2(yc, xc);
-    ux = std::cos(a);
-    uy = std::sin(a);
-  }
-  mx = size * ux;
-  my = size * uy;
+void ele_remanence_from_b(const RemanenceDialog& dialog, int element, int curve, float bx,
+                          float by, float& mx, float& my) {
+  RemanenceRule rule;
+  rule.angle_deg = dialog.angle;
+  rule.k = dialog.recoil_mu_r;
+  rule.mode = dialog.direction_mode != 0 ? 1 : 0;
+  rule.bk = dialog.limit1;
+  rule.c = dialog.limit2;
+  rule.rmax = dialog.br;
+  rule.polar = dialog.coord_form;
+  pm_remanence_from_b(element, curve, rule, bx, by, mx, my);
 }
 
 }  // namespace quelm::model

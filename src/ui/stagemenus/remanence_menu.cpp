@@ -147,6 +147,7 @@ void fem_remanence() {
     if (key == model::kPickCodeEnd) break;
     dialog.angle = p.easy_angle;
     dialog.br = p.max_remanence;
+    dialog.recoil_mu_r = p.recoil_mu_r;
     if (from_curve) {
       // Each region is magnetised within the limits of its own curve.
       float bsat = 0.0f, mursat = 0.0f;

@@ -50,6 +50,7 @@ TEST_F(RemanenceFromField, ElementsTakeTheirRemanenceAlongTheirField) {
   const Region r = region(0.6f, 0.8f);
   model::RemanenceDialog dialog;
   dialog.br = 1.1f;
+  dialog.limit1 = -1.1f;  // from B: the maximum remanence along the field
   const std::vector<std::int32_t> keys = {r.se};
   set_remanence_from_field(keys, 1.05f, dialog, status);
   EXPECT_EQ(status, 0);
@@ -66,6 +67,41 @@ TEST_F(RemanenceFromField, ElementsTakeTheirRemanenceAlongTheirField) {
   EXPECT_EQ(f.mcv_typ, 0);
   EXPECT_EQ(f.vel_sys, -1);
   EXPECT_EQ(f.conduc, 0.0f);
+}
+
+TEST_F(RemanenceFromField, FromTheCurveTheRemanenceFollowsTheRecoilLine) {
+  // A curve key without a spline has the reluctivity 1: below the knee (1 - mu1 nu) |w|,
+  // bounded by the maximum remanence, signed by the field along the easy axis.
+  struct Case {
+    const char* what;
+    int anisotropic;
+    float bx, by, br;
+    float want_x, want_y;
+  };
+  const Case cases[] = {
+      {"isotropic, along B", 0, 0.6f, 0.8f, 1.1f, 0.3f, 0.4f},
+      {"isotropic, bounded by the maximum", 0, 0.6f, 0.8f, 0.2f, 0.12f, 0.16f},
+      {"easy axis x, field against it", 1, -0.6f, 0.8f, 1.1f, -0.3f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Region r = region(c.bx, c.by);
+    model::RemanenceDialog dialog;
+    dialog.direction_mode = c.anisotropic;
+    dialog.coord_form = 1;
+    dialog.br = c.br;
+    dialog.limit1 = 2.0f;  // saturation of the curve
+    dialog.limit2 = 1.5f;
+    dialog.recoil_mu_r = 0.5f;
+    const std::vector<std::int32_t> keys = {r.se};
+    set_remanence_from_field(keys, 1.05f, dialog, status);
+    EXPECT_EQ(status, 0);
+    for (int e : r.elements) {
+      const auto k = static_cast<std::size_t>(e);
+      EXPECT_NEAR(elements().mag_1[k], c.want_x, 1e-4f);
+      EXPECT_NEAR(elements().mag_2[k], c.want_y, 1e-4f);
+    }
+  }
 }
 
 TEST_F(RemanenceFromField, RegionsThatAreNotMagnetised) {

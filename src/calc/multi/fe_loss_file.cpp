@@ -196,6 +196,9 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   std::vector<float> v = line_values(line);
   if (!finite(v)) return;
   if (v.size() < 2) return fail("Error in File-data, line 2");
+  // From here the store's table is overwritten: it counts as present again only once the
+  // whole file is read and fitted.
+  d.mc_loss_ok = false;
   d.mc_base_freq = d.mc_loss_fit[3] = v[0];
   d.mc_base_ind = d.mc_loss_fit[4] = v[1];
   if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");

@@ -136,6 +136,17 @@ TEST(LossFile, CountsAreLimitedAndAnEmptyLineEndsTheTable) {
   EXPECT_EQ(d.mc_loss_nval[4], 3);
 }
 
+// A file refused before it touched the store leaves the table read before as it was; one
+// refused inside its table leaves no table that counts as present.
+TEST(LossFile, AFileRefusedInsideItsTableLeavesNoTablePresent) {
+  ASSERT_EQ(read_vbf(kSample).status, 0);
+  ASSERT_EQ(read_vbf("").status, 1);
+  EXPECT_TRUE(mc_curve_data().mc_loss_ok);
+  EXPECT_FLOAT_EQ(mc_curve_data().mc_loss[1][2], 8.7f);
+  ASSERT_EQ(read_vbf("t\n60 1.0\n3 3\n50 100 400\n0.5 1 2 3\n").status, 1);
+  EXPECT_FALSE(mc_curve_data().mc_loss_ok);
+}
+
 // Line 4 may list more frequencies than line 3 counts: the losses a row does not give are 0 in
 // every column, not those of the table read before.
 TEST(LossFile, LossesNotGivenAreZeroInEveryColumnOfLineFour) {

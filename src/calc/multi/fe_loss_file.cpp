@@ -196,6 +196,9 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   std::vector<float> v = line_values(line);
   if (!finite(v)) return;
   if (v.size() < 2) return fail("Error in File-data, line 2");
+  // From here the store's table is overwritten: it counts as present again only once the
+  // whole file is read and fitted.
+  d.mc_loss_ok = false;
   d.mc_base_freq = d.mc_loss_fit[3] = v[0];
   d.mc_base_ind = d.mc_loss_fit[4] = v[1];
   if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
@@ -208,11 +211,10 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   int nb = std::min(static_cast<int>(std::lround(v[1])), model::kMcLossRows);
   if (nb < 3) return fail(" less than 2 Induction values ");
   if (nf < 1) return fail(" Zero frequency values ");
-  for (int k = 0; k < nf; ++k) {
-    const auto col = static_cast<std::size_t>(k);
-    d.mc_loss_freq[col] = 50.0f;
-    d.mc_loss[col].fill(0.0f);
-  }
+  for (int k = 0; k < nf; ++k) d.mc_loss_freq[static_cast<std::size_t>(k)] = 50.0f;
+  // Line 4 may list more frequencies than line 3 counts: every column starts empty, so that a
+  // loss a row does not give is 0 and not that of the table read before.
+  for (auto& column : d.mc_loss) column.fill(0.0f);
   d.mc_loss_ind.fill(0.0f);
   if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
   v = line_values(line);

@@ -25,7 +25,9 @@ void open_list_file_fe_losses(int& status, std::string& title);
 // loss at 1.5 T. Status 0, or 1 with one of the messages "Error in File-data, line 1",
 // "Error in File-data, line 2", " less than 2 Induction values ", " Zero frequency values ",
 // "Error in File-data, No. of Columns too small: >= 2)", "Error in File-data, a number is not
-// finite (line 4 of LOSS.vbf)", or the fit's message; what was read before stays. The table keeps at most 20 frequencies and 20 inductions.
+// finite (line 4 of LOSS.vbf)", or the fit's message; what was read before stays, but a file
+// refused after its line 2 leaves no table that counts as present (`mc_loss_ok` false). The
+// table keeps at most 20 frequencies and 20 inductions.
 void read_fe_loss_file(const std::string& path, int& status, std::string& title);
 
 // Fits cw, fw and fb of the loss formula to the positive losses of the store's table

@@ -136,6 +136,38 @@ TEST(LossFile, CountsAreLimitedAndAnEmptyLineEndsTheTable) {
   EXPECT_EQ(d.mc_loss_nval[4], 3);
 }
 
+// A file refused before it touched the store leaves the table read before as it was; one
+// refused inside its table leaves no table that counts as present.
+TEST(LossFile, AFileRefusedInsideItsTableLeavesNoTablePresent) {
+  ASSERT_EQ(read_vbf(kSample).status, 0);
+  ASSERT_EQ(read_vbf("").status, 1);
+  EXPECT_TRUE(mc_curve_data().mc_loss_ok);
+  EXPECT_FLOAT_EQ(mc_curve_data().mc_loss[1][2], 8.7f);
+  ASSERT_EQ(read_vbf("t\n60 1.0\n3 3\n50 100 400\n0.5 1 2 3\n").status, 1);
+  EXPECT_FALSE(mc_curve_data().mc_loss_ok);
+}
+
+// Line 4 may list more frequencies than line 3 counts: the losses a row does not give are 0 in
+// every column, not those of the table read before.
+TEST(LossFile, LossesNotGivenAreZeroInEveryColumnOfLineFour) {
+  ASSERT_EQ(read_vbf("first\n50 1.5\n4 3\n50 100 200 400\n"
+                     "0.5 1 2 3 4\n1.0 2 3 4 5\n1.5 3 4 5 6\n")
+                .status,
+            0);
+  ASSERT_EQ(read_vbf("second\n50 1.5\n1 3\n50 100 200 400\n"
+                     "0.5 0.4 1.0\n1.0 1.2 3.0\n1.5 2.9 7.1\n")
+                .status,
+            0);
+  const McCurveData& d = mc_curve_data();
+  ASSERT_EQ(d.mc_nfreq, 4);
+  for (std::size_t k = 2; k < 4; ++k)
+    for (std::size_t j = 0; j < 3; ++j) {
+      SCOPED_TRACE(testing::Message() << "column " << k + 1 << " row " << j + 1);
+      EXPECT_EQ(d.mc_loss[k][j], 0.0f);
+    }
+  EXPECT_FLOAT_EQ(d.mc_loss[1][2], 7.1f);
+}
+
 // Lines of more than 20 values fill 20 frequency columns; more than 20 data lines give 20 rows.
 TEST(LossFile, TablesHoldTwentyColumnsAndTwentyRows) {
   std::string text = "t\n50 1.5\n25 30\n";

@@ -16,6 +16,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -26,17 +27,32 @@ constexpr float kFirstFurther = 0.000999999f;
 
 float level_factor(int k) { return k == 1 ? 0.01f : static_cast<float>(k - 1) / 10.0f; }
 
-// The sources at entry: phase currents and current densities of all superelements.
+// The sources at entry: phase currents and current densities of all superelements, and the
+// phase currents and current of the generated winding, so that a winding written or defined
+// again afterwards carries the currents the model is left with.
 struct Sources {
   ZeroedColumn<float> wb_re, wb_im, se_re, se_im;
+  model::SavedWdgTab saved;
+  float gen_current = 0.0f;
+  std::size_t gen_phases = 0;  // entries of the generated winding's phases
 };
 
-Sources save_sources() {
+Sources save_sources(int phases) {
   const model::ModelDb& d = model::db();
-  return {d.wb_table.cur_re, d.wb_table.cur_im, d.se_table.curd_re, d.se_table.curd_im};
+  const model::WindingState& w = model::windings();
+  const std::size_t m = phases > 0 ? static_cast<std::size_t>(phases)
+                                   : static_cast<std::size_t>(std::max(w.saved.num_saved_wdgs, 0));
+  return {d.wb_table.cur_re, d.wb_table.cur_im, d.se_table.curd_re, d.se_table.curd_im,
+          w.saved, w.gen.current, std::min(m, w.saved.sw_cur1.size())};
 }
 
 void scale_sources(const Sources& s, const std::vector<int>& phases, float f) {
+  model::WindingState& w = model::windings();
+  for (std::size_t k = 0; k < s.gen_phases; ++k) {
+    w.saved.sw_cur1[k] = f * s.saved.sw_cur1[k];
+    w.saved.sw_cur2[k] = f * s.saved.sw_cur2[k];
+  }
+  w.gen.current = f * s.gen_current;
   model::ModelDb& d = model::db();
   for (const int wb : phases) {
     const auto W = static_cast<std::size_t>(wb);
@@ -129,7 +145,7 @@ int calc_noloadcrv(const NoLoadInput& in, const std::string& file_name) {
   for (int wb = 1; wb <= m && wb <= d.wb_table.hwm; ++wb) {
     if (d.wb_table.in_use(wb)) phases.push_back(wb);
   }
-  const Sources saved = save_sources();
+  const Sources saved = save_sources(in.phases);
   const int further = std::max(0, in.points - 10);
   // Base levels.
   std::vector<std::vector<double>> cur(phases.size()), flux(phases.size());

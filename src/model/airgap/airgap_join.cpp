@@ -36,6 +36,7 @@
 #include "model/mesh/mesh_at_point.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/magnet_scan.h"
+#include "model/templates/template_state.h"
 #include "model/windings/machine_data.h"
 
 namespace quelm::model {
@@ -176,6 +177,7 @@ bool join_polar_sector(std::string& msg, int& band_meshed, int& status, int len,
     return false;
   }
   const std::array<int, 4> nodes = snap_all(ag);
+  if (airgap_order < 0.0f) airgap_order = state().model.templates->airgap_order;
   control().mesh_order_setting = nint(airgap_order);
   int occupied = 0;
   airgap_band_meshed(occupied);

@@ -10,6 +10,9 @@
 
 namespace quelm::model {
 
+// The air-gap order "as the templates were given it" (TemplateState::airgap_order).
+inline constexpr float kTemplateAirgapOrder = -1.0f;
+
 // Message of a failed loop search.
 inline constexpr const char* kTextCannotConnect = "cannot connect airgap nodes";
 // The join whose air-gap band between the parts could not be meshed.
@@ -22,20 +25,21 @@ inline constexpr const char* kTextStartNotAligned = "Airgap connecting nodes are
 // msg (blank-padded to len), which names the reason its steps wrote; unchanged when the model
 // has fewer than two node chains.
 // `airgap_order` is the air-gap element order of the FE control data (`el_order_ag`), taken as
-// the mesh order of the band of a polar sector model.
+// the mesh order of the band of a polar sector model; a caller that has no FE control data
+// leaves it out (kTemplateAirgapOrder): the order handed to the templates that built the parts.
 // A polar sector whose saved corners do not face each other across the gap (a rotor built at a
 // reference angle of its own) is joined by the search of the boundary loops, which lays the
 // chains across the gap between the facing corners however far they are turned (up to 2 pi / 7).
 // `turned` (when given) receives the text that says that the rotor was joined turned (also a
 // rotor turned by less than the corner join takes), and stays empty otherwise.
-void join_airgap_models(std::string& msg, int& status, int len, float airgap_order = 1.0f,
-                        std::string* turned = nullptr);
+void join_airgap_models(std::string& msg, int& status, int len,
+                        float airgap_order = kTemplateAirgapOrder, std::string* turned = nullptr);
 
 // `join_airgap_at_corners`: the join from the saved corners. full_ring: 1 when the gap was
 // closed as a full ring; band_meshed: 1 when this call meshed the band. status: 0 success,
 // positive failure with msg, -1 asks for the join by search (chains already in the band).
 void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, int& status,
-                            int len, float airgap_order = 1.0f);
+                            int len, float airgap_order = kTemplateAirgapOrder);
 
 // `set_side_periodic_bcond`: the periodic condition between the two sides of the model's outer
 // boundary (corners 1-2 and 3-4 of find_outer_corners), kind 3 or 4 (side_period_kind) from

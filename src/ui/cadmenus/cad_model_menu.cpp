@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/solver/solver_control.h"
 #include "calc/multirun/move_steps.h"
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_state.h"
@@ -123,7 +124,7 @@ void redraw_model() {
 bool join_models() {
   std::string message;
   int status = 0;
-  model::join_airgap_models(message, status, 80);
+  model::join_airgap_models(message, status, 80, state().calc.fe_contr->el_order_ag);
   if (status != 0 && !trimmed(message).empty()) write_mess(message);
   return status == 0;
 }

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -271,7 +272,7 @@ void Menu::templates() {
       tpl().airgap_join_pending != 0) {
     std::string text(60, ' ');
     int status = 0;
-    model::join_airgap_models(text, status, 60);
+    model::join_airgap_models(text, status, 60, state().calc.fe_contr->el_order_ag);
     tpl().stator_rotor_present = {0, 0};
     tpl().airgap_join_pending = 0;
   }

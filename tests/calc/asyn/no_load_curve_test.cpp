@@ -15,6 +15,7 @@
 #include "calc/ac_models.h"
 #include "calc/field_models.h"
 #include "model/db/model_db.h"
+#include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 
 namespace quelm::magstat {
@@ -129,6 +130,29 @@ TEST(NoLoadCurve, LinearCoilGivesAStraightCurveAndLeavesHalfTheSources) {
   std::istringstream(lines[16]) >> i_mid >> i_mid >> psi_mid;
   EXPECT_NEAR(i_mid, 5.0, 1e-4);
   EXPECT_NEAR(psi_last, 2.0 * psi_mid, 2e-5);
+}
+
+// The generated winding's phase currents and current are scaled with the sources: the model is
+// left at the relative no-load current in both, so that a winding file written or coil sides
+// defined again afterwards carry the currents of the solution.
+TEST(NoLoadCurve, GeneratedWindingIsLeftAtTheRelativeNoLoadCurrent) {
+  const Coil coil = linear_coil();
+  model::WindingState& w = model::windings();
+  w.saved.num_saved_wdgs = 2;
+  w.saved.sw_cur1[0] = 10.0f;
+  w.saved.sw_cur2[0] = -4.0f;
+  w.saved.sw_cur1[1] = 6.0f;  // not a phase of the one-phase curve: kept
+  w.gen.current = 10.0f;
+  quelm::test::ScratchDir dir;
+  calc::NoLoadInput in;
+  in.i0_rel = 0.5f;
+  in.phases = 1;
+  ASSERT_EQ(calc::calc_noloadcrv(in, dir.file("nlc.txt")), 0);
+  EXPECT_FLOAT_EQ(w.saved.sw_cur1[0], 5.0f);
+  EXPECT_FLOAT_EQ(w.saved.sw_cur2[0], -2.0f);
+  EXPECT_FLOAT_EQ(w.saved.sw_cur1[1], 6.0f);
+  EXPECT_FLOAT_EQ(w.gen.current, 5.0f);
+  EXPECT_FLOAT_EQ(model::db().wb_table.cur_re[static_cast<std::size_t>(coil.wb)], 5.0f);
 }
 
 // With one phase its own curve places the further points: N = 20 gives 21 rows of phase 1, the

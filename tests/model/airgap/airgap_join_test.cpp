@@ -8,12 +8,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/machine_param.h"
 #include "base/text_helpers.h"
 #include "model/airgap/airgap_fixture.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
+#include "model/templates/template_state.h"
+#include "base/program_state.h"
 #include "model/mesh_model_helpers.h"
 #include "model/windings/machine_data.h"
 
@@ -101,6 +105,28 @@ TEST_F(AirgapModel, SectorsJoinWithTheBandMeshedAndPeriodicSides) {
   // Both sides, in the band too, carry the periodic kind of a model without poles (3).
   EXPECT_EQ(tpl.side_period_kind, 3);
   for (float r : {0.03f, 0.06f, 0.07f}) EXPECT_TRUE(sides_paired(r, 3)) << r;
+}
+
+// A join whose caller gives no air-gap order meshes the band in the order the templates that
+// built the parts were given (here second order), not in first order.
+TEST_F(AirgapModel, TheBandTakesTheAirgapOrderOfTheTemplates) {
+  build_sectors();
+  state().model.templates->airgap_order = 2.0f;
+  std::string msg;
+  int status = -1;
+  join_airgap_models(msg, status, 60);
+  state().model.templates->airgap_order = 1.0f;
+  ASSERT_EQ(status, 0) << msg;
+  ASSERT_EQ(get_numse(), 3);
+  EXPECT_EQ(control().mesh_order_setting, 2);
+  // The band is the superelement the join made: its elements carry mid-side nodes.
+  std::vector<std::int32_t> elements;
+  int se = 3;
+  ASSERT_GT(get_se_ele(kByKey, se, elements), 0);
+  EleNodes nodes{};
+  int ele = elements.front();
+  const int n = read_ele_nd(kByKey, ele, nodes);
+  EXPECT_TRUE(n == 6 || n == 8) << n;
 }
 
 // A model joined and solved, joined again: with the sides paired as before the potentials of

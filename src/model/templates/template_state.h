@@ -118,9 +118,6 @@ struct TemplateState {
   std::int32_t nchn_rotate_count = 0;
   std::array<float, 10> nchn_rotate_x{}, nchn_rotate_y{};
   BasicModparCopy basic_copy;
-  // Set by the first parameter fetch of a macro (`get_cad_param`) after the defaults: the
-  // run-models dispatcher loads the stored FE control set only before that.
-  std::int32_t cad_params_fetched = 0;
   // `tpl_node_angle`: the angular node spacing of the air gap that the machine templates
   // leave, rad.
   float tpl_node_angle = 0.0f;

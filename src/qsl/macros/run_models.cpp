@@ -13,7 +13,6 @@
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_args.h"
-#include "model/templates/template_state.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/motor_sim_readers.h"
 #include "qsl/macros/reader_frame.h"
@@ -94,9 +93,10 @@ const RunModelsEntry* find_entry(const Name& name) {
   return nullptr;
 }
 
-// The stored parameters of FE-contr-data, once after the program defaults.
+// The FE control data of the model, established by the fetch of FE-contr-data until that fetch
+// has run on this model; a fetch of another macro (the template dialog) does not establish them.
 void load_fe_contr_once() {
-  if (state().model.templates->cad_params_fetched != 0) return;
+  if (control().fe_contr_flag != 0) return;
   int group = kFeContrGroup, entry = kFeContrEntry;
   model::TplPar par{};
   model::TplGpar gpar{};

@@ -226,7 +226,6 @@ void init_template_defaults() {
   t.calc_param_switch = 0;
   t.real_count_switch = 0;
   t.situation_confirm = 0;
-  t.cad_params_fetched = 0;
 
   model::TplEntryList& list = *s.model.tpl_entries;
   for (auto& e : list.entries) e.name.blank();

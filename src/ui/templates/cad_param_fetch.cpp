@@ -12,7 +12,6 @@
 #include "base/text_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
-#include "model/templates/template_state.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 #include "ui/templates/data_sheet_step.h"
 
@@ -70,7 +69,6 @@ void get_cad_param(int& group, int& entry, model::TplPar& par, model::TplGpar& g
     entry = 20;
     return;
   }
-  state().model.templates->cad_params_fetched = 1;
   model::ParamLines lines;
   std::string heading;
   int nlines = 0;

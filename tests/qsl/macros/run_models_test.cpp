@@ -5,16 +5,20 @@
 
 #include <string>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
+#include "model/templates/cad_param_lookup.h"
+#include "model/templates/template_args.h"
 #include "qsl/commands/macro_commands.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/run_models.h"
 #include "qsl/macros/slab_model.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/runtime/qsl_state.h"
+#include "ui/templates/cad_param_fetch.h"
 
 namespace quelm::qsl::test {
 namespace run_models_test {
@@ -119,6 +123,32 @@ TEST_F(RunModels, TheFeControlValuesArePreparedForTheRun) {
   EXPECT_EQ(fe().error_perm, 0.5f);
   EXPECT_EQ(fe().allow_demagn, 1.0f);
   EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 0.005f);
+}
+
+// The FE control data of a model are established by the first run, also when the template
+// dialog has fetched another macro's parameters before it.
+TEST_F(RunModels, TheFeControlDataAreEstablishedAfterAnotherMacrosFetch) {
+  int group = 0, entry = 0, status = 0;
+  std::string message;
+  model::find_cad_param_name("ROTOR_1", group, entry, status, message, 60);
+  ASSERT_EQ(status, 0);
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  ui::CadLabels labels;
+  std::string title;
+  ui::get_cad_param(group, entry, par, gpar, ipar, labels, 53, title, 40);
+  ASSERT_EQ(control().fe_contr_flag, 0);
+  const Outcome o = dispatch("reset_angle");
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(control().fe_contr_flag, 1);
+  EXPECT_EQ(fe().hc_min, 95.0f);  // the demagnetisation limit of the defaults
+  EXPECT_EQ(state().calc.solver->permode, 1);
+
+  // Once established, a later run leaves them as the model has them.
+  fe().hc_min = 80.0f;
+  ASSERT_EQ(dispatch("reset_angle").status, 0);
+  EXPECT_EQ(fe().hc_min, 80.0f);
 }
 
 TEST_F(RunModels, CalcFieldSReturnsThePassesOfItsSolution) {

@@ -295,6 +295,29 @@ void build_linear_section() {
   }
 }
 
+// The linear section built anew and its mover (the range round it, through the middle of the
+// gap) shifted by dx (m) along x, periodic: the mover's corner node, the shift the run applied,
+// its status and its result.
+struct ShiftedMover {
+  int corner = 0;
+  float dx = 0.0f;
+  int status = -1;
+  TransfResult result;
+};
+ShiftedMover shift_linear_mover(float dx) {
+  reset_state();
+  build_linear_section();
+  ShiftedMover m;
+  m.corner = test::node_at(0.0f, 0.010f);
+  const std::vector<float> rx{-0.001f, 0.021f, 0.021f, -0.001f},
+      ry{0.0055f, 0.0055f, 0.011f, 0.011f};
+  TransfRangeLists lists;
+  m.dx = dx;
+  float dy = 0.0f;
+  transf_ndchn_mesh(4, rx, ry, m.dx, dy, 0.0f, 0, 1, m.status, 0, 1, lists, m.result);
+  return m;
+}
+
 TEST(RangeTransform, AShiftAlongOneAxisMovesByThatComponentWhicheverItsSign) {
   struct Case {
     const char* name;
@@ -309,23 +332,12 @@ TEST(RangeTransform, AShiftAlongOneAxisMovesByThatComponentWhicheverItsSign) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_state();
-    build_linear_section();
-    const int corner = test::node_at(0.0f, 0.010f);
-    ASSERT_NE(corner, 0);
-    // The range round the mover, through the middle of the gap.
-    const std::vector<float> rx{-0.001f, 0.021f, 0.021f, -0.001f},
-        ry{0.0055f, 0.0055f, 0.011f, 0.011f};
-    TransfRangeLists lists;
-    TransfResult result;
-    float dx = c.dx * 0.001f, dy = 0.0f;
-    int status = -1;
-    transf_ndchn_mesh(4, rx, ry, dx, dy, 0.0f, 0, 1, status, 0, 1, lists, result);
-    ASSERT_EQ(status, 0);
-    EXPECT_NEAR(result.period, 0.020f, 1e-6f);
-    EXPECT_NEAR(dx, c.applied * 0.001f, 1e-7f);
-    const NodTable& t = db().nod_table;
-    EXPECT_NEAR(t.x[static_cast<std::size_t>(corner)], c.applied * 0.001f, 1e-6f);
+    const ShiftedMover m = shift_linear_mover(c.dx * 0.001f);
+    ASSERT_NE(m.corner, 0);
+    ASSERT_EQ(m.status, 0);
+    EXPECT_NEAR(m.result.period, 0.020f, 1e-6f);
+    EXPECT_NEAR(m.dx, c.applied * 0.001f, 1e-7f);
+    EXPECT_NEAR(db().nod_table.x[static_cast<std::size_t>(m.corner)], c.applied * 0.001f, 1e-6f);
     EXPECT_EQ(check_mesh_shapes(), 1);
   }
 }
@@ -336,20 +348,11 @@ TEST(RangeTransform, AShiftAlongOneAxisMovesByThatComponentWhicheverItsSign) {
 TEST(RangeTransform, AShiftFarBeyondThePeriodEndsWithinAPeriod) {
   for (const float sign : {1.0f, -1.0f}) {
     SCOPED_TRACE(sign);
-    reset_state();
-    build_linear_section();
-    const int corner = test::node_at(0.0f, 0.010f);
-    ASSERT_NE(corner, 0);
-    const std::vector<float> rx{-0.001f, 0.021f, 0.021f, -0.001f},
-        ry{0.0055f, 0.0055f, 0.011f, 0.011f};
-    TransfRangeLists lists;
-    TransfResult result;
-    float dx = sign * 0.020f * 2147483648.0f, dy = 0.0f;
-    int status = -1;
-    transf_ndchn_mesh(4, rx, ry, dx, dy, 0.0f, 0, 1, status, 0, 1, lists, result);
-    ASSERT_EQ(status, 0);
-    EXPECT_LT(std::fabs(dx), result.period);
-    EXPECT_NEAR(db().nod_table.x[static_cast<std::size_t>(corner)], dx, 1e-6f);
+    const ShiftedMover m = shift_linear_mover(sign * 0.020f * 2147483648.0f);
+    ASSERT_NE(m.corner, 0);
+    ASSERT_EQ(m.status, 0);
+    EXPECT_LT(std::fabs(m.dx), m.result.period);
+    EXPECT_NEAR(db().nod_table.x[static_cast<std::size_t>(m.corner)], m.dx, 1e-6f);
     EXPECT_EQ(check_mesh_shapes(), 1);
   }
 }

@@ -74,8 +74,10 @@ void curve_menu(int kind, int& item, int position) {
   msk::open_mask(noload ? "SM_LEERL" : "SM_KURZS", 0);
   int term = 0, status = 0;
   msk::mskreal(noload ? "leeti3" : "ksti3", msk::kEditShow, nominal, 0, term, status);
-  msk::mskput_text(6, noload ? 34 : 36, 4, blank_pad(text1, 24));
-  msk::mskput_text(7, 16, 0, blank_pad(text2, 25));
+  // The texts whole: " Stator current in d-axis" is one character longer than the field
+  // the other texts are padded to, and nothing follows it on the row.
+  msk::mskput_text(6, noload ? 34 : 36, 4, blank_fill(text1, 24));
+  msk::mskput_text(7, 16, 0, blank_fill(text2, 25));
   item = 1;
   for (;;) {
     std::vector<int> table;

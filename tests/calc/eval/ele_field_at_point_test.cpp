@@ -53,5 +53,33 @@ TEST(EleFieldAtPoint, AnElementAtThePolarCentreIsEvaluatedInCartesianForm) {
   }
 }
 
+// The second potential column is the imaginary part only in a time-harmonic solution; a
+// transient solution keeps the potential of the step before there, a static one whatever an
+// earlier solution left. Neither has an imaginary flux density.
+TEST(EleFieldAtPoint, OnlyATimeHarmonicSolutionHasAnImaginaryPart) {
+  RegionSpec spec;
+  spec.cells = 1;
+  const Region r = add_region(spec, uniform_field(0.5f, 0.3f));
+  model::NodTable& t = model::db().nod_table;
+  for (int n : r.nodes) {
+    const auto k = static_cast<std::size_t>(n);
+    t.vp_im[k] = uniform_field(0.2f, 0.1f)(t.x[k], t.y[k]);
+  }
+  struct Case {
+    int problem;
+    float im1, im2;
+  };
+  for (const Case& c : {Case{kProblemMagnetodynamic, 0.2f, 0.1f}, Case{kProblemMagnetostatic, 0, 0},
+                        Case{kProblemTransient, 0, 0}}) {
+    SCOPED_TRACE(c.problem);
+    control().problem_type = c.problem;
+    const Field f = field_at(r.elements.front(), kCoordCartesian);
+    EXPECT_NEAR(f.re[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(f.re[1], 0.3f, 1e-5f);
+    EXPECT_NEAR(f.im[0], c.im1, 1e-5f);
+    EXPECT_NEAR(f.im[1], c.im2, 1e-5f);
+  }
+}
+
 }  // namespace ele_field_at_point_test
 }  // namespace quelm::calc::test

@@ -1,5 +1,6 @@
 #include "qsl/commands/coupling_commands.h"
 
+#include <cmath>
 #include <cstdint>
 #include <lua.hpp>
 #include <string>
@@ -42,10 +43,19 @@ int qsl_qlm_setdata_fet(lua_State* L) {
   const int index = qsl_int_arg(L, 2);
   const int type = qsl_int_arg(L, 3);
   const double value = luaL_checknumber(L, 4);
+  // An integer slot takes the value truncated toward zero; one it cannot hold is refused rather
+  // than stored wrapped into another number.
+  if (type >= 1 && type <= 3) {
+    const double most = type == 3 ? 32767.0 : 2147483647.0;
+    const double t = std::trunc(value);
+    if (!(t >= -most - 1.0 && t <= most))
+      qsl_error(L, "QLM_SetData_FET(), value " + number_text(value) + " does not fit a " +
+                       (type == 3 ? "2-byte" : "4-byte") + " integer");
+  }
   FetValues v;
-  if (type == 1) v.flag = static_cast<std::int32_t>(value);
-  if (type == 2) v.integer = static_cast<std::int32_t>(value);
-  if (type == 3) v.short_integer = static_cast<std::int16_t>(value);
+  if (type == 1) v.flag = qsl_trunc(value);
+  if (type == 2) v.integer = qsl_trunc(value);
+  if (type == 3) v.short_integer = static_cast<std::int16_t>(qsl_trunc(value));
   if (type == 4) v.real = static_cast<float>(value);
   int status = 0;
   lua_data_fet(2, kind, index, v, status);

@@ -101,6 +101,31 @@ TEST_F(DataExchange, ASetTakesTheSlotOfTheColumnsStorage) {
   EXPECT_EQ(db().se_table.srkey[1], 0);
 }
 
+TEST_F(DataExchange, AValueTheIntegerSlotCannotHoldIsRefused) {
+  const std::int16_t bc = db().nod_table.bc[5];
+  const std::int32_t flag = db().ele_table.flag[1];
+  struct Case {
+    std::string script, error;
+  };
+  const Case cases[] = {
+      {"QLM_SetData_FET(1004, 5, 3, 40000)", "value 40000 does not fit a 2-byte integer"},
+      {"QLM_SetData_FET(1004, 5, 3, -32769)", "value -32769 does not fit a 2-byte integer"},
+      {"QLM_SetData_FET(3001, 1, 1, 1e10)", "value 1e+10 does not fit a 4-byte integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string error = script_failure(c.script);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  EXPECT_EQ(db().nod_table.bc[5], bc);
+  EXPECT_EQ(db().ele_table.flag[1], flag);
+  // The limits themselves, and a fraction truncated toward zero, pass.
+  ASSERT_EQ(run("QLM_SetData_FET(1004, 5, 3, -32768.5)"), "");
+  EXPECT_EQ(db().nod_table.bc[5], -32768);
+  ASSERT_EQ(run("QLM_SetData_FET(1004, 5, 3, 32767)"), "");
+  EXPECT_EQ(db().nod_table.bc[5], 32767);
+}
+
 TEST_F(DataExchange, RefusalsThatKeepTheDatabaseWhole) {
   int free_element = 0, element = 0;
   for (int k = 1; k <= model::kMaxElements && (free_element == 0 || element == 0); ++k) {

@@ -15,6 +15,7 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/db/model_db.h"
 #include "model/materials/se_material.h"
+#include "model/windings/winding_tables.h"
 #include "ts/wdg_branches.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/se_drawing.h"
@@ -177,12 +178,16 @@ Status lua_def_curr_wb(int key, float cur_re, float cur_im, std::string& message
   for (std::int32_t sr : list) {
     if (!model::db().sr_table.in_use(sr)) continue;
     int direction = 0;
+    bool fed = false;
     model::change_sr(sr, [&](model::SrFields& r) {
       r.cur_re = cur_re;
       r.cur_im = cur_im;
       direction = r.curdir;
+      fed = model::wdg_current_fed(r.type);
     });
-    const float n = static_cast<float>(direction) * turns;
+    // A coil side fed by its flux or voltage carries what the solution finds for it: the
+    // current kept for it (the start of a run in time) gives it no density.
+    const float n = fed ? static_cast<float>(direction) * turns : 0.0f;
     set_sr_current_density(sr, cur_re * n, cur_im * n);
   }
   circuit_redraw_windings();

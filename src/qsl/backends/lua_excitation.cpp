@@ -92,7 +92,11 @@ void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::str
     model::SrFields f = model::read_sr_fields(sr);
     int owner = sr;
     model::get_sr_se(model::kByKey, owner, superelements);
-    const float turns = f.nturns > 0 ? static_cast<float>(f.nturns) : wb.nturns;
+    // A coil side fed by its flux or voltage carries what the solution finds for it: the
+    // current kept for it gives it no density.
+    const float turns = !model::wdg_current_fed(f.type)  ? 0.0f
+                        : f.nturns > 0                   ? static_cast<float>(f.nturns)
+                                                         : wb.nturns;
     const float at_re = cur_re * turns * static_cast<float>(f.curdir);
     const float at_im = cur_im * turns * static_cast<float>(f.curdir);
     float area = 0.0f, j_re = 0.0f, j_im = 0.0f;

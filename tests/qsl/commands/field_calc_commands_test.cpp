@@ -311,6 +311,27 @@ TEST_F(FieldCalcTest, AWindingSwitchedBetweenCurrentAndFluxFeedingCarriesWhatItI
   EXPECT_NEAR(std::stod(eval("psi_back")), psi, 1e-3 * std::fabs(psi));
 }
 
+// A flux-fed winding given a current (the start current of a run in time, say) keeps its coil
+// sides free of current density: the static solution finds its current from its flux alone.
+TEST_F(FieldCalcTest, ACurrentGivenToAFluxFedWindingDoesNotFeedItsCoilSides) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil +
+                "calc_field_single()\n"
+                "psi = flux_winding_wk(1)\n"
+                "change_wdg_type(1, 'wire', 'flux')\n"
+                "def_curr_wb(1, 10)\n"
+                "def_volt_wdg(1, psi * 1000)\n"
+                "calc_field_single()\n"
+                "after_wb = get_wdg_data('cur', 1)\n"
+                "def_curr_wdg(1, 10)\n"
+                "def_volt_wdg(1, psi * 1000)\n"
+                "calc_field_single()\n"
+                "after_wdg = get_wdg_data('cur', 1)\n"),
+            "")
+      << log();
+  EXPECT_NEAR(std::stod(eval("after_wb")), 40.0, 0.01 * 40.0);
+  EXPECT_NEAR(std::stod(eval("after_wdg")), 40.0, 0.01 * 40.0);
+}
+
 // The linkage the command gives is the routine's value times 0.001 over the unit of length,
 // worked out in double and rounded once: with the start value of the unit (0.001 exactly) it
 // is the routine's value itself, with every unit the single-precision number nearest to the

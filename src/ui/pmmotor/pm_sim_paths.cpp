@@ -83,14 +83,7 @@ bool pm_sim_flux_regions(int numflx) {
       t.flux_kind[static_cast<std::size_t>(before)] = kGivenUpKind;
       return true;
     }
-    t.flux_kind[at] = picked.kind[0];
-    t.flux_kind2[at] = picked.kind[1];
-    t.flux_key[at] = picked.key[0];
-    t.flux_key2[at] = picked.key[1];
-    t.pt_x[at] = picked.x[0];
-    t.pt_y[at] = picked.y[0];
-    t.pt_x0[at] = picked.x[1];
-    t.pt_y0[at] = picked.y[1];
+    store_flux_region(t, at, picked, false);
     ++mc.pos_wdg_count;
   }
   return true;

@@ -500,15 +500,7 @@ bool Dialog::flux_regions() {
       w.flux_kind2[static_cast<std::size_t>(before)] = kFluxGivenUp;
       break;
     }
-    const auto at = static_cast<std::size_t>(flux_count);
-    w.flux_kind[at] = picked.kind[0];
-    w.flux_key[at] = picked.key[0];
-    w.flux_kind2[at] = picked.kind[1];
-    w.flux_key2[at] = picked.key[1];
-    w.pt_x[at] = picked.x[0];
-    w.pt_y[at] = picked.y[0];
-    w.pt_x0[at] = picked.pair ? picked.x[1] : picked.x[0];
-    w.pt_y0[at] = picked.pair ? picked.y[1] : picked.y[0];
+    store_flux_region(w, static_cast<std::size_t>(flux_count), picked, true);
     ++flux_count;
   }
   m.pos_wdg_count = flux_count;

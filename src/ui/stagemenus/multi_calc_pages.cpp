@@ -517,6 +517,19 @@ bool pick_flux_region(int first, int second,
   return true;
 }
 
+void store_flux_region(calc::MultiWdgTab& w, std::size_t at, const FluxRegionPick& picked,
+                       bool repeat_single) {
+  const bool second = picked.pair || !repeat_single;
+  w.flux_kind[at] = picked.kind[0];
+  w.flux_key[at] = picked.key[0];
+  w.flux_kind2[at] = picked.kind[1];
+  w.flux_key2[at] = picked.key[1];
+  w.pt_x[at] = picked.x[0];
+  w.pt_y[at] = picked.y[0];
+  w.pt_x0[at] = second ? picked.x[1] : picked.x[0];
+  w.pt_y0[at] = second ? picked.y[1] : picked.y[0];
+}
+
 void multi_show_param() {
   using namespace multi_pages_detail;
   calc::MultiCtrl& m = mc();

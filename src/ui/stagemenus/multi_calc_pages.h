@@ -8,7 +8,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+
+namespace quelm::calc {
+struct MultiWdgTab;
+}  // namespace quelm::calc
 
 namespace quelm::ui {
 
@@ -62,6 +67,11 @@ struct FluxRegionPick {
 bool pick_flux_region(int first, int second,
                       const std::function<bool(float& x, float& y, int& key)>& point,
                       const std::function<bool()>& again, FluxRegionPick& picked);
+// The picked region as flux region `at` of the run's winding tables: both kinds and keys and
+// the two points; the second point of a single entity is its first with `repeat_single`, else
+// the picked second point (0, 0).
+void store_flux_region(calc::MultiWdgTab& w, std::size_t at, const FluxRegionPick& picked,
+                       bool repeat_single);
 // `multi_show_param` and `multi_show_variation`: the machine data, and the variation with the
 // machine data, shown only.
 void multi_show_param();

@@ -5,6 +5,7 @@
 #include <complex>
 #include <string_view>
 
+#include "base/numbers.h"
 #include "base/work_control.h"
 #include "base/text_helpers.h"
 #include "calc/turbo/sm_run_records.h"
@@ -59,15 +60,9 @@ int check_limits(float error_limit, float iterations, int code) {
 // ends in its turn (adding 360 at a time to 1e10 in single precision changes nothing).
 float into_turn(float angle, double lower) {
   const double upper = lower + 360.0;
-  if (angle < lower) {
-    const double r = std::fmod(static_cast<double>(angle) - lower, 360.0);
-    return static_cast<float>(r == 0.0 ? lower : upper + r);
-  }
-  if (angle > upper) {
-    const double r = std::fmod(static_cast<double>(angle) - lower, 360.0);
-    return static_cast<float>(r == 0.0 ? upper : lower + r);
-  }
-  return angle;
+  if (angle >= lower && angle <= upper) return angle;
+  const double r = degrees_in_turn(static_cast<double>(angle) - lower);
+  return static_cast<float>(r == 0.0 && angle > upper ? upper : lower + r);
 }
 
 void solve_load_point(int position, int maxit, float tolerance, int& status) {

@@ -7,6 +7,7 @@
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_nodes.h"
 #include "grf/grf_primitives.h"
+#include "model/windings/winding_tables.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
@@ -151,7 +152,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
       model::SrFields first;
       int sr0 = subregions[0];
       model::read_sr(model::kByKey, sr0, first);
-      if (first.type == 1 || first.type == 3) {
+      if (model::wdg_current_fed(first.type)) {
         float turn_sum = 0.0f;
         int last_turns = 0;
         for (const std::int32_t sr : subregions) {

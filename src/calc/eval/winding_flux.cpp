@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "model/windings/winding_tables.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
@@ -26,7 +27,7 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
   std::vector<std::int32_t> subregions;
   if (model::get_wb_sr(key, subregions) <= 0) return;
   const int first_type = d.sr_table.type[static_cast<std::size_t>(subregions.front())];
-  if (first_type == 1 || first_type == 3) {
+  if (model::wdg_current_fed(first_type)) {
     const bool winding_in_use = d.wb_table.in_use(key);
     float f = winding_in_use ? d.wb_table.nturns[static_cast<std::size_t>(key)] : 0.0f;
     const float winding_turns = f;

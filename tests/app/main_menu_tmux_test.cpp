@@ -585,8 +585,11 @@ TEST_F(Tmux, AScriptStopsAtItsBreakpointShowsAVariableAndGoesOnWithC) {
   keys({"T", "Enter"});
   ASSERT_TRUE(shows("t.qsl")) << screen();
   keys({"c", "Enter"});
-  ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(dir_.file("finished")); }))
-      << screen();
+  // The script creates the file before it writes it: wait for what it writes, not for the file.
+  ASSERT_TRUE(wait_for([&] {
+    return std::filesystem::exists(dir_.file("finished")) &&
+           test::read_file(dir_.file("finished")) == "43";
+  })) << screen();
   EXPECT_EQ(test::read_file(dir_.file("finished")), "43");
 }
 

@@ -20,6 +20,9 @@ namespace {
 constexpr int kShownGroups = 3;
 constexpr float kCvPi = 3.1415927f;
 constexpr float kCvTwoPi = 6.2831855f;
+// The frame of every diagram in its slot of the window's grid, with room for the axis texts.
+constexpr float kCvFrameLeft = -0.6f, kCvFrameRight = 0.65f, kCvFrameBottom = -0.45f,
+                kCvFrameTop = 0.8f;
 
 float cv_wdg(const std::vector<float>& a, int key, int step) {
   const TsState& st = ts_state();
@@ -72,6 +75,10 @@ std::vector<TsCurve> ts_curve_plan(float end_time, std::vector<float>& times) {
   frame.x_label = seconds ? "Time [s]" : "Time [ms]";
   frame.xmin = 0.0f;
   frame.xmax = scale * end_time;
+  frame.frame_left = kCvFrameLeft;
+  frame.frame_right = kCvFrameRight;
+  frame.frame_bottom = kCvFrameBottom;
+  frame.frame_top = kCvFrameTop;
   times.assign(static_cast<std::size_t>(n), 0.0f);
   for (int s = 1; s <= n && static_cast<std::size_t>(s) <= st.t_hist.size(); ++s)
     times[static_cast<std::size_t>(s - 1)] = st.t_hist[static_cast<std::size_t>(s - 1)] * scale;
@@ -119,6 +126,10 @@ void display_data(float end_time) {
     p.ymax = c.ymax;
     p.range_mode = c.y_from_data ? model::kRangesGivenX : model::kRangesGiven;
     p.layout = c.slot;
+    p.frame_left = c.frame_left;
+    p.frame_right = c.frame_right;
+    p.frame_bottom = c.frame_bottom;
+    p.frame_top = c.frame_top;
     model::plot_curves(p);
   }
   grf::g_window(wx0, wx1, wy0, wy1);

@@ -8,12 +8,14 @@
 
 namespace quelm::ts {
 
-// One curve of the display: its y values, labels, colour, layout slot and ranges.
+// One curve of the display: its y values, labels, colour, layout slot, frame and ranges.
 struct TsCurve {
   std::vector<float> y;
   std::string x_label, y_label, title;
   int colour = 1;
   int slot = 0;  // a negative slot starts a new picture
+  // The frame of the diagram in its layout slot (window -1 to 1): the same for every curve.
+  float frame_left = 0, frame_right = 0, frame_bottom = 0, frame_top = 0;
   bool y_from_data = false;
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
 };

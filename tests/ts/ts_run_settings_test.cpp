@@ -150,6 +150,29 @@ TEST(TsCurves, TimeAxisGroupsAndTitles) {
   EXPECT_EQ(s.step, 3);
 }
 
+// Every curve of the display, whatever its slot, sits in the frame of the small diagrams of
+// the window's grid: x from -0.6 to 0.65, y from -0.45 to 0.8 of its slot, leaving room for
+// the axis texts beside and below it.
+TEST(TsCurves, EveryCurveTakesTheFrameOfTheSmallDiagrams) {
+  history({0.0f, 1.0f, 2.0f});
+  set_ts_rotor_moves(1);
+  test::add_group(0);
+  TsGroups& gr = ts_system().groups;
+  gr.list[0] = 1;
+  gr.nwdg[0] = 1;
+  gr.at(1, 1) = 1;
+  std::vector<float> times;
+  const std::vector<TsCurve> plan = ts_curve_plan(0.5f, times);
+  ASSERT_EQ(plan.size(), 5u);
+  for (const TsCurve& c : plan) {
+    SCOPED_TRACE(c.y_label);
+    EXPECT_FLOAT_EQ(c.frame_left, -0.6f);
+    EXPECT_FLOAT_EQ(c.frame_right, 0.65f);
+    EXPECT_FLOAT_EQ(c.frame_bottom, -0.45f);
+    EXPECT_FLOAT_EQ(c.frame_top, 0.8f);
+  }
+}
+
 }  // namespace
 }  // namespace ts_run_settings_test
 }  // namespace quelm::ts

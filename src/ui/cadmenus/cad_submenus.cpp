@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -40,7 +41,6 @@ constexpr int kRowWidth = 79;
 constexpr const char* kWriting = " Writing Script file...";
 constexpr const char* kWriteQuestion = " Write Script file ? ( Yes ) ";
 constexpr int kFeContrGroup = 6, kFeContrEntry = 7;
-constexpr int kHolesResetRotation = 8;
 constexpr int kSeOutlines = 4;        // `draw_all_se`: the outlines of all superelements
 constexpr int kFieldLinesColour = 1;  // red for positive, blue for negative levels
 
@@ -245,9 +245,9 @@ void holes_menu(CadHolesMenuCall c) {
     entry = item;
     c.last_item = item;
     c.error = 0;
-    if (item == kHolesResetRotation) {
-      int flag = 1;
-      rest_tmp_model(flag);
+    if (item == kHolesMenuUnturned) {
+      // The turn of the rotation macro is over: its next run keeps the model as it stands then.
+      rest_tmp_model(control().rotate_base_saved);
       model::redraw_pictures();
       model::draw_ndchn(1);
     } else {

@@ -35,6 +35,8 @@ inline constexpr int kMaterialMenuReturn = 7;
 inline constexpr int kUserModelMenuReturn = 13;
 inline constexpr int kMotorSimMenuReturn = 13;
 inline constexpr int kHolesMenuUndo = 9, kHolesMenuReturn = 10;
+// The holes menu's item that brings back the model the rotation macro turned.
+inline constexpr int kHolesMenuUnturned = 8;
 
 // One call of a template menu: the entry of the current selection (in: the cursor and the
 // selection in force; out: the last template picked), its group, the selection recorded
@@ -71,8 +73,9 @@ void cad_motor_sim_menu(int& group, int& entry, int& return_item);
 void user_model2_menu(int& item, int& count);
 
 // MFCADPHO until RETURN: items 1..7 run the template dialog of group 4 (holes, ellipse,
-// displacements, rotation), 8 brings back the unturned model, 9 (UNDO) restores the model
-// saved before the menu and leaves it (`last_item` 7). While a script is recorded every run
+// displacements, rotation), 8 brings back the unturned model and ends the rotation macro's turn
+// (its next run turns the model as it then stands), 9 (UNDO) restores the model saved before the
+// menu and leaves it (`last_item` 7). While a script is recorded every run
 // without error is appended to it. `error` is the status of the last run.
 struct CadHolesMenuCall {
   int& last_item;

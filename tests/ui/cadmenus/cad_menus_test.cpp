@@ -253,6 +253,20 @@ TEST_F(CadMenus, TheHolesMenuUndoRestoresAndLeaves) {
   EXPECT_EQ(par[0], 0.0f);
 }
 
+// The unturned model back ends the turn of the rotation macro: its next run starts from the model
+// as it then stands (with what was built since) instead of the buffer of the earlier turn.
+TEST_F(CadMenus, TheUnturnedModelBackEndsTheRotationMacrosTurn) {
+  store::save_wrkbuf_tmp_new();
+  control().rotate_base_saved = 1;
+  test::StageLog log("MFCADPHO");
+  log.menu(kHolesMenuUnturned).menu(kHolesMenuReturn);
+  log.play(dir, "holes.MLO");
+  int last_item = 1, group = 4, last_group = 4, last_entry = 1, changed = 0, error = 0;
+  holes_menu({last_item, group, last_group, last_entry, changed, par, gpar, ipar, error});
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(control().rotate_base_saved, 0);
+}
+
 // "PM-Syn-Losses Minimiz.", "Time step" and RETURN leave at once, and leaving ends the script
 // request.
 TEST_F(CadMenus, TheFastCalculationMenuLeavesAndEndsTheScriptRequest) {

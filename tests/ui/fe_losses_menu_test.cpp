@@ -138,6 +138,14 @@ TEST_F(FeLossesMenu, EditingAConductorValueSwitchesTheOverrideOn) {
   EXPECT_FLOAT_EQ(state().model.fe_loss->override_coeffs.ffactor, 1.8f);
 }
 
+// The frequency typed into the mask is the one the losses are taken at, and the one kept.
+TEST_F(FeLossesMenu, TheEditedFrequencyIsTheLossFrequency) {
+  const std::string file = run(4, "\r\r" + std::string("50\r") + std::string(16, '\r') + kLeave);
+  EXPECT_FLOAT_EQ(state().model.fe_loss->loss_frequency, 50.0f);
+  EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: \tRange          \t"), iron_loss(50.0f, 1.8f),
+              5e-4f * iron_loss(50.0f, 1.8f));
+}
+
 // Picks one after another until the full stop: each superelement picked is one block.
 TEST_F(FeLossesMenu, PickedSuperelementsUntilTheFullStop) {
   picks->pick(0.005f, 0.003f);

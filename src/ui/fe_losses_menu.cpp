@@ -49,6 +49,7 @@
 #include "msk/mask_screens.h"
 #include "msk/menus.h"
 #include "ui/polyline_input.h"
+#include "ui/stagemenus/multi_calc_pages.h"
 
 namespace quelm::ui {
 
@@ -181,7 +182,7 @@ void simulations() {
   if (m.npols_gen == 0) m.npols_gen = 1;
   ls.sim_factor = 2.0f * m.arm_length * static_cast<float>(m.num_pol_pair) /
                   static_cast<float>(m.npols_gen);
-  if (s.calc.multi_ctrl->move_action == 1) ls.sim_factor = m.arm_length * m.model_factor;
+  if (s.calc.multi_ctrl->move_action == kMoveTranslate) ls.sim_factor = m.arm_length * m.model_factor;
   if (control().coord_system == kCoordRz) ls.sim_factor = m.model_factor;
   msk::mskreal("SIM_FA", msk::kEditShow, ls.sim_factor, 0, term, status);
   msk::mskreal("SIM_FA", msk::kEditInput, ls.sim_factor, 0, term, status);
@@ -461,10 +462,11 @@ void fe_losses(int& npoly, std::span<float> xpoly, std::span<float> ypoly, int u
   MachineParam& m = *s.base.machine;
   model::FeLossCoeffs& fe = *s.model.fe_loss;
 
-  // The loss frequency from the speed: per movement period, else per pole pair.
+  // The loss frequency from the speed: per period of a translation (m/s over mm), else per
+  // pole pair (1/min); a rotation's period in degrees is no length.
   float omega = kTwoPi * m.speed / 60.0f;
   if (m.num_pol_pair >= 1) {
-    omega = s.calc.multi_ctrl->movement_flag && m.move_period > 1.0f
+    omega = s.calc.multi_ctrl->move_action == kMoveTranslate && m.move_period > 1.0f
                 ? 1000.0f * kTwoPi * m.speed / m.move_period
                 : static_cast<float>(m.num_pol_pair) * kTwoPi * m.speed / 60.0f;
   }

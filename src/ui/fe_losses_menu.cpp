@@ -49,6 +49,7 @@
 #include "msk/mask_screens.h"
 #include "msk/menus.h"
 #include "ui/polyline_input.h"
+#include "ui/stagemenus/multi_calc_pages.h"
 
 namespace quelm::ui {
 
@@ -181,7 +182,7 @@ void simulations() {
   if (m.npols_gen == 0) m.npols_gen = 1;
   ls.sim_factor = 2.0f * m.arm_length * static_cast<float>(m.num_pol_pair) /
                   static_cast<float>(m.npols_gen);
-  if (s.calc.multi_ctrl->move_action == 1) ls.sim_factor = m.arm_length * m.model_factor;
+  if (s.calc.multi_ctrl->move_action == kMoveTranslate) ls.sim_factor = m.arm_length * m.model_factor;
   if (control().coord_system == kCoordRz) ls.sim_factor = m.model_factor;
   msk::mskreal("SIM_FA", msk::kEditShow, ls.sim_factor, 0, term, status);
   msk::mskreal("SIM_FA", msk::kEditInput, ls.sim_factor, 0, term, status);
@@ -301,6 +302,34 @@ std::string label_of(int kind, const std::string& previous) {
   }
 }
 
+// The coefficients `o` stored as the picked curve's or set 1's, its material factor as set 1's,
+// and the loss frequency.
+void store_coefficients(int curve_key, const model::FeLossGroup& o, float frequency) {
+  ProgramState& s = state();
+  model::FeLossCoeffs& fe = *s.model.fe_loss;
+  model::McKeyCurves& mc = *s.model.mc_key_curves;
+  if (curve_key >= 1 && curve_key <= model::kMaxCurves && curves_loaded()) {
+    const auto K = static_cast<std::size_t>(curve_key);
+    mc.mck_base_freq[K] = o.basfreq;
+    mc.mck_base_ind[K] = o.basind;
+    mc.mck_ch[K] = o.ch;
+    mc.mck_cw[K] = o.cw;
+    mc.mck_hyst_fcoef[K] = o.hyscoef;
+    mc.mck_eddy_fcoef[K] = o.edycoef;
+    mc.mck_ind_coef[K] = o.indcoef;
+  } else {
+    fe.basfreq[1] = o.basfreq;
+    fe.basind[1] = o.basind;
+    fe.ch[1] = o.ch;
+    fe.cw[1] = o.cw;
+    fe.hyscoef[1] = o.hyscoef;
+    fe.edycoef[1] = o.edycoef;
+    fe.indcoef[1] = o.indcoef;
+  }
+  ffactor1() = o.ffactor;
+  fe.loss_frequency = frequency;
+}
+
 // The loss data of the evaluation: the fields shown (the picked curve's coefficients when it
 // has any), edited, and written back with their limits.
 void edit_loss_data(int curve_key) {
@@ -343,6 +372,9 @@ void edit_loss_data(int curve_key) {
   cu.contemp[1] = v[14];
   cu.dia_wire[1] = v[15];
   cu.conductor_words[0] = static_cast<std::int32_t>(v[16]);
+  // The mask's values are the loss data from now on: the frequency the losses are taken at,
+  // the coefficients of the curve (or of set 1) and the material factor.
+  store_coefficients(curve_key, {v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]}, v[0]);
   if (o.basfreq <= 0.0f) o.basfreq = 50.0f;
   if (o.basfreq > 1e6f) o.basfreq = 1e6f;
   if (o.basind <= 0.0f || o.basind > 2.0f) o.basind = 1.5f;
@@ -354,34 +386,6 @@ void edit_loss_data(int curve_key) {
     if (cu.cufilfact[set] > 1.0f || cu.cufilfact[set] <= 0.0f) cu.cufilfact[set] = 1.0f;
   }
   if (cu.curr_shape_factor < 0.5f) cu.curr_shape_factor = 0.5f;
-}
-
-// The override coefficients stored as the picked curve's or set 1's, and the frequency.
-void store_coefficients(int curve_key, float frequency) {
-  ProgramState& s = state();
-  model::FeLossCoeffs& fe = *s.model.fe_loss;
-  model::McKeyCurves& mc = *s.model.mc_key_curves;
-  const model::FeLossGroup& o = fe.override_coeffs;
-  if (curve_key >= 1 && curve_key <= model::kMaxCurves && curves_loaded()) {
-    const auto K = static_cast<std::size_t>(curve_key);
-    mc.mck_base_freq[K] = o.basfreq;
-    mc.mck_base_ind[K] = o.basind;
-    mc.mck_ch[K] = o.ch;
-    mc.mck_cw[K] = o.cw;
-    mc.mck_hyst_fcoef[K] = o.hyscoef;
-    mc.mck_eddy_fcoef[K] = o.edycoef;
-    mc.mck_ind_coef[K] = o.indcoef;
-  } else {
-    fe.basfreq[1] = o.basfreq;
-    fe.basind[1] = o.basind;
-    fe.ch[1] = o.ch;
-    fe.cw[1] = o.cw;
-    fe.hyscoef[1] = o.hyscoef;
-    fe.edycoef[1] = o.edycoef;
-    fe.indcoef[1] = o.indcoef;
-  }
-  ffactor1() = o.ffactor;
-  fe.loss_frequency = frequency;
 }
 
 // One region's losses, shown, drawn and written.
@@ -444,7 +448,7 @@ void evaluate(const Region& r, int unit, bool& head_written, std::string& label)
   message_rows_clear();
   if (!m.row23.empty()) write_mess_at(23, 1, 0, m.row23);
   if (!m.row24.empty()) write_mess_at(24, 1, 0, m.row24);
-  store_coefficients(r.curve_key, frequency);
+  store_coefficients(r.curve_key, s.model.fe_loss->override_coeffs, frequency);
 }
 
 }  // namespace
@@ -458,10 +462,11 @@ void fe_losses(int& npoly, std::span<float> xpoly, std::span<float> ypoly, int u
   MachineParam& m = *s.base.machine;
   model::FeLossCoeffs& fe = *s.model.fe_loss;
 
-  // The loss frequency from the speed: per movement period, else per pole pair.
+  // The loss frequency from the speed: per period of a translation (m/s over mm), else per
+  // pole pair (1/min); a rotation's period in degrees is no length.
   float omega = kTwoPi * m.speed / 60.0f;
   if (m.num_pol_pair >= 1) {
-    omega = s.calc.multi_ctrl->movement_flag && m.move_period > 1.0f
+    omega = s.calc.multi_ctrl->move_action == kMoveTranslate && m.move_period > 1.0f
                 ? 1000.0f * kTwoPi * m.speed / m.move_period
                 : static_cast<float>(m.num_pol_pair) * kTwoPi * m.speed / 60.0f;
   }

@@ -16,6 +16,7 @@
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "io/files/file_units.h"
@@ -127,6 +128,33 @@ TEST_F(FeLossesMenu, WithoutMovementTheSpeedIsTheFrequency) {
               5e-4f * iron_loss(60.0f, 1.0f));
 }
 
+// The period of the movement sets the frequency of a translating model alone: a rotating model
+// takes its pole pairs whatever period its movement has.
+TEST_F(FeLossesMenu, OnlyATranslationTakesTheFrequencyFromItsPeriod) {
+  struct Case {
+    const char* what;
+    int move_action;
+    bool movement_flag;
+    float speed, period;
+    float frequency;
+  } cases[] = {
+      {"rotation with a movement of 90 degrees", 0, true, 3000.0f, 90.0f, 100.0f},
+      {"translation of a script run, 30 mm at 3 m/s", 1, false, 3.0f, 30.0f, 100.0f},
+      {"translation of the dialog, 20 mm at 1 m/s", 1, true, 1.0f, 20.0f, 50.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state().calc.multi_ctrl->move_action = c.move_action;
+    state().calc.multi_ctrl->movement_flag = c.movement_flag;
+    state().base.machine->speed = c.speed;
+    state().base.machine->move_period = c.period;
+    term->type(kLeave);
+    int area_type = 4;
+    fe_losses(npoly, xpoly, ypoly, unit, area_type, elements);
+    EXPECT_NEAR(state().model.fe_loss->loss_frequency, c.frequency, 1e-4f * c.frequency);
+  }
+}
+
 // A conductor value edited alone puts the mask's coefficients in use; the limits apply.
 TEST_F(FeLossesMenu, EditingAConductorValueSwitchesTheOverrideOn) {
   const std::string group = std::string(9, '\r') + "0.5\r" + "\r" + "0.5\r" + std::string(5, '\r');
@@ -136,6 +164,14 @@ TEST_F(FeLossesMenu, EditingAConductorValueSwitchesTheOverrideOn) {
   EXPECT_FLOAT_EQ(cu.cufilfact[1], 0.5f);
   EXPECT_FLOAT_EQ(cu.cuconduct[1], 5.6e7f);  // below 1 S/m
   EXPECT_FLOAT_EQ(state().model.fe_loss->override_coeffs.ffactor, 1.8f);
+}
+
+// The frequency typed into the mask is the one the losses are taken at, and the one kept.
+TEST_F(FeLossesMenu, TheEditedFrequencyIsTheLossFrequency) {
+  const std::string file = run(4, "\r\r" + std::string("50\r") + std::string(16, '\r') + kLeave);
+  EXPECT_FLOAT_EQ(state().model.fe_loss->loss_frequency, 50.0f);
+  EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: \tRange          \t"), iron_loss(50.0f, 1.8f),
+              5e-4f * iron_loss(50.0f, 1.8f));
 }
 
 // Picks one after another until the full stop: each superelement picked is one block.

@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t kPmDrawLabel = 34;
 constexpr std::size_t kPmDrawTitle = 80;
 constexpr int kPmRed = 1, kPmGreen = 2, kPmBlue = 4;
+// The size of the phasor page's documentation line (the diagram pages write theirs at 0.6).
+constexpr float kPmDrawDocuSize = 0.5f;
 
 // The quantities of every point that the pictures derive from the curves.
 struct PmDrawDerived {
@@ -205,7 +207,7 @@ void draw_pm_syn_motor(const PmCharCurves& c, const PmSynDrawValues& v) {
   const std::vector<int> colours{2, 1, -4, -8, -8, 6, -8};
   model::draw_phasor_diagram(xs, xe, ys, ye, v.l_ex == 0.0f ? 5 : 7, labels, colours);
   grf::g_lwidth(0);
-  model::draw_fem_docu(1.0f, f.title, -0.75f);
+  model::draw_fem_docu(kPmDrawDocuSize, f.title, -0.75f);
   model::draw_program_stamp(0.4f, -0.8f);
   grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
   grf::g_window(-1.0f, 1.5f, -1.0f, 1.0f);

@@ -162,6 +162,26 @@ TEST_F(DrawPmSynMotor, LinearReluctanceMachineWithoutExternalReactance) {
   EXPECT_FALSE(holds(pages[2], "jXe(Id+jIq)"));
 }
 
+// The documentation line of the phasor page (title, date, model) is written in the size of
+// those of the diagram pages or smaller, not in twice their size over the result table.
+TEST_F(DrawPmSynMotor, ThePhasorPageDocumentsInTheSizeOfTheDiagramPages) {
+  answers->replies = {kAnswerYes, kAnswerYes, kAnswerYes};
+  draw_pm_syn_motor(sample_curves(0.04f), values);
+  const std::vector<std::string> pages = svg_pages();
+  ASSERT_EQ(pages.size(), 3u);
+  // The font size of the text element that holds the picture title.
+  auto title_size = [](const std::string& svg) {
+    const std::size_t title = svg.find("PM-Syn-/Reluctance Motor");
+    if (title == std::string::npos) return -1;
+    const std::size_t at = svg.rfind("font-size:", title);
+    return at == std::string::npos ? -1 : std::stoi(svg.substr(at + 10));
+  };
+  const int diagram_page = title_size(pages[0]), phasor_page = title_size(pages[2]);
+  ASSERT_GT(diagram_page, 0);
+  ASSERT_GT(phasor_page, 0);
+  EXPECT_LE(phasor_page, diagram_page);
+}
+
 }  // namespace
 }  // namespace draw_pm_syn_motor_test
 }  // namespace quelm::calc

@@ -159,8 +159,14 @@ void psid_motion_words(bool linear) {
   MachineParam& mp = *state().base.machine;
   mc.nmove = ident_move_positions(mc.nmove);
   mc.num_move_pos = mc.nmove;
-  mc.range_phi = mp.move_period;
-  if (linear && mp.move_period != 0.0f) mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
+  // A rotation turns through one period; a translation moves one period along each direction
+  // the mask left non-zero (x: the range, y: the start word), and not along one it cleared.
+  if (!linear) {
+    mc.range_phi = mp.move_period;
+  } else if (mp.move_period != 0.0f) {
+    if (mc.range_phi != 0.0f) mc.range_phi = mp.move_period;
+    if (mc.phi_start != 0.0f) mc.phi_start = mp.move_period;
+  }
   const RunOmega w = run_omega(!linear, mp.speed, mp.num_pol_pair, mp.move_period);
   if (!linear) control().coord_system = kCoordPolar;
   mc.omega = static_cast<float>(w.omega);

@@ -45,8 +45,9 @@ void ldlq_motion_end(bool linear, bool from_log);
 // The Psid-Psiq run's motion: before its mask the motion words cleared (the operating-data
 // mask has set the run's speed); on the mask the path settings and the current source (the shapes of the current
 // file); the range of one movement period (a replayed dialogue whose last path had no radius
-// clears the radius); after the mask the positions capped, the range again, a linear machine
-// started off the origin at the period, the electrical angular frequency and the field (loss)
+// clears the radius); after the mask the positions capped, a rotation over one period, a
+// translation over one period along each direction (x range, y start word) the mask left
+// non-zero and not along one it cleared, the electrical angular frequency and the field (loss)
 // frequency, the skew sections of a skewed machine.
 void psid_motion_start();
 void psid_motion_sources();

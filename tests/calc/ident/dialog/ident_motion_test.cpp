@@ -130,28 +130,31 @@ TEST_F(IdentMotion, TheWordsAfterTheMaskReachEveryReader) {
   }
 }
 
-// The Psid-Psiq run: the range is the period again after the mask, a linear run that started
-// off the origin starts at the period, and only a skewed machine has its sections capped.
+// The Psid-Psiq run: a rotation covers one period after the mask; a translation moves one
+// period along each direction the mask left non-zero (x the range, y the start word) and stays
+// still along one it cleared; only a skewed machine has its sections capped.
 TEST_F(IdentMotion, ThePsidPsiqWordsAfterTheMask) {
   struct Case {
     const char* name;
     bool linear;
-    float speed, period, phi_start, skew;
+    float speed, period, range, phi_start, skew;
     int positions, sections;
     double omega;
     int nmove, nskew;
-    float phi_after;
+    float range_after, phi_after;
   };
   const double two_pi = 2.0 * M_PI;
   const Case cases[] = {
-      {"rotating, unskewed sections kept", false, 1500.0f, 90.0f, 0.0f, 0.0f, 30, 900,
-       1500.0 * two_pi * 2.0 / 60.0, 30, 900, 0.0f},
-      {"rotating, skewed", false, 600.0f, 90.0f, 0.0f, 5.0f, 250, 900,
-       600.0 * two_pi * 2.0 / 60.0, 200, 600, 0.0f},
-      {"linear off the origin", true, 2.0f, 30.0f, 5.0f, 0.0f, 20, 0,
-       2.0 * two_pi * 1000.0 / 30.0, 20, 0, 30.0f},
-      {"linear at the origin", true, 2.0f, 30.0f, 0.0f, 0.0f, 20, 0,
-       2.0 * two_pi * 1000.0 / 30.0, 20, 0, 0.0f},
+      {"rotating, unskewed sections kept", false, 1500.0f, 90.0f, 0.0f, 0.0f, 0.0f, 30, 900,
+       1500.0 * two_pi * 2.0 / 60.0, 30, 900, 90.0f, 0.0f},
+      {"rotating, skewed", false, 600.0f, 90.0f, 45.0f, 0.0f, 5.0f, 250, 900,
+       600.0 * two_pi * 2.0 / 60.0, 200, 600, 90.0f, 0.0f},
+      {"linear along x", true, 2.0f, 30.0f, 12.0f, 0.0f, 0.0f, 20, 0,
+       2.0 * two_pi * 1000.0 / 30.0, 20, 0, 30.0f, 0.0f},
+      {"linear along y, the range cleared", true, 2.0f, 30.0f, 0.0f, 5.0f, 0.0f, 20, 0,
+       2.0 * two_pi * 1000.0 / 30.0, 20, 0, 0.0f, 30.0f},
+      {"linear along both", true, 2.0f, 30.0f, 12.0f, 5.0f, 0.0f, 20, 0,
+       2.0 * two_pi * 1000.0 / 30.0, 20, 0, 30.0f, 30.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +162,7 @@ TEST_F(IdentMotion, ThePsidPsiqWordsAfterTheMask) {
     control().coord_system = c.linear ? kCoordCartesian : kCoordRz;
     mc().nmove = c.positions;
     mc().phi_start = c.phi_start;
-    mc().range_phi = 0.0f;
+    mc().range_phi = c.range;
     mp().speed = c.speed;
     mp().move_period = c.period;
     mp().num_pol_pair = 2;
@@ -169,7 +172,7 @@ TEST_F(IdentMotion, ThePsidPsiqWordsAfterTheMask) {
     psid_motion_words(c.linear);
     EXPECT_EQ(mc().nmove, c.nmove);
     EXPECT_EQ(mc().num_move_pos, c.nmove);
-    EXPECT_FLOAT_EQ(mc().range_phi, c.period);
+    EXPECT_FLOAT_EQ(mc().range_phi, c.range_after);
     EXPECT_FLOAT_EQ(mc().phi_start, c.phi_after);
     EXPECT_EQ(mp().nskew, c.nskew);
     EXPECT_EQ(control().coord_system, c.linear ? kCoordCartesian : kCoordPolar);

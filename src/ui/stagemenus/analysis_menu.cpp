@@ -134,7 +134,8 @@ struct Session {
 // the 15-character label of the chosen region type in `label`.
 void region_choice(int item, Session& s, std::string& label) {
   if (item == kEvalEnergy) {
-    if (s.region_type > kRegionElement) s.region_type = kRegionWinding;
+    // An element or the whole model is a one-off choice: the proposal goes back to the winding.
+    if (s.region_type > kRegionRange) s.region_type = kRegionWinding;
     s.region_type = edit_choice("REGIOE", s.region_type, kRegionTexts, kEvalChoiceWidth);
   } else if (item == kEvalArea) {
     s.region_type = edit_choice("REGTYP", s.region_type, kRegionTexts, kEvalChoiceWidth);

@@ -258,6 +258,33 @@ TEST_F(EvalMenu, ARangeOfTwoPointsGivesNoEnergy) {
   EXPECT_EQ(screen_row(17).substr(25, 11), std::string(11, ' '));
 }
 
+// The energy item proposes the region type of the last evaluation for the regions a pointer
+// picks one by one; after an element or the whole model it proposes the winding.
+TEST_F(EvalMenu, TheEnergyItemProposesWindingAfterElementOrTotal) {
+  conductors();
+  struct Case {
+    int before;
+    const char* proposed;
+  } cases[] = {{kRegionSubregion, " Subregion     "},
+               {kRegionRange, " Range         "},
+               {kRegionElement, "Winding        "},
+               {kRegionTotal, "Winding        "}};
+  for (const Case& c : cases) {
+    eval_menu_state().region_type = c.before;
+    test::StageLog log("MFEVAL");
+    log.menu(kEvalEnergy).integer("REGIOE", kRegionTotal);
+    log.menu(kEvalExit);
+    log.play(dir, "proposal.MLO");
+    sent.clear();
+    int choice = 1;
+    fem_analys(choice);
+    EXPECT_TRUE(log.all_read()) << c.before;
+    EXPECT_NE(sent.find(c.proposed), std::string::npos) << c.before;
+    EXPECT_EQ(sent.find(" Element       "), std::string::npos) << c.before;
+    EXPECT_EQ(eval_menu_state().region_type, kRegionTotal) << "EXIT keeps the type chosen";
+  }
+}
+
 TEST(EvalMenuTables, TheFluxMenuKindCodesGoBothWays) {
   const int kinds[] = {7, 6, 5, 1, 0, 11};
   for (int entry = 1; entry <= 6; ++entry) {

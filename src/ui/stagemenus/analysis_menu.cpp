@@ -322,6 +322,9 @@ bool paint() {
   int answer = kAnswerNo;
   choice_dialog(" Draw Current Vectors ? ( No/Yes )", kChoiceNoYes, answer);
   if (answer == kAnswerYes) model::draw_all_se(1);
+  // The marks over the gradation are drawn as its levels want them (colour 3 over 26 levels);
+  // the marks drawn after the item are in their own colours again.
+  grf::view().colour_plot_26 = 0;
   answer = kAnswerNo;
   choice_dialog(" Hardcopy ? ( Yes/No )", kChoiceNoYes, answer);
   if (answer == kAnswerYes) {

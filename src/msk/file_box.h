@@ -13,9 +13,9 @@ inline constexpr int kBoxPageNames = 10;
 inline constexpr int kBoxMaxNames = 100;
 inline constexpr int kBoxNameLength = 40;
 
-// The names of the files matching the pattern (cut at its first blank), each cut at its first
-// blank and blank padded to `name_length`, at most `max_count`, in the order the file system
-// gives them.
+// The names of the files matching the pattern (its trailing blanks dropped; a blank within it
+// belongs to a folder or a name), each whole, blank padded or cut to `name_length`, at most
+// `max_count`, in the order the file system gives them.
 void mskdir_list(std::string_view pattern, int max_count, std::vector<std::string>& names,
                  int name_length = kBoxNameLength);
 

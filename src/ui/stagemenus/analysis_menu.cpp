@@ -134,7 +134,8 @@ struct Session {
 // the 15-character label of the chosen region type in `label`.
 void region_choice(int item, Session& s, std::string& label) {
   if (item == kEvalEnergy) {
-    if (s.region_type > kRegionElement) s.region_type = kRegionWinding;
+    // An element or the whole model is a one-off choice: the proposal goes back to the winding.
+    if (s.region_type > kRegionRange) s.region_type = kRegionWinding;
     s.region_type = edit_choice("REGIOE", s.region_type, kRegionTexts, kEvalChoiceWidth);
   } else if (item == kEvalArea) {
     s.region_type = edit_choice("REGTYP", s.region_type, kRegionTexts, kEvalChoiceWidth);
@@ -321,6 +322,9 @@ bool paint() {
   int answer = kAnswerNo;
   choice_dialog(" Draw Current Vectors ? ( No/Yes )", kChoiceNoYes, answer);
   if (answer == kAnswerYes) model::draw_all_se(1);
+  // The marks over the gradation are drawn as its levels want them (colour 3 over 26 levels);
+  // the marks drawn after the item are in their own colours again.
+  grf::view().colour_plot_26 = 0;
   answer = kAnswerNo;
   choice_dialog(" Hardcopy ? ( Yes/No )", kChoiceNoYes, answer);
   if (answer == kAnswerYes) {

@@ -43,6 +43,7 @@
 #include "ui/stagemenus/field_stage_menu.h"
 #include "ui/stagemenus/flux_inductance_menu.h"
 #include "ui/stagemenus/point_flux_density.h"
+#include "ui/stagemenus/region_selection.h"
 
 namespace quelm::ui {
 namespace analysis_menu_test {
@@ -256,6 +257,52 @@ TEST_F(EvalMenu, ARangeOfTwoPointsGivesNoEnergy) {
   fem_analys(choice);
   EXPECT_TRUE(log.all_read());
   EXPECT_EQ(screen_row(17).substr(25, 11), std::string(11, ' '));
+}
+
+// The energy item proposes the region type of the last evaluation for the regions a pointer
+// picks one by one; after an element or the whole model it proposes the winding.
+TEST_F(EvalMenu, TheEnergyItemProposesWindingAfterElementOrTotal) {
+  conductors();
+  struct Case {
+    int before;
+    const char* proposed;
+  } cases[] = {{kRegionSubregion, " Subregion     "},
+               {kRegionRange, " Range         "},
+               {kRegionElement, "Winding        "},
+               {kRegionTotal, "Winding        "}};
+  for (const Case& c : cases) {
+    eval_menu_state().region_type = c.before;
+    test::StageLog log("MFEVAL");
+    log.menu(kEvalEnergy).integer("REGIOE", kRegionTotal);
+    log.menu(kEvalExit);
+    log.play(dir, "proposal.MLO");
+    sent.clear();
+    int choice = 1;
+    fem_analys(choice);
+    EXPECT_TRUE(log.all_read()) << c.before;
+    EXPECT_NE(sent.find(c.proposed), std::string::npos) << c.before;
+    EXPECT_EQ(sent.find(" Element       "), std::string::npos) << c.before;
+    EXPECT_EQ(eval_menu_state().region_type, kRegionTotal) << "EXIT keeps the type chosen";
+  }
+}
+
+// The colour gradation of the whole model by the flux density (26 levels) has the current marks
+// drawn in colour 3 over it; once the item has asked for its vectors, marks drawn later (in
+// other stages too) are in their own colours again.
+TEST_F(EvalMenu, TheColourGradationGivesTheCurrentMarksBackTheirColours) {
+  conductors();
+  grf::view().colour_plot_26 = 0;
+  test::StageLog log("MFEVAL");
+  log.menu(kEvalPaint);
+  log.menu(1).integer("REGION", kGradTotal).integer("RANGE", 1);
+  log.menu(kEvalExit);
+  log.play(dir, "paint.MLO");
+  int choice = 1;
+  fem_analys(choice);
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+  EXPECT_EQ(choice, kEvalPaint);
+  EXPECT_EQ(grf::view().colour_plot_26, 0);
+  calc::field_plots().gradation = calc::ColourGradation{};
 }
 
 TEST(EvalMenuTables, TheFluxMenuKindCodesGoBothWays) {

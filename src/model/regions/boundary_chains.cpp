@@ -132,7 +132,10 @@ int chk_bcond_nodes(int& status) {
       if (a > 0 && a <= nodes.hwm) on_chain[static_cast<std::size_t>(a)] = 1;
     }
   }
+  // Only nodes of the mesh take part in the solution: the given values are compared over them
+  // alone, not over the chain nodes kept without elements.
   bool zero = false, given = false;
+  float lo = 0.0f, hi = 0.0f;
   for (int k = 1; k <= nodes.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
     if (nodes.flag[u] != 1) continue;
@@ -142,22 +145,17 @@ int chk_bcond_nodes(int& status) {
     }
     const int cls = nodes.bc[u] % 5;
     if (cls == 1) zero = true;
-    if (cls == 2) given = true;
+    if (cls == 2) {
+      const float v = nodes.vp_re[u];
+      lo = given ? std::min(lo, v) : v;
+      hi = given ? std::max(hi, v) : v;
+      given = true;
+    }
   }
   int result = 0;
   if (zero) {
     result = 1;
   } else if (given) {
-    float lo = 0.0f, hi = 0.0f;
-    bool first = true;
-    for (int k = 1; k <= nodes.hwm; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      if (nodes.flag[u] != 1 || nodes.bc[u] % 5 != 2) continue;
-      const float v = nodes.vp_re[u];
-      lo = first ? v : std::min(lo, v);
-      hi = first ? v : std::max(hi, v);
-      first = false;
-    }
     if (lo != hi) {
       result = 1;
     } else {

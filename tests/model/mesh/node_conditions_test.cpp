@@ -148,6 +148,21 @@ TEST(ConditionCheck, DeletesLooseNodesButKeepsTheMiddleNodeOfAnUnmeshedChain) {
   EXPECT_TRUE(nodes().in_use(e1));
 }
 
+TEST(ConditionCheck, GivenValuesOfUnmeshedChainNodesDoNotDefineThePotential) {
+  // The mesh carries one given value only; the second value sits on a node chain without
+  // elements, which the solution does not see.
+  const Square s = meshed_square();
+  set_bc(s.a, 2, 0.5f);
+  set_bc(s.c, 2, 0.5f);
+  const int e1 = add_node(3, 0), e2 = add_node(4, 0);
+  add_chain(e1, e2);
+  set_bc(e1, 2, 0.7f);
+  int status = 0;
+  EXPECT_EQ(chk_bcond_nodes(status), 0);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(nodes().in_use(e1));
+}
+
 TEST(ConditionCheck, PeriodicCodesMakeTheConditionsValid) {
   const Square s = meshed_square();
   EXPECT_EQ(chk_periodic_nodes(), 0);

@@ -6,6 +6,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/db_elements.h"
@@ -23,9 +24,6 @@
 namespace quelm::model {
 
 namespace {
-// Colour of the condition markers.
-constexpr int kConditionColour = 1;
-
 int element_count(int node) {
   if (!db().nod_table.in_use(node)) return 0;
   std::vector<std::int32_t> elements;
@@ -92,7 +90,7 @@ void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
     const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
     for (int n : {s, e}) {
       const auto v = static_cast<std::size_t>(n);
-      model::draw_symbol(nodes.x[v], nodes.y[v], kConditionColour, 4);
+      model::draw_symbol(nodes.x[v], nodes.y[v], grf::bcond_colour(), 4);
     }
     grf::g_flush();
     auto away = [&](int n) {

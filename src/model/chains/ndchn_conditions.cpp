@@ -22,8 +22,6 @@
 namespace quelm::model {
 
 namespace {
-// Colour of the condition markers.
-constexpr int kConditionColour = 1;
 constexpr int kMaxPathSteps = 10000;
 
 int marker_of(int code) {
@@ -35,6 +33,8 @@ int marker_of(int code) {
 NodTable& nodes() { return db().nod_table; }
 std::size_t ix(int node) { return static_cast<std::size_t>(node); }
 
+// The marker of a condition kind; conditions set are marked in the boundary-condition colour
+// (`bcond_colour`, the one the condition drawing shows them in), erased in the background.
 void draw_marker(int node, int colour, int code) {
   const NodTable& t = nodes();
   model::draw_symbol(t.x[ix(node)], t.y[ix(node)], colour, marker_of(code));
@@ -109,7 +109,7 @@ void reset_partners(std::span<const std::int32_t> partners, int count, bool clea
     t.bc[ix(p)] = 0;
     t.vp_re[ix(p)] = t.vp_im[ix(p)] = 0.0f;
     if (clear_condition) t.vp_prev[ix(p)] = 0.0f;
-    draw_marker(p, kConditionColour, 0);
+    draw_marker(p, grf::bcond_colour(), 0);
   }
 }
 
@@ -214,7 +214,7 @@ void set_nccond_nodes(int kind, std::span<const std::int32_t> list,
     erase_marker(node);
     unlink(node, true);
     write_kind(node, kind, partner_at(partners, i), true, re, im);
-    draw_marker(node, kConditionColour, kind);
+    draw_marker(node, grf::bcond_colour(), kind);
   }
   grf::g_flush();
   if (kind == 3 || kind == 4) reset_partners(partners, partner_count, false);
@@ -254,7 +254,7 @@ void set_bcond_path_nodes(int kind, std::span<const std::int32_t> list,
       write_kind(node, kind, partner_at(partners, i), false, re, im);
     }
     t.vp_prev[u] = t.vp_im[u];
-    draw_marker(node, kConditionColour, marker);
+    draw_marker(node, grf::bcond_colour(), marker);
   }
   grf::g_flush();
   if (kind == 3 || kind == 4) reset_partners(partners, partner_count, true);
@@ -281,7 +281,7 @@ void set_bcond_interval_nodes(int kind, float re, float im, std::span<const floa
       }
       t.vp_prev[u] = t.vp_im[u];
       t.per_nd[u] = 0;
-      draw_marker(k, kConditionColour, kind);
+      draw_marker(k, grf::bcond_colour(), kind);
       grf::g_flush();
     } else if (t.per_nd[u] != 0) {
       partners.push_back(std::abs(t.per_nd[u]));
@@ -318,7 +318,7 @@ void hold_centre_nodes(int kind, std::span<const std::int32_t> list) {
   for (const std::int32_t node : list) {
     if (!t.in_use(node) || t.x[ix(node)] != 0.0f || t.y[ix(node)] != 0.0f) continue;
     write_kind(node, 1, 0, true, 0.0f, 0.0f);
-    draw_marker(node, kConditionColour, 1);
+    draw_marker(node, grf::bcond_colour(), 1);
   }
 }
 

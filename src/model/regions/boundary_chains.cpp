@@ -6,6 +6,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/db_elements.h"
@@ -23,9 +24,6 @@
 namespace quelm::model {
 
 namespace {
-// Colour of the condition markers.
-constexpr int kConditionColour = 1;
-
 int element_count(int node) {
   if (!db().nod_table.in_use(node)) return 0;
   std::vector<std::int32_t> elements;
@@ -92,7 +90,7 @@ void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
     const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
     for (int n : {s, e}) {
       const auto v = static_cast<std::size_t>(n);
-      model::draw_symbol(nodes.x[v], nodes.y[v], kConditionColour, 4);
+      model::draw_symbol(nodes.x[v], nodes.y[v], grf::bcond_colour(), 4);
     }
     grf::g_flush();
     auto away = [&](int n) {
@@ -132,7 +130,10 @@ int chk_bcond_nodes(int& status) {
       if (a > 0 && a <= nodes.hwm) on_chain[static_cast<std::size_t>(a)] = 1;
     }
   }
+  // Only nodes of the mesh take part in the solution: the given values are compared over them
+  // alone, not over the chain nodes kept without elements.
   bool zero = false, given = false;
+  float lo = 0.0f, hi = 0.0f;
   for (int k = 1; k <= nodes.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
     if (nodes.flag[u] != 1) continue;
@@ -142,22 +143,17 @@ int chk_bcond_nodes(int& status) {
     }
     const int cls = nodes.bc[u] % 5;
     if (cls == 1) zero = true;
-    if (cls == 2) given = true;
+    if (cls == 2) {
+      const float v = nodes.vp_re[u];
+      lo = given ? std::min(lo, v) : v;
+      hi = given ? std::max(hi, v) : v;
+      given = true;
+    }
   }
   int result = 0;
   if (zero) {
     result = 1;
   } else if (given) {
-    float lo = 0.0f, hi = 0.0f;
-    bool first = true;
-    for (int k = 1; k <= nodes.hwm; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      if (nodes.flag[u] != 1 || nodes.bc[u] % 5 != 2) continue;
-      const float v = nodes.vp_re[u];
-      lo = first ? v : std::min(lo, v);
-      hi = first ? v : std::max(hi, v);
-      first = false;
-    }
     if (lo != hi) {
       result = 1;
     } else {

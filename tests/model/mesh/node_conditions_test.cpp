@@ -12,6 +12,7 @@
 #include "model/mesh/mesh_settings.h"
 #include "model/chains/ndchn_conditions.h"
 #include "model/regions/slim_couplings.h"
+#include "model/model_drawing_fixture.h"
 #include "model/mesh/slim_simplify.h"
 #include "model/ndchn_test_helpers.h"
 
@@ -148,6 +149,21 @@ TEST(ConditionCheck, DeletesLooseNodesButKeepsTheMiddleNodeOfAnUnmeshedChain) {
   EXPECT_TRUE(nodes().in_use(e1));
 }
 
+TEST(ConditionCheck, GivenValuesOfUnmeshedChainNodesDoNotDefineThePotential) {
+  // The mesh carries one given value only; the second value sits on a node chain without
+  // elements, which the solution does not see.
+  const Square s = meshed_square();
+  set_bc(s.a, 2, 0.5f);
+  set_bc(s.c, 2, 0.5f);
+  const int e1 = add_node(3, 0), e2 = add_node(4, 0);
+  add_chain(e1, e2);
+  set_bc(e1, 2, 0.7f);
+  int status = 0;
+  EXPECT_EQ(chk_bcond_nodes(status), 0);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(nodes().in_use(e1));
+}
+
 TEST(ConditionCheck, PeriodicCodesMakeTheConditionsValid) {
   const Square s = meshed_square();
   EXPECT_EQ(chk_periodic_nodes(), 0);
@@ -173,6 +189,40 @@ TEST(ConditionCheck, BrokenModelReportsOpenChainsAndMissingConditions) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), -1), 14);
   EXPECT_EQ(chk_bcond_nodes(status), 0);
   EXPECT_EQ(status, 1);
+}
+
+using ConditionMarkers = drawing_test::ModelDrawingTest;
+
+TEST_F(ConditionMarkers, SetConditionsAreMarkedInTheBoundaryConditionColour) {
+  struct Case {
+    const char* name;
+    void (*set)(const Square&);
+  } cases[] = {
+      {"node list",
+       [](const Square& s) { set_nccond_nodes(1, std::vector<std::int32_t>{s.a}, {}, 0, 0, 0); }},
+      {"menu path",
+       [](const Square& s) { set_bcond_path_nodes(2, std::vector<std::int32_t>{s.a}, {}, 0, 1, 0, 0, 0); }},
+      {"polygon",
+       [](const Square&) {
+         const std::vector<float> x{-0.5f, 0.5f, 0.5f, -0.5f}, y{-0.5f, -0.5f, 0.5f, 0.5f};
+         set_bcond_interval_nodes(1, 0, 0, x, y);
+       }},
+      {"open chains fixed",
+       [](const Square&) {
+         int ok, count;
+         std::vector<std::int32_t> keys, codes;
+         chk_boundary_chains(ok, count, keys, codes, 1);
+       }},
+  };
+  const Square s = meshed_square();
+  grf::bcond_colour() = 3;
+  for (const Case& c : cases) {
+    calls.clear();
+    c.set(s);
+    const std::vector<drawing_test::Call> markers = logged("marker");
+    ASSERT_FALSE(markers.empty()) << c.name;
+    EXPECT_EQ(colour_before("marker", markers.size() - 1), 3) << c.name;
+  }
 }
 
 TEST(SlimCouplings, FlatTriangleHandsTheConditionToItsApexThenCouplesFreeNodes) {

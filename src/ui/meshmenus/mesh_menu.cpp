@@ -242,10 +242,14 @@ void Menu::define_single() {
     const int order = c.mesh_order_setting == 2 ? 2 : 1;
     // The shape is asked once the superelement is found, and only of a mapped one: a free
     // outline is triangulated whatever the answer.
+    // An answer that is neither entry (a replayed log can hold one) asks again.
     const auto ask_shape = [order] {
-      int shape = 2;
-      model::input_num4(" Element type:", 2, order == 1 ? kLinearShapes : kSquareShapes,
-                        kListWidth, shape);
+      int shape = 0;
+      while (shape != 1 && shape != 2) {
+        shape = 2;
+        model::input_num4(" Element type:", 2, order == 1 ? kLinearShapes : kSquareShapes,
+                          kListWidth, shape);
+      }
       return order == 1 ? shape : shape + 2;
     };
     int kind = order == 1 ? 2 : 4;

@@ -1,7 +1,8 @@
 // The mesh-generation menu played from input logs over a square of node chains, 20 mm a side
 // with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square
 // (again with quadratic elements unasked over mid-side chains and elements), DEFMSH and DELMSH
-// on the square with each element kind, DELMSH on elements without superelement a data error,
+// on the square with each element kind (an element type that is neither entry asked again),
+// DELMSH on elements without superelement a data error,
 // UNDO after three changes goes back to before the first, a refinement polygon of two points
 // does nothing, EXIT after a changed element count clears the stored result counters, and the
 // stage's mesh check on leaving.
@@ -142,6 +143,24 @@ TEST_F(MeshMenu, SingleSuperelementMeshedWithTheElementsAskedAndDeleted) {
     remove.menu(kMsDelmsh).pick(0.01, 0.01).stop().menu(kMsExit);
     run(remove);
     EXPECT_EQ(model::get_numel(), 0);
+  }
+}
+
+// An element-type answer that is neither entry (an edited log) asks the question again, and
+// the next answer decides.
+TEST_F(MeshMenu, TheElementTypeIsAskedAgainUntilOneOfItsEntriesIsChosen) {
+  test::StageLog define("MFSUPEL");
+  define.menu(kMsDefmsh).pick(0.01, 0.01).integer("NUM_2", 1);
+  define.integer("NUM_2", 3).integer("NUM_2", 0).integer("NUM_2", 1);
+  define.stop().menu(kMsExit);
+  run(define);
+  ASSERT_GT(model::get_numel(), 0);
+  for (int i = 0; i < model::get_numel(); ++i) {
+    int k = 0, type = 0, se = 0;
+    float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
+    model::read_ele_sign(i == 0 ? model::kFirstRecord : model::kNextRecord, k, type, se, r1, r2,
+                         m1, m2);
+    EXPECT_EQ(type, 1) << "linear triangles";
   }
 }
 

@@ -144,6 +144,8 @@ std::string colour_quantity_label(int quantity, int coord) {
 }
 
 int ColourLevels::level_of(float v) const {
+  // A given range of zero width: every value in it on the level below the top.
+  if (step == 0.0f) return n - 1;
   const int j = static_cast<int>((v - minimum) / step) + 2;
   return std::min(j, n);
 }
@@ -179,7 +181,7 @@ ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt,
     colour = kColourBelow;
     return ColourPick::DrawNow;
   }
-  const int j = lv.step == 0.0f ? lv.n - 1 : lv.level_of(v);
+  const int j = lv.level_of(v);
   if (j < 1 || (v == 0.0f && !zero_coloured)) return ColourPick::Drop;
   if (nu_r > 0.8f && std::fabs(v) < 0.01f * std::fabs(lv.step) && !exempt) {
     colour = small_colour;

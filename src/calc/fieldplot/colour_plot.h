@@ -32,7 +32,7 @@ struct ColourLevels {
   float minimum = 0.0f, maximum = 0.0f, step = 0.0f;
   std::vector<float> values;  // the legend values
   std::vector<int> colours;
-  // j(v) = int((v - minimum) / step) + 2, capped at n.
+  // j(v) = int((v - minimum) / step) + 2, capped at n; n - 1 when the step is 0.
   int level_of(float v) const;
 };
 

@@ -242,10 +242,14 @@ void Menu::define_single() {
     const int order = c.mesh_order_setting == 2 ? 2 : 1;
     // The shape is asked once the superelement is found, and only of a mapped one: a free
     // outline is triangulated whatever the answer.
+    // An answer that is neither entry (a replayed log can hold one) asks again.
     const auto ask_shape = [order] {
-      int shape = 2;
-      model::input_num4(" Element type:", 2, order == 1 ? kLinearShapes : kSquareShapes,
-                        kListWidth, shape);
+      int shape = 0;
+      while (shape != 1 && shape != 2) {
+        shape = 2;
+        model::input_num4(" Element type:", 2, order == 1 ? kLinearShapes : kSquareShapes,
+                          kListWidth, shape);
+      }
       return order == 1 ? shape : shape + 2;
     };
     int kind = order == 1 ? 2 : 4;
@@ -276,17 +280,17 @@ void Menu::delete_single() {
   for (;;) {
     float x = 0, y = 0;
     if (!pick(8, x, y)) break;
-    int element = 0, status = 1;
-    model::find_ele_at_xy(x, y, element, status);
-    if (element == 0) {
-      int ok = 1;
-      model::message_n(" No mesh at pointer location", 4, ok);
-      continue;
-    }
-    int se = 0;
+    int se = 0, status = 1;
     model::find_se_at_xy(x, y, se, status);
-    if (se <= 0) {
-      int ok = 1;
+    if (status != 0) {
+      // No element of a superelement here: either no mesh at all, or elements whose
+      // superelement is gone, which only deleting all meshes clears.
+      int orphan = 0, found = 1, ok = 1;
+      model::find_orphan_ele_at_xy(x, y, orphan, found);
+      if (found != 0) {
+        model::message_n(model::kNoMeshAtPointer, 4, ok);
+        continue;
+      }
       model::message_n("Data error: Delete all Mesh, Define Mesh or SE-Mesh again", 4, ok);
       item_ = kMsDlmesh;
       break;

@@ -1,7 +1,7 @@
 // Colour plots: the levels and colours of the range (26 and 12 levels, the widening of a
-// constant field, the minimum set to 0, a given minimum), the labels by co-system, the
-// smoothing rule, and a plot of |B| over a solved square with its legend and the all-zero
-// message.
+// constant field, the minimum set to 0, a given minimum, a given range of zero width), the
+// labels by co-system, the smoothing rule, and a plot of |B| over a solved square with its
+// legend and the all-zero message.
 #include "calc/fieldplot/colour_plot.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,18 @@ TEST(ColourLevels, RangeRules) {
   float vmin = 0.0f, vmax = 0.0f;
   ColourLevels lv;
   EXPECT_FALSE(colour_plot_levels(1, 0.0f, 0.0f, 0.0f, kRangeAuto, vmin, vmax, lv));
+}
+
+// A given range of zero width (both limits 0) leaves a step of 0: every value in it takes
+// level n - 1, the displacements and stresses as the field quantities.
+TEST(ColourLevels, AGivenRangeOfZeroWidthPutsEveryValueOnLevelNMinus1) {
+  for (const int quantity : {1, 21, 32}) {
+    float vmin = 0.0f, vmax = 0.0f;
+    ColourLevels lv;
+    ASSERT_TRUE(colour_plot_levels(quantity, -3.0f, 5.0f, 0.0f, kRangeGiven, vmin, vmax, lv));
+    ASSERT_EQ(lv.step, 0.0f) << quantity;
+    EXPECT_EQ(lv.level_of(0.0f), 25) << quantity;
+  }
 }
 
 TEST(ColourLevels, TwelveLevelsUseColours33To24AndTheDemagnetisingTop) {

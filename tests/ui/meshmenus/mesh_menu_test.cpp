@@ -1,7 +1,8 @@
 // The mesh-generation menu played from input logs over a square of node chains, 20 mm a side
 // with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square
 // (again with quadratic elements unasked over mid-side chains and elements), DEFMSH and DELMSH
-// on the square with each element kind,
+// on the square with each element kind (an element type that is neither entry asked again),
+// DELMSH on elements without superelement a data error,
 // UNDO after three changes goes back to before the first, a refinement polygon of two points
 // does nothing, EXIT after a changed element count clears the stored result counters, and the
 // stage's mesh check on leaving.
@@ -20,6 +21,7 @@
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/mesh/mesh_order.h"
 #include "model/db_test_helpers.h"
@@ -144,6 +146,24 @@ TEST_F(MeshMenu, SingleSuperelementMeshedWithTheElementsAskedAndDeleted) {
   }
 }
 
+// An element-type answer that is neither entry (an edited log) asks the question again, and
+// the next answer decides.
+TEST_F(MeshMenu, TheElementTypeIsAskedAgainUntilOneOfItsEntriesIsChosen) {
+  test::StageLog define("MFSUPEL");
+  define.menu(kMsDefmsh).pick(0.01, 0.01).integer("NUM_2", 1);
+  define.integer("NUM_2", 3).integer("NUM_2", 0).integer("NUM_2", 1);
+  define.stop().menu(kMsExit);
+  run(define);
+  ASSERT_GT(model::get_numel(), 0);
+  for (int i = 0; i < model::get_numel(); ++i) {
+    int k = 0, type = 0, se = 0;
+    float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
+    model::read_ele_sign(i == 0 ? model::kFirstRecord : model::kNextRecord, k, type, se, r1, r2,
+                         m1, m2);
+    EXPECT_EQ(type, 1) << "linear triangles";
+  }
+}
+
 // The element shape is asked only of an outline that takes a choice: a free outline (a
 // triangle of chains beside the square) is triangulated without the question, and a point in
 // no closed loop ends the item before it.
@@ -178,6 +198,28 @@ TEST_F(MeshMenu, TheElementTypeIsAskedOnlyOfAMappedOutline) {
     clear.menu(kMsDlmesh).menu(kMsExit);
     run(clear);
   }
+}
+
+// DELMSH on an element that has lost its superelement (elements left behind by a broken
+// model) is a data error that ends the item: the menu's next choice follows the box at once,
+// and the model keeps its elements. A pick outside every element (its box answered as well)
+// keeps the item asking for the next point.
+TEST_F(MeshMenu, ADeletePickOnAnElementWithoutSuperelementIsADataErrorThatEndsTheItem) {
+  test::StageLog mesh("MFSUPEL");
+  mesh.menu(kMsDefaut).integer("NUM_2", 1).menu(kMsExit);
+  run(mesh);
+  const int meshed = model::get_numel();
+  ASSERT_GT(meshed, 0);
+  model::EleTable& elements = model::db().ele_table;
+  for (std::size_t e = 1; e < elements.sekey.size(); ++e)
+    if (elements.in_use(static_cast<int>(e))) elements.sekey[e] = 0;
+  save_model();
+
+  test::StageLog remove("MFSUPEL");
+  remove.menu(kMsDelmsh).pick(0.05, 0.05).question("OK", 1);  // no mesh there
+  remove.pick(0.01, 0.01).question("OK", 1).menu(kMsExit);      // the data error
+  run(remove);
+  EXPECT_EQ(model::get_numel(), meshed);
 }
 
 TEST_F(MeshMenu, UndoAfterThreeChangesGoesBackBeforeTheFirst) {

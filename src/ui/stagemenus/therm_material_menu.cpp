@@ -94,12 +94,14 @@ class Menu {
     float rlength = 0.0f;
     model::set_se_therm_values(keys, colour_, rlength, area);
   }
+  // The values in force for the next assignments; a fill factor of 0 or less lets each
+  // superelement take its own relative length.
   void set_values(float conductivity, float capacity, float fill, float density) {
     model::ThermInput in = model::therm_input();
     in.conductivity = conductivity;
     in.capacity = capacity;
     in.spec_weight = density;
-    if (fill > 0.0f) model::set_therm_fill_factor(fill);
+    model::set_therm_fill_factor(fill);
   }
   void edit_gamma() {
     float g = w_.gamma();

@@ -187,6 +187,45 @@ TEST_F(ThermMaterialMenu, EachPickingItemShowsItsActionTitle) {
   }
 }
 
+// The fill factor typed in is the one given to the region, also after an item that put
+// another in force; 0 % gives each superelement its own relative length.
+TEST_F(ThermMaterialMenu, TypedFillFactorIsTheOneAssigned) {
+  constexpr int kFerro = 1, kReplac = 9;
+  struct Case {
+    int item;
+    double percent;
+    float expected;
+  };
+  const Case cases[] = {{kFerro, 0.0, 0.8f}, {kFerro, 40.0, 0.4f}, {kReplac, 0.0, 0.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.item << ", " << c.percent << " %");
+    control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
+    model::change_se_me(right, [](model::SeMechFields& f) {
+      f.rlength = 0.8f;
+      f.fill_factor = 0.3f;
+    });
+    test::StageLog log("MFMAT3T");
+    // The insulation puts a fill factor of 1 in force first.
+    log.menu(kPermag).real("CONDUC", 0.31).real("THICKN", 0.5).integer("COL", 2);
+    log.pick(0.011, 0.005).stop();
+    log.menu(c.item);
+    if (c.item == kReplac) log.pick(0.018, 0.005);
+    log.real("CONDMA", 30.0).real("HEATC", 480.0).real("GAMMA", 7.7).real("FILLFA", c.percent);
+    if (c.item == kReplac) log.real("LOSSD", 0.0);
+    log.integer("COL", 3);
+    if (c.item == kFerro) log.pick(0.018, 0.005);
+    log.stop().menu(kSave);
+    log.play(dir, "fill_typed.MLO");
+    if (c.item == kFerro) term->type("\r");  // leaves the help page
+    fem_mater_therm();
+    const model::SeTable& st = model::db().se_table;
+    EXPECT_FLOAT_EQ(se_value(st.th_conduct, right), 30.0f);
+    EXPECT_FLOAT_EQ(se_value(st.fill_factor, right), c.expected);
+    EXPECT_FLOAT_EQ(se_value(st.fill_factor, insulation), 1.0f);
+    EXPECT_TRUE(log.all_read());
+  }
+}
+
 // A fill-factor word above 10 is no fraction: the field starts at 100 %.
 TEST_F(ThermMaterialMenu, FillFactorWordAboveTenStartsTheFieldAtOneHundred) {
   for (const float word : {11.0f, 0.5f}) {

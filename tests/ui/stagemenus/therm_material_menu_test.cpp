@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +19,10 @@
 #include "base/program_state.h"
 #include "base/messages.h"
 #include "base/text_helpers.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
 #include "grf/view_hooks.h"
+#include "grf/view_state.h"
 #include "model/windings/winding_tables.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
@@ -222,6 +226,30 @@ TEST_F(ThermMaterialMenu, TypedFillFactorIsTheOneAssigned) {
     EXPECT_FLOAT_EQ(se_value(st.th_conduct, right), 30.0f);
     EXPECT_FLOAT_EQ(se_value(st.fill_factor, right), c.expected);
     EXPECT_FLOAT_EQ(se_value(st.fill_factor, insulation), 1.0f);
+    EXPECT_TRUE(log.all_read());
+  }
+}
+
+// The regions given loss densities are filled in the colour chosen for them.
+TEST_F(ThermMaterialMenu, LossRegionsAreFilledInTheChosenColour) {
+  constexpr int kLoss = 7;
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  for (const int item : {kTurn, kLoss}) {
+    SCOPED_TRACE(item);
+    calls.clear();
+    test::StageLog log("MFMAT3T");
+    log.menu(item);
+    if (item == kTurn) log.real("LOSSD", 0.03);
+    else log.real("LOSSES", 3.0);
+    log.integer("COL", 4).pick(0.005, 0.005).stop().menu(kSave);
+    log.play(dir, "loss_colour.MLO");
+    if (item == kTurn) term->type("\r");  // leaves the help page
+    fem_mater_therm();
+    // The block's fill: its polygon attributes name the fill colour of colour 4.
+    const std::string fill = "polygattr 0 1 " + std::to_string(grf::fill_colour(4));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), fill), calls.end());
+    EXPECT_NEAR(loss_of(left), 3.0e4f, 0.1f);
     EXPECT_TRUE(log.all_read());
   }
 }

@@ -1,7 +1,8 @@
 // The thermal material menu played from input logs on a strip of 1 mm columns: an iron block,
 // a 2 mm insulation layer, a 1 mm heat-transfer layer and a second block. Insulation and heat
 // transfer as equivalent conductivities, the loss density of two blocks with the running sum
-// of their losses, the fill factor shown on entry, and QUIT putting back all the menu changed.
+// of their losses and the colour they are filled in, the fill factor shown on entry and the
+// one typed in, and QUIT putting back all the menu changed.
 #include "ui/stagemenus/therm_material_menu.h"
 
 #include <gtest/gtest.h>

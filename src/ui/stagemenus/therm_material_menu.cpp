@@ -49,8 +49,7 @@ enum Item { kFerro = 1, kPermag, kDiamag, kCdens, kBcond, kTurn, kLoss, kImplos,
 constexpr int kHighlightWidth = 19;
 constexpr int kHighlightAttr = 5;
 constexpr int kLossPlotCode = 31;
-constexpr int kLossFillColour = 6;
-constexpr int kLossFillStyle = 6;
+constexpr int kLossFillStyle = 0;  // filled and edged
 
 // The seventeen real fields in the order of the mask.
 constexpr std::array<const char*, 17> kFields = {
@@ -94,12 +93,14 @@ class Menu {
     float rlength = 0.0f;
     model::set_se_therm_values(keys, colour_, rlength, area);
   }
+  // The values in force for the next assignments; a fill factor of 0 or less lets each
+  // superelement take its own relative length.
   void set_values(float conductivity, float capacity, float fill, float density) {
     model::ThermInput in = model::therm_input();
     in.conductivity = conductivity;
     in.capacity = capacity;
     in.spec_weight = density;
-    if (fill > 0.0f) model::set_therm_fill_factor(fill);
+    model::set_therm_fill_factor(fill);
   }
   void edit_gamma() {
     float g = w_.gamma();
@@ -335,7 +336,7 @@ void Menu::losses(bool typed_density) {
       w_.losses() = static_cast<float>(sum);
       show_real_field("LOSSES", w_.losses());
     }
-    for (std::int32_t se : keys) model::draw_se_fill(model::kByKey, se, kLossFillColour, kLossFillStyle);
+    for (std::int32_t se : keys) model::draw_se_fill(model::kByKey, se, colour_, kLossFillStyle);
   }
 }
 

@@ -1,11 +1,13 @@
 // The thermal material menu played from input logs on a strip of 1 mm columns: an iron block,
 // a 2 mm insulation layer, a 1 mm heat-transfer layer and a second block. Insulation and heat
 // transfer as equivalent conductivities, the loss density of two blocks with the running sum
-// of their losses, the fill factor shown on entry, and QUIT putting back all the menu changed.
+// of their losses and the colour they are filled in, the fill factor shown on entry and the
+// one typed in, and QUIT putting back all the menu changed.
 #include "ui/stagemenus/therm_material_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +20,10 @@
 #include "base/program_state.h"
 #include "base/messages.h"
 #include "base/text_helpers.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
 #include "grf/view_hooks.h"
+#include "grf/view_state.h"
 #include "model/windings/winding_tables.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
@@ -183,6 +188,69 @@ TEST_F(ThermMaterialMenu, EachPickingItemShowsItsActionTitle) {
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], c.title);
     EXPECT_EQ(std::string(quelm::trimmed(model::windings().action_title)), "");
+    EXPECT_TRUE(log.all_read());
+  }
+}
+
+// The fill factor typed in is the one given to the region, also after an item that put
+// another in force; 0 % gives each superelement its own relative length.
+TEST_F(ThermMaterialMenu, TypedFillFactorIsTheOneAssigned) {
+  constexpr int kFerro = 1, kReplac = 9;
+  struct Case {
+    int item;
+    double percent;
+    float expected;
+  };
+  const Case cases[] = {{kFerro, 0.0, 0.8f}, {kFerro, 40.0, 0.4f}, {kReplac, 0.0, 0.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.item << ", " << c.percent << " %");
+    control().coord_system = kCoordCartesian;  // QUIT reads the parameter file again
+    model::change_se_me(right, [](model::SeMechFields& f) {
+      f.rlength = 0.8f;
+      f.fill_factor = 0.3f;
+    });
+    test::StageLog log("MFMAT3T");
+    // The insulation puts a fill factor of 1 in force first.
+    log.menu(kPermag).real("CONDUC", 0.31).real("THICKN", 0.5).integer("COL", 2);
+    log.pick(0.011, 0.005).stop();
+    log.menu(c.item);
+    if (c.item == kReplac) log.pick(0.018, 0.005);
+    log.real("CONDMA", 30.0).real("HEATC", 480.0).real("GAMMA", 7.7).real("FILLFA", c.percent);
+    if (c.item == kReplac) log.real("LOSSD", 0.0);
+    log.integer("COL", 3);
+    if (c.item == kFerro) log.pick(0.018, 0.005);
+    log.stop().menu(kSave);
+    log.play(dir, "fill_typed.MLO");
+    if (c.item == kFerro) term->type("\r");  // leaves the help page
+    fem_mater_therm();
+    const model::SeTable& st = model::db().se_table;
+    EXPECT_FLOAT_EQ(se_value(st.th_conduct, right), 30.0f);
+    EXPECT_FLOAT_EQ(se_value(st.fill_factor, right), c.expected);
+    EXPECT_FLOAT_EQ(se_value(st.fill_factor, insulation), 1.0f);
+    EXPECT_TRUE(log.all_read());
+  }
+}
+
+// The regions given loss densities are filled in the colour chosen for them.
+TEST_F(ThermMaterialMenu, LossRegionsAreFilledInTheChosenColour) {
+  constexpr int kLoss = 7;
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  for (const int item : {kTurn, kLoss}) {
+    SCOPED_TRACE(item);
+    calls.clear();
+    test::StageLog log("MFMAT3T");
+    log.menu(item);
+    if (item == kTurn) log.real("LOSSD", 0.03);
+    else log.real("LOSSES", 3.0);
+    log.integer("COL", 4).pick(0.005, 0.005).stop().menu(kSave);
+    log.play(dir, "loss_colour.MLO");
+    if (item == kTurn) term->type("\r");  // leaves the help page
+    fem_mater_therm();
+    // The block's fill: its polygon attributes name the fill colour of colour 4.
+    const std::string fill = "polygattr 0 1 " + std::to_string(grf::fill_colour(4));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), fill), calls.end());
+    EXPECT_NEAR(loss_of(left), 3.0e4f, 0.1f);
     EXPECT_TRUE(log.all_read());
   }
 }

@@ -82,8 +82,10 @@ Status solve_field(NoSources no_sources) {
     return status;
   }
   if (c.problem_type != kProblemMagnetodynamic) {
-    write_mess(
-        " Wrong problem type for this kind of calculation (mag_static or mag_dynamic only) ");
+    // Nothing is solved: the caller is told so, and does not take the old field for this one.
+    status = {kStatusWrongProblem,
+              " Wrong problem type for this kind of calculation (mag_static or mag_dynamic only) "};
+    write_mess(status.message);
     return status;
   }
   model::scan_se_velocity();

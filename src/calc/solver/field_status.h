@@ -23,5 +23,8 @@ inline constexpr int kStatusCircuitRefused = 315;
 // A solution whose node potentials are not all finite numbers (a source or material value
 // beyond what it holds): failed, its field taken out of the model.
 inline constexpr int kStatusNotFinite = 316;
+// A problem type that is neither magnetostatic nor magnetodynamic (electrostatic, transient,
+// mechanical, thermal): the magnetic field calculation solves nothing.
+inline constexpr int kStatusWrongProblem = 317;
 
 }  // namespace quelm::calc

@@ -36,6 +36,8 @@ std::string_view failure_reason(int status) {
       return "Magnetodynamic problem without frequency or motion: nothing is solved";
     case calc::kStatusZeroDiag:
       return "Zero diagonal of the matrix: node chains overlap with zero distance";
+    case calc::kStatusWrongProblem:
+      return "Problem type is neither mag_static nor mag_dynamic: nothing is solved";
     case calc::kStatusNotFinite:
       return "Field solution not finite: a source or material value is beyond what it holds";
     default: return "Field calculation failed";

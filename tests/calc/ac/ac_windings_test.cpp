@@ -208,6 +208,28 @@ TEST(AcWindings, MagnetodynamicFailuresReturnAStatusAndNameTheirCause) {
   }
 }
 
+// A problem state that is not magnetic (electrostatic, transient, mechanical, thermal) solves
+// no magnetic field: the calculation says so and fails, and the potentials it found stay as
+// they were, so that no caller takes them for a solution of this state.
+TEST(AcWindings, AProblemThatIsNotMagneticSolvesNothingAndFails) {
+  for (int type : {kProblemElectrostatic, kProblemTransient, kProblemMechanical, kProblemThermal}) {
+    reset_state();
+    test::AcMessages& m = test::install_ac_messages();
+    build_coil(1e6f, -1e6f);
+    auto& nt = model::db().nod_table;
+    for (int k = 1; k <= nt.hwm; ++k) nt.vp_re[static_cast<std::size_t>(k)] = 0.25f;
+    control().problem_type = type;
+    state().calc.solver->maxit = 1;
+    const Status st = calc::calc_field_mag();
+    EXPECT_EQ(st.code, calc::kStatusWrongProblem) << type;
+    EXPECT_TRUE(m.shown(
+        " Wrong problem type for this kind of calculation (mag_static or mag_dynamic only) "))
+        << type;
+    for (int k = 1; k <= nt.hwm; ++k)
+      ASSERT_EQ(nt.vp_re[static_cast<std::size_t>(k)], 0.25f) << type << " node " << k;
+  }
+}
+
 // The solution of the induction-machine calculation writes its own texts: the zero right-hand
 // side with one blank after "!!", and the statistics row with a blank after each label (75
 // characters), on either solver.

@@ -270,6 +270,52 @@ TEST_F(MultiRunDemag, TheShareOfEachStepIsTheDemagnetisedPartOfTheMagnetArea) {
   EXPECT_NEAR(std::stof(result.substr(at + label.size() + 1, 10)), share, 0.005f);
 }
 
+// A move past the pole pitch of the antiperiodic sector reverses the magnets of the moved model.
+// A check that damages no magnet hands the buffer the magnets as they were at the call at every
+// step, and the run gives the flux linkage of a run without the check at every position.
+TEST_F(MultiRunDemag, UndamagedMagnetsStayAsTheyWerePastTheAntiperiodicSide) {
+  ASSERT_EQ(run("multi = {peakcurrent = 0, movepos0 = 60, movepos1 = 150, movesteps = 4, "
+                "speed = 1500}"),
+            "");
+  // The run of the script command over 60 to 150 degrees, and the flux linkage of the first
+  // winding at its positions.
+  const auto run_flux = [&](float allow_demagn, float hc_min) {
+    state().calc.fe_contr->allow_demagn = allow_demagn;
+    state().model.fe_loss->basind[6] = hc_min;
+    EXPECT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    std::vector<float> f;
+    for (int p = 1; p <= mc.num_move_pos; ++p)
+      f.push_back(state().calc.multi_pos->results.flux_grid.at(p, 1, 1, 1));
+    return f;
+  };
+  const std::vector<float> plain = run_flux(0.0f, 0.0f);
+  ASSERT_EQ(plain.size(), 4u);
+  EXPECT_NEAR(state().calc.multi_pos->results.pos_value[3] * 180.0 / 3.141592653589793, 150.0,
+              1e-3);
+  float peak = 0.0f;
+  for (const float v : plain) peak = std::max(peak, std::fabs(v));
+  ASSERT_GT(peak, 0.0f);
+
+  BufferRecord buffer;
+  buffer.install();
+  const std::vector<std::pair<float, float>> at_call =
+      model_magnetisation(model::db().ele_table.hwm);
+  // A limit no opposing field reaches.
+  const std::vector<float> checked = run_flux(1.0f, -1.0e5f);
+  ASSERT_EQ(checked.size(), plain.size());
+  for (std::size_t p = 0; p < plain.size(); ++p)
+    EXPECT_NEAR(checked[p], plain[p], 1e-3f * peak) << "position " << p + 1;
+  ASSERT_EQ(buffer.saves.size(), plain.size() + 2);
+  for (std::size_t i = 0; i < buffer.saves.size(); ++i) {
+    const std::vector<std::pair<float, float>>& m = buffer.saves[i];
+    for (std::size_t k = 0; k < m.size() && k < at_call.size(); ++k) {
+      ASSERT_NEAR(m[k].first, at_call[k].first, 1e-4f) << "save " << i << ", element " << k + 1;
+      ASSERT_NEAR(m[k].second, at_call[k].second, 1e-4f) << "save " << i << ", element " << k + 1;
+    }
+  }
+}
+
 // Without demagnetisation the buffer is left alone.
 TEST_F(MultiRunDemag, WithoutDemagnetisationTheMaterialBufferIsNotUsed) {
   int calls = 0;

@@ -10,6 +10,10 @@
 
 namespace quelm::calc {
 
+namespace {
+constexpr int kKeepMagnetSign = 1;
+}  // namespace
+
 void MultiRun::slice_energy_demag(int p, int c, int k, int s) {
   if (mc_.phase_wdg_mode == 0) {
     // kJ per metre of model length times the machine factor in millimetres: J.
@@ -23,8 +27,12 @@ void MultiRun::slice_energy_demag(int p, int c, int k, int s) {
   if (slice >= magn_max_.size()) return;
   DemagPosition out;
   const int more = p < kMaxPositions || c < std::max(mc_.nsteps, 1) ? 1 : 0;
-  calc_demag_elements(static_cast<float>(slice_pos_), sign_factor_, 0, out, demag_count_, more,
-                      {}, p, c, k, s);
+  // The magnets are written back as the moved model holds them, neither turned nor reversed:
+  // the material buffer takes them into the frame of the model at the call after the step
+  // (save_step_materials), reversing the magnets a move past an antiperiodic side reversed.
+  // Reversed here as well, they would come back reversed at the next position.
+  calc_demag_elements(static_cast<float>(slice_pos_), kKeepMagnetSign, 0, out, demag_count_,
+                      more, {}, p, c, k, s);
   if (slice < slice_demag_.size()) slice_demag_[slice] = out;
   magn_max_[slice] = out.br_max;
   magn_min_[slice] = out.br_min;

@@ -17,8 +17,10 @@
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/draw/draw_primitives.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/sketch_lines.h"
 #include "model/mesh/element_geometry.h"
 
 namespace quelm::calc {
@@ -27,6 +29,8 @@ namespace {
 
 constexpr int kMaxThermNodes = 9;
 constexpr int kEvaluationColour = 6;
+constexpr int kCrossingColour = 1;
+constexpr int kCrossingSymbol = 3;
 
 struct NodalValues {
   int n = 0;
@@ -344,6 +348,10 @@ int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool clo
   for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
     const int e = segment_element[k];
     model::draw_ele_fill(model::kByKey, e, kEvaluationColour, 0);
+    // The path the sum follows: the element's entry and exit points and the line between.
+    model::draw_symbol(pts[k].x, pts[k].y, kCrossingColour, kCrossingSymbol);
+    model::draw_symbol(pts[k + 1].x, pts[k + 1].y, kCrossingColour, kCrossingSymbol);
+    model::draw_line_dxf(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y, kCrossingColour);
     std::array<float, 2> q{};
     if (const int s = calc_heat_flow_dens(e, q, message); s != 0) return s;
     q_sum += static_cast<double>(q[0]) * (pts[k + 1].y - pts[k].y) -

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "calc/thermal/airgap_conductivity.h"
 #include "calc/thermal/therm_results.h"
 #include "calc/thermal/therm_solution.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
 #include "model/materials/therm_definitions.h"
@@ -125,6 +128,50 @@ TEST(ThermResults, TwoPointLineEqualsThreePointsAtEightyPercent) {
   EXPECT_NEAR(two, -500.0f, 5.0f);
   ASSERT_EQ(lua_get_heat_flow_line(0.015f, 0.021f, 0.015f, -0.001f, three, message), 0);
   EXPECT_NEAR(three, -two, 1e-3f);
+}
+
+// The elements the sum takes are filled, and the path through their entry and exit points is
+// drawn: a marker at each end of every element's stretch and the line between them.
+TEST(ThermResults, HeatFlowOfALineDrawsThePathThroughItsCrossingPoints) {
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemThermal;
+  const int se = test::add_therm_se({10.0f});
+  test::GridMesh g = test::add_grid_mesh(2, se, 4, 2, test::rectangle(0, 0, 0.04, 0.02));
+  for (int i = 0; i < 8; i += 2) {
+    model::test::add_chain(g.key(i, 0), g.key(i + 2, 0));
+    model::test::add_chain(g.key(i, 4), g.key(i + 2, 4));
+  }
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  float flow = 0.0f;
+  std::string message;
+  ASSERT_EQ(lua_get_heat_flow_line(0.015f, -0.001f, 0.015f, 0.021f, flow, message), 0) << message;
+  // The line crosses the two elements of the second column: it enters at the middle of the
+  // bottom edge, passes their common edge at its middle and leaves at the middle of the top.
+  const std::vector<std::array<float, 2>> stretches[] = {
+      {{0.015f, 0.0f}, {0.015f, 0.01f}}, {{0.015f, 0.01f}, {0.015f, 0.02f}}};
+  std::vector<std::array<float, 2>> markers, moves, draws;
+  for (const std::string& c : calls) {
+    const std::vector<float> v = grf::test::logged_numbers(c);
+    if (v.size() != 2) continue;
+    if (c.starts_with("marker ")) markers.push_back({v[0], v[1]});
+    if (c.starts_with("move ")) moves.push_back({v[0], v[1]});
+    if (c.starts_with("draw ")) draws.push_back({v[0], v[1]});
+  }
+  const auto near = [](const std::array<float, 2>& a, const std::array<float, 2>& b) {
+    return std::fabs(a[0] - b[0]) < 1e-6f && std::fabs(a[1] - b[1]) < 1e-6f;
+  };
+  ASSERT_EQ(markers.size(), 4u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(near(markers[2 * k], stretches[k][0]));
+    EXPECT_TRUE(near(markers[2 * k + 1], stretches[k][1]));
+    bool line = false;
+    for (std::size_t i = 0; i < moves.size() && i < draws.size(); ++i)
+      line = line || (near(moves[i], stretches[k][0]) && near(draws[i], stretches[k][1]));
+    EXPECT_TRUE(line);
+  }
 }
 
 TEST(ThermDefinitions, LossesSpreadAndLayersKeepTheirValues) {

@@ -164,6 +164,8 @@ void rest_arrays(const AcEleRecord& rec, AcEleArrays& m) {
 
 }  // namespace
 
+double AcSystem::row_freq() const { return real_system ? 0.0 : control().field_freq; }
+
 void AcSystem::clear_rhs() {
   const auto n = static_cast<std::size_t>(total());
   rhs_re.assign(n, 0.0f);
@@ -286,9 +288,8 @@ std::complex<double> cond_row_coef(const AcEleArrays& m, int i, double w) {
 }  // namespace
 
 int c_ele_sys_first(int pass, AcSystem& s) {
-  const ControlState& c = control();
-  const double w = c.field_freq;
-  s.eddy = w > 0.0;
+  const double w = s.row_freq();
+  s.eddy = control().field_freq > 0.0f;
   if (pass == 1) s.records.assign(s.elements.size(), AcEleRecord{});
   rewind_elemat(pass == 1);
   for (std::size_t p = 0; p < s.elements.size(); ++p) {
@@ -368,7 +369,7 @@ void c_wdg_coupling(AcSystem& s) {
   const StaticFieldState& sf = static_field();
   const model::ModelDb& d = model::db();
   const model::NodTable& nt = d.nod_table;
-  const double w = control().field_freq;
+  const double w = s.row_freq();
   const double scale = control().coord_system == kCoordRz ? 1.0 / kTwoPiD : 1.0;
   std::size_t begin = 0;
   int k = 0;
@@ -449,7 +450,7 @@ double c_vp_norm(AcSystem& s) {
     norm += static_cast<double>(s.rhs_re[K]) * s.rhs_re[K] + static_cast<double>(s.rhs_im[K]) * s.rhs_im[K];
   }
   const model::ModelDb& d = model::db();
-  const double w = control().field_freq;
+  const double w = s.row_freq();
   for (int i = 0; i < s.n_cond; ++i) {
     const auto R = static_cast<std::size_t>(s.conductors[static_cast<std::size_t>(i)].sr);
     const double dir = d.sr_table.curdir[R];

@@ -71,6 +71,10 @@ struct AcSystem {
   // real own store (their real parts; the imaginary parts are zero there).
   bool real_system = false;
   int total() const { return n_node + n_cond + n_wdg; }
+  // The angular frequency of the conductor and winding rows: `field_freq`, but 0 in the real
+  // system, whose rows are those of zero frequency also when the motion solution runs at a
+  // frequency of up to 0.001 rad/s.
+  double row_freq() const;
   bool residual() const { return assembly != AcAssembly::kSystem; }
   void clear_rhs();
   // Adds `v` to the right-hand side of unknown `row` (from 1).

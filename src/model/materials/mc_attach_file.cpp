@@ -26,7 +26,6 @@ namespace quelm::model {
 namespace {
 
 constexpr std::size_t kAttachFileTextLength = 40;
-constexpr int kAttachFileSplineCapacity = 20;
 constexpr int kNoFreeKey = 13001;
 
 // The curves of the file into the data of the key.
@@ -167,7 +166,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   const McKeyEntry& e = *c.key(key);
   for (int s = 0; s < e.ncurv; ++s) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(s)];
-    model::mc_spline_build(kAttachFileSplineCapacity, key, s + 1, m.npts, m.b.data(), m.h.data(),
+    model::mc_spline_build(kMcSplineSubCurves, key, s + 1, m.npts, m.b.data(), m.h.data(),
                            e.kind, c.mck_js_all[static_cast<std::size_t>(key)]);
   }
   set_mc_loaded_flag(1);

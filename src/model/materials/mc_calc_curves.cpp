@@ -42,7 +42,6 @@ void set_mc_loaded_flag(int value) {
 namespace {
 
 constexpr int kListMax = 100;  // entries of the list of keys to read
-constexpr int kCalcSplineCapacity = 20;
 constexpr int kCalcCurveFileKind = 2;
 constexpr int kMcNameLength = 40;  // a curve name in the curve name table
 
@@ -282,7 +281,7 @@ McReadResult read_key_file(int unit, int key, std::string& refusal, bool splines
   if (!splines) return McReadResult::Ok;
   for (int k = 0; k < e.ncurv; ++k) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
-    model::mc_spline_build(kCalcSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+    model::mc_spline_build(kMcSplineSubCurves, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
                           c.mck_js_all[K]);
   }
   return McReadResult::Ok;

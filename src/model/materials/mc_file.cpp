@@ -27,8 +27,6 @@ McCurveData& mc_curve_data() { return *state().model.mc_curve_data; }
 
 namespace {
 
-constexpr int kSplineCapacity = 20;
-
 void apply_head(McCurveData& d, const McFileHead& head, bool binary) {
   d.mc_layout = head.layout;
   d.mc_title = head.title;
@@ -162,7 +160,7 @@ int read_file(int unit, int form) {
   sort_mc_curves();
   for (int k = 0; k < store.mc_ncurv; ++k) {
     const auto c = static_cast<std::size_t>(k);
-    model::mc_spline_build(kSplineCapacity, 0, k + 1, store.mc_npts[c], store.mc_b[c].data(),
+    model::mc_spline_build(kMcSplineSubCurves, 0, k + 1, store.mc_npts[c], store.mc_b[c].data(),
                           store.mc_h[c].data(), store.mcrtyp, store.mc_js_all);
   }
   return 0;

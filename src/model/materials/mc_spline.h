@@ -17,6 +17,10 @@ namespace quelm::model {
 
 inline constexpr int kMcSlots = 21;
 inline constexpr int kMcMaxPoints = 50;
+// Sub-curve entries of a slot (numbers 0 to 19), the capacity every builder gives: the slot's
+// array is made by its first build, so a smaller one would hold no record of the curves of a
+// file above it for the rest of the run.
+inline constexpr int kMcSplineSubCurves = 20;
 
 struct McCurveRecord {
   std::vector<double> b2;  // strictly increasing abscissae B^2

@@ -43,7 +43,6 @@ constexpr int kItemCount = 15;
 constexpr int kHighlightWidth = 18;
 constexpr int kHighlightAttr = 5;
 constexpr int kAverageFirst = 2, kAverageLast = 21;
-constexpr int kSplineSlots = 20;  // sub-curves of the store's spline slot
 
 std::string choice_list(std::initializer_list<const char*> entries) {
   std::string out;
@@ -479,7 +478,7 @@ bool average_curve_family() {
   if (curves < 2) return false;
   for (int j = 0; j < curves; ++j) {
     const auto c = static_cast<std::size_t>(j);
-    model::mc_spline_build(kSplineSlots, 0, j + 1, d.mc_npts[c], d.mc_b[c].data(), d.mc_h[c].data(),
+    model::mc_spline_build(model::kMcSplineSubCurves, 0, j + 1, d.mc_npts[c], d.mc_b[c].data(), d.mc_h[c].data(),
                            model::kCurveSoftIron, d.mc_js_all);
   }
   for (int k = kAverageFirst; k <= kAverageLast; ++k) {

@@ -13,8 +13,6 @@ namespace quelm::ui::curve_items {
 
 // Curve k or point i (1-based) as an array index.
 inline std::size_t at(int one_based) { return static_cast<std::size_t>(one_based - 1); }
-// Size of the spline table the items build a curve's interpolation in.
-inline constexpr int kCurveSplineTable = 10;
 
 // Item numbers of the menu.
 enum Item { kSelfil = 1, kNewcrv, kChange, kInsert, kDelete, kProp3d, kList, kDrwbh, kDrwnib,

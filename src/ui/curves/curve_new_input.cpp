@@ -36,7 +36,7 @@ bool is_family(int type) {
 
 void spline_of(int k, CurveMenuState& s) {
   const model::McCurveData& d = model::mc_curve_data();
-  model::mc_spline_build(kCurveSplineTable, 0, k, d.mc_npts[at(k)], s.b[at(k)].data(),
+  model::mc_spline_build(model::kMcSplineSubCurves, 0, k, d.mc_npts[at(k)], s.b[at(k)].data(),
                          s.h[at(k)].data(), s.curve_type, d.mc_js_all);
 }
 

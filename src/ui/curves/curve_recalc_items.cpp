@@ -155,7 +155,7 @@ void recalculate(CurveMenuState& s) {
   int rec = std::clamp(s.recalc_code, 0, 4) + 4;
   choice("MC_REC", msk::kEditShow, curve_states(), rec);
   if (d.mc_recalc == 1) s.modified = 1;
-  model::mc_spline_build(kCurveSplineTable, 0, 1, s.npts[0], s.b[0].data(), s.h[0].data(),
+  model::mc_spline_build(model::kMcSplineSubCurves, 0, 1, s.npts[0], s.b[0].data(), s.h[0].data(),
                          s.curve_type, d.mc_js_all);
   if (s.selected == 1 && s.recalc_code == 1) {
     const int modified = s.modified, type = s.curve_type;

@@ -14,6 +14,7 @@
 #include "base/text_helpers.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
+#include "model/materials/mc_spline.h"
 #include "model/mc_test_helpers.h"
 #include "msk/mask_front.h"
 #include "support/fake_terminal.h"
@@ -555,6 +556,44 @@ TEST_F(CurveItems, ListsAndPlotsWantACurve) {
   run(new_file("empty", 0) + go(1, 7) + kTake + go(2, 8) + kTake + go(2, 11) + kTake + go(2, 15));
   EXPECT_TRUE(shown("Curve does not exist!!"));
   EXPECT_TRUE(shown("Curve B(H) does not exist!!"));
+}
+
+// The working curve's splines hold every curve of a file, whichever item built the first of
+// them: after a curve typed and recalculated for a fill factor, a family of ten curves read
+// has the spline of its tenth curve as of its first.
+TEST_F(CurveItems, AFamilyOfTenCurvesReadAfterARecalculationHasTheSplineOfEachCurve) {
+  model::McCurveData& d = store();
+  d = model::McCurveData{};
+  d.mcrtyp = model::kCurveSoftIronAngle;
+  d.mc_layout = 1;
+  d.mc_ncurv = 10;
+  d.mc_fillf = 1.0f;
+  for (std::size_t c = 0; c < 10; ++c) {
+    d.mc_npts[c] = 11;
+    d.mc_par[c] = 9.0f * static_cast<float>(c);
+    for (std::size_t i = 0; i < 11; ++i) {
+      const double bb = 0.15 * static_cast<double>(i);
+      d.mc_b[c][i] = static_cast<float>(bb);
+      d.mc_h[c][i] = static_cast<float>(bb / (kMu0 * (1000.0 - 50.0 * static_cast<double>(c))));
+    }
+  }
+  ASSERT_EQ(model::test::save_curve_file("family.MC", model::kMcFormBinary), 0);
+  d = model::McCurveData{};
+  std::string keys = new_file("soft", 0) + point_by_point();
+  keys += pair(100, 0.5) + kTake + pair(400, 1.0) + kTake + pair(1000, 1.3) + kOther;
+  keys += go(2, 6) + "\r95\r" + std::string(8, '\r') + kOther;  // PROP3D: FILLF 95 %
+  keys += go(8, 15) + kOther;  // RETURN, not saved
+  run(keys);
+  ASSERT_NE(model::mc_spline_record(0, 1), nullptr);
+  ASSERT_EQ(model::test::load_curve_file("family.MC", model::kMcFormBinary), 0);
+  ASSERT_EQ(store().mc_ncurv, 10);
+  for (int k = 1; k <= 10; ++k) {
+    const model::McCurveRecord* r = model::mc_spline_record(0, k);
+    ASSERT_NE(r, nullptr) << k;
+    float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
+    model::mc_nu(0, k, 1.0f, nu, dnu, spare);
+    EXPECT_NEAR(nu, 1.0 / (1000.0 - 50.0 * (k - 1)), 1e-6) << k;
+  }
 }
 
 }  // namespace

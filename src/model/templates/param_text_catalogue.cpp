@@ -51,6 +51,8 @@ struct EntrySpec {
 constexpr EntrySpec kSpecs[] = {
     {.record = "ROTOR_SR_ASYN", .title = "     ASYN ROTOR NUT", .count = 15,
      .extra = rotor_fields::kRotorSrAsynExtraLines},
+    // The cage rotor has no dialog; its lines label what its history and result blocks keep.
+    {.record = "ROTOR_KL_ASYN", .title = "     ASYN ROTOR KAEFIGNUT", .count = 28},
     {.record = "JOCH_WELLE", .title = "     JOCH UND WELLE", .count = 13,
      .extra = rotor_fields::kJochWelleExtraLines, .filler_last = 15},
     {.record = "ROTOR_1", .title = "       ROTOR OF UNIVERSAL MOTOR", .count = 11,

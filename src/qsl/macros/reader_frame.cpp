@@ -59,13 +59,8 @@ void place_value(const VarRead& r, float value, const std::string& text, ReaderC
   }
 }
 
-// The lengths that no parameter line labels in millimetres: the outer diameter and the cage-slot
-// dimensions of ROTOR_KL_ASYN and the star-shaft height of JOCH_WELLE.
-constexpr std::string_view kUnlabelledLengths[] = {
-    "m.outside_diam", "m.AK_bs2", "m.AK_hs2",    "m.AK_b12", "m.AK_h22",    "m.AK_b22",
-    "m.AK_b32",       "m.AK_h32", "m.AK_b42",    "m.AK_h42", "m.AK_bstr52", "m.AK_h52",
-    "m.AK_b52",       "m.AK_h62", "m.AK_b62",    "m.AK_bstr62", "m.AK_h72", "m.JW_hSW2",
-};
+// The lengths that no parameter line labels in millimetres: the star-shaft height of JOCH_WELLE.
+constexpr std::string_view kUnlabelledLengths[] = {"m.JW_hSW2"};
 // The counts of what the templates lay round the machine or in a slot: slots, poles, holes,
 // winding layers, magnets and the slots of JOCH_WELLE.
 constexpr std::string_view kPartCounts[] = {

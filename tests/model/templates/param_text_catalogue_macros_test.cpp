@@ -1686,7 +1686,7 @@ struct NameCount {
 };
 // clang-format off
 const NameCount kCatalogueNames[] = {
-    {"ROTOR_SR_ASYN", 15}, {"JOCH_WELLE", 13}, {"ROTOR_1", 11}, {"QB_ST_intern", 14},
+    {"ROTOR_SR_ASYN", 15}, {"ROTOR_KL_ASYN", 28}, {"JOCH_WELLE", 13}, {"ROTOR_1", 11}, {"QB_ST_intern", 14},
     {"QB_RT_extern", 9}, {"STATOR_1", 10}, {"PM_DM", 10}, {"ROTOR_2", 11}, {"STATOR_KW", 13},
     {"Rotor_FC", 15}, {"Rotor_FC2", 15}, {"Magnets_EMB", 11}, {"Magnets_EMB1", 13},
     {"STATOR_2", 11}, {"STATOR_flswi", 12}, {"ROTOR_3", 15}, {"STATOR_3", 15}, {"STA/ROT_3", 15},
@@ -1946,7 +1946,7 @@ TEST_F(MacroTexts, NamesAreComparedWhole) {
 TEST_F(MacroTexts, EveryNameOfTheNameTable) {
   std::map<std::string, int, std::less<>> counts;
   for (const NameCount& n : kCatalogueNames) counts.emplace(n.name, n.count);
-  ASSERT_EQ(counts.size(), 148u);
+  ASSERT_EQ(counts.size(), 149u);
   const std::vector<std::string> refused = {"GWStator_auto", "pm_motor_d", "ROTOR_ID"};
   int asked = 0;
   for (int g = 1; g <= kCadGroups; ++g) {

@@ -218,7 +218,7 @@ TEST_F(ParamTexts, TheFlatMagnetRotorMasksKeepTheirLabels) {
   }
 }
 
-// The catalogue data: 141 entries carrying 148 different names, counts 1..30, and every line of
+// The catalogue data: 142 entries carrying 149 different names, counts 1..30, and every line of
 // the common layout with its script variable from column 39.
 TEST(ParamTextCatalogue, EntriesAreWellFormed) {
   std::set<std::string> names;
@@ -263,8 +263,8 @@ TEST(ParamTextCatalogue, EntriesAreWellFormed) {
       }
     }
   }
-  EXPECT_EQ(param_text_catalogue().size(), 141u);
-  EXPECT_EQ(name_count, 148);
+  EXPECT_EQ(param_text_catalogue().size(), 142u);
+  EXPECT_EQ(name_count, 149);
 }
 
 }  // namespace

@@ -95,9 +95,8 @@ TEST(TemplateDialogLines, EveryCatalogueEntryIsOneTemplatesOrNone) {
       EXPECT_EQ(find_template_record(n), r) << n;
     }
   }
-  // Every template has its entry, but the cage rotor, whose dialog has no texts.
+  // Every template has its entry.
   for (const TemplateRecord& r : template_records()) {
-    if (r.name() == "ROTOR_KL_ASYN") continue;
     EXPECT_TRUE(templates.contains(&r)) << r.name();
   }
 }

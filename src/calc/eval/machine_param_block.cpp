@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "calc/eval/induction_range.h"
 #include "calc/eval/run_report.h"
+#include "calc/losses/loss_state.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_scans.h"
 #include "model/materials/magnet_defaults.h"
@@ -67,13 +68,15 @@ void magnet_loss_data(int unit) {
   row(" El.Conductivity Magnet [S/m]", sigma);
   row(" Magnet segment width    [mm]", m.seg_width * 1000.0f);
   row(" Magnet segment length z [mm]", w.real(kWordMagnLength) * 1000.0f);
-  const double c = static_cast<double>(sigma) * kMagnetMuR * m.magn_freq;
+  // The frequency in the magnets is that of the last magnet-loss evaluation.
+  const float freq = loss_state().magnet_freq;
+  const double c = static_cast<double>(sigma) * kMagnetMuR * freq;
   if (c > 0.0) {
     const auto depth = static_cast<float>(1.0e6 * std::sqrt(10.0 / c) / kTwoPiDouble);
     w.set_real(kWordMagnLossValue, depth);
     row(" Magnet penetration depth[mm]", depth);
   }
-  row(" Frequency in Magnet     [Hz]", m.magn_freq);
+  row(" Frequency in Magnet     [Hz]", freq);
   text(unit, std::string(30, ' '));
 }
 

@@ -32,9 +32,6 @@ struct MagnetDefaults {
   // Magnet segment width, m (the segment length is the control word `kWordMagnLength`); 0 until
   // given or found by the magnet scan.
   float seg_width = 0.0f;
-  // Frequency in the magnets, Hz, of the last magnet-loss evaluation (`magn_freq`; not kept by
-  // the model file).
-  float magn_freq = 0.0f;
   // Relative conductor length of the conductor data set, % (not kept by the model file).
   float relconlength = 100.0f;
 };

@@ -43,6 +43,8 @@ struct MachineData {
   std::array<float, kMaxWindings + 1> wdg_current_im{};
   float wdg_radius_mean = 0.0f;  // shared with the winding and polarisation drawing
   std::array<std::int32_t, kMaxWindings> arm_wdg_keys{};  // armature windings
+  // Conductors of the armature and of the excitation side (turns times sectors): the armature
+  // bars and field turns the commutator-motor simulation proposes.
   std::int32_t arm_conductors = 0;
   std::int32_t exc_conductors = 0;
   std::int32_t num_exc_wdgs = 0;  // excitation windings (0, 1, 2)
@@ -50,10 +52,6 @@ struct MachineData {
   std::array<float, 2> exc_wdg_current{};
   std::int32_t exc_model_poles = 0;  // 0, 1 or 2
   std::int32_t num_slots_model = 0;  // slots counted along the coil circle, taken over
-  // `geo_arm_bars`, `geo_field_wdgs`: the armature-bar and field-winding counts of the
-  // winding regions measured for a calculation driver (the commutator-motor simulation).
-  std::int32_t geo_arm_bars = 0;
-  std::int32_t geo_field_wdgs = 0;
   // Air-gap path (m) and its number of points (0 = no path).
   std::vector<float> airgap_path_x;
   std::vector<float> airgap_path_y;

@@ -14,6 +14,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "calc/grid_model.h"
@@ -113,7 +114,8 @@ class ResultBlocks : public ::testing::Test {
     md.temcoefbr = -0.1f;
     md.temcoefhc = -0.5f;
     md.seg_width = 0.01f;
-    md.magn_freq = 50.0f;
+    // The frequency in the magnets as the last magnet-loss evaluation left it.
+    loss_state().magnet_freq = 50.0f;
   }
 
   quelm::test::ScratchDir dir;

@@ -49,8 +49,10 @@ void com_motor_defaults(FetchCall& c) {
   c.p(6) = 0.2f;
   c.p(7) = mm(m.fc_radius);
   c.p(8) = m.arm_length;
-  c.p(9) = multi().num_windings > 0 ? real(md.geo_arm_bars) : 1.0f;
-  c.p(10) = md.geo_field_wdgs > 0 ? real(md.geo_field_wdgs) : 0.0f;
+  // The armature bars and field turns: the conductors of the armature and of the excitation
+  // that the winding scan of the last calculation counted.
+  c.p(9) = multi().num_windings > 0 ? real(md.arm_conductors) : 1.0f;
+  c.p(10) = md.exc_conductors > 0 ? real(md.exc_conductors) : 0.0f;
   c.p(11) = real(m.num_pol_pair);
   c.p(12) = real(m.npols_gen);
   if (m.num_par_wdgs < 2.0f) m.num_par_wdgs = 2.0f;

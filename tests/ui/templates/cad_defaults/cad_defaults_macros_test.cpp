@@ -370,10 +370,16 @@ TEST(MacroDefaults, MotorSimulationsTakeTheMachineData) {
     EXPECT_EQ(f.p(13), c.returned);
     EXPECT_EQ(m.num_par_wdgs, c.returned);
   }
-  state().model.machine_data->geo_arm_bars = 24;
+  // The armature bars and field turns are the conductor counts of the armature and the
+  // excitation that the winding scan of the last calculation (`winding_geometry`) left.
+  model::MachineData& md = *state().model.machine_data;
+  md.arm_conductors = 24;
   EXPECT_EQ(fetch("com-motor_sim").p(9), 1.0f);  // no windings in the last run
+  EXPECT_EQ(fetch("com-motor_sim").p(10), 0.0f);
   multi().num_windings = 3;
   EXPECT_EQ(fetch("com-motor_sim").p(9), 24.0f);
+  md.exc_conductors = 200;
+  EXPECT_EQ(fetch("com-motor_sim").p(10), 200.0f);
 
   EXPECT_EQ(fetch("uni-motor_sim").p(12), 2.0f);
   model::windings().cmm.wdg_poles = 4;

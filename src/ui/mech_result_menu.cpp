@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/messages.h"
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/mech/stress_hypotheses.h"
+#include "grf/view_state.h"
 #include "model/db/element_selection.h"
 #include "model/draw/hardcopy.h"
 #include "model/draw/text_bar.h"
@@ -44,11 +46,13 @@ constexpr int kChoiceWidth = 14;
 
 bool batch() { return control().batch_mode != 0; }
 
+// Asked only while graphics are on, with the No/Yes buttons (No proposed; a run without a
+// console answers No).
 void hardcopy_question() {
-  if (batch()) return;
-  int answer = 1;
-  choice_dialog(" Hardcopy of picture ? ( No/Yes )", 0, answer);
-  if (answer == 2) model::hardcopy_menu();
+  if (grf::view().graphics_on == 0) return;
+  int answer = kAnswerNo;
+  choice_dialog(" Hardcopy of picture ? ( No/Yes )", kChoiceNoYes, answer);
+  if (answer == kAnswerYes) model::hardcopy_menu();
 }
 
 // The region polygon of a stress plot: the elements inside, or all with fewer than 3 corners.

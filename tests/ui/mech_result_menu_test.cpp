@@ -1,0 +1,93 @@
+// The result menu of the mechanical problem on a solved steel block: the question after a
+// plot, which must let the user ask for a hardcopy.
+#include "ui/mech_result_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../qsl/qsl_fixture.h"
+#include "base/control_state.h"
+#include "base/dialogs.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "grf/view_state.h"
+#include "model/draw/hardcopy.h"
+#include "model/materials/mech_model_data.h"
+
+namespace quelm::ui {
+namespace mech_result_menu_test {
+namespace {
+
+// A steel block of 40 mm fixed along its lower edge and pressed down at a corner, solved.
+constexpr const char* kSolvedBlock =
+    "global_unit('mm')\n"
+    "cosys('cart')\n"
+    "ndt(10)\n"
+    "nc_rec(0, 0, 40, 40, '----', 0)\n"
+    "create_mesh()\n"
+    "def_mat_mech(20, 20, 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+    "def_temp_mech(20, 20, 2, 20)\n"
+    "def_bcond_do(0, 0, 40, 0)\n"
+    "set_speed(0)\n"
+    "set_node_force(40, 40, 0, -1e6)\n"
+    "calc_mech_displ()\n";
+
+// The questions as the screen asks them: Yes can only be chosen when the question offers the
+// No/Yes buttons; a question without buttons keeps the proposed answer.
+class ScreenAnswersYes : public MessageSink {
+ public:
+  void choice_dialog(std::string_view question, int set, int& answer) override {
+    questions.emplace_back(question);
+    if (set == kChoiceNoYes) answer = kAnswerYes;
+  }
+  std::vector<std::string> questions;
+};
+
+class CountingDialog : public model::HardcopyDialog {
+ public:
+  explicit CountingDialog(int& runs) : runs_(runs) {}
+  bool run() override {
+    ++runs_;
+    return true;
+  }
+
+ private:
+  int& runs_;
+};
+
+class MechResultMenu : public qsl::test::QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    ASSERT_EQ(run(kSolvedBlock), "") << log();
+    ASSERT_EQ(model::mech_state().results_valid, 1);
+    auto sink = std::make_unique<ScreenAnswersYes>();
+    answers = sink.get();
+    state().base.messages = std::move(sink);
+    state().model.hardcopy_dialog = std::make_unique<CountingDialog>(hardcopies);
+    control().batch_mode = 0;
+  }
+  ScreenAnswersYes* answers = nullptr;
+  int hardcopies = 0;
+};
+
+TEST_F(MechResultMenu, APlotAsksForAHardcopyWithNoAndYesWhileGraphicsAreOn) {
+  grf::view().graphics_on = 1;
+  draw_displacement_mech(-1.0f);
+  ASSERT_EQ(answers->questions, std::vector<std::string>{" Hardcopy of picture ? ( No/Yes )"});
+  EXPECT_EQ(hardcopies, 1);
+}
+
+TEST_F(MechResultMenu, WithGraphicsOffNothingIsAsked) {
+  grf::view().graphics_on = 0;
+  draw_displacement_mech(-1.0f);
+  EXPECT_TRUE(answers->questions.empty());
+  EXPECT_EQ(hardcopies, 0);
+}
+
+}  // namespace
+}  // namespace mech_result_menu_test
+}  // namespace quelm::ui

@@ -135,12 +135,14 @@ void draw_tension_mech(int code) {
     user.restore();
     return;
   }
+  // The range in N/mm^2; Default keeps the extremes of the mechanical elements, so that the
+  // elements outside the mechanical model (whose node column holds no stress) do not stretch
+  // the gradation.
   float low = v.min / 1.0e6f, high = v.max / 1.0e6f;
   int region = 1, range = 0;
   mech_eval_quant(code - 20, region, range, low, high);
   std::vector<std::int32_t> elements = calc::get_all_ele_keys();
   if (region == 2 && elements.size() > 1) mech_result_detail::region_elements(elements);
-  if (range == 0) low = high = 0.0f;
   if (elements.size() < 2) {
     const float value = elements.empty() ? 0.0f : v.value[static_cast<std::size_t>(elements.front())];
     const std::string text = calc::stress_value_text(code, value / 1.0e6);

@@ -1,9 +1,11 @@
-// The result menu of the mechanical problem on a solved steel block: the question after a
-// plot, which must let the user ask for a hardcopy.
+// The result menu of the mechanical problem on solved steel blocks: the question after a plot,
+// which must let the user ask for a hardcopy, and the colour range a stress plot takes by
+// default.
 #include "ui/mech_result_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +15,11 @@
 #include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/fieldplot/field_plot_state.h"
 #include "grf/view_state.h"
 #include "model/draw/hardcopy.h"
 #include "model/materials/mech_model_data.h"
+#include "qsl/backends/lua_mech_stress.h"
 
 namespace quelm::ui {
 namespace mech_result_menu_test {
@@ -86,6 +90,52 @@ TEST_F(MechResultMenu, WithGraphicsOffNothingIsAsked) {
   draw_displacement_mech(-1.0f);
   EXPECT_TRUE(answers->questions.empty());
   EXPECT_EQ(hardcopies, 0);
+}
+
+// A steel block heated by 100 K between its fixed lower, left and right edges, under a block of
+// air (outside the mechanical model): stresses of the same order all over the steel.
+constexpr const char* kHeatedBlockUnderAir =
+    "global_unit('mm')\n"
+    "cosys('cart')\n"
+    "ndt(10)\n"
+    "nc_rec(0, 0, 40, 40, '----', 0)\n"
+    "nc_rec(0, 40, 40, 80, '----', 0)\n"
+    "create_mesh()\n"
+    "def_mat_mech(20, 20, 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+    "def_temp_mech(20, 20, 2, 120)\n"
+    "def_bcond_do(0, 0, 40, 0)\n"
+    "def_bcond_do(0, 0, 0, 40)\n"
+    "def_bcond_do(40, 0, 40, 40)\n"
+    "set_speed(0)\n"
+    "calc_mech_displ()\n";
+
+class MechStressPlot : public qsl::test::QslFixture {};
+
+TEST_F(MechStressPlot, TheDefaultRangeRunsFromTheSmallestToTheLargestStressOfTheSteel) {
+  ASSERT_EQ(run(kHeatedBlockUnderAir), "") << log();
+  ASSERT_EQ(model::mech_state().results_valid, 1);
+  constexpr int kVonMises = 27;
+  qsl::StressValues v;
+  ASSERT_EQ(qsl::eval_stress_mech(kVonMises, v), qsl::kStressOk);
+  std::size_t lowest = 0, highest = 0, air = 0;
+  for (std::size_t k = 1; k < v.mechanical.size(); ++k) {
+    if (!v.mechanical[k]) continue;
+    if (lowest == 0 || v.value[k] < v.value[lowest]) lowest = k;
+    if (highest == 0 || v.value[k] > v.value[highest]) highest = k;
+  }
+  for (const std::int32_t e : v.elements)
+    if (!v.mechanical[static_cast<std::size_t>(e)]) air = static_cast<std::size_t>(e);
+  ASSERT_NE(air, 0u);
+  ASSERT_GT(v.value[lowest], 0.2f * v.value[highest]);  // the steel holds no stress near 0
+
+  control().batch_mode = 1;  // the colour-gradation mask takes its Default range
+  draw_tension_mech(kVonMises);
+  control().batch_mode = 0;
+  // The smallest stress in the first of the 24 levels of the gradation, the largest in the
+  // last: the steel spans the whole scale; the air is not drawn.
+  const auto& colour = calc::field_plots().colour_plot.colour;
+  EXPECT_EQ(colour[lowest] - colour[highest], 23);
+  EXPECT_EQ(colour[air], 0);
 }
 
 }  // namespace

@@ -149,8 +149,9 @@ void draw_tension_mech(int code) {
     if (!mech_result_detail::batch()) {
       msk::open_mask("MFYESNO", 0);
       write_mess_at(22, 2, 0, text);
-      int answer = 1;
-      choice_dialog(" OK", 0, answer);
+      // The value stays on the screen until the user confirms it with OK.
+      int answer = kAnswerOk;
+      choice_dialog(text, kChoiceOkOnly, answer);
     } else {
       write_mess(text);
     }

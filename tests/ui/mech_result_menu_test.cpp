@@ -16,10 +16,12 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_state.h"
+#include "calc/mech/stress_hypotheses.h"
 #include "grf/view_state.h"
 #include "model/draw/hardcopy.h"
 #include "model/materials/mech_model_data.h"
 #include "qsl/backends/lua_mech_stress.h"
+#include "support/fake_terminal.h"
 
 namespace quelm::ui {
 namespace mech_result_menu_test {
@@ -111,6 +113,18 @@ constexpr const char* kHeatedBlockUnderAir =
 
 class MechStressPlot : public qsl::test::QslFixture {};
 
+// The questions as the screen asks them: a question with an OK button waits until it is
+// confirmed; one without buttons is only shown.
+class ScreenConfirms : public MessageSink {
+ public:
+  void choice_dialog(std::string_view question, int set, int& answer) override {
+    const bool ok_button = set == kChoiceOkOnly || set == kChoiceOkCancel;
+    (ok_button ? confirmed : shown).emplace_back(question);
+    if (ok_button) answer = kAnswerOk;
+  }
+  std::vector<std::string> confirmed, shown;
+};
+
 TEST_F(MechStressPlot, TheDefaultRangeRunsFromTheSmallestToTheLargestStressOfTheSteel) {
   ASSERT_EQ(run(kHeatedBlockUnderAir), "") << log();
   ASSERT_EQ(model::mech_state().results_valid, 1);
@@ -136,6 +150,42 @@ TEST_F(MechStressPlot, TheDefaultRangeRunsFromTheSmallestToTheLargestStressOfThe
   const auto& colour = calc::field_plots().colour_plot.colour;
   EXPECT_EQ(colour[lowest] - colour[highest], 23);
   EXPECT_EQ(colour[air], 0);
+}
+
+// One triangle of steel, fixed along its lower edge and heated.
+constexpr const char* kHeatedTriangle =
+    "global_unit('mm')\n"
+    "cosys('cart')\n"
+    "nc_line(0, 0, 40, 0, 1)\n"
+    "nc_line(40, 0, 0, 40, 1)\n"
+    "nc_line(0, 40, 0, 0, 1)\n"
+    "create_mesh()\n"
+    "def_mat_mech(10, 10, 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+    "def_temp_mech(10, 10, 2, 120)\n"
+    "def_bcond_do(0, 0, 40, 0)\n"
+    "set_speed(0)\n"
+    "calc_mech_displ()\n";
+
+TEST_F(MechStressPlot, TheStressOfASingleElementIsShownUntilTheUserConfirmsIt) {
+  ASSERT_EQ(run(kHeatedTriangle), "") << log();
+  constexpr int kVonMises = 27;
+  qsl::StressValues v;
+  ASSERT_EQ(qsl::eval_stress_mech(kVonMises, v), qsl::kStressOk);
+  ASSERT_EQ(v.elements.size(), 1u);
+  const float value = v.value[static_cast<std::size_t>(v.elements.front())];
+  ASSERT_GT(value, 0.0f);
+  // The colour-gradation mask at a terminal: Enter keeps the region Total and the range Default.
+  const auto term = quelm::test::install_fake_terminal();
+  term->type("\r\r");
+  auto sink = std::make_unique<ScreenConfirms>();
+  ScreenConfirms& screen = *sink;
+  state().base.messages = std::move(sink);
+  control().batch_mode = 0;
+  draw_tension_mech(kVonMises);
+  const std::string text = calc::stress_value_text(kVonMises, value / 1.0e6);
+  ASSERT_EQ(screen.confirmed.size(), 1u);
+  EXPECT_NE(screen.confirmed.front().find(text.substr(0, 49)), std::string::npos)
+      << screen.confirmed.front();
 }
 
 }  // namespace

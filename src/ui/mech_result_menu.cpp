@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/messages.h"
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/mech/stress_hypotheses.h"
+#include "grf/view_state.h"
 #include "model/db/element_selection.h"
 #include "model/draw/hardcopy.h"
 #include "model/draw/text_bar.h"
@@ -44,11 +46,13 @@ constexpr int kChoiceWidth = 14;
 
 bool batch() { return control().batch_mode != 0; }
 
+// Asked only while graphics are on, with the No/Yes buttons (No proposed; a run without a
+// console answers No).
 void hardcopy_question() {
-  if (batch()) return;
-  int answer = 1;
-  choice_dialog(" Hardcopy of picture ? ( No/Yes )", 0, answer);
-  if (answer == 2) model::hardcopy_menu();
+  if (grf::view().graphics_on == 0) return;
+  int answer = kAnswerNo;
+  choice_dialog(" Hardcopy of picture ? ( No/Yes )", kChoiceNoYes, answer);
+  if (answer == kAnswerYes) model::hardcopy_menu();
 }
 
 // The region polygon of a stress plot: the elements inside, or all with fewer than 3 corners.
@@ -131,20 +135,23 @@ void draw_tension_mech(int code) {
     user.restore();
     return;
   }
+  // The range in N/mm^2; Default keeps the extremes of the mechanical elements, so that the
+  // elements outside the mechanical model (whose node column holds no stress) do not stretch
+  // the gradation.
   float low = v.min / 1.0e6f, high = v.max / 1.0e6f;
   int region = 1, range = 0;
   mech_eval_quant(code - 20, region, range, low, high);
   std::vector<std::int32_t> elements = calc::get_all_ele_keys();
   if (region == 2 && elements.size() > 1) mech_result_detail::region_elements(elements);
-  if (range == 0) low = high = 0.0f;
   if (elements.size() < 2) {
     const float value = elements.empty() ? 0.0f : v.value[static_cast<std::size_t>(elements.front())];
     const std::string text = calc::stress_value_text(code, value / 1.0e6);
     if (!mech_result_detail::batch()) {
       msk::open_mask("MFYESNO", 0);
       write_mess_at(22, 2, 0, text);
-      int answer = 1;
-      choice_dialog(" OK", 0, answer);
+      // The value stays on the screen until the user confirms it with OK.
+      int answer = kAnswerOk;
+      choice_dialog(text, kChoiceOkOnly, answer);
     } else {
       write_mess(text);
     }

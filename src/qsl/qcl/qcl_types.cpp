@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
@@ -39,13 +40,14 @@ std::vector<double> components_of(const QclValue& v) {
   }
 }
 
-// A scalar of the type from a double: integers truncated toward zero, floats rounded.
+// A scalar of the type from a double: integers truncated toward zero (a value beyond their
+// range at its limit, not a number 0), floats rounded.
 QclValue scalar(std::int32_t type, double x) {
   switch (type) {
     case kQclFloat: return qcl_float(static_cast<float>(x));
     case kQclDouble: return qcl_double(x);
-    case kQclInt: return qcl_int(static_cast<std::int32_t>(x));
-    default: return qcl_long(static_cast<std::int32_t>(x));
+    case kQclInt: return qcl_int(qsl_trunc(x));
+    default: return qcl_long(qsl_trunc(x));
   }
 }
 

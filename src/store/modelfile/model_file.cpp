@@ -272,7 +272,7 @@ void correct_values(ModelImage& m) {
     if (cu.culength[k] < 21.0f) cu.culength[k] = 100.0f;
   }
   if (cu.numlayers[1] <= 1.0f) cu.numlayers[1] = 1.0f;
-  if (cu.culength[3] < 0.5f) cu.culength[3] = 0.5f;  // current shape factor
+  if (cu.curr_shape_factor < 0.5f) cu.curr_shape_factor = 0.5f;
   // Demagnetisation limit, a percentage when positive.
   if (fe.basind[6] <= -2000.0f || fe.basind[6] > 100.0f) fe.basind[6] = 95.0f;
   // Limits of the flux-density colour plot.

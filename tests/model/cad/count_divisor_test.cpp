@@ -23,6 +23,10 @@ TEST(GcdOfCounts, LargestDivisorOfEveryEntry) {
       {{36, 28, 28, 4}, 4},
       // 48 / 40 slots, 6 poles: two sectors of 3 poles each.
       {{48, 40, 40, 6}, 2},
+      // Counts at the integer limit (a script value beyond it is read as the limit).
+      {{2147483647, 2147483647}, 2147483647},
+      {{2147483646, 1073741823, -1073741823}, 1073741823},
+      {{-2147483647 - 1, 1073741824}, 1073741824},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.counts));

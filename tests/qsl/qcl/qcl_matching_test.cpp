@@ -1,6 +1,9 @@
 // Value types of the command line: argument matching, plan application and result printing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,40 @@ TEST(QclMatching, PlanJoinsIntsIntoALineAndSplitsALineIntoPoints) {
   EXPECT_EQ(split_args[0].p.x, 10.0);
   EXPECT_EQ(split_args[1].p.y, 10.0);
   EXPECT_EQ(split_args[2].i, 5);
+}
+
+// A real handed to an int parameter is truncated toward zero; one beyond the integer range
+// (a computed length, a literal such as 2147483647.5, which the 4-byte real rounds up) keeps
+// its sign at the limit, and a value that is not a number gives 0.
+TEST(QclMatching, RealsBeyondTheIntegerRangeSplitIntoItsLimits) {
+  const QclArgSpec two_ints[] = {{kQclInt, "", "a", nullptr}, {kQclInt, "", "b", nullptr}};
+  const QclArgSpec one_int[] = {{kQclInt, "", "a", nullptr}};
+  const QclArgSpec one_long[] = {{kQclLong, "", "a", nullptr}};
+  struct Case {
+    const char* what;
+    QclValue given;
+    std::span<const QclArgSpec> specs;
+    std::vector<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      {"float above", qcl_float(2147483648.0f), one_int, {2147483647}},
+      {"double above", qcl_double(3.0e9), one_int, {2147483647}},
+      {"double below", qcl_double(-3.0e9), one_int, {-2147483647 - 1}},
+      {"double to long", qcl_double(1.0e12), one_long, {2147483647}},
+      {"not a number", qcl_double(std::nan("")), one_int, {0}},
+      {"within", qcl_double(-7.9), one_int, {-7}},
+      {"point", qcl_point({5.0e9, -2.5}), two_ints, {2147483647, -2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<QclValue> args = {c.given};
+    std::vector<QclPlanStep> plan;
+    ASSERT_TRUE(qcl_match_args(args.data(), args.size(), c.specs.data(), c.specs.size(), &plan,
+                               kQclMatchDepth, nullptr))
+        << c.what;
+    qcl_apply_plan(args, plan);
+    ASSERT_EQ(args.size(), c.expected.size()) << c.what;
+    for (std::size_t k = 0; k < args.size(); ++k) EXPECT_EQ(args[k].i, c.expected[k]) << c.what;
+  }
 }
 
 TEST(QclMatching, ResultsPrintByTypeWithFourByteCoordinates) {

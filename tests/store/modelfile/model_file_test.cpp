@@ -1134,7 +1134,13 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   std::string file = dir.file("m.I7");
   ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   reset_state();
+  // Values the file does not carry are corrected as they stand: the current shape factor of
+  // the loss report, not the AC resistance factor of the conductors beside it.
+  state().model.cu_loss->curr_shape_factor = 0.2f;
+  state().model.cu_loss->culength[3] = 0.3f;
   ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  EXPECT_EQ(state().model.cu_loss->curr_shape_factor, 0.5f);
+  EXPECT_EQ(state().model.cu_loss->culength[3], 0.3f);
   EXPECT_EQ(state().model.fe_loss->basfreq[1], 50.0f);
   EXPECT_EQ(state().model.fe_loss->basfreq[2], 1.0e6f);
   EXPECT_EQ(state().model.fe_loss->basind[5], 2.4f);

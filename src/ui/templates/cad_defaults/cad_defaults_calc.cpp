@@ -412,7 +412,7 @@ void pm_loss_stored(FetchCall& c, bool stored) {
 }
 
 // "shortcircuit": the end-winding inductance stored or from the windings, the rest from the
-// model on every fetch. The machine's own resistance, Ld, Lq (first angle step) and magnet
+// model on every fetch (the speed as its magnitude); the external inductance is the caller's. The machine's own resistance, Ld, Lq (first angle step) and magnet
 // flux (RMS) are those of the identification at its current step (the first when none is
 // set, which becomes the step, and the number of current steps); a model not identified yet,
 // or a run without a resistance, keeps the values entered.
@@ -437,6 +437,7 @@ void short_circuit_set(FetchCall& c, bool) {
   c.p(7) = m.arm_length;
   c.p(8) = std::fabs(grid.currents[step]);
   c.p(9) = multi().beta_angle;
+  c.p(10) = std::fabs(m.speed);
   c.p(11) = real(m.num_pol_pair);
   c.p(12) = 3.0f;
   c.p(13) = 1.0f;

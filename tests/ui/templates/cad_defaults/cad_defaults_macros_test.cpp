@@ -262,10 +262,12 @@ TEST(MacroDefaults, GenWindingWithoutSlotsProposesAndSetsAWinding) {
 TEST(MacroDefaults, ShortCircuitKeepsAStoredInductanceAndTheCallersLines) {
   store_value("shortcircuit", 4, 0.003f);
   state().calc.ident_grid->currents[0] = -7.0f;
+  machine().speed = -1500.0f;  // the sign is the direction of the movement
   const Fetched f = fetch("shortcircuit", 99.0f);
   EXPECT_EQ(f.p(4), 0.003f);
-  for (int k : {1, 2, 3, 5, 6, 10, 19}) EXPECT_EQ(f.p(k), 99.0f) << k;
+  for (int k : {1, 2, 3, 5, 6, 19}) EXPECT_EQ(f.p(k), 99.0f) << k;
   EXPECT_EQ(f.p(8), 7.0f);
+  EXPECT_EQ(f.p(10), 1500.0f);  // the machine's speed, not the caller's line
   EXPECT_EQ(f.p(12), 3.0f);
   EXPECT_EQ(f.g(1), 99.0f);
   store_value("shortcircuit", 4, 0.0f);

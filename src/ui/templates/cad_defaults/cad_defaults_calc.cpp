@@ -412,10 +412,11 @@ void pm_loss_stored(FetchCall& c, bool stored) {
 }
 
 // "shortcircuit": the end-winding inductance stored or from the windings, the rest from the
-// model on every fetch (the speed as its magnitude); the external inductance is the caller's. The machine's own resistance, Ld, Lq (first angle step) and magnet
-// flux (RMS) are those of the identification at its current step (the first when none is
-// set, which becomes the step, and the number of current steps); a model not identified yet,
-// or a run without a resistance, keeps the values entered.
+// model on every fetch (the speed as its magnitude); the external inductance is the caller's.
+// The machine's own resistance, Ld, Lq (first angle step) and magnet flux (RMS) are those of
+// the identification at its current step (the first when none is set, which becomes the step,
+// and the number of current steps); a model not identified yet, or a run without a
+// resistance, keeps the values entered.
 void short_circuit_set(FetchCall& c, bool) {
   const MachineParam& m = machine();
   calc::MultiCtrl& mc = multi();

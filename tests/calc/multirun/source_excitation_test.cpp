@@ -17,6 +17,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/skew_slices.h"
 #include "calc/pmsim/wdg_current_polygon.h"
+#include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"

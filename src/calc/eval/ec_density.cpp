@@ -34,10 +34,14 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
       int type = 0;
       calc_velocity_xy(key, type, st.vel_sys[s], st.velo_1[s], st.velo_2[s], vx, vy);
     }
-    const int sr = st.srkey[s];
+    // A massive conductor of a time-harmonic solution is driven by its subregion's field u
+    // (V/m, the conductor unknown of the solution; its current in A is no field).
+    const int sr = std::abs(st.srkey[s]);
     if (kind == 3 && d.sr_table.in_use(sr)) {
-      jsr = d.sr_table.cur_re[static_cast<std::size_t>(sr)];
-      jsi = d.sr_table.cur_im[static_cast<std::size_t>(sr)];
+      const auto r = static_cast<std::size_t>(sr);
+      const bool harmonic = control().problem_type == kProblemMagnetodynamic;
+      jsr = harmonic ? d.sr_table.volt_re[r] : d.sr_table.cur_re[r];
+      jsi = harmonic ? d.sr_table.volt_im[r] : d.sr_table.cur_im[r];
     }
   }
   const float sk = sigma / e.len;

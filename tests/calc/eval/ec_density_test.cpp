@@ -1,0 +1,76 @@
+// The eddy-current density at a point of a massive conductor of a time-harmonic solution: the
+// driving field of its subregion (the solution's conductor unknown), whatever current the
+// subregion is given.
+#include "calc/eval/ec_density.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/grid_model.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::calc {
+namespace ec_density_test {
+namespace {
+
+constexpr float kSigma = 58e6f;
+
+TEST(EcDensity, AMassiveConductorIsDrivenByItsSubregionsField) {
+  struct Case {
+    int coord;
+    double x0;  // the cell's lower left corner (x in cartesian, r in polar models)
+  };
+  for (const Case c : {Case{kCoordCartesian, 0.0}, Case{kCoordPolar, 0.05}}) {
+    SCOPED_TRACE(c.coord);
+    reset_state();
+    control().coord_system = c.coord;
+    control().problem_type = kProblemMagnetodynamic;
+    control().field_freq = 314.159f;
+    evals::test::Grid g;
+    g.nx = 1;
+    g.ny = 1;
+    g.x0 = c.x0;
+    g.x1 = c.x0 + 0.01;
+    g.y0 = 0.0;
+    g.y1 = 0.02;
+    const evals::test::GridModel m = evals::test::make_grid(g);
+    evals::test::set_potential([](double, double) { return 0.0; });
+    const int se = m.se_keys[0];
+    const auto S = static_cast<std::size_t>(se);
+    model::SeTable& st = model::db().se_table;
+    st.conduc[S] = kSigma;
+    int sr = 0;
+    model::nxt_srkey(sr);
+    model::SrFields f;
+    f.type = model::kWdgBarCurrent;
+    model::writ_sr(sr, f);
+    model::add_se_to_sr(sr, se);
+    st.srkey[S] = static_cast<std::int16_t>(sr);
+    st.cond_typ[S] = static_cast<std::int16_t>(model::kWdgBarCurrent);
+    model::SrTable& t = model::db().sr_table;
+    const auto R = static_cast<std::size_t>(sr);
+    t.cur_re[R] = 1000.0f;  // the bar's current, A
+    t.cur_im[R] = 0.0f;
+    t.volt_re[R] = 0.02f;  // its driving field, V/m
+    t.volt_im[R] = -0.01f;
+    const int e = m.cell_elements.at({0, 0})[0];
+    int kind = 0;
+    float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+    calc_ec_density(e, kind, 0.3333f, 0.3333f, xw, yw, jr, ji);
+    EXPECT_EQ(kind, model::kWdgBarCurrent);
+    EXPECT_NEAR(jr, kSigma * 0.02, 1e-3 * kSigma * 0.02);
+    EXPECT_NEAR(ji, -kSigma * 0.01, 1e-3 * kSigma * 0.01);
+  }
+}
+
+}  // namespace
+}  // namespace ec_density_test
+}  // namespace quelm::calc

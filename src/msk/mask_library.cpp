@@ -38,10 +38,11 @@ std::size_t options_end(const std::vector<std::string>& args) {
 }
 
 // Whether the program's arguments name an input log to be played back (a name ending in
-// ".MLO", as `mskopen_rlog_file` takes it).
+// ".MLO", as `mskopen_rlog_file` takes it: whole, a blank within it belonging to a folder or
+// the name).
 bool log_named(const std::vector<std::string>& args) {
   for (std::size_t i = 1; i < options_end(args); ++i) {
-    const std::string name = up_to_blank(std::string_view(args[i]).substr(0, kArgLength));
+    const std::string name(trimmed(std::string_view(args[i]).substr(0, kArgLength)));
     if (!name.empty() && name[0] != '-' && name.size() > 4 && name.ends_with(".MLO")) return true;
   }
   return false;

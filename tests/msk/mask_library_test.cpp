@@ -32,7 +32,9 @@ TEST(MskOptions, RunModeComesFromTheFirstTwoCharacters) {
                // A batch run that plays a log back draws into the window's canvas (no window)
                // as the console's playback does; a name that is no log leaves it a batch run.
                {{"x.MLO", "-b"}, kRunQuietConsole}, {{"-b", "x.MLOG"}, kRunBatch},
-               {{"-b", "run.qsl", "x.MLO"}, kRunBatch}};
+               {{"-b", "run.qsl", "x.MLO"}, kRunBatch},
+               // A log in a folder whose name holds a blank is played back as any other.
+               {{"-b", "my runs/x.MLO"}, kRunQuietConsole}};
   for (const Case& c : cases) {
     reset_state();
     set_args(c.args);

@@ -513,6 +513,23 @@ TEST_F(DxfImportDriver, DamagedValuesRefuseTheDrawingWithTheirLine) {
   }
 }
 
+// Arcs that sweep 0.2 radians or less are never the reference: their polygons are counted
+// against the largest radius of the drawing as read, not against a radius of 0. A sector of
+// 10 degrees and radius 40 mm gets 5 chords (6 points) beside its two radii; before, the
+// polygon went in 0.9-degree steps (11 chords), as though the drawing had no radius at all.
+TEST_F(DxfImportDriver, ShortArcsKeepTheDrawingsLargestRadius) {
+  const double end = 10.0 * std::acos(-1.0) / 180.0;
+  Pairs p;
+  p.section("ENTITIES").line(0, 0, 40, 0).line(0, 0, 40 * std::cos(end), 40 * std::sin(end));
+  p.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0").add(51, "10");
+  p.endsec().end();
+  EXPECT_EQ(import(p), 0);
+  EXPECT_FLOAT_EQ(imp.xc, 0.0f);
+  EXPECT_FLOAT_EQ(imp.yc, 0.0f);
+  EXPECT_FLOAT_EQ(imp.stats.rmax, 0.04f);
+  EXPECT_EQ(get_numln(), 2 + 5);
+}
+
 TEST_F(DxfImportDriver, TooManyPointsConvertNothing) {
   // 9999 lines give 10000 store points, 55 full arcs of the largest radius 181 each and the
   // circle 252: more than 20000.

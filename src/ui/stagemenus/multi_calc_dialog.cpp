@@ -339,6 +339,8 @@ bool Dialog::pick_sources() {
     model::show_message_gr(1, 1, 0, " Select area, exit with <.>");
     if (source_type == 2) return true;
     bool picked = false;
+    // A region without current or flux was taken back: the round starts again.
+    bool taken_back = false;
     float x = 0.0f, y = 0.0f;
     int key = 0;
     bool have_point = point(x, y, key);
@@ -378,6 +380,7 @@ bool Dialog::pick_sources() {
         if (std::abs(m.base_value) < 1e-20f) {
           model::message_ok("Area selected has no current or flux");
           --m.source_count;
+          taken_back = true;
           break;
         }
         if (per_mm) m.base_value *= 1000.0f;
@@ -414,6 +417,7 @@ bool Dialog::pick_sources() {
     }
     load_page(Moment::kAfterRegion, source_type);
     multi_show_variation();
+    if (taken_back) continue;
     next = has_windings() ? ask("Next region ? ( No/Yes )", kYes) : kNo;
   }
   return true;

@@ -640,6 +640,32 @@ TEST_F(MultiCalcDialog, APickWithoutAWindingOffersOkOrCancel) {
   }
 }
 
+// A source region whose base value is left at 0 gives the box "Area selected has no current
+// or flux" and is taken back; the round starts again with the type of the source and the pick,
+// without asking "Next region ? ( No/Yes )" for a region that was not taken (before, that
+// question came first and put a log of the dialogue out of step).
+TEST_F(MultiCalcDialog, ARegionWithoutCurrentIsTakenBackAndTheRoundStartsAgain) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  test::StageLog log("MFMULTIS");
+  pitch_variation_page(log, 1);
+  log.integer("NUM_2", 1);  // source: a winding
+  log.pick(a_x, a_y).real("CURFAC", 0.0);
+  log.lines.emplace_back("MFYESNO 21 22  1 80");  // the box: OK
+  log.lines.emplace_back("  . . OK            1 <RETURN>    1");
+  log.integer("NUM_2", 1);  // the round again: source a winding
+  log.pick(a_x, a_y).real("CURFAC", 10.0);
+  log.question("YN", 1);  // no next region
+  log.question("YN", 1);  // no calculation
+  log.play(dir, "no_current.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+  EXPECT_EQ(state().calc.multi_wdg->keys[0], 1);
+  EXPECT_FLOAT_EQ(state().calc.multi_wdg->amplitude[0], 10.0f);
+}
+
 // A file chosen on the file selection: SELFIL, the folder of the test kept as input and output
 // folder, the name typed.
 void choose_file(test::StageLog& log, const std::string& name) {

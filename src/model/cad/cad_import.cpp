@@ -266,9 +266,9 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   imp.refine = refine;
   if (imp.kind == kCadNodeChains) {
     if (curves) prune_open_ends(kPruneGeometryLines);
-    int chains = 0;
-    ndchn_from_geometry(chains, refine);
-    if (chains != 0) status = chains;
+    // The chains fit the window to themselves: their status is the import's, also where the
+    // lines alone could not set the window (a drawing of circles).
+    ndchn_from_geometry(status, refine);
     if (curves) prune_open_ends(kPruneNodeChains);
   } else if (imp.kind == kCadGeometry && curves) {
     prune_open_ends(kPruneGeometryLines);

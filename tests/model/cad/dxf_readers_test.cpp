@@ -366,6 +366,19 @@ TEST_F(DxfImportDriver, NearlyEqualConcentricCirclesConvertOnce) {
   }
 }
 
+// A drawing without lines leaves the window as it was (status 1) when it gives geometry lines;
+// when it gives node chains the status is that of building the chains, which fit the window
+// themselves: 0 for a ring of two circles. Before, the 1 stayed, and the node-chain menu took
+// the good import for a failed one and meshed nothing.
+TEST_F(DxfImportDriver, NodeChainsOfADrawingWithoutLinesAreAGoodImport) {
+  Pairs ring;
+  ring.section("ENTITIES").circle(0, 0, 30).circle(0, 0, 50).endsec().end();
+  EXPECT_EQ(import(ring, kCadGeometry), 1);
+  fresh();
+  EXPECT_EQ(import(ring, kCadNodeChains), 0);
+  EXPECT_GT(get_numnc(), 12);
+}
+
 TEST_F(DxfImportDriver, TheLargestCircleBecomesTheOrigin) {
   Pairs p;
   p.section("ENTITIES").circle(100, 50, 30).line(100, 80, 100, 90).line(100, 90, 120, 90);

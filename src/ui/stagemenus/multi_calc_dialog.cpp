@@ -70,6 +70,9 @@ constexpr int kKeyEnd = model::kLocEnd;
 constexpr int kFluxGivenUp = 11;
 constexpr float kSmall = 1.0e-6f;
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
+// The name of the dialogue on the command line of the locator while it lasts.
+constexpr const char* kActionTitle = "Multi Calc.";
+constexpr std::size_t kActionTitleLength = 60;
 constexpr const char* kDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
 constexpr const char* kTooManySources = " Max. No. of source regions <= 50 (result columns)";
 enum Variation { kRange = 1, kList, kPocFile, kSpeFile, kTxtFile };
@@ -226,6 +229,7 @@ struct Dialog {
     extra_paths = 0;
     mc().extra_line_count = 0;
     grf::view().graphics_on = saved_graphics;
+    model::windings().action_title = std::string(kActionTitleLength, ' ');
     msk::open_mask("MFFIELDD", 0);
     clear_rows();
   }
@@ -768,6 +772,7 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   set_break_flag(0);
 
   // Defaults.
+  model::windings().action_title = padded(kActionTitle, kActionTitleLength);
   m.source_count = 0;
   m.pos_wdg_count = 0;
   m.nsteps = 1;

@@ -199,6 +199,35 @@ TEST_F(MultiCalcDialog, NoPolePairsEndTheDialogueWithoutARun) {
   EXPECT_EQ(state().base.machine->num_pol_pair, 0);
 }
 
+// While the dialogue lasts the command line of the locator names it ("Multi Calc."); the title
+// is blank again when it ends.
+TEST_F(MultiCalcDialog, TheCommandLineNamesTheDialogueWhileItLasts) {
+  class TitleKeepingMessages : public KeptScreenMessages {
+   public:
+    TitleKeepingMessages(std::vector<std::string>& texts, std::string& title)
+        : KeptScreenMessages(texts), title_(title) {}
+    void write_mess(std::string_view text) override {
+      if (text == "Number of pol pairs < 1") title_ = model::windings().action_title;
+      KeptScreenMessages::write_mess(text);
+    }
+
+   private:
+    std::string& title_;
+  };
+  std::string title = "not shown";
+  model::windings().action_title = std::string(60, ' ');
+  state().base.messages = std::make_unique<TitleKeepingMessages>(messages, title);
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 0);
+  log.play(dir, "title.MLO");
+  run_checked();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(title, "Multi Calc." + std::string(49, ' '));
+  EXPECT_EQ(model::windings().action_title, std::string(60, ' '));
+}
+
 // The variation page shows at entry the mean winding current as the base value (CURFAC, row 5
 // from column 34): the mean of the windings' currents, 20 A of 10, 20 and 30 A, and 0 without
 // windings, over whatever the previous dialogue left.

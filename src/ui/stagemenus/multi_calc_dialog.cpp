@@ -773,6 +773,8 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
 
   // Defaults.
   model::windings().action_title = padded(kActionTitle, kActionTitleLength);
+  // The diagrams of the run on the screen's background, whatever a diagram before left.
+  state().grf.plot->plot_bg = grf::view().background_colour;
   m.source_count = 0;
   m.pos_wdg_count = 0;
   m.nsteps = 1;

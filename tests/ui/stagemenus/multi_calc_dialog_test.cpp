@@ -200,8 +200,9 @@ TEST_F(MultiCalcDialog, NoPolePairsEndTheDialogueWithoutARun) {
 }
 
 // While the dialogue lasts the command line of the locator names it ("Multi Calc."); the title
-// is blank again when it ends.
-TEST_F(MultiCalcDialog, TheCommandLineNamesTheDialogueWhileItLasts) {
+// is blank again when it ends. The diagrams of the run are drawn on the screen's background,
+// whatever background a diagram before it left.
+TEST_F(MultiCalcDialog, TheDialogueNamesItselfAndDrawsOnTheScreensBackground) {
   class TitleKeepingMessages : public KeptScreenMessages {
    public:
     TitleKeepingMessages(std::vector<std::string>& texts, std::string& title)
@@ -216,6 +217,8 @@ TEST_F(MultiCalcDialog, TheCommandLineNamesTheDialogueWhileItLasts) {
   };
   std::string title = "not shown";
   model::windings().action_title = std::string(60, ' ');
+  // A diagram drawn before on another background.
+  state().grf.plot->plot_bg = grf::view().background_colour + 1;
   state().base.messages = std::make_unique<TitleKeepingMessages>(messages, title);
   test::StageLog log("MFMULTI");
   log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
@@ -226,6 +229,7 @@ TEST_F(MultiCalcDialog, TheCommandLineNamesTheDialogueWhileItLasts) {
   EXPECT_TRUE(log.all_read());
   EXPECT_EQ(title, "Multi Calc." + std::string(49, ' '));
   EXPECT_EQ(model::windings().action_title, std::string(60, ' '));
+  EXPECT_EQ(state().grf.plot->plot_bg, grf::view().background_colour);
 }
 
 // The variation page shows at entry the mean winding current as the base value (CURFAC, row 5

@@ -14,11 +14,13 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/losses/list_curve_input.h"
+#include "calc/magstat/curve_loading.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
@@ -767,6 +769,18 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   d.saved_result_unit = state().io.file_units->result_unit;
   d.started = true;
   const int graphics_after_entry = grf::view().graphics_on;
+  {
+    // The curves of a nonlinear model read for the run (a model just loaded has them named
+    // only); the iteration limit stays the one the calculation menu set. Curves that cannot be
+    // read are named here, and the run refuses.
+    calc::SolverControl& sc = *state().calc.solver;
+    const int maxit = sc.maxit;
+    std::string curves, check;
+    if (calc::load_mc_for_calc(curves, check).code == calc::kCurvesNotLoaded &&
+        !trimmed(curves).empty())
+      write_mess(trimmed(curves));
+    sc.maxit = maxit;
+  }
   model::calc_model_extents();
   // A Ctrl-C typed before the dialogue does not end it: only one during its path input does.
   set_break_flag(0);

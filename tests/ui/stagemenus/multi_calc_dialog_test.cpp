@@ -43,6 +43,7 @@
 #include "model/db/point_search.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/mc_test_helpers.h"
 #include "model/windings/excitation.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/draw/grx_file.h"
@@ -230,6 +231,33 @@ TEST_F(MultiCalcDialog, TheDialogueNamesItselfAndDrawsOnTheScreensBackground) {
   EXPECT_EQ(title, "Multi Calc." + std::string(49, ' '));
   EXPECT_EQ(model::windings().action_title, std::string(60, ' '));
   EXPECT_EQ(state().grf.plot->plot_bg, grf::view().background_colour);
+}
+
+// A nonlinear model as its model file leaves it (its steel curve named, nothing read) has its
+// curves read at the start of the dialogue, so that its run is not refused for curves it has;
+// the iteration limit stays the one the calculation menu set.
+TEST_F(MultiCalcDialog, TheCurvesOfANonlinearModelAreReadAtTheStart) {
+  int key = 0;
+  std::string message;
+  ASSERT_EQ(model::test::attach_steel_curve(dir.file("M330.MC"), key, message), 0) << message;
+  int se = 1;
+  model::SeFields f;
+  model::read_se(model::kByKey, se, f);
+  ASSERT_EQ(se, 1);
+  f.mcv_typ = key;
+  model::rewr_se(1, f);
+  model::set_mc_loaded_flag(0);
+  state().calc.solver->maxit = 40;
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 0);
+  log.play(dir, "curves.MLO");
+  run_checked();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(model::mc_loaded_flag(), 1);
+  EXPECT_NE(control().nonlin_flag, 0);
+  EXPECT_EQ(state().calc.solver->maxit, 40);
 }
 
 // The variation page shows at entry the mean winding current as the base value (CURFAC, row 5

@@ -61,14 +61,18 @@ void unreadable(const DxfFile& file, CadImport& imp) {
 }
 
 // The reference centre: the largest circle, then an arc of a larger or equal radius that
-// sweeps more than 0.2 radians (the later entry wins).
+// sweeps more than 0.2 radians (the later entry wins). Its radius becomes the largest radius;
+// without a reference (no circle, only arcs of short sweep) the largest radius of the drawing
+// stays.
 void reference_centre(CadImport& imp, float& rmax) {
   float largest = 0.0f;
+  bool found = false;
   for (const CadCircle& c : table().circles) {
     if (c.r >= largest) {
       largest = c.r;
       imp.xc = c.x;
       imp.yc = c.y;
+      found = true;
     }
   }
   for (const CadArc& a : table().arcs) {
@@ -76,9 +80,10 @@ void reference_centre(CadImport& imp, float& rmax) {
       largest = a.r;
       imp.xc = a.x;
       imp.yc = a.y;
+      found = true;
     }
   }
-  if (!table().circles.empty() || !table().arcs.empty()) rmax = largest;
+  if (found) rmax = largest;
 }
 
 // The near-duplicate concentric circles: only the last of a group keeps its radius.
@@ -261,9 +266,9 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   imp.refine = refine;
   if (imp.kind == kCadNodeChains) {
     if (curves) prune_open_ends(kPruneGeometryLines);
-    int chains = 0;
-    ndchn_from_geometry(chains, refine);
-    if (chains != 0) status = chains;
+    // The chains fit the window to themselves: their status is the import's, also where the
+    // lines alone could not set the window (a drawing of circles).
+    ndchn_from_geometry(status, refine);
     if (curves) prune_open_ends(kPruneNodeChains);
   } else if (imp.kind == kCadGeometry && curves) {
     prune_open_ends(kPruneGeometryLines);

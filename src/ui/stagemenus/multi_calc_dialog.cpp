@@ -14,11 +14,13 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/losses/list_curve_input.h"
+#include "calc/magstat/curve_loading.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
@@ -70,6 +72,9 @@ constexpr int kKeyEnd = model::kLocEnd;
 constexpr int kFluxGivenUp = 11;
 constexpr float kSmall = 1.0e-6f;
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
+// The name of the dialogue on the command line of the locator while it lasts.
+constexpr const char* kActionTitle = "Multi Calc.";
+constexpr std::size_t kActionTitleLength = 60;
 constexpr const char* kDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
 constexpr const char* kTooManySources = " Max. No. of source regions <= 50 (result columns)";
 enum Variation { kRange = 1, kList, kPocFile, kSpeFile, kTxtFile };
@@ -226,6 +231,7 @@ struct Dialog {
     extra_paths = 0;
     mc().extra_line_count = 0;
     grf::view().graphics_on = saved_graphics;
+    model::windings().action_title = std::string(kActionTitleLength, ' ');
     msk::open_mask("MFFIELDD", 0);
     clear_rows();
   }
@@ -339,6 +345,8 @@ bool Dialog::pick_sources() {
     model::show_message_gr(1, 1, 0, " Select area, exit with <.>");
     if (source_type == 2) return true;
     bool picked = false;
+    // A region without current or flux was taken back: the round starts again.
+    bool taken_back = false;
     float x = 0.0f, y = 0.0f;
     int key = 0;
     bool have_point = point(x, y, key);
@@ -378,6 +386,7 @@ bool Dialog::pick_sources() {
         if (std::abs(m.base_value) < 1e-20f) {
           model::message_ok("Area selected has no current or flux");
           --m.source_count;
+          taken_back = true;
           break;
         }
         if (per_mm) m.base_value *= 1000.0f;
@@ -414,6 +423,7 @@ bool Dialog::pick_sources() {
     }
     load_page(Moment::kAfterRegion, source_type);
     multi_show_variation();
+    if (taken_back) continue;
     next = has_windings() ? ask("Next region ? ( No/Yes )", kYes) : kNo;
   }
   return true;
@@ -759,11 +769,26 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   d.saved_result_unit = state().io.file_units->result_unit;
   d.started = true;
   const int graphics_after_entry = grf::view().graphics_on;
+  {
+    // The curves of a nonlinear model read for the run (a model just loaded has them named
+    // only); the iteration limit stays the one the calculation menu set. Curves that cannot be
+    // read are named here, and the run refuses.
+    calc::SolverControl& sc = *state().calc.solver;
+    const int maxit = sc.maxit;
+    std::string curves, check;
+    if (calc::load_mc_for_calc(curves, check).code == calc::kCurvesNotLoaded &&
+        !trimmed(curves).empty())
+      write_mess(trimmed(curves));
+    sc.maxit = maxit;
+  }
   model::calc_model_extents();
   // A Ctrl-C typed before the dialogue does not end it: only one during its path input does.
   set_break_flag(0);
 
   // Defaults.
+  model::windings().action_title = padded(kActionTitle, kActionTitleLength);
+  // The diagrams of the run on the screen's background, whatever a diagram before left.
+  state().grf.plot->plot_bg = grf::view().background_colour;
   m.source_count = 0;
   m.pos_wdg_count = 0;
   m.nsteps = 1;

@@ -366,6 +366,19 @@ TEST_F(DxfImportDriver, NearlyEqualConcentricCirclesConvertOnce) {
   }
 }
 
+// A drawing without lines leaves the window as it was (status 1) when it gives geometry lines;
+// when it gives node chains the status is that of building the chains, which fit the window
+// themselves: 0 for a ring of two circles. Before, the 1 stayed, and the node-chain menu took
+// the good import for a failed one and meshed nothing.
+TEST_F(DxfImportDriver, NodeChainsOfADrawingWithoutLinesAreAGoodImport) {
+  Pairs ring;
+  ring.section("ENTITIES").circle(0, 0, 30).circle(0, 0, 50).endsec().end();
+  EXPECT_EQ(import(ring, kCadGeometry), 1);
+  fresh();
+  EXPECT_EQ(import(ring, kCadNodeChains), 0);
+  EXPECT_GT(get_numnc(), 12);
+}
+
 TEST_F(DxfImportDriver, TheLargestCircleBecomesTheOrigin) {
   Pairs p;
   p.section("ENTITIES").circle(100, 50, 30).line(100, 80, 100, 90).line(100, 90, 120, 90);
@@ -511,6 +524,23 @@ TEST_F(DxfImportDriver, DamagedValuesRefuseTheDrawingWithTheirLine) {
     EXPECT_EQ(get_numln(), 0);
     EXPECT_EQ(get_numnc(), 0);
   }
+}
+
+// Arcs that sweep 0.2 radians or less are never the reference: their polygons are counted
+// against the largest radius of the drawing as read, not against a radius of 0. A sector of
+// 10 degrees and radius 40 mm gets 5 chords (6 points) beside its two radii; before, the
+// polygon went in 0.9-degree steps (11 chords), as though the drawing had no radius at all.
+TEST_F(DxfImportDriver, ShortArcsKeepTheDrawingsLargestRadius) {
+  const double end = 10.0 * std::acos(-1.0) / 180.0;
+  Pairs p;
+  p.section("ENTITIES").line(0, 0, 40, 0).line(0, 0, 40 * std::cos(end), 40 * std::sin(end));
+  p.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0").add(51, "10");
+  p.endsec().end();
+  EXPECT_EQ(import(p), 0);
+  EXPECT_FLOAT_EQ(imp.xc, 0.0f);
+  EXPECT_FLOAT_EQ(imp.yc, 0.0f);
+  EXPECT_FLOAT_EQ(imp.stats.rmax, 0.04f);
+  EXPECT_EQ(get_numln(), 2 + 5);
 }
 
 TEST_F(DxfImportDriver, TooManyPointsConvertNothing) {

@@ -43,6 +43,7 @@
 #include "model/db/point_search.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/mc_test_helpers.h"
 #include "model/windings/excitation.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/draw/grx_file.h"
@@ -197,6 +198,66 @@ TEST_F(MultiCalcDialog, NoPolePairsEndTheDialogueWithoutARun) {
   EXPECT_EQ(out.end, MultiCalcEnd::kNoRun);
   EXPECT_TRUE(said("Number of pol pairs < 1"));
   EXPECT_EQ(state().base.machine->num_pol_pair, 0);
+}
+
+// While the dialogue lasts the command line of the locator names it ("Multi Calc."); the title
+// is blank again when it ends. The diagrams of the run are drawn on the screen's background,
+// whatever background a diagram before it left.
+TEST_F(MultiCalcDialog, TheDialogueNamesItselfAndDrawsOnTheScreensBackground) {
+  class TitleKeepingMessages : public KeptScreenMessages {
+   public:
+    TitleKeepingMessages(std::vector<std::string>& texts, std::string& title)
+        : KeptScreenMessages(texts), title_(title) {}
+    void write_mess(std::string_view text) override {
+      if (text == "Number of pol pairs < 1") title_ = model::windings().action_title;
+      KeptScreenMessages::write_mess(text);
+    }
+
+   private:
+    std::string& title_;
+  };
+  std::string title = "not shown";
+  model::windings().action_title = std::string(60, ' ');
+  // A diagram drawn before on another background.
+  state().grf.plot->plot_bg = grf::view().background_colour + 1;
+  state().base.messages = std::make_unique<TitleKeepingMessages>(messages, title);
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 0);
+  log.play(dir, "title.MLO");
+  run_checked();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(title, "Multi Calc." + std::string(49, ' '));
+  EXPECT_EQ(model::windings().action_title, std::string(60, ' '));
+  EXPECT_EQ(state().grf.plot->plot_bg, grf::view().background_colour);
+}
+
+// A nonlinear model as its model file leaves it (its steel curve named, nothing read) has its
+// curves read at the start of the dialogue, so that its run is not refused for curves it has;
+// the iteration limit stays the one the calculation menu set.
+TEST_F(MultiCalcDialog, TheCurvesOfANonlinearModelAreReadAtTheStart) {
+  int key = 0;
+  std::string message;
+  ASSERT_EQ(model::test::attach_steel_curve(dir.file("M330.MC"), key, message), 0) << message;
+  int se = 1;
+  model::SeFields f;
+  model::read_se(model::kByKey, se, f);
+  ASSERT_EQ(se, 1);
+  f.mcv_typ = key;
+  model::rewr_se(1, f);
+  model::set_mc_loaded_flag(0);
+  state().calc.solver->maxit = 40;
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 0);
+  log.play(dir, "curves.MLO");
+  run_checked();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(model::mc_loaded_flag(), 1);
+  EXPECT_NE(control().nonlin_flag, 0);
+  EXPECT_EQ(state().calc.solver->maxit, 40);
 }
 
 // The variation page shows at entry the mean winding current as the base value (CURFAC, row 5
@@ -638,6 +699,32 @@ TEST_F(MultiCalcDialog, APickWithoutAWindingOffersOkOrCancel) {
     EXPECT_EQ(state().calc.multi_wdg->keys[0], c.sources == 1 ? 1 : 0);
     state().calc.multi_wdg->keys[0] = 0;
   }
+}
+
+// A source region whose base value is left at 0 gives the box "Area selected has no current
+// or flux" and is taken back; the round starts again with the type of the source and the pick,
+// without asking "Next region ? ( No/Yes )" for a region that was not taken (before, that
+// question came first and put a log of the dialogue out of step).
+TEST_F(MultiCalcDialog, ARegionWithoutCurrentIsTakenBackAndTheRoundStartsAgain) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  test::StageLog log("MFMULTIS");
+  pitch_variation_page(log, 1);
+  log.integer("NUM_2", 1);  // source: a winding
+  log.pick(a_x, a_y).real("CURFAC", 0.0);
+  log.lines.emplace_back("MFYESNO 21 22  1 80");  // the box: OK
+  log.lines.emplace_back("  . . OK            1 <RETURN>    1");
+  log.integer("NUM_2", 1);  // the round again: source a winding
+  log.pick(a_x, a_y).real("CURFAC", 10.0);
+  log.question("YN", 1);  // no next region
+  log.question("YN", 1);  // no calculation
+  log.play(dir, "no_current.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+  EXPECT_EQ(state().calc.multi_wdg->keys[0], 1);
+  EXPECT_FLOAT_EQ(state().calc.multi_wdg->amplitude[0], 10.0f);
 }
 
 // A file chosen on the file selection: SELFIL, the folder of the test kept as input and output

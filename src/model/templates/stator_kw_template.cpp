@@ -145,6 +145,8 @@ void nodechain_stator_kw(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   spec.counts_are_poles = false;
   spec.counts_refusal = stator_kw_template::kKwNoTeeth;
   spec.pick_factor = 0.1;
+  // The step in degrees in a field of seven characters, as the two-layer slot generator writes it.
+  spec.step_width = 7;
   spec.set_full_circle = true;
   TplHooks hooks;
   hooks.intake = [&run](const TplPar& p) { return run.intake(p); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,24 @@ TEST_F(StatorKw, ASketchLaysNoMesh) {
   EXPECT_EQ(get_numel(), 0);
   EXPECT_EQ(control().model_part_idx, 1);
   EXPECT_EQ(state().model.cad_history->slot(1).values[0], 50.0f);
+}
+
+// The summary: the step in degrees ("( F6.4 )") in a field of seven characters, then the
+// elements of the part and of the model.
+TEST_F(StatorKw, TheSummaryGivesTheStepInAFieldOfSeven) {
+  KwCall first;
+  first.ipar[1] = 3;
+  first.run();
+  ASSERT_EQ(first.ierr, 0);
+  const int part = get_numel();
+  char step[16];
+  std::snprintf(step, sizeof step, "%6.4f",
+                static_cast<double>(ndchn_state().tpl.airgap_angle_step) * 180.0 / kPiDouble);
+  char counts[64];
+  std::snprintf(counts, sizeof counts, " Elements Model: %6d Elements Total: %6d", part, part);
+  std::string expected = std::string(" Airgap mesh width: ") + step + "  [Degr]" + counts;
+  expected.resize(80, ' ');
+  EXPECT_EQ(log->summary, expected);
 }
 
 TEST_F(StatorKw, CoilSpacesAndToothBodiesAreTheirRectangles) {

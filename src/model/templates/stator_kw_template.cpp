@@ -145,7 +145,12 @@ void nodechain_stator_kw(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   spec.counts_are_poles = false;
   spec.counts_refusal = stator_kw_template::kKwNoTeeth;
   spec.pick_factor = 0.1;
+  // The step in degrees in a field of seven characters, as the two-layer slot generator writes it.
+  spec.step_width = 7;
   spec.set_full_circle = true;
+  // A sketch of part of the circle ends at its two sides from the bore to the yoke circle
+  // (kw_sketch_ends), not at the corners of the band that the sketch does not draw.
+  spec.contour_sides = false;
   TplHooks hooks;
   hooks.intake = [&run](const TplPar& p) { return run.intake(p); };
   hooks.check = [&run](TplPar&, const TplFrameContext& ctx) { return run.check(ctx); };

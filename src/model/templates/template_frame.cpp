@@ -435,7 +435,7 @@ Outcome Run::run() {
   const double pitch = sector.copy_pitch > 0.0 ? sector.copy_pitch : ctx.pitch;
   const float copy_pitch = sector.translate ? 0.0f : static_cast<float>(pitch);
   if (!ctx.nodes) {
-    if (ctx.generated < ctx.total && !sector.translate) {
+    if (ctx.generated < ctx.total && !sector.translate && spec.contour_sides) {
       for (const TplChain& c : tpl_contour_sides(sector, ctx)) lay_chain(c, ctx.start_angle);
     }
     set_window_rotated(4, cx.data(), cy.data(), ctx.generated, copy_pitch);

@@ -219,6 +219,9 @@ struct TplSpec {
   bool set_full_circle = false;       // F3: slot templates set `tpl_full_circle`
   bool set_done_flag = false;         // after F26: `tpl_done_flag` := 1
   bool save_corners = true;           // F23: false records no air-gap corners
+  // Contour mode of a part of the circle: the frame draws the two sides of the sector from
+  // corner to corner; false for a template that draws its own sides.
+  bool contour_sides = true;
   // Element budget: 0 = none. When the predicted count (one meshed sector x generated count)
   // exceeds it, the frame restores the model, calls `coarsen` (which writes a coarser
   // relative node distance into par and returns false when it can coarsen no more) and rebuilds.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/draw/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
@@ -133,6 +137,60 @@ TEST_F(StatorKw, ASketchLaysNoMesh) {
   EXPECT_EQ(get_numel(), 0);
   EXPECT_EQ(control().model_part_idx, 1);
   EXPECT_EQ(state().model.cad_history->slot(1).values[0], 50.0f);
+}
+
+// A sketch of part of the circle (a DXF capture) closes the sector with one radial line at each
+// end, from the bore to the yoke circle: at the reference angle and three pitches on.
+TEST_F(StatorKw, ASketchOfPartOfTheCircleDrawsEachSectorSideOnce) {
+  dxfconv("kw_sketch");
+  KwCall c;
+  c.ipar[1] = 3;
+  c.run();
+  ASSERT_EQ(c.ierr, 0);
+  struct Side {
+    double angle;  // rad
+    int lines = 0;
+    double lo = 1e9, hi = 0.0;  // radii covered (m)
+  };
+  std::array<Side, 2> sides{Side{0.0}, Side{kPiDouble / 2.0}};
+  for (const DxfEntity& e : dxf_capture().entities) {
+    if (e.kind != 'L') continue;
+    const double r1 = std::hypot(e.v[0], e.v[1]), r2 = std::hypot(e.v[2], e.v[3]);
+    for (Side& s : sides) {
+      const double cs = std::cos(s.angle), sn = std::sin(s.angle);
+      const auto off = [&](double x, double y) { return std::fabs(x * sn - y * cs); };
+      if (off(e.v[0], e.v[1]) > 1e-6 || off(e.v[2], e.v[3]) > 1e-6) continue;
+      if (e.v[0] * cs + e.v[1] * sn < 0.0 || std::fabs(r2 - r1) < 1e-3) continue;
+      ++s.lines;
+      s.lo = std::min({s.lo, r1, r2});
+      s.hi = std::max({s.hi, r1, r2});
+    }
+  }
+  for (const Side& s : sides) {
+    SCOPED_TRACE(s.angle);
+    EXPECT_EQ(s.lines, 1);
+    EXPECT_NEAR(s.lo, 0.050, 1e-6);
+    EXPECT_NEAR(s.hi, 0.080, 1e-6);
+  }
+  EXPECT_TRUE(dxfconv_close());
+}
+
+// The summary: the step in degrees ("( F6.4 )") in a field of seven characters, then the
+// elements of the part and of the model.
+TEST_F(StatorKw, TheSummaryGivesTheStepInAFieldOfSeven) {
+  KwCall first;
+  first.ipar[1] = 3;
+  first.run();
+  ASSERT_EQ(first.ierr, 0);
+  const int part = get_numel();
+  char step[16];
+  std::snprintf(step, sizeof step, "%6.4f",
+                static_cast<double>(ndchn_state().tpl.airgap_angle_step) * 180.0 / kPiDouble);
+  char counts[64];
+  std::snprintf(counts, sizeof counts, " Elements Model: %6d Elements Total: %6d", part, part);
+  std::string expected = std::string(" Airgap mesh width: ") + step + "  [Degr]" + counts;
+  expected.resize(80, ' ');
+  EXPECT_EQ(log->summary, expected);
 }
 
 TEST_F(StatorKw, CoilSpacesAndToothBodiesAreTheirRectangles) {

@@ -1,30 +1,68 @@
 #include "calc/ident/rotor/rational_fit.h"
 
-#include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "base/messages.h"
 
 namespace quelm::calc {
 
+// Gauss-Jordan elimination with implicit row scaling and partial pivoting: the pivot of a
+// column is the row with the largest entry relative to the largest entry of its row, so that
+// rows of very different size (the powers of the frequency) are compared fairly; only a zero
+// row or a zero pivot is a singular matrix.
 int invert_matrix(std::span<const double> a, int n, std::vector<double>& inverse) {
   const auto size = static_cast<std::size_t>(n > 0 ? n : 0);
   inverse.assign(size * size, 0.0);
   if (n <= 0) return 0;
-  const Eigen::Map<const Eigen::MatrixXd> m(a.data(), n, n);
-  // A zero row is singular before any elimination.
-  bool zero_row = false;
-  for (int i = 0; i < n && !zero_row; ++i) zero_row = m.row(i).cwiseAbs().maxCoeff() == 0.0;
-  if (!zero_row) {
-    const Eigen::FullPivLU<Eigen::MatrixXd> lu(m);
-    if (lu.isInvertible()) {
-      Eigen::Map<Eigen::MatrixXd>(inverse.data(), n, n) = lu.inverse();
-      return 0;
-    }
+  std::vector<double> m(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(size * size));
+  std::vector<double> w(size * size, 0.0);
+  const auto at = [size](std::size_t i, std::size_t j) { return i + size * j; };
+  std::vector<std::size_t> row(size);
+  std::vector<double> scale(size, 0.0);
+  for (std::size_t i = 0; i < size; ++i) {
+    row[i] = i;
+    w[at(i, i)] = 1.0;
+    for (std::size_t j = 0; j < size; ++j) scale[i] = std::max(scale[i], std::abs(m[at(i, j)]));
   }
-  write_mess(" Error in Matrix ");
-  return 1;
+  const auto singular = [&inverse] {
+    std::fill(inverse.begin(), inverse.end(), 0.0);
+    write_mess(" Error in Matrix ");
+    return 1;
+  };
+  if (std::find(scale.begin(), scale.end(), 0.0) != scale.end()) return singular();
+  // Subtracts the multiple of pivot row p that clears column k of row r, in the matrix (from
+  // column k on) and in the work matrix.
+  const auto eliminate = [&](std::size_t r, std::size_t p, std::size_t k) {
+    const double f = m[at(r, k)] / m[at(p, k)];
+    if (f == 0.0) return;
+    for (std::size_t j = k; j < size; ++j) m[at(r, j)] -= f * m[at(p, j)];
+    for (std::size_t j = 0; j < size; ++j) w[at(r, j)] -= f * w[at(p, j)];
+  };
+  for (std::size_t k = 0; k + 1 < size; ++k) {
+    std::size_t best = k;
+    double largest = -1.0;
+    for (std::size_t q = k; q < size; ++q) {
+      const double v = std::abs(m[at(row[q], k)]) / scale[row[q]];
+      if (v > largest) {
+        largest = v;
+        best = q;
+      }
+    }
+    std::swap(row[k], row[best]);
+    if (m[at(row[k], k)] == 0.0) return singular();
+    for (std::size_t q = k + 1; q < size; ++q) eliminate(row[q], row[k], k);
+  }
+  if (m[at(row[size - 1], size - 1)] == 0.0) return singular();
+  for (std::size_t k = 1; k < size; ++k)
+    for (std::size_t q = 0; q < k; ++q) eliminate(row[q], row[k], k);
+  for (std::size_t q = 0; q < size; ++q) {
+    const double pivot = m[at(row[q], q)];
+    for (std::size_t j = 0; j < size; ++j) inverse[at(q, j)] = w[at(row[q], j)] / pivot;
+  }
+  return 0;
 }
 
 void matrix_times_vector(std::span<const double> inverse, std::span<const double> rhs, int n,

@@ -15,8 +15,9 @@ inline constexpr double kPoleSearchStart = 0.01;
 inline constexpr int kNewtonSteps = 101;
 
 // `invert_matrix`: the inverse of the n x n matrix `a` (by columns, element (i, j) at
-// i + n j). Returns 1 for a singular matrix (a zero row or no full rank), with " Error in
-// Matrix " on the message line and the inverse cleared; 0 otherwise.
+// i + n j) by Gauss-Jordan elimination with implicit row scaling and partial pivoting.
+// Returns 1 for a singular matrix (a zero row or a zero pivot), with " Error in Matrix " on
+// the message line and the inverse cleared; 0 otherwise.
 int invert_matrix(std::span<const double> a, int n, std::vector<double>& inverse);
 
 // `matrix_times_vector`: result = inverse x rhs for the n x n matrix by columns.

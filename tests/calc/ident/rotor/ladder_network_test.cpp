@@ -76,6 +76,40 @@ TEST(RationalFitKernel, ZeroRowIsSingularAndPermutationIsInverted) {
   EXPECT_EQ(sink.shown.size(), 1u);
 }
 
+// Only a zero pivot is singular: the pivots are compared by rows scaled to their largest
+// entry, so rows of very different size (the powers of the frequency in the interpolation
+// system) are inverted, however small their entries.
+TEST(RationalFitKernel, RowsOfVeryDifferentScaleAreInverted) {
+  struct Case {
+    const char* name;
+    std::vector<double> rows;  // row by row
+  };
+  const std::vector<Case> cases{
+      {"diagonal", {1.0, 0.0, 0.0, 1e-20}},
+      {"small first row", {2e-18, 1e-18, 1e-18, 1.0, 3.0, 1.0, 1.0, 1.0, 4.0}},
+      {"full 3 x 3", {1e-17, 2e-17, 0.0, 3.0, 1.0, 2.0, 0.5, 4.0, 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownMessages& sink = capture_messages();
+    const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(c.rows.size()))));
+    const auto N = static_cast<std::size_t>(n);
+    std::vector<double> by_columns(N * N);
+    for (std::size_t i = 0; i < N; ++i)
+      for (std::size_t j = 0; j < N; ++j) by_columns[i + N * j] = c.rows[i * N + j];
+    std::vector<double> inverse;
+    ASSERT_EQ(invert_matrix(by_columns, n, inverse), 0);
+    EXPECT_TRUE(sink.shown.empty());
+    // inverse x matrix is the identity.
+    for (std::size_t i = 0; i < N; ++i)
+      for (std::size_t j = 0; j < N; ++j) {
+        double v = 0.0;
+        for (std::size_t k = 0; k < N; ++k) v += inverse[i + N * k] * by_columns[k + N * j];
+        EXPECT_NEAR(v, i == j ? 1.0 : 0.0, 1e-12) << i << ", " << j;
+      }
+  }
+}
+
 TEST(RationalFitKernel, NewtonRootSearch) {
   std::vector<double> d;
   double root = 0.0;

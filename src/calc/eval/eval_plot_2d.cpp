@@ -179,7 +179,10 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   s.count[slot] = {path.count, path.count};
   const int start = s.slot_start[slot];
   if (path.count > kSlotPoints) {
+    // Nothing is stored for the slot: a count beyond its room would make the page and the
+    // plot data file read on into the next slot's points (or past the store after slot 5).
     path.count = kSlotPoints;
+    s.count[slot] = {0, 0};
     write_mess("Insufficient area for storing this plot");
     return;
   }

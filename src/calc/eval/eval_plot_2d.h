@@ -21,7 +21,7 @@ void eval_y_data_range(float& largest, float& smallest);
 // out: the ranges shown in the mask (x in mm or degrees) and the mean of the first drawn curve.
 // Messages: more than 2000 picked points "Insufficient area for storing this plot 1" (1998
 // used); a line off the mesh " Line not in mesh or only one element found"; more than 4000
-// path points "Insufficient area for storing this plot". Curves of the complex or transient
+// path points "Insufficient area for storing this plot" (the slot keeps no curve). Curves of the complex or transient
 // solution come from their path values (transient problems show the diffusion reference as
 // curve 2); in the polar system a Fourier-smoothed curve, or the potential as Bn, is replaced by
 // its series and fills `spectrum` (entries 0..999; entry 0 is -1 and nspectrum 0 when no curve

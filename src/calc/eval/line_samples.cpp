@@ -20,7 +20,9 @@ void eval_line_plot(int npts, std::span<const float> xs, std::span<const float> 
   if (npts < 2) return;
   EvalPlotStore& s = eval_plots().store;
   EvalPath& path = s.eval_path;
-  const int count = std::min(trace_eval_path(xs, ys, npts), kSlotPoints);
+  // Slot 1 is only the work area here: the path may take the store's whole length, beyond the
+  // room of one interactive plot, so that a line through a fine mesh is sampled to its end.
+  const int count = std::min(trace_eval_path(xs, ys, npts), kPlotPoints);
   path.count = count;
   constexpr std::size_t kSlot = 1;
   s.current_slot = 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/numbers.h"
@@ -82,6 +83,38 @@ TEST(LineSamples, ArcOfAPolarModelOnEqualSteps) {
   const int capped = eval_line_plot(xs, ys, 1, out, 10);
   EXPECT_LE(capped, 10);
   EXPECT_EQ(out.fn.size(), static_cast<std::size_t>(capped));
+}
+
+// A line through more elements than one plot of the 2-D evaluation holds points (4000, three
+// per element) is evaluated to its end: the samples reach its whole length, about one per
+// element.
+TEST(LineSamples, ALineThroughManyElementsIsSampledToItsEnd) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  evals::test::Grid g;
+  g.nx = g.ny = 41;
+  g.x0 = g.y0 = -1.0;
+  evals::test::make_grid(g);
+  evals::test::set_potential([](double x, double y) { return 0.3 * x + 0.8 * y; });
+  std::vector<float> xs, ys;
+  double length = 0.0;
+  for (int pass = 0; pass < 30; ++pass) {  // back and forth across the grid
+    const float y = -0.95f + 0.065f * static_cast<float>(pass);
+    if (pass > 0) length += 0.065;
+    xs.push_back(pass % 2 == 0 ? -0.95f : 0.95f);
+    ys.push_back(y);
+    xs.push_back(pass % 2 == 0 ? 0.95f : -0.95f);
+    ys.push_back(y);
+    length += 1.9;
+  }
+  const int traced = trace_eval_path(xs, ys, static_cast<int>(xs.size()));
+  ASSERT_GT(traced, kSlotPoints);
+  const int elements = traced / 3;
+  LineEval out;
+  const int n = eval_line_plot(xs, ys, 0, out, 10000);
+  // The traced points cut the corners of the zigzag a little.
+  EXPECT_NEAR(n, elements + 1, 0.02 * elements);
+  EXPECT_NEAR(out.x.back(), length, 0.02 * length);
 }
 
 }  // namespace line_samples_test

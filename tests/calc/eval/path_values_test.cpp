@@ -173,6 +173,28 @@ TEST_F(PathValues, LineOffTheMeshIsReportedAndStoresNothing) {
   EXPECT_EQ(eval_plots().store.stored[1], 0);
 }
 
+// A line that crosses more elements than a slot holds points is refused: the slot keeps no
+// curve, none that would run on into the next slot's points when the page or the plot data
+// file is drawn from the store.
+TEST_F(PathValues, PathTooLongForItsSlotLeavesNoCurveInIt) {
+  std::vector<float> xs, ys;
+  for (int pass = 0; pass < 30; ++pass) {  // back and forth across the grid
+    const float y = -0.95f + 0.065f * static_cast<float>(pass);
+    xs.push_back(pass % 2 == 0 ? -0.95f : 0.95f);
+    ys.push_back(y);
+    xs.push_back(pass % 2 == 0 ? 0.95f : -0.95f);
+    ys.push_back(y);
+  }
+  testing::internal::CaptureStderr();
+  evaluate(xs, ys, kQtyAbsB);
+  const std::string messages = testing::internal::GetCapturedStderr();
+  const EvalPlotStore& s = eval_plots().store;
+  ASSERT_NE(messages.find("Insufficient area for storing this plot"), std::string::npos);
+  EXPECT_EQ(s.eval_path.count, kSlotPoints);
+  const auto slot = static_cast<std::size_t>(s.current_slot);
+  EXPECT_EQ(s.count[slot], (std::array<std::int32_t, 2>{0, 0}));
+}
+
 // The eddy-current codes of a complex solution with a uniform potential A = a0 + j ai in a
 // conductor (no motion, no impressed current): J = sigma w (Ai - j Ar), shown as a
 // root-mean-square value at a frequency; the loss density is halved there. In the transient

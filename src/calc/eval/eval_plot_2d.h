@@ -21,11 +21,11 @@ void eval_y_data_range(float& largest, float& smallest);
 // out: the ranges shown in the mask (x in mm or degrees) and the mean of the first drawn curve.
 // Messages: more than 2000 picked points "Insufficient area for storing this plot 1" (1998
 // used); a line off the mesh " Line not in mesh or only one element found"; more than 4000
-// path points "Insufficient area for storing this plot" (the slot keeps no curve). Curves of the complex or transient
-// solution come from their path values (transient problems show the diffusion reference as
-// curve 2); in the polar system a Fourier-smoothed curve, or the potential as Bn, is replaced by
-// its series and fills `spectrum` (entries 0..999; entry 0 is -1 and nspectrum 0 when no curve
-// fills it), whose last shown order is nspectrum.
+// path points "Insufficient area for storing this plot" (the slot keeps no curve). Curves of
+// the complex or transient solution come from their path values (transient problems show the
+// diffusion reference as curve 2); in the polar system a Fourier-smoothed curve, or the
+// potential as Bn, is replaced by its series and fills `spectrum` (entries 0..999; entry 0 is
+// -1 and nspectrum 0 when no curve fills it), whose last shown order is nspectrum.
 void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span<const float> ys,
                   float& xmin, float& xmax, float& ymin, float& ymax, float& ymean,
                   std::span<float> spectrum, int& nspectrum);

@@ -37,6 +37,10 @@ void walk_tmp_records(Walker& w, mf::ModelImage& m) {
 
 int tmp_unit() { return state().io.file_units->work_unit(io::WorkFile::Tmp); }
 
+// The work file is open with the model file; without a model there is nothing to write to and
+// no snapshot of the model being edited.
+bool tmp_file_open() { return state().io.units->is_open(tmp_unit()); }
+
 }  // namespace
 
 int write_work_buffer(int unit, bool with_tmp_records) {
@@ -63,6 +67,10 @@ int read_work_buffer(int unit, bool with_tmp_records) {
 
 int save_wrkbuf_tmp() {
   ProgramState& s = state();
+  if (!tmp_file_open()) {
+    s.io.model_file->saved(io::WorkBuffer::Temporary) = 0;
+    return kModelFileNotOpen;
+  }
   int status = write_work_buffer(tmp_unit(), true);
   if (status != kModelFileOk) return status;
   s.io.model_file->saved(io::WorkBuffer::Temporary) = 1;
@@ -72,7 +80,8 @@ int save_wrkbuf_tmp() {
 
 int rest_wrkbuf_tmp() {
   ProgramState& s = state();
-  if (s.io.model_file->saved(io::WorkBuffer::Temporary) == 0) return kModelFileOk;
+  if (s.io.model_file->saved(io::WorkBuffer::Temporary) == 0 || !tmp_file_open())
+    return kModelFileOk;
   s.io.file_dir_table->model_input_form = io::kFileFormBinary;
   return read_work_buffer(tmp_unit(), true);
 }

@@ -82,6 +82,23 @@ TEST(WorkBufferTmp, WithoutASnapshotTheRestoreChangesNothing) {
   EXPECT_EQ(test::differences(*before, *after), "");
 }
 
+// A script that draws and meshes without a model file: the editing commands that take an undo
+// copy said "Work buffer not saved: work unit 0 is not open" at every step.
+TEST(WorkBufferTmp, WithoutAnOpenModelNothingIsHeldAndNothingIsSaid) {
+  test::build_small_model();  // no model file, so no work file
+  // A snapshot of a model that has been closed since is no undo copy of this one.
+  state().io.model_file->saved(WorkBuffer::Temporary) = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store::save_wrkbuf_tmp(), store::kModelFileNotOpen);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 0);
+  model::db().pnt_table.x[1] = 9.0f;
+  state().io.model_file->saved(WorkBuffer::Temporary) = 1;
+  EXPECT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(state().io.model_file->message, "");
+  EXPECT_EQ(model::db().pnt_table.x[1], 9.0f);
+}
+
 TEST(WorkBufferTmp, AFileOfTheFastBufferIsRestoredAndKeepsTheFiveRecordItems) {
   ScratchDir dir;
   test::build_small_model();

@@ -598,6 +598,14 @@ TEST_F(MechPressFit, EigenvalueCommandTakesItsCountFromExactlyOneArgument) {
   }
 }
 
+// The joint plot has no error of its own: it draws what the mechanical work file holds, also
+// after a definition has changed since (or before any calculation, with no pressure at all).
+TEST_F(MechPressFit, JointPlotIsWrittenWhateverTheResultFlagSays) {
+  ASSERT_EQ(model::mech_state().results_valid, 0);
+  ASSERT_EQ(run("draw_joint_compr('joint.svg')"), "") << log();
+  EXPECT_NE(quelm::test::read_file("joint.svg").find("Fugenpress. [N/mm^2]"), std::string::npos);
+}
+
 TEST_F(MechPressFit, CommandsRefuseWhatTheyCannotComputeWithTheirNames) {
   expect_error("get_joint_compr(0, 0)", "get_local_joint_compr(),  No results, execute first calculation!!");
   expect_error("get_tension_me(0, 0, Von_Mises)",

@@ -315,12 +315,11 @@ void plot_joint_compr() {
   kept.restore();
 }
 
+// The plot shows what the mechanical work file holds, whatever has been defined since: the
+// command has no error of its own, and a refusal here would leave the script without its picture
+// and without a word.
 int lua_draw_joint_compr(const std::string& file, std::string& message) {
   message.clear();
-  if (model::mech_state().results_valid == 0) {
-    message = joint_compr_detail::kNoResults;
-    return kJointComprNoResults;
-  }
   plot_joint_compr();
   if (file.find_first_not_of(' ') == std::string::npos) return 0;
   std::string reason;

@@ -26,6 +26,7 @@
 #include "model/materials/material_state.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/db/model_scans.h"
@@ -324,6 +325,8 @@ void blank_texts() {
 void init_defaults() {
   init_main_settings();
   clear_mech_node_lists();
+  // The mechanical work file holds the last model's solution, not this one's.
+  model::mech_state().results_valid = 0;
 
   set_control_defaults();
   set_solver_defaults();

@@ -25,6 +25,7 @@
 #include "store/modelfile/param_file.h"
 #include "store/modelfile/protocol_file.h"
 #include "msk/text_field_editors.h"
+#include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
 #include "model/templates/template_state.h"
@@ -215,6 +216,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     status = 1;
     return;
   }
+  // The mechanical solution in memory is that of the model before.
+  model::mech_state().results_valid = 0;
   // The winding shift of the opened model separates its coil sides at its force path radius.
   s.model.templates->wdg_shift_radius = s.base.machine->fc_radius;
   show_model_fields(dir, name);

@@ -26,6 +26,7 @@
 #include "model/windings/excitation.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -560,6 +561,16 @@ TEST(DefaultState, ANewModelStartsWithoutTheEvaluationsOfTheLast) {
   init_main_settings();
   store::init_defaults();
   EXPECT_TRUE(calc::evals() == calc::EvalState{});
+}
+
+// The mechanical results of the last model are not those of a new one: its stress and joint
+// queries refuse until it has been calculated itself.
+TEST(DefaultState, ANewModelStartsWithoutValidMechanicalResults) {
+  reset_state();
+  model::mech_state().results_valid = 1;
+  init_main_settings();
+  store::init_defaults();
+  EXPECT_EQ(model::mech_state().results_valid, 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/grx_file.h"
+#include "model/materials/mech_model_data.h"
 
 namespace quelm::io {
 namespace model_open_test {
@@ -193,6 +194,21 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
       << "the file read is kept until the model is written anew";
   EXPECT_EQ(fs::file_size("motor.I7"), written.size()) << "and the model is written anew";
   EXPECT_EQ(state().grf.view->model_title, "stator only") << "from the parameter file";
+  close_model();
+}
+
+// The mechanical results in memory belong to the model they were computed on: a model read
+// from its file has none, on the script road as on the menu's.
+TEST_F(ModelOpen, AModelReadFromItsFileHasNoValidMechanicalResults) {
+  std::string path;
+  int status = -1;
+  store::create_new_model("motor", "", path, status, store::NewModelRoad::kScript);
+  close_model();
+  model::mech_state().results_valid = 1;  // a stress calculation of the model before
+  int open = 0, spare = 0;
+  store::file_model_dialog("motor.I7", 1, open, spare, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(model::mech_state().results_valid, 0);
   close_model();
 }
 

@@ -111,7 +111,8 @@ float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vect
   return airgap_ring_radius(keys);
 }
 
-// Amplitudes and phases of the analysis orders 1..orders over the first `samples` potentials.
+// Amplitudes and phases of the analysis orders 1..orders over the first `samples` potentials;
+// order j's phase is moved by j u, u the first sample's angle in units of one analysed period.
 void analyse(int samples, int orders, const std::vector<float>& potentials, float u, float& mean,
              std::vector<float>& amp, std::vector<float>& phase) {
   std::vector<float> a, b;
@@ -218,8 +219,11 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
     angles.push_back(angles.front() + kTwoPi * static_cast<float>(p));
     ++n;
   }
+  // The samples span k electrical periods: analysis order j is the electrical order j / k, whose
+  // phase moves by (j / k) u with the list's first angle u. (Shifted by j u, the phase of a
+  // sector of three or more poles that does not begin at angle 0 was that of another wave.)
   std::vector<float> amp, phase;
-  analyse(n - 1, orders, potentials, u, mean, amp, phase);
+  analyse(n - 1, orders, potentials, u / static_cast<float>(k), mean, amp, phase);
   amplitudes.assign(static_cast<std::size_t>(m), 0.0f);
   phases.assign(static_cast<std::size_t>(m), 0.0f);
   const bool flux = p >= 1 && rho > 0.0f;

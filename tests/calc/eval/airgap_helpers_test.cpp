@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/program_state.h"
@@ -193,6 +194,42 @@ TEST(AirgapHarmonics, CircleThroughNoElementGivesNoOrders) {
   EXPECT_EQ(n, 0);
   EXPECT_EQ(m, 0);
   EXPECT_TRUE(amp.empty());
+}
+
+
+// The phase of the fundamental is the electrical angle of its largest radial flux density,
+// wherever the sector of the model begins: A = cos(4 phi - 0.3) of an eight-pole machine gives
+// B_r = (1/r) dA/dphi, largest at 4 phi = 0.3 - pi/2, for sectors of one to four poles (the
+// longer ones spanning two and three electrical periods) from 0 and from 10 degrees on.
+TEST(AirgapHarmonics, ThePhaseOfASectorDoesNotDependOnWhereTheSectorBegins) {
+  constexpr float kPi = 3.1415927f;
+  for (const float start_deg : {0.0f, 10.0f}) {
+    for (const int poles : {1, 2, 3, 4}) {
+      SCOPED_TRACE(std::to_string(poles) + " poles from " + std::to_string(start_deg));
+      reset_state();
+      MachineParam& mp = *state().base.machine;
+      mp.num_pol_pair = 4;
+      mp.npols_gen = poles;
+      const float a0 = start_deg * kPi / 180.0f, span = static_cast<float>(poles) * kPi / 4.0f;
+      const int se = superelement(), steps = 24 * poles;
+      std::vector<int> inner, outer;
+      for (int i = 0; i <= steps; ++i) {
+        const float phi = a0 + span * static_cast<float>(i) / static_cast<float>(steps);
+        inner.push_back(node(0.9f, phi, std::cos(4.0f * phi - 0.3f)));
+        outer.push_back(node(1.1f, phi));
+      }
+      for (std::size_t i = 0; i + 1 < inner.size(); ++i)
+        element(se, {inner[i], outer[i], inner[i + 1]});
+      int n = 0, m = 1;
+      std::vector<std::int32_t> keys;
+      std::vector<float> amp, phase, angles, pots;
+      float mean, offset;
+      ASSERT_EQ(calc_airgap_harmonics(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset), 0);
+      ASSERT_EQ(phase.size(), 1u);
+      EXPECT_NEAR(amp[0], 4.0f / 0.9f, 1e-3f);
+      EXPECT_NEAR(phase[0], 0.3f + 1.5f * kPi, 1e-3f);
+    }
+  }
 }
 
 }  // namespace

@@ -188,21 +188,37 @@ TEST_F(MakroMenus, TheMagnetSectorOfTheRotorSide) {
   EXPECT_EQ(filled().count(5), 0u);
 }
 
-// The three menu masks carry one item per template the menus reach, then UNDO and RETURN.
+// The three menu masks carry one item per template the menus reach, then UNDO and RETURN, each
+// labelled as the user picks it (the rotor templates with two blanks after "Rotor").
 TEST(MakroMenuMasks, EachMaskHasTheItemsOfItsMenu) {
   struct Case {
     const char* name;
-    std::size_t items;
-    const char* last_template;
+    std::vector<std::string> labels;
   };
-  for (const Case c : {Case{"MFCADPRR.MASK", 17, "--------"}, Case{"MFCADPMM.MASK", 21, "Magnet Rotor FC2"},
-                       Case{"MFCADPAS.MASK", 19, "Stator 4 Lin"}}) {
+  const Case cases[] = {
+      {"MFCADPRR.MASK",
+       {"Rotor  1", "Rotor  2", "Rotor  3", "Rotor  4", "Rotor  5", "Rotor  7", "Rotor  8",
+        "Rotor  KS 2", "Rotor  KS 3", "Rotor  HSM", "Rotor/Stator SR", "Stator/Rotor 3",
+        "Stator/Rotor 4", "ASYN Rotor", "--------", "UNDO", "RETURN"}},
+      {"MFCADPMM.MASK",
+       {"Magnet Sector", "Magnet in Iron", "Magnet in Iron 2", "Magnet Stator 6", "Magnets",
+        "Magnet Shell", "Magnet EMB", "Magnet VAC", "Magnet Linear", "Magnet in Iron 3",
+        "Magnet in Iron 4", "Magnet Rotor FC", "Magnet Single Coil", "Magnet in Iron V",
+        "Magnet BG", "Magnet+Reluctance", "Magnet in Iron 5", "Magnets New", "Magnet Rotor FC2",
+        "UNDO", "RETURN"}},
+      {"MFCADPAS.MASK",
+       {"Stator 1", "Stator 2", "Stator/Rotor 3", "Stator 4", "Stator 41", "Stator 5",
+        "Stator/Rotor 7", "Stator KS 1", "Stator KS 2", "Stator KS 3", "Stator/Rotor KW",
+        "Stator 3 Lin", "Stator SR", "ASYN Stator", "Stator flux/swi", "Stator BG", "Stator 4 Lin",
+        "UNDO", "RETURN"}}};
+  for (const Case& c : cases) {
+    const std::size_t items = c.labels.size();
     const cmsk::BuiltinMask* found = nullptr;
     for (const cmsk::BuiltinMask& m : cmsk::builtin_masks())
       if (m.name == c.name) found = &m;
     ASSERT_NE(found, nullptr) << c.name;
-    ASSERT_EQ(found->fields.size(), c.items) << c.name;
-    for (std::size_t k = 0; k < c.items; ++k)
+    ASSERT_EQ(found->fields.size(), items) << c.name;
+    for (std::size_t k = 0; k < items; ++k)
       EXPECT_EQ(found->fields[k].name, "MG" + std::to_string(k + 1)) << c.name;
     // Every item sits at the start of its line of text.
     std::vector<std::string> rows;
@@ -220,9 +236,7 @@ TEST(MakroMenuMasks, EachMaskHasTheItemsOfItsMenu) {
       const std::size_t at = static_cast<std::size_t>(f.col - 1);
       return at < row.size() ? row.substr(at, row.find("   ", at) - at) : std::string();
     };
-    EXPECT_EQ(text_at(c.items - 3), c.last_template) << c.name;
-    EXPECT_EQ(text_at(c.items - 2), "UNDO") << c.name;
-    EXPECT_EQ(text_at(c.items - 1), "RETURN") << c.name;
+    for (std::size_t k = 0; k < items; ++k) EXPECT_EQ(text_at(k), c.labels[k]) << c.name << " MG" << k + 1;
   }
 }
 

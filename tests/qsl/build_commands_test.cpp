@@ -19,6 +19,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/mesh/element_geometry.h"
+#include "model/regions/subregions.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {
@@ -557,6 +558,54 @@ TEST_F(ModelCommandTest, AnUnknownSubregionNameLeavesTheCurrentSubregion) {
   int pole = 1;
   model::get_sr_se(2, pole, members);
   EXPECT_EQ(members.size(), 2u);
+}
+
+// The current subregion outlives its subregion and its model: after delete_sreg, a new model
+// or another subregion taking its key, add_to_subreg without a name refuses rather than hand
+// the selection a key that names no subregion (the run ended with "record not found") or
+// another one (the block joined it).
+TEST_F(ModelCommandTest, AddToTheCurrentSubregionAfterItIsGoneIsRefused) {
+  const std::string blocks =
+      "global_unit('mm')\n"
+      "ndt(10)\n"
+      "nc_rec(0, 0, 20, 20, '----', 0)\n"
+      "nc_rec(40, 0, 60, 20, '----', 0)\n"
+      "nc_rec(-40, -40, 100, 60, '----', 0)\n"
+      "create_mesh()\n";
+  struct Case {
+    const char* what;
+    const char* after;           // script text after "pole" became the current subregion
+    bool air_at_the_old_key;     // another subregion takes the freed key
+  };
+  const Case cases[] = {
+      {"deleted", "delete_sreg(10, 10)\n", false},
+      {"another model", "close_model() new_model_force('t2', 'second')\n", false},
+      {"key taken by another", "delete_sreg(10, 10)\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run("close_model() new_model_force('t', 'subregions')\n" + blocks +
+                  "def_new_sreg(10, 10, 'pole', 'red')\n" + c.after),
+              "")
+        << log();
+    if (std::string(c.after).find("new_model") != std::string::npos) {
+      ASSERT_EQ(run(blocks), "");
+    }
+    if (c.air_at_the_old_key) {
+      int sr = 0;
+      model::sel_se_subregion(-0.03f, 0.05f, 0, sr, "air", 4);
+      ASSERT_EQ(sr, 1);
+    }
+    expect_refused("add_to_sreg(50, 10)",
+                   "add_to_subreg(), the current subregion \"pole\" is no longer in the model "
+                   "(name a subregion or start one with def_new_subreg)");
+    int se = 0, status = 1;
+    model::find_se_at_xy(0.05f, 0.01f, se, status);
+    ASSERT_EQ(status, 0);
+    int sr = 0, wb = 0;
+    model::get_upkeys_se(model::kByKey, se, sr, wb);
+    EXPECT_EQ(sr, 0);  // the block joined no subregion
+  }
 }
 
 TEST_F(ModelCommandTest, ForceOnACircleNeedsAPolarModelAndItsRadius) {

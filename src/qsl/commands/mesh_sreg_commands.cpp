@@ -8,6 +8,8 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db/db_room.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_commands.h"
@@ -32,6 +34,7 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kSubregionNameLength = 16;
+constexpr std::size_t kStoredNameLength = 4;  // what the model's subregion table keeps of a name
 
 bool meshing_off() { return control().ndchn_with_nodes == 0; }
 
@@ -84,11 +87,30 @@ std::string subregion_refusal(float x, float y) {
   return {};
 }
 
+// Whether the current subregion's key no longer names the subregion it was set for. The
+// record outlives the subregion (delete_sreg) and the model (a new or loaded one): its key
+// then names no subregion, or another one, and no superelement may join it.
+bool current_subregion_lost(const QslState::CurrentSubregion& r) {
+  if (r.key == 0) return false;
+  if (!model::db().sr_table.in_use(r.key)) return true;
+  int key = r.key;
+  model::SrFields f;
+  model::read_sr(model::kByKey, key, f);
+  return blank_pad(f.name, kStoredNameLength) != blank_pad(r.name, kStoredNameLength);
+}
+
 // The selection of the current subregion record at the point; a refusal raises the command's
 // error after the marker.
 void select_into_current(lua_State* L, const char* command, float x, float y) {
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
-  std::string refusal = r.selection_key == model::kKeyEndPicking ? std::string() : subregion_refusal(x, y);
+  std::string refusal;
+  if (r.selection_key != model::kKeyEndPicking) {
+    refusal = current_subregion_lost(r)
+                  ? "the current subregion \"" + r.name +
+                        "\" is no longer in the model (name a subregion or start one with "
+                        "def_new_subreg)"
+                  : subregion_refusal(x, y);
+  }
   // A new subregion needs room in the model's table.
   if (refusal.empty() && r.selection_key != model::kKeyEndPicking && r.key == 0)
     model::db_room(model::NUMSR, 1, refusal);
@@ -170,6 +192,8 @@ int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_f
     r.name = cut_name(name);
     r.key = key;
     r.colour = found_colour;
+  } else if (current_subregion_lost(r)) {
+    return -1;
   }
   model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   model::mark_command_point(x, y);

@@ -271,13 +271,17 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
       s.calc.multi_ctrl->path_new = 1;
       calc::path_slot(calc::kSlotForcePath1).count = 0;
     }
+    // The linear period decides the machine kind of the runs that follow, whatever an
+    // earlier calculation left in the run words.
     if (v[14] > 0.0f) {
       op.linear = true;
+      s.calc.multi_ctrl->linear_flag = 1;
       write_mess_at(20, 15, 4, " [m/s]");
       mp.move_period = v[14];
       read("GENNUT", op.speed);
     } else {
       op.linear = false;
+      s.calc.multi_ctrl->linear_flag = 0;
       c.coord_system = kCoordPolar;
       write_mess_at(20, 15, 4, "   [1/min]");
       read("GENNUT", op.speed);

@@ -262,6 +262,27 @@ TEST_F(PsidPsiqForcePath, TheNoLoadStatusDecidesTheRoad) {
   }
 }
 
+// A circle of 50 mm kept from an earlier run: the radius entered in the mask, 28 mm, is the
+// torque circle of this run, not the kept one.
+TEST_F(PsidPsiqForcePath, TheMaskRadiusReplacesACircleKeptFromAnEarlierRun) {
+  add_magnet();
+  std::vector<float> xs, ys;
+  for (int k = 0; k < 90; ++k) {
+    const double a = 2.0 * 3.14159265358979 * k / 89;
+    xs.push_back(static_cast<float>(0.05 * std::cos(a)));
+    ys.push_back(static_cast<float>(0.05 * std::sin(a)));
+  }
+  ASSERT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, ys), 0);
+  state().base.machine->fc_radius = 0.05f;
+  state().calc.multi_ctrl->fc_radius_old = 0.05f;
+  state().calc.multi_ctrl->path_new = 0;
+  dialogs->answers = {kYes, kNo, kNo};
+  run_dialog(rotating(28.0));
+  ASSERT_EQ(seen.grid_runs, 1);
+  EXPECT_NEAR(seen.path_r, 0.028, 1e-4);
+  EXPECT_NEAR(state().base.machine->fc_radius, 0.028, 1e-6);
+}
+
 // The machine kind of the mask reaches the grid run, whatever an earlier calculation left: a
 // rotating machine (no linear period in the mask) after a linear machine's run turns.
 TEST_F(PsidPsiqForcePath, ARotatingMachineAfterALinearRunTurnsInTheGridRun) {

@@ -61,6 +61,15 @@ bool picked_circle(int slot, const char* prompt) {
 }  // namespace
 }  // namespace ident_force_path_detail
 
+void ident_mask_circle(float radius, int colour) {
+  calc::PathSpec spec;
+  spec.mode = 0;
+  spec.colour = colour;
+  spec.x1 = radius;
+  std::vector<float> xs, ys;
+  calc::def_move_path(spec, xs, ys);
+}
+
 IdentLogState ident_path_options() {
   using namespace ident_force_path_detail;  // NOLINT(google-build-using-namespace)
   const MachineParam& mp = *state().base.machine;

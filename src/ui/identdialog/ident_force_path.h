@@ -33,6 +33,9 @@ struct IdentLogState {
   bool writing = false, replaying = false;
 };
 
+// The torque circle of the operating-data mask's radius about the origin drawn in `colour`
+// (the background colour takes it off the screen); the force path is not changed.
+void ident_mask_circle(float radius, int colour);
 // The path on record is used when it has points and both radii are set; the path options are
 // shown on MFMULTI (only shown during a replay with a radius).
 IdentLogState ident_path_options();

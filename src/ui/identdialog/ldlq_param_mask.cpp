@@ -15,7 +15,6 @@
 #include "calc/eval/eval_state.h"
 #include "calc/ident/dialog/ident_currents.h"
 #include "calc/ident/dialog/ident_dialog_values.h"
-#include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "grf/view_state.h"
@@ -26,6 +25,7 @@
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "ui/identdialog/ident_force_path.h"
 
 namespace quelm::ui {
 
@@ -55,16 +55,6 @@ void show_text(const std::string& name, std::string text) {
   msk::mskchar(name, msk::kEditShow, text, 0, term, status);
 }
 
-// The torque circle of the mask's radius about the origin, in `colour`.
-void draw_circle(float radius, int colour) {
-  calc::PathSpec spec;
-  spec.mode = 0;
-  spec.colour = colour;
-  spec.x1 = radius;
-  std::vector<float> xs, ys;
-  calc::def_move_path(spec, xs, ys);
-}
-
 int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 // One pass of the mask over the fifteen values and the speed.
@@ -79,7 +69,7 @@ void mask_pass(LdlqMaskValues& v, const IdentPreview& p) {
   auto at = [&val](int k) -> float& { return val[static_cast<std::size_t>(k - 1)]; };
 
   if (mp.fc_radius > 0.0f && c.coord_system == kCoordPolar) {
-    draw_circle(mp.fc_radius, grf::view().background_colour);
+    ident_mask_circle(mp.fc_radius, grf::view().background_colour);
     path.count = 0;
   }
   read(name(1), at(1));
@@ -190,7 +180,7 @@ void mask_pass(LdlqMaskValues& v, const IdentPreview& p) {
     path.count = 0;
   }
   if (mp.fc_radius > 0.0f && c.coord_system == kCoordPolar && path.count > 0)
-    draw_circle(mp.fc_radius, 1);
+    ident_mask_circle(mp.fc_radius, 1);
 
   if (at(15) > 0.0f) {
     mc.linear_flag = 1;

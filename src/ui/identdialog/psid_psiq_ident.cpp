@@ -191,8 +191,15 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
   show("GENNUT", op.speed);
 
   c.model_part_idx = 4;
+  calc::PathSlot& path = calc::path_slot(calc::kSlotForcePath1);
   int answer = 2;
   do {
+    // The circle of the mask's radius is shown, and a path kept from an earlier run is
+    // dropped: the force path of this run follows the radius entered below.
+    if (mp.fc_radius > 0.0f && c.coord_system == kCoordPolar) {
+      ident_mask_circle(mp.fc_radius, 1);
+      path.count = 0;
+    }
     read(val_name(1), v[0]);
     read(val_name(2), v[1]);
     const calc::IdentLimits d = calc::ident_limits(v[0], v[1]);
@@ -269,15 +276,21 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
     show("GENNUT", op.speed);
     if (mp.fc_radius == 0.0f) {
       s.calc.multi_ctrl->path_new = 1;
-      calc::path_slot(calc::kSlotForcePath1).count = 0;
+      path.count = 0;
     }
+    if (mp.fc_radius > 0.0f && c.coord_system == kCoordPolar && path.count > 0)
+      ident_mask_circle(mp.fc_radius, 1);
+    // The linear period decides the machine kind of the runs that follow, whatever an
+    // earlier calculation left in the run words.
     if (v[14] > 0.0f) {
       op.linear = true;
+      s.calc.multi_ctrl->linear_flag = 1;
       write_mess_at(20, 15, 4, " [m/s]");
       mp.move_period = v[14];
       read("GENNUT", op.speed);
     } else {
       op.linear = false;
+      s.calc.multi_ctrl->linear_flag = 0;
       c.coord_system = kCoordPolar;
       write_mess_at(20, 15, 4, "   [1/min]");
       read("GENNUT", op.speed);

@@ -52,6 +52,7 @@ struct Seen {
   int reluctance = -1;
   float omega = 0.0f, range = 0.0f;
   float run_speed = 0.0f;  // the speed the no-load run takes its voltages from
+  int linear_flag = -1;    // the machine kind the grid run takes
 };
 
 class PsidPsiqForcePath : public ::testing::Test {
@@ -72,6 +73,7 @@ class PsidPsiqForcePath : public ::testing::Test {
       seen.reluctance = args.rotor_reluctance;
       seen.omega = state().calc.multi_ctrl->omega;
       seen.range = state().calc.multi_ctrl->range_phi;
+      seen.linear_flag = state().calc.multi_ctrl->linear_flag;
       seen.path_points = one.count;
       seen.second_points = two.count;
       if (one.count > 0) seen.path_r = std::hypot(one.x[0], one.y[0]);
@@ -258,6 +260,39 @@ TEST_F(PsidPsiqForcePath, TheNoLoadStatusDecidesTheRoad) {
       EXPECT_NEAR(seen.path_r, 0.028, 1e-4) << c.status;
     }
   }
+}
+
+// A circle of 50 mm kept from an earlier run: the radius entered in the mask, 28 mm, is the
+// torque circle of this run, not the kept one.
+TEST_F(PsidPsiqForcePath, TheMaskRadiusReplacesACircleKeptFromAnEarlierRun) {
+  add_magnet();
+  std::vector<float> xs, ys;
+  for (int k = 0; k < 90; ++k) {
+    const double a = 2.0 * 3.14159265358979 * k / 89;
+    xs.push_back(static_cast<float>(0.05 * std::cos(a)));
+    ys.push_back(static_cast<float>(0.05 * std::sin(a)));
+  }
+  ASSERT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, ys), 0);
+  state().base.machine->fc_radius = 0.05f;
+  state().calc.multi_ctrl->fc_radius_old = 0.05f;
+  state().calc.multi_ctrl->path_new = 0;
+  dialogs->answers = {kYes, kNo, kNo};
+  run_dialog(rotating(28.0));
+  ASSERT_EQ(seen.grid_runs, 1);
+  EXPECT_NEAR(seen.path_r, 0.028, 1e-4);
+  EXPECT_NEAR(state().base.machine->fc_radius, 0.028, 1e-6);
+}
+
+// The machine kind of the mask reaches the grid run, whatever an earlier calculation left: a
+// rotating machine (no linear period in the mask) after a linear machine's run turns.
+TEST_F(PsidPsiqForcePath, ARotatingMachineAfterALinearRunTurnsInTheGridRun) {
+  add_magnet();
+  state().calc.multi_ctrl->linear_flag = 1;  // left by a linear machine's run
+  dialogs->answers = {kYes, kNo, kNo};
+  run_dialog(rotating(28.0));
+  ASSERT_EQ(seen.grid_runs, 1);
+  EXPECT_EQ(seen.linear_flag, 0);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
 }
 
 // A rotor without magnets and without a field winding: the current angle is searched instead

@@ -20,6 +20,7 @@
 #include "calc/multirun/source_excitation.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
+#include "model/chains/ndchn_window.h"
 #include "model/diagram/curve_plot.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/poc_file.h"
@@ -137,6 +138,11 @@ void lua_read_poc_file(std::string_view name, int npos, float current, float ang
   calc::MultiCtrl& mc = *s.calc.multi_ctrl;
   status = 0;
   message.assign(kMessageLength, ' ');
+  // The pictures of the run: the model's window over its node chains, and the graphics on, so
+  // that the check diagram of the file and the currents of the steps are drawn also in a
+  // script that drew nothing before.
+  model::set_window_ndchn(1);
+  grf::view().graphics_on = 1;
 
   r.position_mode = 1;
   control().ctrl_word_block.set_integer(kWordMoveFlag, 1);

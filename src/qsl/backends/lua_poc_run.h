@@ -28,7 +28,8 @@ struct ScriptPositionRun {
 // the run a rotation over two pole pitches (360 / pole pairs degrees) in `npos` positions at
 // 1000 1/min, the file's windings get their phase angles, the shape and the amplitude
 // `current`; the angle of the current is `angle` degrees. The run is load case 1 and its
-// angular frequency 2 pi x the electrical frequency. A file that lists no winding gives every
+// angular frequency 2 pi x the electrical frequency; the window is fitted to the node chains
+// and the graphics are on. A file that lists no winding gives every
 // winding of the model the constant current at once (none at a current of 0). Status 1 with
 // "Windings not defined (1)" (no windings), "Windings not defined (2)", "Windings not defined
 // (3)" or "No files or error in read poc file"; a skew or period in the file does not change

@@ -123,6 +123,18 @@ TEST_F(PocRunDrawing, StepsBeforeTheThirdAreDrawnFromIt) {
   EXPECT_FALSE(titled()) << "no currents kept, nothing drawn";
 }
 
+// A script that drew nothing before still sees the currents of its steps: reading the shape
+// file turns the graphics on.
+TEST_F(PocRunDrawing, ReadingTheShapeFileTurnsTheGraphicsOn) {
+  machine();
+  grf::view().graphics_on = 0;
+  ASSERT_EQ(run("read_poc_file('" + poc() + "', 91, 10, -30)"), "");
+  EXPECT_EQ(grf::view().graphics_on, 1);
+  calls.clear();
+  ASSERT_EQ(run("update_curr_pos(1)\nupdate_curr_pos(2)\nupdate_curr_pos(3)"), "");
+  EXPECT_TRUE(titled());
+}
+
 // A step's curves cover the model: the next display of the model draws it again.
 TEST_F(PocRunDrawing, AStepLeavesTheModelToBeDrawnAgain) {
   machine();

@@ -730,16 +730,22 @@ bool CmMotorSim::load_steps() {
   return true;
 }
 
-// The brush voltage and the voltage constant from the no-load run.
+// The brush voltage and the voltage constant from the no-load run; then the constants of the
+// flux tables, per millimetre of the armature. Without a no-load run (not asked for, the phase
+// angles known) kE is the EMK flux of the first load step: the tables are completed and
+// scaled all the same, or the characteristic would read them in other units.
 void CmMotorSim::voltage_constant() {
-  if (n_pos_ <= 2 || noload_flux_.empty() || omega_ == 0.0f) return;
+  if (n_pos_ <= 2) return;
   MotorFluxTables& t = sim_.flux_tables;
-  const std::vector<float> u = cm_brush_voltage(brush_input(noload_flux_, noload_angle_));
-  const float u0 = cm_mean_voltage(noload_angle_, u);
-  const float ke = u0 / omega_;
-  sim_.noload_volt_mean = u0;
-  io::write_fmt(unit_, "( A,G12.5,A )", " Brush voltage U0 at speed n  : ", u0, " V");
-  io::write_fmt(unit_, "( A,G12.5,A )", " Voltage constant kE = U0 / w : ", ke, " Vs");
+  float ke = t.emk[1];
+  if (!noload_flux_.empty() && omega_ != 0.0f) {
+    const std::vector<float> u = cm_brush_voltage(brush_input(noload_flux_, noload_angle_));
+    const float u0 = cm_mean_voltage(noload_angle_, u);
+    ke = u0 / omega_;
+    sim_.noload_volt_mean = u0;
+    io::write_fmt(unit_, "( A,G12.5,A )", " Brush voltage U0 at speed n  : ", u0, " V");
+    io::write_fmt(unit_, "( A,G12.5,A )", " Voltage constant kE = U0 / w : ", ke, " Vs");
+  }
   cm_constants(t, ke, independent_, k_steps_, mp_.arm_length);
   if (load_ && !series_ && t.count > 0)
     io::write_fmt(unit_, "( A,G12.5,A )", " Torque per ampere (nominal)  : ",

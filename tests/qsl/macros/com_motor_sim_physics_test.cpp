@@ -153,5 +153,33 @@ TEST_F(ComMotorSimPhysics, TheArmatureResistanceIsThatBetweenTheBrushes) {
   EXPECT_FLOAT_EQ(m.printed_res_rotor, m.res_rotor);
 }
 
+// A current file that holds the phase angles already (as the first run writes them back) and a
+// series-excited run: the no-load run is not made, and the flux tables of the load steps are
+// per millimetre of the armature as after a run with it, kE taken from the load steps.
+TEST_F(ComMotorSimPhysics, WithoutTheNoLoadRunTheTablesArePerMillimetreToo) {
+  ASSERT_EQ(run(pm_commutator_machine("3", kFullGapRadii)), "") << log();
+  ASSERT_EQ(run(R"(local f = assert(io.open('pm_dc.cmm', 'w'))
+f:write("6\n4\n5\n6\n1\n2\n3\n345\n315\n285\n75\n45\n15\n360\n0\n0\n")
+f:close())"),
+            "")
+      << log();
+  std::string series = kComMotorSimRun;
+  series.replace(series.find("m.ex_condition = 0"), 18, "m.ex_condition = 1");
+  ASSERT_EQ(run(series), "") << log();
+  ASSERT_GE(std::stoi(eval("st_cm")), 0) << log();
+  const calc::MotorFluxTables t = state().calc.results->motor_sim.flux_tables;
+  EXPECT_EQ(state().calc.results->motor_sim.noload_volt_mean, 0.0f);  // no no-load run
+
+  ASSERT_EQ(run("calc_field_single()  psi1 = flux_winding_wk(1)  psi4 = flux_winding_wk(4)"), "")
+      << log();
+  const double psi = std::hypot(std::stod(eval("psi1")), std::stod(eval("psi4"))) * 100.0;
+  const double linked = 240.0 * psi / (kTwoPiDouble * 20.0);
+  ASSERT_EQ(t.count, 3);
+  EXPECT_NEAR(t.torq[1] * 100.0, linked, 0.01 * linked);
+  EXPECT_NEAR(t.emk[1] * 100.0, linked, 0.02 * linked);
+  EXPECT_FLOAT_EQ(t.emk[0], t.emk[1]);  // a PM machine: kE in entry 0
+  EXPECT_FLOAT_EQ(t.psa[3], 2.5f * t.psa[1]);
+}
+
 }  // namespace com_motor_sim_physics_test
 }  // namespace quelm::qsl::test

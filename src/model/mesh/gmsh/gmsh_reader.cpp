@@ -250,6 +250,11 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
       }
       if (mesh.file_type != 0) return refuse(mesh, "Binary msh file: only the text form is read", out);
     } else if (line == "$Nodes") {
+      // The elements refer to one complete node list: a second list, or one after them, is
+      // no order that Gmsh writes.
+      if (have_elements)
+        return refuse(mesh, "A section $Nodes after the elements" + in.at(), out);
+      if (have_nodes) return refuse(mesh, "A second section $Nodes" + in.at(), out);
       if (!read_count(in, mesh.declared_nodes)) return refuse(mesh, "Bad count in section $Nodes", out);
       if (mesh.declared_nodes > kMaxNodes) {
         return refuse(mesh, "Model limit reached: " + std::to_string(mesh.declared_nodes) +
@@ -285,6 +290,9 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
       if (!section_ends(in, "$EndNodes", reason)) return refuse(mesh, reason, out);
       have_nodes = true;
     } else if (line == "$Elements") {
+      // A second section would build the entities of the first again, their elements in two
+      // superelements each.
+      if (have_elements) return refuse(mesh, "A second section $Elements" + in.at(), out);
       if (!read_count(in, mesh.declared_elements)) {
         return refuse(mesh, "Bad count in section $Elements", out);
       }

@@ -217,6 +217,19 @@ TEST(GmshImport, FilesThatCannotBeImportedAreRefusedBeforeAnythingIsWritten) {
       {"an element line lost", "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n"
        "$Elements\n2\n1 2 2 1 1 1 2 3\n$EndElements\n", kMshRefused,
        "Element line 2: \"$EndElements\" stands where a whole number belongs (line 10 of "},
+      // A second element section built the entities of the first again: their elements stood
+      // in two superelements each.
+      {"a second section $Elements", "$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n$EndNodes\n"
+       "$Elements\n1\n1 2 2 1 1 1 2 3\n$EndElements\n$Elements\n1\n2 2 2 1 1 1 3 4\n$EndElements\n",
+       kMshRefused, "A second section $Elements (line 12 of "},
+      // The positions of a second node list started again from 0: its nodes took the places
+      // of the first list's.
+      {"a second section $Nodes", "$Nodes\n2\n1 0 0 0\n2 1 0 0\n$EndNodes\n$Nodes\n1\n3 1 1 0\n"
+       "$EndNodes\n$Elements\n1\n1 2 2 1 1 1 2 3\n$EndElements\n",
+       kMshRefused, "A second section $Nodes (line 6 of "},
+      {"nodes after the elements", "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 1 1 0\n$EndNodes\n"
+       "$Elements\n1\n1 2 2 1 1 1 2 3\n$EndElements\n$Nodes\n1\n4 0 1 0\n$EndNodes\n",
+       kMshRefused, "A section $Nodes after the elements (line 11 of "},
   };
   for (const Case& c : cases) {
     db().db_counters[NUMND] = 7;  // what the open model holds

@@ -89,6 +89,10 @@ int lua_shift_windings(float& r, std::string& message) {
     message = " Winding shift: more than 11 phases or 100 coil sides";
     return 1;
   }
+  if (prepared == model::kPhaseNoRegion) {
+    message = " Phase windings: a coil-side centre lies in no superelement";
+    return 1;
+  }
   model::WindingState& ws = model::windings();
   if (prepared != model::kPhaseDone || ws.coil_sides.num_coil_sides == 0) return 0;
   const model::SavedWdgTab& saved = ws.saved;

@@ -13,8 +13,9 @@ namespace quelm::qsl {
 // change direction. The windings are rebuilt on the same coil-side regions, coloured 2, 3, 5, 6,
 // 2, ... in phase order, with their current densities; the subregions taken apart are deleted.
 // Returns 0 (also without coil sides, when nothing changes, and without phases, when the
-// pictures are only redrawn); 1 with the message when the phase tables cannot hold the
-// windings (more than 11 phases or 100 coil sides), nothing changed.
+// pictures are only redrawn); 1 with the message, nothing changed, when the phase tables cannot
+// hold the windings (more than 11 phases or 100 coil sides) or a coil side's centre lies in no
+// superelement (its phase could not be put back).
 int lua_shift_windings(float& r, std::string& message);
 
 }  // namespace quelm::qsl

@@ -10,12 +10,14 @@
 
 #include "base/control_state.h"
 #include "model/db/db_access.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "ring_model.h"
 
@@ -136,6 +138,32 @@ TEST(WindingShiftTest, MoreThanElevenPhasesAreRefused) {
   control().batch_mode = 1;
   EXPECT_EQ(qsl::lua_shift_windings(radius, message), 1);
   EXPECT_EQ(message, " Winding shift: more than 11 phases or 100 coil sides");
+  EXPECT_EQ(owners(r), before);
+}
+
+// A coil side of two superelements (slots 0 and 2) has its centre in the bore, where no
+// superelement lies: the phases cannot be put back, so the shift is refused with the reason and
+// the windings stay as they were, as for too many phases.
+TEST(WindingShiftTest, CoilSideCentredInNoSuperelementIsRefusedWithTheReason) {
+  RingSpec spec;
+  Ring r = build_ring(spec);
+  int wa = 0, wb = 0, wc = 0;
+  side(r, 0, 0, wa, 1);
+  side(r, 2, 0, wc, 1);
+  side(r, 6, 0, wb, -1);
+  int se = r.slot_se[2].front(), sr_c = 0, owner = 0;
+  get_upkeys_se(kByKey, se, sr_c, owner);
+  int se_a = r.slot_se[0].front(), sr_a = 0;
+  get_upkeys_se(kByKey, se_a, sr_a, owner);
+  move_se_to_sr(sr_c, sr_a, se);
+  change_se(se, [&](SeFields& f) { f.srkey = sr_a; });
+  del_coil_sides(wc);
+  const std::vector<Owner> before = owners(r);
+  std::string message;
+  float radius = 0.01f;  // inside the stator: every coil side outside it
+  control().batch_mode = 1;
+  EXPECT_EQ(qsl::lua_shift_windings(radius, message), 1);
+  EXPECT_EQ(message, " Phase windings: a coil-side centre lies in no superelement");
   EXPECT_EQ(owners(r), before);
 }
 

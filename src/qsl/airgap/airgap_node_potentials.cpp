@@ -475,11 +475,11 @@ void evalAGNP_forcetorq(const AgnpCoefficients& s, double& fx, double& fy, doubl
     const auto u = static_cast<std::size_t>(n);
     const long double w = static_cast<long double>(n) * (n + 1);
     sx += w * (s.c[u + 1] * s.d[u] + s.e[u + 1] * s.f[u]);
-    sy += w * (s.c[u + 1] * s.f[u] - s.e[u + 1] * s.d[u]);
+    sy += w * (s.e[u + 1] * s.d[u] - s.c[u + 1] * s.f[u]);
   }
   if (m >= 2) {
     sx -= s.c[0] * s.c[1];
-    sy += s.c[0] * s.e[1];
+    sy -= s.c[0] * s.e[1];
   }
   for (int n = 1; n <= m - 1; ++n) {
     const auto u = static_cast<std::size_t>(n);
@@ -488,8 +488,9 @@ void evalAGNP_forcetorq(const AgnpCoefficients& s, double& fx, double& fy, doubl
   const long double k = 2.0L * std::numbers::pi_v<long double> / kMu0;
   fx = static_cast<double>(k * sx);
   fy = static_cast<double>(k * sy);
-  // The torque on what lies inside the band, counter-clockwise positive (r² ∮ B_r B_t/μ0 dθ with
-  // B_t = −∂A/∂r), as the Maxwell stress on a path gives it.
+  // Force and torque on what lies inside the band, as the Maxwell stress on a circle in it gives
+  // them (B_t = −∂A/∂r): F_x = r ∮ (f_n cos θ − f_t sin θ) dθ, F_y = r ∮ (f_n sin θ + f_t cos θ) dθ,
+  // the torque r² ∮ B_r B_t/μ0 dθ counter-clockwise positive.
   torque = static_cast<double>(-k * st);
 }
 

@@ -364,6 +364,41 @@ TEST_F(AirgapFit, TheFileCommandsCheckTheirArguments) {
   EXPECT_EQ(quelm::test::read_file("h.txt").back(), '\n');
 }
 
+// The closed forms of force and torque are the Maxwell stress of the module's own field on what
+// lies inside the band: the stress integral of evalAGNP_forcedens over a circle, for a set with
+// every kind of term (the logarithmic one and neighbouring orders of both phases).
+TEST(AirgapForces, ForceAndTorqueAreTheStressIntegralOfTheField) {
+  AgnpCoefficients s;
+  s.harm_count = 5;
+  s.c[0] = 0.004L;  // b0
+  s.d[0] = 0.01L;   // c0
+  const long double c[] = {0, 0.8L, -0.3L, 0.5L, 0.2L}, d[] = {0, 2e-3L, 1e-4L, -3e-6L, 4e-8L};
+  const long double e[] = {0, -0.4L, 0.6L, 0.1L, -0.7L}, f[] = {0, 1e-3L, -2e-4L, 5e-6L, 1e-8L};
+  for (std::size_t n = 1; n < 5; ++n) {
+    s.c[n] = c[n];
+    s.d[n] = d[n];
+    s.e[n] = e[n];
+    s.f[n] = f[n];
+  }
+  const double r = 0.045;
+  const int steps = 3600;
+  double fx = 0, fy = 0, torque = 0;
+  for (int k = 0; k < steps; ++k) {
+    const double t = 2.0 * std::numbers::pi * k / steps, dt = 2.0 * std::numbers::pi / steps;
+    double fn = 0, ft = 0;
+    evalAGNP_forcedens(s, r, static_cast<float>(t), fn, ft);
+    fx += (fn * std::cos(t) - ft * std::sin(t)) * r * dt;
+    fy += (fn * std::sin(t) + ft * std::cos(t)) * r * dt;
+    torque += ft * r * r * dt;
+  }
+  double cfx = 0, cfy = 0, ctorque = 0;
+  evalAGNP_forcetorq(s, cfx, cfy, ctorque);
+  ASSERT_GT(std::abs(fy), 1e-3 * std::hypot(fx, fy));
+  EXPECT_NEAR(cfx, fx, 1e-4 * std::hypot(fx, fy));
+  EXPECT_NEAR(cfy, fy, 1e-4 * std::hypot(fx, fy));
+  EXPECT_NEAR(ctorque, torque, 1e-4 * std::abs(torque));
+}
+
 TEST(AirgapMachine, TorqueFromTheGapNodesIsTheMaxwellStressTorque) {
   reset_state();
   magstat::test::MagnetMachine mm;

@@ -156,8 +156,9 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
     keys = {p1, p2, p3, p4, p5, p6, p7, p8, p9};
   }
   for (const Pt& p : keys) model::draw_symbol(p.x, p.y, 1, 3);
-  if (a.nm > 1 && nodes) {
-    // The two borders of the sector: the copy of the first falls onto the second.
+  if (a.nm > 1) {
+    // The two borders of the sector: the copy of the first falls onto the second. Without
+    // nodes the copy turns the sector's contour (and its DXF capture) round the axis.
     const Pt in0 = turned({0, g / 3}, l), out0 = turned({0, g}, l);
     const Pt out1 = turned({g * s, g * c}, l), in1 = turned({g * s / 3, g * c / 3}, l);
     float x1 = in1.x, y1 = in1.y, x2 = out1.x, y2 = out1.y;

@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/db/model_db.h"
+#include "model/draw/dxf_entities.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
 #include "calc/makro/makro_auto_shaft.h"
@@ -169,6 +170,34 @@ TEST_F(RingShaft, ASolidShaftSectorAndAWebShaftAreMeshedAndCopied) {
   a.nm = 2;
   ASSERT_TRUE(makro_auto_shaft(a));
   EXPECT_GT(in_use(model::db().ele_table), one);
+}
+
+// Without nodes the shaft is a drawing: its sector's contour is copied round the model as the
+// meshed sector is, so that a DXF capture holds the whole shaft.
+TEST_F(RingShaft, WithoutNodesTheShaftContourIsCopiedRoundTheModel) {
+  control().ndchn_with_nodes = 0;
+  model::dxf_capture().dxf_capture_on = 1;
+  model::dxf_capture().capacity = model::kMaxDxfEntities;
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid);
+    MakroShaftArgs a;
+    a.d = 40.0f;
+    a.dh = 20.0f;
+    a.alpha = 40.0f;
+    a.node_mm = 2.0f;
+    a.n = 8;
+    a.solid = solid;
+    a.nm = 1;
+    model::dxf_capture().entities.clear();
+    ASSERT_TRUE(makro_auto_shaft(a));
+    const std::size_t one = model::dxf_capture().entities.size();
+    ASSERT_GT(one, 0u);
+    model::dxf_capture().entities.clear();
+    a.nm = 3;
+    ASSERT_TRUE(makro_auto_shaft(a));
+    EXPECT_EQ(model::dxf_capture().entities.size(), 3 * one);
+    EXPECT_EQ(in_use(model::db().ndchn_table), 0);
+  }
 }
 
 TEST_F(RingShaft, AWebShaftOutsideItsRangesIsRefused) {

@@ -1,6 +1,7 @@
 // The slotted ring sector builders and the shaft sector generator of the design macros.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -170,6 +171,41 @@ TEST_F(RingShaft, ASolidShaftSectorAndAWebShaftAreMeshedAndCopied) {
   a.nm = 2;
   ASSERT_TRUE(makro_auto_shaft(a));
   EXPECT_GT(in_use(model::db().ele_table), one);
+}
+
+// A sector copied round the model: the copies join the first at its border and meet at the
+// centre, so the model holds as many sectors' elements as it asks for.
+TEST_F(RingShaft, TheShaftSectorIsCopiedOverTheModelledSectors) {
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid);
+    MakroShaftArgs a;
+    a.d = 40.0f;
+    a.dh = 20.0f;
+    a.alpha = 40.0f;
+    a.node_mm = 2.0f;
+    a.n = 8;
+    a.solid = solid;
+    int elements[2] = {0, 0};
+    for (int nm : {1, 3}) {
+      reset_state();
+      state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+      control().ndchn_with_nodes = 1;
+      a.nm = nm;
+      ASSERT_TRUE(makro_auto_shaft(a));
+      elements[nm == 1 ? 0 : 1] = in_use(model::db().ele_table);
+    }
+    ASSERT_GT(elements[0], 0);
+    EXPECT_EQ(elements[1], 3 * elements[0]);
+    // The three sectors span 0 to 135 degrees on the shaft circle.
+    const auto& nod = model::db().nod_table;
+    float highest = -180.0f;
+    for (int k = 1; k <= nod.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!nod.in_use(k) || std::hypot(nod.x[u], nod.y[u]) < 0.0199f) continue;
+      highest = std::max(highest, std::atan2(nod.y[u], nod.x[u]) * 180.0f / kPi);
+    }
+    EXPECT_NEAR(highest, 135.0f, 1e-3f);
+  }
 }
 
 // Without nodes the shaft is a drawing: its sector's contour is copied round the model as the

@@ -171,6 +171,13 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
     float x3 = out0.x, y3 = out0.y, x4 = in0.x, y4 = in0.y;
     int status = 0;
     model::rotate_copy_ndchn(x1, y1, x2, y2, x3, y3, x4, y4, a.nm - 1, status);
+    if (status != 0) {
+      // The copies were refused: the shaft is not whole, and the build says so.
+      model::message_ok_unless_script(" Shaft: the sector could not be copied round the model! ");
+      model::draw_model();
+      max_dist = kept;
+      return false;
+    }
   }
   model::draw_model();
   max_dist = kept;

@@ -11,6 +11,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "model/draw/dxf_entities.h"
 #include "model/transform/message_log.h"
@@ -234,6 +235,21 @@ TEST_F(RingShaft, WithoutNodesTheShaftContourIsCopiedRoundTheModel) {
     EXPECT_EQ(model::dxf_capture().entities.size(), 3 * one);
     EXPECT_EQ(in_use(model::db().ndchn_table), 0);
   }
+}
+
+// More sectors in the model than on the circumference cannot be copied: the shaft is not
+// whole, and the generator says so instead of reporting a built shaft.
+TEST_F(RingShaft, ARefusedCopyOfTheSectorFailsTheShaft) {
+  MakroShaftArgs a;
+  a.d = 40.0f;
+  a.node_mm = 2.0f;
+  a.n = 4;
+  a.nm = 6;
+  const float pick = grf::view().max_dist;
+  EXPECT_FALSE(makro_auto_shaft(a));
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("could not be copied"), std::string::npos) << said.back();
+  EXPECT_EQ(grf::view().max_dist, pick);
 }
 
 TEST_F(RingShaft, AWebShaftOutsideItsRangesIsRefused) {

@@ -186,17 +186,18 @@ TEST_F(RingShaft, TheShaftSectorIsCopiedOverTheModelledSectors) {
     a.node_mm = 2.0f;
     a.n = 8;
     a.solid = solid;
-    int elements[2] = {0, 0};
-    for (int nm : {1, 3}) {
+    int one = 0;
+    // One sector, three, and the whole circle, whose last copy closes onto the first sector.
+    for (int nm : {1, 8, 3}) {
       reset_state();
       state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
       control().ndchn_with_nodes = 1;
       a.nm = nm;
-      ASSERT_TRUE(makro_auto_shaft(a));
-      elements[nm == 1 ? 0 : 1] = in_use(model::db().ele_table);
+      ASSERT_TRUE(makro_auto_shaft(a)) << nm;
+      if (nm == 1) one = in_use(model::db().ele_table);
+      EXPECT_EQ(in_use(model::db().ele_table), nm * one) << nm;
     }
-    ASSERT_GT(elements[0], 0);
-    EXPECT_EQ(elements[1], 3 * elements[0]);
+    ASSERT_GT(one, 0);
     // The three sectors span 0 to 135 degrees on the shaft circle.
     const auto& nod = model::db().nod_table;
     float highest = -180.0f;

@@ -156,14 +156,28 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
     keys = {p1, p2, p3, p4, p5, p6, p7, p8, p9};
   }
   for (const Pt& p : keys) model::draw_symbol(p.x, p.y, 1, 3);
-  if (a.nm > 1 && nodes) {
-    // The two borders of the sector: the copy of the first falls onto the second.
-    const Pt in0 = turned({0, g / 3}, l), out0 = turned({0, g}, l);
-    const Pt out1 = turned({g * s, g * c}, l), in1 = turned({g * s / 3, g * c / 3}, l);
+  if (a.nm > 1) {
+    // The two borders of the sector, from the centre out: the copy of the first falls onto the
+    // second, and every copy shares the centre node (a border that started at a third of the
+    // radius would leave the short pieces at the centre out of the seam, and their copies
+    // would lie on the sector's own). Without nodes the copy turns the sector's contour (and
+    // its DXF capture) by the angle between the first and the last point, which the centre
+    // has not: the borders then start at a third of the radius.
+    const Pt centre{0.0f, 0.0f};
+    const Pt in0 = nodes ? centre : turned({0, g / 3}, l), out0 = turned({0, g}, l);
+    const Pt out1 = turned({g * s, g * c}, l);
+    const Pt in1 = nodes ? centre : turned({g * s / 3, g * c / 3}, l);
     float x1 = in1.x, y1 = in1.y, x2 = out1.x, y2 = out1.y;
     float x3 = out0.x, y3 = out0.y, x4 = in0.x, y4 = in0.y;
     int status = 0;
     model::rotate_copy_ndchn(x1, y1, x2, y2, x3, y3, x4, y4, a.nm - 1, status);
+    if (status != 0) {
+      // The copies were refused: the shaft is not whole, and the build says so.
+      model::message_ok_unless_script(" Shaft: the sector could not be copied round the model! ");
+      model::draw_model();
+      max_dist = kept;
+      return false;
+    }
   }
   model::draw_model();
   max_dist = kept;

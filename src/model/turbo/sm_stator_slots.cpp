@@ -482,7 +482,6 @@ bool StatorSlotLayout::replay_step() {
 }
 
 void StatorSlotLayout::build(int& gap_nodes) {
-  if (steps_ < 1 && half_) return;
   for (int i = 0; i < steps_; ++i) {
     r_.region_next = 1;
     for (int group = 0; group < 2; ++group)
@@ -492,6 +491,8 @@ void StatorSlotLayout::build(int& gap_nodes) {
     r_.region_group = 1;
   }
   if (!half_ && !short_form_) boundary_chains(alpha_ + Z_);
+  // Also without a slot step (fewer slots than poles), where a section from slot axis to slot
+  // axis holds no slot, the air gap gets its nodes.
   if (error_ == 0) gap_nodes = kGapNodesPerSlot * r_.NNS / (2 * r_.PPZ) + 1;
 }
 

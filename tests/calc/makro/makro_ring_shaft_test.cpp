@@ -1,6 +1,7 @@
 // The slotted ring sector builders and the shaft sector generator of the design macros.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/db/model_db.h"
+#include "model/draw/dxf_entities.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
 #include "calc/makro/makro_auto_shaft.h"
@@ -169,6 +172,85 @@ TEST_F(RingShaft, ASolidShaftSectorAndAWebShaftAreMeshedAndCopied) {
   a.nm = 2;
   ASSERT_TRUE(makro_auto_shaft(a));
   EXPECT_GT(in_use(model::db().ele_table), one);
+}
+
+// A sector copied round the model: the copies join the first at its border and meet at the
+// centre, so the model holds as many sectors' elements as it asks for.
+TEST_F(RingShaft, TheShaftSectorIsCopiedOverTheModelledSectors) {
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid);
+    MakroShaftArgs a;
+    a.d = 40.0f;
+    a.dh = 20.0f;
+    a.alpha = 40.0f;
+    a.node_mm = 2.0f;
+    a.n = 8;
+    a.solid = solid;
+    int one = 0;
+    // One sector, three, and the whole circle, whose last copy closes onto the first sector.
+    for (int nm : {1, 8, 3}) {
+      reset_state();
+      state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+      control().ndchn_with_nodes = 1;
+      a.nm = nm;
+      ASSERT_TRUE(makro_auto_shaft(a)) << nm;
+      if (nm == 1) one = in_use(model::db().ele_table);
+      EXPECT_EQ(in_use(model::db().ele_table), nm * one) << nm;
+    }
+    ASSERT_GT(one, 0);
+    // The three sectors span 0 to 135 degrees on the shaft circle.
+    const auto& nod = model::db().nod_table;
+    float highest = -180.0f;
+    for (int k = 1; k <= nod.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!nod.in_use(k) || std::hypot(nod.x[u], nod.y[u]) < 0.0199f) continue;
+      highest = std::max(highest, std::atan2(nod.y[u], nod.x[u]) * 180.0f / kPi);
+    }
+    EXPECT_NEAR(highest, 135.0f, 1e-3f);
+  }
+}
+
+// Without nodes the shaft is a drawing: its sector's contour is copied round the model as the
+// meshed sector is, so that a DXF capture holds the whole shaft.
+TEST_F(RingShaft, WithoutNodesTheShaftContourIsCopiedRoundTheModel) {
+  control().ndchn_with_nodes = 0;
+  model::dxf_capture().dxf_capture_on = 1;
+  model::dxf_capture().capacity = model::kMaxDxfEntities;
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid);
+    MakroShaftArgs a;
+    a.d = 40.0f;
+    a.dh = 20.0f;
+    a.alpha = 40.0f;
+    a.node_mm = 2.0f;
+    a.n = 8;
+    a.solid = solid;
+    a.nm = 1;
+    model::dxf_capture().entities.clear();
+    ASSERT_TRUE(makro_auto_shaft(a));
+    const std::size_t one = model::dxf_capture().entities.size();
+    ASSERT_GT(one, 0u);
+    model::dxf_capture().entities.clear();
+    a.nm = 3;
+    ASSERT_TRUE(makro_auto_shaft(a));
+    EXPECT_EQ(model::dxf_capture().entities.size(), 3 * one);
+    EXPECT_EQ(in_use(model::db().ndchn_table), 0);
+  }
+}
+
+// More sectors in the model than on the circumference cannot be copied: the shaft is not
+// whole, and the generator says so instead of reporting a built shaft.
+TEST_F(RingShaft, ARefusedCopyOfTheSectorFailsTheShaft) {
+  MakroShaftArgs a;
+  a.d = 40.0f;
+  a.node_mm = 2.0f;
+  a.n = 4;
+  a.nm = 6;
+  const float pick = grf::view().max_dist;
+  EXPECT_FALSE(makro_auto_shaft(a));
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("could not be copied"), std::string::npos) << said.back();
+  EXPECT_EQ(grf::view().max_dist, pick);
 }
 
 TEST_F(RingShaft, AWebShaftOutsideItsRangesIsRefused) {

@@ -76,6 +76,20 @@ TEST_F(SmStatorSlots, SeventyTwoSlotsGiveThirtySixStepsAndTheirGapNodes) {
   EXPECT_EQ(sm().strand_point_count[0], 2 * 36 + 1);
 }
 
+// Fewer slots than poles leave no slot step: a section from slot axis to slot axis builds no
+// slot, and the air gap still gets its node count.
+TEST_F(SmStatorSlots, WithoutASlotStepTheGapNodesAreStillGiven) {
+  sm().NNS = 1;
+  sm().PPZ = 1;
+  sm().half_slot_flag = 1;
+  int gap = 0, error = -1;
+  std::string message;
+  sm_stator_slots(gap, error, message);
+  EXPECT_EQ(error, 0) << message;
+  EXPECT_EQ(gap, 6 * 1 / 2 + 1);
+  EXPECT_EQ(count(NUMSE), 0);
+}
+
 TEST_F(SmStatorSlots, AnEmptyConductorIsRefusedBeforeAnythingIsBuilt) {
   sm().RE1 = sm().RA1;
   int gap = -1, error = -1;

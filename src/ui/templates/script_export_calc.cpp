@@ -21,7 +21,6 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/script_param_lines.h"
 #include "model/templates/template_state.h"
-#include "model/templates/tpl_param_rec.h"
 #include "ui/templates/script_export_blocks.h"
 
 namespace quelm::ui {
@@ -49,11 +48,14 @@ bool has_calc_block(const ScriptExportCall& c) {
 
 const model::TemplateState& files() { return *state().model.templates; }
 
-// The speed of the rotation, the linear speed or the frequency, by the move action.
+// The speed of the rotation, the linear speed or the frequency, by the move action of the
+// multi-position run just made (0 rotate, 1 translate, 2 and more a run in time). The cell of
+// the calculation record is not that: a run from the menus leaves it as an earlier script or
+// torque run set it.
 void write_speed_line(const ScriptExportCall& c) {
-  const float move_action = state().model.tpl_params->move_action;
+  const int move_action = state().calc.multi_ctrl->move_action;
   std::string_view variable = "m.frequency", label = "Frequency  [Hz]";
-  if (move_action < 2.0f) {
+  if (move_action < 2) {
     const bool polar = control().coord_system == kCoordPolar;
     variable = polar ? "m.speed" : "m.speed_linear";
     label = polar ? "Speed: rotate  [1/min]" : "Speed: linear   [m/s]";

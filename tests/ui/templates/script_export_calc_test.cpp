@@ -168,22 +168,28 @@ TEST_F(ScriptExportCalc, TheRotorOfTheInductionMachineWritesItsParametersTwice) 
   EXPECT_TRUE(text.ends_with(blank_pad(" pre_models(\"ROTOR_SR_ASYN\");", 80) + "\n \n"));
 }
 
+// The speed line follows the move action of the multi-position run just made (the words of
+// multi_ctrl; a run in time leaves 3 there), not the cell of the calculation record, which a
+// run from the menus leaves as an earlier script or torque run set it.
 TEST_F(ScriptExportCalc, SpeedAndMovePathFollowTheMoveActionAndTheMoveType) {
   struct Case {
     int coord;
-    float move_action;
+    int move_action;
+    float record_cell;
     std::string speed;
   };
   const Case cases[] = {
-      {kCoordPolar, 0.0f, " m.speed          =       1200.000 --   Speed: rotate  [1/min]"},
-      {kCoordCartesian, 1.0f, " m.speed_linear   =       1200.000 --   Speed: linear   [m/s]"},
-      {kCoordPolar, 2.0f, " m.frequency      =       1200.000 --   Frequency  [Hz]"},
+      {kCoordPolar, 0, 2.0f, " m.speed          =       1200.000 --   Speed: rotate  [1/min]"},
+      {kCoordCartesian, 1, 0.0f, " m.speed_linear   =       1200.000 --   Speed: linear   [m/s]"},
+      {kCoordPolar, 2, 0.0f, " m.frequency      =       1200.000 --   Frequency  [Hz]"},
+      {kCoordPolar, 3, 0.0f, " m.frequency      =       1200.000 --   Frequency  [Hz]"},
   };
   for (const Case& c : cases) {
     reset_state();
     SetUp();
     control().coord_system = c.coord;
-    state().model.tpl_params->move_action = c.move_action;
+    state().calc.multi_ctrl->move_action = c.move_action;
+    state().model.tpl_params->move_action = c.record_cell;
     state().base.machine->speed = 1200.0f;
     state().base.machine->fc_radius = 0.0255f;
     state().model.mc_key_curves->mck_fillf[1] = 1.8f;

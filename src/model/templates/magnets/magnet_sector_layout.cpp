@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/numbers.h"
+#include "model/chains/ndchn_line.h"
 
 namespace quelm::model {
 
@@ -54,8 +55,10 @@ constexpr double kSectionExponent = 0.6;
 constexpr double kRadialExponent = 0.8;
 // Below this relative node distance one section fits its arc to the air-gap steps.
 constexpr double kFitArcNodeDistance = 2.0;
-// An arc node step of the air gap at 80 % of the gap's own pieces adds a node to the arc.
+// An arc node step of the air gap at 80 % of the gap's own pieces adds a node to the arc, as
+// does a first band layer of more than three nodes on the pole boundary.
 constexpr double kGapStepShare = 0.8;
+constexpr int kLongFirstBandLayer = 3;
 // A section boundary with fewer than seven nodes on its arc gets seven, the air-gap steps
 // divided to match (3.3 / 6 of the section width against 1.65 node distances).
 constexpr int kFewSectionNodes = 6;
@@ -518,7 +521,19 @@ void SectorPole::count_nodes() {
     L.t = t0 + 1;
     if (d < kFitArcNodeDistance && L.gap) {
       L.n_arc = L.q - t0 + 2;
-      if (kGapStepShare * ra * m.step > (th - alpha) * ra / std::max(1, t0 - 1)) L.n_arc += 1;
+      // One node more when the gap's own pieces are short against the air-gap step, or when
+      // the band's first layer on the pole boundary (from the corner's radius to the band's
+      // middle) is long: a corner under the band's circle.
+      float first_layer_dist = static_cast<float>(sg);
+      int first_layer_nodes = 0;
+      ndchn_count_dist(static_cast<float>(P[kOuterOnBoundary].x),
+                       static_cast<float>(P[kOuterOnBoundary].y),
+                       static_cast<float>(P[kBandMidBoundary].x),
+                       static_cast<float>(P[kBandMidBoundary].y), first_layer_dist,
+                       first_layer_nodes);
+      if (kGapStepShare * ra * m.step > (th - alpha) * ra / std::max(1, t0 - 1) ||
+          first_layer_nodes > kLongFirstBandLayer)
+        L.n_arc += 1;
       L.n_arc = std::max(2, L.n_arc);
     }
     L.k = 0;

@@ -121,8 +121,14 @@ void store_hardcopy_form(HardcopyForm& f) {
 
 void hardcopy_form(int mode, HardcopyForm& f) {
   namespace hm = hardcopy_mask;
+  if (mode == kHardcopyFormDeviceOnly) {
+    // A stored picture file is shown: its format is the picture metafile, whatever device the
+    // next hardcopy goes to (the settings stay as they are).
+    int picture = hm::kDevicePicture;
+    hm::choice("FORM", msk::kEditShow, hm::kDevices, hm::kDeviceWidth, picture);
+    return;
+  }
   hm::choice("FORM", msk::kEditShow, hm::kDevices, hm::kDeviceWidth, f.device);
-  if (mode == kHardcopyFormDeviceOnly) return;
   const bool edit = mode == kHardcopyFormEdit;
   hm::show_dependents(f, edit);
   if (!edit) return;

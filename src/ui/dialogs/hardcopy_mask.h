@@ -52,8 +52,9 @@ inline constexpr int kHardcopyFormShow = 2;
 inline constexpr int kHardcopyFormDeviceOnly = 3;
 
 // Mode 1 shows the form and lets the user edit format, paper, orientation and picture height;
-// mode 2 shows it; mode 3 shows the file format alone. A new orientation brings the size kept
-// for it; a new height keeps the width-to-height ratio of the picture.
+// mode 2 shows it; mode 3 shows the file format alone, as " Picture": a stored picture file is
+// shown, and the form is left as it is. A new orientation brings the size kept for it; a new
+// height keeps the width-to-height ratio of the picture.
 void hardcopy_form(int mode, HardcopyForm& form);
 
 }  // namespace quelm::ui

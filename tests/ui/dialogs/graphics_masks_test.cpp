@@ -78,6 +78,16 @@ TEST_F(HardcopyForms, APictureFileClearsOrientationAndHeight) {
   EXPECT_FLOAT_EQ(f.size_y, 12.0f) << "the height is kept";
 }
 
+TEST_F(HardcopyForms, AStoredPictureShowsItsFormatAsPictureAndKeepsTheDevice) {
+  HardcopyForm f = form(3, 1);
+  hardcopy_form(kHardcopyFormShow, f);
+  EXPECT_NE(field(17, 24, 17).find("PostScript color"), std::string::npos) << field(17, 24, 17);
+  hardcopy_form(kHardcopyFormDeviceOnly, f);
+  EXPECT_NE(field(17, 24, 17).find("Picture"), std::string::npos) << field(17, 24, 17);
+  EXPECT_EQ(field(17, 24, 17).find("PostScript"), std::string::npos) << field(17, 24, 17);
+  EXPECT_EQ(f.device, 3) << "the device of the next hardcopy is kept";
+}
+
 TEST_F(HardcopyForms, ScreenHardcopiesBecomePostScriptWhateverWasChosen) {
   msk::msk_set_hardcopy(msk::mskhc_dmp);
   control().screen_hardcopy = 0;

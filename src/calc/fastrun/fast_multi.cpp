@@ -56,6 +56,7 @@
 #include "model/chains/ndchn_services.h"
 #include "model/draw/se_drawing.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/mesh/element_geometry.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
@@ -833,6 +834,11 @@ void MultiDriver::solve() {
   }
   const int offset_at_call = mc_.snapshot_offset;
   mc_.snapshot_offset = loaded ? 1 : 0;
+  // A single position with losses: the iron of a rotating field, for the run only.
+  auto& form = state().model.mc_key_curves->mck_fillf;
+  const float form1 = form[1], form2 = form[2];
+  if (losses && mc_.num_move_pos <= 1 && mc_.nsteps >= 1)
+    form[1] = form[2] = kSinglePositionFormFactor;
   // Graphics as at the call before the result sections.
   grf::view().graphics_on = run_.graphics_at_call();
   run_.protocol("Multiple I/x-calculation");
@@ -850,6 +856,8 @@ void MultiDriver::solve() {
     }
   }
   mc_.snapshot_offset = offset_at_call;
+  form[1] = form1;
+  form[2] = form2;
   in_.move_steps = mc_.num_move_pos;
   // The macro's count lines after a run: its move steps, start angle and range.
   if (in_.result_blocks) run_.write_run_count_lines(in_.group, in_.entry);

@@ -90,7 +90,8 @@ bool currents_from_list_file(float cur_control);
 // path definition, co_system wrong "). The message is blank-padded to 80 characters. With the
 // loss switch of the FE control data on, the run computes the iron, magnet and conductor losses
 // and the result file gets the loss data, the machine parameters and the losses of the load
-// points; the calculation time ends the result file.
+// points (a run of one position takes the iron-loss form factor of a rotating field,
+// `kSinglePositionFormFactor`, for both loss sets); the calculation time ends the result file.
 void fast_multi(const FastRunServices& services, FastMultiInput& in, int& status,
                 std::string& message);
 

@@ -26,8 +26,6 @@ namespace multi_dialog_run_detail {
 namespace {
 
 constexpr std::size_t kTitleLength = 40;
-// The form factor of the iron losses of a run of one position (a rotating field).
-constexpr float kSinglePositionFormFactor = 1.8f;
 
 }  // namespace
 }  // namespace multi_dialog_run_detail

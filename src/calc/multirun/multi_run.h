@@ -25,6 +25,11 @@ inline constexpr int kRunNoSources = 1;  // nothing drives the field of a positi
 inline constexpr int kRunRefused = 11;   // refused by a check of the set-up
 inline constexpr int kRunOutOfMemory = 12;  // the memory of a position's solution not had
 
+// The form factor of the iron losses (both loss sets) of a run of one position with losses:
+// a single position has no flux density over time to take the rotating field from, so the
+// runs that call `calc_field_multi` take that of a rotating field for the run.
+inline constexpr float kSinglePositionFormFactor = 1.8f;
+
 // Where the time of a run went (seconds of wall time, summed over the run) and how often the
 // sparse solver could keep the analysis of the matrix pattern.
 struct MultiRunStats {

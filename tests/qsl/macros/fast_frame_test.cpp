@@ -15,16 +15,21 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/fastrun/fast_multi.h"
+#include "calc/fastrun/fast_run_frame.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/lun_pool.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "calc/fastrun/fast_frame_services.h"
@@ -523,6 +528,50 @@ TEST_F(FastFrame, EveryWayOutPutsBackTheSwitches) {
     with_block += text.find(" winding currents \nCurrent phase a      [A]:") != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(with_block, 1);
+}
+
+// The iron losses of a single position take the form factor of a rotating field (1.8) for the
+// run, whatever loss factor the call gives: one position has no flux-density curve over time
+// to take the rotating field from. Runs over positions, and runs without losses, keep it. The
+// given factor is back after the run.
+TEST_F(FastFrame, ASinglePositionWithLossesTakesTheRotatingFieldFormFactor) {
+  build_motor();
+  struct Case {
+    const char* what;
+    int positions;
+    bool losses;
+    float during;
+  } cases[] = {
+      {"one position with losses", 1, true, 1.8f},
+      {"positions with losses", 13, true, 1.2f},
+      {"one position without losses", 1, false, 1.2f},
+  };
+  auto& form = state().model.mc_key_curves->mck_fillf;
+  const float radius = gap_radius();  // a run that stops clears the radius
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    state().model.fe_loss->loss_flag = k.losses ? 1 : 0;
+    form[1] = form[2] = 1.2f;
+    float seen1 = 0.0f, seen2 = 0.0f;
+    calc::FastRunServices services = fast_run_services();
+    // The run itself is not needed: the factors it would take, then a run that stops.
+    services.field_multi = [&](calc::MultiRunArgs& args) {
+      seen1 = form[1];
+      seen2 = form[2];
+      args.status = 1;
+    };
+    Call c = period_call();
+    c.ipar[0] = k.positions;
+    c.par[6] = radius * 1000.0f;
+    calc::fast_multi(services,
+                     {c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.message, 80},
+                     "10p.poc");
+    EXPECT_EQ(c.status, 1);
+    EXPECT_FLOAT_EQ(seen1, k.during);
+    EXPECT_FLOAT_EQ(seen2, k.during);
+    EXPECT_FLOAT_EQ(form[1], 1.2f);
+    EXPECT_FLOAT_EQ(form[2], 1.2f);
+  }
 }
 
 }  // namespace fast_frame_test

@@ -24,6 +24,7 @@
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/draw/chain_drawing.h"
@@ -111,8 +112,9 @@ class MultiLossDriver {
     close_all();
     if (batch_) grf::view().graphics_on = graphics_on_;
   }
-  bool fail(std::string_view text, bool shown) {
-    ierr_ = 1;
+  bool fail(std::string_view text, bool shown) { return fail(1, text, shown); }
+  bool fail(int status, std::string_view text, bool shown) {
+    ierr_ = status != 0 ? status : 1;
     run_.say(text);
     if (shown) write_mess(text);
     end();
@@ -154,11 +156,15 @@ class MultiLossDriver {
   int run_windings_ = 0;
 };
 
-// 1, 2. The fast work buffer, the graphics switch, the input log, the calculation time; the
-// loss and efficiency files, which every way out below closes.
+// 1, 2. The fast work buffer (a snapshot not taken stops the run before it changes the model),
+// the graphics switch, the input log, the calculation time; the loss and efficiency files,
+// which every way out below closes.
 bool MultiLossDriver::start() {
   run_.clock();
-  if (run_.services().save_work_fast) run_.services().save_work_fast();
+  if (run_.services().save_work_fast) {
+    if (const int st = run_.services().save_work_fast(); st != 0)
+      return fail(st, model::kFastSaveFailed, false);
+  }
   if (!batch_) grf::view().graphics_on = 1;
   int writing = 0, replaying = 0, log_unit = 0, log_count = 0;
   msk::msklog_state(0, writing, replaying, log_unit, log_count);
@@ -216,7 +222,7 @@ bool MultiLossDriver::machine() {
 }
 
 // 7 .. 9. The cogging run without current, recorded in its history slot; then the model as
-// before it.
+// before it (a model not put back fails the run).
 bool MultiLossDriver::cogging() {
   history_.slot(kCoggingSlot).name = "cogg_calc";
   history_.slot(kCoggingSlot).group = kCoggingGroup;
@@ -260,7 +266,12 @@ bool MultiLossDriver::cogging() {
       return fail(cmessage, false);
     }
   }
-  if (run_.services().restore_work_fast) run_.services().restore_work_fast();
+  if (run_.services().restore_work_fast) {
+    if (const int st = run_.services().restore_work_fast(); st != 0) {
+      run_.set_loss_switch(true);
+      return fail(st, model::kFastRestFailed, false);
+    }
+  }
   run_.set_loss_switch(true);
   mp_.skew_angle = par_[10];
   mp_.nskew = nearest(par_[11]);

@@ -43,7 +43,8 @@ MultiLossMotion multi_loss_motion(int coord_system, int move_action);
 // becomes 3000), 6 current amplitude, 7 parallel windings, 8 force-path radius (on return the
 // radius used, or 0 after a failed loss run), 9 magnet temperature, 10 winding temperature,
 // 11 skew angle, 12 skew steps; gpar move range and start; ipar(1) move steps. `poc_file` the
-// current-waveform file, `op_file` the operating-point file. ierr 0 done, 1 with the reason in
+// current-waveform file, `op_file` the operating-point file. ierr 0 done, 1 (or the status of
+// the fast work buffer whose snapshot was not taken or not put back) with the reason in
 // `message` (cut or blank-filled to `message_len`); every file the driver opened is closed on
 // return. The operating-point file name read becomes the model's (`ntib_file_name`).
 // `records.status` is the `ierr` of the call.

@@ -36,6 +36,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/lun_pool.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -194,7 +195,8 @@ class PmSynRun : FastRunState {
   PmSimRun sim_;
 };
 
-// 1, 2. The result file; the timer, the fast state, the run's start values.
+// 1, 2. The result file; the timer, the fast state (a snapshot not taken stops the run), the
+// run's start values.
 bool PmSynRun::start() {
   {
     int writing = 0, replaying = 0, log_unit = 0, count = 0;
@@ -202,7 +204,8 @@ bool PmSynRun::start() {
   }
   if (run_.open_result(kPmTitle) != 0) return fail(1, kOpenFailed);
   run_.clock();
-  run_.services().save_work_fast();
+  if (const int st = run_.services().save_work_fast(); st != 0)
+    return fail(st, model::kFastSaveFailed);
   mc.nsteps = 1;
   write_mess_at(23, 1, -80, "");
   local_name_ = std::string(trimmed(std::string_view(file_).substr(0, 1023)));
@@ -477,8 +480,8 @@ void PmSynRun::core() {
   PmSimServices core;
   core.save_model = fast_status_call(services.keep_model);
   core.restore_model = fast_status_call(services.put_back_model);
-  core.save_fast = fast_status_call(services.save_work_fast);
-  core.restore_fast = fast_status_call(services.restore_work_fast);
+  core.save_fast = services.save_work_fast;
+  core.restore_fast = services.restore_work_fast;
   core.multi = fast_multi_services(services);
   model_magnets(core.magnet_count, core.remanence);
   calc_pmysn(sim_, core);

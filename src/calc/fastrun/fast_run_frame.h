@@ -67,8 +67,11 @@ struct FastRunServices {
       find_poc_file, find_txt_file, find_qsl_file;
   // The parameter file of the model.
   std::function<void()> save_par;
-  // The work buffer: the fast snapshot taken and put back, and the buffer saved.
-  std::function<void()> save_work_fast, restore_work_fast, save_work;
+  // The fast snapshot of the work buffer taken and put back: the status of the buffer, 0 done,
+  // otherwise not taken or not put back (its reason shown).
+  std::function<int()> save_work_fast, restore_work_fast;
+  // The work buffer saved.
+  std::function<void()> save_work;
   // The model kept in memory and put back, round a run that rebuilds the model's windings:
   // the model file stays as the user last saved it.
   std::function<void()> keep_model, put_back_model;

@@ -43,6 +43,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -233,9 +234,10 @@ class PmysnCore {
  private:
   enum class NoLoad { Continue, Stop, Fail };
   void take_records();
-  static void call(const std::function<int()>& f) {
-    if (f) f();
-  }
+  // A service of the core: its status, 0 for one that is not set.
+  static int call(const std::function<int()>& f) { return f ? f() : 0; }
+  // A fast snapshot not taken or not put back: the run ends with the buffer's status.
+  bool fast_failed(int status, const char* text);
   void select() const;
   void rebuild_phases();
   void feed_excitation(float current) const;
@@ -249,8 +251,8 @@ class PmysnCore {
   void short_run_phases();
   void excitation();
   void current_table();
-  void no_current();
-  void reluctance_scan();
+  bool no_current();
+  bool reluctance_scan();
   bool machine_factor();
   void angular_frequency();
   void before_noload();
@@ -363,8 +365,9 @@ void PmysnCore::run() {
   short_run_phases();
   excitation();
   current_table();
-  no_current();
-  if (reluctance_ != 0 && run_.load != 0 && run_.noload != 0) reluctance_scan();
+  if (!no_current()) return pmsyn_error_exit(run_);
+  if (reluctance_ != 0 && run_.load != 0 && run_.noload != 0 && !reluctance_scan())
+    return pmsyn_error_exit(run_);
   if (!machine_factor()) return pmsyn_error_exit(run_);
   angular_frequency();
   before_noload();
@@ -479,20 +482,31 @@ void PmysnCore::current_table() {
   mc_->num_windings = m_;
 }
 
-// 7. No current yet; the shape and the fast state kept.
-void PmysnCore::no_current() {
+bool PmysnCore::fast_failed(int status, const char* text) {
+  run_.status = status;
+  run_.message = text;
+  write_mess(text);
+  return false;
+}
+
+// 7. No current yet; the shape and the fast state kept (false when it was not).
+bool PmysnCore::no_current() {
   for (int i = 0; i < m_; ++i) wdg_->amplitude[pmsyn_at(i)] = 0.0f;
   shape_at_call_ = wdg_->shape.code;
-  call(services_.save_fast);
+  if (const int st = call(services_.save_fast); st != 0)
+    return fast_failed(st, model::kFastSaveFailed);
   phases_.assign(pmsyn_at(std::max(m_, 1)), 0.0f);
   save_phases();
   maxit_saved_ = sc_->maxit;
+  return true;
 }
 
 // 8. A reluctance rotor: a scan of the current angle with the test current stands for the
-// no-load run.
-void PmysnCore::reluctance_scan() {
-  call(services_.save_fast);
+// no-load run, on reluctivities frozen between the fast snapshot and its restore; false when
+// the snapshot was not taken (nothing frozen) or not put back.
+bool PmysnCore::reluctance_scan() {
+  if (const int st = call(services_.save_fast); st != 0)
+    return fast_failed(st, model::kFastSaveFailed);
   model::upd_ele_reluct_fast(kPmsynIronReluct, kPmsynIronNu);
   pmsyn_set_amplitudes(m_, run_.current, {});
   wdg_->shape.code = kPmsynSineShape;
@@ -516,9 +530,11 @@ void PmysnCore::reluctance_scan() {
   run_.noload = 0;
   wdg_->shape.code = shape_at_call_;
   sc_->maxit = maxit_saved_;
-  call(services_.restore_fast);
+  const int restored = call(services_.restore_fast);
   take_records();
+  if (restored != 0) return fast_failed(restored, model::kFastRestFailed);
   summary_->load_case_index = 0;
+  return true;
 }
 
 // 9. Model-to-machine factor and force radius; false when a rotation has no force radius.

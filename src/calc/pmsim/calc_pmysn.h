@@ -58,14 +58,15 @@ struct PmSimRun {
 };
 
 // What the core needs of the layers above it; an unset service does nothing. `save_model` and
-// `restore_model` keep the model and put it back (around the phase-winding rebuild of a short
-// run; the menus and scripts keep it in memory, the model file untouched), `save_fast` and `restore_fast` the fast work state (around the reluctance
-// scan); `multi` the services of both multi-position runs. `optimize`, `load_run` and
-// `load_draw`, when set, replace the current-angle optimisation (`optimize_be`: result-file
-// unit, start and end angle, rotation, reluctance and motor flags, the reference phase
-// angles; the angle left in `beta_angle` of `multi_ctrl`), the load run
-// (`calc_motor_sim_multi`, its status in the argument) and its pages and result section
-// (`fem_syn_torq_draw`).
+// `restore_model` keep the model and put it back (around the phase-winding rebuild of a short run;
+// the menus and scripts keep it in memory, the model file untouched), `save_fast` and
+// `restore_fast` the fast work state (around the reluctance scan; a status other than 0, a snapshot
+// not taken or not put back, ends the run with that status and its text in `message`); `multi` the
+// services of both multi-position runs. `optimize`, `load_run` and `load_draw`, when set, replace
+// the current-angle optimisation (`optimize_be`: result-file unit, start and end angle, rotation,
+// reluctance and motor flags, the reference phase angles; the angle left in `beta_angle` of
+// `multi_ctrl`), the load run (`calc_motor_sim_multi`, its status in the argument) and its pages
+// and result section (`fem_syn_torq_draw`).
 struct PmSimServices {
   std::function<int()> save_model, restore_model;
   std::function<int()> save_fast, restore_fast;

@@ -10,6 +10,13 @@
 
 namespace quelm::model {
 
+// What a calculation says when its fast snapshot was not taken (it stops before it changes the
+// model) or not put back (the model keeps the run's changes); the buffer's own reason is on the
+// message line already.
+inline constexpr const char* kFastSaveFailed = "Fast work buffer not saved: the run is stopped";
+inline constexpr const char* kFastRestFailed =
+    "Fast work buffer not put back: the model keeps the run's changes";
+
 struct DbSnapshots {
   int (*save_tmp)() = nullptr;   // `save_wrkbuf_tmp`
   int (*rest_tmp)() = nullptr;   // `rest_wrkbuf_tmp`

@@ -84,8 +84,8 @@ calc::FastRunServices fast_run_services() {
   s.find_txt_file = find_txt_file;
   s.find_qsl_file = find_qsl_file;
   s.save_par = [] { store::save_par(); };
-  s.save_work_fast = [] { store::save_wrkbuf_fast(); };
-  s.restore_work_fast = [] { store::rest_wrkbuf_fast(); };
+  s.save_work_fast = store::save_wrkbuf_fast;
+  s.restore_work_fast = store::rest_wrkbuf_fast;
   s.save_work = [] { store::save_wrkbuf(); };
   auto kept = std::make_shared<std::optional<store::StageEntryCopy>>();
   s.keep_model = [kept] { kept->emplace(); };

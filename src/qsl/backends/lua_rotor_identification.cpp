@@ -109,7 +109,10 @@ void lua_rotor_identification(int& status, std::string& message) {
     radius = std::hypot(path.x1, path.y1);
     return true;
   });
-  if (result != 0) {
+  if (result == calc::kRotidLdLqFastBuffer) {
+    status = 1;
+    message = "the fast work buffer was not saved or not put back, see the messages";
+  } else if (result != 0) {
     status = 1;
     message = "the Ld/Lq step ended early, see the messages";
   }

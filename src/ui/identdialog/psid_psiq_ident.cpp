@@ -395,8 +395,8 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   run.result_unit = units.result_unit;
   calc::PsidPsiqRunServices services;
   services.save_model = [] { store::save_wrkbuf(); };
-  services.save_fast = [] { store::save_wrkbuf_fast(); };
-  services.restore_fast = [] { store::rest_wrkbuf_fast(); };
+  services.save_fast = store::save_wrkbuf_fast;
+  services.restore_fast = store::rest_wrkbuf_fast;
   services.field_options = [] {
     std::vector<int> menu;
     field_calc_option(menu);

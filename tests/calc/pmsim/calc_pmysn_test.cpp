@@ -1,8 +1,8 @@
 // The PM synchronous motor simulation core on its own: the phase-angle block against gfortran,
 // the harmonic count of the no-load analysis, the current-angle steps of a load run, the
 // anti-periodic continuation of a short no-load run and the magnet flux and reference angle it
-// gives, and the roads that end before any field run (no force radius; a linear machine
-// without windings).
+// gives, the roads that end before any field run (no force radius; a linear machine
+// without windings), and the fast snapshot round the reluctance scan not taken or not put back.
 #include "calc/pmsim/calc_pmysn.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,9 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "io/files/file_units.h"
+#include "model/db/db_access.h"
+#include "model/db/db_snapshots.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/windings/ring_model.h"
@@ -310,6 +313,85 @@ TEST(PmSimCore, TheNoLoadRunOfAShortRunNamesThePhaseWindingsItRebuilt) {
   calc_pmysn(run, services);
   EXPECT_EQ(fed, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(observed, (std::vector<int>{1, 2, 3}));
+}
+
+// A reluctance rotor (three phases in a ring, no magnet, no field winding) whose current-angle
+// scan freezes the reluctivities between the fast snapshot and its restore: a snapshot that is
+// not taken ends the run with the buffer's status before anything is frozen or solved; one not
+// put back ends it with its status after the scan; the run never says "done" for either. (No
+// force radius: a run that gets past the scan ends there, before any field run.)
+TEST(PmSimCore, AFastSnapshotNotTakenOrNotPutBackEndsTheReluctanceRun) {
+  struct Case {
+    const char* name;
+    std::vector<int> saves;  // the statuses of the snapshots in turn (then 0)
+    int restore;
+    int status;              // of the run
+    const char* message;     // of the run
+    int scans;               // current-angle optimisations run
+  };
+  const Case cases[] = {
+      {"buffer works", {0, 0}, 0, 1, "", 1},
+      {"first snapshot not written", {3}, 0, 3, model::kFastSaveFailed, 0},
+      {"snapshot of the scan not written", {0, 3}, 0, 3, model::kFastSaveFailed, 0},
+      {"snapshot refused on restore", {0, 0}, 1, 1, model::kFastRestFailed, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    auto owned = std::make_unique<RecordingMessages>();
+    RecordingMessages& sink = *owned;
+    state().base.messages = std::move(owned);
+    const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+    int status = 0;
+    std::string text;
+    for (int phase = 0; phase < 3; ++phase) {
+      int wb = 0, dir = 1;
+      for (int s = phase; s < 12; s += 3) {
+        const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
+        model::def_wdg_se_xy(label.first, label.second, wb, 3, "PH", 10.0f, 1.0f, 0.0f, dir,
+                             status, text);
+        dir = -dir;
+      }
+    }
+    ASSERT_EQ(status, 0) << text;
+    // The teeth carry a curve: the scan freezes their reluctivity.
+    for (int se : ring.tooth_se) {
+      int key = se;
+      model::SeFields f;
+      model::read_se(model::kByKey, key, f);
+      f.mcv_typ = 1;
+      model::rewr_se(se, f);
+    }
+    const auto& reluc = model::db().ele_table.reluc_1;
+    const std::vector<float> at_call(reluc.begin(), reluc.end());
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = 0;
+    mc.num_move_pos = 100;  // no short run
+    state().base.machine->fc_radius = 0.0f;
+    std::size_t save_calls = 0;
+    int scans = 0;
+    PmSimServices services;
+    services.save_fast = [&] {
+      const std::size_t k = save_calls++;
+      return k < c.saves.size() ? c.saves[k] : 0;
+    };
+    services.restore_fast = [&] { return c.restore; };
+    services.optimize = [&](int, float, float, int, int, int, std::span<float>) { ++scans; };
+    PmSimRun run;
+    run.current = 10.0f;
+    calc_pmysn(run, services);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.message, c.message);
+    EXPECT_EQ(scans, c.scans);
+    const std::vector<float> after(reluc.begin(), reluc.end());
+    if (c.scans == 0) {
+      EXPECT_EQ(after, at_call);  // nothing frozen
+      ASSERT_FALSE(sink.shown.empty());
+      EXPECT_EQ(sink.shown.back(), c.message);
+    } else {
+      EXPECT_NE(after, at_call);  // the stand-in buffer puts nothing back
+    }
+  }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The fast PM synchronous motor simulation ("pm_sym_fast") on the surface-magnet motor of the
 // templates: the values the driver normalises and writes back, the movement of a polar model
 // asked to translate, a run of too few positions, the flux observation node pairs and the
-// refusals, each through the one end that closes the result file and puts the switches back.
+// refusals (a fast snapshot of the model that is not taken among them), each through the one
+// end that closes the result file and puts the switches back.
 #include "calc/fastrun/fast_pm_syn_motor.h"
 #include "qsl/backends/fast_script_services.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@
 #include "calc/pmsim/calc_pmysn.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
@@ -56,7 +60,8 @@ class FastPmSynMotor : public SmMotorFixture {
   };
   Result simulate(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
                   std::vector<float> x = {}, std::vector<float> y = {},
-                  std::string poc = "pm.poc") {
+                  std::string poc = "pm.poc",
+                  const calc::FastRunServices& services = fast_run_services()) {
     Result r;
     r.file = file(poc);
     r.message.assign(80, ' ');
@@ -64,7 +69,7 @@ class FastPmSynMotor : public SmMotorFixture {
     const int npairs = static_cast<int>(x.size() / 2);
     EXPECT_EQ(call([&] {
                 calc::fast_pm_syn_motor(par, gpar, ipar, npairs, x, y, group, entry, r.ierr, r.file,
-                                        r.message, 80, fast_run_services());
+                                        r.message, 80, services);
               }),
               "")
         << log();
@@ -118,6 +123,45 @@ TEST_F(FastPmSynMotor, APolarModelAskedToTranslateRunsInXyAndIsPutBack) {
   EXPECT_EQ(par[0], 2.0f) << r.message;
   EXPECT_EQ(state().calc.multi_ctrl->move_action, 2);
   EXPECT_EQ(control().coord_system, kCoordPolar);
+}
+
+// A fast snapshot of the model that is not written, that of the driver's start or that of the
+// core: the run ends with a failure and says why, before any field run and with the model as
+// the call found it.
+TEST_F(FastPmSynMotor, AFastSnapshotNotWrittenStopsTheRunBeforeItChangesTheModel) {
+  struct Case {
+    const char* name;
+    std::vector<int> saves;  // the statuses of the snapshots in turn (then 0)
+    int ierr;
+  };
+  const Case cases[] = {
+      {"the driver's snapshot", {3}, 3},
+      {"the core's snapshot", {0, 3}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<model::ModelDb> at_call = model::db().clone();
+    const int windings = model::get_numwb();
+    std::size_t calls = 0;
+    calc::FastRunServices services = fast_run_services();
+    services.save_work_fast = [&] {
+      const std::size_t k = calls++;
+      return k < c.saves.size() ? c.saves[k] : 0;
+    };
+    model::TplPar par = params();
+    model::TplGpar gpar{};
+    gpar[0] = 180.0f;
+    model::TplIpar ipar{};
+    ipar[0] = 7;
+    ipar[2] = 1;
+    const Result r = simulate(par, gpar, ipar, {}, {}, "pm.poc", services);
+    EXPECT_EQ(r.ierr, c.ierr);
+    EXPECT_EQ(r.message, blank_pad(model::kFastSaveFailed, 80));
+    EXPECT_EQ(calls, c.saves.size());
+    EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 0);
+    EXPECT_EQ(model::db().ele_table.reluc_1, at_call->ele_table.reluc_1);
+    EXPECT_EQ(model::get_numwb(), windings);
+  }
 }
 
 // Two move positions: " Movesteps < 2, Load only " and a failed run.

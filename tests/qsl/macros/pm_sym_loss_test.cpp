@@ -1,12 +1,12 @@
 // The loss run over operating points, run_models("pm_sym_loss"): its reader (the checks, the
-// parallel windings, the operating-point file's name), its driver's roads (the speed, the poles
-// of a rotating run, a run that moves nothing, a missing operating-point file, no pole pair)
-// with the cogging and loss runs replaced, and the run itself on the surface-magnet motor built
-// from templates (STATOR_3, Magnet-Sector, Gen_winding, connect_models) with linear iron: the
-// coil column of the loss file is 1.5 RA I^2 of the phase resistance RA it gives, a point of
-// twice the current solved at twice the current, and a point at twice the speed
-// scales the hysteresis and eddy-current parts of the iron losses by 2 to the loss formula's
-// frequency exponents.
+// parallel windings, the operating-point file's name), its driver's roads (the speed, the poles of
+// a rotating run, a run that moves nothing, a missing operating-point file, no pole pair, the fast
+// snapshot of the model not taken or not put back) with the cogging and loss runs replaced, and the
+// run itself on the surface-magnet motor built from templates (STATOR_3, Magnet-Sector,
+// Gen_winding, connect_models) with linear iron: the coil column of the loss file is 1.5 RA I^2 of
+// the phase resistance RA it gives, a point of twice the current solved at twice the current, and a
+// point at twice the speed scales the hysteresis and eddy-current parts of the iron losses by 2 to
+// the loss formula's frequency exponents.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,11 +24,15 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "io/units/lun_pool.h"
+#include "base/text_helpers.h"
+#include "calc/fastrun/fast_multi_loss.h"
+#include "model/db/db_snapshots.h"
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "calc/postrun/region_losses_at_point.h"
 #include "qsl/backends/fast_run_entries.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/pre_models_fixture.h"
 
@@ -170,7 +174,7 @@ class PmSymLossDriver : public PmSymLoss {
     std::string op_file = "points.NTBI";
     int cogging_status = 0;
   };
-  Seen drive(Call& call) {
+  Seen drive(Call& call, const calc::FastRunServices* services = nullptr) {
     Seen seen;
     MultiLossServices sv;
     sv.cogging = [&](model::TplPar&, model::TplGpar&, model::TplIpar&, int&, int&, int& st,
@@ -191,8 +195,14 @@ class PmSymLossDriver : public PmSymLoss {
     int group = 0, entry = 0;
     const std::string poc = "10p.poc";
     EXPECT_EQ(call_f([&] {
-                fast_multi_loss(call.par, call.gpar, call.ipar, group, entry, call.ierr, poc,
-                                call.op_file, call.message, 80, sv);
+                if (services != nullptr)
+                  calc::fast_multi_loss(*services,
+                                        {call.par, call.gpar, call.ipar, group, entry, call.ierr,
+                                         call.message, 80},
+                                        poc, call.op_file, sv);
+                else
+                  fast_multi_loss(call.par, call.gpar, call.ipar, group, entry, call.ierr, poc,
+                                  call.op_file, call.message, 80, sv);
               }),
               "");
     return seen;
@@ -282,6 +292,39 @@ TEST_F(PmSymLossDriver, RoadsOfTheDriver) {
     EXPECT_EQ(state().model.fe_loss->loss_flag, 1);
   }
   // Every way out closed the loss and efficiency files.
+  EXPECT_EQ(io::free_lun_count(), free_units);
+}
+
+// The fast snapshot round the cogging run: one that is not written stops the run before the
+// cogging run, one that is not put back fails it after the cogging run (the model keeps what
+// that run did), each with the buffer's status and the reason.
+TEST_F(PmSymLossDriver, AFastSnapshotNotWrittenOrNotPutBackFailsTheRun) {
+  build_motor();
+  quelm::test::write_file(file("points.NTBI"), ntbi({{{1000, 0, 10}}}));
+  const int free_units = io::free_lun_count();
+  struct Case {
+    const char* name;
+    int save, restore;
+    int ierr;
+    const char* message;
+    bool cogging;
+  };
+  const Case cases[] = {
+      {"snapshot not written", 3, 0, 3, model::kFastSaveFailed, false},
+      {"snapshot not put back", 0, 1, 1, model::kFastRestFailed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calc::FastRunServices services = fast_run_services();
+    services.save_work_fast = [&c] { return c.save; };
+    services.restore_work_fast = [&c] { return c.restore; };
+    Call call = rotation();
+    const Seen s = drive(call, &services);
+    EXPECT_EQ(call.ierr, c.ierr);
+    EXPECT_EQ(call.message, blank_pad(c.message, 80));
+    EXPECT_EQ(s.cogging, c.cogging);
+    EXPECT_FALSE(s.loss_run);
+  }
   EXPECT_EQ(io::free_lun_count(), free_units);
 }
 

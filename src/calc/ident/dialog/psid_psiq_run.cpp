@@ -45,6 +45,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
+#include "model/db/db_snapshots.h"
 #include "model/draw/picture_management.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_reluct.h"
@@ -167,17 +168,24 @@ void PsidPsiqRun::windings() {
 }
 
 // Before the no-load run: a reluctance machine searches its current angle instead; the length
-// of the machine results, the positions of the last run cleared; false without a force radius.
+// of the machine results, the positions of the last run cleared; false without a force radius,
+// or when the fast snapshot round the search was not taken (nothing frozen) or not put back.
 bool PsidPsiqRun::noload_start() {
   if (reluctance_) {
-    services_.save_fast();
+    if (services_.save_fast() != 0) {
+      write_mess(model::kFastSaveFailed);
+      return false;
+    }
     model::upd_ele_reluct_fast(0, 0.05f);
     set_winding_amplitudes(0.5f);
     std::vector<float> ref(wdg_.phases.begin(), wdg_.phases.end());
     optimize_be(in_.result_unit, -100.0f, 140.0f, linear_ ? 0 : 1, 1, 1, ref);
     std::string text;
     corect_poc_file(text);
-    services_.restore_fast();
+    if (services_.restore_fast() != 0) {
+      write_mess(model::kFastRestFailed);
+      return false;
+    }
   } else {
     set_winding_amplitudes(0.0f);
   }

@@ -40,8 +40,9 @@ struct PsidPsiqGridLayout {
 struct PsidPsiqRunServices {
   // The model into the work buffer (before the phase windings are defined).
   std::function<void()> save_model;
-  // The model into the fast buffer and back (round the current-angle search).
-  std::function<void()> save_fast, restore_fast;
+  // The model into the fast buffer and back (round the current-angle search): the status of
+  // the buffer, 0 done, otherwise not taken or not put back (its reason shown).
+  std::function<int()> save_fast, restore_fast;
   // The question for the field-calculation options (asked only when a user answers).
   std::function<void()> field_options;
   // The no-load run over the move positions.
@@ -59,7 +60,8 @@ struct PsidPsiqRunServices {
 // How the run ended.
 enum class PsidPsiqRunEnd {
   kDone,    // the tables stand: the caller hands them over and writes the air-gap section
-  kFailed,  // a failed no-load run or no force radius: the caller resets path and magnets
+  kFailed,  // a failed no-load run, no force radius, or the fast snapshot of a reluctance
+            // machine not taken or not put back: the caller resets path and magnets
   kEnded,   // too few move positions: no-load only
 };
 

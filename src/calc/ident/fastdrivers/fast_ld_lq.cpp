@@ -28,6 +28,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
@@ -160,8 +161,9 @@ class LdLqRun : FastRunState {
   }
 
  private:
-  bool fail(std::string_view text) {
-    run_.fail(1, text, false);
+  bool fail(std::string_view text) { return fail(1, text); }
+  bool fail(int status, std::string_view text) {
+    run_.fail(status, text, false);
     return false;
   }
   bool start();
@@ -209,7 +211,8 @@ bool LdLqRun::start() {
     msk::msklog_state(0, writing, replaying, log_unit, count);
   }
   if (run_.open_result(blank_pad(kLdLqResultTitle, 80)) != 0) return fail(kFastReadFailed);
-  run_.services().save_work_fast();
+  if (const int st = run_.services().save_work_fast(); st != 0)
+    return fail(st, model::kFastSaveFailed);
   group_ = kLdLqGroup;
   entry_ = kLdLqEntry;
   write_mess_at(23, 1, -80, "");

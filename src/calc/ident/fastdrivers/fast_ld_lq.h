@@ -58,9 +58,10 @@ int ldlq_skew_sections(int sections, float skew_angle, int positions);
 // (degrees), ipar(1) the move steps (at most 200 used). `file` the current-waveform file.
 // group and entry come back as the macro of the run (11, 3; 16, 12 with an excitation
 // winding). `ierr` 0 done, 1 when the driver refuses or fails with the reason in `message`
-// (cut or blank-filled to `message_len`), else the status the identification left. Every way
-// out after the result file is opened closes it. What comes from the layers above the
-// calculation comes through `services`.
+// (cut or blank-filled to `message_len`; the status of the fast work buffer when its snapshot
+// was not taken), else the status the identification left. Every way out after the result file
+// is opened closes it. What comes from the layers above the calculation comes through
+// `services`.
 void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                 int& entry, int& ierr, const std::string& file, std::string& message,
                 int message_len, const FastRunServices& services);

@@ -40,6 +40,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_snapshots.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
@@ -148,8 +149,7 @@ class PsidqRun : FastRunState {
     kind_of_machine();
     history();
     if (!movement()) return;
-    excitation();
-    if (!noload() || !noload_reference()) return;
+    if (!excitation() || !noload() || !noload_reference()) return;
     grid();
     if (!identify()) return;
     tables();
@@ -195,7 +195,7 @@ class PsidqRun : FastRunState {
   void kind_of_machine();
   void history();
   bool movement();
-  void excitation();
+  bool excitation();
   bool noload();
   bool noload_reference();
   void grid();
@@ -231,7 +231,8 @@ class PsidqRun : FastRunState {
 
 // 1, 2. The fast state, the count label of the macro, the clock, the result file.
 bool PsidqRun::start() {
-  run_.services().save_work_fast();
+  if (const int st = run_.services().save_work_fast(); st != 0)
+    return fail(st, model::kFastSaveFailed);
   if (group_ >= 1 && group_ <= model::kCadGroups && entry_ >= 1 && entry_ <= model::kCadEntries)
     s.model.cad_history->slot(kPsidqHistorySlot).count_labels[0] =
         FixedText<40>("Number of move steps      m.nu_move_steps");
@@ -460,8 +461,9 @@ bool PsidqRun::movement() {
 // 22 .. 24. The machine-data block, the result tables cleared; an excitation winding carries
 // its current (sound behaviour: a batch run excites the machine too, only the drawing is left
 // out, else its runs would have no field of the rotor); the excitation section; the currents
-// of the no-load run.
-void PsidqRun::excitation() {
+// of the no-load run; false when the fast snapshot round the current-angle search of a
+// reluctance machine was not taken or not put back.
+bool PsidqRun::excitation() {
   if (!batch_) msk::open_mask("MFFIELDD", 0);
   report_calculation();
   machine_data(run_.result_unit());
@@ -482,18 +484,22 @@ void PsidqRun::excitation() {
   }
   par_[14] = 0.0f;
   if (reluctance_) {
-    run_.services().save_work_fast();
+    // The reluctivities are frozen between the fast snapshot and its restore.
+    if (const int st = run_.services().save_work_fast(); st != 0)
+      return fail(st, model::kFastSaveFailed);
     model::upd_ele_reluct_fast(0, 0.05f);
     run_.set_winding_amplitudes(amplitude_ / 2.0f);
     std::vector<float> ref(wdg.phases.begin(), wdg.phases.end());
     optimize_be(run_.result_unit(), -100.0f, 140.0f, 1, 1, 1, ref);
     std::string text;
     corect_poc_file(text);
-    run_.services().restore_work_fast();
+    if (const int st = run_.services().restore_work_fast(); st != 0)
+      return fail(st, model::kFastRestFailed);
   } else {
     run_.set_winding_amplitudes(0.0f);
   }
   set_current_steps();
+  return true;
 }
 
 // 25 .. 27. The torque radius; the no-load run; the radius used, few positions a no-load run

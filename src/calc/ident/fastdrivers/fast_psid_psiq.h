@@ -50,9 +50,10 @@ PsidqMoves psidq_move_positions(int requested, float skew_angle, int skew_steps)
 // are run). On return par holds the values used (ordered limits, corrected steps, the radius
 // in mm or 0 after a failed no-load run), group and entry the macro of the run (11 or, with an
 // excitation winding, 16; entry 7). `ierr` 0 done (also after a pole mismatch, which leaves 1),
-// 1 or 11 ("Rotor has no iron") with the reason in `message`, cut or blank-filled to
-// `message_len`. Every way out closes the run's files and puts the skew of the machine back.
-// What comes from the layers above the calculation comes through `services`.
+// 1 or 11 ("Rotor has no iron"), or the status of the fast work buffer whose snapshot was not
+// taken or not put back, with the reason in `message`, cut or blank-filled to `message_len`.
+// Every way out closes the run's files and puts the skew of the machine back. What comes from
+// the layers above the calculation comes through `services`.
 void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                     int& entry, int& ierr, const std::string& file, std::string& message,
                     int message_len, const FastRunServices& services);

@@ -354,7 +354,11 @@ bool FrozenLdLq::position(int i) {
       if (!point(i, j, k, rho)) break;
   }
   if (status_ != 0) failed(i);
-  model::db_snapshots().rest_fast();
+  // A rotor not turned back ends the loop: the next turn would start from this position.
+  if (const int st = model::db_snapshots().rest_fast(); st != 0 && status_ == 0) {
+    status_ = st;
+    write_mess(model::kFastRestFailed);
+  }
   step_rotid_progress();
   return true;
 }

@@ -321,7 +321,12 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
   m.arm_length = 1000.0f;
   m.speed = 60.0f * kRidIdentFrequency / static_cast<float>(p);
 
-  model::db_snapshots().save_fast();
+  if (model::db_snapshots().save_fast() != 0) {
+    write_mess(model::kFastSaveFailed);
+    m.arm_length = kept_length;
+    io::file_close_keep(unit);
+    return kRotidLdLqFastBuffer;
+  }
   rs.prog_total = std::max(sda.n_rho, 0) + rs.n_orders * (rs.prog_total + 4) + 3;
   rs.prog_count = 0;
   write_mess_at(24, 75, 4, rotid_progress_text(rs.prog_count, rs.prog_total));
@@ -329,7 +334,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
   const int d_status = search_d_axis_t(phi_d, phi_q, stator);
   rs.prog_count += 1;
   write_mess_at(24, 75, 4, rotid_progress_text(rs.prog_count, rs.prog_total));
-  model::db_snapshots().rest_fast();
+  bool restored = model::db_snapshots().rest_fast() == 0;
   m.fc_radius = r_gap;
 
   std::vector<float> axes(stator.size(), 0.0f);
@@ -342,7 +347,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
 
   int ld_status = d_status;
   int n_cur = 1;
-  if (d_status == 0) {
+  if (d_status == 0 && restored) {
     LdLqFrozenArgs args;
     args.phase_keys = stator;
     args.phase_axes = axes;
@@ -364,7 +369,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     for (const std::int32_t wb : rotor_windings) set_wdg_curr_rec(0.0f, wb);
     ld_status = calc_ld_lq_t(args);
     n_cur = args.n_cur;
-    model::db_snapshots().rest_fast();
+    restored = model::db_snapshots().rest_fast() == 0;
   }
   model::redraw_pictures();
   model::draw_model();
@@ -373,6 +378,11 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
   write_time_calc(unit, timer);
   write_pfr2_middle(unit);
   m.arm_length = kept_length;
+  if (!restored) {
+    write_mess(model::kFastRestFailed);
+    io::file_close_keep(unit);
+    return kRotidLdLqFastBuffer;
+  }
   if (ld_status != 0) {
     io::file_close_keep(unit);
     return kRotidLdLqFailed;

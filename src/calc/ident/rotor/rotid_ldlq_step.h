@@ -48,19 +48,20 @@ inline constexpr int kRotidLdLqBcond = 2;     // boundary conditions incomplete
 inline constexpr int kRotidLdLqNoWdg = 3;     // no winding / no stator winding
 inline constexpr int kRotidLdLqNoAirgap = 4;  // no air-gap element on the circle
 inline constexpr int kRotidLdLqFailed = 5;    // the d axis or the determination failed
+inline constexpr int kRotidLdLqFastBuffer = 6;  // the fast work buffer not saved or not put back
 
-// `ld_lq_ident_rot_id`: the step with the values of the records (mode >= 0), or with those a
-// user sees and may change in the mask MFPM_ROT (mode < 0: title and labels of the text entry
-// "RID_LH", the question "Would you like to change motor data ? ( No/Yes )" until No); with
-// ask_user 0 in the standard data file the file's and machine's values stay. A model without
-// the air-gap radius asks a user at the screen for the middle of the air gap through
-// `pick_circle` (none in a batch run: the step ends for want of air-gap elements, " No
-// airgap-elements found "). phi_d (-1 until found) and
-// phi_q = phi_d - pi/2 electrical; t_start the timer started. The machine data taken over
-// stay; the model is restored from the fast work buffer after the d axis and after the
-// determination; its runs take one branch and 50 Hz, its end the branches, length and speed
-// (1/min) of the records, which the caller puts back.
-// Returns kRotidLdLqDone, or the reason of an early end (its message shown; nothing undone).
+// `ld_lq_ident_rot_id`: the step with the values of the records (mode >= 0), or with those a user
+// sees and may change in the mask MFPM_ROT (mode < 0: title and labels of the text entry "RID_LH",
+// the question "Would you like to change motor data ? ( No/Yes )" until No); with ask_user 0 in the
+// standard data file the file's and machine's values stay. A model without the air-gap radius asks
+// a user at the screen for the middle of the air gap through `pick_circle` (none in a batch run:
+// the step ends for want of air-gap elements, " No airgap-elements found "). phi_d (-1 until found)
+// and phi_q = phi_d - pi/2 electrical; t_start the timer started. The machine data taken over stay;
+// the model is restored from the fast work buffer after the d axis and after the determination (a
+// snapshot not taken ends the step before the d axis, one not put back ends it after its run, both
+// kRotidLdLqFastBuffer); its runs take one branch and 50 Hz, its end the branches, length and speed
+// (1/min) of the records, which the caller puts back. Returns kRotidLdLqDone, or the reason of an
+// early end (its message shown; nothing undone).
 int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
                        const RotidMachineRec& machine, const RotidOperatingRec& operating,
                        int mode, const AirgapCirclePick& pick_circle = {});

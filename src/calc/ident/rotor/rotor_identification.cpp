@@ -96,7 +96,13 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     rid_put_back(kept);
     return ld_status;
   }
-  model::db_snapshots().save_fast();
+  // The frequency runs change the model (its reluctivities, fictitious windings): without the
+  // snapshot they are not run.
+  if (model::db_snapshots().save_fast() != 0) {
+    write_mess(model::kFastSaveFailed);
+    rid_put_back(kept);
+    return kRotidLdLqFastBuffer;
+  }
 
   float mu_stat = 0.0f, r_bore = 0.0f;
   calc_stator_mu_bore(mu_stat, r_bore);
@@ -146,13 +152,14 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   time_calc(timer, hour, minute);
   write_time_calc(unit, timer);
   io::file_close_keep(unit);
-  model::db_snapshots().rest_fast();
+  const int restored = model::db_snapshots().rest_fast();
+  if (restored != 0) write_mess(model::kFastRestFailed);
   model::draw_model();
   io::file_delete(rotid_response_file(kRotidAxisQ));
   io::file_delete(rotid_response_file(kRotidAxisD));
   io::file_delete(io::file_name_curdir("VLT"));
   rid_put_back(kept);
-  return 0;
+  return restored != 0 ? kRotidLdLqFastBuffer : 0;
 }
 
 }  // namespace quelm::calc

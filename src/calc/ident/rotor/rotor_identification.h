@@ -65,12 +65,14 @@ inline constexpr int kRotidMaxPoints = 100;
 void rotid_conductor_points(int n3, int poles_model, int pole_pairs, std::vector<float>& xc,
                             std::vector<float>& yc);
 
-// `rotor_identifikation`: the whole run as above. The model saved after the Ld/Lq step is
-// restored at the end; speed, parallel branches and iron length are put back as they were at
-// entry; "<model>.RID", "<model>.RIQ" and "<model>.VLT" are deleted. Returns 0 after the
-// frequency runs; the Ld/Lq step's code when that ended early (nothing else run), or 1 when the
-// model could not be prepared (its message shown). `pick_circle` asks a user at the screen for
-// the middle of the air gap when the model has no air-gap radius (see ld_lq_ident_rot_id).
+// `rotor_identifikation`: the whole run as above. The model saved after the Ld/Lq step is restored
+// at the end; speed, parallel branches and iron length are put back as they were at entry;
+// "<model>.RID", "<model>.RIQ" and "<model>.VLT" are deleted. Returns 0 after the frequency runs;
+// the Ld/Lq step's code when that ended early (nothing else run), or 1 when the model could not be
+// prepared (its message shown); kRotidLdLqFastBuffer when the model's fast snapshot after the step
+// was not taken (no frequency run) or not put back at the end. `pick_circle` asks a user at the
+// screen for the middle of the air gap when the model has no air-gap radius (see
+// ld_lq_ident_rot_id).
 int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
                          const RotidOperatingRec& operating,
                          const AirgapCirclePick& pick_circle = {});

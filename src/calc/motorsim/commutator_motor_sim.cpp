@@ -393,6 +393,7 @@ class CmMotorSim {
 };
 
 void CmMotorSim::run() {
+  set_commutator_pages(s_.calc.results->pm, true);
   set_up();
   history();
   if (!situations()) return;

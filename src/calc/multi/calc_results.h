@@ -46,6 +46,16 @@ struct PmPageWords {
   std::array<float, 16> comm_ref{};
 };
 
+// The machine the result pages draw: the commutator-motor simulation marks its runs as a
+// commutator machine's (commutator-run word and commutator flag 1: the commutated voltage, no
+// parallel-circuits text) before it runs; a PM motor simulation clears both and the
+// commutation width again.
+inline void set_commutator_pages(PmPageWords& pm, bool commutator) {
+  pm.comm_run = commutator ? 1 : 0;
+  pm.comm_machine = commutator ? 1 : 0;
+  if (!commutator) pm.comm_width = 0.0f;
+}
+
 struct CalcResults {
   bool operator==(const CalcResults&) const = default;
   float loss_result = 0.0f;             // L, a loss result of the multi-position run

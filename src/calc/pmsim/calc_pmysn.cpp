@@ -863,6 +863,7 @@ class PmProtocolScope {
 void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   // The runs over positions of the simulation write each slice's line into the protocol.
   const PmProtocolScope protocol;
+  set_commutator_pages(state().calc.results->pm, false);
   PmysnCore(run, services).run();
 }
 

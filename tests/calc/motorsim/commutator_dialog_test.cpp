@@ -1,6 +1,6 @@
 // The commutator-motor simulation at the screen: it asks for its two runs before the user picks
 // the current file, and without a readable file it shows the file's format on an empty mask and
-// fails.
+// fails. Its result pages are a commutator machine's until a PM motor simulation runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/motorsim/commutator_motor_sim.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/pmsim/calc_pmysn.h"
+#include "io/files/file_units.h"
 #include "model/templates/template_state.h"
 #include "platform/console_screen.h"
 #include "support/fake_terminal.h"
@@ -104,6 +109,40 @@ TEST(CmMotorSimDialog, AsksNothingOutsideTheMotorMenu) {
   EXPECT_TRUE(run.screen->questions.empty());
   EXPECT_EQ(run.picks, 1) << "the current file is still chosen";
   EXPECT_EQ(run.error, 1);
+}
+
+// The pages drawn after a commutator run (its own and those the results menu redraws) show the
+// commutated voltage without the parallel-circuits text; a PM motor simulation makes them a PM
+// machine's again.
+TEST(CmMotorSimDialog, ThePagesAreACommutatorMachinesUntilAPmSimulation) {
+  const PmPageWords& pm = state().calc.results->pm;
+  {
+    const UnreadFileRun run(0);
+    EXPECT_EQ(run.error, 1);
+  }
+  EXPECT_EQ(pm.comm_machine, 1);
+  EXPECT_EQ(pm.comm_run, 1);
+
+  // The PM simulation's shortest road: a linear machine without windings and no run asked for.
+  quelm::test::ScratchDir dir;
+  int unit = -1;
+  io::file_open(dir.file("r.BCH"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  control().coord_system = kCoordCartesian;
+  state().calc.multi_ctrl->move_action = 1;
+  state().calc.multi_ctrl->num_windings = 0;
+  state().calc.results->pm.comm_width = 15.0f;
+  PmSimRun sim;
+  sim.noload = 0;
+  sim.load = 0;
+  sim.current = 10.0f;
+  calc_pmysn(sim, PmSimServices{});
+  io::file_close_keep(unit);
+  state().io.file_units->result_unit = 0;
+  EXPECT_EQ(pm.comm_machine, 0);
+  EXPECT_EQ(pm.comm_run, 0);
+  EXPECT_EQ(pm.comm_width, 0.0f);
 }
 
 }  // namespace commutator_dialog_test

@@ -31,6 +31,10 @@ double norm(Vec a) { return std::hypot(a.x, a.y); }
 // it by rounding.
 constexpr double kAlongAngle = 1e-5;
 
+// A crossing within this fraction of an edge (or chord) from one of its ends passes through
+// that end node.
+constexpr double kNodeSnap = 1e-6;
+
 // Shortest edge of the outline: the scale of the tolerances.
 double outline_size(const EleOutline& e) {
   double h = std::numeric_limits<double>::infinity();
@@ -283,7 +287,19 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       const double s = std::fabs(den) > 0.0 ? cross(c1 - pos, c2 - c1) / den : 0.0;
       const Vec hit = pos + std::clamp(s, 0.0, 1.0) * d;
       model::get_edge_ele(n1, n2, candidates);
-      const int next = element_holding(candidates, 0, probe_point(hit, d, scale));
+      int next = element_holding(candidates, 0, probe_point(hit, d, scale));
+      int through = 0;  // the chord's end node the path enters the mesh through
+      if (next == 0 && std::fabs(den) > 0.0) {
+        // At an end of the chord the path may enter an element round the node that does not
+        // hold the chord: the one whose angle at the node holds the direction.
+        const double u = cross(c1 - pos, d) / den;
+        through = u < kNodeSnap ? n1 : u > 1.0 - kNodeSnap ? n2 : 0;
+        if (through != 0) {
+          int nk = through;
+          model::read_nd_ele(model::kByKey, nk, 64, candidates);
+          next = element_entered(candidates, 0, through, d);
+        }
+      }
       pos = hit;
       if (next == 0) {
         // A chord into an unmeshed part: search on beyond it.
@@ -292,7 +308,11 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       }
       note_point(seg);
       load_outline(next, o);
-      const int j = edge_between(o, n1, n2);
+      int j = edge_between(o, n1, n2);
+      if (through != 0) {
+        pos = through == n1 ? c1 : c2;
+        j = edge_at_node(o, through, d, -1);
+      }
       ele = next;
       entry = j >= 0 ? o.pos[j] : 0;
       pass_start = true;
@@ -324,9 +344,8 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       continue;
     }
     Vec hit = pos + lv.s * d;
-    const double tol_u = 1e-6;
     int next = 0, next_entry = 0, exit_edge = o.pos[lv.edge];
-    if (lv.u < tol_u || lv.u > 1.0 - tol_u) {
+    if (lv.u < kNodeSnap || lv.u > 1.0 - kNodeSnap) {
       // Through a corner node (taken exactly): the element that the path enters there.
       const int c = lv.u < 0.5 ? lv.edge : (lv.edge + 1) % o.nc;
       const int node = o.node[c];

@@ -5,8 +5,9 @@
 // Geometry is exact in double precision on the straight element outlines (corner nodes, in
 // cartesian metres). Where the polyline runs along an element edge, the element on its left
 // side is taken (on its right along the mesh boundary with nothing on its left); where it
-// passes through a node, the element whose angle at the node holds the path's direction. Sides
-// within 1e-5 rad of the path's direction count as running along it.
+// passes through a node (also where it enters the mesh through a node-chain node), the element
+// whose angle at the node holds the path's direction. Sides within 1e-5 rad of the path's
+// direction count as running along it.
 #pragma once
 
 #include <span>

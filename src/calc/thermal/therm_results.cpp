@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <span>
 
 #include "base/control_state.h"
 #include "calc/eval/line_trace.h"
+#include "calc/eval/mesh_walk.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_assembly.h"
 #include "calc/fe/mech_element.h"
@@ -31,6 +34,18 @@ constexpr int kMaxThermNodes = 9;
 constexpr int kEvaluationColour = 6;
 constexpr int kCrossingColour = 1;
 constexpr int kCrossingSymbol = 3;
+// Where a polyline meets an element's outline: within these fractions of the polyline's
+// length plus the element's shortest edge the outline counts as met and the meeting point is
+// a corner (rounding of the coordinates only, so that a line moved by a thousandth of a
+// millimetre passes beside the corner).
+constexpr double kMeetingMargin = 1e-6;
+constexpr double kCornerReach = 1e-5;
+// A node shared by two elements in turn lies on the polyline within this fraction of the first
+// one's shortest edge (the walk passed through it).
+constexpr double kPassageReach = 1e-3;
+// Edges within this angle (radians) of the line's direction run along it.
+constexpr double kAlongLine = 1e-5;
+constexpr int kMaxElementsAtNode = 64;
 
 struct NodalValues {
   int n = 0;
@@ -156,6 +171,179 @@ bool end_point(int element, bool outside, bool closed, int other_end, Point& p) 
   int type = 0;
   model::get_ele_centre(element, type, p.x, p.y);
   return true;
+}
+
+// Where the polyline first (with `last`, last) meets the element's corner outline, widened by
+// `margin`: the point and the direction of the segment that meets it there; false when no
+// segment does.
+bool outline_meeting(const EleOutline& o, std::span<const float> x, std::span<const float> y,
+                     bool last, double margin, double& px, double& py, double& dx,
+                     double& dy) {
+  const std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t step = 0; step + 1 < n; ++step) {
+    const std::size_t k = last ? n - 2 - step : step;
+    const double ax = x[k], ay = y[k], bx = x[k + 1] - ax, by = y[k + 1] - ay;
+    // The part a + t b, 0 <= t <= 1, on the inner side of every edge of the outline.
+    double lo = 0.0, hi = 1.0;
+    for (int j = 0; j < o.nc && lo <= hi; ++j) {
+      const int jn = (j + 1) % o.nc;
+      const double ex = o.x[jn] - o.x[j], ey = o.y[jn] - o.y[j];
+      const double f0 = ex * (ay - o.y[j]) - ey * (ax - o.x[j]) + margin * std::hypot(ex, ey);
+      const double f1 = ex * by - ey * bx;
+      if (f1 > 0.0) {
+        lo = std::max(lo, -f0 / f1);
+      } else if (f1 < 0.0) {
+        hi = std::min(hi, -f0 / f1);
+      } else if (f0 < 0.0) {
+        hi = -1.0;
+      }
+    }
+    if (lo > hi) continue;
+    const double t = last ? hi : lo;
+    px = ax + t * bx;
+    py = ay + t * by;
+    dx = bx;
+    dy = by;
+    return true;
+  }
+  return false;
+}
+
+// The corner index of the node in the outline, or -1.
+int corner_of(const EleOutline& o, int node) {
+  for (int j = 0; j < o.nc; ++j)
+    if (o.node[j] == node) return j;
+  return -1;
+}
+
+double shortest_edge(const EleOutline& o) {
+  double h = std::numeric_limits<double>::infinity();
+  for (int j = 0; j < o.nc; ++j) {
+    const int jn = (j + 1) % o.nc;
+    h = std::min(h, std::hypot(o.x[jn] - o.x[j], o.y[jn] - o.y[j]));
+  }
+  return h;
+}
+
+// The elements round `node` that a line in the direction (dx, dy), passing a hair beside the
+// node on its left (`side` 1) or right (-1), crosses after the element `from`: up to the
+// element `to` (not listed) or, with `to` 0, up to the one whose edge at the node lies on the
+// mesh boundary (listed, unless it is `from` itself). False when the way round meets neither.
+bool round_node(int from, int node, double dx, double dy, int to, int side,
+                std::vector<std::int32_t>& fan) {
+  fan.clear();
+  EleOutline o;
+  if (!load_outline(from, o)) return false;
+  const int c = corner_of(o, node);
+  if (c < 0) return false;
+  const Point at = node_point(node);
+  const auto leftness = [&](int other) {
+    const Point q = node_point(other);
+    const double ex = q.x - at.x, ey = q.y - at.y;
+    return side * (dx * ey - dy * ex) / std::max(std::hypot(ex, ey), 1e-300);
+  };
+  const int before = o.node[(c + o.nc - 1) % o.nc], after = o.node[(c + 1) % o.nc];
+  int edge_end = leftness(before) > leftness(after) ? before : after;
+  int current = from;
+  for (int step = 0; step < kMaxElementsAtNode; ++step) {
+    const int next = model::get_ele_nbr(current, node, edge_end);
+    if (next == 0) return to == 0;  // `current` has the free edge
+    if (next == to) return true;
+    if (next == from) return false;  // all the way round a node inside the mesh
+    fan.push_back(next);
+    EleOutline n;
+    if (!load_outline(next, n)) return false;
+    const int cn = corner_of(n, node);
+    if (cn < 0) return false;
+    const int b = n.node[(cn + n.nc - 1) % n.nc], a = n.node[(cn + 1) % n.nc];
+    edge_end = b == edge_end ? a : b;
+    current = next;
+  }
+  return false;
+}
+
+// A polyline that meets the mesh boundary exactly at a corner node of its first (or, `exit`,
+// last) element is taken as the same line a hair to its left (to its right where it runs along
+// the boundary with the mesh on its right): that line meets the boundary on the free edge at
+// the node on that side and crosses the elements round the node from there to the element.
+// Those elements, from the element's neighbour out to the one on the boundary; none where the
+// element's own edge on that side is the free one, the polyline meets the element elsewhere
+// than at a corner or the node is not on the boundary.
+std::vector<std::int32_t> elements_beside_vertex(int element, std::span<const float> x,
+                                                 std::span<const float> y, bool exit) {
+  std::vector<std::int32_t> fan;
+  EleOutline o;
+  if (!load_outline(element, o)) return fan;
+  const double h = shortest_edge(o);
+  double length = 0.0;
+  for (std::size_t k = 0; k + 1 < std::min(x.size(), y.size()); ++k)
+    length += std::hypot(static_cast<double>(x[k + 1]) - x[k],
+                         static_cast<double>(y[k + 1]) - y[k]);
+  double px = 0.0, py = 0.0, dx = 0.0, dy = 0.0;
+  if (!outline_meeting(o, x, y, exit, kMeetingMargin * (h + length), px, py, dx, dy)) return fan;
+  int c = -1;
+  for (int j = 0; j < o.nc; ++j)
+    if (std::hypot(o.x[j] - px, o.y[j] - py) <= kCornerReach * (h + length)) c = j;
+  if (c < 0) return fan;
+  const int node = o.node[c];
+  // The element's two edges at the node: the one more to the left of the line's direction
+  // and the other; the sine of each edge's angle with the line.
+  const int kb = (c + o.nc - 1) % o.nc, ka = (c + 1) % o.nc;
+  const auto sine = [&](int k) {
+    const double ex = o.x[k] - o.x[c], ey = o.y[k] - o.y[c];
+    return (dx * ey - dy * ex) / std::max(std::hypot(dx, dy) * std::hypot(ex, ey), 1e-300);
+  };
+  const int left = sine(kb) > sine(ka) ? kb : ka, right = left == kb ? ka : kb;
+  const auto free_edge = [&](int k) { return model::get_ele_nbr(element, node, o.node[k]) == 0; };
+  if (!free_edge(left)) {
+    if (!round_node(element, node, dx, dy, 0, 1, fan)) fan.clear();
+    return fan;
+  }
+  // The element itself meets the boundary on its left edge, unless that runs along the line;
+  // along a free edge on its left the line is taken a hair to its right.
+  if (std::fabs(sine(left)) > kAlongLine || free_edge(right)) return fan;
+  if (!round_node(element, node, dx, dy, 0, -1, fan)) fan.clear();
+  return fan;
+}
+
+// Where the polyline passes through a node from one element into another that shares no edge
+// with it, the elements round the node between them that the same line a hair to its left
+// crosses (to its right where the mesh ends on the left); none when the two share no single
+// corner or the polyline does not pass through it.
+std::vector<std::int32_t> elements_round_passage(int a, int b, std::span<const float> x,
+                                                 std::span<const float> y) {
+  std::vector<std::int32_t> fan;
+  EleOutline oa, ob;
+  if (!load_outline(a, oa) || !load_outline(b, ob)) return fan;
+  int node = 0, shared = 0;
+  for (int j = 0; j < oa.nc; ++j) {
+    if (corner_of(ob, oa.node[j]) < 0) continue;
+    node = oa.node[j];
+    ++shared;
+  }
+  if (shared != 1) return fan;
+  // The direction of the segment that passes nearest to the node.
+  const Point at = node_point(node);
+  double best = kPassageReach * shortest_edge(oa), dx = 0.0, dy = 0.0;
+  bool through = false;
+  for (std::size_t k = 0; k + 1 < std::min(x.size(), y.size()); ++k) {
+    const double sx = static_cast<double>(x[k + 1]) - x[k];
+    const double sy = static_cast<double>(y[k + 1]) - y[k];
+    const double l2 = sx * sx + sy * sy;
+    if (!(l2 > 0.0)) continue;
+    const double rx = at.x - static_cast<double>(x[k]), ry = at.y - static_cast<double>(y[k]);
+    const double t = std::clamp((rx * sx + ry * sy) / l2, 0.0, 1.0);
+    const double dist = std::hypot(x[k] + t * sx - at.x, y[k] + t * sy - at.y);
+    if (dist > best) continue;
+    best = dist;
+    dx = sx;
+    dy = sy;
+    through = true;
+  }
+  if (!through) return fan;
+  if (!round_node(a, node, dx, dy, b, 1, fan) && !round_node(a, node, dx, dy, b, -1, fan))
+    fan.clear();
+  return fan;
 }
 
 std::array<float, 2> density_or_zero(int key) {
@@ -327,7 +515,24 @@ int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool clo
   elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
   std::vector<Point> pts;
   Point p;
-  if (!end_point(elements.front(), !in_mesh(x.front(), y.front()), closed, elements.back(), p)) {
+  const bool start_outside = !in_mesh(x.front(), y.front());
+  const bool end_outside = !in_mesh(x.back(), y.back());
+  if (start_outside) {
+    const std::vector<std::int32_t> fan = elements_beside_vertex(elements.front(), x, y, false);
+    elements.insert(elements.begin(), fan.rbegin(), fan.rend());
+  }
+  if (end_outside) {
+    const std::vector<std::int32_t> fan = elements_beside_vertex(elements.back(), x, y, true);
+    elements.insert(elements.end(), fan.begin(), fan.end());
+  }
+  for (std::size_t k = 0; k + 1 < elements.size(); ++k) {
+    if (common_edge_midpoint(elements[k], elements[k + 1], p)) continue;
+    const std::vector<std::int32_t> fan =
+        elements_round_passage(elements[k], elements[k + 1], x, y);
+    elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(k) + 1, fan.begin(), fan.end());
+    k += fan.size();
+  }
+  if (!end_point(elements.front(), start_outside, closed, elements.back(), p)) {
     message = kBoundaryNodesNotFound;
     return 1;
   }
@@ -338,7 +543,7 @@ int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool clo
     pts.push_back(p);
     segment_element.push_back(elements[k]);
   }
-  if (!end_point(elements.back(), !in_mesh(x.back(), y.back()), closed, elements.front(), p)) {
+  if (!end_point(elements.back(), end_outside, closed, elements.front(), p)) {
     message = kBoundaryNodesNotFound;
     return 1;
   }

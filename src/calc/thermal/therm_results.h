@@ -52,9 +52,12 @@ void ele_free_edges(int key, int& count, std::vector<std::int32_t>& nodes);
 int ele_common_edge(int a, int b, std::array<std::int32_t, 2>& pair);
 
 // `calc_heat_flow_polyline`: the flow through the polyline to its right-hand side (points in
-// metres; `closed` for a closed path). The elements summed are filled, and the path through
-// their entry and exit points is drawn (markers and lines). Status 0; 1 with
-// kBoundaryNodesNotFound; a heat-flow density failure with its status and message.
+// metres; `closed` for a closed path). Where the polyline meets the mesh boundary at a node or
+// passes through a node, the sum takes the elements round it that the same line a hair to its
+// left crosses (to its right where the mesh ends on its left). The elements summed are
+// filled, and the path through their entry and exit points is drawn (markers and lines).
+// Status 0; 1 with kBoundaryNodesNotFound; a heat-flow density failure with its status and
+// message.
 int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool closed,
                             float& flow, std::string& message);
 // `lua_get_heat_flow_line`: the flow through the straight line (x1, y1) - (x2, y2).

@@ -1,6 +1,7 @@
 // The thermal results and definitions on tiny meshes: heat-flow density of an element, hot
-// spot order, free and common edges, the heat flow of a two-point line, the layer width, the
-// region definitions and the air-gap conductivity of moving air.
+// spot order, free and common edges, the heat flow of a two-point line and of lines through
+// boundary nodes, the layer width, the region definitions and the air-gap conductivity of
+// moving air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,6 +172,77 @@ TEST(ThermResults, HeatFlowOfALineDrawsThePathThroughItsCrossingPoints) {
     for (std::size_t i = 0; i < moves.size() && i < draws.size(); ++i)
       line = line || (near(moves[i], stretches[k][0]) && near(draws[i], stretches[k][1]));
     EXPECT_TRUE(line);
+  }
+}
+
+// A line that meets the mesh boundary exactly at a node (or runs along the boundary) gives the
+// flow of the same line moved a hair to its left (to its right where the mesh ends on its
+// left): the walk enters and leaves through the node, and the sum takes the elements round it
+// that the moved line crosses. A line beside the nodes keeps its flow; a line that only
+// touches the mesh's corner from outside, or misses the mesh, takes nothing from it.
+TEST(ThermResults, LineThroughBoundaryNodesGivesTheFlowOfTheLineBesideThem) {
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemThermal;
+  const int se = test::add_therm_se({10.0f});
+  // Triangles of 10 mm cells (diagonals lower left to upper right) on 40 x 40 mm, node chains
+  // all round.
+  test::GridMesh g = test::add_grid_mesh(1, se, 4, 4, test::rectangle(0, 0, 0.04, 0.04));
+  for (int i = 0; i < 8; i += 2) {
+    model::test::add_chain(g.key(i, 0), g.key(i + 2, 0));
+    model::test::add_chain(g.key(i, 8), g.key(i + 2, 8));
+    model::test::add_chain(g.key(0, i), g.key(0, i + 2));
+    model::test::add_chain(g.key(8, i), g.key(8, i + 2));
+  }
+  // T = 2500 x + 750 y + 1e5 x^2 (K, x and y in metres): q_y = -7500 W/m^2 everywhere, q_x
+  // changes from element to element.
+  for (const auto& [pos, node] : g.nodes) {
+    const float x = 0.005f * static_cast<float>(pos.first);
+    const float y = 0.005f * static_cast<float>(pos.second);
+    vp_im(node) = 2500.0f * x + 750.0f * y + 1e5f * x * x;
+  }
+  struct Line {
+    float x1, y1, x2, y2;
+  };
+  struct Case {
+    const char* what;
+    Line line;
+    Line beside;     // the same line moved a hair to its left (or right), when `expected` is 0
+    float expected;  // W/m
+  };
+  const Case cases[] = {
+      {"along a grid line, in and out through side nodes", {-0.001f, 0.01f, 0.041f, 0.01f},
+       {-0.001f, 0.01001f, 0.041f, 0.01001f}, 0.0f},
+      {"the same line reversed", {0.041f, 0.01f, -0.001f, 0.01f},
+       {0.041f, 0.00999f, -0.001f, 0.00999f}, 0.0f},
+      {"up through a bottom and a top node", {0.02f, -0.001f, 0.02f, 0.041f},
+       {0.01999f, -0.001f, 0.01999f, 0.041f}, 0.0f},
+      {"along the top boundary", {-0.001f, 0.04f, 0.041f, 0.04f},
+       {-0.001f, 0.03999f, 0.041f, 0.03999f}, 0.0f},
+      // The points of the sum all lie at y = 15 mm: -q_y times 40 mm.
+      {"beside the nodes", {-0.001f, 0.015f, 0.041f, 0.015f}, {}, 300.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    float flow = 0.0f, reference = c.expected;
+    std::string message;
+    ASSERT_EQ(lua_get_heat_flow_line(c.line.x1, c.line.y1, c.line.x2, c.line.y2, flow, message), 0)
+        << message;
+    if (c.expected == 0.0f) {
+      ASSERT_EQ(lua_get_heat_flow_line(c.beside.x1, c.beside.y1, c.beside.x2, c.beside.y2,
+                                       reference, message),
+                0)
+          << message;
+    }
+    EXPECT_NE(flow, 0.0f);
+    EXPECT_NEAR(flow, reference, 1e-4f * std::fabs(reference));
+  }
+  // Touching the corner (0, 40 mm) from outside, and passing above the mesh: no flow.
+  for (const Line& l :
+       {Line{-0.001f, 0.039f, 0.001f, 0.041f}, Line{-0.001f, 0.05f, 0.041f, 0.05f}}) {
+    float flow = 1.0f;
+    std::string message;
+    EXPECT_EQ(lua_get_heat_flow_line(l.x1, l.y1, l.x2, l.y2, flow, message), 0) << message;
+    EXPECT_EQ(flow, 0.0f);
   }
 }
 

@@ -190,6 +190,7 @@ void wdg_define(int mode, int key, WdgData& d) {
   }
 
   w.col = d.colour;
+  const bool wires = kind == kWdgWiresCurrent || kind == kWdgWiresFlux || kind == kWdgWiresVoltage;
   d.sr_list = coil_sides_of(key);
   w.first_srkey = d.sr_list.empty() ? 0 : d.sr_list[0];
   k = key;
@@ -211,11 +212,15 @@ void wdg_define(int mode, int key, WdgData& d) {
       s.cur_im = v2;
       at_re = v1 * dir;
       at_im = dir * v2;
-    } else if (kind == kWdgWiresCurrent) {
-      float n = w.nturns > 0.0f ? w.nturns : static_cast<float>(s.nturns);
+    } else if (wires) {
+      // The coil sides of wires take the winding's turns (0: each keeps its own); the field
+      // solution links the flux of a flux- or voltage-fed winding with the coil sides' turns.
       if (w.nturns > 0.0f) s.nturns = static_cast<int>(w.nturns);
-      at_re = v1 * dir * n;
-      at_im = dir * n * v2;
+      if (kind == kWdgWiresCurrent) {
+        const float n = w.nturns > 0.0f ? w.nturns : static_cast<float>(s.nturns);
+        at_re = v1 * dir * n;
+        at_im = dir * n * v2;
+      }
     }
     std::vector<std::int32_t> ses = superelements_of(sr);
     float area = 0.0f, cd_re = 0.0f, cd_im = 0.0f;

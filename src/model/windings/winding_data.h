@@ -53,7 +53,9 @@ struct WdgData {
 
 // Mode 0 fills `data` with the defaults (the model is not touched); 1 reads winding `key`; 2
 // defines winding `key` from `data` and clears the value pair its kind does not use; any other
-// mode defines without clearing. The key must exist for modes other than 0.
+// mode defines without clearing. A define gives the coil sides of wires (fed by current, flux or
+// voltage) the winding's turns, truncated, unless the turns are 0 (individual turns). The key
+// must exist for modes other than 0.
 void manage_wdg_data(int mode, int key, WdgData& data);
 
 // Recomputes the current densities of winding `key` from its current, turns and coil-side

@@ -118,6 +118,35 @@ TEST(WindingDataTest, IndividualTurnsReadBackAsTurnsModeTwo) {
   EXPECT_NEAR(read_se_fields(t.se2).curd_re, -1e6f, 10.0f);
 }
 
+// A rewrite with new turns carries them into the coil sides of wires of every source, which the
+// field solution reads; individual turns (0 for the winding) and bars leave each coil side's own.
+TEST(WindingDataTest, ARewriteCarriesTheWindingsTurnsIntoItsCoilSides) {
+  struct Case { int kind; float turns; int side_turns; } cases[] = {
+      {kWdgWiresCurrent, 20.0f, 20}, {kWdgWiresFlux, 20.0f, 20}, {kWdgWiresVoltage, 20.0f, 20},
+      {kWdgWiresFlux, 0.0f, 10},     {kWdgBarFlux, 1.0f, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.turns);
+    reset_state();
+    TwoSides t = two_sides();
+    WdgData d;
+    manage_wdg_data(1, t.wb, d);
+    d.mask_int(kMaskWdgKind) = c.kind;
+    manage_wdg_data(2, t.wb, d);
+    d.mask_real(kMaskTurns) = c.turns;
+    manage_wdg_data(-2, t.wb, d);
+    std::vector<std::int32_t> srs;
+    get_wb_sr(t.wb, srs);
+    ASSERT_EQ(srs.size(), 2u);
+    for (const std::int32_t sr : srs) {
+      SrFields s;
+      int key = sr;
+      read_sr(kByKey, key, s);
+      EXPECT_EQ(s.nturns, c.side_turns);
+    }
+  }
+}
+
 TEST(WindingDataTest, FluxIsStoredPerMetreInPlanarModels) {
   for (int coord : {kCoordCartesian, kCoordRz}) {
     reset_state();

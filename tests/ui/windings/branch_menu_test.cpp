@@ -15,9 +15,13 @@
 #include "../stagemenus/stage_menu_model.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "calc/eval/flux_linkage.h"
+#include "calc/magstat/static_field_state.h"
+#include "calc/magstat/winding_coupling.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/templates/cad_param_table.h"
 #include "store/modelfile/model_file.h"
@@ -102,6 +106,21 @@ model::WbFields wb_fields(int wb) {
   model::WbFields f;
   model::read_wb(model::kByKey, wb, f);
   return f;
+}
+std::vector<std::int32_t> winding_sides(int wb) {
+  std::vector<std::int32_t> list;
+  model::get_wb_sr(wb, list);
+  return list;
+}
+std::vector<int> coil_side_turns(int wb) {
+  std::vector<int> turns;
+  for (const std::int32_t sr : winding_sides(wb)) {
+    model::SrFields f;
+    int key = sr;
+    model::read_sr(model::kByKey, key, f);
+    turns.push_back(f.nturns);
+  }
+  return turns;
 }
 
 TEST(BranchMenuValues, TheColourProposalPassesOverBlue) {
@@ -235,6 +254,61 @@ TEST_F(BranchMenu, ChangeAttributesRewritesEveryWinding) {
   EXPECT_NEAR(std::abs(se_at(kB).curd_re), j, 1e-3f * j);
   EXPECT_EQ(state().model.cad_history->slot(3).values[4], 20.0f);
   EXPECT_EQ(state().model.cad_history->slot(3).values[5], 2.0f);
+}
+
+// Change Attributes with new turns: the coil sides take them as the winding does, whether it is
+// fed by its current or by its flux. The field solution links a flux-fed winding's flux with its
+// coil sides' turns (sum c_k A_k, c_k = t d I_k / A, the I_k of a coil side summing to its area
+// A), the flux evaluation with the winding's: for a potential uniform over one coil side both
+// come to t d A.
+TEST_F(BranchMenu, ChangeAttributesCarriesTheTurnsIntoTheCoilSides) {
+  struct Case { int kind; double value; } cases[] = {{1, 5.0}, {2, 0.001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    test::StageLog first("MFCOIL");
+    Definition d;
+    d.kind = c.kind;
+    d.current = c.value;
+    define(first, d).menu(kSave);
+    run(first);
+    const int wb = winding_at(kA);
+    ASSERT_GT(wb, 0);
+    EXPECT_EQ(coil_side_turns(wb), (std::vector<int>{10, 10})) << "as defined";
+
+    test::StageLog log("MFCOIL");
+    log.menu(kAttributes).question("YN", 1).integer("COL", 5);
+    log.text("BRNAME", "PHA", kNameWidth).integer("DCCTYP", c.kind).real("NTURNS", 20);
+    log.real("GCUR_R", c.value);
+    if (c.kind == 2) log.real("OUT_X", 0.0);
+    log.menu(kSave);
+    run(log);
+    EXPECT_FLOAT_EQ(wb_fields(wb).nturns, 20.0f);
+    EXPECT_EQ(coil_side_turns(wb), (std::vector<int>{20, 20}));
+    if (c.kind == 2) {
+      // A potential of 1 mVs/m over the first coil side alone: 20 x d x 1 mVs/m is linked both
+      // in the solution's winding row and in the flux evaluation.
+      model::NodTable& nodes = model::db().nod_table;
+      for (int n = 1; n <= nodes.hwm; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        if (nodes.in_use(n)) nodes.vp_re[i] = nodes.x[i] < 0.015f ? 1e-3f : 0.0f;
+      }
+      model::SrFields side;
+      int key = winding_sides(wb).front();
+      model::read_sr(model::kByKey, key, side);
+      const double psi = 20.0 * side.curdir * 1e-3;
+      ASSERT_EQ(calc::setup_wdg_coupling(), 1);
+      double linked = 0.0;
+      for (const calc::CouplingEntry& e : calc::static_field().coupling)
+        linked += e.coef * nodes.vp_re[static_cast<std::size_t>(e.node)];
+      EXPECT_NEAR(linked, psi, 1e-7) << "the solution's row";
+      float evaluated = 0.0f;
+      calc::calc_wdg_flux_mean(wb, evaluated);
+      EXPECT_NEAR(evaluated, psi, 1e-7) << "the flux evaluation";
+    }
+    test::StageLog clear("MFCOIL");
+    clear.menu(kDeleteAll).menu(kSave);
+    run(clear);
+  }
 }
 
 }  // namespace

@@ -153,6 +153,11 @@ namespace {
 
 constexpr std::size_t kLabelledPlaces = 15;
 
+// The line of a curve name: one blank, the name and its quoted text.
+std::string curve_line(std::string_view name, std::string_view quoted) {
+  return " " + std::string(name) + " =   " + std::string(quoted);
+}
+
 // The field that the reader reads under the variable, by its name or its second name.
 const TemplateField* field_read_as(std::span<const TemplateField> fields, std::string_view v) {
   for (const TemplateField& f : fields)
@@ -186,13 +191,23 @@ std::string stored_value_field(const CadParamTable& t, std::size_t cell, const T
 }  // namespace
 }  // namespace script_param_lines
 
+int template_line_count(std::string_view name) {
+  const TemplateRecord* record = find_template_record(trimmed(name));
+  int count = static_cast<int>(spl::kLabelledPlaces);
+  if (record == nullptr) return count;
+  for (const TemplateField& f : record->fields)
+    if (f.place == FieldPlace::Par) count = std::max(count, f.index);
+  return std::min(count, static_cast<int>(CadParamTable{}.param_line.size()));
+}
+
 const TemplateRecord* relabelled_template(std::string_view name, int group, int entry) {
   const TemplateRecord* record = find_template_record(trimmed(name));
   if (record == nullptr || record->fields.empty() || !spl::in_tables(group, entry))
     return nullptr;
   const CadParamTable& t = *state().model.cad_params;
   const std::size_t cell = CadParamTable::cell(group, entry);
-  for (std::size_t j = 0; j < spl::kLabelledPlaces; ++j) {
+  const auto count = static_cast<std::size_t>(template_line_count(name));
+  for (std::size_t j = 0; j < count; ++j) {
     const std::string_view line = t.param_line[j][cell].view();
     if (!names_script_variable(line)) continue;
     const TemplateField* f = spl::field_read_as(record->fields, trimmed(spl::variable_of(line)));
@@ -208,7 +223,7 @@ void write_template_fields_script(const TemplateRecord& record, int group, int e
   const std::size_t cell = CadParamTable::cell(group, entry);
   for (const TemplateField& f : record.fields) {
     if (f.place == FieldPlace::Curve1 || f.place == FieldPlace::Curve2) {
-      write_script_line(unit, " " + std::string(f.name) + " =   'dummy'");
+      write_script_line(unit, spl::curve_line(f.name, "'dummy'"));
       continue;
     }
     const std::string value = spl::stored_value_field(t, cell, f);
@@ -229,7 +244,8 @@ std::vector<const TemplateField*> unassigned_fields(const TemplateRecord& record
   int n = 0;
   input_text(group, entry, lines, title, n, static_cast<int>(spl::kTextLine), 40);
   std::vector<std::string> named(written.begin(), written.end());
-  for (std::size_t j = 0; j < spl::kLabelledPlaces && j < lines.size(); ++j)
+  const auto count = static_cast<std::size_t>(template_line_count(record.name()));
+  for (std::size_t j = 0; j < count && j < lines.size(); ++j)
     if (names_script_variable(lines[j])) named.emplace_back(trimmed(spl::variable_of(lines[j])));
   if (group < 4 || group == 17)
     for (const std::string& line : spl::count_lines(group, entry))
@@ -238,8 +254,8 @@ std::vector<const TemplateField*> unassigned_fields(const TemplateRecord& record
     return !v.empty() && std::ranges::find(named, v) != named.end();
   };
   for (const TemplateField& f : record.fields) {
-    // The block writes the curve names itself; a soft variable has the reader's own value.
-    if (f.soft || f.place == FieldPlace::Curve1 || f.place == FieldPlace::Curve2) continue;
+    // A soft variable has the reader's own value.
+    if (f.soft) continue;
     if (!is_named(f.name) && !is_named(f.alias)) left.push_back(&f);
   }
   return left;
@@ -247,11 +263,17 @@ std::vector<const TemplateField*> unassigned_fields(const TemplateRecord& record
 
 void write_unassigned_fields_script(std::span<const TemplateField* const> fields, int group,
                                     int entry, int unit,
-                                    const std::function<bool(std::string_view, float&)>& other) {
+                                    const std::function<bool(std::string_view, float&)>& other,
+                                    std::string_view curve_1) {
   if (!spl::in_tables(group, entry)) return;
   const CadParamTable& t = *state().model.cad_params;
   const std::size_t cell = CadParamTable::cell(group, entry);
   for (const TemplateField* f : fields) {
+    if (f->place == FieldPlace::Curve1 || f->place == FieldPlace::Curve2) {
+      const std::string_view text = f->place == FieldPlace::Curve1 ? curve_1 : "'dummy'";
+      write_script_line(unit, spl::curve_line(f->name, text));
+      continue;
+    }
     std::string value = spl::stored_value_field(t, cell, *f);
     float v = 0.0f;
     if (value.empty() && f->place == FieldPlace::None && other && other(f->name, v))

@@ -52,12 +52,17 @@ void write_rvar_data2_script(int& group, int& entry, int unit);
 // "( I10 )", then count line 3 with the stored count real 3 in "( F13.3 )".
 void write_ivar_data2_script(int& group, int& entry, int unit);
 
+// The parameter lines a macro's template block writes: 15, or, for a template whose fields
+// reach beyond par(15), as many as its highest par place (the cage rotor's 28, Linmot 4's 18),
+// so that every dimension its reader takes has its line. 15 for a name that is no template's.
+int template_line_count(std::string_view name);
+
 // The template of the name at (group, entry) whose stored text lines do not label the places
-// its reader fills: some line 1 to 15 names a variable that the reader does not take into par
-// at that place (by the variable's name or second name), so that the lines, written with the
-// stored values, would give the reader other values than the dialog's. Null for a name that is
-// no template's, a template without a field list (its reader keeps its own) and one whose
-// lines label its reader's places.
+// its reader fills: some line 1 to `template_line_count` names a variable that the reader does
+// not take into par at that place (by the variable's name or second name), so that the lines,
+// written with the stored values, would give the reader other values than the dialog's. Null
+// for a name that is no template's, a template without a field list (its reader keeps its own)
+// and one whose lines label its reader's places.
 const TemplateRecord* relabelled_template(std::string_view name, int group, int entry);
 // The template's parameters in the order its reader reads them, each under the reader's name:
 // par, gpar and ipar fields with the stored value at their place, curve names as 'dummy'.
@@ -66,18 +71,20 @@ const TemplateRecord* relabelled_template(std::string_view name, int group, int 
 // dialog lines do not label the reader's places.
 void write_template_fields_script(const TemplateRecord& record, int group, int entry, int unit);
 
-// The variables the template's reader requires (neither soft nor a curve name) that no line 1 to
-// 15 of the macro's dialog (`input_text`) nor count line of the macro at (group, entry) assigns,
-// by name or second name, nor the block writes itself (`written`): a script of the block alone
-// stops at the first of them.
+// The variables the template's reader requires (not soft) that no line 1 to
+// `template_line_count` of the macro's dialog (`input_text`) nor count line of the macro at
+// (group, entry) assigns, by name or second name, nor the block writes itself (`written`, the
+// curve names among them): a script of the block alone stops at the first of them.
 std::vector<const TemplateField*> unassigned_fields(const TemplateRecord& record, int group,
                                                     int entry,
                                                     std::span<const std::string_view> written);
 // Their lines: a par, gpar or ipar field with the stored value at its place, as
 // `write_template_fields_script` writes it; a field without a place with the value `other` gives
-// for its name in "( G13.3 )" (none when it gives false).
+// for its name in "( G13.3 )" (none when it gives false); the first curve name as
+// `curve_1` (a quoted script text: the file the part was built with), the second as 'dummy'.
 void write_unassigned_fields_script(std::span<const TemplateField* const> fields, int group,
                                     int entry, int unit,
-                                    const std::function<bool(std::string_view, float&)>& other);
+                                    const std::function<bool(std::string_view, float&)>& other,
+                                    std::string_view curve_1 = "'dummy'");
 
 }  // namespace quelm::model

@@ -152,7 +152,7 @@ const TemplateRecord kRecords[] = {
     {kRotorAsyn, nodechain_rotor_asyn, rotor_fields::kRotorAsyn},
     {kRotorSrAsyn, nodechain_rotor_sr_asyn, rotor_fields::kRotorSrAsyn},
     {kJochWelle, nullptr, rotor_fields::kJochWelle},
-    {kRotorKlAsyn, nullptr, rotor_fields::kRotorKlAsyn},
+    {kRotorKlAsyn, nullptr, rotor_fields::kRotorKlAsyn, {.curve_key_ipar = 3}},
     {kMagnetSector, nodechain_magnet_sector, magnet_fields::kMagnetSector},
     {kMagnetInIron, nodechain_magnet_eb1, magnet_fields::kMagnetInIron},
     {kMagnetIron2, nodechain_magnet_eb11, magnet_fields::kMagnetIron2},

@@ -48,6 +48,10 @@ struct ScriptExtras {
   // (the node-chain angle and the node-distance query).
   bool iron_length = false;
   bool wedge_curve = false;  // the wedge's curve key beside the yoke's
+  // The ipar place (from 1) where the template keeps the key of the curve file its first
+  // curve field named (the cage rotor's iron in ipar(3)); the export names that file again.
+  // 0: the template keeps none, and the field is written as 'dummy'.
+  int curve_key_ipar = 0;
 };
 
 struct TemplateRecord {

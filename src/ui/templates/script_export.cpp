@@ -19,6 +19,8 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_access.h"
+#include "model/db/db_curves.h"
 #include "model/db/db_nodes.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/script_param_lines.h"
@@ -197,7 +199,8 @@ void write_template_block(ScriptExportCall& c) {
   const int u = c.unit;
   const model::TemplateRecord* own = own_template(c);
   const model::ScriptExtras extras = own != nullptr ? own->script_extras : model::ScriptExtras{};
-  model::write_rvar_data1n_script(c.group, c.entry, kTemplateCount, u);
+  // A template whose reader takes more than 15 dimensions writes all their lines.
+  model::write_rvar_data1n_script(c.group, c.entry, model::template_line_count(c.name.view()), u);
   if (extras.induction_data) {
     write_script_line(u, "m.lfedivliS       =          1.000 --   Verhaeltnis Eisenlaenge/ideeller Luftspa");
     write_script_line(u, "m.mcvNameYoke     =  'dummy'       --   Magnetisierungskennlinie Joch");
@@ -342,6 +345,22 @@ void write_reader_terms(const ScriptExportCall& c) {
   model::write_template_fields_script(*r, c.group, c.entry, c.unit);
 }
 
+// The curve file a template's first curve field named, as a quoted script text: the file of
+// the curve key the template keeps in its ipar place, when the model has that curve ('dummy'
+// when it has not, or the template keeps no key).
+std::string built_curve(const ScriptExportCall& c, const model::ScriptExtras& extras) {
+  const std::string dummy = "'dummy'";
+  const int place = extras.curve_key_ipar;
+  if (place < 1 || place > static_cast<int>(state().model.cad_params->ivalue.size())) return dummy;
+  int key = state().model.cad_params->ivalue[static_cast<std::size_t>(place - 1)]
+                                           [model::CadParamTable::cell(c.group, c.entry)];
+  if (key <= 0 || !model::mc_key_in_use(key)) return dummy;
+  std::string file, name2, text3;
+  model::read_mc(model::kByKey, key, file, name2, text3);
+  if (trimmed(file).empty()) return dummy;
+  return "'" + script_file_name_text(file, 0, true) + "'";
+}
+
 // The variables a template's reader requires that its block does not assign (counts of a hole
 // template, which writes no count lines; a line whose field names no variable; the air-gap
 // element order of the FE control data): without them the script stops at the reader instead of
@@ -354,21 +373,27 @@ void write_required_terms(const ScriptExportCall& c) {
   if (own == nullptr ||
       (c.group < 4 && model::relabelled_template(c.name.view(), c.group, c.entry) != nullptr))
     return;
-  // The lines of the template block of its own.
-  std::vector<std::string_view> written;
-  if (own->script_extras.iron_length) written = {"m.rlength", "m.delta_angle_ndchn"};
-  if (own->field("m.cond_shaft") != nullptr) written.emplace_back("m.cond_shaft");
+  // The lines of the template block of its own, its curve keys among them.
+  const model::ScriptExtras& extras = own->script_extras;
+  std::vector<std::string_view> written = {"m.mcvkey_yoke"};
+  if (extras.iron_length) written.insert(written.end(), {"m.rlength", "m.delta_angle_ndchn"});
+  if (extras.wedge_curve) written.emplace_back("m.mcvkey_wedge");
+  if (extras.induction_data) written.insert(written.end(), {"m.mcvNameYoke", "m.mcvNameTeeth"});
+  if (own->field("m.cond_shaft") != nullptr)
+    written.insert(written.end(), {"m.cond_shaft", "m.mcvkey_mshaft"});
   const std::vector<const model::TemplateField*> left =
       model::unassigned_fields(*own, c.group, c.entry, written);
   if (left.empty()) return;
   write_script_blank(c.unit);
   write_script_line(c.unit, "--  the values the reader further requires");
   model::write_unassigned_fields_script(
-      left, c.group, c.entry, c.unit, [](std::string_view name, float& value) {
+      left, c.group, c.entry, c.unit,
+      [](std::string_view name, float& value) {
         if (name != "m.el_order_ag") return false;
         value = state().calc.fe_contr->el_order_ag;
         return true;
-      });
+      },
+      built_curve(c, extras));
 }
 
 // ---- Closing ----

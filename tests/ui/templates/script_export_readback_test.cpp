@@ -43,8 +43,8 @@ qsl::MacroRun reader_of(std::string_view name) {
 }
 
 // The templates whose dialog has a default set built from the template's fields and that a
-// script builds through pre_models, and the yoke with shaft, whose dialog starts from no set
-// (the stored values are its own).
+// script builds through pre_models, the yoke with shaft, whose dialog starts from no set, and
+// the cage rotor, which has no dialog (for these two the stored values are their own).
 std::vector<std::string> templates_checked() {
   std::vector<std::string> names;
   for (auto blocks : {cad_defaults::rotor_blocks(), cad_defaults::stator_blocks(),
@@ -57,6 +57,7 @@ std::vector<std::string> templates_checked() {
         if (b.matches(p.name) && reader_of(p.name) != nullptr) names.emplace_back(p.name);
     }
   names.emplace_back("JOCH_WELLE");
+  names.emplace_back("ROTOR_KL_ASYN");
   return names;
 }
 
@@ -106,6 +107,12 @@ class ExportedScriptReadBack : public qsl::test::PreModelsFixture,
       for (std::size_t k = 0; k < 15; ++k) par[k] = 20.0f + static_cast<float>(k);
       ipar = {8, 2, 1};
       gpar[2] = 7.5f;
+    } else if (name == "ROTOR_KL_ASYN") {
+      // The values a script gave, each place its own: 28 dimensions, beyond the 15 of most
+      // templates.
+      for (std::size_t k = 0; k < 28; ++k) par[k] = 40.0f + static_cast<float>(k);
+      ipar = {28, 7, 0};
+      gpar[2] = 2.5f;
     } else {
       if (name == "ROTOR_SR_ASYN") {
         // Its set takes the dimensions the last script call left: give each its own value.
@@ -175,7 +182,7 @@ TEST_P(ExportedScriptReadBack, TheReaderFillsEveryPlaceWithTheDialogsValue) {
     if (field.name == "m.zeroangl" && name == "Magnet_BG") continue;
     const auto k = static_cast<std::size_t>(field.index - 1);
     float read = 0.0f, shown = 0.0f;
-    if (field.place == FieldPlace::Par && field.index <= 15) {
+    if (field.place == FieldPlace::Par) {
       read = f.par[k];
       shown = tables().value[k][cell];
     } else if (field.place == FieldPlace::Gpar && field.index <= 3) {

@@ -182,7 +182,8 @@ void simulations() {
   if (m.npols_gen == 0) m.npols_gen = 1;
   ls.sim_factor = 2.0f * m.arm_length * static_cast<float>(m.num_pol_pair) /
                   static_cast<float>(m.npols_gen);
-  if (s.calc.multi_ctrl->move_action == kMoveTranslate) ls.sim_factor = m.arm_length * m.model_factor;
+  if (s.calc.multi_ctrl->move_action == kMoveTranslate)
+    ls.sim_factor = m.arm_length * m.model_factor;
   if (control().coord_system == kCoordRz) ls.sim_factor = m.model_factor;
   msk::mskreal("SIM_FA", msk::kEditShow, ls.sim_factor, 0, term, status);
   msk::mskreal("SIM_FA", msk::kEditInput, ls.sim_factor, 0, term, status);

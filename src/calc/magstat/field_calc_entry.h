@@ -10,8 +10,9 @@ namespace quelm::calc {
 // `calc_field_mag`: status 0, or the code of the static solution (301, 303, 306, 308, 309,
 // 310). It resets the numbering, switches to one linear pass when MAXIT is 1 (or when curves
 // are flagged but not loaded: " Check keys of attached magnetic curves !!"), refuses problem
-// types other than 0 and 2 (317 and its message, nothing solved), and for a static problem clears `field_freq`, prepares the pass
-// state and the magnet temperature factor and calls `calc_field_refine`. A model without field
+// types other than 0 and 2 (317 and its message, nothing solved), and for a static problem
+// clears `field_freq`, prepares the pass state and the magnet temperature factor and calls
+// `calc_field_refine`. A model without field
 // sources gives 308 with " Model has no field sources: v-potential, currents or magnetization ".
 // `field_freq` is an angular frequency (rad/s); its limit 0.001 applies to that value.
 // A close request that ends the calculation at a safe point puts the database and the solution

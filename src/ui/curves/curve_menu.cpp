@@ -478,8 +478,8 @@ bool average_curve_family() {
   if (curves < 2) return false;
   for (int j = 0; j < curves; ++j) {
     const auto c = static_cast<std::size_t>(j);
-    model::mc_spline_build(model::kMcSplineSubCurves, 0, j + 1, d.mc_npts[c], d.mc_b[c].data(), d.mc_h[c].data(),
-                           model::kCurveSoftIron, d.mc_js_all);
+    model::mc_spline_build(model::kMcSplineSubCurves, 0, j + 1, d.mc_npts[c], d.mc_b[c].data(),
+                           d.mc_h[c].data(), model::kCurveSoftIron, d.mc_js_all);
   }
   for (int k = kAverageFirst; k <= kAverageLast; ++k) {
     const float b = 0.1f * static_cast<float>(k - 1);

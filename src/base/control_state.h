@@ -81,10 +81,17 @@ inline constexpr std::size_t kWordThermValue2 = 32;    // thermal menu, script t
 inline constexpr std::size_t kWordDxfSeedPoints = 33;
 inline constexpr std::size_t kWordFastPmFlag = 34;
 inline constexpr std::size_t kWordMagnTemp = 42;       // magnet temperature, deg C (magn_temp)
-inline constexpr std::size_t kWordMagnLossValue = 44;  // magnet skin factor and magnet losses
+// The eddy-current penetration depth in the magnets (real, mm) at the frequency of the last
+// magnet-loss evaluation: written by the magnet-loss evaluations and the machine parameter
+// block of the result files, read by the result bars.
+inline constexpr std::size_t kWordMagnLossValue = 44;
 inline constexpr std::size_t kWordMagnValue = 45;      // a magnet value of the model file
 inline constexpr std::size_t kWordMagnLossFactor = 46;
 inline constexpr std::size_t kWordMagnLength = 48;     // magn_length
+// The frequency (real, Hz) of the magnet eddy-current losses shown: written by the magnet-loss
+// evaluations (beside the depth of word 44) and by the field at a point before it shows a
+// magnet's point; read by the result bars.
+inline constexpr std::size_t kWordMagnLossFreq = 49;
 inline constexpr std::size_t kWordMagnCond = 51;       // magnet conductivity word (magncond)
 inline constexpr std::size_t kWordMaterialsFlag = 52;
 // integer, 1 while a stepwise transient run is open (from its first step to its finish).

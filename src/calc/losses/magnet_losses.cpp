@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kMagnetLossColour = 3;
 constexpr int kMaxMagnetOrders = 96;
+constexpr double kMmPerM = 1000.0;
 
 // The penetration depth (m) at the frequency f in a conductivity sigma, relative permeability
 // 1.1.
@@ -59,7 +60,11 @@ void magnet_segment_defaults(float& width, float& length) {
   length = words.real(kWordMagnLength);
 }
 
-float calc_magnet_losses_pos(int i, int j) {
+namespace {
+
+// The magnet losses at (i, j), the frequency and depth of the last counted order left in the
+// loss state.
+float magnet_losses_at(int i, int j) {
   ProgramState& s = state();
   LossState& ls = loss_state();
   const MachineParam& mp = *s.base.machine;
@@ -150,7 +155,8 @@ float calc_magnet_losses_pos(int i, int j) {
   return static_cast<float>(total);
 }
 
-void calc_magnet_skin_factor() {
+// The skin factor and penetration depth at the frequency held in the loss state.
+void segment_skin_factor() {
   LossState& ls = loss_state();
   ls.magnet_skin_factor = 1.0f;
   float c = 0.0f, a = 0.0f;
@@ -172,6 +178,27 @@ void calc_magnet_skin_factor() {
   const double e = xi * (std::cosh(xi) - std::cos(xi));
   const double fac = e > 1e-6 ? 3.0 * (std::sinh(xi) - std::sin(xi)) / e : 1.0;
   ls.magnet_skin_factor = static_cast<float>(fac * g);
+}
+
+}  // namespace
+
+float calc_magnet_losses_pos(int i, int j) {
+  const float losses = magnet_losses_at(i, j);
+  hand_over_magnet_loss_words();
+  return losses;
+}
+
+void calc_magnet_skin_factor() {
+  segment_skin_factor();
+  hand_over_magnet_loss_words();
+}
+
+void hand_over_magnet_loss_words() {
+  const LossState& ls = loss_state();
+  CtrlWordBlock& words = control().ctrl_word_block;
+  words.set_real(kWordMagnLossFreq, ls.magnet_freq);
+  if (ls.magnet_freq > 0.0f && ls.magnet_depth > 0.0f)
+    words.set_real(kWordMagnLossValue, static_cast<float>(kMmPerM * ls.magnet_depth));
 }
 
 }  // namespace quelm::calc

@@ -22,15 +22,23 @@ void magnet_segment_defaults(float& width, float& length);
 // `calc_magnet_losses_pos`: the magnet losses of the machine (W) from the flux densities of the
 // magnet element table stored at the operating point (i, j). The loss density of every
 // conducting magnet element goes into the element table's loss-density column; the dominant
-// frequency and penetration depth of the last counted order into the loss state. An order k
+// frequency and penetration depth of the last counted order into the loss state, and from there
+// into the control words (`hand_over_magnet_loss_words`). An order k
 // counts above 0.01 T (k <= 3) or 0.06 T (k >= 4); with a force-path radius its width is at most
 // the order's half wavelength there, for that order alone.
 float calc_magnet_losses_pos(int i, int j);
 
 // `calc_magnet_skin_factor`: the skin factor of a magnet segment at the dominant frequency of
 // the last magnet analysed (penetration depth for a relative permeability of 1.1), times the
-// factor of the finite segment length; also the penetration depth. A segment without width or
+// factor of the finite segment length; also the penetration depth, handed over to the control
+// words with the frequency (`hand_over_magnet_loss_words`). A segment without width or
 // length gets its defaults (the scanned width, the iron length).
 void calc_magnet_skin_factor();
+
+// `hand_over_magnet_loss_words`: the frequency and penetration depth of the last magnet analysed
+// (loss state) into the control words that the result bars read: word 49 the frequency (Hz),
+// word 44 the depth in mm (left as it was when no depth was formed at a frequency above 0).
+// Every magnet-loss evaluation calls it at its end.
+void hand_over_magnet_loss_words();
 
 }  // namespace quelm::calc

@@ -143,6 +143,7 @@ MagnetFourierLoss calc_magnet_loss_four(std::span<const std::int32_t> elements, 
   out.area = static_cast<float>(area);
   out.weight = static_cast<float>(weight);
   out.inertia = static_cast<float>(inertia);
+  hand_over_magnet_loss_words();
   return out;
 }
 

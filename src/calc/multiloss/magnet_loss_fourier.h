@@ -21,7 +21,8 @@ struct MagnetFourierLoss {
 // inertia only. A harmonic counts above 0.01 T (orders 1 to 3) or 0.06 T; with a force-path
 // radius its width is at most its half wavelength there. The loss density of every element
 // goes into the element table; the frequency and depth of the last harmonic into the loss
-// state, the skin factor 1. Nothing in an r-z model, with `evaluate` false, a run of at most
+// state (and handed over to the control words, `hand_over_magnet_loss_words`), the skin factor
+// 1. Nothing in an r-z model, with `evaluate` false, a run of at most
 // one move step or without stored magnet data.
 MagnetFourierLoss calc_magnet_loss_four(std::span<const std::int32_t> elements, bool evaluate,
                                         int i, int j);

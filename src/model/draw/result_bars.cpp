@@ -21,14 +21,12 @@ namespace {
 
 constexpr int kOddColour = 1, kEvenColour = 8, kFill = 7;
 constexpr float kPresent = 1.0e-20f;
-// Control words of the magnet-loss results: the penetration depth of the eddy currents (m)
-// and the frequency of the magnet-loss evaluation (Hz).
-constexpr std::size_t kWordMagnPenDepth = kWordMagnLossValue;
-constexpr std::size_t kWordMagnLossFreq = 49;
 
 std::string num(float v) { return print_zahl(v); }
 
-float magnet_pen_depth() { return control().ctrl_word_block.real(kWordMagnPenDepth); }
+// The magnet-loss results that the evaluations hand over in the control words: the penetration
+// depth of the eddy currents (mm) and the frequency (Hz).
+float magnet_pen_depth_mm() { return control().ctrl_word_block.real(kWordMagnLossValue); }
 float magnet_loss_freq() { return control().ctrl_word_block.real(kWordMagnLossFreq); }
 
 float word(std::span<const float> w, int k) {
@@ -115,7 +113,7 @@ std::vector<std::string> loss_result_cells(float iron, float magnet, float condu
     }
   } else if (present(magnet) && absent(iron) && absent(conductor)) {
     c = {total ? "EC-Losses Magnet[W]:" : "EC-Losses Magnet [W/mm]:", num(magnet),
-         "P-depth [mm]:", num(1000.0f * magnet_pen_depth()), "M-Frequency[Hz]:",
+         "P-depth [mm]:", num(magnet_pen_depth_mm()), "M-Frequency[Hz]:",
          num(magnet_loss_freq())};
   } else {
     c = {total ? "Losses[W] total:" : "Losses [W/mm]:",

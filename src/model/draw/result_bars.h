@@ -23,7 +23,9 @@ int result_bar_colour(std::size_t i);
 // particular); the flag of the "Mu-" and total-machine texts; the optimal conductor height in mm
 // (shown when not 0); the length factor (above 1, or an r-z model, gives totals in W). The layout
 // follows the losses present (above 1e-20): iron only, conductor only, magnet only, or the
-// general one. A negative conductor loss clears the bar.
+// general one; the magnet layout adds the penetration depth (mm) and the frequency of the last
+// magnet-loss evaluation, which the evaluations leave in control words 44 and 49. A negative
+// conductor loss clears the bar.
 std::vector<std::string> loss_result_cells(float iron, float magnet, float conductor,
                                            float kw_factor, float slip, int machine_flag,
                                            float opt_height, float length_factor);

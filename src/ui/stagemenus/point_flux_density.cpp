@@ -31,7 +31,6 @@ constexpr int kLocateMarked = -3;
 constexpr int kMarkerColour = 4;
 constexpr int kMarkerSymbol = 2;
 constexpr float kNoMagnet = 1.0e-6f;
-constexpr std::size_t kWordPointFrequency = 49;
 constexpr std::size_t kTitleLength = 60;
 
 // The table shows 100 x the value in W/cm3: a density in W/m3 as the table's value.
@@ -91,7 +90,7 @@ void eval_induction_points(float& x, float& y, calc::PointInduction& last, int l
     if (p.remanence < kNoMagnet) {
       model::show_pm3d_results(p.b1, p.b2, p.b_abs, 0.0f, p.mu_r, view.result, p.rel_len, f);
     } else {
-      c.ctrl_word_block.set_real(kWordPointFrequency, f);
+      c.ctrl_word_block.set_real(kWordMagnLossFreq, f);
       model::show_point_field(p.b_abs, p.remanence, p.mu_r, view.result, p.rel_len);
     }
     float mx = px, my = py;

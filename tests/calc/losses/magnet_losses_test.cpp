@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -14,6 +15,7 @@
 #include "calc/multi/loss_arrays.h"
 #include "loss_fixture.h"
 #include "model/materials/loss_data.h"
+#include "model/draw/result_bars.h"
 #include "model/materials/magnet_defaults.h"
 #include "run_fixture.h"
 
@@ -172,6 +174,46 @@ TEST_F(MagnetLosses, SkinFactorOfTheSegment) {
   loss_state().magnet_freq = 5e5f;
   calc_magnet_skin_factor();
   EXPECT_LT(loss_state().magnet_skin_factor, 0.9 * 0.01 / (0.05 + 0.8 * 0.01));
+}
+
+// The magnet bar of the loss results shows what the last magnet-loss evaluation found: its
+// frequency and the penetration depth in mm, 1/sqrt(pi f mu0 1.1 sigma).
+TEST_F(MagnetLosses, TheResultBarShowsTheFrequencyAndDepthOfTheLastEvaluation) {
+  auto skin_factor_at = [](float freq) {
+    return [freq] {
+      set_shared_magnet_conductivity(6.25e5f);
+      loss_state().magnet_freq = freq;
+      calc_magnet_skin_factor();
+    };
+  };
+  struct Case {
+    const char* road;
+    std::function<void()> evaluate;
+    std::string depth_mm, freq_hz;
+  };
+  const Case cases[] = {
+      {"skin factor, 50 Hz", skin_factor_at(50.0f), " 85.84", "50"},
+      {"skin factor, 600 Hz", skin_factor_at(600.0f), " 24.78", "600"},
+      {"losses at a point, 100 Hz",
+       [this] {
+         state().model.fe_loss->loss_frequency = 100.0f;
+         magnet(1e5f, ripple(0.2f));
+         calc_magnet_losses_pos(1, 1);
+       },
+       " 151.7", "100"},
+  };
+  auto shown = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    c.evaluate();
+    const std::vector<std::string> bar =
+        model::loss_result_cells(0.0f, 0.25f, 0.0f, 1.0f, 0.0f, 0, 0.0f, 1.0f);
+    ASSERT_EQ(bar.size(), 6u);
+    EXPECT_EQ(shown(bar[2]), "P-depth [mm]:");
+    EXPECT_EQ(shown(bar[3]), c.depth_mm);
+    EXPECT_EQ(shown(bar[4]), "M-Frequency[Hz]:");
+    EXPECT_EQ(shown(bar[5]), c.freq_hz);
+  }
 }
 
 }  // namespace magnet_losses_test

@@ -43,8 +43,8 @@ class ResultBars : public grf::test::KernelTest {
     grf::g_create_picture("P");
     grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
     grf::view().graphics_on = 1;
-    control().ctrl_word_block.set_real(kWordMagnLossValue, 0.004f);  // penetration depth, m
-    control().ctrl_word_block.set_real(49, 150.0f);                  // magnet-loss frequency
+    control().ctrl_word_block.set_real(kWordMagnLossValue, 4.0f);   // penetration depth, mm
+    control().ctrl_word_block.set_real(kWordMagnLossFreq, 150.0f);  // magnet-loss frequency
     calls.clear();
   }
   // The texts of the bar with the colour each was drawn in.

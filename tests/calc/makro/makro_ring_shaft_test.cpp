@@ -30,6 +30,18 @@ int in_use(const model::DbTable& t) {
   return n;
 }
 
+// A shaft of 40 mm in eight sectors (a web shaft: hub 20 mm, webs over 40 %), nodes 2 mm apart.
+MakroShaftArgs eighth_of_a_shaft(bool solid) {
+  MakroShaftArgs a;
+  a.d = 40.0f;
+  a.dh = 20.0f;
+  a.alpha = 40.0f;
+  a.node_mm = 2.0f;
+  a.n = 8;
+  a.solid = solid;
+  return a;
+}
+
 class RingShaft : public testing::Test {
  protected:
   void SetUp() override {
@@ -179,13 +191,7 @@ TEST_F(RingShaft, ASolidShaftSectorAndAWebShaftAreMeshedAndCopied) {
 TEST_F(RingShaft, TheShaftSectorIsCopiedOverTheModelledSectors) {
   for (bool solid : {true, false}) {
     SCOPED_TRACE(solid);
-    MakroShaftArgs a;
-    a.d = 40.0f;
-    a.dh = 20.0f;
-    a.alpha = 40.0f;
-    a.node_mm = 2.0f;
-    a.n = 8;
-    a.solid = solid;
+    MakroShaftArgs a = eighth_of_a_shaft(solid);
     int one = 0;
     // One sector, three, and the whole circle, whose last copy closes onto the first sector.
     for (int nm : {1, 8, 3}) {
@@ -218,13 +224,7 @@ TEST_F(RingShaft, WithoutNodesTheShaftContourIsCopiedRoundTheModel) {
   model::dxf_capture().capacity = model::kMaxDxfEntities;
   for (bool solid : {true, false}) {
     SCOPED_TRACE(solid);
-    MakroShaftArgs a;
-    a.d = 40.0f;
-    a.dh = 20.0f;
-    a.alpha = 40.0f;
-    a.node_mm = 2.0f;
-    a.n = 8;
-    a.solid = solid;
+    MakroShaftArgs a = eighth_of_a_shaft(solid);
     a.nm = 1;
     model::dxf_capture().entities.clear();
     ASSERT_TRUE(makro_auto_shaft(a));

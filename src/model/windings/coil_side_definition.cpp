@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -198,13 +200,15 @@ void order_by_position(CoilSideTab& cs, int machine_type, float ref_angle) {
   }
 }
 
+// The column of `wdg_loc_keys` for the winding location of the generation: stator or rotor.
+std::size_t location_column(const WindingState& ws) { return ws.gen.wdg_location < 2 ? 0 : 1; }
+
 // Creates the windings of the saved-winding table from the placed coil sides.
 void create_windings(const std::vector<bool>& uniform) {
   WindingState& ws = windings();
   const CoilSideTab& cs = ws.coil_sides;
   const SavedWdgTab& sw = ws.saved;
-  int column = ws.gen.wdg_location < 2 ? 0 : 1;
-  auto col = static_cast<std::size_t>(column);
+  const std::size_t col = location_column(ws);
   ws.wdg_loc_keys.count[col] = 0;
   for (auto& pair : ws.phase_cs_points.lists) {
     for (auto& list : pair) list.count = 0;
@@ -568,6 +572,14 @@ bool place_read(int machine_type) {
 }
 
 }  // namespace
+
+std::vector<std::int32_t> defined_wdg_keys() {
+  const WindingState& ws = windings();
+  const std::size_t col = location_column(ws);
+  const auto n = static_cast<std::size_t>(std::clamp(ws.wdg_loc_keys.count[col], 0, kMaxSavedWdgs));
+  const auto& keys = ws.wdg_loc_keys.keys[col];
+  return {keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n)};
+}
 
 void def_coil_sides(int machine_type, int& cs_layers, int& model_sections, int& def_status) {
   def_status = 0;

@@ -7,6 +7,9 @@
 // and the current densities of the superelements are then created.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace quelm::model {
 
 // `machine_type`: 1 rotating (positions on circles about the origin), 21 linear along x, 22
@@ -18,5 +21,10 @@ namespace quelm::model {
 //
 // The generation mode first removes every winding of the model.
 void def_coil_sides(int machine_type, int& cs_layers, int& model_sections, int& def_status);
+
+// The windings that the last definition at the current winding location created
+// (`wdg_loc_keys`), in the order it created them. Only a definition that ended with status 0
+// left them; after one that failed they are still those of the definition before.
+std::vector<std::int32_t> defined_wdg_keys();
 
 }  // namespace quelm::model

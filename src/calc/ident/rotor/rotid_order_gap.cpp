@@ -21,11 +21,14 @@
 #include "model/db/db_access.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/sketch_lines.h"
+#include "model/windings/coil_side_definition.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -161,7 +164,7 @@ int setup_order_gap(RotidGapRec& gap, int nu, RotidFictWinding& winding, std::st
   return status;
 }
 
-int gen_fict_winding(int axis, const RotidFictWinding& winding, std::string& message) {
+int gen_fict_winding(int axis, RotidFictWinding& winding, std::string& message) {
   // The first coil side on the axis, or on its image in the modelled sector.
   const double angle = rotid_angle_in_sector(
       axis == 1 ? winding.d_angle : axis == 2 ? winding.q_angle : 0.0, winding.phi1,
@@ -178,8 +181,21 @@ int gen_fict_winding(int axis, const RotidFictWinding& winding, std::string& mes
   model::windings_generation(args, err, message);
   mp.npols_gen = poles;
   mp.num_pol_pair = pairs;
+  const model::WbTable& table = model::db().wb_table;
+  std::erase_if(winding.keys, [&](std::int32_t key) { return !table.in_use(key); });
+  if (err == 0) {
+    for (const std::int32_t key : model::defined_wdg_keys())
+      if (std::find(winding.keys.begin(), winding.keys.end(), key) == winding.keys.end())
+        winding.keys.push_back(key);
+  }
   model::draw_model();
   return err;
+}
+
+void del_fict_windings(RotidFictWinding& winding) {
+  for (const std::int32_t key : winding.keys)
+    if (model::db().wb_table.in_use(key)) model::del_wb(key);
+  winding.keys.clear();
 }
 
 }  // namespace quelm::calc

@@ -4,7 +4,9 @@
 // of the order on the rotor's d or q axis.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calc/ident/rotor/rotid_model_prep.h"
 #include "model/windings/winding_generation.h"
@@ -26,6 +28,8 @@ struct RotidFictWinding {
   double d_angle = 0.0;     // mechanical angle of its d axis (rad)
   double q_angle = 0.0;     // d_angle - (pi / 2) / p
   double phi1 = 0.0, phi2 = 0.0;  // the modelled sector (rad)
+  // The windings `gen_fict_winding` created for the order, until `del_fict_windings`.
+  std::vector<std::int32_t> keys;
 };
 
 // `setup_order_gap`: the old ring out, the ring of order nu built (`gap.n_eval` set) and the
@@ -35,6 +39,14 @@ int setup_order_gap(RotidGapRec& gap, int nu, RotidFictWinding& winding, std::st
 // `gen_fict_winding`: the winding generated with its first coil side at the reference radius
 // on the axis (1 d, 2 q); the pole pairs and poles in the model kept. `message` holds the
 // generator's complaint; returns its status.
-int gen_fict_winding(int axis, const RotidFictWinding& winding, std::string& message);
+// The keys of the windings it created are added to `winding.keys`; those of an earlier call
+// that the generator removed (it removes every winding before it lays its own) leave it.
+int gen_fict_winding(int axis, RotidFictWinding& winding, std::string& message);
+
+// `del_fict_windings`: after the q axis of an order, the windings of `winding.keys` that are
+// still there deleted with their coil sides, and the list emptied. Windings the generator did
+// not create (the model's own, the conductors') stay whatever their keys: a winding table with
+// gaps in its keys (a winding deleted earlier) loses no other winding and keeps none of these.
+void del_fict_windings(RotidFictWinding& winding);
 
 }  // namespace quelm::calc

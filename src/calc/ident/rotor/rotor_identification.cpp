@@ -21,7 +21,6 @@
 #include "calc/magstat/calc_timer.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
-#include "model/db/db_subregions_windings.h"
 #include "model/draw/se_drawing.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/db/db_snapshots.h"
@@ -85,7 +84,6 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
 
   std::vector<float> xc, yc;
   rotid_conductor_points(run.n3, machine.poles_model, machine.pole_pairs, xc, yc);
-  const int npoints = static_cast<int>(xc.size());
 
   RotidGapRec gap;
   std::int32_t timer = 0;
@@ -145,7 +143,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
       }
       step_rotid_progress_file(progress);
     }
-    for (int key = model::get_numwb(); key > npoints; --key) model::del_wb(key);
+    del_fict_windings(winding);
   }
 
   std::int32_t hour = 0, minute = 0;

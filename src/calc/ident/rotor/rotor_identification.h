@@ -18,7 +18,9 @@
 //   - `calc_fdf` takes the main inductance by its magnitude: the inductance definitions may
 //     leave it negative, which would make every branch resistance negative.
 // The winding generator removes every winding when it lays the fictitious one, so in the AC
-// runs the conductors are plain conducting regions (bars joined by ideal end rings).
+// runs the conductors are plain conducting regions (bars joined by ideal end rings). After an
+// order's q axis the windings the generator laid for it are deleted by their keys as it made
+// them (`del_fict_windings`): they start at key 1, over the model's own keys.
 //
 // The main inductances per order come from the mechanical-order analysis of the unit currents'
 // ring potential (calc/eval's `calc_airgap_harmonics_mech`); on examples/salient_pole.qsl (one

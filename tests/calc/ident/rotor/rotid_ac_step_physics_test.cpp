@@ -4,7 +4,8 @@
 // gap field of order nu with X(f) = 1 / (1 + j w tau), tau = mu0 sigma d r^2 / (nu^2 g) (g from
 // iron to iron), so
 // the rotor impedance Z = j w L_h X / (1 - X) = L_h / tau is real and the same at every
-// frequency.
+// frequency. On the same model: the ring and the fictitious winding of an order laid and taken
+// out again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,9 @@
 #include "model/db/db_nodes.h"
 #include "model/db/point_search.h"
 #include "model/db/db_superelements.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
+#include "model/windings/winding_data.h"
 #include "qsl/qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -158,6 +162,57 @@ TEST_F(RotidSleevePhysics, NextRingReplacesTheOldAndKeepsTheGapEdges) {
   ASSERT_NE(a, 0);
   ASSERT_NE(b, 0);
   EXPECT_NE(model::ndchn_between_nodes(a, b), 0);
+}
+
+// The windings that its generator laid go after each order, and only they: with the model's
+// own windings standing at keys 1 and 3 (key 2 deleted before), an order whose winding the
+// generator refuses leaves both; one that it lays (40 phases, from key 1 on: the generator
+// removes every winding first) leaves none of its 40.
+TEST_F(RotidSleevePhysics, OrderTakesOutExactlyTheWindingsItsGeneratorLaid) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel + R"(
+x, y = at(40, 40.5)
+def_new_wdg(x, y, "red", "sleeve", 1, 0, "wi")
+x, y = at(10, 40)
+def_new_wdg(x, y, "red", "rotor", 1, 0, "wi")
+x, y = at(42.5, 60)
+def_new_wdg(x, y, "red", "stator", 1, 0, "wi")
+)"), "") << log();
+  int deleted = 2;
+  model::del_coil_sides(deleted);
+  const auto keys_in_use = [] {
+    std::vector<int> keys;
+    const model::WbTable& t = model::db().wb_table;
+    for (int key = 1; key <= t.hwm; ++key)
+      if (t.in_use(key)) keys.push_back(key);
+    return keys;
+  };
+  ASSERT_EQ(keys_in_use(), (std::vector<int>{1, 3}));
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, 4, winding, message), 0) << message;
+
+  RotidFictWinding refused = winding;
+  refused.args[model::kNumPhases] = 0.0f;
+  for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis)
+    EXPECT_NE(gen_fict_winding(axis, refused, message), 0);
+  del_fict_windings(refused);
+  EXPECT_EQ(keys_in_use(), (std::vector<int>{1, 3}));
+
+  for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis)
+    ASSERT_EQ(gen_fict_winding(axis, winding, message), 0) << message;
+  EXPECT_EQ(model::get_numwb(), 40);
+  del_fict_windings(winding);
+  EXPECT_EQ(keys_in_use(), std::vector<int>{});
+  EXPECT_TRUE(winding.keys.empty());
 }
 
 TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {

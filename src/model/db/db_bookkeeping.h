@@ -98,13 +98,16 @@ void push_free_key(T& table, int key) {
 }
 
 // Next free key of a stack table: the key deleted last, else high-water mark + 1 (above the
-// capacity "index out of range", stop). Nothing is written. A key on the stack that a caller
-// has meanwhile used for a record of its own choosing is passed over.
+// capacity "index out of range", stop). Nothing is written: the key stays on the stack until a
+// record is written at it (`mark_written`), so that asking again gives the same key and a key
+// asked for but not used is not lost. A key on the stack that a caller has meanwhile used for
+// a record of its own choosing is passed over and leaves the stack.
 template <class T>
 int next_stack_key(T& table, std::string_view routine) {
   while (table.top > 0) {
-    int k = table.free_keys[static_cast<std::size_t>(table.top--)];
+    int k = table.free_keys[static_cast<std::size_t>(table.top)];
     if (table.in_range(k) && !table.in_use(k)) return k;
+    --table.top;
   }
   int k = table.hwm + 1;
   if (k > table.capacity) db_stop(f_error(routine, "index out of range"));
@@ -147,9 +150,13 @@ void check_new_key(T& table, int key, std::string_view routine) {
   table.reach = std::max(reach_of(table), key);
 }
 
-// Bookkeeping of a written record: flag 1, count + 1, high-water mark raised.
+// Bookkeeping of a written record: flag 1, count + 1, high-water mark raised; a key that the
+// free-key stack holds on top (the one `next_stack_key` handed out) leaves it.
 template <class T>
 void mark_written(T& table, int key, std::int32_t& count) {
+  if (table.has_stack() && table.top > 0 &&
+      table.free_keys[static_cast<std::size_t>(table.top)] == key)
+    --table.top;
   table.flag[static_cast<std::size_t>(key)] = 1;
   ++count;
   if (key > table.hwm) table.hwm = key;

@@ -186,15 +186,24 @@ TEST(DbTables, NextKeyIsHandedOutAgainUntilARecordIsWritten) {
   }
 }
 
-TEST(DbTables, StackTableWithEmptyStackSkipsFreeSlotsBelowTheHighWaterMark) {
+// Asking for the next key writes nothing: the key deleted last stays on the stack until a
+// record is written at it, so a key asked for and not used is handed out again, not lost.
+TEST(DbTables, StackTableHandsOutTheKeyDeletedLastUntilARecordIsWrittenThere) {
   for (const TableOps& t : all_tables()) {
     if (!t.stack) continue;
     reset_state();
     SCOPED_TRACE(t.name);
     fill(t, 5);
     t.erase(2);
-    EXPECT_EQ(t.next(), 2);  // taken from the stack, not written
+    t.erase(4);
+    EXPECT_EQ(t.next(), 4);
+    EXPECT_EQ(t.next(), 4);
+    t.write(4);
+    EXPECT_EQ(t.next(), 2);
+    EXPECT_EQ(t.next(), 2);
+    t.write(2);
     EXPECT_EQ(t.next(), 6);
+    EXPECT_EQ(t.count(), 5);
   }
 }
 
@@ -355,6 +364,23 @@ TEST(DbCapacity, ExhaustedTablesAndPoolsStopWithTheirTexts) {
     c.fill_up();
     EXPECT_EQ(stop_text(c.take), c.text);
   }
+}
+
+TEST(DbCapacity, FullStackTableWithOneKeyDeletedHandsItOutAsOftenAsAsked) {
+  for (int i = 1; i <= kMaxSuperelements; ++i) {
+    int k;
+    nxt_sekey(k);
+    writ_se(k, SeFields{});
+  }
+  del_se(17);
+  int k = 0;
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(stop_text([&] { nxt_sekey(k); }), "<no stop>");
+    EXPECT_EQ(k, 17);
+  }
+  writ_se(k, SeFields{});
+  EXPECT_EQ(get_numse(), kMaxSuperelements);
+  EXPECT_EQ(stop_text([&] { nxt_sekey(k); }), " F-ERROR in subroutine NXT_SEKEY, index out of range");
 }
 
 TEST(DbCapacity, TwentyFirstCurveIsReportedByTheErrorFlagWithoutAStop) {

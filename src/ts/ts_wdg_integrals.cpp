@@ -6,12 +6,14 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/fe/ele_integration.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/windings/bar_driving_field.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
@@ -95,6 +97,46 @@ int wi_positions(const TsGroups& g) {
 float& wi_bar(TsWdgCurrents& cur, int entry) {
   if (static_cast<int>(cur.bar_cur.size()) < entry) cur.bar_cur.resize(static_cast<std::size_t>(entry), 0.0f);
   return cur.bar_cur[static_cast<std::size_t>(entry - 1)];
+}
+
+// The field E (V/m) that drives bar subregion `s` fed by current, J = sigma (E - dA/dt) with E
+// the same over the bar, into the subregion's conductor words, where the current-density
+// evaluations read it; in r-z models as 2 pi r E at the bar's mean radius r.
+void wi_store_bar_field(const WiSr& s, double e) {
+  if (control().coord_system == kCoordRz) {
+    double ra = 0.0, area = 0.0;
+    for (const WiSe& se : s.ses)
+      for (const int ele : se.elements) {
+        float cx = 0.0f, cy = 0.0f;
+        calc::ele_center(ele, cx, cy);
+        const double a = wi_element_area(ele);
+        ra += a * cx;
+        area += a;
+      }
+    e *= area > 0.0 ? kTwoPiDouble * ra / area : 0.0;
+  }
+  model::set_bar_field_transient(s.sr, static_cast<float>(e));
+}
+
+// The field of a bar whose elements carry the uniform density `current` / area: that density
+// over the conductivity the conductance matrices take (sigma times the fill factor).
+double wi_uniform_field(const WiSr& s, double current) {
+  const model::SeTable& st = model::db().se_table;
+  double conductance = 0.0;
+  for (const WiSe& se : s.ses) {
+    const double sigma = st.conduc[static_cast<std::size_t>(se.se)] * ts_conductor_fill(se.se);
+    for (const int ele : se.elements) conductance += sigma * wi_element_area(ele);
+  }
+  return conductance > 0.0 ? current / conductance : 0.0;
+}
+
+// The voltage unknown u of the massive conductor of subregion `sr` (current formulation), 0 for
+// a subregion that is none.
+double wi_massive_voltage(const std::vector<double>& x, int sr) {
+  const std::vector<int>& list = ts_system().massive_sr;
+  for (std::size_t c = 0; c < list.size(); ++c)
+    if (list[c] == sr) return wi_x(x, ts_state().n_field + static_cast<int>(c) + 1);
+  return 0.0;
 }
 
 }  // namespace
@@ -254,6 +296,14 @@ void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbe
             for (const int ele : se.elements) wi_ele_cur_dens(ele) = dens;
             d.se_table.curd_re[static_cast<std::size_t>(se.se)] = dens;
           }
+          // A massive conductor carries beside that density the eddy currents
+          // sigma (d u / l - dA/dt), whose sum over it vanishes: E = J / sigma + d u / l.
+          if (d.sr_table.type[R] == model::kWdgBarCurrent) {
+            const double len = state().base.machine->arm_length / 1000.0;
+            const double u = wi_massive_voltage(x, s.sr);
+            wi_store_bar_field(s, wi_uniform_field(s, current * t) +
+                                      (len > 0.0 ? d.sr_table.curdir[R] * u / len : 0.0));
+          }
         }
         continue;
       }
@@ -354,6 +404,12 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
         d.se_table.curd_re[static_cast<std::size_t>(se.se)] =
             se_area > 0.0 ? static_cast<float>(se_current / se_area) : 0.0f;
         sr_current += se_current;
+      }
+      if (type == model::kWdgBarCurrent) {
+        // The field that drives the bar: its voltage over the iron length where the step
+        // solves it, else the field of the uniform density it was given.
+        wi_store_bar_field(s, bar_voltage_known ? (len > 0.0 ? dir * volt[W] / len : 0.0)
+                                                : wi_uniform_field(s, sr_current));
       }
       const double value = turns != 0.0 ? dir * sr_current / turns : 0.0;
       d.sr_table.cur_re[R] = static_cast<float>(value);

@@ -1,16 +1,22 @@
 // The windings of a transient run: the winding list, resistances from both set-ups, groups
 // with the "dummy" group, cages in ring order and their refusal, the solver choice, the
-// circuit sources, the winding unknowns of the groups and the entry lists.
+// circuit sources, the winding unknowns of the groups, the field of a bar and the entry lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/asyn/ele_loss_com.h"
+#include "calc/eval/ec_density.h"
 #include "model/db/db_groups.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "ts/ts_state.h"
@@ -310,6 +316,95 @@ TEST(TsWindingFlux, FluxLinkageEqualsTheCouplingSum) {
   // Side means of A: 1.05 and 2.05; psi = N l (A1 - A2) = 10 * 0.1 * (-1.0).
   EXPECT_NEAR(psi, -1.0, 1e-5);
   EXPECT_NEAR(sum, psi, 1e-6 * std::fabs(psi));
+}
+
+// The field E that drives a bar fed by current (J = sigma (E - dA/dt), E the same over the
+// bar) is what the step solved: the voltage u of its circuit over the iron length in the
+// direct step, in the current formulation the field of its impressed density and the voltage
+// of its eddy currents. The evaluations of the transient state take it: the current density
+// at a point and the element's current give sigma E (the potentials are 0 here), as the
+// direct step's own element densities do, never sigma times the bar's current in A nor its
+// subregion's voltage word.
+TEST(TsBarField, TheBarsFieldOfTheStepDrivesItsCurrentDensity) {
+  constexpr float kSigma = 5.8e7f;
+  constexpr double kLength = 0.1, kArea = 1e-4;  // iron length and bar area, m and m2
+  struct Case {
+    bool direct;     // the direct step (else the current formulation)
+    int dir;         // the bar's direction
+    double current;  // its current, A
+    double u;        // the circuit's voltage, or the voltage of the eddy currents, V
+    double field;    // the field E expected, V/m
+  };
+  const Case cases[] = {
+      {true, -1, 0.0, 0.02, -0.2},
+      {true, 1, 0.0, 0.03, 0.3},
+      {false, -1, 50.0, 0.01, -(50.0 / (kSigma * kArea) + 0.1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direct ? "direct step" : "current formulation");
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    state().base.machine->arm_length = static_cast<float>(kLength * 1000.0);
+    SideSpec side;
+    side.kind = model::kWdgBarCurrent;
+    side.dir = c.dir;
+    side.fill = 1.0f;
+    side.sigma = kSigma;
+    const int wb = test::add_winding(1.0f, {side}, static_cast<float>(c.current));
+    std::vector<std::int32_t> subregions;
+    model::get_wb_sr_list(wb, subregions);
+    ASSERT_EQ(subregions.size(), 1u);
+    const int sr = std::abs(subregions[0]);
+    TsState& ts = ts_state();
+    TsSystem& sys = ts_system();
+    const int n_node = model::db().nod_table.hwm;
+    if (c.direct) {
+      ts.lu_flag = 1;
+      ts.n_slices = 1;
+      sys.dims.n_node = n_node;
+      sys.circuits = {{wb, model::kWdgBarCurrent}};
+      std::vector<double> x(static_cast<std::size_t>(n_node + 3), 0.0);
+      x[static_cast<std::size_t>(n_node + 1)] = c.u;  // unknowns i, u, t of the circuit
+      std::vector<float> now, before;
+      ts_wdg_currents_dvp(x, now, before);
+    } else {
+      std::string msg;
+      ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0);
+      ts.n_field = n_node;
+      ts.n_eq = n_node + 1;
+      sys.massive_sr = {sr};
+      std::vector<double> x(static_cast<std::size_t>(n_node + 2), 0.0);
+      x[static_cast<std::size_t>(n_node)] = c.u;  // the massive conductor's unknown
+      TsWdgNumbers num;
+      TsWdgCurrents cur;
+      ts_wdg_numbering(sys.groups, num);
+      std::vector<float> copy;
+      ts_wdg_currents(x, sys.groups, num, cur, copy);
+    }
+    ts_wdg_flux();
+    control().problem_type = kProblemTransient;
+    ts.dt = 1e-3f;
+    const double j = kSigma * c.field;
+    int checked = 0;
+    for (const int e : model::se_element_keys(1)) {
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(e, kind, 0.3333f, 0.3333f, xw, yw, jr, ji);
+      EXPECT_EQ(kind, model::kWdgBarCurrent);
+      EXPECT_NEAR(jr, j, 1e-4 * std::fabs(j));
+      EXPECT_EQ(ji, 0.0f);
+      if (c.direct) {
+        EXPECT_NEAR(model::db().ele_table.ts_word[static_cast<std::size_t>(e)], j, 1e-4 * std::fabs(j));
+      }
+      float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+      int not_conductor = 1;
+      calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+      EXPECT_EQ(not_conductor, 0);
+      EXPECT_NEAR(cur_re, j * kArea / 2.0, 1e-4 * std::fabs(j * kArea / 2.0));
+      ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+  }
 }
 
 TEST(TsWindingVoltage, EqualCurrentsAddOnlyTheResistiveTerm) {

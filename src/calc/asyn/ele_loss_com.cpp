@@ -19,6 +19,7 @@
 #include "calc/fe/shape_functions.h"
 #include "io/units/fortran_format.h"
 #include "model/db/model_db.h"
+#include "model/windings/bar_driving_field.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 
@@ -143,7 +144,10 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   in.len = e.len;
   in.sigma = d.se_table.conduc[S] / e.len;
   const bool bar = d.se_table.cond_typ[S] == model::kWdgBarCurrent;
-  if (!(bar && c.field_freq != 0.0f)) {
+  const bool transient = c.problem_type == kProblemTransient && ts::ts_state().dt != 0.0f;
+  // A bar fed by current is driven by its field E at a frequency and in a time step; its
+  // impressed density is then part of E.
+  if (!(bar && (c.field_freq != 0.0f || transient))) {
     in.j0_re = e.cur_dens;
     in.j0_im = e.cur_dens_im;
   }
@@ -158,13 +162,15 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   not_conductor = 0;
   if (e.type < 1 || e.type > 4) return;
   const int sr = std::abs(d.se_table.srkey[S]);
-  if (bar && sr != 0 && d.sr_table.in_use(sr)) {
+  if (bar) {
     const double k = c.coord_system == kCoordRz ? kTwoPiD : 1.0;
-    in.e0_re = d.sr_table.volt_re[static_cast<std::size_t>(sr)] / k;
-    in.e0_im = d.sr_table.volt_im[static_cast<std::size_t>(sr)] / k;
+    float e_re = 0.0f, e_im = 0.0f;
+    model::bar_driving_field(sr, e_re, e_im);
+    in.e0_re = e_re / k;
+    in.e0_im = e_im / k;
   }
   in.sw = static_cast<double>(c.im_slip_factor) * c.field_freq;
-  if (c.problem_type == kProblemTransient && ts::ts_state().dt != 0.0f) {
+  if (transient) {
     in.transient = true;
     in.dt = ts::ts_state().dt;
   }

@@ -1,7 +1,8 @@
 // Eddy-current loss and current of one conducting element of a time-harmonic (AC) solution,
 // integrated over the element from the node potentials: the field strength of the conductor,
 // E = J0 / sigma + E0 - j s omega A + v x B (J0 the impressed current density, E0 the driving
-// field of a massive conductor from its subregion, s the slip factor of the induction-machine
+// field of a massive conductor from its subregion, `bar_driving_field`, which in a time step
+// carries the bar's impressed density as well, s the slip factor of the induction-machine
 // calculation, v the velocity of the conducting material), gives
 //   loss = sigma ∫ |E|^2 dA (twice the mean power of peak phasors; callers halve it) and
 //   current = sigma ∫ E dA (the element's share of the total current), per metre of length.

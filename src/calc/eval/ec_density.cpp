@@ -11,6 +11,7 @@
 #include "calc/fe/element_velocity.h"
 #include "model/db/model_db.h"
 #include "model/materials/material_state.h"
+#include "model/windings/bar_driving_field.h"
 #include "ts/ts_state.h"
 
 namespace quelm::calc {
@@ -34,15 +35,10 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
       int type = 0;
       calc_velocity_xy(key, type, st.vel_sys[s], st.velo_1[s], st.velo_2[s], vx, vy);
     }
-    // A massive conductor of a time-harmonic solution is driven by its subregion's field u
-    // (V/m, the conductor unknown of the solution; its current in A is no field).
-    const int sr = std::abs(st.srkey[s]);
-    if (kind == 3 && d.sr_table.in_use(sr)) {
-      const auto r = static_cast<std::size_t>(sr);
-      const bool harmonic = control().problem_type == kProblemMagnetodynamic;
-      jsr = harmonic ? d.sr_table.volt_re[r] : d.sr_table.cur_re[r];
-      jsi = harmonic ? d.sr_table.volt_im[r] : d.sr_table.cur_im[r];
-    }
+    // A massive conductor is driven by the field E its subregion keeps (V/m: the conductor
+    // unknown u of a time-harmonic solution, the bar's field of a transient one; its current
+    // in A is no field).
+    if (kind == 3) model::bar_driving_field(std::abs(st.srkey[s]), jsr, jsi);
   }
   const float sk = sigma / e.len;
   const ControlState& ctl = control();
@@ -69,7 +65,9 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
     ele_interp_value(nd.n, nd.vp.data(), e.type, key, u, v, ar);
     ele_interp_value(nd.n, nd.vp_im.data(), e.type, key, u, v, ai);
   }
-  if (kind == 3) {
+  // A static solution gives a massive conductor no field: it counts with the density its
+  // current impresses, as that solution takes it.
+  if (kind == 3 && ctl.problem_type != kProblemMagnetostatic) {
     j0r = j0i = 0.0f;
     if (ctl.coord_system == kCoordRz) {
       jsr /= kTwoPi;

@@ -8,10 +8,11 @@ namespace quelm::calc {
 // `kind` receives the kind word of the element's superelement (3: a massive conductor fed
 // through its subregion). The parts are sigma / k times the induced terms (w A with
 // w = `loss_freq_factor` `field_freq`, or the potential difference of two time steps over
-// 2 dt in the transient state), the motion terms v x B and a kind-3 conductor's driving term
-// (in a time-harmonic solution its subregion's field u, the conductor unknown); other kinds
-// add the superelement's (J0r, J0i). x_work and y_work are overwritten. Zeros for an element
-// not in use.
+// 2 dt in the transient state), the motion terms v x B and a kind-3 conductor's driving field
+// E (`bar_driving_field`: the conductor unknown u of a time-harmonic solution, the field the
+// time step solved for the bar in the transient state; a static solution has none and the
+// conductor adds its impressed density); other kinds add the superelement's (J0r, J0i).
+// x_work and y_work are overwritten. Zeros for an element not in use.
 void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float& y_work,
                      float& j_re, float& j_im);
 

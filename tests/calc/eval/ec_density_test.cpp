@@ -1,6 +1,6 @@
-// The eddy-current density at a point of a massive conductor of a time-harmonic solution: the
+// The eddy-current density at a point of a massive conductor: in a time-harmonic solution the
 // driving field of its subregion (the solution's conductor unknown), whatever current the
-// subregion is given.
+// subregion is given; in a static one the density its current impresses.
 #include "calc/eval/ec_density.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,44 @@ TEST(EcDensity, AMassiveConductorIsDrivenByItsSubregionsField) {
     EXPECT_NEAR(jr, kSigma * 0.02, 1e-3 * kSigma * 0.02);
     EXPECT_NEAR(ji, -kSigma * 0.01, 1e-3 * kSigma * 0.01);
   }
+}
+
+// A static solution gives a massive conductor no field: it shows the density its current
+// impresses (the superelement's), not sigma times that current nor a field another solution
+// left in its subregion.
+TEST(EcDensity, AMassiveConductorOfAStaticSolutionShowsItsImpressedDensity) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetostatic;
+  control().field_freq = 0.0f;
+  evals::test::Grid g;
+  g.nx = 1;
+  g.ny = 1;
+  g.x1 = 0.01;
+  g.y1 = 0.02;
+  const evals::test::GridModel m = evals::test::make_grid(g);
+  evals::test::set_potential([](double, double) { return 0.0; });
+  const int se = m.se_keys[0];
+  const auto S = static_cast<std::size_t>(se);
+  model::SeTable& st = model::db().se_table;
+  st.conduc[S] = kSigma;
+  st.curd_re[S] = 5e6f;  // 1000 A over 2 cm2
+  int sr = 0;
+  model::nxt_srkey(sr);
+  model::SrFields f;
+  f.type = model::kWdgBarCurrent;
+  f.cur_re = 1000.0f;
+  f.volt_re = 0.02f;  // a field left by a time-harmonic solution
+  model::writ_sr(sr, f);
+  model::add_se_to_sr(sr, se);
+  st.srkey[S] = static_cast<std::int16_t>(sr);
+  st.cond_typ[S] = static_cast<std::int16_t>(model::kWdgBarCurrent);
+  int kind = 0;
+  float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+  calc_ec_density(m.cell_elements.at({0, 0})[0], kind, 0.3333f, 0.3333f, xw, yw, jr, ji);
+  EXPECT_EQ(kind, model::kWdgBarCurrent);
+  EXPECT_NEAR(jr, 5e6f, 1.0f);
+  EXPECT_EQ(ji, 0.0f);
 }
 
 }  // namespace

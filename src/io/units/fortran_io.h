@@ -158,6 +158,15 @@ std::string script_number(T value, int width, int decimals) {
   return fmt_string("( 1PE" + w + "." + std::to_string(std::max(width - 7, 0)) + " )", value);
 }
 
+// A stored real of a script in the G editing of `width` columns and `digits` significant
+// digits (Gw.d) where that text reads back (as the script reads it: a double, then the float)
+// to the same float, so that a value the form holds keeps its layout byte for byte; a value
+// that Gw.d would round is written with as many more significant digits as reading it back
+// needs (Gw.d of larger d, the same columns), and where no G form of the width holds them, as
+// its shortest text that reads back, right-justified in the width (the most digits the width
+// takes when even that is wider). A value that is not finite is left to Gw.d.
+std::string script_g_number(float value, int width, int digits);
+
 // Internal read from one record.
 template <class... A>
 int read_string(std::string_view text, std::string_view format, A&&... a) {

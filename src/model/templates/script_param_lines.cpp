@@ -58,9 +58,17 @@ std::string parameter_line(std::string_view variable, std::string_view value_and
          label_of(label) + "  ";
 }
 
-void write_real(int unit, std::string_view text_line, float value, std::string_view format) {
+// The 13-character field of a stored dimension: three significant digits (G13.3) where they
+// hold the value, as many more as reading it back needs where they would round it, so that the
+// script rebuilds the part with the dimensions it was built with.
+std::string dimension_field(float value) { return io::script_g_number(value, 13, 3); }
+
+// The 13-character field of a stored count real or angle (F13.3).
+std::string count_field(float value) { return io::fmt_string("( F13.3 )", value); }
+
+void write_real(int unit, std::string_view text_line, std::string_view value13) {
   if (names_script_variable(text_line))
-    write_script_line(unit, script_real_line(text_line, io::fmt_string(format, value)));
+    write_script_line(unit, script_real_line(text_line, value13));
 }
 
 }  // namespace script_param_lines
@@ -122,7 +130,7 @@ void write_rvar_data1n_script(int& group, int& entry, int count, int unit) {
   const CadParamTable& t = *state().model.cad_params;
   const std::size_t cell = CadParamTable::cell(group, entry);
   for (std::size_t j = 0; j < t.value.size() && static_cast<int>(j) < count; ++j)
-    spl::write_real(unit, t.param_line[j][cell].view(), t.value[j][cell], "( G13.3 )");
+    spl::write_real(unit, t.param_line[j][cell].view(), spl::dimension_field(t.value[j][cell]));
 }
 
 void write_rvar_data2_script(int& group, int& entry, int unit) {
@@ -131,7 +139,7 @@ void write_rvar_data2_script(int& group, int& entry, int unit) {
   const std::size_t cell = CadParamTable::cell(group, entry);
   const CountLines lines = spl::count_lines(group, entry);
   for (std::size_t k = 0; k < 2; ++k)
-    spl::write_real(unit, lines[k], t.gvalue[k][cell], "( F13.3 )");
+    spl::write_real(unit, lines[k], spl::count_field(t.gvalue[k][cell]));
 }
 
 void write_ivar_data2_script(int& group, int& entry, int unit) {
@@ -145,7 +153,7 @@ void write_ivar_data2_script(int& group, int& entry, int unit) {
                       script_int_line(lines[k], io::fmt_string("( I10 )", t.ivalue[k][cell])));
   }
   const std::size_t k = spl::kThirdCount;
-  spl::write_real(unit, lines[k], t.gvalue[k][cell], "( F13.3 )");
+  spl::write_real(unit, lines[k], spl::count_field(t.gvalue[k][cell]));
 }
 
 namespace script_param_lines {
@@ -180,9 +188,9 @@ std::string_view line_naming(const CadParamTable& t, std::size_t cell, std::stri
 std::string stored_value_field(const CadParamTable& t, std::size_t cell, const TemplateField& f) {
   const auto k = static_cast<std::size_t>(f.index - 1);
   if (f.place == FieldPlace::Par && k < t.value.size())
-    return io::fmt_string("( G13.3 )", t.value[k][cell]) + " --   ";
+    return dimension_field(t.value[k][cell]) + " --   ";
   if (f.place == FieldPlace::Gpar && k < t.gvalue.size())
-    return io::fmt_string("( F13.3 )", t.gvalue[k][cell]) + " --   ";
+    return count_field(t.gvalue[k][cell]) + " --   ";
   if (f.place == FieldPlace::Ipar && k < t.ivalue.size())
     return io::fmt_string("( I10 )", t.ivalue[k][cell]) + "   --    ";
   return {};
@@ -277,7 +285,7 @@ void write_unassigned_fields_script(std::span<const TemplateField* const> fields
     std::string value = spl::stored_value_field(t, cell, *f);
     float v = 0.0f;
     if (value.empty() && f->place == FieldPlace::None && other && other(f->name, v))
-      value = io::fmt_string("( G13.3 )", v) + " --   ";
+      value = spl::dimension_field(v) + " --   ";
     if (!value.empty())
       write_script_line(unit,
                         spl::parameter_line(f->name, value, spl::line_naming(t, cell, f->name)));

@@ -41,7 +41,9 @@ void write_script_blank(int unit);
 void write_script_line78(int unit, std::string_view text);
 
 // `write_rvar_data1n_script`: for dimension j = 1 to `count` of the macro at (group, entry),
-// the line of its stored text line j with its stored value j in "( G13.3 )". Nothing for a count
+// the line of its stored text line j with its stored value j in "( G13.3 )", or with as many
+// more significant digits as the value needs to read back as stored where three would round it
+// (`io::script_g_number`: 101.6 is "    101.6    ", not "     102.    "). Nothing for a count
 // below 1 or a place outside the tables.
 void write_rvar_data1n_script(int& group, int& entry, int count, int unit);
 // `write_rvar_data2_script`: the count lines 1 and 2 of `int_param_text` with the stored count
@@ -80,7 +82,8 @@ std::vector<const TemplateField*> unassigned_fields(const TemplateRecord& record
                                                     std::span<const std::string_view> written);
 // Their lines: a par, gpar or ipar field with the stored value at its place, as
 // `write_template_fields_script` writes it; a field without a place with the value `other` gives
-// for its name in "( G13.3 )" (none when it gives false); the first curve name as
+// for its name in the dimension field of `write_rvar_data1n_script` (none when it gives false);
+// the first curve name as
 // `curve_1` (a quoted script text: the file the part was built with), the second as 'dummy'.
 void write_unassigned_fields_script(std::span<const TemplateField* const> fields, int group,
                                     int entry, int unit,

@@ -100,6 +100,42 @@ TEST(ScriptNumber, FitsItsFieldWithFewerDecimalsOrTheExponentForm) {
   }
 }
 
+// A stored real in G13.3 keeps its layout where three significant digits hold it; where they
+// would round it, it has as many more digits as reading it back needs, in the same 13 columns.
+TEST(ScriptGNumber, ThreeDigitsWhereTheyHoldTheValueAndEnoughToReadItBackElsewhere) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      // Held by three digits: the G13.3 text itself.
+      {130.0f, "     130.    "},
+      {0.8f, "    0.800    "},
+      {0.0f, "     0.00    "},
+      {2000.0f, "    0.200E+04"},
+      {0.05f, "    0.500E-01"},
+      {3.0e7f, "    0.300E+08"},
+      {-2.5f, "    -2.50    "},
+      // More digits in the G form of the same columns.
+      {101.6f, "    101.6    "},
+      {12.34f, "    12.34    "},
+      {1234.5f, "   1234.5    "},
+      {1.2345e5f, "  0.12345E+06"},
+      {0.1234567f, "0.1234567    "},
+      {-0.1234567f, "-.1234567    "},
+      {1.0f / 3.0f, ".33333334    "},
+      // Beyond the G forms of 13 columns: the shortest text, right-justified.
+      {-1.0f / 3.0f, "  -0.33333334"},
+      {-1.2345678e-5f, "-1.2345678e-5"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = script_g_number(c.value, 13, 3);
+    EXPECT_EQ(text, c.text) << c.value;
+    EXPECT_EQ(text.size(), 13u) << c.value;
+    EXPECT_EQ(static_cast<float>(std::stod(text)), c.value) << text;
+  }
+}
+
 }  // namespace
 }  // namespace fortran_io_test
 }  // namespace quelm::io

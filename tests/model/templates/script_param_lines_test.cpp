@@ -73,6 +73,27 @@ TEST(ScriptParamLines, DimensionsInThreeSignificantDigitsWhereALineNamesAVariabl
   EXPECT_TRUE(written([&](int u) { write_rvar_data1n_script(outside, e, 5, u); }).empty());
 }
 
+// The cage motor's bore of 101.6 mm came back from its script as 102 mm: a dimension that three
+// digits would round is written with the digits it needs, in the same columns, and reads back
+// as stored; a round one keeps its line.
+TEST(ScriptParamLines, DimensionsThatThreeDigitsWouldRoundReadBackAsStored) {
+  int g = 1, e = 14;  // STATOR_ASYN
+  store(g, e, 1, "Outer diameter yoke   DAS        [mm] m.yoke_diam", 168.0f);
+  store(g, e, 2, "Inner diameter        DIS        [mm] m.inside_diam", 101.6f);
+  store(g, e, 3, "Slot width bottom     BNS        [mm] m.slot_bns", 7.95f);
+  store(g, e, 4, "Air gap layer         AIRG       [mm] m.airgap", 0.1234567f);
+  const auto lines = written([&](int u) { write_rvar_data1n_script(g, e, 4, u); });
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "m.yoke_diam       =       168.     --   Outer diameter yoke   DAS        [mm]   ");
+  EXPECT_EQ(lines[1], "m.inside_diam     =      101.6     --   Inner diameter        DIS        [mm]   ");
+  const float stored[] = {168.0f, 101.6f, 7.95f, 0.1234567f};
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    EXPECT_EQ(lines[j].size(), kScriptLineWidth) << lines[j];
+    EXPECT_EQ(lines[j].substr(34, 6), " --   ") << lines[j];
+    EXPECT_EQ(static_cast<float>(std::stod(lines[j].substr(21, 13))), stored[j]) << lines[j];
+  }
+}
+
 TEST(ScriptParamLines, CountsAsIntegersAndTheAngleAsAFixedReal) {
   int g = 1, e = 3;
   const std::size_t cell = CadParamTable::cell(g, e);

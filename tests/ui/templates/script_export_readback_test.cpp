@@ -103,14 +103,15 @@ class ExportedScriptReadBack : public qsl::test::PreModelsFixture,
     model::TplGpar gpar{};
     model::TplIpar ipar{};
     if (name == "JOCH_WELLE") {
-      // No default set: the values a designer entered, each place its own.
-      for (std::size_t k = 0; k < 15; ++k) par[k] = 20.0f + static_cast<float>(k);
+      // No default set: the values a designer entered, each place its own, with digits that
+      // three significant ones would round.
+      for (std::size_t k = 0; k < 15; ++k) par[k] = 20.37f + static_cast<float>(k);
       ipar = {8, 2, 1};
       gpar[2] = 7.5f;
     } else if (name == "ROTOR_KL_ASYN") {
       // The values a script gave, each place its own: 28 dimensions, beyond the 15 of most
-      // templates.
-      for (std::size_t k = 0; k < 28; ++k) par[k] = 40.0f + static_cast<float>(k);
+      // templates, with digits that three significant ones would round.
+      for (std::size_t k = 0; k < 28; ++k) par[k] = 40.37f + static_cast<float>(k);
       ipar = {28, 7, 0};
       gpar[2] = 2.5f;
     } else {
@@ -198,9 +199,14 @@ TEST_P(ExportedScriptReadBack, TheReaderFillsEveryPlaceWithTheDialogsValue) {
     // back as 1.
     if (field.name == "m.num_layer" && (name == "STATOR_2" || name == "ROTOR_2") && shown <= 0.0f)
       shown = 1.0f;
-    // The script carries three decimals.
-    EXPECT_NEAR(read, shown, 5e-4f * std::max(1.0f, std::fabs(shown)))
-        << field.name << " at its place " << field.index << "\n" << assignments;
+    // A dimension reads back as stored; the counts and the reference angle carry three
+    // decimals.
+    if (field.place == FieldPlace::Par)
+      EXPECT_EQ(read, shown) << field.name << " at its place " << field.index << "\n"
+                             << assignments;
+    else
+      EXPECT_NEAR(read, shown, 5e-4f * std::max(1.0f, std::fabs(shown)))
+          << field.name << " at its place " << field.index << "\n" << assignments;
   }
 }
 

@@ -235,6 +235,7 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   const std::size_t existing = static_cast<std::size_t>(imp.kind == kCadGeometry ? get_numln()
                                                                                  : get_numnc());
   if (store.count() + circle_points + existing >= kMaxCadPoints) {
+    status = kCadPointLimit;
     early_return(imp, imp.kind == kCadGeometry ? " Limit of geometry points or lines exeeded!!"
                                                : " Limit of nodechains exeeded!!");
     return;

@@ -15,6 +15,7 @@ namespace quelm::model {
 inline constexpr int kCadTooManyLayers = 8001;
 inline constexpr int kCadUnreadableLine = 8002;
 inline constexpr int kCadNoPrimitives = 8003;  // also: a layer table without names
+inline constexpr int kCadPointLimit = 8006;    // the drawing makes too many points
 
 // Import kinds.
 inline constexpr int kCadGeometry = 1;
@@ -44,8 +45,10 @@ struct CadImport {
 };
 
 // Imports the drawing. Status 0; 1 or 8002 from a reader pass; 8003 when nothing was read;
-// 8010 when a table is full; for geometry lines 1 when the window could not be set (the import
-// goes on); for node chains, once converted, whatever ndchn_from_geometry leaves (0, 25, 26).
+// 8010 when a table is full; 8006 when its points with the lines or chains in the model reach
+// kMaxCadPoints (nothing converted); for geometry lines 1 when the window could not be set (the
+// import goes on); for node chains, once converted, whatever ndchn_from_geometry leaves (0, 25,
+// 26).
 void cad_to_fem(DxfFile& file, CadImport& import, int& status);
 
 // The message of a CAD error code ("" for 0, 1 and codes outside 8001..8014).

@@ -150,8 +150,8 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   model::set_window_ndchn(1);
   if (status >= model::kCadTooManyLayers && status <= 8014) {
     model::fem_cad_errors(status, import.error_line, import.counter);
-    const bool told = status == model::kCadTableFull ||
-                      (status == model::kCadUnreadableLine && !import.message.empty());
+    // The import's own words where it gave them (the table, the line, the point limit).
+    const bool told = !import.message.empty();
     const std::string text = told ? import.message : model::cad_error_text(status, import.counter);
     return call.fail(text);
   }

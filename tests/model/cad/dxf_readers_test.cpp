@@ -543,20 +543,38 @@ TEST_F(DxfImportDriver, ShortArcsKeepTheDrawingsLargestRadius) {
   EXPECT_EQ(get_numln(), 2 + 5);
 }
 
-TEST_F(DxfImportDriver, TooManyPointsConvertNothing) {
+// A drawing beyond the point limit is refused with a failure status, not reported as imported
+// (before, the status stayed 0 and the node-chain menu went on to mesh a drawing it lacked).
+TEST_F(DxfImportDriver, TooManyPointsAreRefusedAndConvertNothing) {
   // 9999 lines give 10000 store points, 55 full arcs of the largest radius 181 each and the
-  // circle 252: more than 20000.
-  Pairs p;
-  p.section("ENTITIES").circle(0, 0, 40);
-  for (int k = 0; k < 9999; ++k) p.line(k * 1.0, 50, (k + 1) * 1.0, 50);
+  // circle 252: more than 20000, the store full on the way.
+  Pairs lines;
+  lines.section("ENTITIES").circle(0, 0, 40);
+  for (int k = 0; k < 9999; ++k) lines.line(k * 1.0, 50, (k + 1) * 1.0, 50);
   for (int k = 0; k < 55; ++k)
-    p.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0").add(51,
-                                                                                       "359.9");
-  p.endsec().end();
-  import(p, kCadNodeChains);
-  EXPECT_EQ(imp.message, " Limit of nodechains exeeded!!");
-  EXPECT_EQ(get_numln(), 0);
-  EXPECT_EQ(get_numnc(), 0);
+    lines.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0")
+        .add(51, "359.9");
+  lines.endsec().end();
+  // 80 circles of the largest radius, 252 points each: the circles alone pass the limit.
+  Pairs circles;
+  circles.section("ENTITIES");
+  for (int k = 0; k < 80; ++k) circles.circle(100.0 * k, 0, 40);
+  circles.endsec().end();
+  struct Case {
+    const Pairs& drawing;
+    int kind;
+    const char* message;
+  };
+  const Case cases[] = {{lines, kCadNodeChains, " Limit of nodechains exeeded!!"},
+                       {circles, kCadGeometry, " Limit of geometry points or lines exeeded!!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    fresh();
+    EXPECT_EQ(import(c.drawing, c.kind), kCadPointLimit);
+    EXPECT_EQ(imp.message, c.message);
+    EXPECT_EQ(get_numln(), 0);
+    EXPECT_EQ(get_numnc(), 0);
+  }
 }
 
 }  // namespace dxf_import_driver_test

@@ -17,6 +17,8 @@
 #include "model/templates/template_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 
 #include <cmath>
 
@@ -574,6 +576,50 @@ TEST_F(DxfImportDriver, TooManyPointsAreRefusedAndConvertNothing) {
     EXPECT_EQ(imp.message, c.message);
     EXPECT_EQ(get_numln(), 0);
     EXPECT_EQ(get_numnc(), 0);
+  }
+}
+
+// An import that replaces the model deletes its lines and chains only once the drawing is
+// taken: a drawing refused by its reader or by the point limit leaves them; one taken leaves
+// its own lines alone. Before, the callers deleted the model before the file was read.
+TEST_F(DxfImportDriver, TheModelIsReplacedOnlyByADrawingTaken) {
+  Pairs good;
+  good.section("ENTITIES").line(0, 0, 10, 0).line(10, 0, 10, 10).line(10, 10, 0, 0).endsec().end();
+  Pairs bad;
+  bad.section("ENTITIES").line(0, 0, 10, 0).add(0, "LINE").add(8, "0").add(10, "x1").add(20, "0")
+      .add(11, "5").add(21, "5").endsec().end();
+  Pairs circles;
+  circles.section("ENTITIES");
+  for (int k = 0; k < 80; ++k) circles.circle(100.0 * k, 0, 40);
+  circles.endsec().end();
+  struct Case {
+    const char* what;
+    const Pairs& drawing;
+    int status;
+    bool kept;
+  };
+  const Case cases[] = {{"taken", good, 0, false},
+                        {"a value no number", bad, kCadUnreadableLine, true},
+                        {"beyond the point limit", circles, kCadPointLimit, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    test::add_line(0.5f, 0.5f, 0.6f, 0.5f);
+    test::add_line(0.6f, 0.5f, 0.6f, 0.6f);
+    file = DxfFile(c.drawing.lines);
+    imp = CadImport{};
+    imp.kind = kCadGeometry;
+    imp.replace_model = true;
+    int status = -1;
+    cad_to_fem(file, imp, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(get_numln(), c.kept ? 2 : 3);
+    const PntTable& points = db().pnt_table;
+    bool old_point = false;
+    for (int key = 1; key <= points.hwm; ++key)
+      old_point = old_point || (points.in_use(key) &&
+                                std::fabs(points.x[static_cast<std::size_t>(key)] - 0.5f) < 1e-6f);
+    EXPECT_EQ(old_point, c.kept);
   }
 }
 

@@ -510,7 +510,15 @@ int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool clo
   }
   std::vector<std::int32_t> elements;
   const int count = trace_line_elements(0, x, y, elements);
-  if (count <= 0) return 0;
+  if (count <= 0) {
+    // No element to sum over: a flow of 0 would read as a measured one.
+    double length = 0.0;
+    for (std::size_t k = 0; k + 1 < x.size(); ++k)
+      length += std::hypot(static_cast<double>(x[k + 1]) - x[k],
+                           static_cast<double>(y[k + 1]) - y[k]);
+    message = length > 1e-9 ? kLineMissesMesh : kLineWithoutLength;  // 1e-9: a nanometre
+    return 1;
+  }
   elements.resize(static_cast<std::size_t>(count));
   elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
   std::vector<Point> pts;

@@ -18,6 +18,9 @@ inline constexpr int kHeatFlowNoElement = 1;  // "Element not found"
 inline constexpr int kHeatFlowFailed = 2;     // "Error in heat flow calulation"
 inline constexpr int kHeatFlowNoFormulation = 3;  // element type without a thermal formulation
 inline constexpr const char* kBoundaryNodesNotFound = "Boundry nodes not found";
+// Refusals of the heat flow through a polyline that crosses no element.
+inline constexpr const char* kLineMissesMesh = "The line crosses no element of the mesh";
+inline constexpr const char* kLineWithoutLength = "The line has no length: its points coincide";
 
 // `lua_temperature_xy`: VP_IM of the node nearest to (x, y) within one tenth of the diagonal of
 // the model's node box; 1 when there is none.
@@ -56,8 +59,9 @@ int ele_common_edge(int a, int b, std::array<std::int32_t, 2>& pair);
 // passes through a node, the sum takes the elements round it that the same line a hair to its
 // left crosses (to its right where the mesh ends on its left). The elements summed are
 // filled, and the path through their entry and exit points is drawn (markers and lines).
-// Status 0; 1 with kBoundaryNodesNotFound; a heat-flow density failure with its status and
-// message.
+// Status 0; 1 with kBoundaryNodesNotFound, or with kLineMissesMesh (kLineWithoutLength) when
+// the polyline crosses no element, outside the mesh or of no length; a heat-flow density
+// failure with its status and message.
 int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool closed,
                             float& flow, std::string& message);
 // `lua_get_heat_flow_line`: the flow through the straight line (x1, y1) - (x2, y2).

@@ -14,8 +14,10 @@
 #include "model/cad/cad_polygons.h"
 #include "model/cad/cad_primitive_table.h"
 #include "model/cad/open_end_pruning.h"
+#include "model/chains/ndchn_delete.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
+#include "model/draw/picture_management.h"
 #include "model/draw/sketch_lines.h"
 #include "model/edit/ndchn_from_geometry.h"
 #include "model/geometry/window_extent.h"
@@ -188,7 +190,7 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
     }
     rmax = st.rmax;
   }
-  // Reference centre and window.
+  // Reference centre and the box of the lines.
   reference_centre(imp, rmax);
   st.rmax = rmax;
   WindowBox box;
@@ -204,41 +206,52 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   imp.lower_y = box.ymin - imp.yc;
   imp.upper_x = box.xmax - imp.xc;
   imp.upper_y = box.ymax - imp.yc;
-  if (table().lines.empty()) status = 1;
-  else status = set_window_extent(imp.lower_x, imp.lower_y, imp.upper_x, imp.upper_y, 0);
-  grf::g_lwidth(17600);
   const float xc = imp.xc, yc = imp.yc;
-  // Circles: counted and drawn; near-duplicates dropped.
+  // The points the import makes, counted before the model or the window is touched: the
+  // circles' polygons and the point store (line starts, the end of the last line, arc points).
   CadPoints points;
   std::size_t circle_points = 0;
-  for (const CadCircle& c : table().circles) {
+  for (const CadCircle& c : table().circles)
     circle_points +=
         static_cast<std::size_t>(circle_polygon(c.x - xc, c.y - yc, c.r, points, st.rmin, rmax));
-    draw_circle(c.x - xc, c.y - yc, c.r, 2, 0);
-  }
-  drop_duplicate_circles();
-  // The point store: line starts, the end of the last line, arc points.
   PointStore store;
-  for (const CadLine& l : table().lines) {
-    draw_line_dxf(l.x1 - xc, l.y1 - yc, l.x2 - xc, l.y2 - yc, 2);
+  for (const CadLine& l : table().lines)
     if (!store.add(l.x1 - xc, l.y1 - yc)) break;
-  }
   if (!store.full && !table().lines.empty())
     store.add(table().lines.back().x2 - xc, table().lines.back().y2 - yc);
   for (CadArc a : table().arcs) {
     if (store.full) break;
-    draw_arc_dxf(a.start, a.end, a.x - xc, a.y - yc, a.r, 2);
     const int n = arc_polygon(a.x - xc, a.y - yc, a.start, a.end, a.r, points, rmax);
     for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
       if (!store.add(points.x[k], points.y[k])) break;
   }
-  const std::size_t existing = static_cast<std::size_t>(imp.kind == kCadGeometry ? get_numln()
-                                                                                 : get_numnc());
+  // The lines or chains the import keeps count against the limit; those it replaces do not.
+  const std::size_t existing =
+      imp.replace_model ? 0
+                        : static_cast<std::size_t>(imp.kind == kCadGeometry ? get_numln()
+                                                                            : get_numnc());
   if (store.count() + circle_points + existing >= kMaxCadPoints) {
+    status = kCadPointLimit;
     early_return(imp, imp.kind == kCadGeometry ? " Limit of geometry points or lines exeeded!!"
                                                : " Limit of nodechains exeeded!!");
     return;
   }
+  // The drawing is taken: what it replaces goes now, not before.
+  if (imp.replace_model) {
+    del_all_ndchns();
+    del_all_geom_lines();
+    redraw_pictures();
+  }
+  if (imp.clear_meshes) redraw_ndchns();
+  if (table().lines.empty()) status = 1;
+  else status = set_window_extent(imp.lower_x, imp.lower_y, imp.upper_x, imp.upper_y, 0);
+  grf::g_lwidth(17600);
+  // The drawing shown: circles, lines, arcs; near-duplicate circles then dropped.
+  for (const CadCircle& c : table().circles) draw_circle(c.x - xc, c.y - yc, c.r, 2, 0);
+  drop_duplicate_circles();
+  for (const CadLine& l : table().lines)
+    draw_line_dxf(l.x1 - xc, l.y1 - yc, l.x2 - xc, l.y2 - yc, 2);
+  for (const CadArc& a : table().arcs) draw_arc_dxf(a.start, a.end, a.x - xc, a.y - yc, a.r, 2);
   // Conversion: small circles, lines, arcs, large circles.
   for (CadCircle& c : table().circles) {
     if (c.r > 0.0f && c.r < kSmallCircle) {

@@ -15,6 +15,7 @@ namespace quelm::model {
 inline constexpr int kCadTooManyLayers = 8001;
 inline constexpr int kCadUnreadableLine = 8002;
 inline constexpr int kCadNoPrimitives = 8003;  // also: a layer table without names
+inline constexpr int kCadPointLimit = 8006;    // the drawing makes too many points
 
 // Import kinds.
 inline constexpr int kCadGeometry = 1;
@@ -30,6 +31,12 @@ struct CadImport {
   int format = kCadDxf;
   int unit_flag = kCadMillimetre;  // $LUNITS may replace it
   int refine = 1;                  // 1, 2 or 3, handed to ndchn_from_geometry
+  // What the drawing replaces, cleared once it has been read and found within the point
+  // limit, before the first of its lines is stored, so that a refused drawing leaves the model
+  // as it was: `replace_model` deletes the node chains and geometry lines (the limit then counts
+  // none of them), `clear_meshes` the meshes, superelements and windings of the chains kept.
+  bool replace_model = false;
+  bool clear_meshes = false;
   DxfLayerList layers;
   // Out: the failing line and its number (8002), the message shown on an early return (for
   // 8002 the value refused with the file and its line: "Error in File-data, "abc" is not a
@@ -44,8 +51,10 @@ struct CadImport {
 };
 
 // Imports the drawing. Status 0; 1 or 8002 from a reader pass; 8003 when nothing was read;
-// 8010 when a table is full; for geometry lines 1 when the window could not be set (the import
-// goes on); for node chains, once converted, whatever ndchn_from_geometry leaves (0, 25, 26).
+// 8010 when a table is full; 8006 when its points with the lines or chains kept reach
+// kMaxCadPoints (nothing converted, the model and the window as they were); for geometry lines
+// 1 when the window could not be set (the import goes on); for node chains, once converted,
+// whatever ndchn_from_geometry leaves (0, 25, 26).
 void cad_to_fem(DxfFile& file, CadImport& import, int& status);
 
 // The message of a CAD error code ("" for 0, 1 and codes outside 8001..8014).

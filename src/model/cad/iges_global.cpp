@@ -1,5 +1,6 @@
 #include "model/cad/iges_global.h"
 
+#include <array>
 #include <fstream>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/number_field.h"
+#include "model/cad/cad_export.h"
 
 namespace quelm::model {
 
@@ -204,6 +206,15 @@ void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& pa
     s = end + 1;
   }
   succeed();
+}
+
+std::string iges_import_refusal(int iges_unit_flag) {
+  static constexpr std::array<const char*, 4> kUnits = {"inch", "mm", "m", "cm"};
+  int choice = 0, flag = iges_unit_flag;
+  map_iges_unit(1, choice, flag);
+  const std::string unit = choice >= 1 && choice <= 4 ? kUnits[static_cast<std::size_t>(choice - 1)]
+                                                      : "unknown, taken as mm";
+  return "IGES entities are not imported: only the unit was read (" + unit + ")";
 }
 
 }  // namespace quelm::model

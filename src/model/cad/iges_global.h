@@ -33,4 +33,9 @@ void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& pa
                           char& record_delimiter, std::string& record, int& status,
                           std::string& reason, std::string_view file_name);
 
+// The refusal of an IGES import once its Global section has been read: its entities are not
+// imported, and the text names the unit the file gave ("IGES entities are not imported: only
+// the unit was read (m)"; "unknown, taken as mm" for a flag other than 1, 2, 6 and 10).
+std::string iges_import_refusal(int iges_unit_flag);
+
 }  // namespace quelm::model

@@ -14,11 +14,9 @@
 #include "grf/view_state.h"
 #include "model/cad/cad_auto_setup.h"
 #include "io/files/file_units.h"
-#include "model/cad/cad_export.h"
 #include "model/cad/cad_import.h"
 #include "model/cad/iges_global.h"
 #include "model/cad/dxf_layers.h"
-#include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
 #include "model/edit/ndchn_from_geometry.h"
 #include "model/chains/ndchn_window.h"
@@ -102,7 +100,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     int iges = 0;
     io::file_open(found, io::kFormText, io::kModeOld, iges);
     if (iges <= 0) return call.fail(" dxf- file not found ");
-    int flag = 0, code = 0, choice = 0;
+    int flag = 0, code = 0;
     float scale = 0.0f;
     char pd = ',', rd = ';';
     std::string record, reason;
@@ -118,12 +116,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     }
     // The entities of an IGES drawing are not read: an import that brings no geometry is
     // refused, naming the unit the file gave, not passed as a drawing imported.
-    model::map_iges_unit(1, choice, flag);
-    static constexpr std::array<const char*, 4> kUnits = {"inch", "mm", "m", "cm"};
-    const std::string file_unit = choice >= 1 && choice <= 4
-                                 ? kUnits[static_cast<std::size_t>(choice - 1)]
-                                 : "unknown, taken as mm";
-    return call.fail("IGES entities are not imported: only the unit was read (" + file_unit + ")");
+    return call.fail(model::iges_import_refusal(flag));
   }
   model::DxfFile file;
   if (!file.open(std::string(trimmed(found)))) return call.fail(" dxf- file not found ");
@@ -144,14 +137,15 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
       import.layers.flags[k] = 1;
   }
 
-  if (clear > 0) model::redraw_ndchns();
+  // m.delete: the meshes go once the drawing is known to come in.
+  import.clear_meshes = clear > 0;
   model::cad_to_fem(file, import, status);
   model::redraw_pictures();
   model::set_window_ndchn(1);
   if (status >= model::kCadTooManyLayers && status <= 8014) {
     model::fem_cad_errors(status, import.error_line, import.counter);
-    const bool told = status == model::kCadTableFull ||
-                      (status == model::kCadUnreadableLine && !import.message.empty());
+    // The import's own words where it gave them (the table, the line, the point limit).
+    const bool told = !import.message.empty();
     const std::string text = told ? import.message : model::cad_error_text(status, import.counter);
     return call.fail(text);
   }

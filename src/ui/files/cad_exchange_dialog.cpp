@@ -16,11 +16,9 @@
 #include "model/cad/cad_import.h"
 #include "model/cad/dxf_layers.h"
 #include "model/cad/iges_global.h"
-#include "model/chains/ndchn_delete.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
 #include "model/draw/message_boxes.h"
-#include "model/draw/picture_management.h"
 #include "model/templates/cad_param_table.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
@@ -95,26 +93,23 @@ void caller_mask(int mode) {
   if (*mask != '\0' && cmsk::builtin_mask_exists(mask)) msk::open_mask(mask, 0);
 }
 
-void delete_model() {
-  model::del_all_ndchns();
-  model::del_all_geom_lines();
-  model::redraw_pictures();
-}
-
-void ask_delete(int mode) {
+// Whether the drawing is to replace the model's node chains and geometry lines: always in a
+// batch run, else as the user answers (without a question for a model of 2 or fewer). The
+// import deletes them once the drawing is known to come in.
+bool ask_replace(int mode) {
   int answer = kAnswerYes;
-  if (control().batch_mode != 0) return delete_model();
+  if (control().batch_mode != 0) return true;
   if (mode == kCadexNodeChains) {
     if (model::get_numnc() > 2)
       choice_dialog(" Node-chains exists, delete ? ( Yes/No )", kChoiceNoYes, answer);
   } else if (model::get_numln() > 2) {
     choice_dialog(" Geometry lines exists, delete ? ( Yes/No )", kChoiceNoYes, answer);
   }
-  if (answer == kAnswerYes) delete_model();
+  return answer == kAnswerYes;
 }
 
 void run_import(int mode, Settings& s, int& status, int& refine, std::string& file_name) {
-  ask_delete(mode);
+  const bool replace = ask_replace(mode);
   show_choice_field("CADFOR", s.format, kFormats, kChoiceWidth);
   s.format = edit_choice_field("CADFOR", s.format, kFormats, kChoiceWidth);
   s.store();
@@ -130,6 +125,7 @@ void run_import(int mode, Settings& s, int& status, int& refine, std::string& fi
   import.kind = mode == kCadexGeometry ? model::kCadGeometry : model::kCadNodeChains;
   import.format = s.format;
   model::DxfFile file;
+  int iges_flag = 0;
   if (s.format == model::kCadDxf) {
     io::file_close_keep(unit);
     if (!file.open(std::string(trimmed(file_name)))) {
@@ -158,9 +154,11 @@ void run_import(int mode, Settings& s, int& status, int& refine, std::string& fi
     model::read_iges_global_par(unit, flag, scale, pd, rd, record, code, reason, file_name);
     if (code != 0) {
       model::fem_cad_errors(code, record, 0);
+      write_mess(reason);
       status = code;
       return;
     }
+    iges_flag = flag;
     if (unit > 0) io::file_close_keep(unit);
     msk::open_mask(kMask, 0);
     std::string blank(40, ' ');
@@ -186,9 +184,15 @@ void run_import(int mode, Settings& s, int& status, int& refine, std::string& fi
   }
   dxf_values(4, static_cast<float>(level));
   dxf_lines();
-  if (s.format != model::kCadDxf) return;  // an IGES file gives its unit, no entities
+  if (s.format != model::kCadDxf) {
+    // An IGES file gives its unit, no entities: refused, the model as it was.
+    write_mess(model::iges_import_refusal(iges_flag));
+    status = kCadexIgesNotImported;
+    return;
+  }
   import.unit_flag = s.unit;
   import.refine = level + 1;
+  import.replace_model = replace;
   model::cad_to_fem(file, import, status);
   if (status >= model::kCadTooManyLayers && status <= 8014)
     model::fem_cad_errors(status, import.error_line, import.counter);

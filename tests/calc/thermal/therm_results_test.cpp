@@ -179,7 +179,7 @@ TEST(ThermResults, HeatFlowOfALineDrawsThePathThroughItsCrossingPoints) {
 // flow of the same line moved a hair to its left (to its right where the mesh ends on its
 // left): the walk enters and leaves through the node, and the sum takes the elements round it
 // that the moved line crosses. A line beside the nodes keeps its flow; a line that only
-// touches the mesh's corner from outside, or misses the mesh, takes nothing from it.
+// touches the mesh's corner from outside, misses the mesh or has no length is refused.
 TEST(ThermResults, LineThroughBoundaryNodesGivesTheFlowOfTheLineBesideThem) {
   control().coord_system = kCoordCartesian;
   control().problem_type = kProblemThermal;
@@ -236,12 +236,26 @@ TEST(ThermResults, LineThroughBoundaryNodesGivesTheFlowOfTheLineBesideThem) {
     EXPECT_NE(flow, 0.0f);
     EXPECT_NEAR(flow, reference, 1e-4f * std::fabs(reference));
   }
-  // Touching the corner (0, 40 mm) from outside, and passing above the mesh: no flow.
-  for (const Line& l :
-       {Line{-0.001f, 0.039f, 0.001f, 0.041f}, Line{-0.001f, 0.05f, 0.041f, 0.05f}}) {
+  // A line that crosses no element is refused with its reason, not answered with a flow of 0.
+  struct Refused {
+    const char* what;
+    Line line;
+    const char* reason;
+  };
+  const Refused refused[] = {
+      {"touching the corner (0, 40 mm) from outside", {-0.001f, 0.039f, 0.001f, 0.041f},
+       kLineMissesMesh},
+      {"passing above the mesh", {-0.001f, 0.05f, 0.041f, 0.05f}, kLineMissesMesh},
+      {"wholly left of the mesh", {-0.02f, 0.01f, -0.01f, 0.03f}, kLineMissesMesh},
+      {"both ends at one point inside", {0.015f, 0.015f, 0.015f, 0.015f}, kLineWithoutLength},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
     float flow = 1.0f;
     std::string message;
-    EXPECT_EQ(lua_get_heat_flow_line(l.x1, l.y1, l.x2, l.y2, flow, message), 0) << message;
+    EXPECT_EQ(lua_get_heat_flow_line(r.line.x1, r.line.y1, r.line.x2, r.line.y2, flow, message),
+              1);
+    EXPECT_EQ(message, r.reason);
     EXPECT_EQ(flow, 0.0f);
   }
 }

@@ -17,6 +17,8 @@
 #include "model/templates/template_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 
 #include <cmath>
 
@@ -543,20 +545,82 @@ TEST_F(DxfImportDriver, ShortArcsKeepTheDrawingsLargestRadius) {
   EXPECT_EQ(get_numln(), 2 + 5);
 }
 
-TEST_F(DxfImportDriver, TooManyPointsConvertNothing) {
+// A drawing beyond the point limit is refused with a failure status, not reported as imported
+// (before, the status stayed 0 and the node-chain menu went on to mesh a drawing it lacked).
+TEST_F(DxfImportDriver, TooManyPointsAreRefusedAndConvertNothing) {
   // 9999 lines give 10000 store points, 55 full arcs of the largest radius 181 each and the
-  // circle 252: more than 20000.
-  Pairs p;
-  p.section("ENTITIES").circle(0, 0, 40);
-  for (int k = 0; k < 9999; ++k) p.line(k * 1.0, 50, (k + 1) * 1.0, 50);
+  // circle 252: more than 20000, the store full on the way.
+  Pairs lines;
+  lines.section("ENTITIES").circle(0, 0, 40);
+  for (int k = 0; k < 9999; ++k) lines.line(k * 1.0, 50, (k + 1) * 1.0, 50);
   for (int k = 0; k < 55; ++k)
-    p.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0").add(51,
-                                                                                       "359.9");
-  p.endsec().end();
-  import(p, kCadNodeChains);
-  EXPECT_EQ(imp.message, " Limit of nodechains exeeded!!");
-  EXPECT_EQ(get_numln(), 0);
-  EXPECT_EQ(get_numnc(), 0);
+    lines.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0")
+        .add(51, "359.9");
+  lines.endsec().end();
+  // 80 circles of the largest radius, 252 points each: the circles alone pass the limit.
+  Pairs circles;
+  circles.section("ENTITIES");
+  for (int k = 0; k < 80; ++k) circles.circle(100.0 * k, 0, 40);
+  circles.endsec().end();
+  struct Case {
+    const Pairs& drawing;
+    int kind;
+    const char* message;
+  };
+  const Case cases[] = {{lines, kCadNodeChains, " Limit of nodechains exeeded!!"},
+                       {circles, kCadGeometry, " Limit of geometry points or lines exeeded!!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    fresh();
+    EXPECT_EQ(import(c.drawing, c.kind), kCadPointLimit);
+    EXPECT_EQ(imp.message, c.message);
+    EXPECT_EQ(get_numln(), 0);
+    EXPECT_EQ(get_numnc(), 0);
+  }
+}
+
+// An import that replaces the model deletes its lines and chains only once the drawing is
+// taken: a drawing refused by its reader or by the point limit leaves them; one taken leaves
+// its own lines alone. Before, the callers deleted the model before the file was read.
+TEST_F(DxfImportDriver, TheModelIsReplacedOnlyByADrawingTaken) {
+  Pairs good;
+  good.section("ENTITIES").line(0, 0, 10, 0).line(10, 0, 10, 10).line(10, 10, 0, 0).endsec().end();
+  Pairs bad;
+  bad.section("ENTITIES").line(0, 0, 10, 0).add(0, "LINE").add(8, "0").add(10, "x1").add(20, "0")
+      .add(11, "5").add(21, "5").endsec().end();
+  Pairs circles;
+  circles.section("ENTITIES");
+  for (int k = 0; k < 80; ++k) circles.circle(100.0 * k, 0, 40);
+  circles.endsec().end();
+  struct Case {
+    const char* what;
+    const Pairs& drawing;
+    int status;
+    bool kept;
+  };
+  const Case cases[] = {{"taken", good, 0, false},
+                        {"a value no number", bad, kCadUnreadableLine, true},
+                        {"beyond the point limit", circles, kCadPointLimit, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    test::add_line(0.5f, 0.5f, 0.6f, 0.5f);
+    test::add_line(0.6f, 0.5f, 0.6f, 0.6f);
+    file = DxfFile(c.drawing.lines);
+    imp = CadImport{};
+    imp.kind = kCadGeometry;
+    imp.replace_model = true;
+    int status = -1;
+    cad_to_fem(file, imp, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(get_numln(), c.kept ? 2 : 3);
+    const PntTable& points = db().pnt_table;
+    bool old_point = false;
+    for (int key = 1; key <= points.hwm; ++key)
+      old_point = old_point || (points.in_use(key) &&
+                                std::fabs(points.x[static_cast<std::size_t>(key)] - 0.5f) < 1e-6f);
+    EXPECT_EQ(old_point, c.kept);
+  }
 }
 
 }  // namespace dxf_import_driver_test

@@ -347,6 +347,15 @@ TEST_F(DxfScript, AValueThatIsNoNumberStopsTheImportWithItsLine) {
             std::string::npos)
       << error;
   EXPECT_EQ(model::get_numnc(), 0);
+  // With m.delete 1 the meshed model keeps its mesh: the meshes go only once a drawing comes
+  // in (before, they were deleted before the drawing was read).
+  ASSERT_EQ(run("global_unit('mm') ndt(2) nc_rec(0, 0, 10, 10, '----', 0) create_mesh()"), "");
+  const int elements = model::get_numel(), regions = model::get_numse();
+  ASSERT_GT(elements, 0);
+  ASSERT_EQ(logged("m.delete = 1"), "");
+  EXPECT_NE(pre_models("dxfscript").find("is not a number"), std::string::npos);
+  EXPECT_EQ(model::get_numel(), elements);
+  EXPECT_EQ(model::get_numse(), regions);
 }
 
 }  // namespace macro_readers_test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/last_message.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_fixture.h"
@@ -35,6 +36,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/draw/grx_file.h"
+#include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/script_export_state.h"
@@ -571,6 +573,83 @@ TEST_F(CadMenus, ABatchImportOfADrawingReplacesTheGeometry) {
   EXPECT_NEAR(ymin, 0.005f, 1e-6f);
   EXPECT_NEAR(ymax, 0.025f, 1e-6f);
   EXPECT_GE(on_cut, 2) << "the ends of the line across, in metres";
+  grf::g_close_library();
+}
+
+// Imports in a batch run (the model is to be replaced without a question) that end refused:
+// an IGES file, of which only the unit is read, one whose Global section gives a unit flag
+// of 12, and a DXF drawing with a value that is no number. Each returns a failure, names its
+// reason on the message line and leaves the model's geometry lines as they were; the IGES
+// file's unit (metres) becomes the dialog's. Before, the model was deleted before the file was
+// chosen, the IGES import ended with status 0 and no word, and the damaged Global section was
+// refused without what is wrong with it.
+TEST_F(CadMenus, ARefusedImportNamesItsReasonAndKeepsTheModel) {
+  const auto iges = [](const std::string& global) {
+    std::string text;
+    for (const auto& [data, section] : std::vector<std::pair<std::string, char>>{
+             {"a start record", 'S'}, {global, 'G'}, {"S      1G      1", 'T'}}) {
+      std::string r = data;
+      r.resize(72, ' ');
+      text += r + section + "      1\n";
+    }
+    return text;
+  };
+  quelm::test::write_file(dir.file("part.igs"), iges(",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,1.0,6;"));
+  quelm::test::write_file(dir.file("badunit.igs"), iges(",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,1.0,12;"));
+  std::string dxf = quelm::test::read_file(quelm::test::fixture("cad/frame.dxf"));
+  const std::size_t at = dxf.find("\n 10\n10.0\n", dxf.find("ENTITIES"));
+  ASSERT_NE(at, std::string::npos);
+  dxf.replace(at, 12, "\n 10\nabc\n");
+  quelm::test::write_file(dir.file("broken.dxf"), dxf);
+  app::install_app_messages();  // the screen's: the file selection runs from the log
+  grf::g_close_library();
+  model::open_grx_file(dir.file("model.I7"));
+  control().batch_mode = 1;
+  struct Case {
+    const char* file;
+    int format;
+    bool unit_asked;     // the file's unit offered for editing
+    int messages;        // the messages the user acknowledges
+    const char* reason;  // the last of them
+    int unit;            // the dialog's unit afterwards (a refused file leaves the last one)
+  };
+  const Case cases[] = {
+      {"part", 1, true, 1, "IGES entities are not imported: only the unit was read (m)", 3},
+      // The code's text, then what is wrong with the file and its line.
+      {"badunit", 1, false, 2,
+       "Error in File-data, the unit flag (parameter 14) 12 lies outside 1 to 11 (line 2 of "
+       "./badunit.igs)",
+       3},
+      // The import's own words with the file and the line, then those of the code.
+      {"broken", 2, false, 2, "Error while reading upper line No.  1786", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    model::del_all_geom_lines();
+    for (int k = 0; k < 3; ++k) model::test::add_line(0.01f * k, 0.0f, 0.01f * k + 0.01f, 0.01f);
+    const int lines = model::get_numln(), points = model::get_numpt();
+    test::StageLog log("MFCADEX");
+    log.integer("TRSDIR", 1).integer("CADFOR", c.format).menu(5);
+    log.lines.emplace_back("  INPDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  OUTDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  FILNAM " + blank_pad(c.file, 255) + " <RETURN>    0");
+    if (c.unit_asked) log.integer("UNIT", 8);  // the file's " m" taken as it is offered
+    for (int k = 0; k < c.messages; ++k) log.lines.emplace_back("%%MSGKEY");
+    log.play(dir, std::string(c.file) + ".MLO");
+    LastMessageScope watch;
+    int status = 0, refine = 1;
+    std::string name;
+    fem_cadex(kCadexGeometry, status, refine, name);
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+    EXPECT_EQ(watch.last(), c.reason);
+    EXPECT_EQ(model::get_numln(), lines);
+    EXPECT_EQ(model::get_numpt(), points);
+    int action = 0, format = 0, unit = 0;
+    std::string layer;
+    cad_keep_menu_state(1, action, format, layer, unit, 40);
+    EXPECT_EQ(unit, c.unit);
+  }
   grf::g_close_library();
 }
 

@@ -14,6 +14,8 @@
 #include "model/cad/cad_polygons.h"
 #include "model/cad/cad_primitive_table.h"
 #include "model/cad/open_end_pruning.h"
+#include "model/chains/chain_room_undo.h"
+#include "model/db/db_room.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
 #include "model/draw/sketch_lines.h"
@@ -239,7 +241,10 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
                                                : " Limit of nodechains exeeded!!");
     return;
   }
-  // Conversion: small circles, lines, arcs, large circles.
+  // Conversion: small circles, lines, arcs, large circles. A table of the model run full by
+  // the store (geometry points or lines, nodes or node chains) refuses the whole import: the
+  // model is put back as the import found it, and the refusal is its message.
+  ChainRoomUndo undo;
   for (CadCircle& c : table().circles) {
     if (c.r > 0.0f && c.r < kSmallCircle) {
       const int n = circle_polygon(c.x - xc, c.y - yc, c.r, points, st.rmin, rmax);
@@ -272,6 +277,10 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
     if (curves) prune_open_ends(kPruneNodeChains);
   } else if (imp.kind == kCadGeometry && curves) {
     prune_open_ends(kPruneGeometryLines);
+  }
+  if (undo.put_back()) {
+    status = kStatusModelLimit;
+    imp.message = undo.text();
   }
   grf::g_flush();
 }

@@ -2,6 +2,7 @@
 #include "qsl/macros/dxf_script_reader.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "model/chains/ndchn_line.h"
 #include "model/edit/ndchn_from_geometry.h"
 #include "model/chains/ndchn_window.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/templates/template_state.h"
@@ -144,8 +147,22 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
       import.layers.flags[k] = 1;
   }
 
-  if (clear > 0) model::redraw_ndchns();
+  // A refused import leaves the model as the script had it: the import puts back its own
+  // work (a table of the model run full), the meshes, regions and windings that the clear
+  // removed come back here whatever refused it.
+  std::unique_ptr<model::ModelDb> before_clear;
+  if (clear > 0) {
+    before_clear = model::db().clone();
+    model::redraw_ndchns();
+  }
   model::cad_to_fem(file, import, status);
+  const bool refused = (status >= model::kCadTooManyLayers && status <= 8014) ||
+                       !import.message.empty() || status == model::kNoGeometryLines ||
+                       status == model::kTooManyGeometryLines;
+  if (refused && before_clear) {
+    model::db().assign(*before_clear);
+    model::mesh_index_stale();
+  }
   model::redraw_pictures();
   model::set_window_ndchn(1);
   if (status >= model::kCadTooManyLayers && status <= 8014) {

@@ -11,6 +11,7 @@
 #include "grf/grf_primitives.h"
 #include "grf/grf_zoom.h"
 #include "grf/view_state.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/cad/geometry_edit_state.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
@@ -76,7 +77,7 @@ std::vector<int> lines_inside(std::span<const float> x, std::span<const float> y
 void store_chord(float xa, float ya, float xb, float yb, int arc, int pick_mode, int& status) {
   std::vector<float> xs{xa, xb}, ys{ya, yb};
   model::ndchn_state().store_mode = 0;
-  model::store_ndchn_geom(xs, ys, 2, arc, pick_mode, status);
+  model::store_ndchn_geom_whole(xs, ys, 2, arc, pick_mode, status);
 }
 
 }  // namespace geometry_menu_lines_detail

@@ -8,6 +8,7 @@
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/cad/geometry_edit_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
@@ -28,7 +29,7 @@ void store_chord(float xa, float ya, float xb, float yb) {
   std::vector<float> xs{xa, xb}, ys{ya, yb};
   model::ndchn_state().store_mode = 0;
   int status = 0;
-  model::store_ndchn_geom(xs, ys, 2, 0, 0, status);
+  model::store_ndchn_geom_whole(xs, ys, 2, 0, 0, status);
 }
 
 }  // namespace geometry_splines_detail

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "grf/grf_primitives.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/cad/geometry_edit_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
@@ -126,6 +127,9 @@ void geom_transf_apply(int region_n, int move_copy, std::span<const float> regio
       write_mess(message);
       return;
     }
+    // The lines split where the copies cross them may still run a table full: the copy is
+    // then taken back whole and the table named.
+    model::ChainRoomUndo undo;
     for (Copy& c : copies) {
       map(m, c.x1, c.y1);
       map(m, c.x2, c.y2);
@@ -134,6 +138,7 @@ void geom_transf_apply(int region_n, int move_copy, std::span<const float> regio
       int status = 0;
       model::store_ndchn_geom(xs, ys, 2, c.arc, kMergeMode, status);
     }
+    undo.put_back_said();
   }
   redraw();
 }

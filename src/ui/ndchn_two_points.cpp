@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/cad/ndchn_polyline_builder.h"
 #include "model/cad/ndchn_two_point_builder.h"
 #include "model/chains/ndchn_state.h"
@@ -61,7 +62,7 @@ void def_ndchn_2pts_geom(float& x1, float& y1, float x2, float y2, int pick_mode
   std::vector<float> xs{x1, x2}, ys{y1, y2};
   // The store's status is the caller's: 1 when it laid nothing (a full work list, a pair
   // beyond the model's extent).
-  model::store_ndchn_geom(xs, ys, 2, arc, pick_mode, status);
+  model::store_ndchn_geom_whole(xs, ys, 2, arc, pick_mode, status);
   x1 = x2;
   y1 = y2;
   r1 = r2;

@@ -39,6 +39,12 @@ inline int add_chain(int start, int end, int middle = 0) {
   return key;
 }
 
+// Fills the node table up to `free` free slots with lone nodes on one point, (x, y), away from
+// the work of a test: a model nearly full.
+inline void fill_nodes(int free, float x = -0.5f, float y = -0.9f) {
+  while (get_numnd() < kMaxNodes - free) add_node(x, y);
+}
+
 // A geometry line between two new points; `arc` stores both point keys negated (an arc about
 // the origin).
 inline int add_line(float x1, float y1, float x2, float y2, bool arc = false) {

@@ -401,14 +401,16 @@ TEST_F(ModelCommandTest, RefineMeshBisectsTheRegionAtThePoint) {
   };
   for (const Case& c : cases) expect_refused(c.code, c.error);
   // Too many levels run into the element limit, which the refusal names as the mesh generation
-  // does; without a model file there is no undo copy.
+  // does; the mesh is put back, also without a model file (no work buffer).
   const std::size_t before_limit = log().size();
   EXPECT_TRUE(command_error(run("refine_mesh(20, 20, 'spel', 14)")));
-  EXPECT_NE(log().find("ERROR: refine_mesh(), Refining not sucessful. No model file open: the mesh "
-                       "is partly refined: Model limit reached: elements (70000 at most, ",
+  EXPECT_NE(log().find("ERROR: refine_mesh(), Refining not sucessful. Original mesh restored: "
+                       "Model limit reached: elements (70000 at most, ",
                        before_limit),
             std::string::npos)
       << log().substr(before_limit);
+  ASSERT_EQ(run("restored = get_elem_keys('el_restored')"), "");
+  EXPECT_EQ(eval("restored"), eval("after"));
   ASSERT_EQ(run("after = get_elem_keys('el_after')"), "");
   // With meshing off the command does nothing.
   ASSERT_EQ(run("meshing(false)\nrefine_mesh(20, 20, 'spel', 3)\nmeshing(true)\n"

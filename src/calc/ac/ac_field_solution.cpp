@@ -489,13 +489,14 @@ int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level) {
 }
 
 int ac_field_solution(AcDriver driver) {
-  ControlState& c = control();
-  const int saved_coord = c.coord_system;
-  if (driver == AcDriver::kEddy && c.coord_system == kCoordPolar) c.coord_system = kCoordCartesian;
+  // A polar model is solved in x-y; its coordinate system comes back on every way out, an
+  // internal error inside the passes as well.
+  const CoordSystemScope coord;
+  if (driver == AcDriver::kEddy && coord.saved() == kCoordPolar)
+    control().coord_system = kCoordCartesian;
   const int st = ac_refinement_levels(
       driver, [driver](bool& stopped) { return solve_level(driver, stopped); });
   write_mess_at(kStatusRow, 1, -75, "");
-  c.coord_system = saved_coord;
   return st;
 }
 

@@ -12,6 +12,7 @@
 #include "base/solver_flag.h"
 #include "calc/ac/ac_elemat_file.h"
 #include "calc/ac/ac_reluct_update.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/element_velocity.h"
@@ -120,11 +121,11 @@ int integrate_element(int key, const EleData& e, AcEleRecord& rec, AcEleArrays& 
     rec.moving = true;
     int type = 0;
     float u1 = 0.0f, u2 = 0.0f;
-    const int saved = control().coord_system;
-    control().coord_system = coord;
-    calc_velocity_xy(key, type, d.se_table.vel_sys[S], d.se_table.velo_1[S], d.se_table.velo_2[S],
-                     u1, u2);
-    control().coord_system = saved;
+    {
+      const CoordSystemScope in_element(coord);
+      calc_velocity_xy(key, type, d.se_table.vel_sys[S], d.se_table.velo_1[S],
+                       d.se_table.velo_2[S], u1, u2);
+    }
     in.vx = u1;
     in.vy = u2;
     in.moving = true;

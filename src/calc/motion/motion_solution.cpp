@@ -9,6 +9,7 @@
 #include "base/solver_flag.h"
 #include "calc/ac/ac_field_solution.h"
 #include "calc/ac/ac_reluct_update.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/ac/ac_solve_messages.h"
 #include "calc/ac/ac_system.h"
 #include "calc/fe/element_state.h"
@@ -151,13 +152,12 @@ float motion_relax_fact(int pass, float current) {
 }
 
 int motion_field_solution() {
-  ControlState& c = control();
-  const int saved_coord = c.coord_system;
-  if (c.coord_system == kCoordPolar) c.coord_system = kCoordCartesian;
+  // Solved in x-y; a polar model's coordinate system comes back on every way out.
+  const CoordSystemScope coord;
+  if (coord.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
   // The levels and the refinement between them are those of the time-harmonic solution.
   const int st = ac_refinement_levels(AcDriver::kMotion, motion_level);
   write_mess_at(kStatusRow, 1, -75, "");
-  c.coord_system = saved_coord;
   return st;
 }
 

@@ -14,7 +14,9 @@
 #include "model/cad/cad_polygons.h"
 #include "model/cad/cad_primitive_table.h"
 #include "model/cad/open_end_pruning.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_delete.h"
+#include "model/db/db_room.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
 #include "model/draw/picture_management.h"
@@ -236,7 +238,11 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
                                                : " Limit of nodechains exeeded!!");
     return;
   }
-  // The drawing is taken: what it replaces goes now, not before.
+  // The drawing is taken. A table of the model run full by the conversion below (geometry
+  // points or lines, nodes or node chains) refuses the whole import: the model is put back as
+  // the import found it, before what it replaces went, and the refusal is its message.
+  ChainRoomUndo undo;
+  // What the drawing replaces goes now, not before.
   if (imp.replace_model) {
     del_all_ndchns();
     del_all_geom_lines();
@@ -285,6 +291,10 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
     if (curves) prune_open_ends(kPruneNodeChains);
   } else if (imp.kind == kCadGeometry && curves) {
     prune_open_ends(kPruneGeometryLines);
+  }
+  if (undo.put_back()) {
+    status = kStatusModelLimit;
+    imp.message = undo.text();
   }
   grf::g_flush();
 }

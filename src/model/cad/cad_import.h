@@ -54,7 +54,10 @@ struct CadImport {
 // 8010 when a table is full; 8006 when its points with the lines or chains kept reach
 // kMaxCadPoints (nothing converted, the model and the window as they were); for geometry lines
 // 1 when the window could not be set (the import goes on); for node chains, once converted,
-// whatever ndchn_from_geometry leaves (0, 25, 26).
+// whatever ndchn_from_geometry leaves (0, 25, 26). A conversion that runs a table of the model
+// full (geometry points or lines, nodes or node chains) leaves the model as it was:
+// kStatusModelLimit, the refusal in `message` ("Model limit reached: nodes (80000 at most,
+// 79990 in use)").
 void cad_to_fem(DxfFile& file, CadImport& import, int& status);
 
 // The message of a CAD error code ("" for 0, 1 and codes outside 8001..8014).

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "grf/view_state.h"
 #include "model/cad/geometry_edit_state.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
 #include "model/db/point_search.h"
@@ -313,7 +314,7 @@ void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, floa
   // The store's status is the caller's: 1 when it laid nothing (a full work list, a chain beyond
   // the model's extent).
   const bool origin_arc = arc && ox == 0.0f && oy == 0.0f;
-  store_ndchn_geom(xs, ys, count, origin_arc ? 1 : 0, pick_mode, status);
+  store_ndchn_geom_whole(xs, ys, count, origin_arc ? 1 : 0, pick_mode, status);
   n = count;
 }
 

@@ -11,9 +11,11 @@
 #include "grf/grf_zoom.h"
 #include "grf/view_state.h"
 #include "model/cad/ndchn_gap_healing.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_room.h"
 #include "model/geometry/window_extent.h"
 
 namespace quelm::model {
@@ -80,6 +82,8 @@ void ndchn_from_geometry(int& status, int nodes) {
       ++counted;
     }
   }
+  // Chains the node or node-chain table has no room for refuse the whole conversion.
+  ChainRoomUndo undo;
   if (!listed.empty()) {
     const float ref =
         counted > 0 ? std::max(m0, 0.7f * static_cast<float>(counted_sum / counted))
@@ -94,6 +98,11 @@ void ndchn_from_geometry(int& status, int nodes) {
     }
   }
   max_dist = kept;
+  if (undo.put_back_said()) {
+    status = kStatusModelLimit;
+    grf::g_flush();
+    return;
+  }
   grf::g_flush();
   grf::Window old{};
   chk_ndchn_extent(old);

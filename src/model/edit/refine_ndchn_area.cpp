@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -20,6 +21,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
@@ -129,10 +131,23 @@ Selection select_chains(std::span<const float> xs, std::span<const float> ys, do
 }
 
 // Every selected chain longer than a tenth of the longest cut into pieces + 1 equal parts.
+// 0 when the node and node-chain tables have room to refine the chains into `pieces` each:
+// every chain gets `pieces` new nodes and chains, and each new chain of a chain with a middle
+// node a middle node of its own. Otherwise the status and the refusal of the fuller table.
+int refine_room(long chains, long with_middle, int pieces, std::string& message) {
+  const auto capped = [](long n) { return static_cast<int>(std::min<long>(n, kMaxNodes + 1L)); };
+  const long new_chains = chains * pieces, new_nodes = new_chains + with_middle * pieces;
+  const int status = db_room(NUMND, capped(new_nodes), message);
+  return status != 0 ? status : db_room(NUMNC, capped(new_chains), message);
+}
+
+// Whether refine_chains splits the chain (one shorter than a tenth of the longest stays).
+bool refined(const Selection& s, const Chain& c) { return chord2(c) > 0.01 * s.longest2; }
+
 void refine_chains(const Selection& s, int pieces) {
   for (const std::int32_t key : s.chosen) {
     const Chain c = chain_of(key);
-    if (!(chord2(c) > 0.01 * s.longest2)) continue;
+    if (!refined(s, c)) continue;
     erase_chain(key);
     const int sign = c.start < 0 ? -1 : 1;
     const Pt a = node_pt(c.start), b = node_pt(c.end);
@@ -402,10 +417,14 @@ void refine_ndchn_area(int n, std::span<const float> x, std::span<const float> y
     get_pick_tolerance(pick, width, height);
     least2 = 0.001 * static_cast<double>(pick * width) * static_cast<double>(pick * width);
   }
-  // A turn is undone when it makes chains cross: the model as it was before the selection
-  // deleted any mesh.
+  // A turn is undone when it makes chains cross, and a refine the node or node-chain table has
+  // no room for is refused: the model as it was before the selection deleted any mesh. (A
+  // refine that has room even if every chain were split with a middle node needs no copy.)
   std::optional<TemplateUndoCopy> at_call;
-  if (turning) at_call.emplace();
+  std::string unused;
+  if (turning || (mode == kAreaRefine &&
+                  refine_room(get_numnc(), get_numnc(), pieces, unused) != 0))
+    at_call.emplace();
 
   const bool delete_meshes = mode != kAreaRotateAsk && mode != kAreaCount;
   const Selection s = select_chains(xs, ys, least2, delete_meshes, status);
@@ -414,6 +433,25 @@ void refine_ndchn_area(int n, std::span<const float> x, std::span<const float> y
   if (mode == kAreaRefine) {
     if (s.chosen.empty()) {
       write_mess(kAreaNoRefine);
+      return;
+    }
+    long chains = 0, with_middle = 0;
+    for (const std::int32_t key : s.chosen) {
+      const Chain c = chain_of(key);
+      if (!refined(s, c)) continue;
+      ++chains;
+      if (c.mid != 0) ++with_middle;
+    }
+    std::string refusal;
+    if (refine_room(chains, with_middle, pieces, refusal) != 0) {
+      // Named with the counts of the model put back (the selection deleted a mesh).
+      if (at_call) {
+        at_call->restore();
+        refine_room(chains, with_middle, pieces, refusal);
+      }
+      status = kStatusModelLimit;
+      message = refusal;
+      write_mess(refusal);
       return;
     }
     refine_chains(s, pieces);

@@ -43,7 +43,10 @@ inline constexpr int kAreaMostSubdivisions = 10;
 //
 // - kAreaRefine: the number of subdivisions N (proposed 1, at most 10, 0 stops) is asked; every
 //   selected chain longer than a tenth of the longest one gets N new nodes at equal steps (along
-//   its arc for an arc chain) and becomes N + 1 chains, the first keeping its key.
+//   its arc for an arc chain) and becomes N + 1 chains, the first keeping its key. A refine
+//   the node or node-chain table has no room for is refused before any chain is split, the
+//   model as it was at the call: status kStatusModelLimit (db_room.h), the refusal ("Model
+//   limit reached: nodes (80000 at most, 79990 in use)") in `message` and on the message line.
 // - kAreaUnrefine: pairs of selected chains that meet at a node where no third chain ends, at
 //   an angle within 18 degrees of a straight line, become one chain (the node between them and
 //   the first chain's middle node are deleted); chains that touch an unselected one stay.

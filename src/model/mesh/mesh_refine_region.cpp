@@ -1,9 +1,11 @@
 #include "model/mesh/mesh_refine_region.h"
 
+#include <memory>
+
 #include "base/messages.h"
 #include "base/control_state.h"
 #include "model/db/mesh_index.h"
-#include "model/db/db_snapshots.h"
+#include "model/db/model_db.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
@@ -83,8 +85,13 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
     return 0;
   }
 
-  // The whole model can be put back if the refinement fails, slivers repaired included.
-  model::db_snapshots().save_tmp();
+  // The model as the call found it, put back if the refinement fails (its sliver repair
+  // included). The copy is the refinement's own, in memory: it needs no work file, whose
+  // snapshot may not have been written (no model file open, a failed write over an older
+  // snapshot), and the temporary work buffer keeps the caller's undo copy (a menu's, over all
+  // its changes since it took it).
+  const bool refines = level - 1 >= 1;
+  const std::unique_ptr<ModelDb> at_call = refines ? db().clone() : nullptr;
   if (!region.empty()) {
     float far_x, far_y;
     point_beyond_model(10.0, far_x, far_y);
@@ -107,11 +114,12 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
 
   std::vector<std::int32_t> counters(elements.size(), level - 1);
   int status = 0;
-  if (level - 1 >= 1) {
+  if (refines) {
     status = refine_ele_list(elements, counters, grf::view().graphics_on);
     if (status == kRefineLimit && limit != nullptr) *limit = refine_limit_text();
     if (status != 0) {
-      model::db_snapshots().rest_tmp();
+      db().assign(*at_call);
+      mesh_index_stale();
       success = 0;
       write_mess("Refining not sucessful. Original mesh restored");
     } else {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "store/buffers/work_buffer_tmp.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_refine_region.h"
@@ -40,17 +39,14 @@ void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::st
     default: break;
   }
   if (elements.empty()) return qsl_fail(1, "No mesh found to refine", status, message);
-  // The refinement puts a failed model back from the undo copy, which needs the model's work
-  // file; without one a failure cannot be undone and must not be reported as undone.
-  const bool undo = store::save_wrkbuf_tmp() == 0;
+  // A failed refinement puts back the model it found (from its own copy, with or without a
+  // model file open).
   int success = 1;
   std::string limit;
   if (model::refine_region_mesh(x, y, kind, elements, success, level, &limit) != 0) {
     // A stop at the model's limits names the limit, as the mesh generation does.
     const std::string why = limit.empty() ? std::string() : ": " + limit;
-    qsl_fail(1, undo ? "Refining not sucessful. Original mesh restored" + why
-              : "Refining not sucessful. No model file open: the mesh is partly refined" + why,
-         status, message);
+    qsl_fail(1, "Refining not sucessful. Original mesh restored" + why, status, message);
   }
 }
 

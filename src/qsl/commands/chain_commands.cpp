@@ -12,6 +12,7 @@
 #include "base/text_helpers.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/chain_limits.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_store.h"
@@ -81,36 +82,35 @@ ChainBox box_of(double x1, double y1, double x2, double y2) {
 // The model as a chain command found it. The store refuses the step that would overfill the
 // node or node-chain table, so the chains laid before it stay: the command then puts the model
 // back and fails with the table's refusal ("Model limit reached: node chains (80000 at most,
-// 79990 in use)"). The copy is taken only where the tables could run full.
+// 79990 in use)"). The copy is taken only where the tables could run full, into the buffer the
+// script state keeps for it.
 class ChainCommandUndo {
  public:
   // `nodes` is at least the points of the chains the command lays.
   ChainCommandUndo(const char* command, const ChainBox& box, int nodes)
-      : command_(command),
-        copied_(!model::store_room_certain(qsl_length(box.x0), qsl_length(box.y0),
-                                           qsl_length(box.x1), qsl_length(box.y1), nodes)) {
-    if (!copied_) return;
-    QslState& s = qsl_state();
-    if (!s.chain_undo) s.chain_undo = std::make_shared<model::ModelDb>();
-    s.chain_undo->assign(model::db());
-  }
+      : ChainCommandUndo(command, !model::store_room_certain(qsl_length(box.x0),
+                                                             qsl_length(box.y0),
+                                                             qsl_length(box.x1),
+                                                             qsl_length(box.y1), nodes)) {}
   // After the chains are laid.
-  void check(lua_State* L) const {
-    if (!room_.hit()) return;
-    if (copied_) {
-      model::db().assign(*qsl_state().chain_undo);
-      model::mesh_index_stale();
-    }
+  void check(lua_State* L) {
+    if (!undo_.put_back()) return;
     std::string text = command_;
     text += "(), ";
-    text += room_.text();
+    text += undo_.text();
     qsl_error(L, text);
   }
 
  private:
+  ChainCommandUndo(const char* command, bool needed)
+      : command_(command), undo_(needed, needed ? buffer() : nullptr) {}
+  static model::ModelDb* buffer() {
+    QslState& s = qsl_state();
+    if (!s.chain_undo) s.chain_undo = std::make_shared<model::ModelDb>();
+    return s.chain_undo.get();
+  }
   const char* command_;
-  bool copied_ = false;
-  const model::ChainRoomWatch room_;
+  model::ChainRoomUndo undo_;
 };
 
 // The box of a circle (or an arc of it) about (cx, cy) of radius r.
@@ -192,7 +192,7 @@ void line_command(lua_State* L, const char* command, double x1, double y1, doubl
                      number_text(y1) + ") are one point: a line of no length");
   if (n == 0) n = count_from_distance(L, command, std::hypot(x2 - x1, y2 - y1));
   check_room(L, command, chain_nodes(n));
-  const ChainCommandUndo undo(command, box_of(x1, y1, x2, y2), chain_nodes(n));
+  ChainCommandUndo undo(command, box_of(x1, y1, x2, y2), chain_nodes(n));
   lay_line(x1, y1, x2, y2, n);
   undo.check(L);
   QslState& s = qsl_state();
@@ -354,7 +354,7 @@ int qsl_nc_rec(lua_State* L) {
       {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
   // Side by side: the sides before a wrong character (or before a side without room) are made;
   // sides the store had no room for take the whole rectangle back.
-  const ChainCommandUndo undo("nc_rec", box_of(x1, y1, x2, y2), 4 * model::kMaxLineNodes);
+  ChainCommandUndo undo("nc_rec", box_of(x1, y1, x2, y2), 4 * model::kMaxLineNodes);
   for (int i = 0; i < 4; ++i) {
     if (outline[i] == ' ') continue;
     if (outline[i] != '-') qsl_error(L, kBadOutline);

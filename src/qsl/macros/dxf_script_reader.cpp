@@ -2,6 +2,7 @@
 #include "qsl/macros/dxf_script_reader.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "model/chains/ndchn_line.h"
 #include "model/edit/ndchn_from_geometry.h"
 #include "model/chains/ndchn_window.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/templates/template_state.h"
@@ -137,9 +140,21 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
       import.layers.flags[k] = 1;
   }
 
-  // m.delete: the meshes go once the drawing is known to come in.
+  // m.delete: the meshes go once the drawing is known to come in (cad_to_fem). A refused
+  // import leaves the model as the script had it: the import puts back its own work (a table
+  // of the model run full), and the meshes, regions and windings that the clear removed come
+  // back here whatever refused it after they went.
   import.clear_meshes = clear > 0;
+  std::unique_ptr<model::ModelDb> before_clear;
+  if (clear > 0) before_clear = model::db().clone();
   model::cad_to_fem(file, import, status);
+  const bool refused = (status >= model::kCadTooManyLayers && status <= 8014) ||
+                       !import.message.empty() || status == model::kNoGeometryLines ||
+                       status == model::kTooManyGeometryLines;
+  if (refused && before_clear) {
+    model::db().assign(*before_clear);
+    model::mesh_index_stale();
+  }
   model::redraw_pictures();
   model::set_window_ndchn(1);
   if (status >= model::kCadTooManyLayers && status <= 8014) {

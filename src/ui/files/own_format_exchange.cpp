@@ -12,6 +12,7 @@
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "model/cad/cad_extent.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
@@ -19,6 +20,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
@@ -251,6 +253,9 @@ void eximp_nc_own_format(int unit, int action, std::string& title, int& line, in
     if (status == kExchangeReadError) title = first_title;
     return;
   }
+  // Chains the node or node-chain table has no room for refuse the whole file: the model is
+  // put back as the read found it (the chains a reset deleted included) and the table named.
+  model::ChainRoomUndo undo;
   if (action == kExchangeResetRead) delete_all_chains();
   box.frame(1);
   nch_pass(unit, title, line, status, [&](std::vector<float> xs, std::vector<float> ys) {
@@ -263,6 +268,10 @@ void eximp_nc_own_format(int unit, int action, std::string& title, int& line, in
     model::store_ndchn_geom(xs, ys, static_cast<int>(xs.size()), 0, kStoreFine, stored);
     if (stored != 0) status = kExchangeGenerationError;
   });
+  if (undo.put_back_said()) {
+    status = model::kStatusModelLimit;
+    model::redraw_pictures();
+  }
 }
 
 void eximp_geom_own_format(int unit, int action, std::string& title, int& status) {
@@ -317,6 +326,8 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
   };
   if (!pass(widen) && status == kExchangeReadError) return;
   status = kept_status;
+  // Lines the point or line table has no room for refuse the whole file, as for node chains.
+  model::ChainRoomUndo undo;
   if (action == kExchangeResetRead) {
     while (model::get_numln() > 0) {
       int key = 0, p1 = 0, p2 = 0;
@@ -349,6 +360,10 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
     status = 1;
     model::store_ndchn_geom(xs, ys, 2, arc, kGeomPickMode, status);
   });
+  if (undo.put_back_said()) {
+    status = model::kStatusModelLimit;
+    model::redraw_pictures();
+  }
   grf::g_flush();
 }
 

@@ -24,6 +24,9 @@ inline constexpr int kExchangeUnknownCoords = 5003;    // a co-system other than
 // a value that does not read, or a node that is not finite or lies beyond the model's extent
 // (100 m), gives 5002 with "Error while reading line No." and the line number (6 columns) in
 // `title`, before anything of the model changes. `line` is the line counter of the reading.
+// Chains the node or node-chain table has no room for leave the model as the read found it:
+// kStatusModelLimit (db_room.h), the table named on the message line ("Model limit reached:
+// nodes (80000 at most, 79990 in use)").
 void eximp_nc_own_format(int unit, int action, std::string& title, int& line, int& status);
 
 // The geometry-line file on the open text unit: writing gives the lines in database order;
@@ -31,7 +34,8 @@ void eximp_nc_own_format(int unit, int action, std::string& title, int& line, in
 // existing geometry lines within the pick distance of 0.001 and stores each line, an arc about
 // the origin when the co-system is polar and both ends lie at nearly one radius. A file that
 // does not read, or an end point that is not finite or beyond the model's extent, gives 5002 as
-// the node-chain file does.
+// the node-chain file does; lines the point or line table has no room for, kStatusModelLimit as
+// there.
 void eximp_geom_own_format(int unit, int action, std::string& title, int& status);
 
 }  // namespace quelm::ui

@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/cad/geometry_edit_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
@@ -91,7 +92,7 @@ struct SubMenu {
     std::vector<float> xs{a[0], b[0]}, ys{a[1], b[1]};
     model::ndchn_state().store_mode = 0;
     int status = 0;
-    model::store_ndchn_geom(xs, ys, 2, 0, kLocSnapped, status);
+    model::store_ndchn_geom_whole(xs, ys, 2, 0, kLocSnapped, status);
     grf::g_flush();
   }
   void store_dir(float angle_deg, float length_mm, Point& from, int mode) {

@@ -17,6 +17,7 @@
 #include "model/templates/template_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_room.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 
@@ -379,6 +380,50 @@ TEST_F(DxfImportDriver, NodeChainsOfADrawingWithoutLinesAreAGoodImport) {
   fresh();
   EXPECT_EQ(import(ring, kCadNodeChains), 0);
   EXPECT_GT(get_numnc(), 12);
+}
+
+// A drawing that runs a table of the model full (the nodes of its chains, the points of its
+// geometry lines) is refused whole: the model keeps what it had, and the refusal names the
+// table. Before, the chains and lines laid before the refusal stayed and nothing was said.
+TEST_F(DxfImportDriver, ADrawingATableHasNoRoomForLeavesTheModelAsItWas) {
+  struct Case {
+    const char* what;
+    int kind;
+    bool fill_points;
+    const char* refusal;  // its start: the count in use is the store's at the refusal
+  };
+  const Case cases[] = {
+      {"node chains, the node table nearly full", kCadNodeChains, false,
+       "Model limit reached: nodes (80000 at most, "},
+      {"geometry lines, the point table nearly full", kCadGeometry, true,
+       "Model limit reached: geometry points (30500 at most, "},
+  };
+  Pairs ring;
+  ring.section("ENTITIES").circle(0, 0, 30).circle(0, 0, 50).line(30, 0, 50, 0).endsec().end();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    // A chain and a line of the model before the import, far from the drawing.
+    test::add_chain(test::add_node(-0.4f, -0.4f), test::add_node(-0.4f, -0.3f));
+    test::add_line(-0.4f, 0.4f, -0.3f, 0.4f);
+    if (c.fill_points) {
+      while (get_numpt() < kMaxPoints - 20) {
+        int key = 0;
+        nxt_ptkey(key);
+        writ_pnt(key, -0.5f, 0.9f);
+      }
+    } else {
+      test::fill_nodes(20);
+    }
+    const int nodes = get_numnd(), chains = get_numnc(), points = get_numpt(),
+              lines = get_numln();
+    EXPECT_EQ(import(ring, c.kind), kStatusModelLimit);
+    EXPECT_TRUE(imp.message.starts_with(c.refusal)) << imp.message;
+    EXPECT_EQ(get_numnd(), nodes);
+    EXPECT_EQ(get_numnc(), chains);
+    EXPECT_EQ(get_numpt(), points);
+    EXPECT_EQ(get_numln(), lines);
+  }
 }
 
 TEST_F(DxfImportDriver, TheLargestCircleBecomesTheOrigin) {

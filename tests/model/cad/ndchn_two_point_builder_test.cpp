@@ -17,6 +17,7 @@
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "model/db/db_node_chains.h"
+#include "model/db_test_helpers.h"
 #include "model/ndchn_test_helpers.h"
 #include "support/test_support.h"
 
@@ -184,6 +185,29 @@ TEST_F(TwoPointChain, AChainTheStoreRefusesReportsItsStatus) {
   build(0, 0, 150, 0, kChainEquidistant, 1, 5, dist, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(get_numnc(), 0);
+}
+
+// A chain picked in the menu that the node table has no room for is laid whole or not at all:
+// the model keeps its chains and nodes, the table is named on the message line and the status
+// says nothing was laid. Before, the segments laid before the refusal stayed and nothing was
+// said.
+TEST_F(TwoPointChain, AChainTheNodeTableHasNoRoomForIsNotLaidInPart) {
+  float dist = 0.0f;
+  int status = 0;
+  // Two chains across the new one: its crossings take two nodes, its ends two more; three
+  // are free.
+  build(-0.2f, 0, -0.2f, 1, kChainEquidistant, 1, 2, dist, status);
+  build(0.2f, 0, 0.2f, 1, kChainEquidistant, 1, 2, dist, status);
+  ASSERT_EQ(status, 0);
+  test::fill_nodes(3, -1.5f, -1.5f);
+  const int nodes = get_numnd(), chains = get_numnc();
+  build(-0.5f, 0.5f, 0.5f, 0.5f, kChainEquidistant, 1, 2, dist, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(get_numnd(), nodes);
+  EXPECT_EQ(get_numnc(), chains);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(texts.back().starts_with("Model limit reached: nodes (80000 at most, "))
+      << texts.back();
 }
 
 }  // namespace ndchn_two_point_builder_test

@@ -22,6 +22,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
@@ -356,6 +357,24 @@ TEST_F(RefineArea, TheScriptTurnDeletesTheMeshInsideAndACrossingTurnIsUndone) {
   const double t = 10.0 * std::numbers::pi / 180.0;
   EXPECT_NEAR(xy(corner).first, 0.01 * (std::cos(t) - std::sin(t)), 1e-8);
   EXPECT_NEAR(xy(corner).second, 0.01 * (std::sin(t) + std::cos(t)), 1e-8);
+}
+
+// A refine that the node table has no room for is refused before a chain is split: the model
+// as it was at the call, its mesh included, and the table named. Before, the keys were taken
+// chain by chain until the integrity stop of NXT_NKEY ended the program.
+TEST_F(RefineArea, ARefineTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
+  answer(3.0);
+  square_and_post();
+  // The square's four sides of two chains each get three new nodes: 24; 20 are free.
+  test::fill_nodes(20, 0.019f, 0.019f);
+  const test::ModelPrint before = test::model_print();
+  EXPECT_EQ(call(box(-0.001f, -0.001f, 0.011f, 0.011f), kAreaRefine), kStatusModelLimit);
+  const std::string refusal = "Model limit reached: nodes (80000 at most, 79980 in use)";
+  EXPECT_EQ(message_, refusal);
+  ASSERT_FALSE(texts_.empty());
+  EXPECT_EQ(texts_.back(), refusal);
+  EXPECT_EQ(test::model_print(), before);
+  EXPECT_EQ(get_numse(), 1);
 }
 
 TEST_F(RefineArea, TheCountAndTheAskedTurnKeepTheMesh) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "model/mesh/ele_refine.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
+#include "model/db/db_snapshots.h"
+#include "model/db/model_db.h"
 #include "model/db/point_search.h"
 
 namespace quelm::model {
@@ -28,6 +31,16 @@ void expect_conforming(double area) {
   EXPECT_EQ(m.overused, 0);
   EXPECT_EQ(m.open_inside, 0);
   EXPECT_NEAR(m.area, area, 1e-8);
+}
+
+// Fills the element table to 69950 elements, so that a refinement of level 3 of the inner
+// square meets the limit halfway.
+void fill_elements_near_limit() {
+  while (get_numel() <= 69950) {
+    int key;
+    nxt_ekey(key);
+    writ_ele(key, 1, 0, 1.0f, 1.0f, 0.0f, 0.0f);
+  }
 }
 
 TEST(RegionRefinement, SuperelementRefinementKeepsTheMeshConformingWithItsNeighbour) {
@@ -130,11 +143,7 @@ TEST(RegionRefinement, ElementLimitRestoresTheModelAndReportsIt) {
   test::square_in_square();
   int order = 1;
   ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
-  while (get_numel() <= 69950) {
-    int key;
-    nxt_ekey(key);
-    writ_ele(key, 1, 0, 1.0f, 1.0f, 0.0f, 0.0f);
-  }
+  fill_elements_near_limit();
   const test::ModelPrint before = test::model_print();
   std::vector<std::int32_t> elements;
   int success = 1;
@@ -153,6 +162,70 @@ TEST(RegionRefinement, ElementLimitRestoresTheModelAndReportsIt) {
   EXPECT_NE(status_text, std::string::npos);
   EXPECT_LT(own, restore);
   EXPECT_TRUE(test::model_print() == before);
+}
+
+// A refinement stopped by the element limit puts back the model it found whatever the
+// temporary work buffer holds: none (no model file open), or a snapshot that could not be
+// written over an older one, which a restore from the buffer would bring back in place of
+// the mesh.
+TEST(RegionRefinement, AFailedRefinementPutsTheMeshBackWithoutAnUndoCopy) {
+  struct Case {
+    const char* name;
+    bool work_file;
+    bool write_fails;
+  };
+  const Case cases[] = {{"no model file open", false, false},
+                        {"the work buffer not written over an older one", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    if (c.work_file) test::open_undo_file(dir);
+    test::square_in_square();
+    int order = 1;
+    ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+    fill_elements_near_limit();
+    if (c.write_fails) {
+      // The buffer holds the model of an earlier step (no mesh); writing it again fails.
+      const std::unique_ptr<ModelDb> meshed = db().clone();
+      db().assign(ModelDb{});
+      ASSERT_EQ(db_snapshots().save_tmp(), 0);
+      db().assign(*meshed);
+      DbSnapshots failing = db_snapshots();
+      failing.save_tmp = [] { return 3; };
+      state().model.snapshots = std::make_unique<DbSnapshots>(failing);
+    }
+    const test::ModelPrint before = test::model_print();
+    std::vector<std::int32_t> elements;
+    int success = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(refine_region_mesh(0.05f, 0.05f, kRefineSuperelement, elements, success, 3),
+              kRefineLimit);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(success, 0);
+    EXPECT_NE(out.find("Refining not sucessful. Original mesh restored"), std::string::npos);
+    EXPECT_TRUE(test::model_print() == before);
+    EXPECT_EQ(check_whole_mesh().inverted, 0);
+  }
+}
+
+// The refinement leaves the temporary work buffer to its caller: a menu's undo copy, taken at
+// its first change, still brings back the model of then after refinements that succeeded.
+TEST(RegionRefinement, TheCallersUndoCopyOutlastsTheRefinement) {
+  quelm::test::ScratchDir dir;
+  test::open_undo_file(dir);
+  test::square_in_square();
+  int order = 1;
+  ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+  const test::ModelPrint meshed = test::model_print();
+  ASSERT_EQ(db_snapshots().save_tmp(), 0);
+  std::vector<std::int32_t> elements;
+  int success = 1;
+  ASSERT_EQ(refine_region_mesh(0.05f, 0.05f, kRefineSuperelement, elements, success, 2), 0);
+  ASSERT_EQ(refine_region_mesh(0.01f, 0.01f, kRefineSuperelement, elements, success, 2), 0);
+  ASSERT_FALSE(test::model_print() == meshed);
+  ASSERT_EQ(db_snapshots().rest_tmp(), 0);
+  EXPECT_TRUE(test::model_print() == meshed);
 }
 
 TEST(ElementRefinement, BoundaryEdgeGivesTwoTrianglesInnerEdgeFour) {

@@ -240,6 +240,41 @@ TEST_F(FieldCalcTest, AnInternalErrorInsideTheTimeHarmonicSolutionLeavesTheProbl
   EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
 }
 
+// What the time-harmonic solution switches for its run comes back when an internal error ends
+// it: the problem type, the coordinate system of a polar model (solved in x-y) and the
+// iteration controls of the call.
+TEST_F(FieldCalcTest, AnInternalErrorInsideTheTimeHarmonicSolutionPutsBackWhatItSwitched) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  struct Failing : calc::ProgressSink {
+    void iteration(const calc::FieldIterValues&) override {
+      QUELM_THROW(RuntimeException, "a pass that cannot go on");
+    }
+  };
+  struct Case {
+    int problem;
+    int coord;
+  };
+  const Case cases[] = {{kProblemMagnetostatic, kCoordPolar},
+                        {kProblemMagnetodynamic, kCoordPolar},
+                        {kProblemMagnetodynamic, kCoordCartesian}};
+  calc::SolverControl& sc = *state().calc.solver;
+  for (const Case& c : cases) {
+    control().problem_type = c.problem;
+    control().coord_system = c.coord;
+    sc.maxit = 7;
+    sc.permode = 1;
+    state().calc.progress = std::make_unique<Failing>();
+    std::string message;
+    EXPECT_THROW(calc_field_single_direct(10, 0, 0.01f, 1,
+                                          static_cast<float>(2.0 * M_PI * 50.0), message),
+                 RuntimeException);
+    EXPECT_EQ(control().problem_type, c.problem) << c.problem << " " << c.coord;
+    EXPECT_EQ(control().coord_system, c.coord) << c.problem << " " << c.coord;
+    EXPECT_EQ(sc.maxit, 7) << c.problem << " " << c.coord;
+    EXPECT_EQ(sc.permode, 1) << c.problem << " " << c.coord;
+  }
+}
+
 TEST_F(FieldCalcTest, SteelCurveMakesTheTimeHarmonicSolutionIterateToTheStaticPeakField) {
   ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
       << log();

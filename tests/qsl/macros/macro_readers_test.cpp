@@ -18,6 +18,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
+#include "model/db_test_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/transform/region_deform.h"
@@ -241,12 +242,13 @@ TEST_F(MacroReaders, GenOutFileWritesTheSwitchedFilesOfTheLastRuns) {
 // The import of a drawing named by the script.
 class DxfScript : public PreModelsFixture {
  protected:
-  std::string import(const std::string& drawing, int nlayers) {
+  std::string import(const std::string& drawing, int nlayers, int clear = 0) {
     if (!drawing.empty())
       quelm::test::write_file(file(drawing),
                               quelm::test::read_file(quelm::test::fixture("cad/" + drawing)));
     const std::string set = "cosys('cartesian') m.dxfoutput = 2 m.Filetype = 2 m.unit = 2 "
-                            "m.refine = 1 m.delete = 0 m.nlayers = " + std::to_string(nlayers) +
+                            "m.refine = 1 m.delete = " + std::to_string(clear) +
+                            " m.nlayers = " + std::to_string(nlayers) +
                             " m.dxf_filename = '" + (drawing.empty() ? "none.dxf" : drawing) + "'";
     const std::string e = logged(set);
     return e.empty() ? pre_models("dxfscript") : e;
@@ -273,6 +275,52 @@ TEST_F(DxfScript, WithoutALayerSelectionEveryLayerIsImported) {
   // curves and is dropped, so that the mesh generator meets no open end.
   ASSERT_EQ(run("create_mesh()"), "");
   EXPECT_EQ(model::get_numse(), 3);
+}
+
+// A drawing the tables have no room for is refused by name, and the model stays as the script
+// had it, its mesh too, also where m.delete cleared it for the import. Before, the chains laid
+// before the store's refusal stayed and the script went on; a refusal after the clear left the
+// model without its mesh.
+TEST_F(DxfScript, ADrawingTheTablesHaveNoRoomForLeavesTheModelWithItsMesh) {
+  struct Case {
+    const char* what;
+    int clear;     // m.delete
+    bool chains;   // the node table filled with chains (kept by the clear), else lone nodes
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"the node table nearly full", 0, false, "Model limit reached: nodes (80000 at most, "},
+      {"the node-chain table nearly full, the mesh cleared first", 1, true,
+       " Limit of nodechains exeeded!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    ASSERT_EQ(run("global_unit('mm')\nndt(20)\nnc_rec(-900, -900, -800, -800, '----', 0)\n"
+                  "create_mesh()"),
+              "");
+    const int elements = model::get_numel();
+    ASSERT_GT(elements, 0);
+    if (c.chains) {
+      // Short chains far from the drawing.
+      for (int i = 0; model::get_numnd() < model::kMaxNodes - 20; ++i) {
+        const float x = -0.95f + 1e-4f * static_cast<float>(i % 500);
+        const float y = -0.95f + 1e-4f * static_cast<float>(i / 500);
+        model::test::add_chain(model::test::add_node(x, y), model::test::add_node(x + 5e-5f, y));
+      }
+    } else {
+      model::test::fill_nodes(20);
+    }
+    const int nodes = model::get_numnd(), chains = model::get_numnc();
+    const std::string error = import("layers10.dxf", 0, c.clear);
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_EQ(model::get_numnd(), nodes);
+    EXPECT_EQ(model::get_numnc(), chains);
+    EXPECT_EQ(model::get_numel(), elements);
+  }
 }
 
 TEST_F(DxfScript, ADrawingThatCannotBeReadIsRefused) {

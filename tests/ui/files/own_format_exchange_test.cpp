@@ -20,6 +20,7 @@
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_room.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "support/test_support.h"
@@ -277,6 +278,54 @@ TEST_F(OwnFormatExchange, TheWindowFramesEveryEndPointRead) {
 
 // Read into an empty model, a drawing away from the origin is framed with the origin (its
 // lower-left corner on it), as every exchange of the CAD menus frames its window.
+// A file that runs a table of the model full (the nodes of its chains, the points of its
+// lines) is read whole or not at all: the model keeps what it had, the status and the message
+// line name the table. Before, the pieces read before the refusal stayed (the node-chain file
+// said only " Error during node-chains generation", the geometry file nothing).
+TEST_F(OwnFormatExchange, AFileATableHasNoRoomForLeavesTheModelAsItWas) {
+  struct Case {
+    const char* file;
+    const char* refusal;  // its start: the count in use is the store's at the refusal
+  };
+  const Case cases[] = {
+      {"three.NCH", "Model limit reached: nodes (80000 at most, "},
+      {"three.GEO", "Model limit reached: geometry points (30500 at most, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    reset_state();
+    const bool chains = std::string(c.file).ends_with("NCH");
+    // The first piece finds room for its two ends, the second not for its third point.
+    if (chains) {
+      model::test::fill_nodes(2);
+    } else {
+      while (model::get_numpt() < model::kMaxPoints - 2) {
+        int key = 0;
+        model::nxt_ptkey(key);
+        model::writ_pnt(key, -0.5f, -0.9f);
+      }
+    }
+    const int nodes = model::get_numnd(), links = model::get_numnc(),
+              points = model::get_numpt(), lines = model::get_numln();
+    quelm::test::write_file(c.file,
+                            quelm::test::read_file(quelm::test::fixture(
+                                std::string("exchange/") + c.file)));
+    int unit = open(c.file, io::kModeOld), status = -1, line = 0;
+    std::string title(40, ' ');
+    testing::internal::CaptureStderr();
+    if (chains) eximp_nc_own_format(unit, kExchangeReadAdd, title, line, status);
+    else eximp_geom_own_format(unit, kExchangeReadAdd, title, status);
+    const std::string said = testing::internal::GetCapturedStderr();
+    io::file_close_keep(unit);
+    EXPECT_EQ(status, model::kStatusModelLimit);
+    EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+    EXPECT_EQ(model::get_numnd(), nodes);
+    EXPECT_EQ(model::get_numnc(), links);
+    EXPECT_EQ(model::get_numpt(), points);
+    EXPECT_EQ(model::get_numln(), lines);
+  }
+}
+
 TEST_F(OwnFormatExchange, TheWindowOfAnEmptyModelHoldsTheOrigin) {
   struct Case {
     const char* file;

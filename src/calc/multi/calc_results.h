@@ -34,8 +34,8 @@ struct PmPageWords {
   // inductance then; 0 for a machine with a field source.
   float wdg_current = 0.0f;
   // Magnet flux linkage of the PM simulation, the no-load fundamental per millimetre (Vs/mm,
-  // peak); 0 none (a reluctance rotor): the no-load page draws the rectified sum only with
-  // one.
+  // peak); 0 none (a reluctance rotor, a commutator run): the no-load page draws the rectified
+  // sum only with one.
   float magnet_flux = 0.0f;
   float resistance = 0.0f;       // resistance value of the motor data, Ohm
   // Electrical angular frequency, rad/s; -p (rotation) or -1 (translation) at standstill.

@@ -176,7 +176,7 @@ bool separate_excitation(const CmWindings& w) {
 void set_commutation_shape(const CommutationTable& table, int n) {
   MultiWdgTab& t = *state().calc.multi_wdg;
   t.shape = ShapeDef{};
-  t.shape.code = 20;
+  t.shape.code = kShapeCommutation;
   t.size_shape_tables();
   const int points = static_cast<int>(table.angle.size());
   for (int i = 1; i <= n; ++i) {
@@ -393,7 +393,10 @@ class CmMotorSim {
 };
 
 void CmMotorSim::run() {
+  // The pages are this run's: its load currents follow the commutation table; its magnets or
+  // its series winding excite the machine, whose no-load page is the commutated voltage.
   set_commutator_pages(s_.calc.results->pm, true);
+  set_page_run(s_.calc.results->pm, kShapeCommutation, 0.0f);
   set_up();
   history();
   if (!situations()) return;
@@ -666,7 +669,7 @@ void CmMotorSim::armature() {
   std::vector<float> zero(at(w_.n), 0.0f);
   set_run_windings(w_.n, zero);
   sim_.appended_windings = 0;
-  wdg_.shape.code = 20;
+  wdg_.shape.code = kShapeCommutation;
   if (noload_ && !noload_flux_.empty()) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);

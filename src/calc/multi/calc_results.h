@@ -25,9 +25,18 @@ struct PmPageWords {
   std::int32_t comm_run = 0;
   // Commutator machine: block commutation, no parallel-circuits text.
   std::int32_t comm_machine = 0;
-  std::int32_t cur_control = 0;  // current-control code of the run (20: curve offsets)
-  float wdg_current = 0.0f;      // winding current I of the run, A
-  float magnet_flux = 0.0f;      // magnet flux linkage of the PM simulation; 0 none
+  // Current-control code of the run: the current shape of its windings as `shape_def` codes
+  // it (2 sine, 20 the commutation table: the load page draws the currents apart; 100 and
+  // above none: the no-load page draws the synthesized voltage in place of the rectified sum).
+  std::int32_t cur_control = 0;
+  // Winding current I of a run on a machine without a field source of its own (no magnets,
+  // excitation winding or current-carrying region), A: the no-load page shows the winding's
+  // inductance then; 0 for a machine with a field source.
+  float wdg_current = 0.0f;
+  // Magnet flux linkage of the PM simulation, the no-load fundamental per millimetre (Vs/mm,
+  // peak); 0 none (a reluctance rotor, a commutator run): the no-load page draws the rectified
+  // sum only with one.
+  float magnet_flux = 0.0f;
   float resistance = 0.0f;       // resistance value of the motor data, Ohm
   // Electrical angular frequency, rad/s; -p (rotation) or -1 (translation) at standstill.
   float omega = 0.0f;
@@ -54,6 +63,15 @@ inline void set_commutator_pages(PmPageWords& pm, bool commutator) {
   pm.comm_run = commutator ? 1 : 0;
   pm.comm_machine = commutator ? 1 : 0;
   if (!commutator) pm.comm_width = 0.0f;
+}
+
+// The run whose tables the result pages draw, set by the run before its first field: its
+// current-control code, the winding current of a machine without a field source (0 for any
+// other), and no magnet flux linkage until its no-load analysis finds one.
+inline void set_page_run(PmPageWords& pm, std::int32_t cur_control, float sourceless_current) {
+  pm.cur_control = cur_control;
+  pm.wdg_current = sourceless_current;
+  pm.magnet_flux = 0.0f;
 }
 
 struct CalcResults {

@@ -27,6 +27,8 @@ inline constexpr std::int32_t kObsInductionPoint = 30;
 
 // Shape codes of `shape_def`; 100 and above: no shape, nothing is evaluated.
 inline constexpr std::int32_t kShapeNone = 100;
+// The tabulated shape of the commutator motor's armature windings: its commutation table.
+inline constexpr std::int32_t kShapeCommutation = 20;
 
 // `shape_def`: the excitation shape of a run.
 struct ShapeDef {

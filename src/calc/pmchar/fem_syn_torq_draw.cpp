@@ -45,7 +45,6 @@ constexpr int kTorqFinePoints = 300;
 constexpr int kTorqFineOrders = 9;
 constexpr int kTorqFirstOrders = 27;
 constexpr int kTorqShownOrders = 100;
-constexpr int kTorqOffsetControl = 20;
 constexpr int kTorqRectifiedControl = 99;
 constexpr int kTorqBackground = 7;
 
@@ -338,7 +337,7 @@ void TorqPage::currents(float flux_top) {
         for (int i = 0; i < ne_; ++i) shown[static_cast<std::size_t>(i)] = f * col[static_cast<std::size_t>(i)];
         const PageCurve c = curve(shown, 1, ne_, title, "", colour(j));
         if (j == 1) {
-          if (pm_.cur_control == kTorqOffsetControl) {
+          if (pm_.cur_control == kShapeCommutation) {
             // The range of the currents drawn with the smallest factor.
             float lo = 1e20f, hi = -1e20f;
             for (int i = 0; i < ne_; ++i) {

@@ -7,6 +7,7 @@
 
 #include "base/text_helpers.h"
 #include "calc/fourier/sampled_fourier.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_cut.h"
 #include "calc/multirun/curve_utilities.h"
 #include "io/units/fortran_io.h"
@@ -111,8 +112,7 @@ float block_commutation(float v, float phi) {
 }
 
 float current_offset_factor(int cur_control, int j) {
-  constexpr int kOffsetControl = 20;
-  if (cur_control != kOffsetControl) return 1.0f;
+  if (cur_control != kShapeCommutation) return 1.0f;
   return j % 3 == 1 ? 1.008f : (j % 3 == 2 ? 0.992f : 1.0f);
 }
 

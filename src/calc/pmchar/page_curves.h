@@ -119,8 +119,9 @@ std::string load_subtitle(float angle, float skew_angle, int skew_count, float l
 inline constexpr float kBlockCommutationWidth = 15.0f;
 float block_commutation(float v, float phi);
 
-// The factor of winding j's current curve: with current-control code 20 1.008, 0.992, 1.0 in
-// turn, so that coinciding phase currents stay visible; 1 otherwise.
+// The factor of winding j's current curve: with current-control code 20 (the commutation
+// table, `kShapeCommutation`) 1.008, 0.992, 1.0 in turn, so that coinciding phase currents
+// stay visible; 1 otherwise.
 float current_offset_factor(int cur_control, int j);
 
 // A title of 40 characters.

@@ -402,6 +402,9 @@ void PmysnCore::set_up() {
                             magnets_, se_current_flag_, mp_->fc_radius, run_.status);
     mc_->num_windings = m_out;
   }
+  // The pages of this run: the current shape of its windings; the current of a rotor without a
+  // field source, whose no-load page is the windings' inductance.
+  set_page_run(results_->pm, wdg_->shape.code, reluctance_ != 0 ? run_.current : 0.0f);
   model::airgap_radius_nodes(mp_->fc_radius);
   select();
   (void)model::get_numwb();
@@ -712,6 +715,7 @@ PmysnCore::NoLoad PmysnCore::noload() {
 // 15. The phase-angle block.
 void PmysnCore::noload_angles() {
   results_->motor_sim.psi_noload = psi0_;
+  if (reluctance_ == 0) results_->pm.magnet_flux = psi0_;
   grid_->magnet_flux[0] = psi0_;
   if (mc_->nsteps >= 1 && mc_->nsteps <= kMaxGridCurrents)
     grid_->magnet_flux[pmsyn_at(mc_->nsteps - 1)] = psi0_;

@@ -145,5 +145,22 @@ TEST(CmMotorSimDialog, ThePagesAreACommutatorMachinesUntilAPmSimulation) {
   EXPECT_EQ(pm.comm_width, 0.0f);
 }
 
+// A commutator run's pages are its own from its start, whatever a PM motor simulation before it
+// left: the currents of its load run follow the commutation table (the load page draws them a
+// little apart, so that the coils carrying the same current stay visible), and neither the
+// magnet flux of that simulation nor the current of a machine without a field source remains
+// (the no-load page of a series-excited machine is its commutated voltage).
+TEST(CmMotorSimDialog, ThePagesAreTheCommutationRunsFromItsStart) {
+  PmPageWords& pm = state().calc.results->pm;
+  pm.cur_control = 2;
+  pm.magnet_flux = 5e-4f;
+  pm.wdg_current = 10.0f;
+  const UnreadFileRun run(0);
+  EXPECT_EQ(run.error, 1);
+  EXPECT_EQ(pm.cur_control, 20);
+  EXPECT_EQ(pm.magnet_flux, 0.0f);
+  EXPECT_EQ(pm.wdg_current, 0.0f);
+}
+
 }  // namespace commutator_dialog_test
 }  // namespace quelm::calc

@@ -346,6 +346,60 @@ TEST_F(PmResultPages, NoloadWithoutFieldSourceButWithCurrentDrawsOnlyTheFurtherC
   EXPECT_EQ(pages[0].find("fluxes"), std::string::npos);
 }
 
+// A machine with a magnet flux linkage has its rectified no-load voltage drawn: the sum of the
+// magnitudes of winding 1's voltage and of its neighbour phase's (winding 2, whose flux peaks
+// nearest to winding 1's) over the inner positions, in the neighbour's colour, with a line at
+// its mean; a machine without one (the words a run leaves without a no-load analysis) has not.
+TEST_F(PmResultPages, NoloadRectifiedSumIsDrawnWithItsMeanLineForAMachineWithMagnetFlux) {
+  struct Segment {
+    double x1, y1, x2, y2;
+  };
+  const auto segments = [](const std::string& page, int colour) {
+    std::vector<Segment> out;
+    const std::string style = stroke(colour);
+    for (std::size_t at = page.find("<line"); at != std::string::npos; at = page.find("<line", at + 1)) {
+      const std::string line = page.substr(at, page.find("/>", at) - at);
+      if (line.find(style) == std::string::npos) continue;
+      const auto value = [&line](const std::string& key) {
+        const std::size_t k = line.find(key + "=\"") + key.size() + 2;
+        return std::stod(line.substr(k, line.find('"', k) - k));
+      };
+      out.push_back({value("x1"), value("y1"), value("x2"), value("y2")});
+    }
+    return out;
+  };
+  for (const float flux : {0.0f, 5e-4f}) {
+    SCOPED_TRACE(flux);
+    pages_as_svg();
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().extension() == ".svg") fs::remove(e.path());
+    state().calc.results->pm.magnet_flux = flux;
+    fill_noload({});
+    fem_syn_noload_draw(0, 0.0f);
+    const std::vector<std::string> pages = svg_pages();
+    ASSERT_FALSE(pages.empty());
+    // Winding 2's flux over the 25 continued points, then the sum over positions 2 .. 12.
+    const std::vector<Segment> neighbour = segments(pages[0], 5);
+    std::vector<Segment> level;
+    for (const Segment& s : segments(pages[0], 1))
+      if (s.y1 == s.y2) level.push_back(s);
+    if (flux == 0.0f) {
+      EXPECT_EQ(neighbour.size(), 24u);
+      EXPECT_TRUE(level.empty());
+      continue;
+    }
+    ASSERT_EQ(neighbour.size(), 34u);
+    ASSERT_EQ(level.size(), 1u);
+    double mean = neighbour[24].y1;
+    for (std::size_t k = 24; k < 34; ++k) mean += neighbour[k].y2;
+    mean /= 11.0;
+    EXPECT_NEAR(level[0].y1, mean, 0.01);
+    // The line spans the diagram of the sum.
+    EXPECT_LE(level[0].x1, neighbour[24].x1 + 0.01);
+    EXPECT_GE(level[0].x2, neighbour[33].x2 - 0.01);
+  }
+}
+
 TEST_F(PmResultPages, NoloadCommutatorVoltageWithoutCommutationWidthSumsTheWindingVoltages) {
   // With w_c = 0 nothing is blanked: the mean of the summed magnitudes of three sinusoidal
   // voltages of amplitude omega psi is 6 / pi times that amplitude, divided by the parallel

@@ -2,12 +2,14 @@
 // the harmonic count of the no-load analysis, the current-angle steps of a load run, the
 // anti-periodic continuation of a short no-load run and the magnet flux and reference angle it
 // gives, the roads that end before any field run (no force radius; a linear machine
-// without windings), and the fast snapshot round the reluctance scan not taken or not put back.
+// without windings), the fast snapshot round the reluctance scan not taken or not put back, and
+// what the result pages take of a run.
 #include "calc/pmsim/calc_pmysn.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -390,6 +392,94 @@ TEST(PmSimCore, AFastSnapshotNotTakenOrNotPutBackEndsTheReluctanceRun) {
       EXPECT_EQ(sink.shown.back(), c.message);
     } else {
       EXPECT_NE(after, at_call);  // the stand-in buffer puts nothing back
+    }
+  }
+}
+
+// The three phases of the ring as windings 1, 2 and 3, four slots each (every third slot, in
+// alternate directions).
+void three_phases(const model::test::Ring& ring) {
+  int status = 0;
+  std::string text;
+  for (int phase = 0; phase < 3; ++phase) {
+    int wb = 0, dir = 1;
+    for (int s = phase; s < 12; s += 3) {
+      const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
+      model::def_wdg_se_xy(label.first, label.second, wb, 3, "PH", 10.0f, 1.0f, 0.0f, dir,
+                           status, text);
+      dir = -dir;
+    }
+  }
+  ASSERT_EQ(status, 0) << text;
+}
+
+// What the result pages take of a simulation: the current-control code is the current shape of
+// its windings, whatever a run before left; a PM machine's magnet flux linkage is the no-load
+// fundamental per millimetre (the no-load run over one period of a 4-pole rotor, the flux
+// linkages A cos(2 theta - (j - 1) 120 deg)); a reluctance rotor has none, and its current is
+// the winding current of a machine without a field source (the no-load page shows the winding's
+// inductance), where a machine with magnets gives 0.
+TEST(PmSimCore, TheResultPagesTakeTheCurrentShapeTheMagnetFluxAndTheCurrentOfARun) {
+  constexpr float kAmp = 0.05f, kLength = 100.0f, kCurrent = 10.0f;
+  constexpr int kPositions = 37;
+  struct Case {
+    const char* name;
+    bool magnets;
+    std::int32_t shape;
+    float magnet_flux;  // Vs/mm
+    float wdg_current;
+  };
+  const Case cases[] = {
+      {"PM machine", true, 2, kAmp / kLength, 0.0f},
+      {"reluctance rotor", false, 1, 0.0f, kCurrent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+    three_phases(ring);
+    if (c.magnets) model::db().ele_table.mag_1[1] = 1.0f;
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 2;
+    mp.move_period = 180.0f;
+    mp.arm_length = kLength;
+    // A reluctance run ends after its current-angle scan, before any field run.
+    mp.fc_radius = c.magnets ? 0.04f : 0.0f;
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = 0;
+    mc.num_move_pos = 100;  // no short run
+    state().calc.multi_wdg->shape.code = c.shape;
+    // What a run before left.
+    PmPageWords& pm = state().calc.results->pm;
+    pm.cur_control = 20;
+    pm.magnet_flux = 1.0f;
+    pm.wdg_current = 99.0f;
+    PmSimServices services;
+    services.optimize = [](int, float, float, int, int, int, std::span<float>) {};
+    services.noload_run = [](MultiRunArgs& args) {
+      MultiCtrl& m = *state().calc.multi_ctrl;
+      PosResultTables& res = state().calc.multi_pos->results;
+      m.num_move_pos = kPositions;
+      m.pos_wdg_count = 3;
+      for (int i = 1; i <= kPositions; ++i) {
+        const double theta = M_PI * (i - 1) / (kPositions - 1);
+        res.pos_value[static_cast<std::size_t>(i - 1)] = static_cast<float>(theta);
+        for (int j = 1; j <= 3; ++j)
+          res.flux_grid.ref(i, j, 1, 1) =
+              kAmp * static_cast<float>(std::cos(2.0 * theta - (j - 1) * 2.0 * M_PI / 3.0));
+      }
+      args.status = 0;
+    };
+    PmSimRun run;
+    run.load = 0;
+    run.current = kCurrent;
+    calc_pmysn(run, services);
+    EXPECT_EQ(pm.cur_control, c.shape);
+    EXPECT_EQ(pm.wdg_current, c.wdg_current);
+    EXPECT_NEAR(pm.magnet_flux, c.magnet_flux, 0.03f * kAmp / kLength);
+    if (c.magnets) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(pm.magnet_flux, state().calc.results->motor_sim.psi_noload);
     }
   }
 }

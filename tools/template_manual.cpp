@@ -536,7 +536,7 @@ const std::map<std::string, Extra>& extra_meanings() {
       {"delta_angle_ndchn", {"angle step of the air-gap node chains (0: none given, the template derives it from the band), with which the template lays its air gap; raised in steps of 0.1 degrees until its chord on the bore reaches a third of the air gap, at most to twice the value given", "degr"}},
       {"tot_num_holes", {"number of holes on the full circle", ""}},
       {"num_holes_gen", {"number of holes generated", ""}},
-      {"magn_length", {"Magnet Length, the relative magnet length (the line names it m.magn_len); kept as the program-wide magnet length that the magnet material data read", "%"}},
+      {"magn_length", {"Magnet Length, the relative magnet length in per cent of the armature length (the line names it m.magn_len); also taken as the magnet segment length of the magnet losses: the whole magnets, this per cent of the armature length, when one is given (above 1 mm), else the segment length stays", "%"}},
       {"outside_diam", {"outer diameter of the rotor", "mm"}},
       {"AK_bs2", {"bs2: width of the slot opening", "mm"}},
       {"AK_hs2", {"hs2: height of the slot opening", "mm"}},

@@ -528,8 +528,11 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
   if (lookup == 0 && s.log_replaying) {
     int played = choice;
     mskread_int(name, played, term, status);
-    // A number from the log outside the alternatives would show nothing sensible.
-    if (s.log_replaying && (played < f.choice_min || played > last)) msklogerr(kLogConversionError);
+    // A number from the log outside the alternatives would show nothing sensible, but for the
+    // value the field held: a caller may show one the field does not offer (a winding kind
+    // that only a script defines), and the editor writes it back unchanged when it is kept.
+    const bool offered = played >= f.choice_min && played <= last;
+    if (s.log_replaying && !offered && played != choice) msklogerr(kLogConversionError);
     if (s.log_replaying) choice = played;
   }
   if (lookup_failed(lookup, name)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/program_state.h"
@@ -238,6 +239,50 @@ TEST_F(InputLog, TheKeyOfAMessageIsRecordedAndReplayed) {
     EXPECT_EQ(s().log_line_count, 2 + (c.typed ? 0 : 1)) << c.log;
     mskclose_rlog();
   }
+}
+
+// A choice field may be shown with a value it does not offer: DCCTYP of MFCOILAC offers the
+// kinds 1 and 2 of its four alternatives, and a winding of kind 3 (a bar) or 5 (wires fed by a
+// voltage, defined by a script) is shown there with its own kind. Kept with RETURN, the kind
+// is written into the log, and the replay takes it back; a number the field neither offers nor
+// held still ends the replay.
+TEST_F(InputLog, AChoiceKeptOutsideTheFieldsRangeIsReplayedAsWritten) {
+  constexpr std::string_view kKinds =
+      " WIRES & CURRENT  WIRES & FLUX     BAR & CURRENT    BAR & FLUX      ";
+  for (const int kind : {3, 5}) {
+    SCOPED_TRACE(kind);
+    const std::string name = "kept" + std::to_string(kind);
+    record(name);
+    int choice = kind, t = -1, status = -1;
+    term->type("\r");
+    mskchoice("DCCTYP", kEditInput, kKinds, 17, 0, choice, t, status);
+    ASSERT_EQ(choice, kind);
+    const std::string log = closed_log(name + ".MLO");
+    ASSERT_NE(log.find("DCCTYP"), std::string::npos) << log;
+
+    replay(name + ".MLO", log);
+    ASSERT_TRUE(s().log_replaying);
+    term->output.clear();
+    term->type(" \r");  // would answer a message and the choice, were the line refused
+    int played = kind;  // the same winding shown again
+    mskchoice("DCCTYP", kEditInput, kKinds, 17, 0, played, t, status);
+    EXPECT_EQ(played, kind);
+    EXPECT_EQ(t, kTermReturn);
+    EXPECT_EQ(term->output.find("conversion error"), std::string::npos) << term->output;
+    EXPECT_EQ(term->input.size(), 2u) << "nothing typed was read";
+    term->input.clear();
+    mskclose_rlog();
+  }
+
+  // The same line replayed over another value: 5 is neither offered nor held.
+  replay("other.MLO", "MFCOILAC  1 22  1 80\n  DCCTYP        5 <RETURN>    1\n");
+  term->output.clear();
+  term->type(" \r");
+  int choice = 1, t = -1, status = -1;
+  mskchoice("DCCTYP", kEditInput, kKinds, 17, 0, choice, t, status);
+  EXPECT_NE(term->output.find("Input conversion error on logfile"), std::string::npos);
+  EXPECT_FALSE(s().log_replaying);
+  EXPECT_EQ(choice, 1) << "chosen from the keyboard";
 }
 
 }  // namespace

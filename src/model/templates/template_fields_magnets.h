@@ -182,8 +182,9 @@ inline constexpr TemplateField kMSectorLin[] = {
     QUELM_IRON_CURVE_FIELD,
 };
 
-// Magnet_BG: V magnets in iron pockets with holes. m.magn_length is the program-wide magnet
-// length, not a cell of the parameter record (its parameter line names it m.magn_len).
+// Magnet_BG: V magnets in iron pockets with holes. m.magn_length, the magnets' length in per
+// cent of the armature, is not a cell of the parameter record (its parameter line names it
+// m.magn_len): the reader also makes it the magnet segment length, in metres.
 inline constexpr TemplateField kMagnetBg[] = {
     {"m.iron_da", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 21.3f,
      "Outer diameter        DA         [mm] m.iron_da"},

@@ -18,6 +18,7 @@
 #include "qsl/qcl/qcl_loop.h"
 #include "qsl/qcl/qcl_parser.h"
 #include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
@@ -397,8 +398,9 @@ void set_one(QclValue&, Args& a, QclInterpreter&) { query(a[0].text, a[1].f); }
 template <void (*query)(std::string_view, double, double)>
 void set_two(QclValue&, Args& a, QclInterpreter&) { query(a[0].text, a[1].f, a[2].f); }
 void cmd_getcoords(QclValue& r, Args&, QclInterpreter&) { r.p = qcl_getcoords(); }
+// A long of the command line holds 32 bits: beyond them the nearest long is its limit.
 void myrnd(QclValue& r, Args& a, QclInterpreter&) {
-  r.i = static_cast<std::int32_t>(qsl_nearest_integer(a[0].d));
+  r.i = qsl_trunc(static_cast<double>(qsl_nearest_integer(a[0].d)));
 }
 void nbofnd(QclValue& r, Args& a, QclInterpreter&) {
   // The node distance must be above 0 for the count.

@@ -256,7 +256,11 @@ void set_machine_data_defaults() {
 void set_loss_defaults() {
   ProgramState& s = state();
   model::FeLossCoeffs& fe = *s.model.fe_loss;
-  fe.basind.values() = {1.5f, 1.5f, 1.5f, 1.5f, 0.0f, 2.4f, 0.0f, 95.0f};
+  fe.basind.values() = {1.5f, 1.5f, 1.5f, 1.5f, 0.0f, 0.0f, 0.0f, 95.0f};
+  // The colour scale of the flux-density plots, as the FE control data's default m.b_max
+  // sets it.
+  fe.basind[model::kColourScaleMin] = 0.0f;
+  fe.basind[model::kColourScaleMax] = 2.4f;
   fe.basfreq.fill(50.0f);
   fe.indcoef.fill(2.0f);
   fe.hyscoef.fill(1.0f);

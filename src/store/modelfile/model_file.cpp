@@ -275,11 +275,13 @@ void correct_values(ModelImage& m) {
   if (cu.curr_shape_factor < 0.5f) cu.curr_shape_factor = 0.5f;
   // Demagnetisation limit, a percentage when positive.
   if (fe.basind[6] <= -2000.0f || fe.basind[6] > 100.0f) fe.basind[6] = 95.0f;
-  // Limits of the flux-density colour plot.
-  float& low = fe.basind[4];
-  float& high = fe.basind[5];
+  // Limits of the flux-density colour plot. A top of 2.2 T is an older default, and a top
+  // below the bottom the scale the program started from before its two words were put in
+  // order (2.4 to 0 T): both are read as the start scale.
+  float& low = fe.basind[model::kColourScaleMin];
+  float& high = fe.basind[model::kColourScaleMax];
   if (low < 0.0f || low > 2.5f) low = 0.0f;
-  if (high == 2.2f || high < 0.0f || high > 2.5f) {
+  if (high == 2.2f || high < 0.0f || high > 2.5f || high < low) {
     high = 2.4f;
     low = 0.0f;
   }

@@ -181,18 +181,45 @@ TEST_F(MagnetReaders, ThePlainReadersHandTheirTemplatesCountsAndDimensions) {
   EXPECT_EQ(mi5.par[4], 19.0f);   // m.magn_di_ra
   EXPECT_EQ(mi5.par[12], 12.0f);  // m.air_space_b
 
-  // Magnet_BG: the magnet length is the program-wide one.
-  ASSERT_EQ(run(default_set("Magnet_BG") + kCurves + "m.magn_length = 0.8"), "");
+  // Magnet_BG: the magnet length in per cent, as its parameter line gives it.
+  ASSERT_EQ(run(default_set("Magnet_BG") + kCurves + "m.magn_length = 80"), "");
   ReaderArgs bg;
   ASSERT_EQ(call([&] { lua_magnet_bg_input(bg.call); }), "");
-  EXPECT_EQ(bg.par[12], 0.8f);
-  EXPECT_EQ(control().ctrl_word_block.real(kWordMagnLength), 0.8f);
+  EXPECT_EQ(bg.par[12], 80.0f);
 
   // Magnet+Reluct reads the inside radius for RI.
   ASSERT_EQ(run(default_set("Magnet+Reluct") + kCurves + "m.inside_rad = 21 m.yoke_rad = 99"), "");
   ReaderArgs mr;
   ASSERT_EQ(call([&] { lua_magnet_reluct_input(mr.call); }), "");
   EXPECT_EQ(mr.par[1], 21.0f);
+}
+
+// Magnet_BG's magnet length is given in per cent of the armature length (its parameter line
+// and dialog say "[%]", the template builds magnets of that relative length); the reader makes
+// it the magnet segment length in metres: one segment over the magnets' whole length. Without
+// an armature length (1 mm, the results per millimetre) there is no length to take the per cent
+// of, and the segment length stays as it was.
+TEST_F(MagnetReaders, MagnetBgMakesItsPerCentOfTheArmatureTheSegmentLength) {
+  struct Case {
+    float arm_length;  // mm
+    const char* length;
+    float segment;  // m
+  } cases[] = {
+      {120.0f, "m.magn_length = 100", 0.12f},
+      {120.0f, "m.magn_length = 80", 0.096f},
+      {120.0f, "m.magn_length = -50", 0.06f},  // the template takes the magnitude
+      {120.0f, "m.magn_length = nil m.magn_len = 75", 0.09f},  // the line's name, as exported
+      {1.0f, "m.magn_length = 100", 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ASSERT_EQ(run(default_set("Magnet_BG") + kCurves + c.length), "");
+    state().base.machine->arm_length = c.arm_length;
+    control().ctrl_word_block.set_real(kWordMagnLength, 0.5f);
+    ReaderArgs bg;
+    ASSERT_EQ(call([&] { lua_magnet_bg_input(bg.call); }), "");
+    EXPECT_FLOAT_EQ(control().ctrl_word_block.real(kWordMagnLength), c.segment);
+  }
 }
 
 TEST_F(MagnetReaders, TheShellAndTheLinearRowRecordInTheSlotTheirTemplatesUse) {

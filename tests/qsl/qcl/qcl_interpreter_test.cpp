@@ -61,6 +61,10 @@ TEST_F(QclTest, CommandsPrintTheirResultsAndFailuresKeepTheLoopGoing) {
       {{"gu 0.002 # a comment", "gu"}, "QCL $ gu\n -> 0.002000\n"},
       {{"gu 0.002 \\# x"}, "Error: CommandInvalidArgumentsException: Invalid arguments.\n"},
       {{"myrnd 2.5"}, " -> 3\n"},
+      // Beyond the 32 bits of a long the nearest long is its limit, not a wrapped number: the
+      // float 2147483646.6 is 2^31, the length 2.83e9.
+      {{"myrnd 2147483646.6"}, "myrnd 2147483646.6\n -> 2147483647\n"},
+      {{"myrnd vlength pc 2000000000 2000000000"}, "2000000000\n -> 2147483647\n"},
       {{"nbofnd 10 2"}, " -> 6\n"},
       {{"pickdist 2", "pickdist"}, "pickdist 2\n -> 2.000000\nQCL $ pickdist\n -> 2.000000\n"},
       {{"mesh.con1 0.5"}, " -> 0.500000\n"},

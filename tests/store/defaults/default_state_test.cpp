@@ -148,6 +148,10 @@ TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
       {"thermal value (word 32)", w.real(kWordThermValue1), 7.6f},
       {"basind set 1", s.model.fe_loss->basind[1], 1.5f},
       {"hc_min behind basind", s.model.fe_loss->basind[6], 95.0},
+      // The colour scale of the flux-density plots: 0 to 2.4 T, as the FE control data's
+      // default m.b_max sets it.
+      {"colour scale minimum", s.model.fe_loss->basind[model::kColourScaleMin], 0.0},
+      {"colour scale maximum", s.model.fe_loss->basind[model::kColourScaleMax], 2.4f},
       {"base-frequency word 3", s.model.fe_loss->basfreq[3], 50.0},
       {"cw word 3", s.model.fe_loss->cw[3], 0.5},
       {"spweight set 2", s.model.fe_loss->spweight[2], 7.65f},

@@ -31,6 +31,7 @@
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
+#include "model/materials/loss_data.h"
 #include "model/db_test_helpers.h"
 #include "support/model_file_fixture.h"
 #include "msk/msk_state.h"
@@ -1155,6 +1156,35 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   EXPECT_FLOAT_EQ(model::db().se_table.e_modul[1], 2.1e11f);
   EXPECT_FLOAT_EQ(model::db().se_table.spec_weight[1], 7800.0f);
   EXPECT_EQ(model::db().se_table.rlength[1], 1.0f);
+}
+
+// The colour scale of the flux-density plots as a model file keeps it: a scale of its own is
+// read as it stands; the scale the program started from before it was mended (2.4 to 0 T, kept
+// by a model whose FE control data never ran) and the older default top of 2.2 T are read as
+// the start scale 0 to 2.4 T.
+TEST(ModelFile, TheReaderGivesTheColourScaleItsOrder) {
+  struct Case {
+    float low, high, read_low, read_high;
+  } cases[] = {
+      {0.5f, 1.8f, 0.5f, 1.8f},
+      {0.0f, 2.4f, 0.0f, 2.4f},
+      {2.4f, 0.0f, 0.0f, 2.4f},
+      {1.5f, 1.0f, 0.0f, 2.4f},
+      {1.0f, 2.2f, 0.0f, 2.4f},
+  };
+  ScratchDir dir;
+  const std::string file = dir.file("m.I7");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << " " << c.high);
+    reset_state();
+    state().model.fe_loss->basind[model::kColourScaleMin] = c.low;
+    state().model.fe_loss->basind[model::kColourScaleMax] = c.high;
+    ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+    EXPECT_EQ(state().model.fe_loss->basind[model::kColourScaleMin], c.read_low);
+    EXPECT_EQ(state().model.fe_loss->basind[model::kColourScaleMax], c.read_high);
+  }
 }
 
 // The allocated bytes of a file, or -1 when the folder's file system keeps no holes (a file of

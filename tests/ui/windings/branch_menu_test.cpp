@@ -25,6 +25,7 @@
 #include "model/db/point_search.h"
 #include "model/templates/cad_param_table.h"
 #include "store/modelfile/model_file.h"
+#include "ts/wdg_circuit.h"
 
 namespace quelm::ui {
 namespace branch_menu_test {
@@ -254,6 +255,35 @@ TEST_F(BranchMenu, ChangeAttributesRewritesEveryWinding) {
   EXPECT_NEAR(std::abs(se_at(kB).curd_re), j, 1e-3f * j);
   EXPECT_EQ(state().model.cad_history->slot(3).values[4], 20.0f);
   EXPECT_EQ(state().model.cad_history->slot(3).values[5], 2.0f);
+}
+
+// A winding fed by a voltage (kind 5, which a script defines; the kind choice does not offer
+// it) keeps its kind through Change Attributes: the menu writes it into the log as it stands,
+// and the log replays it, the new voltage and turns with it.
+TEST_F(BranchMenu, ChangeAttributesOfAVoltageFedWindingReplaysItsKind) {
+  test::StageLog first("MFCOIL");
+  Definition d;
+  d.kind = 2;
+  d.current = 0.001;
+  define(first, d).menu(kSave);
+  run(first);
+  const int wb = winding_at(kA);
+  ASSERT_GT(wb, 0);
+  std::string message;
+  ASSERT_EQ(ts::lua_change_wdg_type(wb, 1, 3, message).code, 0) << message;  // wires, voltage
+
+  test::StageLog log("MFCOIL");
+  log.menu(kAttributes).question("YN", 1).integer("COL", 5);
+  log.text("BRNAME", "PHV", kNameWidth).integer("DCCTYP", 5).real("NTURNS", 20);
+  log.real("GCUR_R", 0.23).real("OUT_X", 0.0);
+  log.menu(kSave);
+  run(log);
+  EXPECT_EQ(wb_fields(wb).name, "PHV ");
+  EXPECT_FLOAT_EQ(wb_fields(wb).nturns, 20.0f);
+  model::SrFields side;
+  int key = winding_sides(wb).front();
+  model::read_sr(model::kByKey, key, side);
+  EXPECT_EQ(side.type, 5) << "still fed by its voltage";
 }
 
 // Change Attributes with new turns: the coil sides take them as the winding does, whether it is

@@ -1,8 +1,11 @@
 #include "calc/multi/multi_wdg_tab.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 
 #include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
 
 namespace quelm::calc {
 
@@ -63,6 +66,21 @@ void init_wdg_tab_defaults() {
   w.rms_by_key.fill(1.0f);
   w.shape = ShapeDef{};
   w.turns.fill(1.0f);
+}
+
+int observed_winding_column(int key) {
+  if (key < 1) return 0;
+  const MultiWdgTab& t = *state().calc.multi_wdg;
+  const MultiCtrl& mc = *state().calc.multi_ctrl;
+  const int columns = std::clamp(mc.pos_wdg_count, 0, kMaxRunColumns);
+  const int windings = std::clamp(mc.num_windings, 0, columns);
+  for (int col = 1; col <= columns; ++col) {
+    const auto at = static_cast<std::size_t>(col - 1);
+    const bool wire = col <= windings && t.kind[at] == kRunKindWire && t.keys[at] != 0;
+    const int observed = wire ? t.keys[at] : t.flux_kind[at] == kSrcWinding ? t.flux_key[at] : 0;
+    if (std::abs(observed) == key) return col;
+  }
+  return 0;
 }
 
 }  // namespace quelm::calc

@@ -112,4 +112,12 @@ void init_wdg_tab_defaults();
 // T in magnet runs): the one place where a run gives all its windings the same amplitude.
 void set_winding_amplitudes(float amplitude);
 
+// The result column (1 .. `pos_wdg_count` of `multi_ctrl`) in which the last run observed
+// the winding `key`, 0 where none did: a winding of its excitation list evaluated as a wire
+// winding (`keys`, within the first `num_windings` columns), else an observed winding entity
+// (`flux_kind` 7, `flux_key`), the sign of the key aside. The columns follow the run's lists,
+// not the winding keys: a winding deleted before the run, or windings left out of it, make
+// them differ.
+int observed_winding_column(int key);
+
 }  // namespace quelm::calc

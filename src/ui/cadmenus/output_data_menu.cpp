@@ -17,6 +17,7 @@
 #include "calc/losses/loss_run.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "grf/grf_primitives.h"
 #include "io/files/model_file_state.h"
 #include "model/chains/ndchn_line.h"
@@ -360,24 +361,27 @@ bool flux_over_positions(int item) {
   msk::mskreal("VAL_2", msk::kEditShow, key_value, 0, term, status);
   msk::mskreal("VAL_2", msk::kEditInput, key_value, 0, term, status);
   msk::mskreal("VAL_2", msk::kEditShow, key_value, 0, term, status);
-  int key = model::nint(key_value);
-  if (key > model::get_numwb()) {
+  // The flux table holds the run's result columns: the winding's is looked up by its key
+  // (a winding deleted before the run leaves a gap in the keys, not in the columns).
+  const int key = std::max(model::nint(key_value), 1);
+  const int column = calc::observed_winding_column(key);
+  if (column == 0) {
     message(kNoKey);
     return false;
   }
-  key = std::max(key, 1);
   const auto& res = state().calc.multi_pos->results;
   const int angle = std::max(mc.n_beta, 1);
   std::vector<float> x, y;
   for (int i = 1; i <= n; ++i) {
     x.push_back(res.pos_value[static_cast<std::size_t>(i - 1)] * position_factor());
-    y.push_back(res.flux_grid.at(i, key, 1, angle));
+    y.push_back(res.flux_grid.at(i, column, 1, angle));
   }
   show_fields({{3, " Min. Pos x [Degr,mm]", x.front()}, {4, " Max. Pos x [Degr,mm]", x.back()},
                {5, " Flux (x)        [Vs]", y.back()}});
   model::redraw_pictures();
   draw_diagram(x, y, position_title(), " Flux [Vs/z]", 8);
-  record_item(item, {{"Winding key", "m.wdkey", static_cast<float>(key)},
+  // The recorded script reads the flux table by its column (post_models "flux(x)").
+  record_item(item, {{"Winding key", "m.wdkey", static_cast<float>(column)},
                      {"Number of move steps", "m.fc_move_num", static_cast<float>(n)}});
   return true;
 }

@@ -10,10 +10,10 @@
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/fieldplot/entity_at_pointer.h"
 #include "calc/fieldplot/field_plot_state.h"
-#include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/element_selection.h"
+#include "model/db/model_db.h"
 #include "model/draw/locator.h"
 #include "ui/polyline_input.h"
 #include "ui/stagemenus/colour_grad_options.h"
@@ -174,10 +174,11 @@ void repaint_selection() {
   using namespace region_selection_detail;
   calc::ColourGradation& g = calc::field_plots().gradation;
   if (g.selection.empty() || g.quantity <= 0 || g.quantity >= kGradReturnStatic) return;
-  // Keys of a mesh made since are no longer those painted.
-  const int elements = model::get_numel();
+  // A selection holding an element deleted since (a mesh made anew) is no longer the one
+  // painted. The keys in use are not 1 to the count: a deleted mesh leaves gaps.
+  const model::EleTable& elements = model::db().ele_table;
   for (const std::int32_t key : g.selection) {
-    if (key < 1 || key > elements) {
+    if (!elements.in_use(key)) {
       g.selection.clear();
       return;
     }

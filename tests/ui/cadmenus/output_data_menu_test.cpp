@@ -3,7 +3,9 @@
 // hand-over of the identified Ld, Lq and magnet flux to the PM motor dialog.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +21,10 @@
 #include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "io/files/model_file_state.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "model/draw/number_format.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/script_export_state.h"
@@ -171,6 +176,64 @@ TEST_F(OutputData, TheFieldItemsRefuseWithoutTheirRun) {
   const std::string text = script_text();
   EXPECT_EQ(text.find("post_models(\"flux(x)\""), std::string::npos);
   EXPECT_EQ(text.find("post_models(\"ma_energy\""), std::string::npos);
+}
+
+// "Flux (x)" takes the winding by its key, not by its place: with winding 2 deleted the
+// model holds the keys 1, 3 and 4 and the run's three result columns observe them in that
+// order. Key 4 (above the count of 3) is the third column, key 3 the second; the free key 2 is
+// refused. The recorded script reads the column that the item showed.
+TEST_F(OutputData, TheFluxItemTakesTheColumnOfTheWindingKey) {
+  for (int k = 1; k <= 4; ++k) {
+    int key = 0;
+    model::nxt_wbkey(key);
+    model::writ_wb(key, model::WbFields{});
+  }
+  model::del_wb(2);
+  ASSERT_EQ(model::get_numwb(), 3);
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.num_move_pos = 2;
+  mc.n_beta = 1;
+  mc.pos_wdg_count = mc.num_windings = 3;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  calc::RunGrid& flux = state().calc.multi_pos->results.flux_grid;
+  flux.clear();
+  const std::array<int, 3> keys = {1, 3, 4};
+  for (std::size_t c = 0; c < keys.size(); ++c) {
+    t.keys[c] = t.flux_key[c] = keys[c];
+    t.kind[c] = t.flux_kind[c] = calc::kSrcWinding;
+    const int col = static_cast<int>(c) + 1;
+    flux.ref(1, col, 1, 1) = 0.0f;
+    flux.ref(2, col, 1, 1) = 0.25f * static_cast<float>(col);  // 0.25, 0.5, 0.75 Vs
+  }
+  struct Case {
+    int typed;
+    int column;  // 0: refused
+  };
+  for (const Case c : {Case{4, 3}, Case{3, 2}, Case{1, 1}, Case{2, 0}, Case{5, 0}}) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(calc::observed_winding_column(c.typed), c.column);
+    said.clear();
+    sent.clear();
+    script().script_recording = 1;
+    model::CadParamTable& p = *state().model.cad_params;
+    p.value[0][model::CadParamTable::cell(18, 15)] = -1.0f;
+    test::StageLog log("MFCADPAS2");
+    log.menu(15).real("VAL_2", c.typed).menu(kOutputReturn);
+    log.play(dir, "flux" + std::to_string(c.typed) + ".MLO");
+    int entry = 0, group = 0;
+    cad_output_menu(entry, group);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(said_text("W_KEY not defined"), c.column == 0);
+    if (c.column == 0) {
+      EXPECT_FLOAT_EQ(value(15, 1), -1.0f);  // nothing recorded
+      continue;
+    }
+    EXPECT_FLOAT_EQ(value(15, 1), static_cast<float>(c.column));
+    // VAL_5, the flux at the last step, as the mask shows it (F7.2).
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%7.2f", 0.25 * c.column);
+    EXPECT_NE(sent.find(shown), std::string::npos) << shown;
+  }
 }
 
 TEST_F(OutputData, AnInductionPathEndedAtOnceIsNotRecorded) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
 #include "model/db_test_helpers.h"
+#include "model/db/db_elements.h"
 #include "model/draw/grx_file.h"
+#include "model/mesh/mesh_delete.h"
 #include "model/mc_test_helpers.h"
 #include "msk/mask_fixture.h"
 #include "stage_menu_log.h"
@@ -144,6 +147,28 @@ TEST_F(RegionSelection, RegionTable) {
     EXPECT_EQ(r.cancel, 0);
     EXPECT_EQ(r.count, c.count);
     EXPECT_EQ(calc::field_plots().gradation.selection.size(), c.selected);
+  }
+}
+
+// The repaint under the induction points keeps a selection of elements that are all in the
+// model, whatever their keys: with the mesh of the middle superelement deleted the elements
+// 1 and 3 remain (2 of them), and a selection holding element 3 is still painted, while one
+// holding the deleted element 2 is dropped.
+TEST_F(RegionSelection, TheRepaintKeepsASelectionOfTheElementsInTheModel) {
+  model::del_se_mesh(se[1]);
+  ASSERT_EQ(model::get_numel(), 2);
+  struct Case {
+    std::vector<std::int32_t> selection;
+    bool kept;
+  };
+  for (const Case& c : {Case{{1, 3}, true}, Case{{3}, true}, Case{{2}, false}, Case{{1, 2}, false}}) {
+    SCOPED_TRACE(testing::Message() << "selection of " << c.selection.size() << " from "
+                                    << c.selection.front());
+    calc::ColourGradation& g = calc::field_plots().gradation;
+    g.quantity = 7;
+    g.selection = c.selection;
+    repaint_selection();
+    EXPECT_EQ(!g.selection.empty(), c.kept);
   }
 }
 

@@ -29,17 +29,19 @@ constexpr int kMaxPatchElements = 20;
 // A guard far above what the circumcircle swaps need; it only ends a pathological cycle.
 constexpr int kMaxSwapPasses = 10000;
 
-struct Pt {
+struct MeshPt {
   float x, y;
 };
 
-Pt node_pt(int key) {
-  Pt p{0.0f, 0.0f};
+MeshPt mesh_node_pt(int key) {
+  MeshPt p{0.0f, 0.0f};
   node_xy(key, p.x, p.y);
   return p;
 }
 
-float dist(Pt a, Pt b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); }
+float dist(MeshPt a, MeshPt b) {
+  return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+}
 
 std::uint64_t pair_id(int a, int b) {
   const auto lo = static_cast<std::uint64_t>(std::min(a, b));
@@ -51,7 +53,7 @@ int mesh_colour() { return grf::colour_var(grf::kColourCtrlWord); }
 
 // Whether d lies inside 0.99 times the circumcircle of the counter-clockwise triangle (a, b, c),
 // in single precision relative to a. Degenerate triangles never ask for a swap.
-bool inside_circumcircle(Pt a, Pt b, Pt c, Pt d) {
+bool inside_circumcircle(MeshPt a, MeshPt b, MeshPt c, MeshPt d) {
   const float bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
   const float dx = d.x - a.x, dy = d.y - a.y;
   if (!(bx * cy - by * cx > 1e-25f)) return false;
@@ -69,8 +71,8 @@ bool inside_circumcircle(Pt a, Pt b, Pt c, Pt d) {
 
 // The middle of the new diagonal c-d: on the arc about the origin in the polar system when c
 // and d lie on one radius (within the arc tolerance), else the straight midpoint.
-Pt diagonal_middle(Pt c, Pt d) {
-  Pt m{0.5f * (c.x + d.x), 0.5f * (c.y + d.y)};
+MeshPt diagonal_middle(MeshPt c, MeshPt d) {
+  MeshPt m{0.5f * (c.x + d.x), 0.5f * (c.y + d.y)};
   if (control().coord_system != kCoordPolar) return m;
   float rc, pc, rd, pd;
   cart_to_pol(c.x, c.y, rc, pc);
@@ -83,7 +85,7 @@ Pt diagonal_middle(Pt c, Pt d) {
   return m;
 }
 
-void set_node_pt(int key, Pt p) {
+void set_node_pt(int key, MeshPt p) {
   NodTable& t = db().nod_table;
   t.x[static_cast<std::size_t>(key)] = p.x;
   t.y[static_cast<std::size_t>(key)] = p.y;
@@ -198,7 +200,8 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
         const int k = reverse_edge(n2, step, a, b);
         if (k < 0) return kSwapEdgeMissing;
         const int dn = n2[static_cast<std::size_t>(((k + 2) % 3) * step)];
-        const Pt pa = node_pt(a), pb = node_pt(b), pc = node_pt(c), pd = node_pt(dn);
+        const MeshPt pa = mesh_node_pt(a), pb = mesh_node_pt(b), pc = mesh_node_pt(c),
+                     pd = mesh_node_pt(dn);
         if (!inside_circumcircle(pa, pb, pc, pd)) continue;
 
         if (draw == 1) {
@@ -312,7 +315,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
   ox.clear();
   oy.clear();
   for (std::int32_t n : loop) {
-    const Pt p = node_pt(n);
+    const MeshPt p = mesh_node_pt(n);
     ox.push_back(p.x);
     oy.push_back(p.y);
   }
@@ -383,11 +386,11 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     px.clear();
     py.clear();
     for (const std::int32_t v : vertices) {
-      const Pt q = node_pt(v);
+      const MeshPt q = mesh_node_pt(v);
       px.push_back(q.x);
       py.push_back(q.y);
     }
-    Pt c{0.0f, 0.0f};
+    MeshPt c{0.0f, 0.0f};
     for (std::size_t i = 0; i < px.size(); ++i) {
       c.x += px[i];
       c.y += py[i];
@@ -395,13 +398,13 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     const float nv = static_cast<float>(px.size());
     c.x /= nv;
     c.y /= nv;
-    const Pt pp = node_pt(p);
-    auto acceptable = [&](Pt q) {
+    const MeshPt pp = mesh_node_pt(p);
+    auto acceptable = [&](MeshPt q) {
       if (model::pnt_in_kernel(px, py, {q.x, q.y}) != 1) return false;
       const int r = outline.locate(q.x, q.y);
       return r == 0 || r == 1;
     };
-    Pt q{0.2f * pp.x + 0.8f * c.x, 0.2f * pp.y + 0.8f * c.y};
+    MeshPt q{0.2f * pp.x + 0.8f * c.x, 0.2f * pp.y + 0.8f * c.y};
     if (!acceptable(q)) {
       q = {0.8f * pp.x + 0.2f * c.x, 0.8f * pp.y + 0.2f * c.y};
       if (!acceptable(q)) {
@@ -430,7 +433,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
         const int n = static_cast<int>(en.size());
         for (int i = 0; i + 1 < n; i += 2) {
           if (en[static_cast<std::size_t>(i)] != p) continue;
-          const Pt next = node_pt(en[static_cast<std::size_t>((i + 2) % n)]);
+          const MeshPt next = mesh_node_pt(en[static_cast<std::size_t>((i + 2) % n)]);
           set_node_pt(en[static_cast<std::size_t>(i + 1)],
                       {0.5f * (q.x + next.x), 0.5f * (q.y + next.y)});
         }

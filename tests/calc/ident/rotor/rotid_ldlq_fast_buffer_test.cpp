@@ -1,7 +1,9 @@
 // The rotor identification's Ld/Lq step when its fast work buffer fails it, on the slotless
-// two-pole machine of examples/airgap_rotate.qsl (coarse meshes): a work file lost after the
-// save changes nothing, the step runs on the snapshot kept in memory and leaves the model as it
-// was saved.
+// two-pole machine of examples/airgap_rotate.qsl (coarse meshes): a snapshot not written ends
+// the step before it changes the model; one not put back after the d-axis search ends it
+// before the frozen Ld/Lq loop, which would start from a changed model; a work file lost after
+// the save changes nothing, the step runs on the snapshot kept in memory and leaves the model
+// as it was saved.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_ldlq_step.h"
+#include "calc/ident/rotor/rotor_identification.h"
 #include "io/files/file_units.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_snapshots.h"
@@ -46,6 +49,11 @@ std::optional<ModelAt>& at_save() {
   return model;
 }
 
+int not_written() {
+  at_save().emplace();
+  return store::kModelFileNotSaved;
+}
+int refused() { return store::kModelFileRefused; }
 // The snapshot taken, then its work file removed (the scratch folder cleaned from outside).
 int saved_then_file_lost() {
   const int status = store::save_wrkbuf_fast();
@@ -84,9 +92,9 @@ class RotidLdLqFastBuffer : public qsl::test::QslFixture {
     at_save().reset();
     QslFixture::TearDown();
   }
-  // The step with one rotor angle, 10 A peak on the d axis, the middle of the inner gap ring,
-  // 500 mm, 1500 1/min: its result, the messages it showed in `said`.
-  int identify(std::string& said) {
+  // The records of the machine and its operating point: one rotor angle, 10 A peak on the d
+  // axis, the middle of the inner gap ring, 500 mm, 1500 1/min.
+  static RotidMachineRec machine() {
     RotidMachineRec machine;
     machine.rho_steps = 1;
     machine.pole_pairs = 1;
@@ -94,24 +102,99 @@ class RotidLdLqFastBuffer : public qsl::test::QslFixture {
     machine.slots = 6;
     machine.turns_per_coil = 100;
     machine.par_wdgs = 1;
+    return machine;
+  }
+  static RotidOperatingRec operating() {
     RotidOperatingRec operating;
     operating.current = static_cast<float>(10.0 / std::sqrt(2.0));
     operating.beta = 90.0f;
     operating.r_airgap = 26.25f;
     operating.length = 500.0f;
     operating.speed = 1500.0f;
+    return operating;
+  }
+  // The Ld/Lq step with them: its result, the messages it showed in `said`.
+  int identify(std::string& said) {
     float phi_d = 0.0f, phi_q = 0.0f;
     std::int32_t t_start = 0;
     int result = -1;
     testing::internal::CaptureStderr();
     EXPECT_EQ(call([&] {
-                result = ld_lq_ident_rot_id(phi_d, phi_q, t_start, machine, operating, 1);
+                result = ld_lq_ident_rot_id(phi_d, phi_q, t_start, machine(), operating(), 1);
               }),
               "");
     said = testing::internal::GetCapturedStderr();
     return result;
   }
 };
+
+TEST_F(RotidLdLqFastBuffer, ASnapshotNotWrittenOrNotPutBackEndsTheStepBeforeTheFrozenLoop) {
+  const struct {
+    const char* name;
+    int (*save)();
+    int (*restore)();
+    const char* message;
+  } cases[] = {
+      {"snapshot not written", not_written, store::rest_wrkbuf_fast, model::kFastSaveFailed},
+      {"snapshot not put back", store::save_wrkbuf_fast, refused, model::kFastRestFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::DbSnapshots& installed = *state().model.snapshots;
+    const model::DbSnapshots kept = installed;
+    installed.save_fast = c.save;
+    installed.rest_fast = c.restore;
+    at_save().reset();
+    const float length = state().base.machine->arm_length;
+    std::string said;
+    EXPECT_EQ(identify(said), kRotidLdLqFastBuffer);
+    installed = kept;
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    // The iron length of the step's runs (1000 mm) is not left behind.
+    EXPECT_EQ(state().base.machine->arm_length, length);
+    // No Ld/Lq table: the frozen loop did not run.
+    EXPECT_EQ(quelm::test::read_file("ldlq_iso.PFR2").find("***** LD-LQ-Bestimmung *****"),
+              std::string::npos);
+    // Nothing changed after the snapshot that was not written.
+    if (c.save == not_written) {
+      ASSERT_TRUE(at_save().has_value());
+      EXPECT_TRUE(ModelAt() == *at_save());
+    }
+  }
+}
+
+// The whole identification: its snapshot after the Ld/Lq step not written, no frequency run
+// changes the model; the speed, parallel branches and iron length of the call come back.
+TEST_F(RotidLdLqFastBuffer, ASnapshotAfterTheStepNotWrittenRunsNoFrequencyRun) {
+  static int saves = 0;
+  saves = 0;
+  model::DbSnapshots& installed = *state().model.snapshots;
+  const model::DbSnapshots kept = installed;
+  installed.save_fast = [] { return ++saves == 1 ? store::save_wrkbuf_fast() : not_written(); };
+  MachineParam& m = *state().base.machine;
+  m.speed = 1234.0f;
+  m.num_par_wdgs = 2.0f;
+  m.arm_length = 77.0f;
+  RotidRunRec run;
+  run.n_freq = 2;
+  RotidFreqRec freq;
+  freq.start = 1.0f;
+  freq.end = 10.0f;
+  int result = -1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(call([&] { result = rotor_identifikation(run, freq, machine(), operating()); }), "");
+  const std::string said = testing::internal::GetCapturedStderr();
+  installed = kept;
+  EXPECT_EQ(result, kRotidLdLqFastBuffer);
+  EXPECT_EQ(saves, 2);
+  EXPECT_NE(said.find(model::kFastSaveFailed), std::string::npos) << said;
+  ASSERT_TRUE(at_save().has_value());
+  EXPECT_TRUE(ModelAt() == *at_save());
+  EXPECT_FALSE(std::filesystem::exists("ldlq_iso.REL"));
+  EXPECT_EQ(m.speed, 1234.0f);
+  EXPECT_EQ(m.num_par_wdgs, 2.0f);
+  EXPECT_EQ(m.arm_length, 77.0f);
+}
 
 TEST_F(RotidLdLqFastBuffer, AWorkFileLostAfterTheSaveLeavesTheModelAsItWasSaved) {
   model::DbSnapshots& installed = *state().model.snapshots;

@@ -261,7 +261,8 @@ StoreRecords::StoreRecords()
     : param_words(std::make_unique<store::ParamFileWords>()),
       mech_buffer(std::make_unique<store::MechWorkBuffer>()),
       ts_buffer(std::make_unique<store::TsWorkBuffer>()),
-      kept_image(std::make_unique<store::mf::KeptModelImage>()) {}
+      kept_image(std::make_unique<store::mf::KeptModelImage>()),
+      fast_copy(std::make_unique<store::FastBufferCopy>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

@@ -146,6 +146,7 @@ namespace store {
 namespace mf {
 struct KeptModelImage;
 }  // namespace mf
+struct FastBufferCopy;
 struct MechWorkBuffer;
 struct TsWorkBuffer;
 struct ParamFileWords;
@@ -489,6 +490,8 @@ struct StoreRecords {
   std::unique_ptr<store::TsWorkBuffer> ts_buffer;
   // The records the last reading of a model file left behind, the storage of the next one.
   std::unique_ptr<store::mf::KeptModelImage> kept_image;
+  // The last fast snapshot, also kept in memory beside its work file.
+  std::unique_ptr<store::FastBufferCopy> fast_copy;
 };
 
 // The script runtime.

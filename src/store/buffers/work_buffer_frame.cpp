@@ -1,7 +1,9 @@
 #include "store/buffers/work_buffer_frame.h"
 
 #include <memory>
+#include <string>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "io/units/iostat.h"
@@ -76,13 +78,19 @@ void read_frame_from(const std::string& bytes, const OwnRecords& own, bool check
   staging.commit();
 }
 
-int save_snapshot(const SnapshotBuffer& b) {
+int save_snapshot(const SnapshotBuffer& b, std::string* copy) {
   ProgramState& s = state();
+  if (copy != nullptr) copy->clear();
   const int unit = s.io.file_units->work_unit(b.file);
   if (unit == 0) return kModelFileOk;  // no model is open
   try {
     write_frame(unit, b.own);
+    if (copy != nullptr) {
+      mf::MemorySink sink(*copy);
+      write_frame_to(sink, b.own);
+    }
   } catch (const mf::Abort& a) {
+    if (copy != nullptr) copy->clear();
     return mf::report(a, false, b.name);
   }
   s.io.model_file->saved(b.flag) = 1;
@@ -90,7 +98,7 @@ int save_snapshot(const SnapshotBuffer& b) {
   return kModelFileOk;
 }
 
-int restore_snapshot(const SnapshotBuffer& b) {
+int restore_snapshot(const SnapshotBuffer& b, const std::string* copy) {
   ProgramState& s = state();
   if (s.io.model_file->saved(b.flag) == 0) return kModelFileOk;
   const int unit = s.io.file_units->work_unit(b.file);
@@ -99,7 +107,16 @@ int restore_snapshot(const SnapshotBuffer& b) {
       throw mf::Abort{mf::Abort::Refused, "its work file is not open"};
     read_frame(unit, b.own, false, !b.ignore_rest);
   } catch (const mf::Abort& a) {
-    return mf::report(a, true, b.name);
+    if (copy == nullptr || copy->empty()) return mf::report(a, true, b.name);
+    try {
+      read_frame_from(*copy, b.own, true);
+    } catch (const mf::Abort& c) {
+      return mf::report(c, true, std::string(b.name) + " copy in memory");
+    }
+    const std::string text = std::string(b.name) + " refused: " + a.message +
+                             "; the model is put back from its copy in memory";
+    s.io.model_file->message = text;
+    write_mess(text);
   }
   s.io.file_dir_table->model_input_form = io::kFileFormBinary;
   return kModelFileOk;

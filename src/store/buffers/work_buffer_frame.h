@@ -8,7 +8,9 @@
 // buffer into a copy of the records and checks it (the counts against the capacities, every
 // record against the counts) before the copy replaces the model: a buffer that holds no
 // complete snapshot is refused with a message ("<name> refused: ...") and leaves the model as
-// it was. A restore leaves the buffer marked, so a snapshot can be restored any number of times.
+// it was, unless the buffer keeps the same records in memory (the fast buffer), which are then
+// read instead. A restore leaves the buffer marked, so a snapshot can be restored any number of
+// times.
 #pragma once
 
 #include <functional>
@@ -51,8 +53,11 @@ void read_frame_from(const std::string& bytes, const OwnRecords& own, bool check
 // Stops with `mf::Abort` when the file is refused; the model is then as it was.
 void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_end);
 
-// Return the status of the model-file routines (0 done, or nothing to do).
-int save_snapshot(const SnapshotBuffer& b);
-int restore_snapshot(const SnapshotBuffer& b);
+// Return the status of the model-file routines (0 done, or nothing to do). `copy`, when given,
+// holds the same frame in memory: the save writes it too (emptied first, left empty when the
+// file is not written), and a restore whose file is refused reads it instead, with the
+// refusal's reason and "; the model is put back from its copy in memory" on the message line.
+int save_snapshot(const SnapshotBuffer& b, std::string* copy = nullptr);
+int restore_snapshot(const SnapshotBuffer& b, const std::string* copy = nullptr);
 
 }  // namespace quelm::store

@@ -10,6 +10,7 @@
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
 #include "store/buffers/work_buffer_frame.h"
+#include "store/buffers/work_buffers.h"
 
 namespace quelm::store {
 
@@ -67,6 +68,8 @@ int read_work_buffer(int unit, bool with_tmp_records) {
 
 int save_wrkbuf_tmp() {
   ProgramState& s = state();
+  // The shared file no longer holds the fast snapshot: a fast restore must not fall back on it.
+  s.store.fast_copy->records.clear();
   if (!tmp_file_open()) {
     s.io.model_file->saved(io::WorkBuffer::Temporary) = 0;
     return kModelFileNotOpen;

@@ -5,6 +5,8 @@
 // a message, and the model is as it was.
 #pragma once
 
+#include <string>
+
 namespace quelm::store {
 
 // Temporary model buffer ("TMC"): the whole database, the force and torque path radius, the
@@ -29,9 +31,20 @@ int rest_wrkbuf_displace_undo();
 
 // Fast buffer: the whole database, on the file and under the saved flag of the temporary
 // buffer ("TMP"), whose leading records it shares; a restore reads those records and ignores
-// the rest.
+// the rest. The save also keeps its records in memory (`FastBufferCopy`) until the temporary
+// buffer writes the file: a restore whose file is refused (removed, cut short, its unit
+// closed) puts that copy back instead, says so ("Fast buffer refused: <reason>; the model is
+// put back from its copy in memory") and returns 0, so that a calculation that changed the
+// model after the save does not leave it changed.
 int save_wrkbuf_fast();
 int rest_wrkbuf_fast();
+
+// The records of the last fast save, as its file holds them (`state().store.fast_copy`);
+// empty while the file holds no fast snapshot of this run (none taken, or the temporary
+// buffer wrote the file since).
+struct FastBufferCopy {
+  std::string records;
+};
 
 // Mesh buffer ("TMCx"): the whole database, so that every table whose counts the restore puts
 // back comes back with its records, and the force and torque path radius. The first-order

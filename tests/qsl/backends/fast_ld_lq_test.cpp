@@ -19,10 +19,12 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "io/files/file_units.h"
+#include "model/db/db_snapshots.h"
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/macros/sm_motor_fixture.h"
+#include "store/modelfile/model_file.h"
 
 namespace quelm::qsl::test {
 namespace fast_ld_lq_test {
@@ -110,10 +112,10 @@ class FastLdLq : public SmMotorFixture {
   }
   // The driver with the stand-in identification, which notes its call and the state the
   // driver left for it.
-  void drive(const std::string& poc) {
+  void drive(const std::string& poc, const calc::FastRunServices& services = fast_run_services()) {
     control().batch_mode = 1;
     called = false;
-    calc::fast_ld_lq_with(par, gpar, ipar, group, entry, ierr, poc, message, 60, fast_run_services(),
+    calc::fast_ld_lq_with(par, gpar, ipar, group, entry, ierr, poc, message, 60, services,
                     [this](calc::LdlqRun& r, const calc::LdlqServices&) {
                       called = true;
                       seen = r;
@@ -202,6 +204,28 @@ TEST_F(FastLdLq, RefusalsBeforeTheIdentification) {
 // (the limits swapped), the beta offset, the positions and the angular frequency, every winding
 // carrying the current, the result file open; afterwards the macro of the run, the call in
 // history slot 7 and the result file closed.
+// The snapshot the identification is to keep the model in, not written (a full disk): the run
+// stops with the buffer's status before it sets anything up, and its result file is closed.
+TEST_F(FastLdLq, AFastSnapshotNotWrittenStopsTheRunBeforeTheIdentification) {
+  build_sm_motor({});
+  quelm::test::write_file(file("ld.poc"), kLdLqPoc);
+  preset();
+  calc::FastRunServices services = fast_run_services();
+  int saves = 0;
+  services.save_work_fast = [&] {
+    ++saves;
+    return store::kModelFileNotSaved;
+  };
+  const float length = state().base.machine->arm_length;
+  drive(file("ld.poc"), services);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(ierr, store::kModelFileNotSaved);
+  EXPECT_EQ(text(), model::kFastSaveFailed);
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
+  EXPECT_EQ(state().base.machine->arm_length, length);  // the run's 100 mm never set
+  EXPECT_FALSE(called);
+}
+
 TEST_F(FastLdLq, TheIdentificationGetsTheRunTheDriverSetUp) {
   build_sm_motor({});
   quelm::test::write_file(file("ld.poc"), kLdLqPoc);

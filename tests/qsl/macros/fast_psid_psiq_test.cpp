@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/control_state.h"
@@ -19,6 +20,11 @@
 #include "calc/multi/multi_ctrl.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "io/units/unit_table.h"
+#include "model/db/db_snapshots.h"
+#include "model/db/model_db.h"
+#include "store/buffers/work_buffers.h"
+#include "support/buffer_fixture.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
@@ -55,13 +61,24 @@ class FastPsidPsiq : public SmMotorFixture {
     build_sm_motor({});
     quelm::test::write_file(file("pm.poc"), kPoc);
   }
-  void identify(PsidqCall& c) {
+  void identify(PsidqCall& c) { identify(c, fast_run_services()); }
+  void identify(PsidqCall& c, const calc::FastRunServices& services) {
     EXPECT_EQ(call([&] {
                 calc::fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, file("pm.poc"),
-                                     c.message, 80, fast_run_services());
+                                     c.message, 80, services);
               }),
               "")
         << log();
+  }
+  // The motor without its magnets' magnetisation: nothing excites the rotor, a reluctance
+  // machine, whose run searches its current angle on frozen reluctivities.
+  void build_reluctance_motor() {
+    build_motor();
+    model::EleTable& e = model::db().ele_table;
+    for (int k = 1; k <= e.hwm; ++k) {
+      e.mag_1[static_cast<std::size_t>(k)] = 0.0f;
+      e.mag_2[static_cast<std::size_t>(k)] = 0.0f;
+    }
   }
   std::string last_result_file() const {
     std::filesystem::path last;
@@ -140,6 +157,68 @@ TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
   EXPECT_NEAR(r.ld / r.lq, 1.0, 0.2);  // surface magnets
   EXPECT_EQ(state().base.machine->nskew, 0);
   EXPECT_EQ(state().io.file_units->result_unit, 0);
+}
+
+// The fast snapshot round the current-angle search of a reluctance machine: one not written
+// stops the run before the reluctivities are frozen; one not put back fails it with the buffer's
+// status; a work file lost after the save changes nothing, the search's model comes back from
+// the copy in memory and the run goes on (to its end for want of move steps, right after the
+// search).
+TEST_F(FastPsidPsiq, TheSnapshotRoundAReluctanceMachinesAngleSearchFailsTheRunOrComesBack) {
+  struct Case {
+    const char* name;
+    int second_save;  // the status of the snapshot round the search (-1 its file lost after it)
+    int restore;      // the status of its restore (-1 the buffer's own)
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not written", 3, -1, 3, model::kFastSaveFailed},
+      {"not put back", 0, 1, 1, model::kFastRestFailed},
+      {"its file lost", -1, -1, 1, "Movesteps = 0, No-Load only"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    reset_state();
+    SetUp();
+    build_reluctance_motor();
+    calc::FastRunServices services = fast_run_services();
+    int saves = 0, restores = 0, not_the_snapshot = 0;
+    std::optional<io::test::DbFingerprint> at_save;
+    services.save_work_fast = [&] {
+      if (++saves == 1) return store::save_wrkbuf_fast();
+      at_save.emplace(true);
+      if (k.second_save > 0) return k.second_save;
+      const int status = store::save_wrkbuf_fast();
+      if (k.second_save < 0) {
+        io::UnitTable& units = *state().io.units;
+        const int unit = state().io.file_units->work_unit(io::WorkFile::Tmp);
+        units.rewind(unit);  // what the save wrote is on disk
+        std::filesystem::remove(units.name_of(unit));
+      }
+      return status;
+    };
+    services.restore_work_fast = [&] {
+      ++restores;
+      const int status = k.restore >= 0 ? k.restore : store::rest_wrkbuf_fast();
+      if (k.restore < 0 && !(at_save && io::test::DbFingerprint(true) == *at_save))
+        ++not_the_snapshot;
+      return status;
+    };
+    PsidqCall c = grid_call(1);
+    identify(c, services);
+    EXPECT_EQ(c.ierr, k.status);
+    EXPECT_NE(c.message.find(k.message), std::string::npos) << c.message << log();
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(restores, k.second_save > 0 ? 0 : 1);
+    EXPECT_EQ(not_the_snapshot, 0);
+    // Nothing frozen when the snapshot was not written.
+    if (k.second_save > 0) {
+      ASSERT_TRUE(at_save.has_value());
+      EXPECT_TRUE(io::test::DbFingerprint(true) == *at_save);
+    }
+    EXPECT_EQ(state().io.file_units->result_unit, 0);
+  }
 }
 
 }  // namespace fast_psid_psiq_test

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/machine_param.h"
 #include "calc/losses/loss_state.h"
 #include "support/buffer_fixture.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "store/defaults/db_reset.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -41,6 +43,7 @@ struct Buffer {
   WorkFile file;
   WorkBuffer flag;
   const char* report;
+  bool kept_in_memory = false;  // the snapshot is also held in memory, the restore's fallback
 };
 
 const std::vector<Buffer>& snapshot_buffers() {
@@ -52,7 +55,7 @@ const std::vector<Buffer>& snapshot_buffers() {
       {"displacement", store::save_wrkbuf_displace, store::rest_wrkbuf_displace, WorkFile::Tmd,
        WorkBuffer::Displacement, "Displacement buffer"},
       {"fast", store::save_wrkbuf_fast, store::rest_wrkbuf_fast, WorkFile::Tmp, WorkBuffer::Temporary,
-       "Fast buffer"},
+       "Fast buffer", true},
       {"mesh", store::save_wrkbuf_tmp_mesh, store::rest_wrkbuf_tmp_mesh, WorkFile::Tmcx, WorkBuffer::Mesh,
        "Mesh buffer"},
   };
@@ -240,10 +243,20 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
       SetUp();
       build_sample_model();
       b.save();
+      const DbFingerprint saved;
       damage.apply(b);
       model::test::add_node(2.0f, 2.0f);
       const DbFingerprint before;
       testing::internal::CaptureStderr();
+      if (b.kept_in_memory) {
+        // The file is refused, the snapshot comes back all the same from its copy in memory.
+        EXPECT_EQ(b.restore(), store::kModelFileOk);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, testing::StartsWith(std::string(b.report) + " refused: "));
+        EXPECT_THAT(said, testing::HasSubstr("; the model is put back from its copy in memory"));
+        EXPECT_TRUE(DbFingerprint() == saved);
+        continue;
+      }
       EXPECT_EQ(b.restore(), damage.status);
       EXPECT_THAT(testing::internal::GetCapturedStderr(),
                   testing::StartsWith(std::string(b.report) +
@@ -348,6 +361,56 @@ TEST_F(WorkBuffers, TheFastBufferReadsItsLeadingRecordsOfALongerFile) {
   model::test::add_node(3.0f, 3.0f);
   ASSERT_EQ(store::rest_wrkbuf_fast(), store::kModelFileOk);
   EXPECT_TRUE(DbFingerprint() == before);
+}
+
+// A fast snapshot whose file is lost or cut short after the save (the scratch folder cleaned
+// from outside, a disk that fails) comes back from the copy the save kept in memory, as often
+// as it is asked for; the message says that the file was refused.
+TEST_F(WorkBuffers, AFastSnapshotWhoseFileIsLostComesBackFromMemory) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& file)> lose;
+  } cases[] = {
+      {"file removed", [](const std::string& file) { std::filesystem::remove(file); }},
+      {"file cut short", [](const std::string& file) { std::filesystem::resize_file(file, 100); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    const test::SampleModel m = build_sample_model();
+    const DbFingerprint saved;
+    ASSERT_EQ(store::save_wrkbuf_fast(), store::kModelFileOk);
+    state().io.units->rewind(unit(WorkFile::Tmp));  // what the save wrote is on disk
+    c.lose(state().io.units->name_of(unit(WorkFile::Tmp)));
+    for (int round = 0; round < 2; ++round) {
+      change_model(m);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(store::rest_wrkbuf_fast(), store::kModelFileOk);
+      EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                  testing::StartsWith("Fast buffer refused: "));
+      EXPECT_TRUE(DbFingerprint() == saved);
+      EXPECT_EQ(model::db().wb_table.nturns[static_cast<std::size_t>(m.wb)], 12.5f);
+    }
+    EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 1);
+  }
+}
+
+// The copy in memory is that of the last fast save only: once the temporary buffer has written
+// the shared file, a restore whose file fails gives no older fast snapshot back but is refused,
+// and the model stays as it is.
+TEST_F(WorkBuffers, AfterATemporarySaveNoOlderFastSnapshotComesBackFromMemory) {
+  const test::SampleModel m = build_sample_model();
+  ASSERT_EQ(store::save_wrkbuf_fast(), store::kModelFileOk);
+  model::test::add_node(3.0f, 3.0f);
+  ASSERT_EQ(store::save_wrkbuf_tmp(), store::kModelFileOk);
+  change_model(m);
+  const DbFingerprint changed;
+  std::filesystem::remove(state().io.units->name_of(unit(WorkFile::Tmp)));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store::rest_wrkbuf_fast(), store::kModelFileRefused);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith("Fast buffer refused: "));
+  EXPECT_TRUE(DbFingerprint() == changed);
 }
 
 TEST_F(WorkBuffers, TheMeshBufferHoldsTheWholeDatabaseAndTheRadius) {

@@ -144,6 +144,8 @@ int step_torque(int slices, float& torque) {
     torque += m.arm_length / 1000.0f * out.torque * static_cast<float>(torque_factor()) /
               static_cast<float>(slices);
   }
+  // The potentials of slice 1 back, as the step left them beside those of the step before.
+  if (slices > 1) set_vp_ts(s.x, sf.eq_node, sf.pairs, slices, 1);
   return 0;
 }
 

@@ -6,8 +6,8 @@
 // current.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <initializer_list>
 #include <string>
@@ -20,11 +20,15 @@
 #include "calc/ac_models.h"
 #include "calc/eval/ec_density.h"
 #include "calc/field_models.h"
+#include "io/files/model_file_state.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "store/buffers/ts_work_buffer.h"
+#include "support/test_support.h"
 #include "ts/ts_numbering.h"
+#include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 #include "ts/ts_step_direct.h"
 #include "ts/ts_system.h"
@@ -174,6 +178,46 @@ TEST(TsBarInSlot, TheEddyCurrentDensityOfTheBarIsTheStepsAndSumsToItsCurrent) {
   EXPECT_NEAR(by_density, dir * i, 2e-3 * i);
   EXPECT_NEAR(by_loss, dir * i, 2e-3 * i);
   EXPECT_GT(j_max - j_min, 0.5 * kAmps / s.area) << j_min << " " << j_max;
+}
+
+// The same quarter period as whole runs of both formulations: the evaluations of the transient
+// state after the run (the state its last step left, as the colour plot loads it) give the bar
+// the step's field, and its element currents sum to the current of the last step.
+TEST(TsBarInSlot, AfterARunTheElementCurrentsOfTheBarSumToItsCurrent) {
+  using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
+  struct Case {
+    const char* name;
+    WholeRun run;
+  };
+  for (const Case& c : {Case{"calc_field_ts", calc_field_ts}, Case{"calc_field_ts_dcur", calc_field_ts_dcur}}) {
+    SCOPED_TRACE(c.name);
+    const Slot s = build();
+    quelm::test::ScratchDir scratch;
+    scratch.enter();
+    state().io.model_file->model_name = "bar";
+    control().coord_system = kCoordCartesian;
+    control().nonlin_flag = 0;
+    control().direct_solver = 1;
+    int status = 0;
+    std::string msg;
+    model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
+                              static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status, msg);
+    const auto dt = static_cast<float>(1.0 / (kFreq * 100));
+    const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
+    float end = 0.0f;
+    ASSERT_EQ(c.run(a, end, msg, 80).code, 0) << msg;
+    control().problem_type = kProblemTransient;
+    const store::TsBufferView last_step;
+    const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+    double sum = 0.0;
+    for (const int e : model::se_element_keys(s.se)) {
+      float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+      int not_conductor = 1;
+      calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+      sum += cur_re;
+    }
+    EXPECT_NEAR(sum, dir * kAmps, 2e-3 * kAmps);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
@@ -12,10 +13,14 @@
 
 namespace quelm::ts {
 
-void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner,
-               std::span<const calc::PeriodicPair> pairs, int slices, int slice) {
-  model::NodTable& nt = model::db().nod_table;
-  for (int k = 1; k <= nt.hwm; ++k) nt.vp_re[static_cast<std::size_t>(k)] = 0.0f;
+namespace {
+
+// The node values of the state vector `v` into `out` (by node key), as `set_vp_ts` gives them.
+void node_values(std::span<const double> v, std::span<const std::int32_t> eq_owner,
+                 std::span<const calc::PeriodicPair> pairs, int slices, int slice,
+                 std::span<float> out) {
+  const model::NodTable& nt = model::db().nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) out[static_cast<std::size_t>(k)] = 0.0f;
   const TsSystem& sys = ts_system();
   const bool direct = control().direct_solver == 1;
   const int ns = sys.dims.n_node;
@@ -34,14 +39,14 @@ void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner
     for (std::size_t i = 0; i < owners; ++i) {
       const int node = eq_owner[i];
       if (node < 1 || node > nt.hwm) continue;
-      nt.vp_re[static_cast<std::size_t>(node)] +=
+      out[static_cast<std::size_t>(node)] +=
           static_cast<float>(weight) * static_cast<float>(value(static_cast<long>(i) + 1));
     }
     for (const calc::PeriodicPair& p : pairs) {
       const int e = std::abs(p.eq);
       if (e < 1 || e > ns || p.node < 1 || p.node > nt.hwm) continue;
       const float term = static_cast<float>(weight) * static_cast<float>(value(e));
-      nt.vp_re[static_cast<std::size_t>(p.node)] += p.eq > 0 ? term : -term;
+      out[static_cast<std::size_t>(p.node)] += p.eq > 0 ? term : -term;
     }
   }
   // The copies of the sliding interface from their turned rotor partners.
@@ -54,20 +59,40 @@ void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner
   const int n = (c1 == 3 || c1 == 4 || cn == 3 || cn == 4) ? np + 1 : np;
   for (int q = 1; q <= n; ++q) {
     const int key = si.stator_node[static_cast<std::size_t>(q - 1)];
-    if (key > 0) nt.vp_re[static_cast<std::size_t>(key)] = 0.0f;
+    if (key > 0) out[static_cast<std::size_t>(key)] = 0.0f;
   }
   const int o = std::min(first, static_cast<int>(sys.links.size()));
   const SlideLinks& l = sys.links[static_cast<std::size_t>(o - 1)];
-  const auto vp = [&](int key) { return key > 0 ? static_cast<double>(nt.vp_re[static_cast<std::size_t>(key)]) : 0.0; };
+  const auto vp = [&](int key) { return key > 0 ? static_cast<double>(out[static_cast<std::size_t>(key)]) : 0.0; };
   for (int q = 1; q <= n; ++q) {
     const int key = si.stator_node[static_cast<std::size_t>(q - 1)];
     if (key <= 0) continue;
     const auto Q = static_cast<std::size_t>(q - 1);
     const auto Q2 = q == 1 ? static_cast<std::size_t>(n) : Q - 1;
     if (Q2 >= l.partner.size()) continue;
-    nt.vp_re[static_cast<std::size_t>(key)] +=
+    out[static_cast<std::size_t>(key)] +=
         static_cast<float>(l.w1 * l.shift_sign[Q] * vp(l.partner[Q]) +
                            l.w2 * l.shift_sign[Q2] * vp(l.partner[Q2]));
+  }
+}
+
+}  // namespace
+
+void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner,
+               std::span<const calc::PeriodicPair> pairs, int slices, int slice) {
+  model::NodTable& nt = model::db().nod_table;
+  node_values(v, eq_owner, pairs, slices, slice, std::span<float>(nt.vp_re.data(), nt.vp_re.size()));
+}
+
+void set_vp_prev_ts(std::span<const double> vdot, std::span<const std::int32_t> eq_owner,
+                    std::span<const calc::PeriodicPair> pairs, int slices, double dt) {
+  model::NodTable& nt = model::db().nod_table;
+  std::vector<float> rate(nt.vp_re.size(), 0.0f);
+  node_values(vdot, eq_owner, pairs, slices, 0, rate);
+  for (int k = 1; k <= nt.hwm; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    if (!nt.in_use(k) || nt.bc[K] == 1 || nt.bc[K] == -1) continue;
+    nt.vp_im[K] = static_cast<float>(static_cast<double>(nt.vp_re[K]) - dt * rate[K]);
   }
 }
 

@@ -19,6 +19,15 @@ namespace quelm::ts {
 void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner,
                std::span<const calc::PeriodicPair> pairs, int slices, int slice);
 
+// The potential of the step before into VP_IM of every node, as the step's rate of change
+// `vdot` (the time derivative of the state, unknown i at index i - 1) leads back to it:
+// VP_RE - dt dA/dt, dA/dt the mean of the slices through the same pairs and copies as
+// `set_vp_ts`. VP_RE must hold the step's potentials (slice 1), so that the evaluations of the
+// transient state take (VP_RE - VP_IM) / dt as the dA/dt the step solved with. Nodes of
+// constraint code 1 or -1 are left alone: their VP_IM keeps what `reset_vectors_ts` saved there.
+void set_vp_prev_ts(std::span<const double> vdot, std::span<const std::int32_t> eq_owner,
+                    std::span<const calc::PeriodicPair> pairs, int slices, double dt);
+
 // `reset_vectors_ts`: a new field start. Nodes of constraint code 1 or -1 keep their potential
 // (saved in the second column, taken back from it when the first is 0), every other node gets
 // 0; the state vectors and their histories are cleared; the per-node arrays are rebuilt.

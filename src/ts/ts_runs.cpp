@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -23,11 +26,14 @@
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "io/units/fortran_io.h"
+#include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/materials/mc_reluct.h"
 #include "model/materials/mech_model_data.h"
+#include "model/windings/bar_driving_field.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_data.h"
+#include "model/windings/winding_tables.h"
 #include "ts/slide_interface.h"
 #include "ts/ts_curves.h"
 #include "ts/ts_node_potentials.h"
@@ -121,10 +127,27 @@ void record_windings(int c) {
   }
 }
 
-// The current densities of the recorded windings from their currents.
+// The current densities of the recorded windings from their currents. Their recomputation
+// clears the conductor words of every subregion: a bar keeps the field E its last step solved,
+// which the evaluations of the state take.
 void set_recorded_curdens() {
   const TsState& s = ts_state();
-  for (int i = 0; i < s.n_rec_wdg; ++i) model::set_wdg_curdens(s.rec_wdg[static_cast<std::size_t>(i)], 0);
+  for (int i = 0; i < s.n_rec_wdg; ++i) {
+    const int w = s.rec_wdg[static_cast<std::size_t>(i)];
+    std::vector<std::int32_t> subregions;
+    if (model::db().wb_table.in_use(w)) model::get_wb_sr_list(w, subregions);
+    std::vector<std::pair<int, float>> fields;
+    for (const std::int32_t r : subregions) {
+      const int sr = std::abs(r);
+      const model::SrTable& t = model::db().sr_table;
+      if (!t.in_use(sr) || t.type[static_cast<std::size_t>(sr)] != model::kWdgBarCurrent) continue;
+      float e_re = 0.0f, e_im = 0.0f;
+      model::bar_driving_field(sr, e_re, e_im);
+      fields.emplace_back(sr, e_re);
+    }
+    model::set_wdg_curdens(w, 0);
+    for (const auto& [sr, e] : fields) model::set_bar_field_transient(sr, e);
+  }
 }
 
 // The torque of the present state over the slices; status of the force summation.
@@ -144,6 +167,8 @@ int step_torque(int slices, float& torque) {
     torque += m.arm_length / 1000.0f * out.torque * static_cast<float>(torque_factor()) /
               static_cast<float>(slices);
   }
+  // The potentials of slice 1 back, as the step left them beside those of the step before.
+  if (slices > 1) set_vp_ts(s.x, sf.eq_node, sf.pairs, slices, 1);
   return 0;
 }
 

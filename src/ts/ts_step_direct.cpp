@@ -481,6 +481,8 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
     ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, m, 1);
+  // The potential of the step before beside it, for the eddy currents of the evaluations.
+  set_vp_prev_ts(xdot, sf.eq_node, sf.pairs, m, dt);
   return 0;
 }
 

@@ -551,6 +551,8 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
+  // The potential of the step before beside it, for the eddy currents of the evaluations.
+  set_vp_prev_ts(xdot, sf.eq_node, sf.pairs, slices, dt);
   return status;
 }
 
@@ -725,6 +727,8 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
     ts_wdg_voltage(dt, carry.cur.wcur_last, i_copy);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
+  // The potential of the step before beside it, for the eddy currents of the evaluations.
+  set_vp_prev_ts(xdot, sf.eq_node, sf.pairs, slices, dt);
   return status;
 }
 

@@ -47,6 +47,34 @@ TEST(TsNodePotentials, OneSliceAndTheMeanAgreeAndPairsKeepTheirSign) {
   EXPECT_FLOAT_EQ(nt.vp_re[static_cast<std::size_t>(b)], 9.0f);
 }
 
+// The potential of the step before goes into the second column as the step's rate of change
+// leads back to it from the step's potentials (the mean rate of the slices, pairs with their
+// sign), so that (VP_RE - VP_IM) / dt is the step's dA/dt; a held node keeps the potential
+// saved there for a new start, which the next start takes back.
+TEST(TsNodePotentials, TheStepBeforeIsKeptBesideTheStepButNotOverASavedPotential) {
+  const int a = model::test::add_node(0, 0), b = model::test::add_node(1, 0),
+            c = model::test::add_node(2, 0), held = model::test::add_node(3, 0);
+  auto& nt = model::db().nod_table;
+  nt.bc[static_cast<std::size_t>(held)] = 1;
+  nt.vp_im[static_cast<std::size_t>(held)] = 0.5f;
+  ts_system().dims.n_node = 2;
+  const std::vector<std::int32_t> owner{a, b};
+  const std::vector<calc::PeriodicPair> pairs{{c, -2}};
+  constexpr double kDt = 0.01;
+  const std::vector<double> x{3.0, 5.0, 7.0, 9.0}, xdot{10.0, 20.0, 30.0, 40.0};  // two slices
+  set_vp_ts(x, owner, pairs, 2, 1);
+  set_vp_prev_ts(xdot, owner, pairs, 2, kDt);
+  const auto vp = [&](int k) { return nt.vp_re[static_cast<std::size_t>(k)]; };
+  const auto before = [&](int k) { return nt.vp_im[static_cast<std::size_t>(k)]; };
+  EXPECT_FLOAT_EQ(before(a), 3.0f - 0.01f * 20.0f);
+  EXPECT_FLOAT_EQ(before(b), 5.0f - 0.01f * 30.0f);
+  EXPECT_FLOAT_EQ(before(c), -5.0f + 0.01f * 30.0f);
+  EXPECT_NEAR((vp(b) - before(b)) / kDt, 30.0, 1e-4);
+  EXPECT_EQ(before(held), 0.5f);
+  reset_vectors_ts(0);
+  EXPECT_EQ(vp(held), 0.5f);
+}
+
 TEST(TsNodePotentials, CopiesTakeTheirTurnedPartners) {
   test::RingSpec s;
   s.radii = {0.020f, 0.025f, 0.030f};

@@ -108,9 +108,11 @@ void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const f
     }
     if (in.transient) {
       // A time-step state: the two columns hold the potentials of the step and of the step
-      // before it, and the induced field is their difference over the step (a real field).
-      const double induced = (a_re - a_im) / in.dt;
-      e_re = in.j0_re / in.sigma + (rz ? (in.e0_re + induced) / r : in.e0_re + induced);
+      // before it, whose difference over the step is the step's dA/dt (backward difference);
+      // the field is E0 - dA/dt as the step solved it (a real field, no motion terms: the
+      // step's conductors move with the mesh).
+      const double rate = (a_re - a_im) / in.dt;
+      e_re = in.j0_re / in.sigma + (rz ? (in.e0_re - rate) / r : in.e0_re - rate);
       e_im = 0.0;
     }
     loss += (e_re * e_re + e_im * e_im) * da * g;
@@ -176,6 +178,7 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   }
   // (r, phi) on one branch in a polar model; an element that touches the origin, where the
   // angles are not defined and it folds in (r, phi), is integrated in x and y.
+  if (transient) fixed_nodes_unchanged(e.nodes);
   EleNodeData at = e.nodes;
   const bool polar = c.coord_system == kCoordPolar;
   CoordSystemScope scope(element_compute_coords(at));

@@ -6,6 +6,8 @@
 // calculation, v the velocity of the conducting material), gives
 //   loss = sigma ∫ |E|^2 dA (twice the mean power of peak phasors; callers halve it) and
 //   current = sigma ∫ E dA (the element's share of the total current), per metre of length.
+// In a time-step state E = J0 / sigma + E0 - dA/dt, dA/dt the potential of the step less that
+// of the step before (the second column) over the step, as the step solved it.
 #pragma once
 
 namespace quelm::calc {

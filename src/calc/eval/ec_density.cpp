@@ -47,6 +47,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   // potential of the step before.
   EleNodeData& nd = e.nodes;
   if (ctl.problem_type == kProblemMagnetostatic) nd.vp_im.fill(0.0f);
+  if (transient) fixed_nodes_unchanged(nd);
   float rm = 0.0f;
   for (int i = 0; i < nd.n; ++i) {
     float first = nd.x[static_cast<std::size_t>(i)];
@@ -75,11 +76,14 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
     }
   }
   const float w = model::material_state().loss_freq_factor * ctl.field_freq;
-  const float half_dt = 0.5f / ts::ts_state().dt;
+  // The step's rate of change dA/dt over it (backward difference): J = sigma (E - dA/dt),
+  // without motion terms, as the step solved it (its conductors move with the mesh).
+  const float dt = ts::ts_state().dt;
+  const float rate = transient && dt != 0.0f ? (ar - ai) / dt : 0.0f;
   switch (ctl.coord_system) {
     case kCoordCartesian:
       if (transient) {
-        j_re = j0r + sk * ((ar - ai) * half_dt + jsr - b_re[1] * vx + b_re[0] * vy);
+        j_re = j0r + sk * (jsr - rate);
       } else {
         j_re = j0r + sk * (w * ai + jsr - b_re[1] * vx + b_re[0] * vy);
         j_im = j0i + sk * (jsi - w * ar - b_im[1] * vx + b_im[0] * vy);
@@ -88,7 +92,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
     case kCoordRz: {
       const float r = rm != 0.0f ? rm : 1.0f;
       if (transient) {
-        j_re = j0r + sk * ((ar - ai) * half_dt / r + jsr / r + b_re[0] * vy);
+        j_re = j0r + sk * (jsr - rate) / r;
       } else {
         j_re = j0r + sk * (w * ai + jsr / r + b_re[0] * vy);
         j_im = j0i + sk * (jsi / r - w * ar + b_im[0] * vy);
@@ -97,7 +101,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
     }
     case kCoordPolar:
       if (transient) {
-        j_re = j0r + sk * ((ar - ai) * half_dt + jsr + b_re[0] * rm * vy);
+        j_re = j0r + sk * (jsr - rate);
       } else {
         j_re = j0r + sk * (jsr + w * ai + b_re[0] * rm * vy);
         j_im = j0i + sk * (jsi - w * ar + b_im[0] * rm * vy);

@@ -7,8 +7,9 @@ namespace quelm::calc {
 // `calc_ec_density`: J = j_re + j j_im (A/m2) at the local point (u, v) of element `key`;
 // `kind` receives the kind word of the element's superelement (3: a massive conductor fed
 // through its subregion). The parts are sigma / k times the induced terms (w A with
-// w = `loss_freq_factor` `field_freq`, or the potential difference of two time steps over
-// 2 dt in the transient state), the motion terms v x B and a kind-3 conductor's driving field
+// w = `loss_freq_factor` `field_freq`; in the transient state -dA/dt, the potential of the
+// step less that of the step before over dt, as the step solved it, and no motion terms),
+// the motion terms v x B and a kind-3 conductor's driving field
 // E (`bar_driving_field`: the conductor unknown u of a time-harmonic solution, the field the
 // time step solved for the bar in the transient state; a static solution has none and the
 // conductor adds its impressed density); other kinds add the superelement's (J0r, J0i).

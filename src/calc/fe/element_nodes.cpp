@@ -140,6 +140,11 @@ bool gather_element_shared(int key, EleData& e) {
   return true;
 }
 
+void fixed_nodes_unchanged(EleNodeData& d) {
+  for (int i = 0; i < d.n; ++i)
+    if (d.bc[i] == 1 || d.bc[i] == -1) d.vp_im[i] = d.vp[i];
+}
+
 void polar_node_coords(const EleNodeData& d, float* r, float* phi) {
   for (int i = 0; i < d.n; ++i) model::cart_to_pol(d.x[i], d.y[i], r[i], phi[i]);
   model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(d.n)));

@@ -64,6 +64,11 @@ int element_node_count(int key);
 // database, thrown as reading the element record throws it.
 void gather_required_element(int key, EleData& e);
 
+// The second potential column of a transient state holds the potential of the step before;
+// a node of constraint code 1 or -1, which the step holds, keeps there the potential saved for
+// a new start: its previous potential is set to its present one (it does not change).
+void fixed_nodes_unchanged(EleNodeData& d);
+
 // (r, phi) of the element's nodes, the angles on one branch.
 void polar_node_coords(const EleNodeData& d, float* r, float* phi);
 

@@ -86,33 +86,61 @@ TEST(EleLossCom, UniformPotentialGivesSigmaOmegaSquaredASquaredTimesArea) {
 }
 
 // In a time-step state the two potential columns are the step's and the one before it: the
-// induced field is their difference over the step length, a real field, whatever frequency the
-// model holds; equal columns leave the impressed current density alone.
+// induced field is -dA/dt, their difference over the step length, a real field whatever
+// frequency the model holds (J = sigma (J0 / sigma - dA/dt), as the step solves it); equal
+// columns leave the impressed current density alone. Over a plate without a winding whose
+// potential changes along x the loss is sigma times the integral of (dA/dt)^2 and the current
+// -sigma times that of dA/dt. A node the step holds (constraint code 1) keeps in the second
+// column the potential saved for a new start, not one of the step before: it does not change.
 TEST(EleLossCom, TimeStepStateTakesThePotentialChangeOverTheStep) {
+  constexpr double kDt = 1e-3, kX = 0.2, kY = 0.1;  // step, s; the plate, m
   struct Case {
-    double a_now, a_before;  // V s / m
-    float j0;                // A / m2
-    double current, loss;    // of a triangle of 0.01 m2
+    double now0, now1;        // A = now0 + now1 x at the step, V s / m
+    double before0, before1;  // and at the step before
+    float j0;                 // A / m2
+    bool held_corner;         // the corner at the origin held, with a saved potential
   };
   const Case cases[] = {
-      {3e-6, 3e-6, 5e6f, 5e6 * 0.01, 25e12 / kSigma * 0.01},
-      {5e-6, 3e-6, 0.0f, kSigma * 2e-3 * 0.01, kSigma * 4e-6 * 0.01},
-      {3e-6, 5e-6, 4e3f, kSigma * 2e-3 * 0.01, kSigma * 4e-6 * 0.01},
+      {3e-6, 0.0, 3e-6, 0.0, 5e6f, false},
+      {5e-6, 0.0, 3e-6, 0.0, 0.0f, false},
+      {3e-6, 0.0, 5e-6, 0.0, 4e3f, false},
+      {3e-6, 2e-5, 3e-6, -1e-5, 0.0f, false},
+      {0.0, 0.0, 0.0, 0.0, 5e6f, true},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.now0 << " " << k.now1 << " " << k.j0);
     reset_state();
     control().coord_system = kCoordCartesian;
     control().problem_type = kProblemTransient;
     control().field_freq = 100.0f;
-    ts::ts_state().dt = 1e-3f;
-    const auto m = conductor_grid(0.0, 0.2, 0.0, 0.1);
-    evals::test::set_potential([&](double, double) { return k.a_now; }, [&](double, double) { return k.a_before; });
+    ts::ts_state().dt = static_cast<float>(kDt);
+    const auto m = conductor_grid(0.0, kX, 0.0, kY);
+    evals::test::set_potential([&](double x, double) { return k.now0 + k.now1 * x; },
+                               [&](double x, double) { return k.before0 + k.before1 * x; });
+    if (k.held_corner) {
+      model::NodTable& nt = model::db().nod_table;
+      for (int n = 1; n <= nt.hwm; ++n) {
+        const auto N = static_cast<std::size_t>(n);
+        if (!nt.in_use(n) || nt.x[N] != 0.0f || nt.y[N] != 0.0f) continue;
+        nt.bc[N] = 1;
+        nt.vp_im[N] = 0.25f;
+      }
+    }
     model::db().se_table.curd_re[static_cast<std::size_t>(m.se_keys[0])] = k.j0;
-    const Loss l = loss_of(m.cell_elements.at({0, 0})[0]);
-    EXPECT_EQ(l.not_conductor, 0);
-    EXPECT_NEAR(l.re, k.current, 1e-4 * std::max(1.0, std::fabs(k.current))) << k.a_now << " " << k.j0;
-    EXPECT_EQ(l.im, 0.0f) << k.a_now << " " << k.j0;
-    EXPECT_NEAR(l.loss, k.loss, 1e-4 * k.loss) << k.a_now << " " << k.j0;
+    // E = p + q x over the plate, integrated over its two triangles.
+    const double p = k.j0 / kSigma - (k.now0 - k.before0) / kDt, q = -(k.now1 - k.before1) / kDt;
+    const double current = kSigma * kY * (p * kX + q * kX * kX / 2.0);
+    const double loss = kSigma * kY * (p * p * kX + p * q * kX * kX + q * q * kX * kX * kX / 3.0);
+    Loss sum;
+    for (const int e : m.cell_elements.at({0, 0})) {
+      const Loss l = loss_of(e);
+      EXPECT_EQ(l.not_conductor, 0);
+      EXPECT_EQ(l.im, 0.0f);
+      sum.re += l.re;
+      sum.loss += l.loss;
+    }
+    EXPECT_NEAR(sum.re, current, 1e-4 * std::max(1.0, std::fabs(current)));
+    EXPECT_NEAR(sum.loss, loss, 1e-4 * loss);
   }
 }
 

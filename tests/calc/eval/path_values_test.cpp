@@ -198,8 +198,8 @@ TEST_F(PathValues, PathTooLongForItsSlotLeavesNoCurveInIt) {
 // The eddy-current codes of a complex solution with a uniform potential A = a0 + j ai in a
 // conductor (no motion, no impressed current): J = sigma w (Ai - j Ar), shown as a
 // root-mean-square value at a frequency; the loss density is halved there. In the transient
-// state J = sigma (A - A_before) / (2 dt), no root-mean-square value, curve 2 the diffusion
-// reference.
+// state J = -sigma dA/dt = -sigma (A - A_before) / dt, as the step solves it, no
+// root-mean-square value, curve 2 the diffusion reference.
 TEST_F(PathValues, EddyCurrentCodesOfTheComplexAndTransientSolution) {
   const double sigma = 2.0e6, a0 = 1e-3, w = 314.0, dt = 0.01;
   model::db().se_table.conduc[static_cast<std::size_t>(model.se_keys[0])] = static_cast<float>(sigma);
@@ -213,7 +213,7 @@ TEST_F(PathValues, EddyCurrentCodesOfTheComplexAndTransientSolution) {
       // Jr = 0 exactly: J at time 0 has the phase -90 degrees and is 0, not undefined.
       {kProblemMagnetodynamic, w, 0.0, 0.0, -sigma * w * a0 / r2, 5e-10},
       {kProblemMagnetodynamic, w, 0.5e-3, sigma * w * 0.5e-3 / r2, -sigma * w * a0 / r2, 5e-10},
-      {kProblemTransient, 0.0, 0.4e-3, sigma * 0.6e-3 * 0.5 / dt, 0.0, 1e-9},
+      {kProblemTransient, 0.0, 0.4e-3, -sigma * 0.6e-3 / dt, 0.0, 1e-9},
   };
   ts::ts_state().dt = static_cast<float>(dt);
   ts::ts_state().time = 0.3f;

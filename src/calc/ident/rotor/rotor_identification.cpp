@@ -69,6 +69,26 @@ void rotid_conductor_points(int n3, int poles_model, int pole_pairs, std::vector
   }
 }
 
+int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
+                   const std::vector<double>& f) {
+  using namespace rotor_ident;
+  gap.axis = run.axis;
+  std::vector<double> fa = rotid_axis_frequencies(f);
+  std::string message;
+  if (gen_fict_winding(run.axis, winding, message) != 0) write_mess(message);
+  step_rotid_progress_file(run.progress);
+  ac_calc(gap, fa);
+  std::vector<std::complex<double>> z;
+  calc_fdf(run.axis, fa, gap.n_eval, run.order_index, z);
+  if (run.n_kettenleiter >= 2 && !fa.empty()) {
+    LadderFit fit(fa, z);
+    double tolerance = kRidFirstTolerance, max_error = 0.0;
+    fit_ladder_network(fit, run.n_kettenleiter, run.unit, tolerance, max_error);
+  }
+  step_rotid_progress_file(run.progress);
+  return 0;
+}
+
 int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
                          const RotidOperatingRec& operating,
                          const AirgapCirclePick& pick_circle) {
@@ -129,19 +149,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     if (setup_order_gap(gap, nu, winding, message) != 0) write_mess(message);
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
       write_rel_axis_heading(unit, axis);
-      gap.axis = axis;
-      std::vector<double> fa = rotid_axis_frequencies(f);
-      if (gen_fict_winding(axis, winding, message) != 0) write_mess(message);
-      step_rotid_progress_file(progress);
-      ac_calc(gap, fa);
-      std::vector<std::complex<double>> z;
-      calc_fdf(axis, fa, gap.n_eval, i, z);
-      if (run.n_kettenleiter >= 2 && !fa.empty()) {
-        LadderFit fit(fa, z);
-        double tolerance = kRidFirstTolerance, max_error = 0.0;
-        fit_ladder_network(fit, run.n_kettenleiter, unit, tolerance, max_error);
-      }
-      step_rotid_progress_file(progress);
+      rotid_axis_run(gap, winding, {axis, i, run.n_kettenleiter, unit, progress}, f);
     }
     del_fict_windings(winding);
   }

@@ -9,6 +9,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/ident/rotor/ladder_network.h"
 #include "calc/ident/rotor/rotid_ac_step.h"
 #include "calc/ident/rotor/rotid_gap_ring.h"
@@ -75,8 +76,21 @@ int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisR
   gap.axis = run.axis;
   std::vector<double> fa = rotid_axis_frequencies(f);
   std::string message;
-  if (gen_fict_winding(run.axis, winding, message) != 0) write_mess(message);
+  const int laid = gen_fict_winding(run.axis, winding, message);
   step_rotid_progress_file(run.progress);
+  if (laid != 0) {
+    // Solved without its winding, the axis would answer what excitation the model still has:
+    // none (the solution fails on a zero right side), or the windings a refusal left in place
+    // (those laid for the d axis of the order), and the impedances and the ladder network
+    // would be taken from that.
+    const int nu = rotid().nu_order[static_cast<std::size_t>(run.order_index - 1)];
+    write_mess(" Ordnung " + std::to_string(nu) + ", " +
+               (run.axis == kRotidAxisD ? "D-Achse" : "Q-Achse") +
+               " nicht berechnet, keine fiktive Wicklung: " + left_adjust(message));
+    rotid().prog_count += static_cast<int>(fa.size());
+    step_rotid_progress_file(run.progress);
+    return laid;
+  }
   ac_calc(gap, fa);
   std::vector<std::complex<double>> z;
   calc_fdf(run.axis, fa, gap.n_eval, run.order_index, z);

@@ -83,7 +83,10 @@ struct RotidAxisRun {
 // The frequency runs of one axis of the order whose ring `setup_order_gap` laid: the
 // fictitious winding generated on the axis, the AC solutions over the frequencies `f` (Hz)
 // into the axis's response file, the rotor impedances and, with two branches or more, the
-// ladder network into the result file; two progress steps.
+// ladder network into the result file; two progress steps. Returns 0, or the generator's
+// status when it laid no winding: the axis is then not solved (no response file, no impedance,
+// no ladder network; its progress steps counted) and the message line says " Ordnung <nu>,
+// D-Achse nicht berechnet, keine fiktive Wicklung: <the generator's complaint>" (Q-Achse).
 int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
                    const std::vector<double>& f);
 

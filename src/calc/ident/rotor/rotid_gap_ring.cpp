@@ -54,7 +54,7 @@ int rotid_eval_points(int poles_in_model, int nu, int pole_pairs) {
   if (pole_pairs < 1) return 0;
   int n = static_cast<int>(static_cast<float>(40 * poles_in_model * nu) /
                            static_cast<float>(pole_pairs));
-  for (int m = 40; n > kRotidMaxEvalPoints && m > 1; --m) n = (n / m) * (m - 1);
+  for (int m = 40; n > kRotidMaxWindingSlots && m > 1; --m) n = (n / m) * (m - 1);
   return n;
 }
 

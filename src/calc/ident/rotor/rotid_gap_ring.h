@@ -4,9 +4,11 @@
 // the order, one slot per evaluation point, whose axis is put on the rotor's d or q axis.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "model/windings/winding_generation.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -18,6 +20,9 @@ inline constexpr double kRotidQuasiStatic = 1.0e-5;
 inline constexpr double kRotidLowestFrequency = 0.001;
 // Evaluation points of the ring at most (a chain holds 499 nodes).
 inline constexpr int kRotidMaxEvalPoints = 498;
+// Slots of the fictitious winding at most, one per evaluation point: one coil side each (one
+// layer) in the winding generator's coil-side table. The generator refuses a larger winding.
+inline constexpr int kRotidMaxWindingSlots = std::min(kRotidMaxEvalPoints, model::kMaxCoilSides);
 
 // Number of frequencies: n_freq + 1, at most 100, and at least n_kettenleiter.
 int rotid_frequency_count(int n_freq, int n_kettenleiter);
@@ -41,7 +46,9 @@ struct RotidRing {
 RotidRing rotid_ring(int n, double phi1, double phi2, double r1, double r2);
 
 // Evaluation points of the order nu: trunc(40 P nu / p) (P poles in the model, p pole pairs),
-// reduced by n = (n div m)(m - 1) for m = 40, 39, .. while above 498.
+// reduced by n = (n div m)(m - 1) for m = 40, 39, .. while above kRotidMaxWindingSlots (400).
+// With P nu / p poles of the order in the model, a whole number, the points stay a whole
+// number of slots per pole: 40, then 39, 38, .. of them.
 int rotid_eval_points(int poles_in_model, int nu, int pole_pairs);
 
 // The mechanical d-axis angle of the fictitious winding: the first slot centre

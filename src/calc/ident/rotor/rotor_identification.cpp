@@ -9,6 +9,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/ident/rotor/ladder_network.h"
 #include "calc/ident/rotor/rotid_ac_step.h"
 #include "calc/ident/rotor/rotid_gap_ring.h"
@@ -67,6 +68,39 @@ void rotid_conductor_points(int n3, int poles_model, int pole_pairs, std::vector
     xc.push_back((*seeds)[i].x);
     yc.push_back((*seeds)[i].y);
   }
+}
+
+int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
+                   const std::vector<double>& f) {
+  using namespace rotor_ident;
+  gap.axis = run.axis;
+  std::vector<double> fa = rotid_axis_frequencies(f);
+  std::string message;
+  const int laid = gen_fict_winding(run.axis, winding, message);
+  step_rotid_progress_file(run.progress);
+  if (laid != 0) {
+    // Solved without its winding, the axis would answer what excitation the model still has:
+    // none (the solution fails on a zero right side), or the windings a refusal left in place
+    // (those laid for the d axis of the order), and the impedances and the ladder network
+    // would be taken from that.
+    const int nu = rotid().nu_order[static_cast<std::size_t>(run.order_index - 1)];
+    write_mess(" Ordnung " + std::to_string(nu) + ", " +
+               (run.axis == kRotidAxisD ? "D-Achse" : "Q-Achse") +
+               " nicht berechnet, keine fiktive Wicklung: " + left_adjust(message));
+    rotid().prog_count += static_cast<int>(fa.size());
+    step_rotid_progress_file(run.progress);
+    return laid;
+  }
+  ac_calc(gap, fa);
+  std::vector<std::complex<double>> z;
+  calc_fdf(run.axis, fa, gap.n_eval, run.order_index, z);
+  if (run.n_kettenleiter >= 2 && !fa.empty()) {
+    LadderFit fit(fa, z);
+    double tolerance = kRidFirstTolerance, max_error = 0.0;
+    fit_ladder_network(fit, run.n_kettenleiter, run.unit, tolerance, max_error);
+  }
+  step_rotid_progress_file(run.progress);
+  return 0;
 }
 
 int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
@@ -129,19 +163,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     if (setup_order_gap(gap, nu, winding, message) != 0) write_mess(message);
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
       write_rel_axis_heading(unit, axis);
-      gap.axis = axis;
-      std::vector<double> fa = rotid_axis_frequencies(f);
-      if (gen_fict_winding(axis, winding, message) != 0) write_mess(message);
-      step_rotid_progress_file(progress);
-      ac_calc(gap, fa);
-      std::vector<std::complex<double>> z;
-      calc_fdf(axis, fa, gap.n_eval, i, z);
-      if (run.n_kettenleiter >= 2 && !fa.empty()) {
-        LadderFit fit(fa, z);
-        double tolerance = kRidFirstTolerance, max_error = 0.0;
-        fit_ladder_network(fit, run.n_kettenleiter, unit, tolerance, max_error);
-      }
-      step_rotid_progress_file(progress);
+      rotid_axis_run(gap, winding, {axis, i, run.n_kettenleiter, unit, progress}, f);
     }
     del_fict_windings(winding);
   }

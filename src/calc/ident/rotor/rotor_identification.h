@@ -37,6 +37,8 @@
 #include <vector>
 
 #include "calc/ident/rotor/rotid_ldlq_step.h"
+#include "calc/ident/rotor/rotid_model_prep.h"
+#include "calc/ident/rotor/rotid_order_gap.h"
 
 namespace quelm::calc {
 
@@ -66,6 +68,27 @@ inline constexpr int kRotidMaxPoints = 100;
 // model, p pole pairs). Empty without a salient-pole model of this run.
 void rotid_conductor_points(int n3, int poles_model, int pole_pairs, std::vector<float>& xc,
                             std::vector<float>& yc);
+
+// One axis of a field order as the run takes it: the axis (1 d, 2 q), the order's number in
+// `nu_order` (1-based), the largest number of ladder branches, the unit of "<model>.REL" (0
+// none) and the progress file.
+struct RotidAxisRun {
+  int axis = 1;
+  int order_index = 1;
+  int n_kettenleiter = 0;
+  int unit = 0;
+  std::string progress;
+};
+
+// The frequency runs of one axis of the order whose ring `setup_order_gap` laid: the
+// fictitious winding generated on the axis, the AC solutions over the frequencies `f` (Hz)
+// into the axis's response file, the rotor impedances and, with two branches or more, the
+// ladder network into the result file; two progress steps. Returns 0, or the generator's
+// status when it laid no winding: the axis is then not solved (no response file, no impedance,
+// no ladder network; its progress steps counted) and the message line says " Ordnung <nu>,
+// D-Achse nicht berechnet, keine fiktive Wicklung: <the generator's complaint>" (Q-Achse).
+int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
+                   const std::vector<double>& f);
 
 // `rotor_identifikation`: the whole run as above. The model saved after the Ld/Lq step is restored
 // at the end; speed, parallel branches and iron length are put back as they were at entry;

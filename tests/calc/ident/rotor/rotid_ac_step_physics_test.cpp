@@ -10,16 +10,21 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/last_message.h"
+#include "base/text_helpers.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_ac_step.h"
 #include "calc/ident/rotor/rotid_order_gap.h"
 #include "calc/ident/rotor/rotor_response.h"
 #include "calc/ident/rotor/rotid_state.h"
+#include "calc/ident/rotor/rotor_identification.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -213,6 +218,49 @@ def_new_wdg(x, y, "red", "stator", 1, 0, "wi")
   del_fict_windings(winding);
   EXPECT_EQ(keys_in_use(), std::vector<int>{});
   EXPECT_TRUE(winding.keys.empty());
+}
+
+// An axis whose fictitious winding the generator refuses is not solved: order 25 puts 12.5
+// of its poles on the quarter, so its slots are no whole number per pole. The run says which
+// order and axis it leaves out and why, and solves nothing: no response file, from which the
+// rotor impedance and the ladder network would be taken.
+TEST_F(RotidSleevePhysics, AxisWhoseWindingIsRefusedIsLeftOutWithAMessage) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.nu_order[0] = 25;
+  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.prog_total = 100;
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, 25, winding, message), 0) << message;
+  const std::vector<double> f{1.0e-5, 5.0, 20.0};
+  for (const auto& [axis, name] : {std::pair{kRotidAxisD, "D-Achse"}, std::pair{kRotidAxisQ, "Q-Achse"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(gen_fict_winding(axis, winding, message), 0);
+    const std::string refusal = quelm::left_adjust(message);
+    ASSERT_FALSE(refusal.empty());
+    const std::string response = rotid_response_file(axis);
+    std::filesystem::remove(response);
+    LastMessageScope shown;
+    EXPECT_NE(rotid_axis_run(gap, winding, {axis, 1, 3, 0, "progress.txt"}, f), 0);
+    EXPECT_FALSE(std::filesystem::exists(response));
+    EXPECT_NE(shown.last().find("Ordnung 25, " + std::string(name)), std::string::npos)
+        << shown.last();
+    EXPECT_NE(shown.last().find(refusal), std::string::npos) << shown.last();
+  }
 }
 
 TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace quelm::calc {
@@ -46,9 +47,36 @@ TEST(RotidRing, EvaluationPointsPerOrder) {
   struct Case {
     int poles, nu, p, n;
   };
-  const Case cases[] = {{1, 2, 2, 40}, {4, 5, 2, 400}, {4, 7, 2, 490}};
+  // Above 400 points the slots per pole of the order go down one by one (560 = 14 x 40 to
+  // 392 = 14 x 28): one coil side per point must fit the winding generator's table.
+  const Case cases[] = {{1, 2, 2, 40}, {4, 5, 2, 400}, {4, 7, 2, 392}, {1, 22, 2, 396}};
   for (const Case& c : cases)
     EXPECT_EQ(rotid_eval_points(c.poles, c.nu, c.p), c.n) << c.poles << " " << c.nu;
+}
+
+// The winding generator lays out the fictitious winding of every order the modelled sector
+// carries (a whole number of its poles on the sector), high orders too: on the one pole pitch
+// of the salient-pole model (1 pole of 4) the orders from 22 on once had 440 and more slots,
+// beyond the 400 coil sides the generator holds.
+TEST(RotidFictitiousWinding, GeneratorLaysOutTheWindingOfEveryCarriedOrder) {
+  constexpr double kPi = std::numbers::pi;
+  const struct {
+    int poles, p;
+    double phi2;
+  } models[] = {{1, 2, kPi / 2.0}, {2, 4, kPi / 2.0}, {4, 2, 2.0 * kPi}, {2, 3, 2.0 * kPi / 3.0}};
+  for (const auto& m : models) {
+    for (int nu = m.p; nu <= 120; ++nu) {
+      if ((m.poles * nu) % m.p != 0) continue;
+      SCOPED_TRACE(testing::Message() << m.poles << " poles of " << 2 * m.p << ", order " << nu);
+      const int n = rotid_eval_points(m.poles, nu, m.p);
+      EXPECT_EQ(n % (m.poles * nu / m.p), 0);  // whole slots per pole of the order
+      int err = 1;
+      std::string message;
+      model::gen_winding_layout(rotid_winding_args(n, nu, m.poles, m.p, 0.0, m.phi2), err,
+                                message);
+      EXPECT_EQ(err, 0) << n << " slots: " << message;
+    }
+  }
 }
 
 TEST(RotidFictitiousWinding, AxisAndArguments) {

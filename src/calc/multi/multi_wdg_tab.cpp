@@ -6,6 +6,7 @@
 
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 
@@ -32,6 +33,22 @@ void set_winding_amplitudes(float amplitude) {
   MultiWdgTab& t = *state().calc.multi_wdg;
   const int n = std::clamp(t.key_count, 0, kMaxRunWindings);
   std::fill_n(t.amplitude.begin(), n, amplitude);
+}
+
+void set_defined_winding_amplitude(int key, float amplitude) {
+  const model::WbTable& wb = model::db().wb_table;
+  if (key < 1 || !wb.in_use(key)) return;
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const int listed = std::clamp(t.key_count, 0, kMaxRunWindings);
+  for (int i = 0; i < listed; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (t.kind[at] == kSrcWinding && std::abs(t.keys[at]) == key) t.amplitude[at] = amplitude;
+  }
+  if (listed > 0) return;
+  int place = 0;
+  for (int k = 1; k < key; ++k)
+    if (wb.in_use(k)) ++place;
+  if (place < kMaxRunWindings) t.amplitude[static_cast<std::size_t>(place)] = amplitude;
 }
 
 void init_wdg_tab_defaults() {

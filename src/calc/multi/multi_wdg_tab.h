@@ -112,6 +112,15 @@ void init_wdg_tab_defaults();
 // T in magnet runs): the one place where a run gives all its windings the same amplitude.
 void set_winding_amplitudes(float amplitude);
 
+// The amplitude (A) of winding `key` as its definition gives it: every entry of the
+// excitation list (the first `key_count`) that names the winding takes it, whatever the sign
+// of the key; a list that does not name it is left alone. Without a list it is the entry the
+// winding takes when a run lists every winding of the model in key order, its place among the
+// windings in use, which the model file keeps and a compaction does not change. The entries
+// are those of the list, not the winding keys: a deleted winding or a list in another order
+// make them differ.
+void set_defined_winding_amplitude(int key, float amplitude);
+
 // The result column (1 .. `pos_wdg_count` of `multi_ctrl`) in which the last run observed
 // the winding `key`, 0 where none did: a winding of its excitation list evaluated as a wire
 // winding (`keys`, within the first `num_windings` columns), else an observed winding entity

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
@@ -166,9 +165,7 @@ void wdg_define(int mode, int key, WdgData& d) {
   } else if (kind == kWdgWiresCurrent || kind == kWdgBarCurrent) {
     w.cur_re = v1;
     w.cur_im = v2;
-    if (key >= 1 && key <= calc::kMaxRunWindings) {
-      state().calc.multi_wdg->amplitude[static_cast<std::size_t>(key - 1)] = std::fabs(v1);
-    }
+    calc::set_defined_winding_amplitude(key, std::fabs(v1));
     if (mode == 2) {
       w.volt_re = 0.0f;
       w.volt_im = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,62 @@ TEST(WindingDataTest, CoilSidesOfOppositeDirectionGetOppositeDensities) {
   read_sr(2, sr, s);
   EXPECT_NEAR(s.area, 1e-4f, 1e-9f);
   EXPECT_EQ(s.nturns, 10);
+}
+
+// Windings 1, 3 and 4, one coil side each: the second of four deleted.
+std::vector<int> windings_with_a_gap() {
+  control().coord_system = kCoordCartesian;
+  std::vector<int> keys;
+  for (int i = 0; i < 4; ++i) {
+    const float x = 0.1f * static_cast<float>(i + 1);
+    test::add_rect_se(x, 0.0f, x + 0.01f, 0.01f);
+    int wb = 0, status = 0;
+    std::string text;
+    def_wdg_se_xy(x + 0.005f, 0.005f, wb, 3, "W", 10, 1, 0, 1, status, text);
+    keys.push_back(wb);
+  }
+  int gone = keys[1];
+  del_coil_sides(gone);
+  keys.erase(keys.begin() + 1);
+  return keys;
+}
+
+// The amplitudes of the multi-position runs are those of the entries of the run's excitation
+// list: a current defined for a winding goes to the entry that names it, whatever its key or
+// place, and nowhere when the list does not hold it; without a list, to the entry the winding
+// takes when a run lists every winding in key order (and the model file keeps them so).
+TEST(WindingDataTest, ADefinedCurrentIsTheAmplitudeOfTheRunEntryOfItsWinding) {
+  struct Entry {
+    std::int32_t kind, key;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Entry> list;
+    std::array<float, 3> want;
+  } cases[] = {
+      {"the windings in key order", {{7, 1}, {7, 3}, {7, 4}}, {10.0f, 4.0f, 10.0f}},
+      {"another order, a sign", {{7, 4}, {7, -3}, {7, 1}}, {10.0f, 4.0f, 10.0f}},
+      {"subregion 3, winding 3 not listed", {{6, 3}, {7, 1}}, {10.0f, 10.0f, 10.0f}},
+      {"no list", {}, {10.0f, 4.0f, 10.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    ASSERT_EQ(windings_with_a_gap(), (std::vector<int>{1, 3, 4}));
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    t.amplitude.fill(10.0f);
+    t.key_count = static_cast<std::int32_t>(c.list.size());
+    for (std::size_t i = 0; i < c.list.size(); ++i) {
+      t.kind[i] = c.list[i].kind;
+      t.keys[i] = c.list[i].key;
+    }
+    WdgData d;
+    manage_wdg_data(1, 3, d);
+    d.mask_real(kMaskValue1) = -4.0f;
+    manage_wdg_data(-2, 3, d);
+    EXPECT_EQ(read_wb_fields(3).cur_re, -4.0f);
+    for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(t.amplitude[i], c.want[i]) << i;
+  }
 }
 
 TEST(WindingDataTest, IndividualTurnsReadBackAsTurnsModeTwo) {

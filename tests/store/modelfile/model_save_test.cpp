@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "support/buffer_fixture.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -19,7 +21,10 @@
 #include "io/files/model_file_state.h"
 #include "store/buffers/work_buffers.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
+#include "model/windings/winding_data.h"
+#include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 #include "grf/view_state.h"
 
@@ -103,6 +108,40 @@ TEST_F(ModelSave, SaveAndCloseWritesTheCompactedModelAndRemovesTheWorkFiles) {
   load("motor.I7");
   EXPECT_TRUE(test::DbFingerprint(true) == saved);
   EXPECT_TRUE(compact());
+}
+
+// The model file keeps one amplitude per winding, the windings in key order, as a run that
+// lists every winding takes them: a current defined for a winding behind a deleted one stays
+// with it through the compaction of the save and the reading back.
+TEST_F(ModelSave, DefinedWindingCurrentsKeepTheirAmplitudesThroughCompactionAndSave) {
+  int first = 0;
+  for (int k = 1; k <= model::db().wb_table.hwm && first == 0; ++k)
+    if (model::db().wb_table.in_use(k)) first = k;
+  ASSERT_NE(first, 0);
+  int middle = 0, last = 0;
+  model::nxt_wbkey(middle);
+  model::writ_wb(middle, model::WbFields{});
+  model::nxt_wbkey(last);
+  model::writ_wb(last, model::WbFields{});
+  model::del_wb(middle);
+  ASSERT_EQ(model::get_numwb(), 2);
+  ASSERT_EQ(state().calc.multi_wdg->key_count, 0);
+  for (const auto& [key, current] : {std::pair{first, 5.0f}, std::pair{last, -7.0f}}) {
+    model::WdgData d;
+    model::manage_wdg_data(1, key, d);
+    d.mask_int(model::kMaskWdgKind) = model::kWdgWiresCurrent;
+    d.mask_real(model::kMaskValue1) = current;
+    model::manage_wdg_data(-2, key, d);
+  }
+  store::file_fem_save(name_, open_flag_, store::kSaveClose);
+  // The reading replaces the record: it is looked up again afterwards.
+  const auto amplitude = [](std::size_t i) { return state().calc.multi_wdg->amplitude[i]; };
+  EXPECT_EQ(amplitude(0), 5.0f);
+  EXPECT_EQ(amplitude(1), 7.0f);
+  state().calc.multi_wdg->amplitude.fill(-1.0f);
+  load("motor.I7");
+  EXPECT_EQ(amplitude(0), 5.0f);
+  EXPECT_EQ(amplitude(1), 7.0f);
 }
 
 TEST_F(ModelSave, AStepFileThatExistedBeforeSurvivesEveryClosingAction) {

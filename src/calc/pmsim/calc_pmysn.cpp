@@ -35,6 +35,7 @@
 #include "calc/pmchar/calc_motor_sim_multi.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/fem_syn_torq_draw.h"
+#include "calc/pmchar/result_pages.h"
 #include "calc/pmsim/optimize_be.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/pmsim/write_machine_excitation.h"
@@ -832,13 +833,11 @@ void PmysnCore::load_run() {
   }
   s_.model.fe_loss->loss_flag = loss_flag_;
   mc_->pos_counter = 0;
-  if (c_->batch_mode != 0) {
-    const bool hardcopy = !s_.grf.hardcopy->hardcopy_type.text().empty();
-    grf::view().graphics_on = hardcopy ? 1 : 0;
-    c_->ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
+  {
+    const RunPagesGraphics pages;
+    if (services_.load_draw) services_.load_draw();
+    else fem_syn_torq_draw(1);
   }
-  if (services_.load_draw) services_.load_draw();
-  else fem_syn_torq_draw(1);
   if (loss_flag_ != 0 && unit_ > 0) {
     print_machine_parameters(unit_);
     print_losses_calc_movement(unit_);

@@ -398,6 +398,9 @@ PsidPsiqRunResult PsidPsiqRun::hand_over() {
 
 PsidPsiqRunResult psid_psiq_run(const PsidPsiqRunInput& in, const PsidPsiqRunServices& services,
                                 std::int32_t& timer) {
+  // The result pages draw this identification's tables as a PM machine's, not as those of a
+  // commutator run before it.
+  set_commutator_pages(state().calc.results->pm, false);
   return psid_psiq_run_detail::PsidPsiqRun(in, services, timer).run();
 }
 

@@ -25,6 +25,7 @@
 #include "calc/ident/dqgrid/ldlq_result_tables.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/magstat/calc_timer.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -665,6 +666,11 @@ void LdlqCore::results() {
 
 }  // namespace
 
-void calc_ldlq(LdlqRun& run, const LdlqServices& services) { LdlqCore(run, services).run(); }
+void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
+  // The result pages draw this identification's tables as a PM machine's, not as those of a
+  // commutator run before it.
+  set_commutator_pages(state().calc.results->pm, false);
+  LdlqCore(run, services).run();
+}
 
 }  // namespace quelm::calc

@@ -680,6 +680,9 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
                     int message_len, const FastRunServices& services) {
   ierr = 0;
   const int len = message_len > 0 ? message_len : static_cast<int>(kPsidqMessageLength);
+  // The result pages draw this identification's tables as a PM machine's, not as those of a
+  // commutator run before it.
+  set_commutator_pages(state().calc.results->pm, false);
   PsidqRun run(services, FastRunRecords{par, gpar, ipar, group, entry, ierr, message, len}, file);
   run.go();
 }

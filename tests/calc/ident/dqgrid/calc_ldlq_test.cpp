@@ -18,6 +18,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/ident/dqgrid/calc_ldlq_grid.h"
 #include "calc/pmsim/calc_pmysn.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_setup.h"
@@ -155,6 +156,19 @@ TEST(Ldlq, AMovePathOfTwoPointsIsRefused) {
   calc_ldlq(three);
   EXPECT_EQ(three.error, 0);
   EXPECT_EQ(three.message.substr(0, 41), kPmSimRadiusZero);
+}
+
+// An identification's tables are a PM machine's: after a commutator run its result pages lose
+// the commutator mark (the commutated voltage, no power table), also on a road that is refused.
+TEST(Ldlq, TheResultPagesAreAPmMachinesAfterACommutatorRun) {
+  machine(0);
+  PmPageWords& pm = state().calc.results->pm;
+  set_commutator_pages(pm, true);
+  LdlqRun run;
+  calc_ldlq(run);
+  EXPECT_EQ(run.error, 1);
+  EXPECT_EQ(pm.comm_run, 0);
+  EXPECT_EQ(pm.comm_machine, 0);
 }
 
 TEST(Ldlq, SixteenCurrentStepsOrASeventeenthAngleAreRefusedWithAMessage) {

@@ -325,7 +325,11 @@ void PmysnCore::rebuild_phases() {
   }
 }
 
+// The excitation winding of the rotor carries `current` (the no-load, then the load excitation
+// current of the model): the present excitation current of the run.
 void PmysnCore::feed_excitation(float current) const {
+  model::RotorExcitation& exc = model::machine_data().rotor_exc;
+  exc.current = exc.current_copy = current;
   if (md_->num_exc_wdgs > 0)
     set_wdg_current(md_->exc_wdg_keys[pmsyn_at(md_->num_exc_wdgs - 1)], current, 0.0f);
 }
@@ -403,6 +407,9 @@ void PmysnCore::set_up() {
                             magnets_, se_current_flag_, mp_->fc_radius, run_.status);
     mc_->num_windings = m_out;
   }
+  // What excites the rotor in this run, for its result sections and pages; an excitation
+  // winding takes its current where the run feeds it.
+  model::set_rotor_excitation(exc_winding_, se_current_flag_, exc_current_, 0.0f);
   // The pages of this run: the current shape of its windings; the current of a rotor without a
   // field source, whose no-load page is the windings' inductance.
   set_page_run(results_->pm, wdg_->shape.code, reluctance_ != 0 ? run_.current : 0.0f);

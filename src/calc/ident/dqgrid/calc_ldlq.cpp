@@ -303,6 +303,9 @@ void LdlqCore::windings() {
                             magnets_found, se_current_, mp_.fc_radius, status);
     mc_.num_windings = m_out;
   }
+  // What excites the rotor in this identification, for its result sections and files: an
+  // excitation winding carries the current it holds.
+  model::set_rotor_excitation(exc_winding_, se_current_, exc_current_, exc_current_);
   run_.winding_count = list_count_;
   magnet_count_ = services_.magnet_count >= 0 ? services_.magnet_count : magnets_found;
   remanence_ =

@@ -474,6 +474,8 @@ bool PsidqRun::excitation() {
     set_wdg_current(key, excitation_current_, 0.0f);
     if (!batch_) model::draw_wdg_fill(key, kPsidqExcitationColour);
   }
+  // What excites the rotor in this identification, for its result sections and files.
+  model::set_rotor_excitation(found_.excitation, 0, 0.0f, excitation_current_);
   {
     int magnet_count = 0;
     float remanence = 0.0f;

@@ -24,6 +24,7 @@
 #include "calc/multirun/multi_setup.h"
 #include "io/files/file_units.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/ring_model.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -169,6 +170,20 @@ TEST(Ldlq, TheResultPagesAreAPmMachinesAfterACommutatorRun) {
   EXPECT_EQ(run.error, 1);
   EXPECT_EQ(pm.comm_run, 0);
   EXPECT_EQ(pm.comm_machine, 0);
+}
+
+// What excites the rotor is what the identification's winding scan finds, for its result
+// sections and files, whatever a run before left: a model without a field winding has none.
+TEST(Ldlq, TheRotorExcitationIsThatOfItsWindingScan) {
+  machine(0);
+  model::RotorExcitation& exc = model::machine_data().rotor_exc;
+  exc.winding_flag = 1;
+  exc.current = exc.current_copy = 3.0f;
+  LdlqRun run;
+  calc_ldlq(run);
+  EXPECT_EQ(run.error, 1);
+  EXPECT_EQ(exc.winding_flag, 0);
+  EXPECT_EQ(exc.current, 0.0f);
 }
 
 TEST(Ldlq, SixteenCurrentStepsOrASeventeenthAngleAreRefusedWithAMessage) {

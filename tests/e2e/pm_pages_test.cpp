@@ -48,8 +48,10 @@ std::vector<PageText> page_texts(const std::string& svg) {
 // The pages of "pm_sym_fast" at -30 degrees on the machine of examples/pm_motor_sim.qsl,
 // written as SVG files in a batch run (m.hardcopy_type): the run has the angle steps 0 and -30
 // degrees, and its load page shows the run at -30 (the spectrum of its Maxwell torque has the
-// run's mean torque as its 100 % value, not that of the step at 0); every text lies on its
-// page, and no title (a centred text of more than five characters) runs into another.
+// run's mean torque as its 100 % value, not that of the step at 0); the no-load page is among
+// them as the load pages are (drawn after the core, it was drawn with the graphics off); every
+// text lies on its page, and no title (a centred text of more than five characters) runs into
+// another.
 TEST(PmPages, ThePagesOfARunShowThatRunAndTheirTitlesStayApart) {
   const std::string example = read_file(kExamples + "pm_motor_sim.qsl");
   const std::size_t run_at = example.find("-- The simulation: 10 A peak");
@@ -75,7 +77,7 @@ TEST(PmPages, ThePagesOfARunShowThatRunAndTheirTitlesStayApart) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     if (e.path().extension() == ".svg") pages.push_back(e.path());
   ASSERT_GE(pages.size(), 3u);
-  bool torque_page = false;
+  bool torque_page = false, noload_page = false;
   for (const std::filesystem::path& page : pages) {
     SCOPED_TRACE(page.filename().string());
     const std::string svg = read_file(page.string());
@@ -86,6 +88,7 @@ TEST(PmPages, ThePagesOfARunShowThatRunAndTheirTitlesStayApart) {
       EXPECT_GE(t.y - t.size, 0.0) << t.text;
       EXPECT_LE(t.y, height) << t.text;
       maxwell = maxwell || t.text == "line: Maxwell, dots: IdPsi/dalpha";
+      noload_page = noload_page || t.text.rfind("Cogging Torque", 0) == 0;
     }
     if (maxwell) {
       torque_page = true;
@@ -107,6 +110,7 @@ TEST(PmPages, ThePagesOfARunShowThatRunAndTheirTitlesStayApart) {
       }
   }
   EXPECT_TRUE(torque_page);
+  EXPECT_TRUE(noload_page);
 }
 
 }  // namespace

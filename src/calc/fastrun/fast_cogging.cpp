@@ -475,6 +475,9 @@ void CoggingDriver::sections() {
   const int unit = run_.result_unit();
   machine_data(unit);
   model::calc_windings_factors(unit);
+  // What excites the rotor in this run, as its excitation section says, for the sections
+  // after it.
+  model::set_rotor_excitation(exc_found_, se_flag_, se_current_, excitation_current_);
   write_machine_excitation(unit, magnet_count_, remanence_, exc_found_ != 0 ? 1 : 0,
                            reluctance_, se_flag_, se_current_, excitation_current_);
 }

@@ -766,6 +766,12 @@ void MultiDriver::sections() {
     mp_ = mp_kept;
     model::machine_data() = md_kept;
   }
+  // What excites the rotor in this run: the excitation winding of the variant that feeds one,
+  // else the current-carrying regions.
+  const int rotor_winding = excitation_key_ > 0 ? 1 : 0;
+  const int se_flag = rotor_winding == 0 ? current_regions_ : 0;
+  model::set_rotor_excitation(rotor_winding, se_flag, se_flag != 0 ? region_current_ : 0.0f,
+                              excitation_current_);
   if (in_.result_blocks) {
     const int unit = run_.result_unit();
     report_calculation(run_angle_, mc_.range_phi,
@@ -786,8 +792,6 @@ void MultiDriver::sections() {
     int magnets = 0;
     float remanence = 0.0f;
     model_magnets(magnets, remanence);
-    const int rotor_winding = excitation_key_ > 0 ? 1 : 0;
-    const int se_flag = rotor_winding == 0 ? current_regions_ : 0;
     const int reluctance = magnets == 0 && rotor_winding == 0 && se_flag == 0 ? 1 : 0;
     write_machine_excitation(unit, magnets, remanence, rotor_winding, reluctance, se_flag,
                              se_flag != 0 ? region_current_ : 0.0f, excitation_current_);

@@ -26,6 +26,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
+#include "calc/pmchar/result_pages.h"
 #include "calc/pmsim/calc_pmysn.h"
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
@@ -508,8 +509,12 @@ void PmSynRun::results() {
     failed = true;
   }
   s.calc.result_values->current = par_[8] * mp.num_par_wdgs / std::sqrt(2.0f);
-  // The no-load page: its file section and results in batch as interactively.
-  fem_syn_noload_draw(1, 0.0f);
+  // The no-load page: its file section and results in batch as interactively, and drawn (its
+  // hardcopies written) as the core drew the load page.
+  {
+    const RunPagesGraphics pages;
+    fem_syn_noload_draw(1, 0.0f);
+  }
   write_machine_loading(run_.result_unit(), found_.no_excitation);
   if (!batch_) draw_mot_ident();
   file_multi_ld_lq(run_.result_unit(), par_[8], found_.no_excitation);

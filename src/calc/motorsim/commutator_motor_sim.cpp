@@ -628,6 +628,9 @@ bool CmMotorSim::noload_run() {
   int run_status = 0;
   std::vector<float> noload_currents(at(w_.n + w_.m), 0.0f);
   for (int i = w_.n; i < w_.n + w_.m; ++i) noload_currents[at(i)] = circuits_ * current_;
+  // Without a no-load run of its own the run has no no-load page (an earlier run's tables are
+  // another machine's or another excitation's).
+  if (!noload_) s_.calc.multi_pos->noload_pos_count = 0;
   if (noload_) {
     // The run starts its currents from the amplitudes: the armature without current.
     for (int i = 0; i < w_.n + w_.m; ++i) wdg_.amplitude[at(i)] = noload_currents[at(i)];
@@ -646,6 +649,8 @@ bool CmMotorSim::noload_run() {
       const int positions = std::clamp(mc_.num_move_pos, 0, kMaxPositions);
       noload_flux_ = run_fluxes(w_.n, positions, 1, circuits_);
       noload_angle_ = run_angles(positions);
+      // The no-load page of this run draws these tables, not the load runs' that follow.
+      keep_noload_results();
       if (losses_) {
         print_machine_parameters(unit_);
         print_losses_calc_movement(unit_);

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "grf/grf_primitives.h"
+#include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/diagram/amplitude_spectrum.h"
 #include "model/diagram/curve_plot.h"
@@ -96,6 +98,20 @@ void end_result_page(bool stamp, PageClear clear) {
   model::ask_page_hardcopy();
   if (clear == PageClear::kWithAxes) model::redraw_pictures();
   else if (clear == PageClear::kPlain) model::redraw_pictures_plain();
+}
+
+RunPagesGraphics::RunPagesGraphics()
+    : graphics_on_(grf::view().graphics_on),
+      hardcopy_flag_(control().ctrl_word_block.integer(kWordFastPmFlag)) {
+  if (control().batch_mode == 0) return;
+  const bool hardcopy = !state().grf.hardcopy->hardcopy_type.text().empty();
+  grf::view().graphics_on = hardcopy ? 1 : 0;
+  control().ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
+}
+
+RunPagesGraphics::~RunPagesGraphics() {
+  grf::view().graphics_on = graphics_on_;
+  control().ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy_flag_);
 }
 
 KeptPageView::KeptPageView() {

@@ -7,6 +7,7 @@
 // script asks for (m.hardcopy_type).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,6 +73,23 @@ class KeptPageView {
  private:
   float window_[4]{}, viewport_[4]{};
   bool kept_ = false;
+};
+
+// The graphics of a run's result pages while it lives: at a terminal as the caller has them; in
+// a batch run on exactly when the script names a hardcopy type (m.hardcopy_type), so that every
+// page the run draws, the no-load page as the load page, is written as a file, and off
+// otherwise (the pages' results and file sections are formed all the same). The caller's
+// graphics switch and hardcopy flag (control word 34) are put back at its end.
+class RunPagesGraphics {
+ public:
+  RunPagesGraphics();
+  ~RunPagesGraphics();
+  RunPagesGraphics(const RunPagesGraphics&) = delete;
+  RunPagesGraphics& operator=(const RunPagesGraphics&) = delete;
+
+ private:
+  int graphics_on_ = 0;
+  std::int32_t hardcopy_flag_ = 0;
 };
 
 class ResultPages {

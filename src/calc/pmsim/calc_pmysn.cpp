@@ -35,6 +35,7 @@
 #include "calc/pmchar/calc_motor_sim_multi.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/fem_syn_torq_draw.h"
+#include "calc/pmchar/result_pages.h"
 #include "calc/pmsim/optimize_be.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/pmsim/write_machine_excitation.h"
@@ -324,7 +325,11 @@ void PmysnCore::rebuild_phases() {
   }
 }
 
+// The excitation winding of the rotor carries `current` (the no-load, then the load excitation
+// current of the model): the present excitation current of the run.
 void PmysnCore::feed_excitation(float current) const {
+  model::RotorExcitation& exc = model::machine_data().rotor_exc;
+  exc.current = exc.current_copy = current;
   if (md_->num_exc_wdgs > 0)
     set_wdg_current(md_->exc_wdg_keys[pmsyn_at(md_->num_exc_wdgs - 1)], current, 0.0f);
 }
@@ -402,6 +407,9 @@ void PmysnCore::set_up() {
                             magnets_, se_current_flag_, mp_->fc_radius, run_.status);
     mc_->num_windings = m_out;
   }
+  // What excites the rotor in this run, for its result sections and pages; an excitation
+  // winding takes its current where the run feeds it.
+  model::set_rotor_excitation(exc_winding_, se_current_flag_, exc_current_, 0.0f);
   // The pages of this run: the current shape of its windings; the current of a rotor without a
   // field source, whose no-load page is the windings' inductance.
   set_page_run(results_->pm, wdg_->shape.code, reluctance_ != 0 ? run_.current : 0.0f);
@@ -832,13 +840,11 @@ void PmysnCore::load_run() {
   }
   s_.model.fe_loss->loss_flag = loss_flag_;
   mc_->pos_counter = 0;
-  if (c_->batch_mode != 0) {
-    const bool hardcopy = !s_.grf.hardcopy->hardcopy_type.text().empty();
-    grf::view().graphics_on = hardcopy ? 1 : 0;
-    c_->ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
+  {
+    const RunPagesGraphics pages;
+    if (services_.load_draw) services_.load_draw();
+    else fem_syn_torq_draw(1);
   }
-  if (services_.load_draw) services_.load_draw();
-  else fem_syn_torq_draw(1);
   if (loss_flag_ != 0 && unit_ > 0) {
     print_machine_parameters(unit_);
     print_losses_calc_movement(unit_);

@@ -13,6 +13,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
+#include "calc/pmchar/result_pages.h"
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
 #include "calc/pmsim/write_machine_excitation.h"
@@ -75,7 +76,10 @@ bool pm_sim_dialog_sections(const PmSimFlags& f, int result_unit) {
   const MachineParam& mp = *s.base.machine;
   if (mc.num_move_pos < 3) return false;
   s.calc.result_values->current = f.current * mp.num_par_wdgs / std::sqrt(2.0f);
-  if (f.noload != 0) fem_syn_noload_draw(1, 0.0f);
+  if (f.noload != 0) {
+    const RunPagesGraphics pages;
+    fem_syn_noload_draw(1, 0.0f);
+  }
   write_machine_loading(result_unit, f.reluctance);
   if (f.noload != 0 && f.load != 0) draw_mot_ident();
   if (f.load != 0) file_multi_ld_lq(result_unit, f.current, f.reluctance);

@@ -442,6 +442,16 @@ void periodic_pole_pairs(const GeometryScan& g, MachineParam& mp, int nothing_fo
 
 MachineData& machine_data() { return *state().model.machine_data; }
 
+void set_rotor_excitation(int winding_found, int regions_found, float region_current,
+                          float winding_current) {
+  RotorExcitation& exc = machine_data().rotor_exc;
+  exc = RotorExcitation{};
+  exc.winding_flag = winding_found != 0 ? 1 : 0;
+  exc.se_flag = winding_found == 0 && regions_found != 0 ? 1 : 0;
+  exc.se_current = region_current;
+  if (exc.winding_flag != 0) exc.current = exc.current_copy = winding_current;
+}
+
 void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_wdgs_out,
                       int& exc_found, float& exc_current, int& nothing_found, int& magnets_found,
                       int& current_regions_found, float& airgap_radius, int& status) {

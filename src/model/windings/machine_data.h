@@ -20,7 +20,10 @@ inline constexpr int kAirgapPathMax = 721;
 
 // The rotor excitation of the last calculation driver: whether the rotor carries an excitation
 // winding, whether a superelement carries an impressed current (ampere-turns), and the present
-// excitation current of the rotor winding with its copy (A).
+// excitation current of the rotor winding with its copy (A). Every driver that scans the
+// windings for its run sets it (`set_rotor_excitation`); the result writers and pages of the
+// run read it after it (the excitation line of "Machine Data:", the Up columns of the d/q and
+// characteristic files, the magnet flux of the identification grid, the no-load page).
 struct RotorExcitation {
   bool operator==(const RotorExcitation&) const = default;
   std::int32_t winding_flag = 0;
@@ -66,6 +69,13 @@ struct MachineData {
 
 // The machine data of this run.
 MachineData& machine_data();
+
+// The rotor excitation of a driver's run from its winding scan (`winding_geometry`): an
+// excitation winding carrying `winding_current` (A, also its copy), or else current-carrying
+// regions outside the windings with `region_current` (ampere-turns); the regions of a rotor
+// with an excitation winding are not counted as its excitation. Nothing found: no excitation.
+void set_rotor_excitation(int winding_found, int regions_found, float region_current,
+                          float winding_current);
 
 // Derives the machine data from the model. `wdg_keys` (at least 200 entries) receives the
 // windings met in element order, `num_wdgs` their number. `num_wdgs_out` becomes the number of

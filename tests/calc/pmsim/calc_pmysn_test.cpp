@@ -21,12 +21,14 @@
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/pmsim/write_machine_loading.h"
 #include "io/files/file_units.h"
 #include "model/db/db_access.h"
 #include "model/db/db_snapshots.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/ring_model.h"
 #include "model/windings/winding_data.h"
 #include "support/test_support.h"
@@ -480,6 +482,97 @@ TEST(PmSimCore, TheResultPagesTakeTheCurrentShapeTheMagnetFluxAndTheCurrentOfARu
     if (c.magnets) {
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(pm.magnet_flux, state().calc.results->motor_sim.psi_noload);
+    }
+  }
+}
+
+// What excites the rotor is the simulation's own, found by its winding scan and kept for the
+// sections written after it, whatever a run before left: a field winding inside the stator
+// (no magnets) carries the load excitation current of the model at the end, which the
+// "Machine Data:" section states; a PM machine after a field-wound run has no excitation
+// winding, and the section has no excitation line.
+TEST(PmSimCore, TheRotorExcitationOfTheResultSectionsIsThatOfTheRunsWindings) {
+  constexpr float kNoLoadExcitation = 5.0f, kLoadExcitation = 7.5f;
+  struct Case {
+    const char* name;
+    bool field_winding;
+    std::int32_t winding_flag;
+    float current;
+    bool excitation_line;
+  };
+  const Case cases[] = {
+      {"field winding", true, 1, kLoadExcitation, true},
+      {"PM machine after a field-wound run", false, 0, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+    three_phases(ring);
+    if (c.field_winding) {
+      model::test::add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);
+      model::test::add_rect_se(-0.025f, -0.005f, -0.015f, 0.005f);
+      int wb = 0, status = 0;
+      std::string text;
+      model::def_wdg_se_xy(0.02f, 0.0f, wb, 5, "FLD", 100.0f, 1.0f, 0.0f, 1, status, text);
+      model::def_wdg_se_xy(-0.02f, 0.0f, wb, 5, "FLD", 100.0f, 1.0f, 0.0f, -1, status, text);
+      ASSERT_EQ(status, 0) << text;
+    } else {
+      model::db().ele_table.mag_1[1] = 1.0f;
+      // What a field-wound run before left.
+      model::RotorExcitation& before = model::machine_data().rotor_exc;
+      before.winding_flag = 1;
+      before.current = before.current_copy = 3.0f;
+    }
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 2;
+    mp.move_period = 180.0f;
+    mp.arm_length = 100.0f;
+    mp.fc_radius = 0.04f;
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = 0;
+    mc.num_move_pos = 100;  // no short run
+    mc.nloa_ex_cur = kNoLoadExcitation;
+    mc.load_ex_cur = kLoadExcitation;
+    state().calc.multi_wdg->shape.code = 2;
+    PmSimServices services;
+    services.optimize = [](int, float, float, int, int, int, std::span<float>) {};
+    services.noload_run = [](MultiRunArgs& args) {
+      MultiCtrl& m = *state().calc.multi_ctrl;
+      PosResultTables& res = state().calc.multi_pos->results;
+      m.num_move_pos = 37;
+      m.pos_wdg_count = 3;
+      for (int i = 1; i <= 37; ++i) {
+        const double theta = M_PI * (i - 1) / 36.0;
+        res.pos_value[static_cast<std::size_t>(i - 1)] = static_cast<float>(theta);
+        for (int j = 1; j <= 3; ++j)
+          res.flux_grid.ref(i, j, 1, 1) =
+              0.05f * static_cast<float>(std::cos(2.0 * theta - (j - 1) * 2.0 * M_PI / 3.0));
+      }
+      args.status = 0;
+    };
+    services.load_run = [](int& status) { status = 0; };
+    services.load_draw = [] {};
+    PmSimRun run;
+    run.current = 10.0f;
+    calc_pmysn(run, services);
+    EXPECT_EQ(run.status, 0) << run.message;
+    const model::RotorExcitation& exc = model::machine_data().rotor_exc;
+    EXPECT_EQ(exc.winding_flag, c.winding_flag);
+    EXPECT_EQ(exc.current, c.current);
+
+    quelm::test::ScratchDir dir;
+    int unit = -1;
+    io::file_open(dir.file("loading.txt"), io::kFormText, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    write_machine_loading(unit, 0);
+    io::file_close_keep(unit);
+    const std::string text = quelm::test::read_file(dir.file("loading.txt"));
+    ASSERT_NE(text.find("Machine Data:"), std::string::npos) << text;
+    const std::size_t line = text.find("Exitation Current             [A]    ");
+    EXPECT_EQ(line != std::string::npos, c.excitation_line) << text;
+    if (line != std::string::npos) {
+      EXPECT_NE(text.find("\t      7.5000\n", line), std::string::npos) << text;
     }
   }
 }

@@ -54,6 +54,13 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
   const calc::MotorFluxTables t = state().calc.results->motor_sim.flux_tables;
   // Per mm of the 100 mm armature: kE in entry 0 (a PM machine), three standard steps.
   const double ke = t.emk[0] * 100.0;
+  // The no-load page draws the tables of the run's no-load run over its 48 positions (kept
+  // before the load runs overwrite the run's tables).
+  const calc::MultiPosTab& tab = *state().calc.multi_pos;
+  ASSERT_EQ(tab.noload_pos_count, 48);
+  // Coil 1 is the fourth of the file, coil 4 its first.
+  const double noload_psi1 = tab.results.q3[calc::PosResultTables::wdg_index(1, 4)];
+  const double noload_psi4 = tab.results.q3[calc::PosResultTables::wdg_index(1, 1)];
 
   // The machine constant of the flux the coils link: in the magnets' field (the model is back
   // at its start position) coils 1 and 4 stand 90 degrees apart, so their linkages give the
@@ -62,6 +69,11 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
       << log();
   const double psi = std::hypot(std::stod(eval("psi1")), std::stod(eval("psi4"))) * 100.0;
   const double linked = 240.0 * psi / (kTwoPiDouble * 20.0);
+  // Its first position is the start position, where coils 1 and 4 link the flux of the magnets
+  // alone: the no-load table holds it there (in the table's units: their shares of the
+  // amplitude).
+  EXPECT_NEAR(noload_psi1 / std::hypot(noload_psi1, noload_psi4),
+              std::stod(eval("psi1")) * 100.0 / psi, 0.01);
   // The voltage constant is it less the coils the brushes short (1 %); the torque per ampere
   // of the load steps is it; the torque flux of "pm-motor_sim" at its one rotor position lies
   // on the top of the commutator ripple (1.2 % above the mean).
@@ -165,10 +177,14 @@ f:close())"),
       << log();
   std::string series = kComMotorSimRun;
   series.replace(series.find("m.ex_condition = 0"), 18, "m.ex_condition = 1");
+  // The no-load tables an earlier run left.
+  state().calc.multi_pos->noload_pos_count = 13;
   ASSERT_EQ(run(series), "") << log();
   ASSERT_GE(std::stoi(eval("st_cm")), 0) << log();
   const calc::MotorFluxTables t = state().calc.results->motor_sim.flux_tables;
   EXPECT_EQ(state().calc.results->motor_sim.noload_volt_mean, 0.0f);  // no no-load run
+  // Nor a no-load page: the earlier run's tables are not this machine's.
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 0);
 
   ASSERT_EQ(run("calc_field_single()  psi1 = flux_winding_wk(1)  psi4 = flux_winding_wk(4)"), "")
       << log();

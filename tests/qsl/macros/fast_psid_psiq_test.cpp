@@ -99,6 +99,19 @@ TEST_F(FastPsidPsiq, PolePairsBelowOneStopTheCall) {
   EXPECT_EQ(c.message.size(), 80u);
 }
 
+// The identification's result pages are a PM machine's: a commutator run before it leaves no
+// commutator mark on them (the commutated voltage, no power table), also when the call stops.
+TEST_F(FastPsidPsiq, TheResultPagesAreAPmMachinesAfterACommutatorRun) {
+  calc::PmPageWords& pm = state().calc.results->pm;
+  calc::set_commutator_pages(pm, true);
+  PsidqCall c = grid_call(7);
+  c.par[1] = -1.0f;
+  identify(c);
+  EXPECT_EQ(c.ierr, 1);
+  EXPECT_EQ(pm.comm_run, 0);
+  EXPECT_EQ(pm.comm_machine, 0);
+}
+
 // The vector's values are taken before the coordinate system is tested: a model that does not
 // rotate runs nothing, but the pole pairs 0 come back as 1.0 and the limits in order.
 TEST_F(FastPsidPsiq, AModelThatDoesNotRotateRunsNothingButTheVectorIsWrittenBack) {

@@ -49,6 +49,7 @@
 #include "model/draw/picture_management.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_reluct.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
@@ -157,6 +158,9 @@ void PsidPsiqRun::windings() {
   msk::open_mask("MFFIELDD", 0);
   report_calculation();
   machine_data(in_.result_unit);
+  // What excites the rotor in this identification, for its result sections and files: an
+  // excitation winding with the load excitation current of the model.
+  model::set_rotor_excitation(in_.exc_present, in_.se_current, 0.0f, mc_.load_ex_cur);
   {
     int magnet_count = 0;
     float remanence = 0.0f;
@@ -398,6 +402,9 @@ PsidPsiqRunResult PsidPsiqRun::hand_over() {
 
 PsidPsiqRunResult psid_psiq_run(const PsidPsiqRunInput& in, const PsidPsiqRunServices& services,
                                 std::int32_t& timer) {
+  // The result pages draw this identification's tables as a PM machine's, not as those of a
+  // commutator run before it.
+  set_commutator_pages(state().calc.results->pm, false);
   return psid_psiq_run_detail::PsidPsiqRun(in, services, timer).run();
 }
 

@@ -25,6 +25,7 @@
 #include "calc/ident/dqgrid/ldlq_result_tables.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/magstat/calc_timer.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -302,6 +303,9 @@ void LdlqCore::windings() {
                             magnets_found, se_current_, mp_.fc_radius, status);
     mc_.num_windings = m_out;
   }
+  // What excites the rotor in this identification, for its result sections and files: an
+  // excitation winding carries the current it holds.
+  model::set_rotor_excitation(exc_winding_, se_current_, exc_current_, exc_current_);
   run_.winding_count = list_count_;
   magnet_count_ = services_.magnet_count >= 0 ? services_.magnet_count : magnets_found;
   remanence_ =
@@ -665,6 +669,11 @@ void LdlqCore::results() {
 
 }  // namespace
 
-void calc_ldlq(LdlqRun& run, const LdlqServices& services) { LdlqCore(run, services).run(); }
+void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
+  // The result pages draw this identification's tables as a PM machine's, not as those of a
+  // commutator run before it.
+  set_commutator_pages(state().calc.results->pm, false);
+  LdlqCore(run, services).run();
+}
 
 }  // namespace quelm::calc

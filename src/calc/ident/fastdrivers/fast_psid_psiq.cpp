@@ -474,6 +474,8 @@ bool PsidqRun::excitation() {
     set_wdg_current(key, excitation_current_, 0.0f);
     if (!batch_) model::draw_wdg_fill(key, kPsidqExcitationColour);
   }
+  // What excites the rotor in this identification, for its result sections and files.
+  model::set_rotor_excitation(found_.excitation, 0, 0.0f, excitation_current_);
   {
     int magnet_count = 0;
     float remanence = 0.0f;
@@ -680,6 +682,9 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
                     int message_len, const FastRunServices& services) {
   ierr = 0;
   const int len = message_len > 0 ? message_len : static_cast<int>(kPsidqMessageLength);
+  // The result pages draw this identification's tables as a PM machine's, not as those of a
+  // commutator run before it.
+  set_commutator_pages(state().calc.results->pm, false);
   PsidqRun run(services, FastRunRecords{par, gpar, ipar, group, entry, ierr, message, len}, file);
   run.go();
 }

@@ -18,11 +18,13 @@
 #include "calc/eval/eval_state.h"
 #include "calc/ident/dqgrid/calc_ldlq_grid.h"
 #include "calc/pmsim/calc_pmysn.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_setup.h"
 #include "io/files/file_units.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/ring_model.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -155,6 +157,33 @@ TEST(Ldlq, AMovePathOfTwoPointsIsRefused) {
   calc_ldlq(three);
   EXPECT_EQ(three.error, 0);
   EXPECT_EQ(three.message.substr(0, 41), kPmSimRadiusZero);
+}
+
+// An identification's tables are a PM machine's: after a commutator run its result pages lose
+// the commutator mark (the commutated voltage, no power table), also on a road that is refused.
+TEST(Ldlq, TheResultPagesAreAPmMachinesAfterACommutatorRun) {
+  machine(0);
+  PmPageWords& pm = state().calc.results->pm;
+  set_commutator_pages(pm, true);
+  LdlqRun run;
+  calc_ldlq(run);
+  EXPECT_EQ(run.error, 1);
+  EXPECT_EQ(pm.comm_run, 0);
+  EXPECT_EQ(pm.comm_machine, 0);
+}
+
+// What excites the rotor is what the identification's winding scan finds, for its result
+// sections and files, whatever a run before left: a model without a field winding has none.
+TEST(Ldlq, TheRotorExcitationIsThatOfItsWindingScan) {
+  machine(0);
+  model::RotorExcitation& exc = model::machine_data().rotor_exc;
+  exc.winding_flag = 1;
+  exc.current = exc.current_copy = 3.0f;
+  LdlqRun run;
+  calc_ldlq(run);
+  EXPECT_EQ(run.error, 1);
+  EXPECT_EQ(exc.winding_flag, 0);
+  EXPECT_EQ(exc.current, 0.0f);
 }
 
 TEST(Ldlq, SixteenCurrentStepsOrASeventeenthAngleAreRefusedWithAMessage) {

@@ -1,0 +1,81 @@
+// The Psid-Psiq identification of the motor menu once motion and force path stand: what it
+// leaves for the result pages and sections whatever a run before left, also on a road that is refused before
+// its no-load run (a rotating machine without force radius).
+#include "calc/ident/dialog/psid_psiq_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "model/windings/machine_data.h"
+#include "msk/mask_library.h"
+#include "support/fake_terminal.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace psid_psiq_run_test {
+namespace {
+
+// A rotating machine without force radius, no windings: the run stops before its no-load run.
+PsidPsiqRunResult refused_run(const PsidPsiqRunInput& in) {
+  state().base.machine->fc_radius = 0.0f;
+  state().calc.multi_ctrl->nmove = 100;
+  PsidPsiqRunServices services;
+  services.save_model = [] {};
+  services.field_options = [] {};
+  std::int32_t timer = 0;
+  // The masks of the run go to a terminal of the test; a run without a console waits for no key.
+  const auto terminal = quelm::test::install_fake_terminal();
+  const int mode = msk::msk_get_mode();
+  msk::msk_set_mode(msk::kRunBatch);
+  const PsidPsiqRunResult result = psid_psiq_run(in, services, timer);
+  msk::msk_set_mode(mode);
+  return result;
+}
+
+// The pages of the identification are a PM machine's, not those of a commutator run before it
+// (the commutated voltage, no power table).
+TEST(PsidPsiqRun, ThePagesAreThoseOfTheIdentification) {
+  PmPageWords& pm = state().calc.results->pm;
+  set_commutator_pages(pm, true);
+  PsidPsiqRunInput in;
+  EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
+  EXPECT_EQ(pm.comm_run, 0);
+  EXPECT_EQ(pm.comm_machine, 0);
+}
+
+// What excites the rotor is what the dialogue's winding scan found, for the result sections
+// and files of the identification: a field winding with the load excitation current of the
+// model, or none, whatever a run before left.
+TEST(PsidPsiqRun, TheRotorExcitationIsThatOfTheDialoguesWindingScan) {
+  struct Case {
+    const char* name;
+    int exc_present;
+    std::int32_t winding_flag;
+    float current;
+  };
+  const Case cases[] = {
+      {"field winding", 1, 1, 6.5f},
+      {"magnets after a field-wound run", 0, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::RotorExcitation& exc = model::machine_data().rotor_exc;
+    exc.winding_flag = 1 - c.winding_flag;
+    exc.current = exc.current_copy = 3.0f;
+    state().calc.multi_ctrl->load_ex_cur = 6.5f;
+    PsidPsiqRunInput in;
+    in.exc_present = c.exc_present;
+    EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
+    EXPECT_EQ(exc.winding_flag, c.winding_flag);
+    EXPECT_EQ(exc.current, c.current);
+  }
+}
+
+}  // namespace
+}  // namespace psid_psiq_run_test
+}  // namespace quelm::calc

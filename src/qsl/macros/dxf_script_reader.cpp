@@ -158,7 +158,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   model::redraw_pictures();
   model::set_window_ndchn(1);
   if (status >= model::kCadTooManyLayers && status <= 8014) {
-    model::fem_cad_errors(status, import.error_line, import.counter);
+    model::cad_import_errors(status, import);
     // The import's own words where it gave them (the table, the line, the point limit).
     const bool told = !import.message.empty();
     const std::string text = told ? import.message : model::cad_error_text(status, import.counter);

@@ -335,6 +335,12 @@ void cad_import_errors(int status, const CadImport& imp) {
   fem_cad_errors(status, imp.error_line, imp.counter);
 }
 
+bool cad_import_taken(int status, const CadImport& imp) {
+  const bool code = status >= kCadTooManyLayers && status <= 8014;
+  return !code && imp.message.empty() && status != kNoGeometryLines &&
+         status != kTooManyGeometryLines;
+}
+
 void fem_cad_errors(int code, const std::string& record, int line_number) {
   using namespace cad_import;  // NOLINT(google-build-using-namespace)
   const std::string text = cad_error_text(code, line_number);

@@ -65,6 +65,12 @@ void cad_to_fem(DxfFile& file, CadImport& import, int& status);
 // each refusal is said once. Nothing for 0, 1 and other statuses, whose words the import said.
 void cad_import_errors(int status, const CadImport& import);
 
+// After cad_to_fem: whether the drawing came into the model. Not for a CAD code, a refusal
+// the import keeps in its message, or node chains that could not be made of the lines
+// (kNoGeometryLines, kTooManyGeometryLines); a drawing of geometry lines whose lines could
+// not set the window (status 1, no message) came in.
+bool cad_import_taken(int status, const CadImport& import);
+
 // The message of a CAD error code ("" for 0, 1 and codes outside 8001..8014).
 std::string cad_error_text(int code, int line_number);
 

@@ -148,9 +148,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   std::unique_ptr<model::ModelDb> before_clear;
   if (clear > 0) before_clear = model::db().clone();
   model::cad_to_fem(file, import, status);
-  const bool refused = (status >= model::kCadTooManyLayers && status <= 8014) ||
-                       !import.message.empty() || status == model::kNoGeometryLines ||
-                       status == model::kTooManyGeometryLines;
+  const bool refused = !model::cad_import_taken(status, import);
   if (refused && before_clear) {
     model::db().assign(*before_clear);
     model::mesh_index_stale();

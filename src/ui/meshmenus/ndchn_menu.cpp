@@ -306,6 +306,8 @@ void Menu::cad_import() {
   int status = 0, refine = 1;
   std::string file_name;
   fem_cadex(2, status, refine, file_name);
+  // Only a drawing taken is recorded: the replay of a refused import would refuse it again.
+  const bool taken = status == 0;
   model::redraw_pictures();
   const int kept = model::graphics_on();
   model::draw_ndchn(0);
@@ -330,7 +332,7 @@ void Menu::cad_import() {
       return;
     }
   }
-  if (script().script_recording != 0) write_block(kImportGroup, kImportEntry);
+  if (taken && script().script_recording != 0) write_block(kImportGroup, kImportEntry);
   undoable_ = true;
 }
 

@@ -341,7 +341,8 @@ TEST_F(NdchnMenu, QuitReadsTheModelBack) {
 // Yes to the script question, then CAD imports of node chains: the script repeats an import
 // only when its drawing was taken. An IGES file, of which only the unit is read, is refused and
 // records nothing; the frame of tests/fixtures/cad/frame.dxf without its tables (the layer
-// typed) comes in as chains and is recorded. Before, the refused import was recorded as well.
+// typed) comes in as chains and is recorded with its file. Before, the refused import was
+// recorded as well, and the block named the model as the drawing to import.
 TEST_F(NdchnMenu, TheScriptRepeatsOnlyAnImportTaken) {
   state().io.model_file->model_name = "chains";
   const std::string frame = quelm::test::read_file(quelm::test::fixture("cad/frame.dxf"));
@@ -395,6 +396,10 @@ TEST_F(NdchnMenu, TheScriptRepeatsOnlyAnImportTaken) {
       ++blocks;
     EXPECT_EQ(blocks, static_cast<std::size_t>(recorded)) << script;
     EXPECT_EQ(model::get_numnc() > 4, c.taken) << model::get_numnc();
+    // The block names the drawing imported, not the model.
+    if (c.taken) {
+      EXPECT_NE(script.find("m.dxf_filename    = 'outline.dxf'"), std::string::npos) << script;
+    }
   }
 }
 

@@ -628,17 +628,23 @@ int calc_heat_flow_nodechain(float x1, float y1, float x2, float y2, float& flow
                              std::string& message) {
   message.clear();
   flow = 0.0f;
+  // Where nothing is summed a flow of 0 would read as a measured one: refused with the reason.
+  const auto refused = [&message](const char* reason) {
+    message = reason;
+    return 1;
+  };
   int n1 = 0, n2 = 0, status = 0;
   model::find_ndchn_of_nod(x1, y1, n1, status);
-  if (status != 0) return 0;
+  if (status != 0) return refused(kNoNodeChain);
   model::find_ndchn_of_nod(x2, y2, n2, status);
-  if (status != 0) return 0;
+  if (status != 0) return refused(kNoNodeChain);
   std::vector<std::int32_t> chain;
   model::ndchn_nodes_ordered(n1, n2, chain);
   // A dead end repeats its node: drop repeated neighbours.
   chain.erase(std::unique(chain.begin(), chain.end()), chain.end());
   const int h = static_cast<int>(chain.size());
-  if (h < 2) return 0;
+  if (h < 2) return refused(kChainPathWithoutLength);
+  if (chain.back() != n2) return refused(kNoChainPath);
   // Per edge: the elements on it and the centre of its first element.
   struct Edge {
     std::vector<std::int32_t> elements;
@@ -658,6 +664,8 @@ int calc_heat_flow_nodechain(float x1, float y1, float x2, float y2, float& flow
     const Point b = node_point(chain[static_cast<std::size_t>(m + 1)]);
     ed.length = std::hypot(b.x - a.x, b.y - a.y);
   }
+  if (std::all_of(edges.begin(), edges.end(), [](const Edge& e) { return e.elements.empty(); }))
+    return refused(kChainMissesMesh);
   double result = 0.0, qx = 0.0, qy = 0.0, w = 1.0;
   for (int m = 0; m + 1 < h; ++m) {
     const Edge& ed = edges[static_cast<std::size_t>(m)];

@@ -21,6 +21,12 @@ inline constexpr const char* kBoundaryNodesNotFound = "Boundry nodes not found";
 // Refusals of the heat flow through a polyline that crosses no element.
 inline constexpr const char* kLineMissesMesh = "The line crosses no element of the mesh";
 inline constexpr const char* kLineWithoutLength = "The line has no length: its points coincide";
+// Refusals of the heat flow along a node-chain path that sums over no element.
+inline constexpr const char* kNoNodeChain = "The model has no node chain";
+inline constexpr const char* kChainPathWithoutLength =
+    "The path has no length: both points pick one node";
+inline constexpr const char* kNoChainPath = "No node chain leads from the first point to the second";
+inline constexpr const char* kChainMissesMesh = "The node chain lies on no element of the mesh";
 
 // `lua_temperature_xy`: VP_IM of the node nearest to (x, y) within one tenth of the diagonal of
 // the model's node box; 1 when there is none.
@@ -68,7 +74,10 @@ int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool clo
 int lua_get_heat_flow_line(float x1, float y1, float x2, float y2, float& flow,
                            std::string& message);
 // `calc_heat_flow_nodechain`: the flow across the node-chain path between the chain nodes
-// nearest to the two points.
+// nearest to the two points. Status 0; 1 with the reason where the path sums over no element:
+// kNoNodeChain, kChainPathWithoutLength (both points nearest to one node), kNoChainPath (the
+// chains from the first node end before they reach the second), kChainMissesMesh (no edge of
+// the path lies on an element: the chain outside the mesh, or no mesh). The flow is then 0.
 int calc_heat_flow_nodechain(float x1, float y1, float x2, float y2, float& flow,
                              std::string& message);
 

@@ -292,7 +292,7 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   } else if (imp.kind == kCadGeometry && curves) {
     prune_open_ends(kPruneGeometryLines);
   }
-  if (undo.put_back()) {
+  if (undo.put_back_said()) {
     status = kStatusModelLimit;
     imp.message = undo.text();
   }
@@ -326,6 +326,19 @@ std::string cad_error_text(int code, int line_number) {
     text += number;
   }
   return text;
+}
+
+void cad_import_errors(int status, const CadImport& imp) {
+  // The import has said its own words (`message`); the code's text only where it adds to them.
+  const std::string text = cad_error_text(status, imp.counter);
+  if (text.empty() || text == imp.message) return;
+  fem_cad_errors(status, imp.error_line, imp.counter);
+}
+
+bool cad_import_taken(int status, const CadImport& imp) {
+  const bool code = status >= kCadTooManyLayers && status <= 8014;
+  return !code && imp.message.empty() && status != kNoGeometryLines &&
+         status != kTooManyGeometryLines;
 }
 
 void fem_cad_errors(int code, const std::string& record, int line_number) {

@@ -38,9 +38,9 @@ struct CadImport {
   bool replace_model = false;
   bool clear_meshes = false;
   DxfLayerList layers;
-  // Out: the failing line and its number (8002), the message shown on an early return (for
-  // 8002 the value refused with the file and its line: "Error in File-data, "abc" is not a
-  // number (line 5871 of c_core.dxf)").
+  // Out: the failing line and its number (8002), the message of a refusal, said by the import
+  // (or its reader, for 8010) when it ended (for 8002 the value refused with the file and its
+  // line: "Error in File-data, "abc" is not a number (line 5871 of c_core.dxf)").
   int counter = 0;
   std::string error_line;
   std::string message;
@@ -57,8 +57,19 @@ struct CadImport {
 // whatever ndchn_from_geometry leaves (0, 25, 26). A conversion that runs a table of the model
 // full (geometry points or lines, nodes or node chains) leaves the model as it was:
 // kStatusModelLimit, the refusal in `message` ("Model limit reached: nodes (80000 at most,
-// 79990 in use)").
+// 79990 in use)"). The import says its own messages.
 void cad_to_fem(DxfFile& file, CadImport& import, int& status);
+
+// After cad_to_fem: the message of the CAD code it ended with (fem_cad_errors), unless the
+// import has said that very text already (8003, " CAD primitives not found!!!"), so that
+// each refusal is said once. Nothing for 0, 1 and other statuses, whose words the import said.
+void cad_import_errors(int status, const CadImport& import);
+
+// After cad_to_fem: whether the drawing came into the model. Not for a CAD code, a refusal
+// the import keeps in its message, or node chains that could not be made of the lines
+// (kNoGeometryLines, kTooManyGeometryLines); a drawing of geometry lines whose lines could
+// not set the window (status 1, no message) came in.
+bool cad_import_taken(int status, const CadImport& import);
 
 // The message of a CAD error code ("" for 0, 1 and codes outside 8001..8014).
 std::string cad_error_text(int code, int line_number);

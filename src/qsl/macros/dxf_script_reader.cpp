@@ -148,9 +148,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   std::unique_ptr<model::ModelDb> before_clear;
   if (clear > 0) before_clear = model::db().clone();
   model::cad_to_fem(file, import, status);
-  const bool refused = (status >= model::kCadTooManyLayers && status <= 8014) ||
-                       !import.message.empty() || status == model::kNoGeometryLines ||
-                       status == model::kTooManyGeometryLines;
+  const bool refused = !model::cad_import_taken(status, import);
   if (refused && before_clear) {
     model::db().assign(*before_clear);
     model::mesh_index_stale();
@@ -158,7 +156,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   model::redraw_pictures();
   model::set_window_ndchn(1);
   if (status >= model::kCadTooManyLayers && status <= 8014) {
-    model::fem_cad_errors(status, import.error_line, import.counter);
+    model::cad_import_errors(status, import);
     // The import's own words where it gave them (the table, the line, the point limit).
     const bool told = !import.message.empty();
     const std::string text = told ? import.message : model::cad_error_text(status, import.counter);

@@ -193,11 +193,12 @@ void run_import(int mode, Settings& s, int& status, int& refine, std::string& fi
   import.unit_flag = s.unit;
   import.refine = level + 1;
   import.replace_model = replace;
+  // The import says its own messages; the code's text is added where it tells more.
   model::cad_to_fem(file, import, status);
-  if (status >= model::kCadTooManyLayers && status <= 8014)
-    model::fem_cad_errors(status, import.error_line, import.counter);
-  else if (!import.message.empty())
-    write_mess(import.message);
+  model::cad_import_errors(status, import);
+  // A drawing taken ends with 0, also one of geometry lines whose lines could not set the
+  // window; a refused one keeps its status, so that the callers record no import.
+  if (model::cad_import_taken(status, import)) status = 0;
 }
 
 void run_export(int mode, Settings& s, int& status, std::string& file_name) {

@@ -16,9 +16,11 @@ inline constexpr int kCadexContour = 3;     // the model contour, export only
 // The status of an IGES import: its unit read, its entities not imported.
 inline constexpr int kCadexIgesNotImported = 1;
 
-// Runs the dialog once. `status` 0 on success, else the status of the file selection, the
-// CAD error code or kCadexIgesNotImported; an import refused leaves the model as it was, also
-// when it was to be replaced. `refine` (in/out) the answer of the node-chain import's
+// Runs the dialog once. `status` 0 on success (for an import: the drawing taken), else the
+// status of the file selection, the CAD error code, the import's refusal (kStatusModelLimit,
+// the status of node chains not made) or kCadexIgesNotImported; an import refused leaves the
+// model as it was, also when it was to be replaced, and its caller records no import in the
+// script. `refine` (in/out) the answer of the node-chain import's
 // refinement question (1 original, 2 refine, 3 very fine); `file_name` the CAD file imported
 // (for a script that repeats the import) or exported. The pick distance is the same
 // afterwards; the caller's mask ("MFGEOM" in geometry mode, else "MFNDCHN") is loaded again,

@@ -588,15 +588,17 @@ void Menu::cad() {
   fem_cadex(kCadexGeometry, status, refine, file_name);
   int open = 0;
   chk_open_geom_lines(open);
-  if (script.script_recording == 1) {
+  // The script repeats what was done: an import refused or failed, or a file not chosen,
+  // records nothing (its replay would refuse it again, or read another drawing).
+  if (script.script_recording == 1 && status == 0) {
     script.script_new_model = 0;
     std::string name = state().io.model_file->model_name;
     name.resize(std::min(name.size(), kModelNameLength));
     if (file_name.size() > kCadNameLength) file_name.resize(kCadNameLength);
     int group = kCadScriptGroup, entry = kCadScriptEntry;
     write_cad_param_data_script(group, entry, name, file_name);
-    script.script_recording = 0;
   }
+  script.script_recording = 0;
   visit.modified = 1;
 }
 

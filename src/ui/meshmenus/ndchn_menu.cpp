@@ -115,7 +115,7 @@ class Menu {
   void cad_import();
   void exchange();
   void refine();
-  void write_block(int group, int entry);
+  void write_block(int group, int entry, std::string_view file_text);
   int enter_polygon(int mode);
 };
 
@@ -284,11 +284,13 @@ void Menu::templates() {
   undoable_ = true;
 }
 
-void Menu::write_block(int group, int entry) {
+// The script block of the macro at (group, entry); `file_text` the file it names (the drawing
+// of the DXF import).
+void Menu::write_block(int group, int entry, std::string_view file_text) {
   script().script_export_on = 1;
   script().script_new_model = 0;
   const std::string name = blank_pad(state().io.model_file->model_name, 1023);
-  write_cad_param_data_script(group, entry, name, name);
+  write_cad_param_data_script(group, entry, name, file_text);
 }
 
 void Menu::cad_import() {
@@ -306,6 +308,8 @@ void Menu::cad_import() {
   int status = 0, refine = 1;
   std::string file_name;
   fem_cadex(2, status, refine, file_name);
+  // Only a drawing taken is recorded: the replay of a refused import would refuse it again.
+  const bool taken = status == 0;
   model::redraw_pictures();
   const int kept = model::graphics_on();
   model::draw_ndchn(0);
@@ -330,7 +334,7 @@ void Menu::cad_import() {
       return;
     }
   }
-  if (script().script_recording != 0) write_block(kImportGroup, kImportEntry);
+  if (taken && script().script_recording != 0) write_block(kImportGroup, kImportEntry, file_name);
   undoable_ = true;
 }
 
@@ -412,7 +416,7 @@ void Menu::refine() {
     t.param_line[0].at(cell) = FixedText<53>("Angle of rotation  [Degr]             m.rot_ndchn");
     t.param_line[1].at(cell) = FixedText<53>("Number of polxgon points < 6          m.numpolgpts");
     model::show_message_gr(23, 1, -1, " ");
-    write_block(kImportGroup, kRotateEntry);
+    write_block(kImportGroup, kRotateEntry, "");  // the turn names no file
   }
   grf::view().graphics_on = kept;
 }

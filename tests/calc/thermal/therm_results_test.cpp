@@ -260,6 +260,46 @@ TEST(ThermResults, LineThroughBoundaryNodesGivesTheFlowOfTheLineBesideThem) {
   }
 }
 
+// A node-chain path that sums over no element is refused with its reason, not answered with a
+// flow of 0: a model without node chains, two points nearest to one node, chains that end
+// before the second point, and a chain outside the mesh. A chain along the mesh keeps its
+// flow. Before, each refusal gave status 0 and 0 W/m, and the path that ended short gave the
+// flow of the part it walked.
+TEST(ThermResults, ANodeChainPathOverNoElementIsRefused) {
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemThermal;
+  const int se = test::add_therm_se({10.0f});
+  test::GridMesh g = test::add_grid_mesh(1, se, 4, 4, test::rectangle(0, 0, 0.04, 0.04));
+  for (const auto& [pos, node] : g.nodes) vp_im(node) = 750.0f * 0.005f * static_cast<float>(pos.second);
+  float flow = 1.0f;
+  std::string message;
+  EXPECT_EQ(calc_heat_flow_nodechain(0.0f, 0.04f, 0.04f, 0.04f, flow, message), 1);
+  EXPECT_EQ(message, kNoNodeChain);
+  EXPECT_EQ(flow, 0.0f);
+  // Chains along the top of the mesh, and one beyond its right side.
+  for (int i = 0; i < 8; i += 2) model::test::add_chain(g.key(i, 8), g.key(i + 2, 8));
+  model::test::add_chain(model::test::add_node(0.06f, 0.0f), model::test::add_node(0.08f, 0.0f));
+  ASSERT_EQ(calc_heat_flow_nodechain(0.0f, 0.04f, 0.04f, 0.04f, flow, message), 0) << message;
+  EXPECT_NE(flow, 0.0f);
+  struct Case {
+    const char* what;
+    float x1, y1, x2, y2;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"both points nearest to one node", 0.02f, 0.041f, 0.0201f, 0.039f, kChainPathWithoutLength},
+      {"from the chain beyond the mesh to the top", 0.06f, 0.0f, 0.04f, 0.04f, kNoChainPath},
+      {"along the chain beyond the mesh", 0.06f, 0.0f, 0.08f, 0.0f, kChainMissesMesh},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flow = 1.0f;
+    EXPECT_EQ(calc_heat_flow_nodechain(c.x1, c.y1, c.x2, c.y2, flow, message), 1);
+    EXPECT_EQ(message, c.reason);
+    EXPECT_EQ(flow, 0.0f);
+  }
+}
+
 TEST(ThermDefinitions, LossesSpreadAndLayersKeepTheirValues) {
   control().coord_system = kCoordCartesian;
   // A 2 mm layer between two 10 mm blocks, one mesh of 2 mm columns.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
@@ -36,6 +37,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/draw/grx_file.h"
+#include "model/cad/cad_import.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
 #include "model/templates/cad_param_table.h"
@@ -649,6 +651,81 @@ TEST_F(CadMenus, ARefusedImportNamesItsReasonAndKeepsTheModel) {
     std::string layer;
     cad_keep_menu_state(1, action, format, layer, unit, 40);
     EXPECT_EQ(unit, c.unit);
+  }
+  grf::g_close_library();
+}
+
+// The message line as the dialog leaves it: every text written with `write_mess` kept in its
+// order, none shown (so that no message waits for a key of the log).
+class SaidTexts : public LastMessage {
+ public:
+  explicit SaidTexts(std::vector<std::string>& said) : said_(said) {}
+  void write_mess(std::string_view text) override {
+    if (!trimmed(text).empty()) said_.emplace_back(trimmed(text));
+  }
+
+ private:
+  std::vector<std::string>& said_;
+};
+
+// A drawing the import refuses says each of its messages once: the import's own words, and
+// the code's text where it adds to them. Cut off inside a light polyline after a line was read,
+// the second reader pass ends with status 1; cut off inside the first entity, nothing is read
+// (8003); a value that is no number gives the import's words with the file and the line, then
+// the code's text. Before, " CAD primitives not found!!!" was said twice for the first two:
+// by the import and again by the dialog.
+TEST_F(CadMenus, ARefusedDrawingSaysEachMessageOnce) {
+  const std::string frame = quelm::test::read_file(quelm::test::fixture("cad/frame.dxf"));
+  const std::size_t entities = frame.find("ENTITIES\n");
+  const std::size_t second = frame.find("  0\nLINE\n", entities);
+  const std::size_t end = frame.find("  0\nENDSEC\n", second);
+  ASSERT_NE(end, std::string::npos);
+  const std::string open_polyline =
+      "  0\nLWPOLYLINE\n  8\nFRAME\n100\nAcDbPolyline\n 90\n4\n 70\n1\n 10\n10.0\n 20\n5.0\n";
+  quelm::test::write_file(dir.file("cutpoly.dxf"), frame.substr(0, end) + open_polyline);
+  const std::size_t inside_first = frame.find(" 90\n4\n", entities);
+  quelm::test::write_file(dir.file("cutfirst.dxf"), frame.substr(0, inside_first + 6));
+  std::string broken = frame;
+  const std::size_t at = broken.find("\n 10\n10.0\n", entities);
+  broken.replace(at, 12, "\n 10\nabc\n");
+  quelm::test::write_file(dir.file("broken.dxf"), broken);
+  app::install_app_messages();  // the screen's: the file selection runs from the log
+  grf::g_close_library();
+  model::open_grx_file(dir.file("model.I7"));
+  control().batch_mode = 1;
+  struct Case {
+    const char* file;
+    int status;
+    std::vector<std::string> said;  // the import's messages, in their order
+  };
+  const Case cases[] = {
+      {"cutpoly", 1, {" CAD primitives not found!!!"}},
+      {"cutfirst", model::kCadNoPrimitives, {" CAD primitives not found!!!"}},
+      {"broken", model::kCadUnreadableLine,
+       {"Error in File-data, \"abc\" is not a number (line 1786 of ./broken.dxf)",
+        "Error while reading upper line No.  1786"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::StageLog log("MFCADEX");
+    log.integer("TRSDIR", 1).integer("CADFOR", 2).menu(5);
+    log.lines.emplace_back("  INPDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  OUTDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  FILNAM " + blank_pad(c.file, 255) + " <RETURN>    0");
+    log.play(dir, std::string(c.file) + ".MLO");
+    std::vector<std::string> said;
+    state().base.messages = std::make_unique<SaidTexts>(said);
+    int status = 0, refine = 1;
+    std::string name;
+    fem_cadex(kCadexGeometry, status, refine, name);
+    state().base.messages = static_cast<SaidTexts&>(*state().base.messages).release();
+    EXPECT_EQ(status, c.status);
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+    std::vector<std::string> import_said;
+    for (const std::string& s : said)
+      if (s.find("CAD primitives") != std::string::npos || s.starts_with("Error"))
+        import_said.push_back(s);
+    EXPECT_EQ(import_said, c.said);
   }
   grf::g_close_library();
 }

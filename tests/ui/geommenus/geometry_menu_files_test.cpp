@@ -148,6 +148,72 @@ TEST_F(GeomFiles, CadExportWritesTheDrawingAndTheScript) {
   EXPECT_EQ(state().model.templates->script_export.script_recording, 0);
 }
 
+// Yes to the script question, then imports through the CAD interface in a batch run: the script
+// repeats an import only when its drawing was taken. A value that is no number, an IGES file
+// (of which only the unit is read) and a file not found are refused and record nothing; a
+// circle alone (no line to set the window by) and the frame are taken and recorded with their
+// files. Before, every refused import was recorded as well, and
+// the script's replay refused it again.
+TEST_F(GeomFiles, TheScriptRepeatsOnlyAnImportTaken) {
+  const std::string frame = quelm::test::read_file(quelm::test::fixture("cad/frame.dxf"));
+  quelm::test::write_file(dir.file("frame.dxf"), frame);
+  std::string broken = frame;
+  broken.replace(broken.find("\n 10\n10.0\n", broken.find("ENTITIES")), 12, "\n 10\nabc\n");
+  quelm::test::write_file(dir.file("broken.dxf"), broken);
+  // A circle alone: no line to set the window by, yet a drawing taken.
+  const std::size_t entities = frame.find("  0\nLWPOLYLINE\n");
+  const std::size_t entities_end = frame.find("  0\nENDSEC\n", entities);
+  quelm::test::write_file(dir.file("circle.dxf"),
+                          frame.substr(0, entities) +
+                              "  0\nCIRCLE\n  8\nFRAME\n 10\n30.0\n 20\n15.0\n 40\n5.0\n" +
+                              frame.substr(entities_end));
+  std::string iges;
+  for (const auto& [data, section] : std::vector<std::pair<std::string, char>>{
+           {"a start record", 'S'}, {",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,1.0,6;", 'G'},
+           {"S      1G      1", 'T'}}) {
+    std::string r = data;
+    r.resize(72, ' ');
+    iges += r + section + "      1\n";
+  }
+  quelm::test::write_file(dir.file("part.igs"), iges);
+  control().batch_mode = 1;  // the drawing replaces the model without a question
+  struct Case {
+    const char* file;
+    int format;  // 1 IGES, 2 DXF
+    bool taken;
+  };
+  const Case cases[] = {{"broken", 2, false}, {"part", 1, false}, {"missing", 2, false},
+                        {"circle", 2, true},  {"frame", 2, true}};
+  int recorded = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::StageLog log("MFGEOM");
+    log.menu(kCad).question("YN", 2);
+    log.integer("TRSDIR", 1).integer("CADFOR", c.format).menu(5);
+    log.lines.emplace_back("  INPDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  OUTDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  FILNAM " + blank_pad(c.file, 255) + " <RETURN>    0");
+    if (c.format == 1) log.integer("UNIT", 8);  // the file's " m" taken as offered
+    play(log);
+    recorded += c.taken ? 1 : 0;
+    const std::string script_name = state().model.templates->script_export.script_file_name;
+    const std::string script = script_name.empty() ? "" : quelm::test::read_file(script_name);
+    std::size_t blocks = 0;
+    for (std::size_t at = script.find("m.dxf_filename"); at != std::string::npos;
+         at = script.find("m.dxf_filename", at + 1))
+      ++blocks;
+    EXPECT_EQ(blocks, static_cast<std::size_t>(recorded)) << script;
+    if (c.taken) {
+      EXPECT_NE(script.find("= '" + std::string(c.file) + ".dxf'"), std::string::npos) << script;
+      EXPECT_GE(lines().size(), 5u) << "the drawing's lines";
+    } else {
+      EXPECT_EQ(lines().size(), 2u) << "the model as it was";
+    }
+    EXPECT_EQ(state().model.templates->script_export.script_recording, 0);
+  }
+  control().batch_mode = 0;
+}
+
 }  // namespace
 }  // namespace geometry_menu_files_test
 }  // namespace quelm::ui

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_messages.h"
@@ -27,9 +28,11 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/script_export_state.h"
 #include "model/templates/template_state.h"
 #include "model/db_test_helpers.h"
 #include "store/modelfile/model_file.h"
+#include "support/test_support.h"
 #include "ui/meshmenus/ndchn_dialogs.h"
 #include "ui/stagemenus/stage_menu_model.h"
 
@@ -333,6 +336,71 @@ TEST_F(NdchnMenu, QuitReadsTheModelBack) {
   log.menu(kNdDelSq).pick(0.01, 0.0).stop().menu(kNdQuit);
   run(log);
   EXPECT_EQ(model::get_numnc(), 4);
+}
+
+// Yes to the script question, then CAD imports of node chains: the script repeats an import
+// only when its drawing was taken. An IGES file, of which only the unit is read, is refused and
+// records nothing; the frame of tests/fixtures/cad/frame.dxf without its tables (the layer
+// typed) comes in as chains and is recorded with its file. Before, the refused import was
+// recorded as well, and the block named the model as the drawing to import.
+TEST_F(NdchnMenu, TheScriptRepeatsOnlyAnImportTaken) {
+  state().io.model_file->model_name = "chains";
+  const std::string frame = quelm::test::read_file(quelm::test::fixture("cad/frame.dxf"));
+  const std::size_t from = frame.find("  0\nLWPOLYLINE\n");
+  const std::size_t to = frame.find("  0\nENDSEC\n", from);
+  quelm::test::write_file(dir.file("outline.dxf"), "  0\nSECTION\n  2\nENTITIES\n" +
+                                                       frame.substr(from, to - from) +
+                                                       "  0\nENDSEC\n  0\nEOF\n");
+  std::string iges;
+  for (const auto& [data, section] : std::vector<std::pair<std::string, char>>{
+           {"a start record", 'S'}, {",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,1.0,6;", 'G'},
+           {"S      1G      1", 'T'}}) {
+    std::string r = data;
+    r.resize(72, ' ');
+    iges += r + section + "      1\n";
+  }
+  quelm::test::write_file(dir.file("part.igs"), iges);
+  struct Case {
+    const char* file;
+    int format;  // 1 IGES, 2 DXF
+    bool taken;
+  };
+  int recorded = 0;
+  for (const Case& c : {Case{"part", 1, false}, Case{"outline", 2, true}}) {
+    SCOPED_TRACE(c.file);
+    test::StageLog log("MFNDCHN");
+    log.menu(kNdCad).question("YN", 2);
+    log.integer("TRSDIR", 1).question("YN", 2);  // the node chains there replaced
+    log.integer("CADFOR", c.format).menu(5);
+    log.lines.emplace_back("  INPDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  OUTDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  FILNAM " + blank_pad(c.file, 255) + " <RETURN>    0");
+    if (c.format == 1) {
+      log.integer("UNIT", 8);  // the file's " m" taken as offered
+    } else {
+      // No layer table: said, and the layer typed.
+      log.lines.emplace_back("%%MSGKEY");
+      log.lines.emplace_back("MFCADEX  8 20  2 47");
+      log.lines.emplace_back("  . DXFLAY " + blank_pad("FRAME", 40) + " <RETURN>    0");
+    }
+    log.question("YN", 1);  // the drawing's lines as they are
+    if (!c.taken) log.lines.emplace_back("%%MSGKEY");  // the refusal
+    log.menu(kNdExit);
+    run(log);
+    recorded += c.taken ? 1 : 0;
+    const std::string script_name = state().model.templates->script_export.script_file_name;
+    const std::string script = script_name.empty() ? "" : quelm::test::read_file(script_name);
+    std::size_t blocks = 0;
+    for (std::size_t at = script.find("m.dxf_filename"); at != std::string::npos;
+         at = script.find("m.dxf_filename", at + 1))
+      ++blocks;
+    EXPECT_EQ(blocks, static_cast<std::size_t>(recorded)) << script;
+    EXPECT_EQ(model::get_numnc() > 4, c.taken) << model::get_numnc();
+    // The block names the drawing imported, not the model.
+    if (c.taken) {
+      EXPECT_NE(script.find("m.dxf_filename    = 'outline.dxf'"), std::string::npos) << script;
+    }
+  }
 }
 
 }  // namespace

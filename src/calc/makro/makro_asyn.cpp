@@ -15,6 +15,7 @@
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -193,7 +194,12 @@ class MakroAsynBuild {
   bool stator();
   bool rotor();
   bool inner_part();
-  void section_sides();
+  bool section_sides();
+  // Whether a part's step failed: by its status, or by chains the node or node-chain table had
+  // no room for (which a template run here directly may not count as its failure).
+  bool part_failed(int ierr) const { return ierr != 0 || room_.hit(); }
+  // What the failed step said last, or the refusal of the table that had no room.
+  std::string reason(const std::string& said) const { return room_.hit() ? room_.text() : said; }
   bool mesh();
   void boundary();
   bool winding();
@@ -203,6 +209,7 @@ class MakroAsynBuild {
   MakroOutcome outcome_;
   MakroAsynInput in_;
   std::optional<model::TemplateUndoCopy> before_;
+  const model::ChainRoomWatch room_;
   int mc_key_ = 0;
   const std::array<float, 2> perm_ = {1000.0f, 1000.0f};
   MakroAsynPlan plan_;
@@ -217,8 +224,7 @@ MakroOutcome MakroAsynBuild::run() {
   if (!read()) return outcome_;
   materials();
   if (!plan() || !stator() || !rotor() || !inner_part()) return outcome_;
-  section_sides();
-  if (!mesh()) return outcome_;
+  if (!section_sides() || !mesh()) return outcome_;
   boundary();
   winding();
   return outcome_;
@@ -313,7 +319,8 @@ bool MakroAsynBuild::stator() {
                                       stator_iron);
     said = last.last();
   }
-  if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the stator (STATOR_ASYN)", said));
+  if (part_failed(ierr))
+    return fail_built(makro_not_built(" MAKRO_ASYN: the stator (STATOR_ASYN)", reason(said)));
   if (yoke_nodes_ < 1) yoke_nodes_ = 1;
   return true;
 }
@@ -339,7 +346,8 @@ bool MakroAsynBuild::rotor() {
                                      materials_);
     said = last.last();
   }
-  if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN)", said));
+  if (part_failed(ierr))
+    return fail_built(makro_not_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN)", reason(said)));
   return true;
 }
 
@@ -364,12 +372,13 @@ bool MakroAsynBuild::inner_part() {
     build_slot_ring_inner(ip, ig, ii, plan_.inner_flag, mirrored, materials_, ierr);
     said = last.last();
   }
-  if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the slotted inner part", said));
+  if (part_failed(ierr))
+    return fail_built(makro_not_built(" MAKRO_ASYN: the slotted inner part", reason(said)));
   return true;
 }
 
 // 11. The sides of the section across the air gap and the 5 mm ring.
-void MakroAsynBuild::section_sides() {
+bool MakroAsynBuild::section_sides() {
   const float ra = di1_ / 2.0f - delta_;
   if (!plan_.whole()) {
     radial_chain(ra, di1_ / 2.0f - 2.0f * delta_ / 3.0f, -alpha_);
@@ -379,6 +388,8 @@ void MakroAsynBuild::section_sides() {
       radial_chain(plan_.di2r / 2.0f, (plan_.di2r - 5.0f) / 2.0f, alpha_);
     }
   }
+  if (part_failed(0))
+    return fail_built(makro_not_built(" MAKRO_ASYN: the sides of the section", reason("")));
   if (q3_ > 0.0f && plan_.ring_flag == 0 && control().ndchn_with_nodes != 0) {
     // The ring between rotor and inner part is iron, in a section and in the whole machine.
     const float xr = 0.001f * (plan_.di2r - 2.5f) / 2.0f;
@@ -389,6 +400,7 @@ void MakroAsynBuild::section_sides() {
     model::sel_se_subregion(xr, 0.0f, 0, sr, std::string(17, ' '), 15);
     model::def_mat_fm_full(xr, 0.0f, 4, mc_key_, perm_[0]);
   }
+  return true;
 }
 
 // 12. The rest of the mesh.

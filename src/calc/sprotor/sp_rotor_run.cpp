@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -12,6 +13,9 @@
 #include "calc/sprotor/sp_reactance_runs.h"
 #include "calc/sprotor/sp_result_files.h"
 #include "grf/view_state.h"
+#include "model/chains/chain_room_undo.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_room.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/sp_rotor_main.h"
 #include "model/templates/sp_rotor_model.h"
@@ -80,9 +84,27 @@ void sp_rotor_run(const SpRunServices& io, int& status, std::string& message) {
     status = 1;
     return;
   }
+  // The model as the run found it: chains of the rotor or the stator that the node or
+  // node-chain table has no room for end the run before any reactance run, the model and the
+  // run's words put back, the table named.
+  model::ChainRoomUndo undo;
+  const model::SpRotorCommon kept_sp = sp;
+  const model::TplGeomState kept_words = model::ndchn_state().tpl;
+  const ControlState kept_control = control();
+  const auto refused = [&] {
+    if (!undo.put_back()) return false;
+    sp = kept_sp;
+    model::ndchn_state().tpl = kept_words;
+    control() = kept_control;
+    io.save_tmp();
+    status = model::kStatusModelLimit;
+    message = undo.text();
+    write_mess(message);
+    return true;
+  };
   model::SpBuildResult built;
   model::sp_rotor_main(status, message, &built);
-  if (status != 0) return;
+  if (refused() || status != 0) return;
   const bool script_run = io.script_run;
   if (built.new_model) {
     const srr::PickDistance pick;
@@ -96,6 +118,7 @@ void sp_rotor_run(const SpRunServices& io, int& status, std::string& message) {
     };
     services.script_run = script_run;
     model::sp_complete_model(sp, built.points, built.shaft, services);
+    if (refused()) return;
   }
   io.save_tmp();
   model::sp_write_progress(sp, script_run, "03");

@@ -15,7 +15,10 @@ inline constexpr std::string_view kSpAlphaxSector =
     "SP_ROTOR: ALPHAX must be 0 when a sector of the machine is modelled";
 
 // Status 0 for a complete run; 1 with the message of the end (the model then as the checks
-// leave it).
+// leave it); kStatusModelLimit (db_room.h) when the node or node-chain table had no room for
+// the chains of the rotor or the stator: no reactance run, the model and the run's words as the
+// run found them, the refusal in `message` ("Model limit reached: nodes (80000 at most, 79990
+// in use)").
 void sp_rotor_run(const SpRunServices& io, int& status, std::string& message);
 
 }  // namespace quelm::calc

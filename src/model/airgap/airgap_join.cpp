@@ -19,6 +19,7 @@
 #include "model/airgap/airgap_corner_connect.h"
 #include "model/airgap/airgap_magnet_probe.h"
 #include "model/airgap/airgap_ray_walk.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_loops.h"
@@ -26,6 +27,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -377,8 +379,21 @@ void join_models(std::string& msg, int& status, int len, float airgap_order,
 // node-chain red. Delete airgap N-Cs, make new !!" there each time it meets it).
 void join_airgap_models(std::string& msg, int& status, int len, float airgap_order,
                         std::string* turned) {
+  // Chains across the gap that the node or node-chain table has no room for refuse the whole
+  // join: the model and the join's words as they were, the refusal its text.
+  const TplGeomState words = ndchn_state().tpl;
+  const int mesh_order = control().mesh_order_setting;
+  ChainRoomUndo undo;
   const LastMessageScope said;
   join_models(msg, status, len, airgap_order, turned);
+  if (undo.put_back()) {
+    ndchn_state().tpl = words;
+    control().mesh_order_setting = mesh_order;
+    if (turned != nullptr) turned->clear();
+    status = kStatusModelLimit;
+    say(msg, len, undo.text());
+    return;
+  }
   if (status <= 0) return;
   const std::string own = left_adjust(msg);
   const std::string reason = left_adjust(said.last().empty() ? said.last_at() : said.last());

@@ -16,6 +16,7 @@
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_scans.h"
@@ -254,7 +255,11 @@ void nodechain_cad_muster1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
   ierr = 0;
   message.assign(kMuster1MessageLength, ' ');
   cad_muster1_detail::Run run{message, ierr};
+  const ChainRoomWatch room;
   run_restoring_on_error([&] { cad_muster1_detail::build(par, gpar, ipar, run); }, ierr);
+  // Chains the node or node-chain table had no room for: the model is as it was, and the
+  // refusal, not the mesh that failed after it, is the message.
+  if (room.hit()) message = blank_fill(room.text(), kMuster1MessageLength);
 }
 
 }  // namespace quelm::model

@@ -9,6 +9,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
 #include "model/draw/draw_primitives.h"
@@ -168,8 +169,12 @@ void join(int& status, std::string& message) {
 void join_stator_rotor_new(int& status, std::string& message) {
   message.clear();
   status = 0;
+  const ChainRoomWatch room;
   run_restoring_on_error([&] { join_new_detail::join(status, message); }, status,
                          KeptParts::free);
+  // Chains the node or node-chain table had no room for: the model is as it was, and the
+  // refusal, not the band mesh that failed after it, is the join's message.
+  if (room.hit()) message = room.text();
 }
 
 }  // namespace quelm::model

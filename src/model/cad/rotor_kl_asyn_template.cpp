@@ -286,12 +286,19 @@ void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
   message = blank_pad("", static_cast<std::size_t>(std::max(message_length, 0)));
   rotor_kl_asyn_detail::Run run{message, message_length, ierr};
   int restore = 0;
+  const ChainRoomWatch room;
   run_restoring_on_error(
       [&] {
         rotor_kl_asyn_detail::run_kl(par, gpar, ipar, run);
         restore = run.restore ? 1 : 0;
       },
       restore);
+  // Chains the node or node-chain table had no room for: the model has been put back, the
+  // rotor is not built, and the refusal, not the mesh that failed after it, is the message.
+  if (room.hit()) {
+    ierr = 1;
+    message = blank_pad(room.text(), static_cast<std::size_t>(std::max(message_length, 0)));
+  }
 }
 
 }  // namespace quelm::model

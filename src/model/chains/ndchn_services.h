@@ -14,7 +14,8 @@ void find_ndchn_crossing(float x1, float y1, float x2, float y2, int& node_a, in
 // Joins the nodes node_a at (x1, y1) and node_b at (x2, y2) by a straight run of chains: with
 // mode < 2 and dist > 0, NINT(L / dist + 0.1) nodes clamped to 2..5 (the inner ones new, at
 // equal steps), else one chain and mode := 2. Each piece gets its middle node when the model's
-// chains carry them.
+// chains carry them. A run the node or node-chain table has no room for is not laid: the
+// refusal is counted for ChainRoomWatch, and the caller puts the model back.
 void add_short_ndchn(float x1, float y1, float x2, float y2, int node_a, int node_b, float dist,
                      int& mode);
 

@@ -10,6 +10,8 @@
 #include "base/text_helpers.h"
 #include "calc/ident/rotor/rotor_identification.h"
 #include "calc/ident/template/ident_wdg_data.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_room.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/runtime/qsl_var_api.h"
@@ -109,7 +111,11 @@ void lua_rotor_identification(int& status, std::string& message) {
     radius = std::hypot(path.x1, path.y1);
     return true;
   });
-  if (result == calc::kRotidLdLqFastBuffer) {
+  if (result == model::kStatusModelLimit) {
+    status = 1;
+    // The air-gap ring of an order found no room: the table named.
+    message = model::ndchn_state().last_room_refusal;
+  } else if (result == calc::kRotidLdLqFastBuffer) {
     status = 1;
     message = "the fast work buffer was not saved or not put back, see the messages";
   } else if (result != 0) {

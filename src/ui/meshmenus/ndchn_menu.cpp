@@ -22,6 +22,7 @@
 #include "model/chains/ndchn_services.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_room.h"
 #include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/geometry_lines.h"
@@ -273,6 +274,8 @@ void Menu::templates() {
     std::string text(60, ' ');
     int status = 0;
     model::join_airgap_models(text, status, 60, state().calc.fe_contr->el_order_ag);
+    // A join the tables had no room for has left the parts apart: the refusal is said.
+    if (status == model::kStatusModelLimit) write_mess(text);
     tpl().stator_rotor_present = {0, 0};
     tpl().airgap_join_pending = 0;
   }

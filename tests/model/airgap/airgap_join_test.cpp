@@ -15,9 +15,11 @@
 #include "model/airgap/airgap_fixture.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/templates/template_state.h"
 #include "base/program_state.h"
+#include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
 #include "model/windings/machine_data.h"
 
@@ -208,6 +210,57 @@ TEST_F(AirgapModel, CornersOffsetAlongTheGapAreRefusedOnTheStartSideOnly) {
       EXPECT_EQ(band, 1);
       EXPECT_GT(get_numnc(), chains);
     }
+  }
+}
+
+// A join whose chains across the gap the node table has no room for is refused whole: the
+// model and the join's words as they were, the table named. Before, the chains of a sector
+// took node keys without asking until the integrity stop of NXT_NKEY ended the program, and
+// the cut of a ring, refused by the store, left the band unmeshed with a text that blamed the
+// mesh.
+TEST_F(AirgapModel, AJoinTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
+  struct Case {
+    const char* what;
+    bool ring;
+    int free;  // nodes left free: fewer than the joining chains need
+  } cases[] = {
+      {"a sector, its two joining chains of two inner nodes each", false, 3},
+      {"a full ring, its cut of some fifty nodes", true, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    SetUp();
+    if (c.ring) {
+      meshed_ring(kRotorIn, 0.04f, 9);
+      meshed_ring(kStatorIn, kStatorOut, 9);
+      set_window_ndchn(1);
+      AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
+      ag.ag_pair_stator.set(1, kStatorIn, 0.0f);
+      ag.ag_pair_stator.set(2, kStatorIn, 0.0f);
+      ag.ag_pair_rotor.set(1, 0.04f, 0.0f);
+      ag.ag_pair_rotor.set(2, 0.04f, 0.0f);
+    } else {
+      build_sectors();
+    }
+    // Nodes along the joining chains every 0.25 mm of the 1 mm gap, every 0.2 mm of the 10 mm
+    // gap of the ring.
+    ndchn_state().tpl.airgap_angle_step = 0.005f;
+    ndchn_state().tpl.airgap_join_pending = 1;
+    test::fill_nodes(c.free, -0.5f, -0.9f);
+    const test::ModelPrint before = test::model_print();
+    const int order = control().mesh_order_setting;
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 60, 2.0f);
+    EXPECT_EQ(status, kStatusModelLimit);
+    // The count in use is the store's at the refusal.
+    EXPECT_TRUE(msg.starts_with("Model limit reached: nodes (80000 at most, ")) << msg;
+    EXPECT_EQ(test::model_print(), before);
+    EXPECT_EQ(get_numse(), 2);
+    EXPECT_EQ(ndchn_state().tpl.airgap_join_pending, 1);
+    EXPECT_EQ(ndchn_state().tpl.airgap_band_meshed, 0);
+    EXPECT_EQ(control().mesh_order_setting, order);
   }
 }
 

@@ -17,7 +17,9 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/ndchn_test_helpers.h"
 #include "model/templates/template_fixture.h"
@@ -223,6 +225,20 @@ TEST_F(CadMuster1, TheReferenceAngleTurnsEveryPointOnce) {
     EXPECT_NEAR(ag.ag_pair_rotor.x[i], x * std::cos(a) - y * std::sin(a), 1e-6);
     EXPECT_NEAR(ag.ag_pair_rotor.y[i], x * std::sin(a) + y * std::cos(a), 1e-6);
   }
+}
+
+// A rotor whose chains the node table has no room for builds nothing, and the refusal, not a
+// mesh that failed after it, is the message the script's error shows.
+TEST_F(CadMuster1, ARotorTheNodeTableHasNoRoomForNamesTheTable) {
+  test::fill_nodes(100, -0.09f, -0.09f);
+  const int nodes = get_numnd();
+  Muster1Call c;
+  c.run();
+  EXPECT_EQ(c.ierr, 1);
+  EXPECT_TRUE(c.msg.starts_with("Model limit reached: nodes (80000 at most, ")) << c.msg;
+  EXPECT_EQ(get_numnd(), nodes);
+  EXPECT_EQ(get_numnc(), 0);
+  EXPECT_EQ(get_numel(), 0);
 }
 
 TEST(Muster1Count, NodesOfALengthWithAStep) {

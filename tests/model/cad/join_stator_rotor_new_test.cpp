@@ -14,7 +14,9 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/ndchn_test_helpers.h"
 #include "model/templates/template_fixture.h"
 
@@ -154,6 +156,25 @@ TEST_F(JoinStatorRotorNew, CornersAcrossZeroAreAlignedAndRefusalsBuildNothing) {
       EXPECT_GT(get_numel(), 0);
     }
   }
+}
+
+// A join whose chains the node-chain table has no room for builds nothing and names the table
+// as its message (the script's error), not the band mesh that failed after the refused chain.
+TEST_F(JoinStatorRotorNew, AJoinTheChainTableHasNoRoomForNamesTheTable) {
+  lay(true);
+  // Chains between two nodes far from the parts fill the table up to one free record.
+  const int a = test::add_node(-0.9f, -0.9f), b = test::add_node(-0.9f, -0.8f);
+  while (get_numnc() < kMaxNodeChains - 1) test::add_chain(a, b);
+  const int chains = get_numnc(), nodes = get_numnd();
+  int status = -3;
+  std::string message;
+  join_stator_rotor_new(status, message);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(message.starts_with("Model limit reached: node chains (80000 at most, "))
+      << message;
+  EXPECT_EQ(get_numnc(), chains);
+  EXPECT_EQ(get_numnd(), nodes);
+  EXPECT_EQ(get_numel(), 0);
 }
 
 }  // namespace join_stator_rotor_new_test

@@ -13,7 +13,9 @@
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/template_fixture.h"
 
@@ -165,6 +167,20 @@ TEST_F(RotorKlAsyn, RefusalsNameTheirReasonAndMeshNothing) {
     c.run();
     EXPECT_EQ(c.ierr, 0) << c.msg;
   }
+}
+
+// A rotor whose chains the node table has no room for builds nothing and fails with the
+// refusal as its message, the model as it was.
+TEST_F(RotorKlAsyn, ARotorTheNodeTableHasNoRoomForFailsWithTheTableNamed) {
+  test::fill_nodes(100, -0.19f, -0.19f);
+  const int nodes = get_numnd();
+  KlCall c;
+  c.run();
+  EXPECT_EQ(c.ierr, 1);
+  EXPECT_TRUE(c.msg.starts_with("Model limit reached: nodes (80000 at most, ")) << c.msg;
+  EXPECT_EQ(get_numnd(), nodes);
+  EXPECT_EQ(get_numnc(), 0);
+  EXPECT_EQ(superelements(), 0);
 }
 
 TEST_F(RotorKlAsyn, ClosedSlotLeavesTheOpeningUnmeshed) {

@@ -19,9 +19,12 @@
 #include "calc/sprotor/sp_reactance_runs.h"
 #include "calc/sprotor/sp_rotor_run.h"
 #include "calc/sprotor/sp_winding_setup.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/materials/material_assignment.h"
+#include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/sp_rotor_fixture.h"
 #include "model/templates/sp_rotor_model.h"
@@ -403,6 +406,32 @@ TEST_F(SpRotorModel, ATurnedSectorIsRefusedBeforeAnyChain) {
   EXPECT_EQ(whole_run(message), 1);
   EXPECT_EQ(message, calc::kSpAlphaxSector);
   EXPECT_EQ(model::db().ndchn_table.hwm, 0);
+}
+
+// A run whose stator chains the node table has no room for (here the rotor's mesh has left it
+// nearly full) is refused before any reactance run: the model as the run found it, the table
+// named. Before, the stator was laid in part and the run went on to its reactances.
+TEST_F(SpRotorModel, AStatorTheNodeTableHasNoRoomForEndsTheRunWithTheModelAsItWas) {
+  std::string message;
+  ASSERT_EQ(read_files(message), 0) << message;
+  model::test::add_chain(model::test::add_node(-0.9f, -0.9f), model::test::add_node(-0.9f, -0.8f));
+  const model::test::ModelPrint before = model::test::model_print();
+  calc::SpRunServices io = sp_run_services();
+  const auto save = io.save_tmp;
+  bool filled = false;
+  // The first save of the run comes after the rotor's mesh, before the stator is laid.
+  io.save_tmp = [&] {
+    save();
+    if (!filled) model::test::fill_nodes(30, 0.9f, 0.9f);
+    filled = true;
+  };
+  int status = 0;
+  calc::sp_rotor_run(io, status, message);
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(status, model::kStatusModelLimit);
+  EXPECT_TRUE(message.starts_with("Model limit reached: nodes (80000 at most, ")) << message;
+  EXPECT_EQ(model::test::model_print(), before);
+  EXPECT_EQ(sp().sp_model_built, 0);
 }
 
 TEST_F(SpRotorModel, NoFlagsNoCurvesLeaveResultsAtZeroAndNoResultFile) {

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "model/chains/ndchn_delete.h"
+#include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "support/test_support.h"
 #include "ui/makro/makro_run_hooks.h"
@@ -64,6 +66,24 @@ TEST_F(MakroAsynPhysics, ABuildPastTheElementLimitFailsWithItsReason) {
   EXPECT_EQ(model::db().db_counters[model::NUMWB], 0) << "no winding on a failed build";
   EXPECT_EQ(model::db().db_counters[model::NUMEL], 0);
   EXPECT_EQ(model::db().db_counters[model::NUMNC], 0);
+}
+
+// A machine whose chains the node table has no room for is not built: the macro ends with the
+// table named, and the model is the one it found (its nodes, no chain, no mesh, no winding).
+// Before, the stator laid what found room and the macro went on to mesh and wind the rest.
+TEST_F(MakroAsynPhysics, ABuildTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
+  quelm::test::write_file("asyn.dat", calc::makro_test::asyn_design_text(5.0));
+  model::test::fill_nodes(20);
+  const int nodes = model::get_numnd();
+  ui::MakroOutcome built;
+  ASSERT_EQ(call([&] { built = ui::makro_asyn_build("asyn.dat"); }), "") << log();
+  EXPECT_NE(built.status, 0);
+  EXPECT_NE(built.message.find("Model limit reached: nodes (80000 at most, "), std::string::npos)
+      << built.message;
+  EXPECT_EQ(model::get_numnd(), nodes);
+  EXPECT_EQ(model::db().db_counters[model::NUMNC], 0);
+  EXPECT_EQ(model::db().db_counters[model::NUMEL], 0);
+  EXPECT_EQ(model::db().db_counters[model::NUMWB], 0);
 }
 
 TEST_F(MakroAsynPhysics, TheChordedTwoLayerWaveIsTwiceSin75OfTheSingleLayerOne) {

@@ -18,11 +18,13 @@
 #include "calc/multirun/entity_tests.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_conditions.h"
 #include "model/chains/ndchn_line.h"
 #include "model/db/db_access.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/draw/model_contour.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
@@ -100,6 +102,9 @@ int ls_make_build(const RotidGapRec& gap, std::string& message) {
   ControlState& c = control();
   const int with_nodes = c.ndchn_with_nodes;
   c.ndchn_with_nodes = 1;
+  // A ring the node or node-chain table has no room for is not laid in part: the model as the
+  // build found it, and the refusal.
+  model::ChainRoomUndo undo;
   for (int k = 0; k <= n; ++k) {
     const double a = k * ring.step;
     float x2 = static_cast<float>(ring.r_outer * std::cos(a));
@@ -138,6 +143,12 @@ int ls_make_build(const RotidGapRec& gap, std::string& message) {
   if (end.stator != 0) chain_between(end.stator, ring.r_outer, phi2);
   if (end.rotor != 0) chain_between(end.rotor, ring.r_inner, phi2);
   c.ndchn_with_nodes = with_nodes;
+  if (undo.put_back()) {
+    message = undo.text();
+    model::redraw_pictures();
+    model::draw_model();
+    return model::kStatusModelLimit;
+  }
 
   std::string mesh_message;
   if (model::mesh_all_regions(mesh_message) != 0) message = mesh_message;

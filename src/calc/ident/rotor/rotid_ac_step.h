@@ -18,7 +18,10 @@ namespace quelm::calc {
 // edges' outermost rotor node and innermost stator node, the mesh, and the boundary condition
 // of those four nodes (the first non-zero; " BND-COND not set " and 0 when none) on the
 // sector-edge nodes between them, start and end edge paired. `message` holds a meshing
-// failure. Returns 0, or 1 when the gap record cannot hold a ring.
+// failure. Returns 0, or 1 when the gap record cannot hold a ring; kStatusModelLimit
+// (db_room.h) when the node or node-chain table has no room for the ring's chains: the model
+// is then as the build found it, nothing meshed, and `message` holds the refusal ("Model limit
+// reached: nodes (80000 at most, 79990 in use)").
 int ls_make_build(const RotidGapRec& gap, std::string& message);
 
 // `ls_make` evaluation mode: -j w Psi of the element at each of the n evaluation points

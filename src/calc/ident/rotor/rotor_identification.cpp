@@ -24,6 +24,7 @@
 #include "io/files/file_units.h"
 #include "model/draw/se_drawing.h"
 #include "model/templates/sp_rotor_common.h"
+#include "model/db/db_room.h"
 #include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
@@ -152,7 +153,8 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   io::file_open(io::file_name_curdir("REL"), io::kFormText, io::kModeNew, unit);
   if (unit < 0) unit = 0;
   write_rel_title(unit);
-  for (int i = 1; i <= rs.n_orders; ++i) {
+  int refused = 0;
+  for (int i = 1; i <= rs.n_orders && refused == 0; ++i) {
     const int nu = rs.nu_order[static_cast<std::size_t>(i - 1)];
     // The magnets' flux linkage of the machine the Ld/Lq step adapted the tables to: its iron
     // length stands in the machine data until the run ends, as for the impedances below.
@@ -160,7 +162,14 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     write_rel_order_heading(unit, nu, m.num_pol_pair,
                             rs.Ie[first] * rs.Lhd[first] * m.arm_length);
     RotidFictWinding winding;
-    if (setup_order_gap(gap, nu, winding, message) != 0) write_mess(message);
+    const int ring = setup_order_gap(gap, nu, winding, message);
+    if (ring != 0) write_mess(message);
+    // A ring the model's tables have no room for ends the frequency runs: no order is solved
+    // on a gap without its ring.
+    if (ring == model::kStatusModelLimit) {
+      refused = ring;
+      break;
+    }
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
       write_rel_axis_heading(unit, axis);
       rotid_axis_run(gap, winding, {axis, i, run.n_kettenleiter, unit, progress}, f);
@@ -179,7 +188,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   io::file_delete(rotid_response_file(kRotidAxisD));
   io::file_delete(io::file_name_curdir("VLT"));
   rid_put_back(kept);
-  return restored != 0 ? kRotidLdLqFastBuffer : 0;
+  return restored != 0 ? kRotidLdLqFastBuffer : refused;
 }
 
 }  // namespace quelm::calc

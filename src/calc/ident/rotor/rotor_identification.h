@@ -95,9 +95,11 @@ int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisR
 // "<model>.RID", "<model>.RIQ" and "<model>.VLT" are deleted. Returns 0 after the frequency runs;
 // the Ld/Lq step's code when that ended early (nothing else run), or 1 when the model could not be
 // prepared (its message shown); kRotidLdLqFastBuffer when the model's fast snapshot after the step
-// was not taken (no frequency run) or not put back at the end. `pick_circle` asks a user at the
-// screen for the middle of the air gap when the model has no air-gap radius (see
-// ld_lq_ident_rot_id).
+// was not taken (no frequency run) or not put back at the end; kStatusModelLimit (db_room.h)
+// when the node or node-chain table had no room for the air-gap ring of an order (the refusal
+// on the message line; the frequency runs end there, the model is restored as above).
+// `pick_circle` asks a user at the screen for the middle of the air gap when the model has no
+// air-gap radius (see ld_lq_ident_rot_id).
 int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
                          const RotidOperatingRec& operating,
                          const AirgapCirclePick& pick_circle = {});

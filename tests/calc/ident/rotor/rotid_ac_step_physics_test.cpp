@@ -28,10 +28,13 @@
 #include "io/files/model_file_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/point_search.h"
 #include "model/db/db_superelements.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
+#include "model/mesh_model_helpers.h"
 #include "model/windings/winding_data.h"
 #include "qsl/qsl_fixture.h"
 #include "support/test_support.h"
@@ -132,6 +135,29 @@ TEST_F(RotidSleevePhysics, RingIsLaidAndMeshed) {
   ASSERT_EQ(ls_make_build(gap, message), 0);
   EXPECT_EQ(message, "");
   EXPECT_GT(model::get_numse(), se_before);
+}
+
+// A ring the node table has no room for is refused before anything is meshed: the model as
+// the build found it and the table named, so that no frequency run solves a gap of half a
+// ring. Before, the chains laid before the store's refusal stayed, the regions were meshed and
+// the build returned 0 without a word.
+TEST_F(RotidSleevePhysics, ARingTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  // Far fewer nodes free than the ring's 81 radial chains and three arcs need.
+  model::test::fill_nodes(40);
+  const model::test::ModelPrint before = model::test::model_print();
+  RotidGapRec gap;
+  gap.start_angle = 0.0f;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  gap.n_eval = 80;
+  std::string message;
+  EXPECT_EQ(ls_make_build(gap, message), model::kStatusModelLimit);
+  EXPECT_TRUE(message.starts_with("Model limit reached: nodes (80000 at most, ")) << message;
+  EXPECT_EQ(model::test::model_print(), before);
 }
 
 TEST_F(RotidSleevePhysics, NextRingReplacesTheOldAndKeepsTheGapEdges) {

@@ -7,6 +7,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/regions/slim_couplings.h"
 #include "ts/ts_state.h"
 #include "ts/ts_system.h"
@@ -15,12 +16,25 @@ namespace quelm::ts {
 
 namespace {
 
-// The node values of the state vector `v` into `out` (by node key), as `set_vp_ts` gives them.
+// Constraint codes 1 and -1: the step holds the node at zero, and a new start keeps the
+// potential saved in VP_IM.
+bool held_at_zero(int code) { return code == 1 || code == -1; }
+
+// A node of a given potential (code 2, read modulo 5 as the numbering and the assembly read it):
+// it has no unknown, and the assembly takes its value from VP_RE. Through a run its VP_IM keeps
+// that value (`reset_vectors_ts`), since VP_RE holds the rates of change for a while in a step.
+bool given_potential(int code) { return code % 5 == model::kBcValue; }
+
+// The node values of the state vector `v` into `out` (by node key), as `set_vp_ts` gives them;
+// with `rates` the values of its rate of change, 0 at a node of a given potential.
 void node_values(std::span<const double> v, std::span<const std::int32_t> eq_owner,
                  std::span<const calc::PeriodicPair> pairs, int slices, int slice,
-                 std::span<float> out) {
+                 std::span<float> out, bool rates) {
   const model::NodTable& nt = model::db().nod_table;
-  for (int k = 1; k <= nt.hwm; ++k) out[static_cast<std::size_t>(k)] = 0.0f;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    out[K] = !rates && nt.in_use(k) && given_potential(nt.bc[K]) ? nt.vp_im[K] : 0.0f;
+  }
   const TsSystem& sys = ts_system();
   const bool direct = control().direct_solver == 1;
   const int ns = sys.dims.n_node;
@@ -81,17 +95,25 @@ void node_values(std::span<const double> v, std::span<const std::int32_t> eq_own
 void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner,
                std::span<const calc::PeriodicPair> pairs, int slices, int slice) {
   model::NodTable& nt = model::db().nod_table;
-  node_values(v, eq_owner, pairs, slices, slice, std::span<float>(nt.vp_re.data(), nt.vp_re.size()));
+  node_values(v, eq_owner, pairs, slices, slice, std::span<float>(nt.vp_re.data(), nt.vp_re.size()),
+              false);
+}
+
+void set_vp_rate_ts(std::span<const double> vdot, std::span<const std::int32_t> eq_owner,
+                    std::span<const calc::PeriodicPair> pairs, int slices) {
+  model::NodTable& nt = model::db().nod_table;
+  node_values(vdot, eq_owner, pairs, slices, 0, std::span<float>(nt.vp_re.data(), nt.vp_re.size()),
+              true);
 }
 
 void set_vp_prev_ts(std::span<const double> vdot, std::span<const std::int32_t> eq_owner,
                     std::span<const calc::PeriodicPair> pairs, int slices, double dt) {
   model::NodTable& nt = model::db().nod_table;
   std::vector<float> rate(nt.vp_re.size(), 0.0f);
-  node_values(vdot, eq_owner, pairs, slices, 0, rate);
+  node_values(vdot, eq_owner, pairs, slices, 0, rate, true);
   for (int k = 1; k <= nt.hwm; ++k) {
     const auto K = static_cast<std::size_t>(k);
-    if (!nt.in_use(k) || nt.bc[K] == 1 || nt.bc[K] == -1) continue;
+    if (!nt.in_use(k) || held_at_zero(nt.bc[K]) || given_potential(nt.bc[K])) continue;
     nt.vp_im[K] = static_cast<float>(static_cast<double>(nt.vp_re[K]) - dt * rate[K]);
   }
 }
@@ -102,12 +124,17 @@ void reset_vectors_ts(int /*mark*/) {
   for (int k = 1; k <= nt.hwm; ++k) {
     if (!nt.in_use(k)) continue;
     const auto K = static_cast<std::size_t>(k);
-    if (nt.bc[K] == 1 || nt.bc[K] == -1) {
+    if (held_at_zero(nt.bc[K])) {
       if (nt.vp_re[K] != 0.0f) {
         nt.vp_im[K] = nt.sol_1[K] = nt.vp_re[K];
       } else if (nt.vp_im[K] != 0.0f) {
         nt.vp_re[K] = nt.sol_1[K] = nt.vp_im[K];
       }
+    } else if (given_potential(nt.bc[K])) {
+      // The real part of the given value stays, and VP_IM keeps it through the steps as their
+      // potential of the step before (it does not change); the model a run puts back keeps
+      // both parts.
+      nt.vp_im[K] = nt.sol_1[K] = nt.vp_re[K];
     } else {
       nt.vp_re[K] = nt.vp_im[K] = nt.sol_1[K] = 0.0f;
     }

@@ -472,7 +472,7 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
     const auto I = static_cast<std::size_t>(i);
     xdot[I] = dt != 0.0f ? (x[I] - w.x_old[I]) / dt : 0.0;
   }
-  set_vp_ts(xdot, sf.eq_node, sf.pairs, m, 0);
+  set_vp_rate_ts(xdot, sf.eq_node, sf.pairs, m);
   ts_wdg_currents_dvp(x, w.i_now, w.i_before);
   // The voltages are the flux change of the step: from the field of the step before, also the
   // first step of a run from the field of the start; a field from zero has none.

@@ -543,7 +543,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     } else if (io.flag <= 0 && io.err < bounds.err_min) {
       io.dt_next = std::min(1.2f * dt, bounds.dt_max);
     }
-    set_vp_ts(xdot, sf.eq_node, sf.pairs, slices, 0);
+    set_vp_rate_ts(xdot, sf.eq_node, sf.pairs, slices);
     ts_wdg_currents_dvp(x, w.i_now, w.i_before);
     // A step from a field of the start (the first of a run) has its voltages as every later
     // one: the flux change from that field.
@@ -722,7 +722,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
   std::vector<float> i_copy;
   ts_wdg_currents(x, sys.groups, carry.num, carry.cur, i_copy);
   if (not_init == 0) {
-    set_vp_ts(xdot, sf.eq_node, sf.pairs, slices, 0);
+    set_vp_rate_ts(xdot, sf.eq_node, sf.pairs, slices);
     ts_wdg_flux();
     ts_wdg_voltage(dt, carry.cur.wcur_last, i_copy);
   }

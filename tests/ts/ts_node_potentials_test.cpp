@@ -75,6 +75,39 @@ TEST(TsNodePotentials, TheStepBeforeIsKeptBesideTheStepButNotOverASavedPotential
   EXPECT_EQ(vp(held), 0.5f);
 }
 
+// A node of a given potential (code 2) has no unknown: a new start keeps the real part of its
+// value, the rates of a step give it none, the potentials of the step give it its value back
+// and the step before is that value too. An imaginary part alone is no potential in time.
+TEST(TsNodePotentials, AGivenPotentialStaysThroughTheRatesAndTheStepsOfARun) {
+  const int a = model::test::add_node(0, 0), given = model::test::add_node(1, 0),
+            imaginary = model::test::add_node(2, 0);
+  auto& nt = model::db().nod_table;
+  const auto K = [](int k) { return static_cast<std::size_t>(k); };
+  for (const int k : {given, imaginary}) nt.bc[K(k)] = 2;
+  nt.vp_re[K(given)] = 0.01f;
+  nt.vp_im[K(given)] = 0.002f;
+  nt.vp_im[K(imaginary)] = 0.03f;
+  ts_system().dims.n_node = 1;
+  const std::vector<std::int32_t> owner{a};
+  const std::vector<double> x{3.0}, xdot{10.0};
+  constexpr double kDt = 0.01;
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    reset_vectors_ts(0);
+    EXPECT_EQ(nt.vp_re[K(given)], 0.01f);
+    EXPECT_EQ(nt.vp_re[K(imaginary)], 0.0f);
+    set_vp_rate_ts(xdot, owner, {}, 1);
+    EXPECT_EQ(nt.vp_re[K(a)], 10.0f);
+    EXPECT_EQ(nt.vp_re[K(given)], 0.0f);
+    set_vp_ts(x, owner, {}, 1, 1);
+    set_vp_prev_ts(xdot, owner, {}, 1, kDt);
+    EXPECT_EQ(nt.vp_re[K(given)], 0.01f);
+    EXPECT_EQ(nt.vp_im[K(given)], 0.01f);
+    EXPECT_EQ(nt.vp_re[K(imaginary)], 0.0f);
+    EXPECT_FLOAT_EQ(nt.vp_im[K(a)], 3.0f - 0.01f * 10.0f);
+  }
+}
+
 TEST(TsNodePotentials, CopiesTakeTheirTurnedPartners) {
   test::RingSpec s;
   s.radii = {0.020f, 0.025f, 0.030f};

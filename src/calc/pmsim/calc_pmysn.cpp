@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -46,6 +47,7 @@
 #include "io/units/fortran_io.h"
 #include "model/db/db_snapshots.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/materials/loss_data.h"
@@ -98,6 +100,27 @@ void pmsyn_set_amplitudes(int m, float current, std::span<const float> phases) {
   for (int i = 0; i < std::min(m, kMaxRunWindings); ++i) {
     t.amplitude[pmsyn_at(i)] = current;
     if (!phases.empty()) t.phases[pmsyn_at(i)] = phases[pmsyn_at(i)];
+  }
+}
+
+// Rows a and b of the excitation list exchanged with all that the current-waveform file set up
+// for them: key, kind, amplitude, phase angle, turns, coil-side type and shape table.
+void pmsyn_swap_rows(MultiWdgTab& t, int a, int b) {
+  const std::size_t i = pmsyn_at(a), j = pmsyn_at(b);
+  std::swap(t.keys[i], t.keys[j]);
+  std::swap(t.kind[i], t.kind[j]);
+  std::swap(t.amplitude[i], t.amplitude[j]);
+  std::swap(t.phases[i], t.phases[j]);
+  std::swap(t.turns[i], t.turns[j]);
+  std::swap(t.wire_flag[i], t.wire_flag[j]);
+  std::swap(t.type_words[i], t.type_words[j]);
+  std::swap(t.tab_n[i], t.tab_n[j]);
+  if (t.tab_x.empty() || t.tab_y.empty()) return;
+  for (int point = 1; point <= kMaxShapePoints; ++point) {
+    const std::size_t ci = MultiWdgTab::shape_cell(a + 1, point);
+    const std::size_t cj = MultiWdgTab::shape_cell(b + 1, point);
+    std::swap(t.tab_x[ci], t.tab_x[cj]);
+    std::swap(t.tab_y[ci], t.tab_y[cj]);
   }
 }
 
@@ -317,12 +340,26 @@ void PmysnCore::select() const {
 
 // The phase windings of the current side rebuilt, and the run's lists naming them: a winding
 // re-created at a lower free key is fed and observed under its new key from the no-load run on.
+// The winding list follows: the re-created windings, then those of the list that the rebuild
+// left (a key of a deleted winding is free now, or names a re-created one).
 void PmysnCore::rebuild_phases() {
-  if (model::def_phase_wdgs(rotor_side_ != 0 ? -mp_->fc_radius : mp_->fc_radius) ==
-      model::kPhaseDone) {
-    phase_copy_ = model::windings().phase_tabs.built;
-    publish_phase_windings(phase_copy_);
+  if (model::def_phase_wdgs(rotor_side_ != 0 ? -mp_->fc_radius : mp_->fc_radius) !=
+      model::kPhaseDone)
+    return;
+  phase_copy_ = model::windings().phase_tabs.built;
+  publish_phase_windings(phase_copy_);
+  const model::WbTable& wb = model::db().wb_table;
+  std::vector<std::int32_t> listed;
+  for (const model::PhaseWdgBuilt& b : phase_copy_) listed.push_back(b.key);
+  for (int k = 0; k < std::min(list_count_, kPmsynListKeys); ++k) {
+    const int key = list_[pmsyn_at(k)];
+    const bool rebuilt = std::any_of(phase_copy_.begin(), phase_copy_.end(),
+                                     [key](const model::PhaseWdgBuilt& b) { return b.key == key; });
+    if (wb.in_use(key) && !rebuilt) listed.push_back(key);
   }
+  list_count_ = std::min(static_cast<int>(listed.size()), kPmsynListKeys);
+  std::fill(list_.begin(), list_.end(), 0);
+  std::copy_n(listed.begin(), list_count_, list_.begin());
 }
 
 // The excitation winding of the rotor carries `current` (the no-load, then the load excitation
@@ -474,13 +511,46 @@ void PmysnCore::excitation() {
   loss_flag_ = s_.model.fe_loss->loss_flag;
 }
 
-// 6. The winding list as the current table.
+// 6. The winding list as the current table: its first m entries, one per winding of the list,
+// are what the runs feed and observe. The entries are not the winding keys (a deleted winding
+// leaves a gap in the keys, the list follows the elements): a winding that a row of the
+// current-waveform file names (the first `key_count` entries) keeps that row, with its phase
+// angle and shape, moved into the first m when it lies behind them; the others take the
+// entries left, in list order.
 void PmysnCore::current_table() {
   if (exc_winding_ != 0 || list_count_ <= 0) return;
-  for (int k = 0; k < std::min(list_count_, kMaxRunWindings); ++k) {
+  const int m = std::min(list_count_, kMaxRunWindings);
+  const int rows = std::clamp(wdg_->key_count, 0, kMaxRunWindings);
+  std::vector<int> entry(pmsyn_at(m), -1);  // of each winding of the list
+  std::vector<bool> taken(pmsyn_at(kMaxRunWindings), false);
+  for (int k = 0; k < m; ++k) {
+    for (int r = 0; r < rows; ++r) {
+      if (taken[pmsyn_at(r)] || std::abs(wdg_->keys[pmsyn_at(r)]) != list_[pmsyn_at(k)]) continue;
+      entry[pmsyn_at(k)] = r;
+      taken[pmsyn_at(r)] = true;
+      break;
+    }
+  }
+  int free = 0;
+  const auto next_free = [&] {
+    while (taken[pmsyn_at(free)]) ++free;
+    taken[pmsyn_at(free)] = true;
+    return free;
+  };
+  for (int k = 0; k < m; ++k) {
+    int& e = entry[pmsyn_at(k)];
+    if (e >= m) {
+      const int to = next_free();
+      pmsyn_swap_rows(*wdg_, to, e);
+      taken[pmsyn_at(e)] = false;
+      e = to;
+    }
+  }
+  for (int k = 0; k < m; ++k) {
+    int& e = entry[pmsyn_at(k)];
+    if (e < 0) e = next_free();
     const int key = list_[pmsyn_at(k)];
-    if (key < 1 || key > kMaxRunWindings) continue;
-    const std::size_t at = pmsyn_at(key - 1);
+    const std::size_t at = pmsyn_at(e);
     wdg_->keys[at] = key;
     wdg_->kind[at] = kSrcWinding;
     if (at < pmsyn_at(kMaxRunColumns)) {
@@ -489,7 +559,7 @@ void PmysnCore::current_table() {
       wdg_->flux_kind2[at] = 20;
     }
   }
-  m_ = std::min(list_count_, kMaxRunWindings);
+  m_ = m;
   mc_->num_windings = m_;
 }
 

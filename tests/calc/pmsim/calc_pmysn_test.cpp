@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +21,11 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/source_excitation.h"
 #include "calc/pmsim/write_machine_loading.h"
 #include "io/files/file_units.h"
 #include "model/db/db_access.h"
@@ -29,6 +34,7 @@
 #include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/windings/machine_data.h"
+#include "model/windings/poc_file.h"
 #include "model/windings/ring_model.h"
 #include "model/windings/winding_data.h"
 #include "support/test_support.h"
@@ -317,6 +323,104 @@ TEST(PmSimCore, TheNoLoadRunOfAShortRunNamesThePhaseWindingsItRebuilt) {
   calc_pmysn(run, services);
   EXPECT_EQ(fed, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(observed, (std::vector<int>{1, 2, 3}));
+}
+
+// The load run feeds the windings of the model, whatever their keys: each phase once, at the
+// current-waveform file's phase angle of that phase (the angles of the file stand), and the
+// no-load run observes each in the column of its own current. The file lists the phases A, B
+// and C (10, 130 and 250 degrees) in the rows given, or before them a winding that no element
+// carries (the run leaves it out); a winding deleted before the phases were defined, or
+// between them, leaves a gap in their keys.
+TEST(PmSimCore, EveryWindingIsFedOnceAtItsOwnPhaseWhateverItsKey) {
+  constexpr float kCurrent = 10.0f, kAmp = 0.05f;
+  constexpr int kPositions = 37;
+  constexpr std::array<float, 3> kPhase = {10.0f, 130.0f, 250.0f};  // of A, B, C
+  constexpr int kUnlisted = 99;  // the key of a winding without elements
+  struct Case {
+    const char* name;
+    int free_place;              // of the deleted winding among the phases (3: none between)
+    std::vector<int> file_rows;  // the phases (0 A, 1 B, 2 C; -1 the unlisted winding)
+  };
+  const Case cases[] = {
+      {"key 2 free: windings 1, 3, 4", 1, {0, 1, 2}},
+      {"key 1 free: windings 2, 3, 4", 0, {0, 1, 2}},
+      {"windings 1, 2, 3, the file in another order", 3, {2, 0, 1}},
+      {"a winding the run leaves out listed first", 1, {-1, 0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+    const std::array<int, 3> wb = model::test::phases_behind_a_free_key(ring, c.free_place);
+    model::db().ele_table.mag_1[1] = 1.0f;  // a PM machine
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 2;
+    mp.move_period = 180.0f;
+    mp.arm_length = 100.0f;
+    mp.fc_radius = 0.04f;
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = 0;
+    mc.nmove = mc.num_move_pos = 100;  // no short run: the windings stay as they are
+    // The current-waveform file as its reader sets it up.
+    MultiWdgTab& t = *state().calc.multi_wdg;
+    t.shape.code = model::kShapeSin;
+    t.key_count = t.count_pos = mc.num_windings = static_cast<int>(c.file_rows.size());
+    for (std::size_t r = 0; r < c.file_rows.size(); ++r) {
+      const int phase = c.file_rows[r];
+      t.keys[r] = phase < 0 ? kUnlisted : wb[static_cast<std::size_t>(phase)];
+      t.kind[r] = kSrcWinding;
+      t.phases[r] = phase < 0 ? 0.0f : kPhase[static_cast<std::size_t>(phase)];
+    }
+    loss_state().shape_setup.phases_fixed = true;
+    std::map<int, int> observed_own;  // winding key -> columns that observe its own current
+    std::map<int, int> entries;       // winding key -> entries the load run feeds
+    std::map<int, float> fed;         // winding key -> its current at position 0
+    PmSimServices services;
+    services.optimize = [](int, float, float, int, int, int, std::span<float>) {};
+    services.noload_run = [&observed_own](MultiRunArgs& args) {
+      MultiCtrl& m = *state().calc.multi_ctrl;
+      const MultiWdgTab& w = *state().calc.multi_wdg;
+      for (std::size_t e = 0; e < static_cast<std::size_t>(m.num_windings); ++e)
+        if (w.flux_kind[e] == kSrcWinding && std::abs(w.flux_key[e]) == std::abs(w.keys[e]))
+          ++observed_own[std::abs(w.keys[e])];
+      PosResultTables& res = state().calc.multi_pos->results;
+      m.num_move_pos = kPositions;
+      m.pos_wdg_count = 3;
+      for (int i = 1; i <= kPositions; ++i) {
+        const double theta = M_PI * (i - 1) / (kPositions - 1);
+        res.pos_value[static_cast<std::size_t>(i - 1)] = static_cast<float>(theta);
+        for (int j = 1; j <= 3; ++j)
+          res.flux_grid.ref(i, j, 1, 1) =
+              kAmp * static_cast<float>(std::cos(2.0 * theta - (j - 1) * 2.0 * M_PI / 3.0));
+      }
+      args.status = 0;
+    };
+    services.load_run = [&entries, &fed](int& status) {
+      const MultiCtrl& m = *state().calc.multi_ctrl;
+      const MultiWdgTab& w = *state().calc.multi_wdg;
+      int done = 0;
+      float period = 180.0f;
+      calc_wdg_currents_pos(0.0f, done, 1, m.num_windings, period, 0.0f);
+      for (std::size_t e = 0; e < static_cast<std::size_t>(m.num_windings); ++e) {
+        ++entries[std::abs(w.keys[e])];
+        fed[std::abs(w.keys[e])] += w.currents[e];
+      }
+      status = 0;
+    };
+    services.load_draw = [] {};
+    PmSimRun run;
+    run.current = kCurrent;
+    calc_pmysn(run, services);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(entries.size(), 3u);
+    for (std::size_t p = 0; p < 3; ++p) {
+      SCOPED_TRACE(wb[p]);
+      EXPECT_EQ(observed_own[wb[p]], 1);
+      EXPECT_EQ(entries[wb[p]], 1);
+      // A sine at phase phi: I sin(-phi) at position 0.
+      EXPECT_NEAR(fed[wb[p]], -kCurrent * std::sin(kPhase[p] * M_PI / 180.0), 1e-4);
+    }
+  }
 }
 
 // A reluctance rotor (three phases in a ring, no magnet, no field winding) whose current-angle

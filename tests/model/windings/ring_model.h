@@ -182,11 +182,12 @@ inline void add_coil_side(float x, float y, int& wb, int dir, float turns = 4.0f
   ASSERT_EQ(status, 0) << text;
 }
 
-// Three phases behind a free winding key in the ring: a winding laid in slot 0 first (key 1) and
-// deleted again, then the phases A, B, C (keys 2, 3, 4, colour 2, 10 turns, 5 A), each + in one
-// of the slots 1 to 3 and - in the slot three further on. Returns the phases' keys. The phase
-// preparation re-creates them at the lowest free keys 1, 2, 3.
-inline std::array<int, 3> phases_behind_a_free_key(const Ring& ring) {
+// Three phases around a free winding key in the ring: the phases A, B, C (colour 2, 10 turns,
+// 5 A), each + in one of the slots 1 to 3 and - in the slot three further on, and a winding laid
+// in slot 0 before phase `free_place` (0 .. 2; 3: after them all) and deleted again. Returns
+// the phases' keys: 2, 3, 4 when the free key is 1 (the phase preparation re-creates them at
+// the lowest free keys 1, 2, 3), 1, 3, 4 for `free_place` 1, and so on.
+inline std::array<int, 3> phases_behind_a_free_key(const Ring& ring, int free_place = 0) {
   std::array<int, 3> wb{};
   auto side = [&ring](int slot, int& key, int dir) {
     int status = 0;
@@ -196,8 +197,9 @@ inline std::array<int, 3> phases_behind_a_free_key(const Ring& ring) {
     EXPECT_EQ(status, 0) << text;
   };
   int gone = 0;
-  side(0, gone, 1);
-  for (int p = 0; p < 3; ++p) {
+  for (int p = 0; p <= 3; ++p) {
+    if (p == free_place) side(0, gone, 1);
+    if (p == 3) break;
     side(1 + p, wb[static_cast<std::size_t>(p)], 1);
     side(4 + p, wb[static_cast<std::size_t>(p)], -1);
   }

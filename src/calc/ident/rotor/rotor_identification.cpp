@@ -105,9 +105,24 @@ int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisR
 }
 
 int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vector<double>& f) {
-  const int nu = rotid().nu_order[static_cast<std::size_t>(run.order_index - 1)];
-  RotidFictWinding winding;
+  RotidState& rs = rotid();
+  const int nu = rs.nu_order[static_cast<std::size_t>(run.order_index - 1)];
+  const MachineParam& mp = *state().base.machine;
   std::string message;
+  if (!rotid_order_carried(nu, mp.npols_gen, mp.num_pol_pair,
+                           rotid_sector_antiperiodic(gap, mp.npols_gen), message)) {
+    // The fictitious winding of such an order excites a field of the sector's own orders: its
+    // response would stand as the order's impedance and ladder network.
+    write_mess(" Ordnung " + std::to_string(nu) + " nicht berechnet, im Modell nicht darstellbar: " +
+               message);
+    for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
+      write_rel_axis_heading(run.unit, axis);
+      rs.prog_count += static_cast<int>(f.size()) + 1;
+      step_rotid_progress_file(run.progress);
+    }
+    return kRotidOrderNotCarried;
+  }
+  RotidFictWinding winding;
   const int ring = setup_order_gap(gap, nu, winding, message);
   if (ring != 0) write_mess(message);
   if (ring == model::kStatusModelLimit) return ring;

@@ -30,6 +30,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/regions/boundary_conditions.h"
 
 namespace quelm::calc {
 
@@ -73,6 +74,35 @@ struct EdgeNodes {
     }
   }
 };
+
+// The outermost rotor node and innermost stator node of the start and of the end edge of
+// the gap's sector.
+void sector_edges(const RotidGapRec& gap, EdgeNodes& start, EdgeNodes& end) {
+  const double r1 = gap.r_rotor, r2 = gap.r_bore;
+  const double p1 = reduce_2pi(gap.start_angle), p2 = reduce_2pi(gap.end_angle);
+  const int count = model::get_numnd();
+  int node = 0;
+  model::NodFields f;
+  for (int i = 0; i < count; ++i) {
+    if (!model::read_nod_raw(i == 0 ? model::kFirstRecord : model::kNextRecord, node, f)) break;
+    const double r = std::hypot(f.x, f.y);
+    const double alpha = reduce_2pi(std::atan2(f.y, f.x));
+    const double d1 = reduce_2pi(std::abs(p1 - alpha)), d2 = reduce_2pi(std::abs(p2 - alpha));
+    if (d1 < kEdgeAngle || d1 > kTwoPi - kEdgeAngle) {
+      start.take(node, f.bc, r, r1, r2);
+    } else if (d2 < kEdgeAngle || d2 > kTwoPi - kEdgeAngle) {
+      end.take(node, f.bc, r, r1, r2);
+    }
+  }
+}
+
+// The edges' condition: the first non-zero code of the start edge's rotor and stator node,
+// then of the end edge's; 0 when none has one.
+int edge_code(const EdgeNodes& start, const EdgeNodes& end) {
+  for (const int k : {start.rotor_code, start.stator_code, end.rotor_code, end.stator_code})
+    if (k != 0) return k;
+  return 0;
+}
 
 void chain_between(int node, double r, double angle) {
   float x = 0.0f, y = 0.0f;
@@ -123,21 +153,7 @@ int ls_make_build(const RotidGapRec& gap, std::string& message) {
 
   // The sector edges' nodes next to the gap.
   EdgeNodes start, end;
-  const double p1 = reduce_2pi(phi1), p2 = reduce_2pi(phi2);
-  const int count = model::get_numnd();
-  int node = 0;
-  model::NodFields f;
-  for (int i = 0; i < count; ++i) {
-    if (!model::read_nod_raw(i == 0 ? model::kFirstRecord : model::kNextRecord, node, f)) break;
-    const double r = std::hypot(f.x, f.y);
-    const double alpha = reduce_2pi(std::atan2(f.y, f.x));
-    const double d1 = reduce_2pi(std::abs(p1 - alpha)), d2 = reduce_2pi(std::abs(p2 - alpha));
-    if (d1 < kEdgeAngle || d1 > kTwoPi - kEdgeAngle) {
-      start.take(node, f.bc, r, r1, r2);
-    } else if (d2 < kEdgeAngle || d2 > kTwoPi - kEdgeAngle) {
-      end.take(node, f.bc, r, r1, r2);
-    }
-  }
+  sector_edges(gap, start, end);
   if (start.rotor != 0) chain_between(start.rotor, ring.r_inner, phi1);
   if (start.stator != 0) chain_between(start.stator, ring.r_outer, phi1);
   if (end.stator != 0) chain_between(end.stator, ring.r_outer, phi2);
@@ -155,15 +171,13 @@ int ls_make_build(const RotidGapRec& gap, std::string& message) {
   model::redraw_pictures();
   model::draw_mesh();
 
-  int code = 0;
-  for (const int k : {start.rotor_code, start.stator_code, end.rotor_code, end.stator_code})
-    if (code == 0 && k != 0) code = k;
+  const int code = edge_code(start, end);
   if (code == 0) write_mess(" BND-COND not set ");
   std::vector<std::int32_t> first, second;
   if (start.rotor != 0 && start.stator != 0)
     model::ndchn_nodes_ordered(start.rotor, start.stator, first);
   if (end.rotor != 0 && end.stator != 0) model::ndchn_nodes_ordered(end.rotor, end.stator, second);
-  if (code == 3 || code == 4) {
+  if (code == model::kBcPeriodicNeg || code == model::kBcPeriodicPos) {
     // The start edge's nodes paired with the end edge's, node by node.
     if (first.size() == second.size() && !first.empty())
       model::set_nccond_nodes(code, first, second, static_cast<int>(second.size()), 0.0f, 0.0f);
@@ -173,6 +187,16 @@ int ls_make_build(const RotidGapRec& gap, std::string& message) {
     model::set_nccond_nodes(code, both, {}, 0, 0.0f, 0.0f);
   }
   return 0;
+}
+
+bool rotid_sector_antiperiodic(const RotidGapRec& gap, int poles_in_model) {
+  EdgeNodes start, end;
+  sector_edges(gap, start, end);
+  switch (edge_code(start, end)) {
+    case model::kBcPeriodicNeg: return true;
+    case model::kBcPeriodicPos: return false;
+    default: return poles_in_model % 2 != 0;
+  }
 }
 
 bool ls_make_eval(const RotidGapRec& gap, int unit) {

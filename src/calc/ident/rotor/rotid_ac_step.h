@@ -24,6 +24,13 @@ namespace quelm::calc {
 // reached: nodes (80000 at most, 79990 in use)").
 int ls_make_build(const RotidGapRec& gap, std::string& message);
 
+// Whether the gap's sector is antiperiodic, as the ring of `ls_make_build` takes its edges'
+// condition (the first non-zero code of the four nodes above): negative periodic edges make
+// it antiperiodic, positive periodic ones periodic; edges of another condition or none leave
+// it to the poles in the model, antiperiodic when their number is odd (as the identification's
+// analyses of the gap repeat the sector round the circumference).
+bool rotid_sector_antiperiodic(const RotidGapRec& gap, int poles_in_model);
+
 // `ls_make` evaluation mode: -j w Psi of the element at each of the n evaluation points
 // (r1 + 5d/8, phi1 + (k + 1/2) step), as amplitude and phase, appended to the response file
 // open on `unit`. False on a write error.

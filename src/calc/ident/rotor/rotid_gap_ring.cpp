@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+
+#include "base/text_helpers.h"
 
 namespace quelm::calc {
 
@@ -48,6 +51,28 @@ RotidRing rotid_ring(int n, double phi1, double phi2, double r1, double r2) {
   ring.step = n > 0 ? (phi2 - phi1) / n : 0.0;
   ring.arc_nodes = n + 1 > 99 ? n + 1 : 5 * n + 1;
   return ring;
+}
+
+bool rotid_order_carried(int nu, int poles_in_model, int pole_pairs, bool antiperiodic,
+                         std::string& why) {
+  why.clear();
+  if (nu < 1 || poles_in_model < 1 || pole_pairs < 1) {
+    why = "keine positive Ordnung";
+    return false;
+  }
+  const long poles = static_cast<long>(poles_in_model) * nu;
+  if (poles % pole_pairs != 0) {
+    why = number_text(static_cast<double>(poles) / pole_pairs) +
+          " ihrer Pole auf dem Sektor, keine ganze Zahl";
+    return false;
+  }
+  const long on_sector = poles / pole_pairs;
+  if ((on_sector % 2 == 1) == antiperiodic) return true;
+  why = std::to_string(on_sector) + " ihrer Pole auf dem " +
+        (antiperiodic ? "antiperiodischen Sektor, der nur eine ungerade"
+                      : "periodischen Sektor, der nur eine gerade") +
+        " Zahl traegt";
+  return false;
 }
 
 int rotid_eval_points(int poles_in_model, int nu, int pole_pairs) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "model/windings/winding_generation.h"
@@ -44,6 +45,18 @@ struct RotidRing {
   int arc_nodes = 0;   // nodes of each arc: 5n + 1, or n + 1 from n + 1 > 99 on
 };
 RotidRing rotid_ring(int n, double phi1, double phi2, double r1, double r2);
+
+// Whether the modelled sector carries the field order nu: the wave of order nu (mechanical,
+// periods round the circumference) puts P nu / p of its poles on the sector of P poles of 2p,
+// and the sector's edges repeat its field with the sign flipped (antiperiodic) or kept
+// (periodic). A wave fits only with a whole number of its poles on the sector, an odd one
+// between antiperiodic edges, an even one between periodic edges; the fictitious winding of
+// another order still gives a field, but one of other orders, the sector's. Otherwise false,
+// and `why` says what does not fit: "12 ihrer Pole auf dem antiperiodischen Sektor, der nur
+// eine ungerade Zahl traegt", "3 ihrer Pole auf dem periodischen Sektor, der nur eine gerade
+// Zahl traegt", "2.5 ihrer Pole auf dem Sektor, keine ganze Zahl", "keine positive Ordnung".
+bool rotid_order_carried(int nu, int poles_in_model, int pole_pairs, bool antiperiodic,
+                         std::string& why);
 
 // Evaluation points of the order nu: trunc(40 P nu / p) (P poles in the model, p pole pairs),
 // reduced by n = (n div m)(m - 1) for m = 40, 39, .. while above kRotidMaxWindingSlots (400).

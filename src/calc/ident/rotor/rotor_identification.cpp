@@ -104,6 +104,37 @@ int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisR
   return 0;
 }
 
+int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vector<double>& f) {
+  RotidState& rs = rotid();
+  const int nu = rs.nu_order[static_cast<std::size_t>(run.order_index - 1)];
+  const MachineParam& mp = *state().base.machine;
+  std::string message;
+  if (!rotid_order_carried(nu, mp.npols_gen, mp.num_pol_pair,
+                           rotid_sector_antiperiodic(gap, mp.npols_gen), message)) {
+    // The fictitious winding of such an order excites a field of the sector's own orders: its
+    // response would stand as the order's impedance and ladder network.
+    write_mess(" Ordnung " + std::to_string(nu) + " nicht berechnet, im Modell nicht darstellbar: " +
+               message);
+    for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
+      write_rel_axis_heading(run.unit, axis);
+      rs.prog_count += static_cast<int>(f.size()) + 1;
+      step_rotid_progress_file(run.progress);
+    }
+    return kRotidOrderNotCarried;
+  }
+  RotidFictWinding winding;
+  const int ring = setup_order_gap(gap, nu, winding, message);
+  if (ring != 0) write_mess(message);
+  if (ring == model::kStatusModelLimit) return ring;
+  for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
+    write_rel_axis_heading(run.unit, axis);
+    rotid_axis_run(gap, winding, {axis, run.order_index, run.n_kettenleiter, run.unit, run.progress},
+                   f);
+  }
+  del_fict_windings(winding);
+  return 0;
+}
+
 int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
                          const RotidOperatingRec& operating,
                          const AirgapCirclePick& pick_circle) {
@@ -161,20 +192,13 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     const std::size_t first = RotidState::at(1, 1, 1);
     write_rel_order_heading(unit, nu, m.num_pol_pair,
                             rs.Ie[first] * rs.Lhd[first] * m.arm_length);
-    RotidFictWinding winding;
-    const int ring = setup_order_gap(gap, nu, winding, message);
-    if (ring != 0) write_mess(message);
     // A ring the model's tables have no room for ends the frequency runs: no order is solved
     // on a gap without its ring.
-    if (ring == model::kStatusModelLimit) {
-      refused = ring;
+    if (rotid_order_run(gap, {i, run.n_kettenleiter, unit, progress}, f) ==
+        model::kStatusModelLimit) {
+      refused = model::kStatusModelLimit;
       break;
     }
-    for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
-      write_rel_axis_heading(unit, axis);
-      rotid_axis_run(gap, winding, {axis, i, run.n_kettenleiter, unit, progress}, f);
-    }
-    del_fict_windings(winding);
   }
 
   std::int32_t hour = 0, minute = 0;

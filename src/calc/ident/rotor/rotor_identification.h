@@ -90,6 +90,30 @@ struct RotidAxisRun {
 int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
                    const std::vector<double>& f);
 
+// One field order as the run takes it: its number in `nu_order` (1-based), the largest number
+// of ladder branches, the unit of "<model>.REL" (0 none) and the progress file.
+struct RotidOrderRun {
+  int order_index = 1;
+  int n_kettenleiter = 0;
+  int unit = 0;
+  std::string progress;
+};
+
+// What `rotid_order_run` returns for an order the modelled sector does not carry.
+inline constexpr int kRotidOrderNotCarried = 2;
+
+// The frequency runs of one field order, after its heading in the result file: the order's
+// ring and fictitious winding laid out (`setup_order_gap`, a complaint of the ring's build on
+// the message line), then "D-Achse" and "Q-Achse" each with the runs of that axis
+// (`rotid_axis_run`), and the windings laid for the order deleted. Returns 0, or
+// kStatusModelLimit (db_room.h) when the tables had no room for the ring: nothing solved, no
+// axis heading written. An order whose wave the sector's edges do not carry
+// (`rotid_order_carried`, the sector's kind by `rotid_sector_antiperiodic`) is not solved:
+// no ring, no winding, no response; the message line says " Ordnung <nu> nicht berechnet, im
+// Modell nicht darstellbar: " and why, both axis headings stay without a ladder table, the
+// progress counts the order's steps as done, and kRotidOrderNotCarried is returned.
+int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vector<double>& f);
+
 // `rotor_identifikation`: the whole run as above. The model saved after the Ld/Lq step is restored
 // at the end; speed, parallel branches and iron length are put back as they were at entry;
 // "<model>.RID", "<model>.RIQ" and "<model>.VLT" are deleted. Returns 0 after the frequency runs;

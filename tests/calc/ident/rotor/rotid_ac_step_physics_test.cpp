@@ -137,6 +137,36 @@ TEST_F(RotidSleevePhysics, RingIsLaidAndMeshed) {
   EXPECT_GT(model::get_numse(), se_before);
 }
 
+// The sector's kind is that of its edges, as the ring takes it: the quarter with positive
+// periodic edges is periodic and with negative periodic ones antiperiodic, whatever the poles
+// in the model say; edges without a condition leave it to their number (odd: antiperiodic).
+TEST_F(RotidSleevePhysics, SectorIsAntiperiodicBetweenNegativePeriodicEdges) {
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  const std::string positive = "def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 4)";
+  std::string negative = kSleeveModel;
+  negative.replace(negative.find(positive), positive.size(),
+                   "def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 3)");
+  std::string none = kSleeveModel;
+  none.erase(none.find(positive), positive.size());
+  const struct {
+    const std::string* model;
+    bool odd_poles, even_poles;  // antiperiodic with 1 and with 2 poles in the model
+  } cases[] = {{&kSleeveModel, false, false}, {&negative, true, true}, {&none, true, false}};
+  for (const auto& c : cases) {
+    quelm::test::ScratchDir dir;
+    dir.enter();
+    if (c.model != &kSleeveModel) {
+      ASSERT_EQ(run("close_model()"), "");
+    }
+    ASSERT_EQ(run(*c.model), "") << log();
+    EXPECT_EQ(rotid_sector_antiperiodic(gap, 1), c.odd_poles) << *c.model;
+    EXPECT_EQ(rotid_sector_antiperiodic(gap, 2), c.even_poles) << *c.model;
+  }
+}
+
 // A ring the node table has no room for is refused before anything is meshed: the model as
 // the build found it and the table named, so that no frequency run solves a gap of half a
 // ring. Before, the chains laid before the store's refusal stayed, the regions were meshed and
@@ -286,6 +316,66 @@ TEST_F(RotidSleevePhysics, AxisWhoseWindingIsRefusedIsLeftOutWithAMessage) {
     EXPECT_NE(shown.last().find("Ordnung 25, " + std::string(name)), std::string::npos)
         << shown.last();
     EXPECT_NE(shown.last().find(refusal), std::string::npos) << shown.last();
+  }
+}
+
+// An order whose wave the sector's edges cannot carry is not solved: the positive periodic
+// quarter of 2 poles of 8 carries an even number of an order's poles (orders 4, 8, 12, ..),
+// and the winding generator lays order 6 (3 poles, 40 slots each) and order 2 (1 pole) all
+// the same. Their solutions were of another field, periodic over the quarter, and gave
+// impedances and ladder networks under the order's name. Now the order is left out with the
+// reason, before its ring is laid; order 5 (2.5 poles) is left out for the same reason, not
+// for the generator's refusal. Order 8 is solved.
+TEST_F(RotidSleevePhysics, OrderTheSectorCannotCarryIsLeftOutWithTheReason) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  const std::vector<double> f{1.0e-5, 5.0};
+  const struct {
+    int nu;
+    const char* reason;  // empty: solved
+  } cases[] = {
+      {6, "3 ihrer Pole auf dem periodischen Sektor, der nur eine gerade Zahl traegt"},
+      {2, "1 ihrer Pole auf dem periodischen Sektor, der nur eine gerade Zahl traegt"},
+      {5, "2.5 ihrer Pole auf dem Sektor, keine ganze Zahl"},
+      {8, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nu);
+    rs.nu_order[0] = c.nu;
+    rs.prog_total = 100;
+    rs.prog_count = 0;
+    for (const int axis : {kRotidAxisD, kRotidAxisQ})
+      std::filesystem::remove(rotid_response_file(axis));
+    const int chains = model::get_numnc();
+    LastMessageScope shown;
+    const int status = rotid_order_run(gap, {1, 0, 0, "progress.txt"}, f);
+    const bool solved = *c.reason == '\0';
+    for (const int axis : {kRotidAxisD, kRotidAxisQ})
+      EXPECT_EQ(std::filesystem::exists(rotid_response_file(axis)), solved) << axis;
+    // Both axes' steps counted: two per axis and one per frequency.
+    EXPECT_EQ(rs.prog_count, 2 * (2 + static_cast<int>(f.size())));
+    if (solved) {
+      EXPECT_EQ(status, 0);
+      continue;
+    }
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(model::get_numnc(), chains);  // no ring laid
+    EXPECT_EQ(shown.last(), " Ordnung " + std::to_string(c.nu) +
+                                " nicht berechnet, im Modell nicht darstellbar: " + c.reason);
   }
 }
 

@@ -54,8 +54,9 @@ TEST(RotidRing, EvaluationPointsPerOrder) {
     EXPECT_EQ(rotid_eval_points(c.poles, c.nu, c.p), c.n) << c.poles << " " << c.nu;
 }
 
-// The winding generator lays out the fictitious winding of every order the modelled sector
-// carries (a whole number of its poles on the sector), high orders too: on the one pole pitch
+// The winding generator lays out the fictitious winding of every order with a whole number of
+// its poles on the modelled sector (the orders the sector carries among them), high orders
+// too: on the one pole pitch
 // of the salient-pole model (1 pole of 4) the orders from 22 on once had 440 and more slots,
 // beyond the 400 coil sides the generator holds.
 TEST(RotidFictitiousWinding, GeneratorLaysOutTheWindingOfEveryCarriedOrder) {
@@ -76,6 +77,47 @@ TEST(RotidFictitiousWinding, GeneratorLaysOutTheWindingOfEveryCarriedOrder) {
                                 message);
       EXPECT_EQ(err, 0) << n << " slots: " << message;
     }
+  }
+}
+
+// The orders a sector carries: a whole number of the order's poles on it, odd between
+// antiperiodic edges, even between periodic ones. The one antiperiodic pole pitch of four
+// poles carries 2, 6, 10, .. (1, 3, 5 of their poles); order 24 puts 12 of its poles there,
+// order 3 one and a half. The periodic quarter of 8 poles carries 4, 8, 12, .., the whole
+// circumference of 4 poles every order, half of a 10-pole machine (antiperiodic) the orders
+// of an odd number of its 5 poles.
+TEST(RotidFictitiousWinding, SectorCarriesTheOrdersWhosePolesFitItsEdges) {
+  const struct Case {
+    int poles, p;
+    bool antiperiodic;
+    int nu;
+    const char* why;  // empty: carried
+  } cases[] = {
+      {1, 2, true, 2, ""},
+      {1, 2, true, 6, ""},
+      {1, 2, true, 10, ""},
+      {1, 2, true, 4, "2 ihrer Pole auf dem antiperiodischen Sektor, der nur eine ungerade Zahl traegt"},
+      {1, 2, true, 24, "12 ihrer Pole auf dem antiperiodischen Sektor, der nur eine ungerade Zahl traegt"},
+      {1, 2, true, 3, "1.5 ihrer Pole auf dem Sektor, keine ganze Zahl"},
+      {1, 2, true, 25, "12.5 ihrer Pole auf dem Sektor, keine ganze Zahl"},
+      {2, 4, false, 4, ""},
+      {2, 4, false, 12, ""},
+      {2, 4, false, 6, "3 ihrer Pole auf dem periodischen Sektor, der nur eine gerade Zahl traegt"},
+      {2, 4, false, 5, "2.5 ihrer Pole auf dem Sektor, keine ganze Zahl"},
+      {4, 2, false, 1, ""},
+      {4, 2, false, 7, ""},
+      {5, 5, true, 1, ""},
+      {5, 5, true, 15, ""},
+      {5, 5, true, 2, "2 ihrer Pole auf dem antiperiodischen Sektor, der nur eine ungerade Zahl traegt"},
+      {2, 3, false, 1, "0.666667 ihrer Pole auf dem Sektor, keine ganze Zahl"},
+      {1, 2, true, 0, "keine positive Ordnung"},
+      {1, 2, true, -2, "keine positive Ordnung"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.poles << " poles of " << 2 * c.p << ", order " << c.nu);
+    std::string why = "old";
+    EXPECT_EQ(rotid_order_carried(c.nu, c.poles, c.p, c.antiperiodic, why), *c.why == '\0');
+    EXPECT_EQ(why, c.why);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "model/windings/bar_driving_field.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
+#include "ts/ts_wdg_setup.h"
 
 namespace quelm::calc {
 
@@ -31,7 +32,7 @@ constexpr double kMinSigma = 1e-30;
 
 // What `c_el_loss` integrates besides the element's nodes.
 struct LossInput {
-  double sigma = 0.0;           // effective conductivity sigma / lf
+  double sigma = 0.0;           // effective conductivity: sigma / lf, in a time step sigma f
   double j0_re = 0.0, j0_im = 0.0;
   double e0_re = 0.0, e0_im = 0.0;  // driving field of a massive conductor
   double vel1 = 0.0, vel2 = 0.0;
@@ -144,9 +145,11 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   const ControlState& c = control();
   LossInput in;
   in.len = e.len;
-  in.sigma = d.se_table.conduc[S] / e.len;
   const bool bar = d.se_table.cond_typ[S] == model::kWdgBarCurrent;
   const bool transient = c.problem_type == kProblemTransient && ts::ts_state().dt != 0.0f;
+  // The conductivity the solution took (in a time step sigma times the fill factor); the
+  // relative length of a time-harmonic solution also divides the flux density.
+  in.sigma = transient ? ts::ts_conductivity(e.se) : d.se_table.conduc[S] / e.len;
   // A bar fed by current is driven by its field E at a frequency and in a time step; its
   // impressed density is then part of E.
   if (!(bar && (c.field_freq != 0.0f || transient))) {

@@ -128,8 +128,8 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
           if (sigma > 0.0f) v = std::sqrt(jr * jr + ji * ji) * 1.0e-6f / (f != 0.0f ? kSqrt2 : 1.0f);
           break;
         case 3: {
-          const float rl = d.se_table.rlength[se];
-          const float s = rl != 0.0f ? sigma / rl : 0.0f;
+          // J^2 over the conductivity the solution took, as the density was computed.
+          const auto s = static_cast<float>(solution_conductivity(e.sekey));
           if (s > 0.0f) v = (jr * jr + ji * ji) * 1.0e-9f / s * (f != 0.0f ? 0.5f : 1.0f);
           break;
         }

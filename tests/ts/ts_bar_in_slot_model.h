@@ -1,7 +1,7 @@
 // A copper bar in an open slot of an iron block (the model of examples/bar_in_slot.qsl on a
 // coarse grid, 1 m of iron length) for the tests of its eddy currents in time: the slot
-// (25 .. 35, 20 .. 40 mm) in cells of 2.5 mm, one bar winding fed by current; the bar's fill
-// factor and relative length as given.
+// (25 .. 35, 20 .. 40 mm) in cells of 2.5 mm, one bar winding fed by current (or a winding of
+// another kind of one turn); the bar's fill factor and relative length as given.
 #pragma once
 
 #include <cmath>
@@ -25,7 +25,7 @@ struct Slot {
   double area = 0.0;  // m^2
 };
 
-inline Slot build(float fill = 1.0f, float rlength = 1.0f) {
+inline Slot build(float fill = 1.0f, float rlength = 1.0f, int kind = 3) {
   reset_state();
   std::vector<double> xs, ys;
   for (double x : std::initializer_list<double>{-30, -15, 0, 8, 16, 22, 25, 27.5, 30, 32.5, 35, 38, 44, 52, 60, 75, 90})
@@ -43,7 +43,7 @@ inline Slot build(float fill = 1.0f, float rlength = 1.0f) {
   magstat::test::set_conductor(s.se, static_cast<float>(kSigma));
   model::db().se_table.fill_factor[static_cast<std::size_t>(s.se)] = fill;
   model::db().se_table.rlength[static_cast<std::size_t>(s.se)] = rlength;
-  s.wb = magstat::test::winding({{s.se, 1}}, 1.0f, 3);
+  s.wb = magstat::test::winding({{s.se, 1}}, 1.0f, kind);
   const auto& d = model::db();
   for (int sr = 1; sr <= d.sr_table.hwm; ++sr)
     if (d.sr_table.in_use(sr) && std::abs(d.sr_table.wbkey[static_cast<std::size_t>(sr)]) == s.wb) s.sr = sr;

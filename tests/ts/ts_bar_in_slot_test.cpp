@@ -214,6 +214,44 @@ TEST(TsBarInSlot, AfterARunTheElementCurrentsOfTheBarSumToItsCurrent) {
   }
 }
 
+// The slot filled by a coil of copper wires (one turn, the conductivity of copper, fill factor
+// 0.5) fed by the same current and run the same quarter period: the step spreads the current
+// over the coil and gives wires no eddy currents, and so do the evaluations of the state the
+// run left: the uniform density I / area in every element, the element currents summing to I.
+TEST(TsBarInSlot, AWireCoilInTheSlotShowsTheUniformDensityOfTheStep) {
+  const Slot s = build(0.5f, 1.0f, 1);
+  quelm::test::ScratchDir scratch;
+  scratch.enter();
+  state().io.model_file->model_name = "coil";
+  control().coord_system = kCoordCartesian;
+  control().nonlin_flag = 0;
+  control().direct_solver = 1;
+  int status = 0;
+  std::string msg;
+  model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
+                            static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status,
+                            msg);
+  const auto dt = static_cast<float>(1.0 / (kFreq * 100));
+  const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
+  float end = 0.0f;
+  ASSERT_EQ(calc_field_ts(a, end, msg, 80).code, 0) << msg;
+  control().problem_type = kProblemTransient;
+  const store::TsBufferView last_step;
+  const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+  double sum = 0.0;
+  for (const int e : model::se_element_keys(s.se)) {
+    int kind = 0;
+    float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+    calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+    EXPECT_NEAR(jr, dir * kAmps / s.area, 1e-3 * kAmps / s.area) << e;
+    float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+    int not_conductor = 1;
+    calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+    sum += cur_re;
+  }
+  EXPECT_NEAR(sum, dir * kAmps, 2e-3 * kAmps);
+}
+
 }  // namespace
 }  // namespace ts_bar_in_slot_test
 }  // namespace quelm::ts

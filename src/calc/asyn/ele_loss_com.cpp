@@ -40,6 +40,7 @@ struct LossInput {
   float len = 1.0f;
   bool transient = false;       // a time-step state (problem type 3), with its step length dt
   double dt = 1.0;
+  bool step_eddy = true;        // in a time-step state: eddy currents (not for wires)
 };
 
 void report_negative_det(double det) {
@@ -112,7 +113,7 @@ void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const f
       // before it, whose difference over the step is the step's dA/dt (backward difference);
       // the field is E0 - dA/dt as the step solved it (a real field, no motion terms: the
       // step's conductors move with the mesh).
-      const double rate = (a_re - a_im) / in.dt;
+      const double rate = in.step_eddy ? (a_re - a_im) / in.dt : 0.0;
       e_re = in.j0_re / in.sigma + (rz ? (in.e0_re - rate) / r : in.e0_re - rate);
       e_im = 0.0;
     }
@@ -178,6 +179,7 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   if (transient) {
     in.transient = true;
     in.dt = ts::ts_state().dt;
+    in.step_eddy = !model::wdg_wires(d.se_table.cond_typ[S]);
   }
   // (r, phi) on one branch in a polar model; an element that touches the origin, where the
   // angles are not defined and it folds in (r, phi), is integrated in x and y.

@@ -12,6 +12,7 @@
 #include "model/db/model_db.h"
 #include "model/materials/material_state.h"
 #include "model/windings/bar_driving_field.h"
+#include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 #include "ts/ts_wdg_setup.h"
 
@@ -84,9 +85,10 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   }
   const float w = model::material_state().loss_freq_factor * ctl.field_freq;
   // The step's rate of change dA/dt over it (backward difference): J = sigma (E - dA/dt),
-  // without motion terms, as the step solved it (its conductors move with the mesh).
+  // without motion terms, as the step solved it (its conductors move with the mesh). Wires
+  // carry no eddy currents in a step: their density is the one the step spread over them.
   const float dt = ts::ts_state().dt;
-  const float rate = transient && dt != 0.0f ? (ar - ai) / dt : 0.0f;
+  const float rate = transient && dt != 0.0f && !model::wdg_wires(kind) ? (ar - ai) / dt : 0.0f;
   switch (ctl.coord_system) {
     case kCoordCartesian:
       if (transient) {

@@ -14,7 +14,8 @@ double solution_conductivity(int se);
 // `kind` receives the kind word of the element's superelement (3: a massive conductor fed
 // through its subregion). The parts are `solution_conductivity` times the induced terms (w A with
 // w = `loss_freq_factor` `field_freq`; in the transient state -dA/dt, the potential of the
-// step less that of the step before over dt, as the step solved it, and no motion terms),
+// step less that of the step before over dt, as the step solved it, none in wires, and no
+// motion terms),
 // the motion terms v x B and a kind-3 conductor's driving field
 // E (`bar_driving_field`: the conductor unknown u of a time-harmonic solution, the field the
 // time step solved for the bar in the transient state; a static solution has none and the

@@ -34,7 +34,7 @@ namespace {
 constexpr const char* kCondNotFound = " F-ERROR  record not found: ELE_SYS_CONDDUCTIVITY";
 
 // Conductor kinds that carry no eddy currents here: wires fed by current, flux or voltage.
-bool cond_wire(int kind) { return kind == 1 || kind == 2 || kind == 5; }
+bool cond_wire(int kind) { return model::wdg_wires(kind); }
 
 void add_both(int row, int col, double value) {
   sparse_ts_add_left_dt(row, col, value);

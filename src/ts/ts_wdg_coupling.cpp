@@ -151,7 +151,9 @@ int set_wdg_coupling_dvp(std::string& message) {
           for (int k = 0; k < ce.n; ++k) {
             double c = 0.0;
             if (bar) {
-              c = len > 0.0 ? ce.integral[k] * dir * sigma / (len / 1000.0) : 0.0;
+              // The bar's field u / l drives sigma f (u / l - dA/dt), f its fill factor, as
+              // its conductance and its resistance take it.
+              c = len > 0.0 ? ce.integral[k] * dir * sigma * kf / (len / 1000.0) : 0.0;
             } else if (area > 0.0) {
               c = ce.integral[k] * dir * turns / area;
             }

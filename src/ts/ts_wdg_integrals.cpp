@@ -121,10 +121,9 @@ void wi_store_bar_field(const WiSr& s, double e) {
 // The field of a bar whose elements carry the uniform density `current` / area: that density
 // over the conductivity the conductance matrices take (sigma times the fill factor).
 double wi_uniform_field(const WiSr& s, double current) {
-  const model::SeTable& st = model::db().se_table;
   double conductance = 0.0;
   for (const WiSe& se : s.ses) {
-    const double sigma = st.conduc[static_cast<std::size_t>(se.se)] * ts_conductor_fill(se.se);
+    const double sigma = ts_conductivity(se.se);
     for (const int ele : se.elements) conductance += sigma * wi_element_area(ele);
   }
   return conductance > 0.0 ? current / conductance : 0.0;
@@ -382,13 +381,14 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
         for (const int ele : se.elements) sr_area += wi_element_area(ele);
       double sr_current = 0.0;
       for (const WiSe& se : s.ses) {
-        const double sigma = d.se_table.conduc[static_cast<std::size_t>(se.se)];
+        const double sigma = ts_conductivity(se.se);
         double se_current = 0.0, se_area = 0.0;
         for (const int ele : se.elements) {
           double integral, a;
           wi_element_integrals(ele, integral, a);
           // The current density out of the plane: in a bar of known voltage u (along the
-          // winding's direction) sigma (dir u / l - dA/dt), its skin effect with it; the
+          // winding's direction) sigma (dir u / l - dA/dt), sigma the conductivity of the
+          // step's conductance (times the fill factor), its skin effect with it; the
           // winding's current is that density over the bar in the winding's direction.
           double dens = 0.0;
           if (type == model::kWdgBarVoltage || (bar_voltage_known && type == model::kWdgBarCurrent)) {

@@ -87,6 +87,12 @@ double ts_conductor_fill(int se) {
   return f > 0.0 ? f : 1.0;
 }
 
+double ts_conductivity(int se) {
+  const model::SeTable& st = model::db().se_table;
+  if (!st.in_range(se)) return 0.0;
+  return st.conduc[static_cast<std::size_t>(se)] * ts_conductor_fill(se);
+}
+
 float calc_wdg_resist(int key) {
   const model::ModelDb& d = model::db();
   if (!d.wb_table.in_use(key)) return 0.0f;

@@ -28,6 +28,11 @@ int get_wdg_resist_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& me
 // area conducting, as the time-harmonic solution takes every conductor.
 double ts_conductor_fill(int se);
 
+// The conductivity a conductor superelement has in the time step (S/m): its conductivity times
+// its fill factor, as its conductance matrices, its bar circuit and its element current
+// densities take it (its relative length scales its reluctivity, not its conductivity).
+double ts_conductivity(int se);
+
 // `calc_wdg_resist`: the resistance of winding `key` in ohms: subregions in series, their
 // superelements in parallel, R = 1 / sum(sigma f A / (g N^2 l)). A subregion whose
 // superelements lack turns, length or relative length adds nothing.

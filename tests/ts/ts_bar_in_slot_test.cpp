@@ -27,6 +27,7 @@
 #include "model/windings/wdg_circuit_data.h"
 #include "store/buffers/ts_work_buffer.h"
 #include "support/test_support.h"
+#include "ts/ts_bar_in_slot_model.h"
 #include "ts/ts_numbering.h"
 #include "ts/ts_runs.h"
 #include "ts/ts_state.h"
@@ -37,40 +38,11 @@ namespace quelm::ts {
 namespace ts_bar_in_slot_test {
 namespace {
 
-constexpr double kSigma = 58e6, kAmps = 1000.0, kFreq = 50.0;
-
-struct Slot {
-  int wb = 0, sr = 0, se = 0;
-  double area = 0.0;  // m^2
-};
-
-// Grid lines in millimetres, the slot (25 .. 35, 20 .. 40) in cells of 2.5 mm.
-Slot build() {
-  reset_state();
-  std::vector<double> xs, ys;
-  for (double x : std::initializer_list<double>{-30, -15, 0, 8, 16, 22, 25, 27.5, 30, 32.5, 35, 38, 44, 52, 60, 75, 90})
-    xs.push_back(x * 1e-3);
-  for (double y : std::initializer_list<double>{-30, -15, 0, 7, 14, 20, 22.5, 25, 27.5, 30, 32.5, 35, 37.5, 40, 45, 55, 67, 80})
-    ys.push_back(y * 1e-3);
-  const auto model = magstat::test::grid_model(
-      xs, ys, {{1.0f}, {1.0f / 1000.0f}, {1.0f}}, [](double x, double y) {
-        const bool slot = x > 0.025 && x < 0.035 && y > 0.020 && y < 0.040;
-        if (slot) return 2;
-        return x > 0.0 && x < 0.060 && y > 0.0 && y < 0.040 ? 1 : 0;
-      });
-  Slot s;
-  s.se = model.se[2];
-  magstat::test::set_conductor(s.se, static_cast<float>(kSigma));
-  model::db().se_table.fill_factor[static_cast<std::size_t>(s.se)] = 1.0f;
-  s.wb = magstat::test::winding({{s.se, 1}}, 1.0f, 3);
-  const auto& d = model::db();
-  for (int sr = 1; sr <= d.sr_table.hwm; ++sr)
-    if (d.sr_table.in_use(sr) && std::abs(d.sr_table.wbkey[static_cast<std::size_t>(sr)]) == s.wb) s.sr = sr;
-  for (std::size_t e = 0; e < model.elements.size(); ++e)
-    if (model.element_material[e] == 2) s.area += model::calc_ele_area(1, model.elements[e]);
-  state().base.machine->arm_length = 1000.0f;
-  return s;
-}
+using test::build;
+using test::kAmps;
+using test::kFreq;
+using test::kSigma;
+using test::Slot;
 
 // R_ac/R_dc of the time-harmonic solution from the bar's conductor unknown.
 double ac_ratio() {
@@ -141,48 +113,67 @@ TEST(TsBarInSlot, MeanPowerOfTheLastPeriodGivesTheTimeHarmonicResistanceRatio) {
   EXPECT_NEAR(ratio, ratio_ac, 0.02 * ratio_ac) << "time " << ratio << " ac " << ratio_ac;
 }
 
+// A bar's fill factor and relative length: the step's conductance is sigma times the fill
+// factor (the relative length scales the bar's reluctivity, not its conductivity).
+struct BarCase {
+  const char* name;
+  float fill, rlength;
+};
+constexpr BarCase kBarCases[] = {
+    {"solid", 1.0f, 1.0f},
+    {"fill 0.6", 0.6f, 1.0f},
+    {"length 0.8", 1.0f, 0.8f},
+    {"both", 0.6f, 0.8f}};
+
 // A quarter period in steps of T/100 from zero field: the current density the evaluations of
 // the transient state show in the bar, sigma (E - dA/dt) with dA/dt the change of the step
 // over dt, is at every element's centre the density the step itself gave the element, and the
-// densities, as the element currents of the losses, sum over the bar to the current of its
-// circuit. The density is far from uniform there (the skin effect).
+// step's densities, the densities shown and the element currents of the losses each sum over
+// the bar to the current of its circuit, whatever its fill factor and relative length. The
+// density is far from uniform there (the skin effect).
 TEST(TsBarInSlot, TheEddyCurrentDensityOfTheBarIsTheStepsAndSumsToItsCurrent) {
-  const Slot s = build();
-  constexpr int kPerPeriod = 100, kSteps = kPerPeriod / 4;
-  const double dt = 1.0 / (kFreq * kPerPeriod);
-  set_up_steps(s, dt);
-  int not_init = 1;
-  for (int k = 0; k < kSteps; ++k) step(s, k, dt, not_init);
-  TsState& ts = ts_state();
-  const double i = ts.x[static_cast<std::size_t>(ts.n_field)];
-  ASSERT_GT(i, 0.99 * kAmps);
-  const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
-  control().problem_type = kProblemTransient;
-  double by_density = 0.0, by_loss = 0.0, j_min = 1e30, j_max = -1e30;
-  for (const int e : model::se_element_keys(s.se)) {
-    int kind = 0;
-    float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
-    calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
-    const double step_density = model::db().ele_table.ts_word[static_cast<std::size_t>(e)];
-    EXPECT_NEAR(jr, step_density, 2e-3 * kAmps / s.area) << e;
-    const double area = model::calc_ele_area(1, e);
-    by_density += jr * area;
-    float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
-    int not_conductor = 1;
-    calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
-    EXPECT_EQ(not_conductor, 0);
-    by_loss += cur_re;
-    j_min = std::min(j_min, dir * jr);
-    j_max = std::max(j_max, dir * jr);
+  for (const BarCase& c : kBarCases) {
+    SCOPED_TRACE(c.name);
+    const Slot s = build(c.fill, c.rlength);
+    constexpr int kPerPeriod = 100, kSteps = kPerPeriod / 4;
+    const double dt = 1.0 / (kFreq * kPerPeriod);
+    set_up_steps(s, dt);
+    int not_init = 1;
+    for (int k = 0; k < kSteps; ++k) step(s, k, dt, not_init);
+    TsState& ts = ts_state();
+    const double i = ts.x[static_cast<std::size_t>(ts.n_field)];
+    ASSERT_GT(i, 0.99 * kAmps);
+    const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+    control().problem_type = kProblemTransient;
+    double by_step = 0.0, by_density = 0.0, by_loss = 0.0, j_min = 1e30, j_max = -1e30;
+    for (const int e : model::se_element_keys(s.se)) {
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+      const double step_density = model::db().ele_table.ts_word[static_cast<std::size_t>(e)];
+      EXPECT_NEAR(jr, step_density, 2e-3 * kAmps / s.area) << e;
+      const double area = model::calc_ele_area(1, e);
+      by_step += step_density * area;
+      by_density += jr * area;
+      float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+      int not_conductor = 1;
+      calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+      EXPECT_EQ(not_conductor, 0);
+      by_loss += cur_re;
+      j_min = std::min(j_min, dir * jr);
+      j_max = std::max(j_max, dir * jr);
+    }
+    EXPECT_NEAR(by_step, dir * i, 2e-3 * i);
+    EXPECT_NEAR(by_density, dir * i, 2e-3 * i);
+    EXPECT_NEAR(by_loss, dir * i, 2e-3 * i);
+    EXPECT_GT(j_max - j_min, 0.5 * kAmps / s.area) << j_min << " " << j_max;
   }
-  EXPECT_NEAR(by_density, dir * i, 2e-3 * i);
-  EXPECT_NEAR(by_loss, dir * i, 2e-3 * i);
-  EXPECT_GT(j_max - j_min, 0.5 * kAmps / s.area) << j_min << " " << j_max;
 }
 
-// The same quarter period as whole runs of both formulations: the evaluations of the transient
-// state after the run (the state its last step left, as the colour plot loads it) give the bar
-// the step's field, and its element currents sum to the current of the last step.
+// The same quarter period as whole runs of both formulations, for a solid bar and one of a
+// fill factor and relative length below 1: the evaluations of the transient state after the
+// run (the state its last step left, as the colour plot loads it) give the bar the step's
+// field, and its element currents sum to the current of the last step.
 TEST(TsBarInSlot, AfterARunTheElementCurrentsOfTheBarSumToItsCurrent) {
   using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
   struct Case {
@@ -190,34 +181,75 @@ TEST(TsBarInSlot, AfterARunTheElementCurrentsOfTheBarSumToItsCurrent) {
     WholeRun run;
   };
   for (const Case& c : {Case{"calc_field_ts", calc_field_ts}, Case{"calc_field_ts_dcur", calc_field_ts_dcur}}) {
-    SCOPED_TRACE(c.name);
-    const Slot s = build();
-    quelm::test::ScratchDir scratch;
-    scratch.enter();
-    state().io.model_file->model_name = "bar";
-    control().coord_system = kCoordCartesian;
-    control().nonlin_flag = 0;
-    control().direct_solver = 1;
-    int status = 0;
-    std::string msg;
-    model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
-                              static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status, msg);
-    const auto dt = static_cast<float>(1.0 / (kFreq * 100));
-    const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
-    float end = 0.0f;
-    ASSERT_EQ(c.run(a, end, msg, 80).code, 0) << msg;
-    control().problem_type = kProblemTransient;
-    const store::TsBufferView last_step;
-    const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
-    double sum = 0.0;
-    for (const int e : model::se_element_keys(s.se)) {
-      float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
-      int not_conductor = 1;
-      calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
-      sum += cur_re;
+    for (const BarCase& b : {kBarCases[0], kBarCases[3]}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + b.name);
+      const Slot s = build(b.fill, b.rlength);
+      quelm::test::ScratchDir scratch;
+      scratch.enter();
+      state().io.model_file->model_name = "bar";
+      control().coord_system = kCoordCartesian;
+      control().nonlin_flag = 0;
+      control().direct_solver = 1;
+      int status = 0;
+      std::string msg;
+      model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
+                                static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status,
+                                msg);
+      const auto dt = static_cast<float>(1.0 / (kFreq * 100));
+      const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
+      float end = 0.0f;
+      ASSERT_EQ(c.run(a, end, msg, 80).code, 0) << msg;
+      control().problem_type = kProblemTransient;
+      const store::TsBufferView last_step;
+      const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+      double sum = 0.0;
+      for (const int e : model::se_element_keys(s.se)) {
+        float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+        int not_conductor = 1;
+        calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+        sum += cur_re;
+      }
+      EXPECT_NEAR(sum, dir * kAmps, 2e-3 * kAmps);
     }
-    EXPECT_NEAR(sum, dir * kAmps, 2e-3 * kAmps);
   }
+}
+
+// The slot filled by a coil of copper wires (one turn, the conductivity of copper, fill factor
+// 0.5) fed by the same current and run the same quarter period: the step spreads the current
+// over the coil and gives wires no eddy currents, and so do the evaluations of the state the
+// run left: the uniform density I / area in every element, the element currents summing to I.
+TEST(TsBarInSlot, AWireCoilInTheSlotShowsTheUniformDensityOfTheStep) {
+  const Slot s = build(0.5f, 1.0f, 1);
+  quelm::test::ScratchDir scratch;
+  scratch.enter();
+  state().io.model_file->model_name = "coil";
+  control().coord_system = kCoordCartesian;
+  control().nonlin_flag = 0;
+  control().direct_solver = 1;
+  int status = 0;
+  std::string msg;
+  model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
+                            static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status,
+                            msg);
+  const auto dt = static_cast<float>(1.0 / (kFreq * 100));
+  const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
+  float end = 0.0f;
+  ASSERT_EQ(calc_field_ts(a, end, msg, 80).code, 0) << msg;
+  control().problem_type = kProblemTransient;
+  const store::TsBufferView last_step;
+  const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+  double sum = 0.0;
+  for (const int e : model::se_element_keys(s.se)) {
+    int kind = 0;
+    float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+    calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+    EXPECT_NEAR(jr, dir * kAmps / s.area, 1e-3 * kAmps / s.area) << e;
+    float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+    int not_conductor = 1;
+    calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+    sum += cur_re;
+  }
+  EXPECT_NEAR(sum, dir * kAmps, 2e-3 * kAmps);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/windings/bar_driving_field.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
+#include "ts/ts_wdg_setup.h"
 
 namespace quelm::calc {
 
@@ -31,7 +32,7 @@ constexpr double kMinSigma = 1e-30;
 
 // What `c_el_loss` integrates besides the element's nodes.
 struct LossInput {
-  double sigma = 0.0;           // effective conductivity sigma / lf
+  double sigma = 0.0;           // effective conductivity: sigma / lf, in a time step sigma f
   double j0_re = 0.0, j0_im = 0.0;
   double e0_re = 0.0, e0_im = 0.0;  // driving field of a massive conductor
   double vel1 = 0.0, vel2 = 0.0;
@@ -39,6 +40,7 @@ struct LossInput {
   float len = 1.0f;
   bool transient = false;       // a time-step state (problem type 3), with its step length dt
   double dt = 1.0;
+  bool step_eddy = true;        // in a time-step state: eddy currents (not for wires)
 };
 
 void report_negative_det(double det) {
@@ -111,7 +113,7 @@ void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const f
       // before it, whose difference over the step is the step's dA/dt (backward difference);
       // the field is E0 - dA/dt as the step solved it (a real field, no motion terms: the
       // step's conductors move with the mesh).
-      const double rate = (a_re - a_im) / in.dt;
+      const double rate = in.step_eddy ? (a_re - a_im) / in.dt : 0.0;
       e_re = in.j0_re / in.sigma + (rz ? (in.e0_re - rate) / r : in.e0_re - rate);
       e_im = 0.0;
     }
@@ -144,9 +146,11 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   const ControlState& c = control();
   LossInput in;
   in.len = e.len;
-  in.sigma = d.se_table.conduc[S] / e.len;
   const bool bar = d.se_table.cond_typ[S] == model::kWdgBarCurrent;
   const bool transient = c.problem_type == kProblemTransient && ts::ts_state().dt != 0.0f;
+  // The conductivity the solution took (in a time step sigma times the fill factor); the
+  // relative length of a time-harmonic solution also divides the flux density.
+  in.sigma = transient ? ts::ts_conductivity(e.se) : d.se_table.conduc[S] / e.len;
   // A bar fed by current is driven by its field E at a frequency and in a time step; its
   // impressed density is then part of E.
   if (!(bar && (c.field_freq != 0.0f || transient))) {
@@ -175,6 +179,7 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   if (transient) {
     in.transient = true;
     in.dt = ts::ts_state().dt;
+    in.step_eddy = !model::wdg_wires(d.se_table.cond_typ[S]);
   }
   // (r, phi) on one branch in a polar model; an element that touches the origin, where the
   // angles are not defined and it folds in (r, phi), is integrated in x and y.

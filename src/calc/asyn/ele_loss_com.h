@@ -7,7 +7,8 @@
 //   loss = sigma ∫ |E|^2 dA (twice the mean power of peak phasors; callers halve it) and
 //   current = sigma ∫ E dA (the element's share of the total current), per metre of length.
 // In a time-step state E = J0 / sigma + E0 - dA/dt, dA/dt the potential of the step less that
-// of the step before (the second column) over the step, as the step solved it.
+// of the step before (the second column) over the step, as the step solved it; a wire's
+// E = J0 / sigma (the step gives wires no eddy currents).
 #pragma once
 
 namespace quelm::calc {

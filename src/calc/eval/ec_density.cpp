@@ -12,9 +12,18 @@
 #include "model/db/model_db.h"
 #include "model/materials/material_state.h"
 #include "model/windings/bar_driving_field.h"
+#include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
+#include "ts/ts_wdg_setup.h"
 
 namespace quelm::calc {
+
+double solution_conductivity(int se) {
+  if (control().problem_type == kProblemTransient) return ts::ts_conductivity(se);
+  const model::SeTable& st = model::db().se_table;
+  if (!st.in_range(se)) return 0.0;
+  return static_cast<double>(st.conduc[static_cast<std::size_t>(se)]) / relative_length(se);
+}
 
 void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float& y_work,
                      float& j_re, float& j_im) {
@@ -24,11 +33,10 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   if (!gather_element(key, e)) return;
   const model::ModelDb& d = model::db();
   const auto& st = d.se_table;
-  float sigma = 0.0f, j0r = 0.0f, j0i = 0.0f, jsr = 0.0f, jsi = 0.0f, vx = 0.0f, vy = 0.0f;
+  float j0r = 0.0f, j0i = 0.0f, jsr = 0.0f, jsi = 0.0f, vx = 0.0f, vy = 0.0f;
   if (st.in_use(e.se)) {
     const auto s = static_cast<std::size_t>(e.se);
     kind = st.cond_typ[s];
-    sigma = st.conduc[s];
     j0r = st.curd_re[s];
     j0i = st.curd_im[s];
     if (st.vel_sys[s] >= 0) {
@@ -40,9 +48,9 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
     // in A is no field).
     if (kind == 3) model::bar_driving_field(std::abs(st.srkey[s]), jsr, jsi);
   }
-  const float sk = sigma / e.len;
   const ControlState& ctl = control();
   const bool transient = ctl.problem_type == kProblemTransient;
+  const float sk = st.in_use(e.se) ? static_cast<float>(solution_conductivity(e.se)) : 0.0f;
   // The second potential column holds the imaginary part, in the transient state the
   // potential of the step before.
   EleNodeData& nd = e.nodes;
@@ -77,9 +85,10 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   }
   const float w = model::material_state().loss_freq_factor * ctl.field_freq;
   // The step's rate of change dA/dt over it (backward difference): J = sigma (E - dA/dt),
-  // without motion terms, as the step solved it (its conductors move with the mesh).
+  // without motion terms, as the step solved it (its conductors move with the mesh). Wires
+  // carry no eddy currents in a step: their density is the one the step spread over them.
   const float dt = ts::ts_state().dt;
-  const float rate = transient && dt != 0.0f ? (ar - ai) / dt : 0.0f;
+  const float rate = transient && dt != 0.0f && !model::wdg_wires(kind) ? (ar - ai) / dt : 0.0f;
   switch (ctl.coord_system) {
     case kCoordCartesian:
       if (transient) {

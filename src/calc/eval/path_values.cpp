@@ -11,7 +11,6 @@
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
-#include "calc/fe/element_nodes.h"
 #include "calc/fe/field_constants.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
@@ -244,12 +243,10 @@ void calc_path_values_ac(int npts, int start, int slot) {
             const int se = std::abs(d.ele_table.in_use(key(i))
                                         ? d.ele_table.sekey[static_cast<std::size_t>(key(i))]
                                         : 0);
-            const float sigma = d.se_table.in_use(se)
-                                    ? d.se_table.conduc[static_cast<std::size_t>(se)]
-                                    : 0.0f;
-            V(i) = sigma < 1e-10f ? 0.0f
-                                  : relative_length(se) / sigma * (jr * jr + ji * ji) *
-                                        (freq != 0.0f ? 5e-10f : 1e-9f);
+            const double sigma = d.se_table.in_use(se) ? solution_conductivity(se) : 0.0;
+            V(i) = sigma < 1e-10 ? 0.0f
+                                 : static_cast<float>((jr * jr + ji * ji) / sigma) *
+                                       (freq != 0.0f ? 5e-10f : 1e-9f);
           }
         }
         break;

@@ -91,7 +91,8 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
     minimum = vmin;
     maximum = vmax;
   }
-  const float f = c.field_freq;
+  // The transient state is an instant: no phasors, whatever frequency an earlier solution left.
+  const float f = c.problem_type == kProblemTransient ? 0.0f : c.field_freq;
   const std::string label = complex_label(quantity, f, c.coord_system);
   const int n_list = std::clamp(count, 0, std::min(static_cast<int>(keys.size()), kColourPlotCapacity));
   for (int pos = 1; pos <= n_list; ++pos) {
@@ -128,8 +129,8 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
           if (sigma > 0.0f) v = std::sqrt(jr * jr + ji * ji) * 1.0e-6f / (f != 0.0f ? kSqrt2 : 1.0f);
           break;
         case 3: {
-          const float rl = d.se_table.rlength[se];
-          const float s = rl != 0.0f ? sigma / rl : 0.0f;
+          // J^2 over the conductivity the solution took, as the density was computed.
+          const auto s = static_cast<float>(solution_conductivity(e.sekey));
           if (s > 0.0f) v = (jr * jr + ji * ji) * 1.0e-9f / s * (f != 0.0f ? 0.5f : 1.0f);
           break;
         }

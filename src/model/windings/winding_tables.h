@@ -44,6 +44,12 @@ inline constexpr int current_fed_kind(int kind) {
              : kWdgWiresCurrent;
 }
 
+// Whether conductors of the kind are wires (fed by current, flux or voltage): a stranded coil
+// side, whose density is its current spread over it, without eddy currents in a time step.
+inline constexpr bool wdg_wires(int kind) {
+  return kind == kWdgWiresCurrent || kind == kWdgWiresFlux || kind == kWdgWiresVoltage;
+}
+
 // Whether coil sides of the kind are fed by their current (wires or bar & current).
 inline constexpr bool wdg_current_fed(int kind) {
   return kind == kWdgWiresCurrent || kind == kWdgBarCurrent;

@@ -19,6 +19,7 @@
 #include "qsl/backends/ilist.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -39,7 +40,9 @@ float element_area(int key) {
   return model::calc_ele_area(db().ele_table.type[static_cast<std::size_t>(key)], key);
 }
 
-// Current density (A/mm2) of the element in the solution of the problem type.
+// Current density (A/mm2) of the element in the solution of the problem type: the element's
+// current over its area in a conductor of a time-harmonic or transient solution (its eddy
+// currents with it, as the plots show them).
 void current_density(int key, float& re, float& im) {
   re = im = 0.0f;
   const int se = std::abs(static_cast<int>(db().ele_table.sekey[static_cast<std::size_t>(key)]));
@@ -47,7 +50,7 @@ void current_density(int key, float& re, float& im) {
   const model::SeTable& t = db().se_table;
   const auto s = static_cast<std::size_t>(se);
   const int problem = control().problem_type;
-  if (problem == kProblemMagnetodynamic && t.conduc[s] > 1e-30f) {
+  if (dev_eddy_solution(problem) && t.conduc[s] > 1e-30f) {
     float loss, cur_re, cur_im;
     elem_loss_current(key, loss, cur_re, cur_im);
     const float mm2 = element_area(key) * 1e6f;
@@ -127,6 +130,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   } else if (name == "area") {
     data.set_reals({element_area(key) / (unit * unit)});
   } else if (name == "induc") {
+    const store::TsBufferView transient;
     float b1, b2;
     calc::ele_induc(key, b1, b2);
     data.set_reals({b1, b2});
@@ -135,10 +139,12 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   } else if (name == "induc()") {
     return induc_all_steps(key, load_step, data);
   } else if (name == "curd" || name == "ecurd") {
+    const store::TsBufferView transient;
     float re, im;
     current_density(key, re, im);
     data.set_reals({re, im});
   } else if (name == "curlosd" || name == "eclosd") {
+    const store::TsBufferView transient;
     float loss, re, im;
     elem_loss_current(key, loss, re, im);
     data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
@@ -208,8 +214,14 @@ float elem_list_area(std::span<const std::int32_t> keys) {
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
   int not_conductor = 0;
   calc::calc_ele_loss_com(key, loss, cur_re, cur_im, not_conductor);
-  if (control().field_freq > 0.0f) loss *= 0.5f;
+  // The transient state's loss is that of its instant, whatever frequency an earlier
+  // solution left.
+  if (control().field_freq > 0.0f && control().problem_type != kProblemTransient) loss *= 0.5f;
   return not_conductor == 0;
+}
+
+bool dev_eddy_solution(int problem_type) {
+  return problem_type == kProblemMagnetodynamic || problem_type == kProblemTransient;
 }
 
 int elem_common_nodes(int key_1, int key_2) {

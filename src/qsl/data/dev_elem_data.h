@@ -27,10 +27,15 @@ bool dev_write_elem_data(int acc, int& key, std::string_view name, std::span<con
 void elem_centroid(int key, float& x, float& y);
 // Sum of the element areas (square metres).
 float elem_list_area(std::span<const std::int32_t> keys);
-// Eddy-current loss and current of the element in the time-harmonic solution; the loss halved
-// when the field frequency is positive (peak phasors to mean power). False for an element
-// that is no conductor (zeros).
+// Eddy-current loss and current of the element in the time-harmonic solution or the transient
+// state; the loss of a time-harmonic solution halved when the field frequency is positive
+// (peak phasors to mean power). False for an element that is no conductor (zeros).
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im);
+// Whether the solution of the problem type carries eddy currents in its conductors
+// (time-harmonic and transient): its current densities, currents and losses of a conductor
+// are then those of its elements. The items of the transient state read the state the last
+// run left, as the plots do (`store::TsBufferView`).
+bool dev_eddy_solution(int problem_type);
 // Number of equal pairs among the node keys of two elements.
 int elem_common_nodes(int key_1, int key_2);
 

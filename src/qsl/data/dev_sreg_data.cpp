@@ -7,12 +7,14 @@
 #include "base/control_state.h"
 #include "qsl/data/dev_commands.h"
 #include "qsl/data/dev_drawing.h"
+#include "qsl/data/dev_elem_data.h"
 #include "qsl/data/dev_keys_at_point.h"
 #include "qsl/data/dev_named_fields.h"
 #include "qsl/data/dev_spel_data.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -38,7 +40,7 @@ std::vector<std::int32_t> sr_superelements(int sr) {
 void sreg_current(int key, float& re, float& im) {
   const model::SrTable& t = db().sr_table;
   const auto r = static_cast<std::size_t>(key);
-  if (control().problem_type == kProblemMagnetodynamic) {
+  if (dev_eddy_solution(control().problem_type)) {
     float sigma = 0.0f;
     for (int se : sr_superelements(key))
       if (dev_key_valid(DevTable::Superelement, se))
@@ -124,14 +126,17 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
     sreg_list_area(one, area);
     data.set_reals({area / (unit * unit)});
   } else if (name == "cur" || name == "ecur") {
+    const store::TsBufferView transient;
     float re = 0.0f, im = 0.0f;
     sreg_current(key, re, im);
     data.set_reals({re, im});
   } else if (name == "curd") {
+    const store::TsBufferView transient;
     float re, im;
     sreg_current_density(key, re, im);
     data.set_reals({re, im});
   } else if (name == "eclos" || name == "curlos") {
+    const store::TsBufferView transient;
     float loss, re, im;
     sreg_loss_current(key, loss, re, im);
     data.set_reals({loss * unit});

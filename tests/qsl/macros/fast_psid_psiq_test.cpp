@@ -18,6 +18,7 @@
 #include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/unit_table.h"
@@ -150,9 +151,14 @@ TEST_F(FastPsidPsiq, ABatchRunWithoutTorqueRadiusIsRefusedNamingIt) {
 }
 
 // A 2 x 2 grid over one electrical period in 7 positions: both tables in the result file, the
-// machine's Ld and Lq from the last point (Id 0, Iq 10), the currents written back.
+// machine's Ld and Lq from the last point (Id 0, Iq 10), the currents written back; the words
+// of its result pages its own, not those a PM simulation before it left.
 TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
   build_motor();
+  calc::PmPageWords& pm = state().calc.results->pm;
+  pm.cur_control = 77;
+  pm.magnet_flux = 5e-4f;
+  pm.wdg_current = 10.0f;
   PsidqCall c = grid_call(7);
   identify(c);
   ASSERT_EQ(c.ierr, 0) << c.message << log();
@@ -170,6 +176,13 @@ TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
   EXPECT_NEAR(r.ld / r.lq, 1.0, 0.2);  // surface magnets
   EXPECT_EQ(state().base.machine->nskew, 0);
   EXPECT_EQ(state().io.file_units->result_unit, 0);
+  // The pages: the current shape of its windings, no winding current of a machine with magnets,
+  // the magnet flux of its no-load run (the no-load page draws the rectified sum with it).
+  EXPECT_EQ(pm.cur_control, state().calc.multi_wdg->shape.code);
+  EXPECT_EQ(pm.wdg_current, 0.0f);
+  EXPECT_GT(pm.magnet_flux, 0.0f);
+  EXPECT_NE(pm.magnet_flux, 5e-4f);
+  EXPECT_EQ(pm.magnet_flux, state().calc.ident_grid->psi_noload);
 }
 
 // The fast snapshot round the current-angle search of a reluctance machine: one not written

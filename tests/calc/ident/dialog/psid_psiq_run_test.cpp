@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "model/windings/machine_data.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
@@ -46,6 +47,22 @@ TEST(PsidPsiqRun, ThePagesAreThoseOfTheIdentification) {
   EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
   EXPECT_EQ(pm.comm_run, 0);
   EXPECT_EQ(pm.comm_machine, 0);
+}
+
+// Nor do the words of a PM simulation before it reach its pages: the current shape is that of
+// its windings, the magnet flux waits for its no-load run, and a machine with a field source has
+// no winding current of its own.
+TEST(PsidPsiqRun, ThePageWordsOfAPmSimulationBeforeDoNotReachItsPages) {
+  PmPageWords& pm = state().calc.results->pm;
+  pm.cur_control = 77;
+  pm.magnet_flux = 5e-4f;
+  pm.wdg_current = 10.0f;
+  state().calc.multi_wdg->shape.code = 2;
+  PsidPsiqRunInput in;
+  EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
+  EXPECT_EQ(pm.cur_control, 2);
+  EXPECT_EQ(pm.magnet_flux, 0.0f);
+  EXPECT_EQ(pm.wdg_current, 0.0f);
 }
 
 // What excites the rotor is what the dialogue's winding scan found, for the result sections

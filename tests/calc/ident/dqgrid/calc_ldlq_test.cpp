@@ -186,6 +186,26 @@ TEST(Ldlq, TheRotorExcitationIsThatOfItsWindingScan) {
   EXPECT_EQ(exc.current, 0.0f);
 }
 
+// The words of the result pages are the identification's, whatever a PM simulation before it
+// left: the sine currents of its grid, no magnet flux before its no-load run, and the peak
+// current of the rotor without a field source (a ring of superelements without magnets,
+// windings or currents), also on a road that is refused.
+TEST(Ldlq, ThePageWordsAreTheIdentificationsNotThoseOfAPmSimulationBefore) {
+  machine(0);
+  (void)model::test::build_ring(model::test::RingSpec{});
+  PmPageWords& pm = state().calc.results->pm;
+  pm.cur_control = kShapeNone;
+  pm.magnet_flux = 5e-4f;
+  pm.wdg_current = 10.0f;
+  LdlqRun run;
+  run.current = 100.0f;
+  calc_ldlq(run);
+  EXPECT_EQ(run.error, 1);
+  EXPECT_EQ(pm.cur_control, 2);
+  EXPECT_EQ(pm.magnet_flux, 0.0f);
+  EXPECT_EQ(pm.wdg_current, 100.0f);
+}
+
 TEST(Ldlq, SixteenCurrentStepsOrASeventeenthAngleAreRefusedWithAMessage) {
   auto owned = std::make_unique<RecordingMessages>();
   RecordingMessages& messages = *owned;

@@ -160,7 +160,8 @@ void PsidPsiqRun::windings() {
   machine_data(in_.result_unit);
   // What excites the rotor in this identification, for its result sections and files: an
   // excitation winding with the load excitation current of the model.
-  model::set_rotor_excitation(in_.exc_present, in_.se_current, 0.0f, mc_.load_ex_cur);
+  model::set_rotor_excitation(in_.exc_present, in_.se_current, in_.se_ampere_turns,
+                              mc_.load_ex_cur);
   // The pages of this identification, whatever a run before left: the current shape of its
   // windings, no magnet flux until its no-load run finds one, and the current of a rotor
   // without a field source once its grid is laid out.
@@ -170,7 +171,8 @@ void PsidPsiqRun::windings() {
     float remanence = 0.0f;
     model_magnets(magnet_count, remanence);
     write_machine_excitation(in_.result_unit, magnet_count, remanence, in_.exc_present,
-                             reluctance_ ? 1 : 0, in_.se_current, 0.0f, 0.0f);
+                             reluctance_ ? 1 : 0, in_.se_current, in_.se_ampere_turns,
+                             mc_.load_ex_cur);
   }
   if (!in_.replaying && !unattended_run()) services_.field_options();
 }

@@ -397,8 +397,9 @@ void LdlqCore::result_head() {
   unit_ = units_.result_unit;
   report_calculation();
   machine_data(unit_);
+  // Without an excitation winding the scan's current is that of the current-carrying regions.
   write_machine_excitation(unit_, magnet_count_, remanence_, exc_winding_, reluctance_,
-                           se_current_, 0.0f, exc_current_);
+                           se_current_, exc_current_, exc_current_);
   if (services_.field_options) services_.field_options();
   mc_.current_source = kLdlqShapeCurrents;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/unit_table.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_snapshots.h"
 #include "model/db/model_db.h"
 #include "store/buffers/work_buffers.h"
@@ -148,6 +150,35 @@ TEST_F(FastPsidPsiq, ABatchRunWithoutTorqueRadiusIsRefusedNamingIt) {
   EXPECT_NE(c.message.find("m.fc_radius"), std::string::npos) << c.message;
   EXPECT_EQ(state().calc.multi_ctrl->pos_counter, 0);
   EXPECT_EQ(state().io.file_units->result_unit, 0);
+}
+
+// A rotor excited by the current of its regions (the motor's magnet regions without their
+// magnetisation, carrying a current density): "Machine excitation:" names their ampere-turns,
+// as the winding scan found them, not nothing.
+TEST_F(FastPsidPsiq, TheExcitationSectionNamesTheCurrentOfTheExcitingRegions) {
+  build_motor();
+  // A magnet region of the motor, its magnetisation taken away with the others'.
+  int se = 0;
+  model::EleTable& e = model::db().ele_table;
+  for (int k = 1; k <= e.hwm; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (se == 0 && (e.mag_1[at] != 0.0f || e.mag_2[at] != 0.0f)) se = std::abs(e.sekey[at]);
+    e.mag_1[at] = e.mag_2[at] = 0.0f;
+  }
+  ASSERT_NE(se, 0);
+  // It carries 1 A/mm^2.
+  model::SeFields f = model::read_se_fields(se);
+  f.curd_re = 1.0e6f;
+  model::rewr_se(se, f);
+  calc::FastRunServices services = fast_run_services();
+  services.field_multi = [](calc::MultiRunArgs& args) { args.status = 1; };
+  PsidqCall c = grid_call(7);
+  identify(c, services);
+  EXPECT_EQ(c.ierr, 1);
+  const std::string bch = last_result_file();
+  const std::size_t at = bch.find("Current in Superelement   [AW]:\t");
+  ASSERT_NE(at, std::string::npos) << bch;
+  EXPECT_GT(std::stod(bch.substr(at + 32, 12)), 0.0) << bch.substr(at, 50);
 }
 
 // A 2 x 2 grid over one electrical period in 7 positions: both tables in the result file, the

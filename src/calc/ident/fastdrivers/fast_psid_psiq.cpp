@@ -478,15 +478,19 @@ bool PsidqRun::excitation() {
     set_wdg_current(key, excitation_current_, 0.0f);
     if (!batch_) model::draw_wdg_fill(key, kPsidqExcitationColour);
   }
-  // What excites the rotor in this identification, for its result sections and files.
-  model::set_rotor_excitation(found_.excitation, 0, 0.0f, excitation_current_);
+  // What excites the rotor in this identification, for its result sections and files: an
+  // excitation winding with its current, or else the current-carrying regions with the
+  // ampere-turns the winding scan found.
+  const int regions = found_.excitation == 0 && found_.regions != 0 ? 1 : 0;
+  const float region_current = regions != 0 ? found_.excitation_current : 0.0f;
+  model::set_rotor_excitation(found_.excitation, regions, region_current, excitation_current_);
   {
     int magnet_count = 0;
     float remanence = 0.0f;
     model_magnets(magnet_count, remanence);
     write_machine_excitation(run_.result_unit(), magnet_count, remanence,
-                             found_.excitation != 0 ? 1 : 0, reluctance_ ? 1 : 0, 0, 0.0f,
-                             excitation_current_);
+                             found_.excitation != 0 ? 1 : 0, reluctance_ ? 1 : 0, regions,
+                             region_current, excitation_current_);
   }
   par_[14] = 0.0f;
   if (reluctance_) {

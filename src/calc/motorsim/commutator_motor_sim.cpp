@@ -40,6 +40,7 @@
 #include "calc/pmchar/corect_cmm_file.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/fem_syn_torq_draw.h"
+#include "calc/pmchar/result_pages.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
@@ -385,6 +386,7 @@ class CmMotorSim {
   float half_zone_ = 0.0f, brush_el_ = 0.0f;
   float omega_ = 0.0f;
   int unit_ = 0;
+  std::int32_t kept_result_unit_ = 0;
   std::int32_t timer_ = 0, hour_ = 0, minute_ = 0;
   std::vector<std::vector<float>> noload_flux_;
   std::vector<float> noload_angle_;
@@ -428,11 +430,12 @@ CmBrushInput CmMotorSim::brush_input(std::vector<std::vector<float>> flux,
   return in;
 }
 
-// The calculation time and the result file closed.
+// The calculation time and the result file closed; the result unit as the caller had it.
 void CmMotorSim::finish() {
   time_calc(timer_, hour_, minute_);
   write_time_calc(unit_, timer_);
   io::file_close_keep(unit_);
+  s_.io.file_units->result_unit = kept_result_unit_;
 }
 
 // Set-up: the curves, the iteration count, the speed and the kind of movement.
@@ -601,6 +604,10 @@ bool CmMotorSim::result_file() {
   else
     open_file_data(unit_, flag, text, 0, "BCH", heading);
   if (flag != 0) return failed(" Result file not opened");
+  // The run's file is the result file of the run: the sections of its pages and the line of
+  // the corrected current file go into it.
+  kept_result_unit_ = s_.io.file_units->result_unit;
+  s_.io.file_units->result_unit = unit_;
   time_calc(timer_, hour_, minute_);
   return true;
 }
@@ -733,9 +740,12 @@ bool CmMotorSim::load_steps() {
       if (!u.empty() && omega_ != 0.0f) t.emk[e] = cm_mean_voltage(angle, u) / omega_;
     }
     t.count = static_cast<int>(std::min(factors.size(), at(kMotorFluxSteps)));
-    if (!batch_) fem_syn_torq_draw(1);
   }
-  if (noload_ && !batch_) fem_syn_noload_draw(1, 0.0f);
+  // The pages of the runs made, their sections in the result file; in batch drawn (their
+  // hardcopies written) when the script names a hardcopy type, as the PM simulation's.
+  const RunPagesGraphics pages;
+  if (load_) fem_syn_torq_draw(1);
+  if (noload_) fem_syn_noload_draw(1, 0.0f);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
+#include "grf/plot_settings.h"
 #include "model/chains/ndchn_line.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
@@ -201,6 +202,23 @@ bool settle_poc_file(CalcCall& call, std::string_view name) {
   if (!write_poc_file(call)) return false;
   call.status = 0;
   return true;
+}
+
+void read_hardcopy_type() {
+  constexpr int kHardcopyTypeLength = 5;
+  grf::HardcopyParam& h = *state().grf.hardcopy;
+  h.hardcopy_type = FixedText<5>("");
+  std::string type = blank_pad("", kHardcopyTypeLength);
+  int status = 0;
+  qsl_getstring_soft("m.hardcopy_type", type, status, kHardcopyTypeLength);
+  if (status != 0) type = blank_pad("", kHardcopyTypeLength);
+  if (to_lower(type, 3) == "vtu") {
+    h.hardcopy_type = FixedText<5>("");
+    h.vtu_output = 1;
+  } else {
+    h.hardcopy_type = FixedText<5>(type);
+    h.vtu_output = 0;
+  }
 }
 
 void record_calc(const CalcCall& call, int slot, std::string_view history_name, int group,

@@ -89,6 +89,11 @@ bool settle_poc_file(CalcCall& call, std::string_view name);
 // message) when it cannot be written.
 bool write_poc_file(CalcCall& call);
 
+// m.hardcopy_type (soft, five characters) published for the run's result pages: the device of
+// their automatic hardcopies in a batch run ("svg", "eps", "ps"; blank or missing: none, and the
+// pages are not drawn), or with "vtu" (any case) no picture hardcopy but the VTU switch.
+void read_hardcopy_type();
+
 // The run recorded before its driver starts: the model part := the history slot; the slot's
 // name and macro place; for a call whose place lies within the tables, the real planes 1..3
 // and the integer planes 1..2 of its cell from the record, the third integer plane cleared.

@@ -13,6 +13,7 @@
 #include "calc/motorsim/motor_sims.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/materials/data_file_finder.h"
+#include "qsl/macros/calc_reader_frame.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -116,6 +117,8 @@ void lua_com_motor_sim_input(int& status, std::string& message, int message_len)
   mc.phi_start = start;
   mc.menu_words = {0, 1};  // a path about the centre, and a new path
   mc.mp_mode = 0;
+  // The device of the pages' hardcopies in a batch run, as for the PM simulation.
+  read_hardcopy_type();
 
   std::string file = std::string(trimmed(name));
   calc::CmCurrentFile current_file;

@@ -15,7 +15,6 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
-#include "grf/plot_settings.h"
 #include "io/files/file_units.h"
 #include "model/chains/ndchn_line.h"
 #include "model/materials/loss_data.h"
@@ -35,7 +34,6 @@ constexpr int kFastGroup = 11, kFastEntry = 2;
 constexpr int kCurGroup = 16, kCurEntry = 13;
 constexpr int kFewSteps = 2;  // "pm_sym_fast": move steps of this magnitude or less become 8
 constexpr int kDefaultSteps = 8;
-constexpr int kHardcopyTypeLength = 5;
 
 std::string i3(int n) {
   if (n > 999 || n < -99) return "***";
@@ -71,23 +69,6 @@ std::string_view read_flux_points(PmSymCall& c) {
   std::copy_n(y.begin(), ny, c.y.begin());
   c.pairs = std::min(nx, ny) / 2;
   return {};
-}
-
-// m.hardcopy_type: a VTU file instead of a picture hardcopy, or the device of the hardcopy.
-void read_hardcopy_type() {
-  grf::HardcopyParam& h = *state().grf.hardcopy;
-  h.hardcopy_type = FixedText<5>("");
-  std::string type = blank_pad("", kHardcopyTypeLength);
-  int status = 0;
-  qsl_getstring_soft("m.hardcopy_type", type, status, kHardcopyTypeLength);
-  if (status != 0) type = blank_pad("", kHardcopyTypeLength);
-  if (to_lower(type, 3) == "vtu") {
-    h.hardcopy_type = FixedText<5>("");
-    h.vtu_output = 1;
-  } else {
-    h.hardcopy_type = FixedText<5>(type);
-    h.vtu_output = 0;
-  }
 }
 
 // Steps 2 to 4 of the frame as these readers run them.

@@ -87,8 +87,7 @@ void ident_current_preview(IdentPreview& p, bool psid_psiq, std::string file_nam
 
   std::array<std::int32_t, kGeometryKeys> keys{};
   int windings = t.key_count, status = 0;
-  float exc_current = 0.0f;
-  model::winding_geometry(keys, p.geometry_count, windings, p.exc_present, exc_current,
+  model::winding_geometry(keys, p.geometry_count, windings, p.exc_present, p.exc_current,
                           p.reluctance, p.magnets, p.se_current, mp.fc_radius, status);
   if (psid_psiq) model::airgap_radius_nodes(mp.fc_radius);
   p.protocol_line = rotor_kind_line(p.exc_present, p.magnets, p.reluctance);

@@ -17,6 +17,9 @@ struct IdentPreview {
   int status = 0;
   int geometry_count = 0;  // windings found by the geometry, for the identification run
   int exc_present = 0, reluctance = 0, magnets = 0, se_current = 0;
+  // The current the scan found: the excitation winding's (A), or without one the total of the
+  // current-carrying regions (ampere-turns).
+  float exc_current = 0.0f;
   std::string x_title, y_title;
   float y_range = 0.0f;          // the diagram shows -y_range .. y_range
   std::vector<float> positions;  // display units: mm, or degrees in polar models

@@ -392,6 +392,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   run.replaying = replaying != 0;
   run.exc_present = preview.exc_present;
   run.se_current = preview.se_current;
+  if (preview.exc_present == 0) run.se_ampere_turns = preview.exc_current;
   run.result_unit = units.result_unit;
   calc::PsidPsiqRunServices services;
   services.save_model = [] { store::save_wrkbuf(); };

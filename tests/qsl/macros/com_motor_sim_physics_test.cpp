@@ -6,13 +6,16 @@
 // constant of the flux the coils link, as is the EMK flux of "pm-motor_sim" (the top of the
 // commutator ripple at its one rotor position), and the two agree within 5 %; the phase angles
 // identified are written back
-// into the current file, and the result file holds the winding lines.
+// into the current file, and the result file holds the winding lines; a batch run draws the
+// pages of both runs as the script's hardcopy type asks and writes their sections.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/losses/commutator_current_file.h"
@@ -21,6 +24,11 @@
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/pmchar/corect_cmm_file.h"
+#include "grf/plot_settings.h"
+#include "io/files/file_units.h"
+#include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "model/materials/loss_data.h"
 #include "qsl/pm_commutator_machine.h"
 #include "qsl/qsl_fixture.h"
@@ -38,7 +46,18 @@ m.cmmfilename = 'pm_dc.cmm'  m.nu_move_steps = 48  m.range_phi = 360  m.phi_star
 st_cm = run_models('com-motor_sim')
 )";
 
-class ComMotorSimPhysics : public QslFixture {};
+class ComMotorSimPhysics : public QslFixture {
+ protected:
+  // The result file of the commutator run (its heading).
+  std::string result_file() const {
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      if (e.path().extension() == ".BCH") {
+        std::string text = quelm::test::read_file(e.path().string());
+        if (text.find("Simulation PM/Universal-Motor") != std::string::npos) return text;
+      }
+    return {};
+  }
+};
 
 TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
   ASSERT_EQ(run(pm_commutator_machine("3", kFullGapRadii)), "") << log();
@@ -119,6 +138,31 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
     ++lines;
   EXPECT_EQ(lines, 6) << bch;
   EXPECT_NE(bch.find(" Voltage constant kE = U0 / w"), std::string::npos) << bch;
+}
+
+// A batch run whose script names a hardcopy type writes every page of its runs, the load pages
+// and the no-load page, as the PM simulation's does; the sections of the pages (the commutated
+// voltage at no load and under load) and the line of the corrected current file are in the
+// run's result file.
+TEST_F(ComMotorSimPhysics, ABatchRunWritesItsPagesAndTheirSectionsGoIntoItsResultFile) {
+  ASSERT_EQ(run(pm_commutator_machine("3", kFullGapRadii)), "") << log();
+  control().batch_mode = 1;
+  state().grf.hardcopy->hardcopy_request = 1;
+  int written = 0;
+  state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(written);
+  ASSERT_EQ(run(std::string("m.hardcopy_type = 'svg'\n") + kComMotorSimRun), "") << log();
+  ASSERT_GE(std::stoi(eval("st_cm")), 0) << log();
+  EXPECT_EQ(std::string(state().grf.hardcopy->hardcopy_type.text()), "svg");
+  // The load page's torque, fluxes and voltage; the no-load page's cogging torque and fluxes
+  // with its commutated voltage.
+  EXPECT_EQ(written, 4);
+  const std::string bch = result_file();
+  ASSERT_NE(bch.find("Area i:  Wdg Key:"), std::string::npos) << bch;
+  EXPECT_NE(bch.find(calc::kCmmAdjustedText), std::string::npos) << bch;
+  EXPECT_NE(bch.find("Load Voltage Winding Terminal"), std::string::npos) << bch;
+  EXPECT_NE(bch.find("No-Load Voltage Terminal"), std::string::npos) << bch;
+  // The result unit is the caller's again.
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
 }
 
 // With m.calc_fe_loss the runs compute the losses that the result file lists: the iron of the

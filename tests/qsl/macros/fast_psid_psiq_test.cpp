@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,9 +19,11 @@
 #include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/unit_table.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_snapshots.h"
 #include "model/db/model_db.h"
 #include "store/buffers/work_buffers.h"
@@ -149,10 +152,44 @@ TEST_F(FastPsidPsiq, ABatchRunWithoutTorqueRadiusIsRefusedNamingIt) {
   EXPECT_EQ(state().io.file_units->result_unit, 0);
 }
 
+// A rotor excited by the current of its regions (the motor's magnet regions without their
+// magnetisation, carrying a current density): "Machine excitation:" names their ampere-turns,
+// as the winding scan found them, not nothing.
+TEST_F(FastPsidPsiq, TheExcitationSectionNamesTheCurrentOfTheExcitingRegions) {
+  build_motor();
+  // A magnet region of the motor, its magnetisation taken away with the others'.
+  int se = 0;
+  model::EleTable& e = model::db().ele_table;
+  for (int k = 1; k <= e.hwm; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (se == 0 && (e.mag_1[at] != 0.0f || e.mag_2[at] != 0.0f)) se = std::abs(e.sekey[at]);
+    e.mag_1[at] = e.mag_2[at] = 0.0f;
+  }
+  ASSERT_NE(se, 0);
+  // It carries 1 A/mm^2.
+  model::SeFields f = model::read_se_fields(se);
+  f.curd_re = 1.0e6f;
+  model::rewr_se(se, f);
+  calc::FastRunServices services = fast_run_services();
+  services.field_multi = [](calc::MultiRunArgs& args) { args.status = 1; };
+  PsidqCall c = grid_call(7);
+  identify(c, services);
+  EXPECT_EQ(c.ierr, 1);
+  const std::string bch = last_result_file();
+  const std::size_t at = bch.find("Current in Superelement   [AW]:\t");
+  ASSERT_NE(at, std::string::npos) << bch;
+  EXPECT_GT(std::stod(bch.substr(at + 32, 12)), 0.0) << bch.substr(at, 50);
+}
+
 // A 2 x 2 grid over one electrical period in 7 positions: both tables in the result file, the
-// machine's Ld and Lq from the last point (Id 0, Iq 10), the currents written back.
+// machine's Ld and Lq from the last point (Id 0, Iq 10), the currents written back; the words
+// of its result pages its own, not those a PM simulation before it left.
 TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
   build_motor();
+  calc::PmPageWords& pm = state().calc.results->pm;
+  pm.cur_control = 77;
+  pm.magnet_flux = 5e-4f;
+  pm.wdg_current = 10.0f;
   PsidqCall c = grid_call(7);
   identify(c);
   ASSERT_EQ(c.ierr, 0) << c.message << log();
@@ -170,6 +207,13 @@ TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
   EXPECT_NEAR(r.ld / r.lq, 1.0, 0.2);  // surface magnets
   EXPECT_EQ(state().base.machine->nskew, 0);
   EXPECT_EQ(state().io.file_units->result_unit, 0);
+  // The pages: the current shape of its windings, no winding current of a machine with magnets,
+  // the magnet flux of its no-load run (the no-load page draws the rectified sum with it).
+  EXPECT_EQ(pm.cur_control, state().calc.multi_wdg->shape.code);
+  EXPECT_EQ(pm.wdg_current, 0.0f);
+  EXPECT_GT(pm.magnet_flux, 0.0f);
+  EXPECT_NE(pm.magnet_flux, 5e-4f);
+  EXPECT_EQ(pm.magnet_flux, state().calc.ident_grid->psi_noload);
 }
 
 // The fast snapshot round the current-angle search of a reluctance machine: one not written

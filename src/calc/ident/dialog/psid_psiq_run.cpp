@@ -160,13 +160,19 @@ void PsidPsiqRun::windings() {
   machine_data(in_.result_unit);
   // What excites the rotor in this identification, for its result sections and files: an
   // excitation winding with the load excitation current of the model.
-  model::set_rotor_excitation(in_.exc_present, in_.se_current, 0.0f, mc_.load_ex_cur);
+  model::set_rotor_excitation(in_.exc_present, in_.se_current, in_.se_ampere_turns,
+                              mc_.load_ex_cur);
+  // The pages of this identification, whatever a run before left: the current shape of its
+  // windings, no magnet flux until its no-load run finds one, and the current of a rotor
+  // without a field source once its grid is laid out.
+  set_page_run(s_.calc.results->pm, wdg_.shape.code, 0.0f);
   {
     int magnet_count = 0;
     float remanence = 0.0f;
     model_magnets(magnet_count, remanence);
     write_machine_excitation(in_.result_unit, magnet_count, remanence, in_.exc_present,
-                             reluctance_ ? 1 : 0, in_.se_current, 0.0f, 0.0f);
+                             reluctance_ ? 1 : 0, in_.se_current, in_.se_ampere_turns,
+                             mc_.load_ex_cur);
   }
   if (!in_.replaying && !unattended_run()) services_.field_options();
 }
@@ -293,6 +299,7 @@ void PsidPsiqRun::noload_reference() {
   }
   ig_.psi_noload = static_cast<float>(noload.psi);
   ig_.phase_noload = static_cast<float>(noload.phase);
+  if (!reluctance_) s_.calc.results->pm.magnet_flux = ig_.psi_noload;
 }
 
 // The current angles of the result file.
@@ -320,6 +327,8 @@ void PsidPsiqRun::angle_block() const {
 void PsidPsiqRun::grid_run() {
   const std::array<float, 6> r = ig_.psi_ranges;  // maxiq, miniq, maxid, minid, delta_id, delta_iq
   grid_ = services_.current_grid(r, reluctance_);
+  // A rotor without a field source: the largest current of the grid is the run's.
+  if (reluctance_) s_.calc.results->pm.wdg_current = static_cast<float>(grid_.scale);
   rows_listed_ = grid_.n_d - (grid_.column_added ? 1 : 0);
   mc_.num_id_steps = grid_.n_d;
   mc_.id_cur_index = grid_.n_q;

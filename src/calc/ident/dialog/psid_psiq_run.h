@@ -26,6 +26,9 @@ struct PsidPsiqRunInput {
   bool linear = false;
   bool replaying = false;   // the dialogue is replayed from an input log
   int exc_present = 0, se_current = 0;
+  // The current of the current-carrying regions that excite a rotor without an excitation
+  // winding (ampere-turns), as the dialogue's winding scan found it.
+  float se_ampere_turns = 0.0f;
   int result_unit = 0;      // the result file, 0 when none is open
 };
 

@@ -306,6 +306,10 @@ void LdlqCore::windings() {
   // What excites the rotor in this identification, for its result sections and files: an
   // excitation winding carries the current it holds.
   model::set_rotor_excitation(exc_winding_, se_current_, exc_current_, exc_current_);
+  // The pages of this identification, whatever a run before left: the sine currents of its
+  // runs, the peak current of a rotor without a field source, no magnet flux until its no-load
+  // run finds one.
+  set_page_run(s_.calc.results->pm, kLdlqSineShape, reluctance_ != 0 ? run_.current : 0.0f);
   run_.winding_count = list_count_;
   magnet_count_ = services_.magnet_count >= 0 ? services_.magnet_count : magnets_found;
   remanence_ =
@@ -393,8 +397,9 @@ void LdlqCore::result_head() {
   unit_ = units_.result_unit;
   report_calculation();
   machine_data(unit_);
+  // Without an excitation winding the scan's current is that of the current-carrying regions.
   write_machine_excitation(unit_, magnet_count_, remanence_, exc_winding_, reluctance_,
-                           se_current_, 0.0f, exc_current_);
+                           se_current_, exc_current_, exc_current_);
   if (services_.field_options) services_.field_options();
   mc_.current_source = kLdlqShapeCurrents;
 }
@@ -539,6 +544,7 @@ void LdlqCore::noload_evaluation() {
         pm_sim_noload_fourier(x, np, m_, period_, omega_, mp_.arm_length);
     u0_ = f.c1;
     g_.psi_noload = f.psi0;
+    s_.calc.results->pm.magnet_flux = f.psi0;
     g_.phase_noload = f.phi0;
   } else {
     g_.psi_noload = 0.0f;

@@ -357,6 +357,10 @@ void PsidqRun::kind_of_machine() {
   found_ = run_.scan_windings();
   model::airgap_radius_nodes(mp.fc_radius);
   reluctance_ = found_.no_excitation != 0;
+  // The pages of this identification, whatever a run before left: the current shape of its
+  // windings, no magnet flux until its no-load run finds one, and the current of a rotor
+  // without a field source once its grid is laid out.
+  set_page_run(s.calc.results->pm, wdg.shape.code, 0.0f);
   if (reluctance_) run_.protocol(blank_pad("Reluctance motor calculation", 80));
   else if (found_.excitation != 0) run_.protocol(blank_pad("SM-Motor calculation", 80));
   else run_.protocol(blank_pad("", 80));
@@ -474,15 +478,19 @@ bool PsidqRun::excitation() {
     set_wdg_current(key, excitation_current_, 0.0f);
     if (!batch_) model::draw_wdg_fill(key, kPsidqExcitationColour);
   }
-  // What excites the rotor in this identification, for its result sections and files.
-  model::set_rotor_excitation(found_.excitation, 0, 0.0f, excitation_current_);
+  // What excites the rotor in this identification, for its result sections and files: an
+  // excitation winding with its current, or else the current-carrying regions with the
+  // ampere-turns the winding scan found.
+  const int regions = found_.excitation == 0 && found_.regions != 0 ? 1 : 0;
+  const float region_current = regions != 0 ? found_.excitation_current : 0.0f;
+  model::set_rotor_excitation(found_.excitation, regions, region_current, excitation_current_);
   {
     int magnet_count = 0;
     float remanence = 0.0f;
     model_magnets(magnet_count, remanence);
     write_machine_excitation(run_.result_unit(), magnet_count, remanence,
-                             found_.excitation != 0 ? 1 : 0, reluctance_ ? 1 : 0, 0, 0.0f,
-                             excitation_current_);
+                             found_.excitation != 0 ? 1 : 0, reluctance_ ? 1 : 0, regions,
+                             region_current, excitation_current_);
   }
   par_[14] = 0.0f;
   if (reluctance_) {
@@ -578,6 +586,7 @@ bool PsidqRun::noload_reference() {
   }
   noload_ = psidq_noload_reference(x, y, mp.move_period, omega_, mp.arm_length, reluctance_,
                                    wdg.phases[0]);
+  if (!reluctance_) s.calc.results->pm.magnet_flux = static_cast<float>(noload_.psi_magn0);
   if (reluctance_) s.calc.ident_grid->angles[0] = 0.0f;
   write_psidq_noload_block(run_.result_unit(), amplitude_);
   write_induction_range(run_.result_unit(), mc.max_passes);
@@ -609,6 +618,8 @@ void PsidqRun::grid() {
   }
   ig.psi_noload = static_cast<float>(noload_.psi_magn0);
   ig.phase_noload = static_cast<float>(noload_.phi0);
+  // A rotor without a field source: the largest current of the grid is the run's.
+  if (reluctance_) s.calc.results->pm.wdg_current = static_cast<float>(grid_.scale);
   mc.num_id_steps = grid_.n_d;
   mc.id_cur_index = grid_.n_q;
 }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "io/files/file_units.h"
 #include "model/windings/machine_data.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
@@ -48,6 +51,22 @@ TEST(PsidPsiqRun, ThePagesAreThoseOfTheIdentification) {
   EXPECT_EQ(pm.comm_machine, 0);
 }
 
+// Nor do the words of a PM simulation before it reach its pages: the current shape is that of
+// its windings, the magnet flux waits for its no-load run, and a machine with a field source has
+// no winding current of its own.
+TEST(PsidPsiqRun, ThePageWordsOfAPmSimulationBeforeDoNotReachItsPages) {
+  PmPageWords& pm = state().calc.results->pm;
+  pm.cur_control = 77;
+  pm.magnet_flux = 5e-4f;
+  pm.wdg_current = 10.0f;
+  state().calc.multi_wdg->shape.code = 2;
+  PsidPsiqRunInput in;
+  EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
+  EXPECT_EQ(pm.cur_control, 2);
+  EXPECT_EQ(pm.magnet_flux, 0.0f);
+  EXPECT_EQ(pm.wdg_current, 0.0f);
+}
+
 // What excites the rotor is what the dialogue's winding scan found, for the result sections
 // and files of the identification: a field winding with the load excitation current of the
 // model, or none, whatever a run before left.
@@ -73,6 +92,38 @@ TEST(PsidPsiqRun, TheRotorExcitationIsThatOfTheDialoguesWindingScan) {
     EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
     EXPECT_EQ(exc.winding_flag, c.winding_flag);
     EXPECT_EQ(exc.current, c.current);
+  }
+}
+
+// "Machine excitation:" names the excitation the dialogue's winding scan found with its
+// current: a field winding's the load excitation current of the model, current-carrying
+// regions their ampere-turns.
+TEST(PsidPsiqRun, TheExcitationSectionNamesTheCurrentOfWhatExcitesTheRotor) {
+  struct Case {
+    const char* name;
+    int exc_present, se_current;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"field winding", 1, 0, "Excurrent in rotor winding [A]:\t        6.50"},
+      {"current-carrying regions", 0, 1, "Current in Superelement   [AW]:\t      300.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quelm::test::ScratchDir dir;
+    int unit = -1;
+    io::file_open(dir.file("psi.txt"), io::kFormText, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    state().calc.multi_ctrl->load_ex_cur = 6.5f;
+    PsidPsiqRunInput in;
+    in.exc_present = c.exc_present;
+    in.se_current = c.se_current;
+    in.se_ampere_turns = c.se_current != 0 ? 300.0f : 0.0f;
+    in.result_unit = unit;
+    EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
+    io::file_close_keep(unit);
+    const std::string text = quelm::test::read_file(dir.file("psi.txt"));
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
   }
 }
 

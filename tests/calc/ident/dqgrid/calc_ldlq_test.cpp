@@ -23,6 +23,9 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_setup.h"
 #include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "model/db/db_access.h"
+#include "model/db/db_superelements.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/ring_model.h"
@@ -184,6 +187,54 @@ TEST(Ldlq, TheRotorExcitationIsThatOfItsWindingScan) {
   EXPECT_EQ(run.error, 1);
   EXPECT_EQ(exc.winding_flag, 0);
   EXPECT_EQ(exc.current, 0.0f);
+}
+
+// The words of the result pages are the identification's, whatever a PM simulation before it
+// left: the sine currents of its grid, no magnet flux before its no-load run, and the peak
+// current of the rotor without a field source (a ring of superelements without magnets,
+// windings or currents), also on a road that is refused.
+TEST(Ldlq, ThePageWordsAreTheIdentificationsNotThoseOfAPmSimulationBefore) {
+  machine(0);
+  (void)model::test::build_ring(model::test::RingSpec{});
+  PmPageWords& pm = state().calc.results->pm;
+  pm.cur_control = kShapeNone;
+  pm.magnet_flux = 5e-4f;
+  pm.wdg_current = 10.0f;
+  LdlqRun run;
+  run.current = 100.0f;
+  calc_ldlq(run);
+  EXPECT_EQ(run.error, 1);
+  EXPECT_EQ(pm.cur_control, 2);
+  EXPECT_EQ(pm.magnet_flux, 0.0f);
+  EXPECT_EQ(pm.wdg_current, 100.0f);
+}
+
+// A rotor excited by the current of a region outside the windings (no magnets, no field
+// winding): "Machine excitation:" names that current, the ampere-turns the winding scan found,
+// not 0.
+TEST(Ldlq, TheExcitationSectionNamesTheCurrentOfTheExcitingRegion) {
+  quelm::test::ScratchDir dir;
+  machine(5, 0.0f);  // no force radius: the run stops after the result file's head
+  const model::test::Ring ring = model::test::build_ring(model::test::RingSpec{});
+  const int se = ring.slot_se[0][0];
+  model::SeFields f;
+  int key = se;
+  model::read_se(model::kByKey, key, f);
+  f.curd_re = 1.0e6f;
+  model::rewr_se(se, f);
+  const float ampere_turns = model::calc_se_area(se) * f.curd_re;
+  ASSERT_GT(ampere_turns, 100.0f);
+  int unit = -1;
+  io::file_open(dir.file("ldlq.txt"), io::kFormText, io::kModeNew, unit);
+  state().io.file_units->result_unit = unit;
+  LdlqRun run;
+  run.current = 100.0f;
+  calc_ldlq(run);
+  EXPECT_EQ(run.status, 1);
+  const std::string text = quelm::test::read_file(dir.file("ldlq.txt"));
+  EXPECT_NE(text.find("Current in Superelement   [AW]:\t" + io::fmt_string("( F12.2 )", ampere_turns)),
+            std::string::npos)
+      << text;
 }
 
 TEST(Ldlq, SixteenCurrentStepsOrASeventeenthAngleAreRefusedWithAMessage) {

@@ -571,7 +571,7 @@ const std::map<std::string, Extra>& extra_meanings() {
       {"sl_radius", {"radius of the sliding circle in the air gap through which the time stepping turns the rotor (above 0: the rotor moves)", "mm"}},
       {"pm_eff_aktiv", {"1: the force areas held from earlier runs and the hardcopy switch of the PM runs are cleared first, and pm_sym_fast and pm_sym_f_cur end by writing the re-magnetisation loss files <model>_IdIq_FFT.erg and <model>_IdIq.erg; 0: neither", ""}},
       {"calc_noload", {"the no-load run besides the load run: > 0 yes (1 when the script lacks the field), 0 no", ""}},
-      {"hardcopy_type", {"device of the automatic hardcopy of a batch run: \"svg\", \"eps\" or \"ps\" (blank: none); \"vtu\" writes the field as a VTU file instead", ""}},
+      {"hardcopy_type", {"device of the automatic hardcopy of a batch run: \"svg\", \"eps\" or \"ps\" (blank: none); \"vtu\" (any case) writes no picture hardcopy: this version writes no VTU field file", ""}},
       {"flx_x", {"x of the flux-observation points (an array, with m.flx_y): points 2k-1 and 2k span observation k", "mm"}},
       {"num_skew_step", {"number of skew sections (0: infinite)", ""}},
       {"min_speed", {"lower speed limit of the characteristic (the two limits in either order; truncated)", "1/min"}},

@@ -347,7 +347,7 @@ void NoloadPage::commutator() {
       sum[static_cast<std::size_t>(i)] += v;
     }
   }
-  const float a = mp_.num_par_wdgs > 0.0f ? mp_.num_par_wdgs : 1.0f;
+  const float a = commutated_sum_divisor(mc_.parallel_flag, mp_.num_par_wdgs);
   double total = 0.0;
   for (float& v : sum) {
     v /= a;

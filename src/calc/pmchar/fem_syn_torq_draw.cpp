@@ -420,7 +420,7 @@ void TorqPage::voltage_step(int k) {
   std::string title1, title2;
   TorqHarmonics& amp = pm_.harm_amp;
   if (comm_machine_) {
-    const float a = mp_.num_par_wdgs > 0.0f ? mp_.num_par_wdgs : 1.0f;
+    const float a = commutated_sum_divisor(mc_.parallel_flag, mp_.num_par_wdgs);
     for (float& v : comm) v /= a;
     float mean = 0.0f;
     std::array<float, kFourCoeffOrders> ca{}, cb{};

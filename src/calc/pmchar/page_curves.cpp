@@ -111,6 +111,10 @@ float block_commutation(float v, float phi) {
   return v;
 }
 
+float commutated_sum_divisor(int parallel_flag, float parallel) {
+  return parallel_flag != 0 && parallel > 1.0f ? parallel : 1.0f;
+}
+
 float current_offset_factor(int cur_control, int j) {
   if (cur_control != kShapeCommutation) return 1.0f;
   return j % 3 == 1 ? 1.008f : (j % 3 == 2 ? 0.992f : 1.0f);

@@ -119,6 +119,12 @@ std::string load_subtitle(float angle, float skew_angle, int skew_count, float l
 inline constexpr float kBlockCommutationWidth = 15.0f;
 float block_commutation(float v, float phi);
 
+// What the commutated sum of the winding voltages is divided by to give the voltage between the
+// brushes, the sum over the armature's 2a parallel paths: 2a (`parallel`) when the run's tables
+// keep each winding's own flux (`parallel_flag` set), else 1, for then they keep its flux per
+// parallel circuit, the division already made.
+float commutated_sum_divisor(int parallel_flag, float parallel);
+
 // The factor of winding j's current curve: with current-control code 20 (the commutation
 // table, `kShapeCommutation`) 1.008, 0.992, 1.0 in turn, so that coinciding phase currents
 // stay visible; 1 otherwise.

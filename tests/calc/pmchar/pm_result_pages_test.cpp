@@ -402,20 +402,29 @@ TEST_F(PmResultPages, NoloadRectifiedSumIsDrawnWithItsMeanLineForAMachineWithMag
 
 TEST_F(PmResultPages, NoloadCommutatorVoltageWithoutCommutationWidthSumsTheWindingVoltages) {
   // With w_c = 0 nothing is blanked: the mean of the summed magnitudes of three sinusoidal
-  // voltages of amplitude omega psi is 6 / pi times that amplitude, divided by the parallel
-  // circuits.
-  PmPageWords& pm = state().calc.results->pm;
-  pm.comm_machine = 1;
-  state().base.machine->num_par_wdgs = 2.0f;
-  fill_noload({.n = 37});
-  open_result();
-  fem_syn_noload_draw(1, 0.0f);
-  const double amplitude = 2.0 * kPi * kSpeed * kP / 60.0 * kPsi;
-  EXPECT_NEAR(pm.rect_voltage, 6.0 / kPi * amplitude / 2.0, 0.02 * amplitude);
-  EXPECT_EQ(pm.fourier_orders, 1);
-  const std::string text = result_text();
-  EXPECT_NE(text.find("No-Load Voltage Terminal"), std::string::npos);
-  EXPECT_EQ(text.find("No-load Voltage Winding"), std::string::npos);
+  // voltages of amplitude omega psi is 6 / pi times that amplitude. Two parallel circuits: a run
+  // keeps the flux per parallel circuit (the parallel flag 0), which is divided already, or the
+  // winding's own (the flag set), which the page divides by the circuits.
+  struct Case {
+    int parallel_flag;
+    double divisor;
+  };
+  for (const Case c : {Case{0, 1.0}, Case{1, 2.0}}) {
+    PmPageWords& pm = state().calc.results->pm;
+    pm.comm_machine = 1;
+    state().base.machine->num_par_wdgs = 2.0f;
+    fill_noload({.n = 37});
+    state().calc.multi_ctrl->parallel_flag = c.parallel_flag;
+    open_result();
+    fem_syn_noload_draw(1, 0.0f);
+    const double amplitude = 2.0 * kPi * kSpeed * kP / 60.0 * kPsi;
+    EXPECT_NEAR(pm.rect_voltage, 6.0 / kPi * amplitude / c.divisor, 0.02 * amplitude)
+        << c.parallel_flag;
+    EXPECT_EQ(pm.fourier_orders, 1);
+    const std::string text = result_text();
+    EXPECT_NE(text.find("No-Load Voltage Terminal"), std::string::npos);
+    EXPECT_EQ(text.find("No-load Voltage Winding"), std::string::npos);
+  }
 }
 
 // --- the load page ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +46,24 @@ m.calc_react = 0      m.calc_fe_loss = 0   m.delta_br_angl = 0
 m.cmmfilename = 'pm_dc.cmm'  m.nu_move_steps = 48  m.range_phi = 360  m.phi_start = 0
 st_cm = run_models('com-motor_sim')
 )";
+
+// The number that follows `label` in `text` (NaN without it).
+double figure_after(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+// The mean (order 0) of the first Fourier section titled `title` in `text`: the line of order 0
+// below its heading (NaN without it).
+double section_mean(const std::string& text, const std::string& title) {
+  const std::size_t at = text.find(title);
+  if (at == std::string::npos) return std::nan("");
+  const std::size_t row = text.find("\n0 ", at);
+  if (row == std::string::npos || row > text.find("[***", at)) return std::nan("");
+  const std::size_t tab = text.find('\t', row + 1);
+  return tab == std::string::npos ? std::nan("") : std::strtod(text.c_str() + tab + 1, nullptr);
+}
 
 class ComMotorSimPhysics : public QslFixture {
  protected:
@@ -138,6 +157,23 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
     ++lines;
   EXPECT_EQ(lines, 6) << bch;
   EXPECT_NE(bch.find(" Voltage constant kE = U0 / w"), std::string::npos) << bch;
+
+  // The no-load voltage between the brushes by hand: U0 = (z / 2a) 2p Phi n, with the flux per
+  // pole Phi = psi / 20 of a full-pitch coil, z = 240, 2a = 2 and n = 50 1/s: kE w with the kE of
+  // the linked flux. The brush-voltage line gives it; the no-load page's section (from the
+  // tables of the flux per parallel circuit) and the load page's section of the current step
+  // give it less what their block commutation blanks, each coil within 15 electrical degrees of
+  // the brush axis: 1 - cos 15 degrees of a sine-shaped coil voltage (the armature reaction of
+  // the linear iron aside).
+  const double u0 = linked * kTwoPiDouble * 3000.0 / 60.0;
+  const double blocked = u0 * std::cos(15.0 * kPiDouble / 180.0);
+  EXPECT_NEAR(figure_after(bch, " Brush voltage U0 at speed n  : "), u0, 0.02 * u0) << bch;
+  EXPECT_NEAR(section_mean(bch, "No-Load Voltage Terminal"), blocked, 0.015 * u0) << bch;
+  ASSERT_NE(bch.find("Load Voltage Winding Terminal"), std::string::npos) << bch;
+  for (std::size_t at = bch.find("Load Voltage Winding Terminal"); at != std::string::npos;
+       at = bch.find("Load Voltage Winding Terminal", at + 1))
+    EXPECT_NEAR(section_mean(bch.substr(at), "Load Voltage Winding Terminal"), blocked, 0.015 * u0)
+        << bch.substr(at, 400);
 }
 
 // A batch run whose script names a hardcopy type writes every page of its runs, the load pages

@@ -212,7 +212,7 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
   if (m < 0)
     m = std::min(-m,
                  static_cast<int>((static_cast<float>(n) / static_cast<float>(k) - 2.0f) / 2.0f));
-  const int orders = std::min(std::max(m, 0) * k, 100);
+  const int orders = std::min(std::max(m, 0) * k, kAirgapMaxOrders);
   m = orders / k;
   if (mp.npols_gen == 2 * p) {
     potentials.push_back(potentials.front());
@@ -280,7 +280,7 @@ int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& 
       potentials.push_back(reversed ? ends - potentials[w] : potentials[w]);
     }
   }
-  m = std::min(m, 100);
+  m = std::min(m, kAirgapMaxOrders);
   // A sector list holds both of its ends, which repeat round the circle; the list of a whole
   // machine closes on itself, so all its samples count.
   const int samples = mp.npols_gen == 2 * p ? n : std::max(c, 1) * (n - 1);

@@ -10,6 +10,10 @@
 
 namespace quelm::calc {
 
+// The highest order the harmonic analyses below give (electrical for `calc_airgap_harmonics`,
+// mechanical for `calc_airgap_harmonics_mech`); a larger count asked for is cut to it.
+inline constexpr int kAirgapMaxOrders = 100;
+
 // (largest + smallest node radius) / 2 over the nodes of the superelement's elements, and the
 // centre of the last element visited; 5e15 (centre unchanged) without elements.
 void mean_radius_se(int se, float& radius, float& cx, float& cy);

@@ -1,6 +1,8 @@
 #include "calc/ident/rotor/rotid_result_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/file_names.h"
 #include "base/program_state.h"
@@ -50,7 +52,10 @@ void write_rel_order_heading(int unit, int nu, int pole_pairs, float flux) {
     io::write_fmt(unit, "(E12.4)", flux);
   } else {
     io::write_fmt(unit, "(A)", "");
-    io::write_fmt(unit, "(A,I2)", "Oberfeld:", nu);
+    // Two columns hold every order up to 99; a longer one widens the field (I2 would print
+    // "**").
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(nu).size());
+    io::write_fmt(unit, "(A,I" + std::to_string(width) + ")", "Oberfeld:", nu);
     io::write_fmt(unit, "(A)", "");
   }
 }

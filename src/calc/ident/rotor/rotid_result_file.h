@@ -24,7 +24,8 @@ void write_rel_title(int unit);
 
 // The heading of the order nu: the main field (nu equal to the pole pairs) "Hauptfeld:" and
 // "Verkettungsfluss des Permanentmagneten = " with the flux linkage (Vs, E12.4) on a line of
-// its own; a harmonic "Oberfeld:" with the order (I2); each between empty lines.
+// its own; a harmonic "Oberfeld:" with the order (I2, wider
+// for an order of more digits); each between empty lines.
 void write_rel_order_heading(int unit, int nu, int pole_pairs, float flux);
 
 // "D-Achse" (axis 1) or "Q-Achse" between empty lines.

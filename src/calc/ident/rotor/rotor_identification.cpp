@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/airgap_helpers.h"
 #include "calc/ident/rotor/ladder_network.h"
 #include "calc/ident/rotor/rotid_ac_step.h"
 #include "calc/ident/rotor/rotid_gap_ring.h"
@@ -109,12 +110,17 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
   const int nu = rs.nu_order[static_cast<std::size_t>(run.order_index - 1)];
   const MachineParam& mp = *state().base.machine;
   std::string message;
-  if (!rotid_order_carried(nu, mp.npols_gen, mp.num_pol_pair,
-                           rotid_sector_antiperiodic(gap, mp.npols_gen), message)) {
-    // The fictitious winding of such an order excites a field of the sector's own orders: its
-    // response would stand as the order's impedance and ladder network.
-    write_mess(" Ordnung " + std::to_string(nu) + " nicht berechnet, im Modell nicht darstellbar: " +
-               message);
+  const bool analysed = nu <= kAirgapMaxOrders;
+  if (!analysed || !rotid_order_carried(nu, mp.npols_gen, mp.num_pol_pair,
+                                        rotid_sector_antiperiodic(gap, mp.npols_gen), message)) {
+    // The Ld/Lq step's air-gap analysis gives no order above its highest: such an order has
+    // no main inductance (0), and its impedances would be 0, its ladder fit singular. The
+    // fictitious winding of an order the sector cannot carry excites a field of the sector's
+    // own orders: its response would stand as the order's impedance and ladder network.
+    write_mess(" Ordnung " + std::to_string(nu) + " nicht berechnet, " +
+               (analysed ? "im Modell nicht darstellbar: " + message
+                         : "ueber der hoechsten Ordnung " + std::to_string(kAirgapMaxOrders) +
+                               " der Luftspaltanalyse"));
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
       write_rel_axis_heading(run.unit, axis);
       rs.prog_count += static_cast<int>(f.size()) + 1;

@@ -99,7 +99,8 @@ struct RotidOrderRun {
   std::string progress;
 };
 
-// What `rotid_order_run` returns for an order the modelled sector does not carry.
+// What `rotid_order_run` returns for an order it leaves out (beyond the air-gap analysis, or
+// not carried by the modelled sector).
 inline constexpr int kRotidOrderNotCarried = 2;
 
 // The frequency runs of one field order, after its heading in the result file: the order's
@@ -111,7 +112,10 @@ inline constexpr int kRotidOrderNotCarried = 2;
 // (`rotid_order_carried`, the sector's kind by `rotid_sector_antiperiodic`) is not solved:
 // no ring, no winding, no response; the message line says " Ordnung <nu> nicht berechnet, im
 // Modell nicht darstellbar: " and why, both axis headings stay without a ladder table, the
-// progress counts the order's steps as done, and kRotidOrderNotCarried is returned.
+// progress counts the order's steps as done, and kRotidOrderNotCarried is returned. An order
+// above the highest the Ld/Lq step's air-gap analysis gives (kAirgapMaxOrders, 100) is left
+// out the same way, the line saying " Ordnung <nu> nicht berechnet, ueber der hoechsten
+// Ordnung 100 der Luftspaltanalyse".
 int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vector<double>& f);
 
 // `rotor_identifikation`: the whole run as above. The model saved after the Ld/Lq step is restored

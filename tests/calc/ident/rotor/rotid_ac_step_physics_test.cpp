@@ -325,7 +325,9 @@ TEST_F(RotidSleevePhysics, AxisWhoseWindingIsRefusedIsLeftOutWithAMessage) {
 // the same. Their solutions were of another field, periodic over the quarter, and gave
 // impedances and ladder networks under the order's name. Now the order is left out with the
 // reason, before its ring is laid; order 5 (2.5 poles) is left out for the same reason, not
-// for the generator's refusal. Order 8 is solved.
+// for the generator's refusal. Order 104 (52 poles, carried) lies above the orders the Ld/Lq
+// step's air-gap analysis gives: its main inductance was 0, its impedances 0 and its ladder fit
+// singular; it is left out with that reason. Order 8 is solved.
 TEST_F(RotidSleevePhysics, OrderTheSectorCannotCarryIsLeftOutWithTheReason) {
   quelm::test::ScratchDir dir;
   dir.enter();
@@ -348,9 +350,12 @@ TEST_F(RotidSleevePhysics, OrderTheSectorCannotCarryIsLeftOutWithTheReason) {
     int nu;
     const char* reason;  // empty: solved
   } cases[] = {
-      {6, "3 ihrer Pole auf dem periodischen Sektor, der nur eine gerade Zahl traegt"},
-      {2, "1 ihrer Pole auf dem periodischen Sektor, der nur eine gerade Zahl traegt"},
-      {5, "2.5 ihrer Pole auf dem Sektor, keine ganze Zahl"},
+      {6, "im Modell nicht darstellbar: 3 ihrer Pole auf dem periodischen Sektor, der nur eine "
+          "gerade Zahl traegt"},
+      {2, "im Modell nicht darstellbar: 1 ihrer Pole auf dem periodischen Sektor, der nur eine "
+          "gerade Zahl traegt"},
+      {5, "im Modell nicht darstellbar: 2.5 ihrer Pole auf dem Sektor, keine ganze Zahl"},
+      {104, "ueber der hoechsten Ordnung 100 der Luftspaltanalyse"},
       {8, ""},
   };
   for (const auto& c : cases) {
@@ -374,8 +379,7 @@ TEST_F(RotidSleevePhysics, OrderTheSectorCannotCarryIsLeftOutWithTheReason) {
     }
     EXPECT_NE(status, 0);
     EXPECT_EQ(model::get_numnc(), chains);  // no ring laid
-    EXPECT_EQ(shown.last(), " Ordnung " + std::to_string(c.nu) +
-                                " nicht berechnet, im Modell nicht darstellbar: " + c.reason);
+    EXPECT_EQ(shown.last(), " Ordnung " + std::to_string(c.nu) + " nicht berechnet, " + c.reason);
   }
 }
 

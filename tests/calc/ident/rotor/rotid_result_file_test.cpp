@@ -28,6 +28,26 @@ TEST(RotidResultFile, BlocksMatchTheReference) {
             quelm::test::read_file(quelm::test::fixture("rotid/rel_blocks.txt")));
 }
 
+// The order stands in two columns as far as they hold it (the reference's layout up to 99);
+// an order of three digits, which the runs compute up to 100, widened the field instead of
+// being printed as "**".
+TEST(RotidResultFile, HarmonicHeadingShowsEveryOrder) {
+  const struct {
+    int nu;
+    const char* line;
+  } cases[] = {{3, "Oberfeld: 3"}, {99, "Oberfeld:99"}, {100, "Oberfeld:100"},
+               {102, "Oberfeld:102"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nu);
+    quelm::test::ScratchDir dir;
+    int unit = 0;
+    io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
+    write_rel_order_heading(unit, c.nu, 2, 0.0f);
+    io::file_close_keep(unit);
+    EXPECT_EQ(quelm::test::read_file(dir.file("m.REL")), std::string("\n") + c.line + "\n\n");
+  }
+}
+
 TEST(RotidResultFile, ProgressFileOfTheModelNameBeforeItsBlank) {
   quelm::test::ScratchDir dir;
   dir.enter();

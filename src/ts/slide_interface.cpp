@@ -14,6 +14,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/element_selection.h"
 #include "model/db/model_db.h"
@@ -160,6 +161,30 @@ int def_slide_interface_ts(std::string& message) {
       message = slide_refusal(rs, "copies not equally spaced at node ",
                               keys[static_cast<std::size_t>(i % c)]);
       return kSlideRefused;
+    }
+  }
+
+  // A copy of every node and of every chain between two copied nodes: an interface the node or
+  // node-chain table has no room for is refused before the model changes.
+  {
+    std::vector<char> copied(static_cast<std::size_t>(model::kMaxNodes) + 1, 0);
+    for (int n : rotor) copied[static_cast<std::size_t>(n)] = 1;
+    const model::NdchnTable& ct = d.ndchn_table;
+    int twice = 0;
+    for (int ch = 1; ch <= ct.hwm; ++ch) {
+      if (!ct.in_use(ch)) continue;
+      const auto C = static_cast<std::size_t>(ch);
+      if (copied[static_cast<std::size_t>(std::abs(ct.ncnod1[C]))] != 0 &&
+          copied[static_cast<std::size_t>(std::abs(ct.ncnod2[C]))] != 0)
+        ++twice;
+    }
+    std::string full;
+    if (model::db_room(model::NUMND, c, full) != 0 ||
+        model::db_room(model::NUMNC, twice, full) != 0) {
+      char text[80];
+      std::snprintf(text, sizeof text, "Sliding interface at r = %.3f mm: ", rs * 1000.0);
+      message = text + full;
+      return model::kStatusModelLimit;
     }
   }
 

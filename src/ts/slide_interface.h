@@ -41,7 +41,9 @@ struct SlideInterface {
 // to copy must number 0 or 2 .. 2000, lie on one circle and be equally spaced (within 1 % of
 // the pitch, between the two ends of a sector, all round for a ring); otherwise status
 // kSlideRefused with a message naming the radius and the first bad node, and the model is not
-// changed. A radius that is not positive leaves no interface.
+// changed. Copies the node or node-chain table has no room for are refused so as well, with
+// kStatusModelLimit (model/db/db_room.h) and "Sliding interface at r = 30.000 mm: Model limit
+// reached: nodes (80000 at most, 79990 in use)". A radius that is not positive leaves no interface.
 [[nodiscard]] int def_slide_interface_ts(std::string& message);
 
 // The interface of this run, cleared (no copies, every position 0).

@@ -38,7 +38,9 @@
 #include "grf/plot_settings.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
+#include "model/db/db_room.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/db/point_search.h"
 #include "qsl/backends/fast_run_entries.h"
 #include "io/files/file_units.h"
@@ -589,6 +591,45 @@ TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   EXPECT_EQ(mc.pos_counter, 5);  // one solve per position
   EXPECT_TRUE(unchanged_but_the_field_since(*before));
   EXPECT_EQ(control().coord_system, kCoordCartesian);
+}
+
+// A run whose join of the air gap at a position the node table has no room for ends there,
+// the table named and the model as it was: the linear mover, whose side chains across the gap
+// grow longer with the shift. Before, the join took node keys without asking and the program
+// ended with the integrity stop of NXT_NKEY.
+TEST_F(MultiRunCommand, AJoinTheNodeTableHasNoRoomForEndsTheRunWithTheTableNamed) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\nlinear_mover(1.5, 2)"), "");
+  calc::MultiRunArgs args;
+  std::unique_ptr<model::ModelDb> before;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.move_action = calc::kMoveLinear;
+              mc.nmove = 3;
+              mc.range_phi = 12.0f;
+              mc.phi_start = 0.0f;
+              mc.pos_wdg_count = 1;
+              mc.force_eval = -1;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+              const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+              const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+              calc::set_path_slot(calc::kSlotForcePath1, x, y);
+              // The table filled up with lone nodes of zero potential, which the solve passes
+              // over.
+              const int first = model::db().nod_table.hwm + 1;
+              model::test::fill_nodes(0, -0.5f, -0.9f);
+              model::NodTable& t = model::db().nod_table;
+              for (int k = first; k <= t.hwm; ++k) t.bc[static_cast<std::size_t>(k)] = 1;
+              before = model::db().clone();
+              calc::calc_field_multi(args);
+            }),
+            "");
+  EXPECT_EQ(args.status, model::kStatusModelLimit) << args.message;
+  EXPECT_EQ(args.message,
+            "The moving part could not be joined to the fixed part at position 2: Model limit "
+            "reached: nodes (80000 at most, 80000 in use)");
+  EXPECT_TRUE(unchanged_but_the_field_since(*before));
 }
 
 // A magnet ring turning between two stators: with a second force path in the inner gap the run

@@ -15,8 +15,11 @@
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
+#include "model/mesh_model_helpers.h"
 #include "ts/slide_links.h"
 #include "ts/ts_system.h"
 #include "ts_ring_mesh.h"
@@ -150,6 +153,21 @@ TEST(SlideInterface, UnequalSpacingIsRefusedBeforeTheModelChanges) {
   EXPECT_NE(msg.find("25.500 mm"), std::string::npos) << msg;
   EXPECT_NE(msg.find(std::to_string(m.node[1][3])), std::string::npos) << msg;
   EXPECT_EQ(model::get_numnd(), nodes);
+  EXPECT_EQ(ts_system().slide.copies, 0);
+}
+
+// Copies the node table has no room for: the interface is refused before the model changes,
+// the table named. Before, the copies took node keys without asking until the integrity stop
+// of NXT_NKEY ended the program.
+TEST(SlideInterface, CopiesTheNodeTableHasNoRoomForAreRefusedBeforeTheModelChanges) {
+  test::make_ring_mesh(gap_spec());
+  model::test::fill_nodes(3, -0.5f, -0.9f);
+  const model::test::ModelPrint before = model::test::model_print();
+  std::string msg;
+  EXPECT_EQ(cut(25.5f, msg), model::kStatusModelLimit);
+  EXPECT_EQ(msg, "Sliding interface at r = 25.500 mm: Model limit reached: nodes (80000 at most, "
+                 "79997 in use)");
+  EXPECT_EQ(model::test::model_print(), before);
   EXPECT_EQ(ts_system().slide.copies, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_room.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/transform/airgap_cut_state.h"
@@ -86,19 +87,24 @@ void rotate_rotor_airgap(float radius, float angle, int region, int new_path, in
   model::airgap_cut_state().cut_question_mode = 2;
   float moved_angle = 0.0f;
   int status = 0;
+  std::string refusal;
   model::connect_rotor_stator(mc.n_path1, mc.path1_x, mc.path1_y, 0.0f, 0.0f, radians, 1, 0,
                               status, sets.inside, sets.outside, sets.nodes, mc.turn_period,
                               mc.turn_period_kind, count, tolerance, moved_angle,
                               mc.turn_boundary_count, sets.outside_magnets, sets.inside_magnets,
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
-                              mc.turn_pitch_counter);
+                              mc.turn_pitch_counter, &refusal);
   // The join ends with 0, or 5 when it laid a new mesh in the air gap.
   if (status != 0 && status != model::kJoinedWithNewMesh) {
     ierr = status;
     const bool joined_nothing = status == model::kRotorNotConnected && sets.inside.size() >= 5;
-    message = blank_pad(joined_nothing ? "rotor not connected to stator"
-                                       : "Transformation not successful, no elements in range !!",
-                        kRotorTurnMessageLength);
+    if (status == model::kStatusModelLimit) {
+      message = blank_fill(refusal, kRotorTurnMessageLength);
+    } else {
+      message = blank_pad(joined_nothing ? "rotor not connected to stator"
+                                         : "Transformation not successful, no elements in range !!",
+                          kRotorTurnMessageLength);
+    }
     return;
   }
   model::redraw_pictures();

@@ -25,7 +25,8 @@ void new_move_path(PathSpec& spec);
 // polarity sign the join starts from, `tolerance` (radians, 0 or less becomes one degree) the
 // step of its period reduction; both are written back as used. `ierr` is 0 on success, 1 for
 // a refused turn, else the failure status of the join (which put the model back as it was);
-// `message` gives the reason, blank-padded to 60 characters.
+// `message` gives the reason, blank-padded to 60 characters: for kStatusModelLimit (a table
+// had no room for the join's chains or mesh) the refusal that names the table, not cut.
 void rotate_rotor_airgap(float radius, float angle, int region, int new_path, int& count,
                          float& tolerance, int& ierr, std::string& message);
 

@@ -33,6 +33,7 @@
 #include "calc/multirun/source_excitation.h"
 #include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
@@ -561,7 +562,7 @@ class LossEngine {
         sets.inside, sets.outside, sets.nodes, period_, period_kind_, rotor_sign,
         static_cast<float>(move_step_), moved, boundary_count_, sets.outside_magnets,
         sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
-        pitch_counter_);
+        pitch_counter_, &move_refusal_);
     return status == model::kJoinedWithNewMesh ? 0 : status;
   }
 
@@ -656,6 +657,13 @@ class LossEngine {
           const int st = move(x, y, a, rotor_sign);
           if (st == 31 || st == 100) {
             args_.status = st;
+            return false;
+          }
+          // A join the tables had no room for put the model back unmoved: the run ends there.
+          if (st == model::kStatusModelLimit) {
+            args_.status = st;
+            args_.message = "The moving part could not be joined to the fixed part at position " +
+                            std::to_string(n) + ": " + move_refusal_;
             return false;
           }
         }
@@ -981,6 +989,7 @@ class LossEngine {
   // What the moves keep between positions.
   float period_ = 0.0f;
   int period_kind_ = 0, boundary_count_ = 0, pitch_counter_ = 0;
+  std::string move_refusal_;  // the refusal of a join the tables had no room for
   bool path2_saved_ = false, cuts_saved_ = false;
   model::AirgapCutState saved_cuts_;
   // The diagrams: their texts, the abscissae and values of the positions, the last force, and

@@ -17,6 +17,7 @@
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
+#include "model/db/db_room.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/transform/rotor_move.h"
@@ -62,13 +63,14 @@ bool MultiRun::move_slice(int p) {
     // diagram.
     const int graphics = grf::view().graphics_on;
     const model::KeptGraphicsSwitch kept_switch;
+    std::string refusal;
     model::connect_rotor_stator(
         path1.count, std::span<const float>(path1.x).first(count_of(path1.count)),
         std::span<const float>(path1.y).first(count_of(path1.count)), dx, dy, angle,
         rotation_ ? 1 : 0, linear_ ? 1 : 0, status, sets.inside, sets.outside, sets.nodes,
         period_, period_kind_, polarity, step, moved, boundary_count_, sets.outside_magnets,
         sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
-        pitch_counter_);
+        pitch_counter_, &refusal);
     grf::view().graphics_on = graphics;
     args_.stats.move_s += seconds_since(t0);
     if (status != 0 && status != model::kJoinedWithNewMesh) {
@@ -76,6 +78,7 @@ bool MultiRun::move_slice(int p) {
       args_.status = status;
       args_.message = "The moving part could not be joined to the fixed part at position " +
                       std::to_string(p);
+      if (status == model::kStatusModelLimit) args_.message += ": " + refusal;
       exit_ = status == 100 ? LoopExit::ToEnd : LoopExit::Direct;
       return false;
     }

@@ -11,6 +11,8 @@
 #include "model/airgap/airgap_reconnect.h"
 #include "model/airgap/band_closing_steps.h"
 #include "model/chains/mesh_boundary_lists.h"
+#include "model/chains/ndchn_store.h"
+#include "model/db/db_room.h"
 #include "model/mesh/mesh_commands.h"
 
 namespace quelm::model {
@@ -106,6 +108,9 @@ int close_pair(BoundaryCuts& cuts, const Pair& pair, int stride, int segments, f
   } else if (looked_up >= nearest_pos + 1) {
     steps = (looked_up - nearest_pos - 1) / stride + 1;
   }
+  // The image's nodes and chains and the two lines: a pair the tables have no room for is not
+  // closed.
+  if (!chain_run_room(steps + 2 * (segments - 1), steps + 2 * segments)) return kStatusModelLimit;
   const int dir = increasing ? stride : -stride;
   for (int i = 0, pos = looked_up; i < steps; ++i, pos += dir) {
     const int next_pos = pos + dir;
@@ -156,6 +161,7 @@ void reconnect_cut_pairs(BoundaryCuts& cuts, int n, InteriorCuts& internal_cuts,
         continue;
       }
       status = close_pair(cuts, pair, stride, segments, mesh_x[u], mesh_y[u]);
+      if (status == kStatusModelLimit) return;
     }
     return;
   }

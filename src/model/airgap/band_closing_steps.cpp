@@ -14,12 +14,14 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
 #include "model/db/model_scans.h"
 #include "model/mesh/ele_refine.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_order.h"
+#include "model/mesh/mesh_ring.h"
 #include "model/regions/se_classify.h"
 
 namespace quelm::model::band {
@@ -181,7 +183,9 @@ void split_even_band_quads(float x, float y) {
 
 int report_mesh_failure() {
   std::string message;
-  return mesh_all_regions(message);
+  const int status = mesh_all_regions(message);
+  if (status == kStatusModelLimit) count_mesh_limit_refusal(message);
+  return status;
 }
 
 bool mesh_defined() { return control().ctrl_word_block.integer(kWordMeshComplete) != 0; }
@@ -223,7 +227,9 @@ int close_interior_cut(InteriorCuts& cuts, int segments, InteriorCutRoad road, f
     // Just past the polar angle 0 (0.5 degree).
     mesh_x = static_cast<float>(rho * 0.9999619);
     mesh_y = static_cast<float>(rho * 0.008726535);
-    straight_line(nearest, outer, std::max(segments, 1));
+    const int line = std::max(segments, 1);
+    if (!chain_run_room(line - 1, line)) return kStatusModelLimit;
+    straight_line(nearest, outer, line);
   }
   int status = -1;
   status = mesh_se_at_point(mesh_x, mesh_y, status).code;
@@ -424,6 +430,7 @@ struct BandLines {
   int k = 0;                  // arc nodes made (negative: none, the positions ran backwards)
   int first_end = 0;          // outer end reached by the first line
   std::array<int, 2> last{};  // the last two arc points (arc point 0 is the arc's start)
+  bool refused = false;       // the tables had no room: nothing laid
 };
 
 BandLines build_band_lines(const BoundaryList& l, const BoundaryCuts& a, int segments) {
@@ -467,6 +474,13 @@ BandLines build_band_lines(const BoundaryList& l, const BoundaryCuts& a, int seg
       out.k = nint(static_cast<double>(t - s) / stride);
       walk = stride;
     }
+  }
+  // The arc's nodes and chains and the two lines: a closing the tables have no room for is not
+  // begun.
+  const int arc_nodes = std::max(out.k, 0);
+  if (!chain_run_room(arc_nodes + 2 * (segments - 1), arc_nodes + 2 * segments)) {
+    out.refused = true;
+    return out;
   }
   int prev = first_form ? l.at(e) : start;
   out.last = {prev, prev};
@@ -528,6 +542,10 @@ CutLineClosing close_cut_lines(BoundaryCuts& a, int n, std::span<const int> cut_
   auto count_at = [&](std::size_t i) { return i < cut_segments.size() ? cut_segments[i] : 0; };
   out.segments = std::max(std::min(count_at(0), count_at(1)), 1);
   const BandLines lines = build_band_lines(surface, a, out.segments);
+  if (lines.refused) {
+    out.status = kStatusModelLimit;
+    return out;
+  }
   out.arc_nodes = lines.k;
 
   if (lines.k > 0) {

@@ -46,7 +46,8 @@ void link_periodic(int new_node, int counterpart, int anchor_code, int other_cod
 int node_code(int node);
 void set_node_code(int node, int code, int partner);
 
-// The mesh failure report: all closed regions meshed again; returns its status.
+// The mesh failure report: all closed regions meshed again; returns its status (a mesh refused
+// for want of room, kStatusModelLimit, counted for MeshLimitWatch with its text).
 int report_mesh_failure();
 bool mesh_defined();
 
@@ -61,7 +62,9 @@ enum class InteriorCutRoad { Lines, Pairs };
 // point meshed at. Without a line the band is meshed on the outer end's angle, at 0.8 of the
 // larger and 0.2 of the smaller radius (Lines) or at the mean of the two (Pairs). When the
 // boundary through the inner end offers no node, the inner end stands for it on the Lines road;
-// on the Pairs road no line is built then.
+// on the Pairs road no line is built then. kStatusModelLimit (db_room.h) when the node or
+// node-chain table has no room for the line (nothing laid, the refusal counted for
+// ChainRoomWatch) or the failure report's mesh was refused so.
 int close_interior_cut(InteriorCuts& cuts, int segments, InteriorCutRoad road, float& mesh_x,
                        float& mesh_y);
 
@@ -90,7 +93,8 @@ BoundaryList list_through(int node, int stride, int& status);
 
 // What the closing at two cut lines leaves for the periodic repair.
 struct CutLineClosing {
-  int status = 0;       // 1 no boundary list at a line; else that of the meshing
+  int status = 0;       // 1 no boundary list at a line; kStatusModelLimit no room for the
+                        // chains (nothing laid); else that of the meshing
   bool meshed = false;  // the band stands meshed (locally or by the failure report)
   int arc_nodes = 0;    // arc nodes made (negative: none, the positions ran backwards)
   int segments = 1;     // chains of each new straight line

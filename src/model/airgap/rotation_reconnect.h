@@ -17,8 +17,10 @@ namespace quelm::model {
 // when no arc node is needed. With `periodic_mode` non-zero the new boundary nodes on both
 // sides of the band are paired by the code of the periodic cut. Out: status 0 nothing to do,
 // 5 the band closed and meshed (locally or by meshing the whole model again), 1 no boundary
-// list at a cut, or the code of a failed whole-model meshing; (mesh_x, mesh_y) the point the
-// band was meshed at.
+// list at a cut, kStatusModelLimit (db_room.h) when the node or node-chain table had no room
+// for the closing's chains (nothing laid, the refusal counted for ChainRoomWatch; the caller puts
+// the model back), or the code of a failed whole-model meshing (a mesh that ran a table full is
+// counted for MeshLimitWatch); (mesh_x, mesh_y) the point the band was meshed at.
 void reconnect_after_rotation(BoundaryCuts& a, int n_cut, InteriorCuts& b, int n_int, float x0,
                               float y0, int periodic_mode, int& status,
                               std::span<const int> cut_chains, std::span<const int> interior_chains,

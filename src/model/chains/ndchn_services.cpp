@@ -63,9 +63,7 @@ void add_short_ndchn(float x1, float y1, float x2, float y2, int node_a, int nod
   }
   // The run is written whole or not at all: a table without room for its inner nodes, middle
   // nodes and chains refuses it (counted for ChainRoomWatch), as the store refuses its steps.
-  const int links = count - 1;
-  const int middles = control().ndchn_order_flag >= 2.0f ? links : 0;
-  if (!store_room(1, count - 2 + middles, links)) return;
+  if (!chain_run_room(count - 2, count - 1)) return;
   int previous = node_a;
   const float dx = (x2 - x1) / static_cast<float>(count - 1),
               dy = (y2 - y1) / static_cast<float>(count - 1);

@@ -227,6 +227,11 @@ bool store_room(int mode, int vertices, int links) {
   return false;
 }
 
+bool chain_run_room(int nodes, int chains) {
+  const int middles = control().ndchn_order_flag >= 2.0f ? chains : 0;
+  return store_room(1, nodes + middles, chains);
+}
+
 bool store_room_certain(double x0, double y0, double x1, double y1, int points) {
   const double widen = std::max(0.05 * std::hypot(x1 - x0, y1 - y0),
                                 4.0 * static_cast<double>(ndchn_store_distance()));

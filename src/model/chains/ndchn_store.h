@@ -38,6 +38,13 @@ class ChainRoomWatch {
 // A caller that must put the model back after a refusal needs no copy of it then.
 bool store_room_certain(double x0, double y0, double x1, double y1, int points);
 
+// Whether the node and node-chain tables have room for a run of `chains` new chains through
+// `nodes` new nodes, each chain with its middle node where the model's chains carry them
+// (ndchn_mid_node). Without room the refusal is counted for ChainRoomWatch with the table's
+// text, as the store counts its own: a routine that lays chains outside the store asks this
+// before it writes and leaves the run unlaid.
+bool chain_run_room(int nodes, int chains);
+
 // Stores the polyline of n points (x[0..n-1], y[0..n-1]) as node chains (mode 1) or geometry
 // lines (mode 0), segment by segment. The first and last point are moved onto the node or
 // chain they snap to. While `ndchn_with_nodes` is 0 the polyline is only drawn and status

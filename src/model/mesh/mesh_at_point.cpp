@@ -190,6 +190,8 @@ int mesh_all_regions(std::string& message, int* limit_reached) {
   const int coord = c.coord_system;
   int no_elements = get_numel() == 0 ? 1 : 0;
   mesh_settings().limit_reached = 0;
+  // An island that the tables had no room to join to its region is refused so as well.
+  const MeshLimitWatch refused;
   const int status = mesh_all_se(no_elements, 0, 1);
   c.coord_system = coord;
   const int limit = mesh_settings().limit_reached;
@@ -197,12 +199,16 @@ int mesh_all_regions(std::string& message, int* limit_reached) {
   if (limit_reached != nullptr && status != 0 && status != kMeshNoChains) *limit_reached = limit;
   if (status == 0 || status == kMeshNoChains) return 0;
   set_mesh_made(0);
-  if (limit != 0 && before != nullptr) {
+  if ((limit != 0 || refused.hit()) && before != nullptr) {
     // The table ran full on the way: the model goes back to what it was, and the refusal says
     // which table.
     state().model.db = std::move(before);
     mesh_index_stale();
-    db_room(limit == 2 ? NUMND : NUMEL, INT_MAX, message);
+    if (limit != 0) {
+      db_room(limit == 2 ? NUMND : NUMEL, INT_MAX, message);
+    } else {
+      message = refused.text();
+    }
     return kStatusModelLimit;
   }
   message = kMeshError;

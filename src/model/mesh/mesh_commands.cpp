@@ -13,6 +13,7 @@
 #include "model/db/db_record_change.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_order.h"
 #include "model/mesh/mesh_at_point.h"
@@ -22,6 +23,7 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/chains/ndchn_loops.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/point_search.h"
 #include "model/regions/se_classify.h"
 #include "model/regions/se_mesh_type.h"
@@ -151,7 +153,12 @@ int mesh_se_point(float x, float y, int& se, std::vector<std::int32_t>& chains,
       message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
       return kSeOverlap;
     }
-    coherent = spel_coher(cycle.x, cycle.y, cycle.chains) == 1;
+    const int joined = spel_coher(cycle.x, cycle.y, cycle.chains);
+    if (joined == kCoherNoRoom) {
+      message = ndchn_state().last_room_refusal;
+      return kStatusModelLimit;
+    }
+    coherent = joined == 1;
   }
   if (!coherent) return kSeNoCycle;
   int ele, status;
@@ -336,7 +343,11 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
 
       int se;
       std::string message;
-      if (def_se_at_seed(px, py, start, se, cycle, message) != 0) continue;
+      if (const int defined = def_se_at_seed(px, py, start, se, cycle, message); defined != 0) {
+        // A region whose island the tables had no room to join fails the whole mesh.
+        if (defined == kStatusModelLimit) return finish(kMeshSeFailed);
+        continue;
+      }
       control.coord_system = saved_coord;
       const int chain_class = se_type_from_chains(cycle.chains);
       std::vector<std::int32_t> outline;

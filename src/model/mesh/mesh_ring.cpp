@@ -1,6 +1,7 @@
 #include "model/mesh/mesh_ring.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
@@ -26,13 +27,19 @@ int mesh_limit_check(int new_nodes, int new_elements) {
     status = 3;
   }
   if (status != 0) {
-    MeshSettings& settings = mesh_settings();
-    settings.limit_reached = status;
-    ++settings.limit_refusals;
+    mesh_settings().limit_reached = status;
+    std::string text;
     (void)db_room(status == 2 ? NUMND : NUMEL, status == 2 ? new_nodes + 1 : new_elements + 1,
-                  settings.last_limit_refusal);
+                  text);
+    count_mesh_limit_refusal(text);
   }
   return status;
+}
+
+void count_mesh_limit_refusal(std::string_view text) {
+  MeshSettings& settings = mesh_settings();
+  ++settings.limit_refusals;
+  settings.last_limit_refusal = text;
 }
 
 int ring_not_clockwise(std::span<const float> x, std::span<const float> y) {

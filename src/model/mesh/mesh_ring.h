@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace quelm::model {
@@ -29,6 +30,11 @@ struct BoundaryRing {
 // the elements plus their estimate reach the element limit, else 0. A refusal is counted in
 // `MeshSettings::limit_refusals` with its text.
 [[nodiscard]] int mesh_limit_check(int new_nodes, int new_elements);
+// Counts a mesh refused for want of room in a table (`text` names it, "Model limit reached:
+// nodes (80000 at most, 79990 in use)") as mesh_limit_check counts a refused step: a program
+// that meshes with mesh_all_regions, whose refusal before any step is only its status, tells
+// its own caller so through MeshLimitWatch.
+void count_mesh_limit_refusal(std::string_view text);
 
 // 1 when fewer than 3 points are given or the closed ring does not run strictly clockwise
 // (zero area included), 0 for a clockwise ring.

@@ -15,6 +15,7 @@
 #include "model/chains/ndchn_loops.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/draw/draw_primitives.h"
@@ -51,6 +52,12 @@ int split_joint_nodes(std::span<const std::int32_t> superelements, int joint, in
   const std::vector<std::int32_t> old_nodes = joint_nodes(joint - 1);
   if (old_nodes.size() < min_nodes || old_nodes.empty())
     return split_refused(kSplitFewNodes, "", joint, message);
+
+  // A twin for every joint node: a joint the node table has no room for is not split.
+  if (std::string full; db_room(NUMND, static_cast<int>(old_nodes.size()), full) != 0) {
+    message = "Joint " + std::to_string(joint) + " not split: " + full;
+    return kStatusModelLimit;
+  }
 
   // 3. The elements of the listed superelements at the joint keep the old nodes.
   const std::unordered_set<std::int32_t> own(superelements.begin(), superelements.end());

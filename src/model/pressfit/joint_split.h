@@ -26,8 +26,10 @@ inline constexpr int kSplitFewNodes = -9;   // "Joint <i> has less than 2 nodes"
 int split_joint_mesh(int joint, int type, std::string& message);
 
 // `split_joint_nodes`: the split of joint i (from 1) whose own side is the listed
-// superelements. Returns kSplitOk, kSplitNoLoop or kSplitFewNodes (fewer than `min_nodes`,
-// or no node; nothing changed then). The extended calculation splits single opened nodes.
+// superelements. Returns kSplitOk, kSplitNoLoop, kSplitFewNodes (fewer than `min_nodes`,
+// or no node; nothing changed then) or kStatusModelLimit (db_room.h) when the node table has
+// no room for the twins ("Joint 2 not split: Model limit reached: nodes (80000 at most, 79990
+// in use)"; nothing changed). The extended calculation splits single opened nodes.
 int split_joint_nodes(std::span<const std::int32_t> superelements, int joint, int type,
                       std::string& message, std::size_t min_nodes = 2);
 // The split of one joint with its own mechanical subregion entry (as split_joint_mesh for one

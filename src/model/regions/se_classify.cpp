@@ -11,7 +11,9 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
+#include "model/mesh/mesh_ring.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/geometry/polygon_strips.h"
 #include "model/draw/chain_drawing.h"
@@ -134,6 +136,13 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
   const float e_len = std::hypot(bx - ax, by - ay);
   const int m = d_len + e_len > 0.0f ? nint(2.0f * c_len / (d_len + e_len)) : 0;
 
+  // The run is laid whole or not at all: a table without room for its nodes and chains
+  // refuses the region's mesh.
+  const int inner = m > 1 && c_len > 0.0f ? m - 1 : 0;
+  if (!chain_run_room(inner, inner + 1)) {
+    count_mesh_limit_refusal(ndchn_state().last_room_refusal);
+    return kCoherNoRoom;
+  }
   // Intermediate nodes on the straight line S' -> V, the spacing growing evenly from D to E.
   int prev = s;
   if (m > 1 && c_len > 0.0f) {

@@ -24,7 +24,11 @@ inline constexpr int kChainsMixed = 3;
 // Joins the enclosed chain nearest to a polygon vertex to the cycle: a straight run of new
 // nodes and chains from the chain's start node to the vertex, spaced from the island's chord
 // length up to the cycle's. Returns 1 when no chain lies strictly inside the polygon without
-// touching the cycle (nothing done), 0 when one was joined (the cycle must be searched again).
+// touching the cycle (nothing done), 0 when one was joined (the cycle must be searched again),
+// kCoherNoRoom when the node or node-chain table has no room for the run (nothing laid; the
+// refusal counted for ChainRoomWatch and for MeshLimitWatch, ndchn_state().last_room_refusal
+// its text).
+inline constexpr int kCoherNoRoom = 2;
 int spel_coher(std::span<const float> x, std::span<const float> y,
                std::span<const std::int32_t> chains);
 

@@ -11,12 +11,14 @@
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_order.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_loops.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/point_search.h"
 #include "model/regions/se_classify.h"
 #include "model/regions/superel_state.h"
@@ -523,7 +525,12 @@ int def_se_at_seed(float px, float py, int start_chain, int& se_key, SeCycle& cy
       message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
       return 3;
     }
-    if (spel_coher(cycle.x, cycle.y, cycle.chains) == 1) break;
+    const int joined = spel_coher(cycle.x, cycle.y, cycle.chains);
+    if (joined == kCoherNoRoom) {
+      message = ndchn_state().last_room_refusal;
+      return kStatusModelLimit;
+    }
+    if (joined == 1) break;
     if (attempt >= bound) return 2;
   }
   int ele, status;

@@ -82,7 +82,8 @@ int new_se_from_chains(std::span<const std::int32_t> chains);
 // lies outside it; otherwise it starts at that chain (whose cycle around the point the caller
 // has found) and must hold the point. Result: 0 written (key set), 1 the point is meshed
 // already, 3 overlapping or open chains (message set), 6 no cycle, 2 the cycle could not be made
-// coherent.
+// coherent, kStatusModelLimit (db_room.h) when the tables had no room to join an island to it
+// (the refusal in message).
 int def_se_at_seed(float px, float py, int start_chain, int& se_key, SeCycle& cycle,
                    std::string& message);
 

@@ -14,11 +14,13 @@
 #include "model/chains/ndchn_store.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_order.h"
+#include "model/mesh/mesh_ring.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/se_classify.h"
@@ -89,10 +91,12 @@ int new_node(Point p, const PairCondition& c) {
 
 // A straight run of `steps` chains from node a to node b; the inner nodes are new, at equal
 // steps, with the condition c. Every chain gets its middle node when the model's chains carry
-// them.
-void lay_chain_run(int a, int b, int steps, const PairCondition& c) {
+// them. False, with nothing laid, when the node or node-chain table has no room for the run
+// (the refusal counted for ChainRoomWatch).
+[[nodiscard]] bool lay_chain_run(int a, int b, int steps, const PairCondition& c) {
   const Point pa = node_point(a), pb = node_point(b);
   steps = std::max(steps, 1);
+  if (!chain_run_room(steps - 1, steps)) return false;
   int previous = a;
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
@@ -103,6 +107,7 @@ void lay_chain_run(int a, int b, int steps, const PairCondition& c) {
     writ_ndchn(chain, previous, next, ndchn_mid_node(previous, next));
     previous = next;
   }
+  return true;
 }
 
 void write_condition(int node, int code, int partner) {
@@ -162,10 +167,16 @@ struct Pair {
   PairCondition condition;
 };
 
-// Meshes every region; status 0, or 1 when the mesh generator failed.
+// Meshes every region; status 0, kStatusModelLimit when the mesh was refused for want of room
+// in a table (counted for MeshLimitWatch with its text), or 1 when the mesh generator failed.
 int mesh_everything() {
   std::string message;
-  return mesh_all_regions(message) != 0 ? kMeshFailed : 0;
+  const int status = mesh_all_regions(message);
+  if (status == kStatusModelLimit) {
+    count_mesh_limit_refusal(message);
+    return status;
+  }
+  return status != 0 ? kMeshFailed : 0;
 }
 
 class LinearRejoin {
@@ -299,8 +310,9 @@ class LinearRejoin {
           std::max(distance(node_point(a.moved), node_point(a.fixed)),
                    distance(node_point(b.moved), node_point(b.fixed)));
       const int steps = std::max(nint(static_cast<float>(length / step)), 1);
-      lay_chain_run(a.moved, a.fixed, steps, a.condition);
-      lay_chain_run(b.moved, b.fixed, steps, b.condition);
+      if (!lay_chain_run(a.moved, a.fixed, steps, a.condition) ||
+          !lay_chain_run(b.moved, b.fixed, steps, b.condition))
+        return kStatusModelLimit;
       Point centre;
       for (int node : {a.moved, a.fixed, b.moved, b.fixed}) {
         const Point p = node_point(node);
@@ -311,6 +323,7 @@ class LinearRejoin {
       mesh_status =
           mesh_se_at_point(static_cast<float>(centre.x), static_cast<float>(centre.y)).code;
       if (mesh_status > 0) status = mesh_everything();
+      if (status == kStatusModelLimit) return status;
       if (status == 0 && mesh_stands()) status = kMeshed;
     }
     pair_outer_sides(std::abs(dx_) > std::abs(dy_));
@@ -344,13 +357,16 @@ class LinearRejoin {
     for (const Pair& p : pairs_) {
       const double length = distance(node_point(p.moved), node_point(p.fixed));
       PairCondition c{p.condition.code, 0.0f, 0.0f};
-      lay_chain_run(p.moved, p.fixed, std::max(nint(static_cast<float>(length / step)), 1), c);
+      if (!lay_chain_run(p.moved, p.fixed, std::max(nint(static_cast<float>(length / step)), 1),
+                         c))
+        return kStatusModelLimit;
     }
     if (chains_cross()) return kFailed;
     // The side boundaries keep their direction; their new nodes are paired like the others.
     pair_outer_sides(std::abs(dx_) <= std::abs(dy_));
     if (ncuts_ < 1) {
-      if (mesh_everything() != 0) return kFailed;
+      if (const int meshed = mesh_everything(); meshed != 0)
+        return meshed == kStatusModelLimit ? meshed : kFailed;
       return mesh_stands() ? kMeshed : kFailed;
     }
     return rejoin_cuts(step);
@@ -395,7 +411,7 @@ class LinearRejoin {
         const int n = nint(static_cast<float>(std::min(length / step, 1e6)));
         if (n >= 1) steps = n;
       }
-      lay_chain_run(inner, outer, steps, PairCondition{});
+      if (!lay_chain_run(inner, outer, steps, PairCondition{})) return kStatusModelLimit;
     }
     int status = mesh_everything();
     if (status == 0 && mesh_stands()) status = kMeshed;

@@ -16,7 +16,9 @@ namespace quelm::model {
 // shifted by (dx, dy), counts = chain counts of the boundary cuts, corners = C1..C4 of the outer
 // boundary. keep_values non-zero: new nodes of a pair with boundary code 2 carry its potential.
 // Status 0 done without remeshing, 5 done and a mesh stands, 1 the final mesh failed, 100
-// failure.
+// failure, kStatusModelLimit (db_room.h) when the node or node-chain table had no room for a
+// run of new chains (that run not laid, the refusal counted for ChainRoomWatch) or a mesh of
+// all regions was refused so (MeshLimitWatch); the caller puts the model back.
 void reconnect_linear_move(BoundaryCuts& pairs, int& npairs, InteriorCuts& cuts, int& ncuts,
                            int npoly, std::span<const float> xpoly, std::span<const float> ypoly,
                            std::span<const int> counts, float dx, float dy, int& status,

@@ -19,6 +19,7 @@
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_cross_check.h"
 #include "model/chains/ndchn_loops.h"
+#include "model/db/db_room.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/draw/chain_drawing.h"
@@ -230,6 +231,17 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     snapshot.restore();
     status = code;
   };
+  // A closing of the band, or a mesh, that a table had no room for: the model put back, the
+  // table named.
+  const MoveRoomWatch room;
+  auto room_refused = [&](int code) {
+    return code == kStatusModelLimit || (code != 0 && code != kJoinedWithNewMesh && room.hit());
+  };
+  auto refuse_for_room = [&] {
+    const std::string text = room.text();
+    fail(kStatusModelLimit);
+    write_mess(text);
+  };
   if (periodic_mode == 0) del_infinite_bcond();
 
   // The outer boundary, found once for the calls of a driver.
@@ -327,6 +339,7 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     // is a failure as much as a refused closing (2, 3).
     auto closed = [](int s) { return s == 0 || s == kJoinedWithNewMesh; };
     status = reconnect_turned(cuts, kind_at_entry != 0 ? 1.0f : 0.0f, 0.0f);
+    if (room_refused(status)) return refuse_for_room();
     if (!closed(status)) return fail(kTransfRefused);
   }
   if (translate != 0) {
@@ -343,6 +356,7 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     int pairs = ncut, interior = nint;
     reconnect_linear_move(cuts.boundary, pairs, cuts.interior, interior, range.n, sx, sy,
                           cuts.boundary_chains, dx, dy, status, 1, corners);
+    if (room_refused(status)) return refuse_for_room();
     if (status == kTransfJoinFailed) return fail(status);
   }
 
@@ -350,6 +364,11 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
   if (status != kJoinedWithNewMesh && (ncut > 0 || nint > 0)) {
     std::string message;
     status = mesh_all_regions(message);
+    if (status == kStatusModelLimit) {
+      fail(status);
+      write_mess(message);
+      return;
+    }
     if (status != 0) return fail(status);
   }
   get_mesh_order();

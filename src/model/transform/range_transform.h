@@ -63,7 +63,10 @@ struct TransfResult {
 // success draw_mode 1 draws the node chains, 2 redraws the pictures and the model. Status 0
 // success; on every failure the model is as it was at the call: 31 refused (no cut to join, fewer
 // than 5 elements, the band not closed, crossing chains or a bad element after the move), the cut
-// search's status, 100 the shift's join failed, or the code of a failed meshing. The corners of
+// search's status, 100 the shift's join failed, kStatusModelLimit (db_room.h) when a table had
+// no room for the chains of the closing or for a mesh (the refusal said on the message line:
+// "Model limit reached: nodes (80000 at most, 79990 in use)"), or the code of a failed
+// meshing. The corners of
 // the range belong in the band being cut or outside the mesh: the cut search takes the mesh of
 // every superelement holding a corner away with the band's.
 void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<const float> range_y,

@@ -19,6 +19,7 @@
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_loops.h"
+#include "model/db/db_room.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/geometry/plane_geometry.h"
@@ -189,7 +190,8 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
                           std::span<const std::int32_t> nodes, float& period, int& period_kind,
                           int& polarity, float step, float& moved_angle, int& boundary_count,
                           int outside_magnets, int inside_magnets, int inside_fewer_windings,
-                          int outside_fewer_windings, int& pitch_counter) {
+                          int outside_fewer_windings, int& pitch_counter,
+                          std::string* refusal) {
   if (np < 4) return;
   moved_angle = angle;
   status = 0;
@@ -209,6 +211,17 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     pitch_counter = entry_pitch;
     moved_angle = angle;
     status = code;
+  };
+  // A closing of the gap that a table had no room for: the model put back, the table named.
+  const MoveRoomWatch room;
+  auto room_refused = [&](int code) {
+    return code == kStatusModelLimit || (code != 0 && code != kJoinedWithNewMesh && room.hit());
+  };
+  auto refuse_for_room = [&] {
+    const std::string text = room.text();
+    fail(kStatusModelLimit);
+    write_mess(text);
+    if (refusal != nullptr) *refusal = text;
   };
 
   const bool outer = move_outer_region() == 1;
@@ -326,6 +339,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
       reconnect_cut_pairs(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
                           bchains, ichains, status, mx, my);
     }
+    if (room_refused(status)) return refuse_for_room();
     if (status == 2 || status == 3) return fail(kRotorNotConnected);
     if (second_path && (cut2.boundary_count > 0 || cut2.interior_count > 0)) {
       float mx = 0.0f, my = 0.0f;
@@ -334,6 +348,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
       reconnect_cut_lines(cut2.boundary, cut2.boundary_count, cut2.interior, cut2.interior_count,
                           cut2.boundary_chains, cut2.interior_chains, x0, y0, 1, status, mx, my,
                           cs.corners);
+      if (room_refused(status)) return refuse_for_room();
       if (status == 2 || status == 3) return fail(kRotorNotConnected);
     }
   }
@@ -346,6 +361,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     }
     reconnect_linear_move(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
                           n, sx, sy, cut1.boundary_chains, dx, dy, status, 1, cs.corners);
+    if (room_refused(status)) return refuse_for_room();
     if (status == 100) return fail(status);
   }
   if (status != 0 && status != 5) return fail(status);

@@ -6,7 +6,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "model/chains/ndchn_store.h"
+#include "model/mesh/mesh_settings.h"
 
 namespace quelm::model {
 
@@ -14,6 +18,20 @@ namespace quelm::model {
 inline constexpr int kRotorNotConnected = 31;
 // Status of a move that joined the air gap and meshed it anew: a success.
 inline constexpr int kJoinedWithNewMesh = 5;
+
+// Whether the closing of the air gap after a move met a table without room since the watch was
+// made: a run of chains across the gap refused (ChainRoomWatch) or a mesh step refused
+// (MeshLimitWatch). A closing that failed having met one is refused for want of room.
+class MoveRoomWatch {
+ public:
+  bool hit() const { return chains_.hit() || mesh_.hit(); }
+  // The refusal: "Model limit reached: nodes (80000 at most, 79990 in use)".
+  std::string text() const { return chains_.hit() ? chains_.text() : mesh_.text(); }
+
+ private:
+  ChainRoomWatch chains_;
+  MeshLimitWatch mesh_;
+};
 
 // Largest number of magnet superelements that `move_region_sets` keeps.
 inline constexpr int kMaxMagnetSe = 200;
@@ -81,7 +99,11 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
 // rejoin, or another code of the boundary search or the reconnection) the model, the cut state
 // and the in/out arguments are put back as they were at the call, so a failed move never
 // leaves the air gap open. Fewer than 5 inside elements fail with 31 and
-// "Transformation not successful, no elements in range !!".
+// "Transformation not successful, no elements in range !!". A closing that fails for want of
+// room in a table of the model (its chains, or its mesh) fails so with kStatusModelLimit
+// (db_room.h): the refusal
+// is said on the message line and given in `refusal` when one is passed ("Model limit reached:
+// nodes (80000 at most, 79990 in use)").
 void connect_rotor_stator(int np, std::span<const float> xs, std::span<const float> ys, float dx,
                           float dy, float angle, int rotate, int linear, int& status,
                           std::span<const std::int32_t> inside,
@@ -89,7 +111,8 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
                           std::span<const std::int32_t> nodes, float& period, int& period_kind,
                           int& polarity, float step, float& moved_angle, int& boundary_count,
                           int outside_magnets, int inside_magnets, int inside_fewer_windings,
-                          int outside_fewer_windings, int& pitch_counter);
+                          int outside_fewer_windings, int& pitch_counter,
+                          std::string* refusal = nullptr);
 
 // The mid-side nodes of the periodic boundary chains of a second-order mesh paired as the
 // chains' end nodes are: the mid node of a chain whose end nodes carry a periodic code gets the

@@ -7,9 +7,12 @@
 
 #include "base/control_state.h"
 #include "base/text_helpers.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_store.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
 #include "model/geometry/coord_helpers.h"
@@ -286,6 +289,9 @@ void sm_polyline_chains(std::span<const double> radii, std::span<const double> a
   using namespace sm_stator_yoke_detail;
   const std::size_t count = std::min({radii.size(), angles.size(), static_cast<std::size_t>(kMaxPolyline)});
   if (count == 0) return;
+  // Laid whole or not at all: a polyline the node or node-chain table has no room for is
+  // refused (counted for ChainRoomWatch) before its first node.
+  if (!chain_run_room(static_cast<int>(count), static_cast<int>(count) - 1)) return;
   int prev = polyline_node(radii[0], angles[0], mode == 1 || mode == 3);
   for (std::size_t i = 1; i < count; ++i) {
     const bool last = i + 1 == count;
@@ -314,15 +320,26 @@ void sm_stator_yoke(int& status, std::string& message, int& marker_next) {
   double spacing = 0.0;
   const std::vector<double> radii = boundary_radii(ri, ro, rows, spacing);
   r.yoke_node_spacing = static_cast<float>(spacing);
+  const int first_marker = marker_next;
+  const std::vector<SmRegionMarker> markers = r.region_markers;
   if (!place_markers(r, rows, ri, ro, pole, marker_next)) {
     status = kStatusMarkersFull;
     message = blank_pad(" Too many region markers !", 60);
     return;
   }
+  // Chains the node or node-chain table has no room for: the yoke is not built, the model as
+  // the yoke found it and the table named.
+  ChainRoomUndo undo;
   radial_boundaries(radii, pole);
   for (const HoleRow& h : rows)
     if (h.enabled) hole_row_chains(r, h, radii, pole);
   outer_circle(ro, pole);
+  if (undo.put_back()) {
+    marker_next = first_marker;
+    r.region_markers = markers;
+    status = kStatusModelLimit;
+    message = blank_fill(undo.text(), 60);
+  }
 }
 
 }  // namespace quelm::model

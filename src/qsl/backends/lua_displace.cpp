@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_room.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -83,13 +84,20 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
   float moved_angle = 0.0f;
   int pitch_counter = 0;
   int move_status = 0;
+  std::string refusal;
   model::connect_rotor_stator(region.points, region.x, region.y, x, y, 0.0f, 0, 1, move_status,
                               sets.inside, sets.outside, sets.nodes, region.period,
                               region.period_kind, polarity, step, moved_angle,
                               region.boundary_count, sets.outside_magnets, sets.inside_magnets,
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
-                              pitch_counter);
-  // The join ends with 0, or 5 when it laid a new mesh in the air gap.
+                              pitch_counter, &refusal);
+  // The join ends with 0, or 5 when it laid a new mesh in the air gap; a join the tables had no
+  // room for names the table.
+  if (move_status == model::kStatusModelLimit) {
+    status = move_status;
+    message = blank_fill(refusal, kDisplaceMessageLength);
+    return;
+  }
   if (move_status != 0 && move_status != model::kJoinedWithNewMesh)
     return displace_fail(move_status, "Displacement routine MMOVE_FE_MOD terminates with failure.",
                 status, message);

@@ -34,8 +34,10 @@ struct DisplaceRegion {
 // is taken as 1 and a dphi of 0 or below as 0.001. Status 0, or 1 with "Nothing to move." (fewer than 2 elements),
 // "Diplacement is permitted in cartesian coordinates only." (before anything changes) or
 // "There are no elements to move, check specification of region"; a failed move gives its
-// own status with "Displacement routine MMOVE_FE_MOD terminates with failure.". The message
-// is blank-padded to 60 characters.
+// own status with "Displacement routine MMOVE_FE_MOD terminates with failure.", a join that a
+// table of the model has no room for kStatusModelLimit with the refusal that names the table
+// ("Model limit reached: nodes (80000 at most, 79990 in use)", not cut). The message is
+// blank-padded to 60 characters.
 void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, float x, float y,
                   int dsel, int cmod, int mfact, float dphi, int& status, std::string& message);
 

@@ -19,6 +19,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/model_scans.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/locator.h"
@@ -256,7 +257,8 @@ bool Visit::translate() {
                            lists, result);
   if (status > 0) {
     store::rest_wrkbuf_tmp();
-    write_mess(kMoveError);
+    // A move the tables had no room for has said so.
+    if (status != model::kStatusModelLimit) write_mess(kMoveError);
   }
   model::redraw_pictures();
   model::set_window_ndchn(1);
@@ -297,7 +299,7 @@ bool Visit::rotate() {
                            lists, result);
   if (status > 0) {
     store::rest_wrkbuf_tmp();
-    write_mess(kMoveError);
+    if (status != model::kStatusModelLimit) write_mess(kMoveError);
     return false;
   }
   refit_and_draw();

@@ -14,8 +14,10 @@
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/airgap/band_fixture.h"
+#include "model/db/db_room.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/grid_mesh.h"
 #include "model/mesh_model_helpers.h"
 #include "model/transform/airgap_cut_state.h"
@@ -155,6 +157,38 @@ TEST_F(RotorTurn, TurnsTheRotorOfAMeshedSectorTwiceAboutTheSameCircle) {
     turn(radius, angle, 1, new_path);
     ASSERT_EQ(ierr, 0) << message;
     rotor.expect_turned_by(angle);
+  }
+}
+
+// A turn whose closing of the band the node table has no room for is refused whole: the model
+// as it was, the status and the message that name the table. Before, the arc of rotor surface
+// laid again at the other side of the sector took node keys without asking, and the program
+// ended with the integrity stop of NXT_NKEY.
+TEST_F(RotorTurn, ATurnTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
+  struct Case {
+    const char* what;
+    bool second_order;
+    int free;  // nodes left free: fewer than the closing needs
+  } cases[] = {
+      // Single chains across the band: the cut frees no node, the two arc nodes of a turn by
+      // two node spacings are new.
+      {"first order, one node free", false, 1},
+      {"second order, the arc's middle nodes", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    model::band_test::SectorSpec spec;
+    spec.cut_segments = 1;
+    spec.second_order = c.second_order;
+    model::band_test::build_sector(spec);
+    control().coord_system = kCoordPolar;
+    model::test::fill_nodes(c.free, -0.5f, -0.9f);
+    const model::test::ModelPrint before = model::test::model_print();
+    turn(static_cast<float>(0.5 * (spec.r1 + spec.r2)), 15.0f, 1, 1);
+    EXPECT_EQ(ierr, model::kStatusModelLimit);
+    EXPECT_TRUE(message.starts_with("Model limit reached: nodes (80000 at most, ")) << message;
+    EXPECT_TRUE(model::test::model_print() == before);
   }
 }
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "base/program_state.h"
+#include "model/db/db_room.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/mesh_model_helpers.h"
 #include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/pressfit/joint_sides.h"
@@ -105,6 +107,19 @@ TEST(JointSplit, JointOfOneNodeOrNumberOutsideIsRefusedAndNothingChanges) {
   EXPECT_EQ(message, "Joint 1 has less than 2 nodes");
   EXPECT_EQ(split_joint_mesh(2, 1, message), kSplitBadJoint);
   EXPECT_EQ(get_numnd(), nodes_before);
+}
+
+// A joint whose twins the node table has no room for is not split, the table named. Before, the
+// twins took node keys without asking until the integrity stop of NXT_NKEY ended the program.
+TEST(JointSplit, AJointTheNodeTableHasNoRoomForIsRefusedAndNothingChanges) {
+  blocks();
+  test::fill_nodes(1, -0.5f, -0.9f);
+  const test::ModelPrint before = test::model_print();
+  std::string message;
+  EXPECT_EQ(split_joint_mesh(1, 1, message), kStatusModelLimit);
+  EXPECT_EQ(message, "Joint 1 not split: Model limit reached: nodes (80000 at most, 79999 in use)");
+  EXPECT_EQ(test::model_print(), before);
+  EXPECT_TRUE(press_fit_run().twins.empty());
 }
 
 TEST(JointSides, NodeOfOneActiveAndOneInactiveElementGetsHalfTheExpansion) {

@@ -9,7 +9,11 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "model/db/db_room.h"
 #include "model/db_test_helpers.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_settings.h"
+#include "model/mesh_model_helpers.h"
 #include "model/regions/se_cycles.h"
 #include "model/ndchn_test_helpers.h"
 
@@ -166,6 +170,35 @@ TEST(Coherence, RunOfThreeChainsWhenTheDistanceIsThreeChordLengths) {
   EXPECT_NE(test::node_at(4, 2), 0);
   EXPECT_NE(test::node_at(4, 1), 0);
   EXPECT_TRUE(test::joined(test::node_at(4, 1), outer[4]));
+}
+
+// An island whose run to the cycle the node table has no room for is not joined, and the mesh
+// of its region is refused with the table named, the model as it was. Before, the run took node
+// keys without asking until the integrity stop of NXT_NKEY ended the program.
+TEST(Coherence, AnIslandTheNodeTableHasNoRoomToJoinRefusesTheMeshOfItsRegion) {
+  reset_state();
+  control().ndchn_with_nodes = 1;
+  // The region of the test above: the run of three chains needs two new nodes.
+  std::vector<int> outer;
+  for (int i = 0; i <= 8; ++i) outer.push_back(add_node(static_cast<float>(i), 0));
+  const int top_r = add_node(8, 8), top_l = add_node(0, 8);
+  for (int i = 0; i < 8; ++i)
+    add_chain(outer[static_cast<std::size_t>(i)], outer[static_cast<std::size_t>(i) + 1]);
+  add_chain(outer[8], top_r);
+  add_chain(top_r, top_l);
+  add_chain(top_l, outer[0]);
+  const int s = add_node(4, 3), e = add_node(5, 3), t = add_node(4.5f, 3.8f);
+  add_chain(s, e);
+  add_chain(e, t);
+  add_chain(t, s);
+  test::fill_nodes(1, -5.0f, -5.0f);
+  const test::ModelPrint before = test::model_print();
+  const MeshLimitWatch limit;
+  EXPECT_EQ(mesh_se_at_point(4.5f, 0.5f, -1).code, kStatusModelLimit);
+  EXPECT_TRUE(limit.hit());
+  EXPECT_EQ(limit.text(), "Model limit reached: nodes (80000 at most, 79999 in use)");
+  EXPECT_EQ(test::model_print(), before);
+  EXPECT_EQ(get_numse(), 0);
 }
 
 TEST(Coherence, ChainsTouchingTheCycleOrOnItsBoundaryAreNoIslands) {

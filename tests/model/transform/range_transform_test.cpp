@@ -17,7 +17,9 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/airgap/band_fixture.h"
+#include "model/db/db_room.h"
 #include "model/db/mesh_index.h"
+#include "model/db_test_helpers.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
 #include "model/mesh/mesh_commands.h"
@@ -222,6 +224,26 @@ TEST(RangeTransform, ARefusedMoveLeavesTheModelAsAtTheCall) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), c.text);
   }
+}
+
+// A turn whose closing of the band the node table has no room for (single chains across the
+// band: the cut frees no node, the turn by two node spacings lays two new arc nodes) is refused
+// with the table named and the model as at the call. Before, the arc took node keys without
+// asking until the integrity stop of NXT_NKEY ended the program.
+TEST(RangeTransform, ATurnTheNodeTableHasNoRoomForLeavesTheModelAsAtTheCall) {
+  std::vector<std::string> texts;
+  state().base.messages = std::make_unique<test::MessageLineLog>(texts);
+  band_test::SectorSpec spec;
+  spec.cut_segments = 1;
+  band_test::build_sector(spec);
+  test::fill_nodes(1, -0.5f, -0.9f);
+  const test::ModelPrint before = test::model_print();
+  const Turn t = turn(band_range(spec), band_test::rad(15.0));
+  EXPECT_EQ(t.status, kStatusModelLimit);
+  EXPECT_EQ(test::model_print(), before);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(texts.back().starts_with("Model limit reached: nodes (80000 at most, "))
+      << texts.back();
 }
 
 TEST(RangeTransform, NothingIsDoneForAShortRangeOrNoMovement) {

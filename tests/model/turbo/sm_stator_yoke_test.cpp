@@ -12,7 +12,10 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
+#include "model/mesh_model_helpers.h"
 #include "model/turbo/sm_key_file.h"
 #include "model/turbo/sm_model_common.h"
 #include "support/test_support.h"
@@ -76,6 +79,24 @@ TEST_F(SmStatorYoke, WithoutHolesOneLayerFromTheSlotsToTheOuterCircle) {
   ASSERT_EQ(marker, 2);  // the iron only
   EXPECT_EQ(sm().region_markers[0].kind, 2);
   EXPECT_NEAR(std::hypot(sm().region_markers[0].x, sm().region_markers[0].y), 0.999 * 1200, 1e-2);
+}
+
+// A yoke whose chains the node table has no room for is not built: the model and the markers
+// as the call found them, the table named. Before, its polylines took node keys without asking
+// until the integrity stop of NXT_NKEY ended the program.
+TEST_F(SmStatorYoke, AYokeTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
+  holes(0.0f);
+  test::fill_nodes(20, -5.0f, -5.0f);
+  const test::ModelPrint before = test::model_print();
+  int status = -1, marker = 1;
+  std::string message;
+  sm_stator_yoke(status, message, marker);
+  EXPECT_EQ(status, kStatusModelLimit);
+  // The count in use is the one at the refusal.
+  EXPECT_TRUE(message.starts_with("Model limit reached: nodes (80000 at most, ")) << message;
+  EXPECT_EQ(message.size(), 60u);
+  EXPECT_EQ(test::model_print(), before);
+  EXPECT_EQ(marker, 1);
 }
 
 TEST_F(SmStatorYoke, HolesOnTheBoundariesAreHalvedAndBothBoundariesKeepTheirRadii) {

@@ -318,6 +318,22 @@ TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
   EXPECT_TRUE(model::test::model_print() == initial);
 }
 
+// A turn whose join of the air gap the node table has no room for: the script stops with the
+// table named, the model as it was at the call. Before, the arc of rotor surface laid again at
+// the other side of the sector took node keys without asking, and the program ended with the
+// integrity stop "F-ERROR in subroutine NXT_NKEY, index out of range".
+TEST_F(MoveCommands, ATurnTheNodeTableHasNoRoomForStopsTheScriptWithTheTableNamed) {
+  model::band_test::SectorSpec spec;
+  spec.cut_segments = 1;  // single chains across the band: the cut frees no node
+  model::band_test::build_sector(spec);
+  control().coord_system = kCoordPolar;
+  model::test::fill_nodes(1, -0.5f, -0.9f);
+  const model::test::ModelPrint at_call = model::test::model_print();
+  EXPECT_EQ(error_of("rotate(30.5, 15, 'in', 'abs')"),
+            "rotate(), Model limit reached: nodes (80000 at most, 79999 in use)\n");
+  EXPECT_TRUE(model::test::model_print() == at_call);
+}
+
 // The model's work files made anew without a new model (a model loaded through the dialog, a
 // copy saved under another name) take the initial states with them: the next movement saves
 // the model as it stands as the initial state, so that absolute moves stay absolute.

@@ -54,6 +54,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_room.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/element_selection.h"
@@ -784,6 +785,7 @@ class IdentEngine {
     float moved = 0.0f;
     model::airgap_cut_state().cut_question_mode = 2;
     model::redraw_pictures();
+    std::string refusal;
     model::connect_rotor_stator(
         static_cast<int>(move_x_.size()), move_x_, move_y_,
         static_cast<float>(mv_.translation ? dx : 0.0),
@@ -792,7 +794,7 @@ class IdentEngine {
         mv_.translation ? 1 : 0, status, sets.inside, sets.outside, sets.nodes, period_,
         period_kind_, polarity, static_cast<float>(mv_.step_max), moved, boundary_count_,
         sets.outside_magnets, sets.inside_magnets, sets.inside_fewer_windings,
-        sets.outside_fewer_windings, pitch_counter_);
+        sets.outside_fewer_windings, pitch_counter_, &refusal);
     if (status == 31) {
       args_.status = status;
       args_.message = "The moving part could not be joined to the fixed part";
@@ -802,6 +804,7 @@ class IdentEngine {
     if (status != 0 && status != model::kJoinedWithNewMesh) {
       args_.status = status;
       args_.message = "The moving part could not be joined to the fixed part";
+      if (status == model::kStatusModelLimit) args_.message += ": " + refusal;
       exit_ = Exit::ToEnd;
       return false;
     }

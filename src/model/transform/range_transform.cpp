@@ -234,9 +234,6 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
   // A closing of the band, or a mesh, that a table had no room for: the model put back, the
   // table named.
   const MoveRoomWatch room;
-  auto room_refused = [&](int code) {
-    return code == kStatusModelLimit || (code != 0 && code != kJoinedWithNewMesh && room.hit());
-  };
   auto refuse_for_room = [&] {
     const std::string text = room.text();
     fail(kStatusModelLimit);
@@ -339,7 +336,7 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     // is a failure as much as a refused closing (2, 3).
     auto closed = [](int s) { return s == 0 || s == kJoinedWithNewMesh; };
     status = reconnect_turned(cuts, kind_at_entry != 0 ? 1.0f : 0.0f, 0.0f);
-    if (room_refused(status)) return refuse_for_room();
+    if (room.refused(status)) return refuse_for_room();
     if (!closed(status)) return fail(kTransfRefused);
   }
   if (translate != 0) {
@@ -356,7 +353,7 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     int pairs = ncut, interior = nint;
     reconnect_linear_move(cuts.boundary, pairs, cuts.interior, interior, range.n, sx, sy,
                           cuts.boundary_chains, dx, dy, status, 1, corners);
-    if (room_refused(status)) return refuse_for_room();
+    if (room.refused(status)) return refuse_for_room();
     if (status == kTransfJoinFailed) return fail(status);
   }
 

@@ -214,9 +214,6 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
   };
   // A closing of the gap that a table had no room for: the model put back, the table named.
   const MoveRoomWatch room;
-  auto room_refused = [&](int code) {
-    return code == kStatusModelLimit || (code != 0 && code != kJoinedWithNewMesh && room.hit());
-  };
   auto refuse_for_room = [&] {
     const std::string text = room.text();
     fail(kStatusModelLimit);
@@ -339,7 +336,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
       reconnect_cut_pairs(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
                           bchains, ichains, status, mx, my);
     }
-    if (room_refused(status)) return refuse_for_room();
+    if (room.refused(status)) return refuse_for_room();
     if (status == 2 || status == 3) return fail(kRotorNotConnected);
     if (second_path && (cut2.boundary_count > 0 || cut2.interior_count > 0)) {
       float mx = 0.0f, my = 0.0f;
@@ -348,7 +345,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
       reconnect_cut_lines(cut2.boundary, cut2.boundary_count, cut2.interior, cut2.interior_count,
                           cut2.boundary_chains, cut2.interior_chains, x0, y0, 1, status, mx, my,
                           cs.corners);
-      if (room_refused(status)) return refuse_for_room();
+      if (room.refused(status)) return refuse_for_room();
       if (status == 2 || status == 3) return fail(kRotorNotConnected);
     }
   }
@@ -361,7 +358,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     }
     reconnect_linear_move(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
                           n, sx, sy, cut1.boundary_chains, dx, dy, status, 1, cs.corners);
-    if (room_refused(status)) return refuse_for_room();
+    if (room.refused(status)) return refuse_for_room();
     if (status == 100) return fail(status);
   }
   if (status != 0 && status != 5) return fail(status);

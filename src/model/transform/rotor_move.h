@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/chains/ndchn_store.h"
+#include "model/db/db_room.h"
 #include "model/mesh/mesh_settings.h"
 
 namespace quelm::model {
@@ -25,6 +26,11 @@ inline constexpr int kJoinedWithNewMesh = 5;
 class MoveRoomWatch {
  public:
   bool hit() const { return chains_.hit() || mesh_.hit(); }
+  // Whether a closing that ended with `status` was refused for want of room: the store's own
+  // refusal, or a failure after the watch met a table without room.
+  bool refused(int status) const {
+    return status == kStatusModelLimit || (status != 0 && status != kJoinedWithNewMesh && hit());
+  }
   // The refusal: "Model limit reached: nodes (80000 at most, 79990 in use)".
   std::string text() const { return chains_.hit() ? chains_.text() : mesh_.text(); }
 

@@ -120,16 +120,21 @@ end
 
 class RotidSleevePhysics : public qsl::test::QslFixture {};
 
+// The gap of the sleeve model's quarter: rotor surface at 40.5 mm, bore at 42.5 mm.
+RotidGapRec sleeve_quarter_gap() {
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  return gap;
+}
+
 TEST_F(RotidSleevePhysics, RingIsLaidAndMeshed) {
   quelm::test::ScratchDir dir;
   dir.enter();
   ASSERT_EQ(run(kSleeveModel), "") << log();
   const int se_before = model::get_numse();
-  RotidGapRec gap;
-  gap.start_angle = 0.0f;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   gap.n_eval = 80;
   std::string message;
   ASSERT_EQ(ls_make_build(gap, message), 0);
@@ -141,10 +146,7 @@ TEST_F(RotidSleevePhysics, RingIsLaidAndMeshed) {
 // periodic edges is periodic and with negative periodic ones antiperiodic, whatever the poles
 // in the model say; edges without a condition leave it to their number (odd: antiperiodic).
 TEST_F(RotidSleevePhysics, SectorIsAntiperiodicBetweenNegativePeriodicEdges) {
-  RotidGapRec gap;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   const std::string positive = "def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 4)";
   std::string negative = kSleeveModel;
   negative.replace(negative.find(positive), positive.size(),
@@ -178,11 +180,7 @@ TEST_F(RotidSleevePhysics, ARingTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
   // Far fewer nodes free than the ring's 81 radial chains and three arcs need.
   model::test::fill_nodes(40);
   const model::test::ModelPrint before = model::test::model_print();
-  RotidGapRec gap;
-  gap.start_angle = 0.0f;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   gap.n_eval = 80;
   std::string message;
   EXPECT_EQ(ls_make_build(gap, message), model::kStatusModelLimit);
@@ -197,10 +195,7 @@ TEST_F(RotidSleevePhysics, NextRingReplacesTheOldAndKeepsTheGapEdges) {
   MachineParam& mp = *state().base.machine;
   mp.num_pol_pair = 4;
   mp.npols_gen = 2;
-  RotidGapRec gap;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   const int chains_before = model::get_numnc();
   RotidFictWinding winding;
   std::string message;
@@ -253,10 +248,7 @@ def_new_wdg(x, y, "red", "stator", 1, 0, "wi")
   MachineParam& mp = *state().base.machine;
   mp.num_pol_pair = 4;
   mp.npols_gen = 2;
-  RotidGapRec gap;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   RotidFictWinding winding;
   std::string message;
   ASSERT_EQ(setup_order_gap(gap, 4, winding, message), 0) << message;
@@ -295,10 +287,7 @@ TEST_F(RotidSleevePhysics, AxisWhoseWindingIsRefusedIsLeftOutWithAMessage) {
   rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
   rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
   rs.prog_total = 100;
-  RotidGapRec gap;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   RotidFictWinding winding;
   std::string message;
   ASSERT_EQ(setup_order_gap(gap, 25, winding, message), 0) << message;
@@ -341,10 +330,7 @@ TEST_F(RotidSleevePhysics, OrderTheSectorCannotCarryIsLeftOutWithTheReason) {
   rs.n_orders = 1;
   rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
   rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
-  RotidGapRec gap;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   const std::vector<double> f{1.0e-5, 5.0};
   const struct {
     int nu;
@@ -399,11 +385,7 @@ TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {
   constexpr float kLhd = 1.0e-3f;  // H/mm
   rs.Lhd[RotidState::at(1, 1, 1)] = kLhd;
   rs.prog_total = 100;
-  RotidGapRec gap;
-  gap.start_angle = 0.0f;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   gap.d_angle = 0.0f;
   RotidFictWinding winding;
   std::string message;
@@ -445,10 +427,7 @@ TEST_F(RotidSleevePhysics, BarCageActsAsASleeveOfItsMeanConductivity) {
   constexpr float kLhd = 1.0e-3f;
   rs.Lhd[RotidState::at(1, 1, 1)] = kLhd;
   rs.prog_total = 100;
-  RotidGapRec gap;
-  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
-  gap.r_rotor = 0.0405f;
-  gap.r_bore = 0.0425f;
+  RotidGapRec gap = sleeve_quarter_gap();
   RotidFictWinding winding;
   std::string message;
   ASSERT_EQ(setup_order_gap(gap, kNu, winding, message), 0) << message;

@@ -55,15 +55,33 @@ double ac_ratio() {
   return std::fabs((u / kAmps).real()) * kSigma * s.area;
 }
 
-// The bar's circuit fed by the sine current, numbered for the direct LU step of length dt.
-void set_up_steps(const Slot& s, double dt) {
+// The slot's winding fed by the sine current kAmps at kFreq, for the direct LU step of a
+// linear cartesian model.
+void feed_sine_current(const Slot& s) {
   control().coord_system = kCoordCartesian;
   control().nonlin_flag = 0;
   control().direct_solver = 1;
   int status = 0;
   std::string msg;
   model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
-                            static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status, msg);
+                            static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status,
+                            msg);
+}
+
+// A whole run (`calc_field_ts` or `calc_field_ts_dcur`) over a quarter period in fixed steps of
+// T/100.
+using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
+Status run_quarter_period(WholeRun run, std::string& msg) {
+  const auto dt = static_cast<float>(1.0 / (kFreq * 100));
+  const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
+  float end = 0.0f;
+  return run(a, end, msg, 80);
+}
+
+// The bar's circuit fed by the sine current, numbered for the direct LU step of length dt.
+void set_up_steps(const Slot& s, double dt) {
+  feed_sine_current(s);
+  std::string msg;
   ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
   ASSERT_EQ(ts_state().lu_flag, 1);
   ts_state().dt = static_cast<float>(dt);
@@ -175,30 +193,21 @@ TEST(TsBarInSlot, TheEddyCurrentDensityOfTheBarIsTheStepsAndSumsToItsCurrent) {
 // run (the state its last step left, as the colour plot loads it) give the bar the step's
 // field, and its element currents sum to the current of the last step.
 TEST(TsBarInSlot, AfterARunTheElementCurrentsOfTheBarSumToItsCurrent) {
-  using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
   struct Case {
     const char* name;
     WholeRun run;
   };
-  for (const Case& c : {Case{"calc_field_ts", calc_field_ts}, Case{"calc_field_ts_dcur", calc_field_ts_dcur}}) {
+  for (const Case& c :
+       {Case{"calc_field_ts", calc_field_ts}, Case{"calc_field_ts_dcur", calc_field_ts_dcur}}) {
     for (const BarCase& b : {kBarCases[0], kBarCases[3]}) {
       SCOPED_TRACE(std::string(c.name) + ", " + b.name);
       const Slot s = build(b.fill, b.rlength);
       quelm::test::ScratchDir scratch;
       scratch.enter();
       state().io.model_file->model_name = "bar";
-      control().coord_system = kCoordCartesian;
-      control().nonlin_flag = 0;
-      control().direct_solver = 1;
-      int status = 0;
+      feed_sine_current(s);
       std::string msg;
-      model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
-                                static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status,
-                                msg);
-      const auto dt = static_cast<float>(1.0 / (kFreq * 100));
-      const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
-      float end = 0.0f;
-      ASSERT_EQ(c.run(a, end, msg, 80).code, 0) << msg;
+      ASSERT_EQ(run_quarter_period(c.run, msg).code, 0) << msg;
       control().problem_type = kProblemTransient;
       const store::TsBufferView last_step;
       const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
@@ -223,18 +232,9 @@ TEST(TsBarInSlot, AWireCoilInTheSlotShowsTheUniformDensityOfTheStep) {
   quelm::test::ScratchDir scratch;
   scratch.enter();
   state().io.model_file->model_name = "coil";
-  control().coord_system = kCoordCartesian;
-  control().nonlin_flag = 0;
-  control().direct_solver = 1;
-  int status = 0;
+  feed_sine_current(s);
   std::string msg;
-  model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
-                            static_cast<float>(kAmps), 0.0f, static_cast<float>(kFreq), status,
-                            msg);
-  const auto dt = static_cast<float>(1.0 / (kFreq * 100));
-  const TsRunArgs a{0, 25 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
-  float end = 0.0f;
-  ASSERT_EQ(calc_field_ts(a, end, msg, 80).code, 0) << msg;
+  ASSERT_EQ(run_quarter_period(calc_field_ts, msg).code, 0) << msg;
   control().problem_type = kProblemTransient;
   const store::TsBufferView last_step;
   const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];

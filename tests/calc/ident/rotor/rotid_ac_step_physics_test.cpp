@@ -292,7 +292,8 @@ TEST_F(RotidSleevePhysics, AxisWhoseWindingIsRefusedIsLeftOutWithAMessage) {
   std::string message;
   ASSERT_EQ(setup_order_gap(gap, 25, winding, message), 0) << message;
   const std::vector<double> f{1.0e-5, 5.0, 20.0};
-  for (const auto& [axis, name] : {std::pair{kRotidAxisD, "D-Achse"}, std::pair{kRotidAxisQ, "Q-Achse"}}) {
+  for (const auto& [axis, name] :
+       {std::pair{kRotidAxisD, "D-Achse"}, std::pair{kRotidAxisQ, "Q-Achse"}}) {
     SCOPED_TRACE(name);
     EXPECT_NE(gen_fict_winding(axis, winding, message), 0);
     const std::string refusal = quelm::left_adjust(message);

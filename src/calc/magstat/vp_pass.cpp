@@ -68,9 +68,26 @@ constexpr int kLatePass2 = 100;              // after this pass
 constexpr float kLateRelax2 = 0.1f;          // where it is this
 
 // The relative residual to which a pass before the final one solves on the factors of an
-// earlier pass: its solution only gives the reluctivities of the next pass, and the node
-// potentials keep it in single precision (a relative 6e-8).
-constexpr double kPassSolveTolerance = 1e-8;
+// earlier pass. Its solution only gives the reluctivities of the next pass, so it need not be
+// more accurate than those are near their curves: the tolerance is a hundredth of the pass's
+// mean relative change of the reluctivities against their curves (the change the solution
+// stops on), at most 1e-2 (the first passes, whose reluctivities are far from their curves)
+// and at least 1e-8 (the node potentials keep a solution in single precision, a relative
+// 6e-8). The final pass, whose solution is the field, factorises. On the C-core and the
+// magnet machine of the comparison with GetDP this saves a sixth to a fifth of the
+// factorisations' and passes' time; the fields agree with those of passes solved to 1e-8 to
+// within the solution's own tolerance (docs/development.md).
+constexpr double kPassSolveShare = 1e-2;
+constexpr double kPassSolveToleranceMax = 1e-2;
+constexpr double kPassSolveToleranceMin = 1e-8;
+
+// The tolerance of a pass on kept factors, from its reluctivities' mean change against their
+// curves (a fraction).
+double pass_solve_tolerance(float curve_change) {
+  const double t = kPassSolveShare * static_cast<double>(curve_change);
+  if (!std::isfinite(t)) return kPassSolveToleranceMin;
+  return std::clamp(t, kPassSolveToleranceMin, kPassSolveToleranceMax);
+}
 
 // The update-mode choice.
 constexpr float kDivergentResid = 10000.0f;  // solver residual that leaves the potentials
@@ -208,14 +225,14 @@ Status solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, floa
     // refuses it, so that both solvers report a model without field sources alike.
     if (k == 1 && all_zero(rhs)) return kStatusNoSources;
     // The passes after the first but the final one may solve on the factors of an earlier
-    // pass, to the residual their single-precision potentials keep; the final pass, whose
+    // pass, to a residual that follows their reluctivities' change; the final pass, whose
     // solution is the field, factorises. The threads the solution keeps for its passes sum the
     // list into the matrix.
     platform::BlockThreads* pool = state().calc.element_state->pass_threads.get();
     CholSolveControls controls;
     controls.repeated = control().nonlin_flag == 1;
     controls.reuse = k > 1 && ns.final_flag == 0;
-    controls.tolerance = kPassSolveTolerance;
+    controls.tolerance = pass_solve_tolerance(ns.curve_change);
     controls.pool = pool;
     controls.threads = pool != nullptr ? pool->threads() : 1;
     st = sparse_chol_solve(rhs, n, controls).code;

@@ -46,7 +46,9 @@ struct Machine {
   int status = -1;
 };
 
-void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors = true) {
+// `change_share` divides the solution's convergence limit (1: the default state's).
+void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors = true,
+                   float change_share = 1.0f) {
   reset_state();
   const std::string path = m.dir.file("M330.MC");
   quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
@@ -66,6 +68,7 @@ void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors 
   status = calc::load_mc_for_calc(curve_msg, check_msg).code;
   ASSERT_EQ(status, 0) << check_msg;
   state().calc.fe_contr->num_nonl_it = 300.0f;
+  state().calc.solver->maxcop *= change_share;
   state().calc.sparse->factor_path = factor_path;
   state().calc.sparse->reuse_factors = reuse_factors;
   m.status = calc::calc_field_mag().code;
@@ -160,23 +163,30 @@ TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
 }
 
 // The later passes of a nonlinear solution solve on the factors of earlier ones where a few
-// iterations of conjugate gradients reach the tolerance: the solution ends after as many passes
-// on the field of passes that all factorise.
-TEST(SupernodalPath, PassesOnKeptFactorsEndOnTheFieldOfPassesThatFactorise) {
-  Machine factorised, reused;
+// iterations of conjugate gradients reach a tolerance that follows the reluctivities' change:
+// every pass factorises or solves so, some of them so, and the solution ends on a field as near
+// that of a solution converged far beyond its tolerance as the field of passes that all
+// factorise (the two stop at different points within the tolerance).
+TEST(SupernodalPath, PassesOnKeptFactorsEndOnAFieldAsNearTheConvergedOneAsPassesThatFactorise) {
+  Machine reference, factorised, reused;
+  solve_machine(reference, kAlways, false, 1e-3f);
+  ASSERT_EQ(reference.status, 0);
+  const auto vp_ref = model::db().nod_table.vp_re;
   solve_machine(factorised, kAlways, false);
   ASSERT_EQ(factorised.status, 0);
   const int passes = state().calc.nonlin->pass;
-  const long factorisations = calc::sparse_chol_factorisations();
   EXPECT_EQ(calc::sparse_chol_reuses(), 0);
-  const auto vp = model::db().nod_table.vp_re;
+  const double factorised_error = potential_difference(vp_ref);
   solve_machine(reused, kAlways);
   ASSERT_EQ(reused.status, 0);
-  EXPECT_EQ(state().calc.nonlin->pass, passes);
-  // Every pass factorised or solved on kept factors, some of them so.
+  const int reused_passes = state().calc.nonlin->pass;
   EXPECT_GT(calc::sparse_chol_reuses(), 0);
-  EXPECT_EQ(calc::sparse_chol_factorisations() + calc::sparse_chol_reuses(), factorisations);
-  EXPECT_LT(potential_difference(vp), 1e-5);
+  EXPECT_EQ(calc::sparse_chol_factorisations() + calc::sparse_chol_reuses(), reused_passes);
+  EXPECT_LE(reused_passes, passes + 2);
+  // The converged field lies within the solutions' tolerance of both, well above the single
+  // precision of the potentials.
+  EXPECT_GT(factorised_error, 1e-6);
+  EXPECT_LT(potential_difference(vp_ref), 1.5 * factorised_error);
 }
 
 // The kept supernodal factorisation moves the values of each pass into the permuted lower

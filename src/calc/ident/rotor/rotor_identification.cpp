@@ -109,7 +109,24 @@ int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisR
     step_rotid_progress_file(run.progress);
     return laid;
   }
-  ac_calc(gap, fa);
+  std::size_t solved = 0;
+  if (const int ac = ac_calc(gap, fa, &solved); ac != 0) {
+    // The response file holds the frequencies before the failure only: read back, the cut
+    // gives zero impedances at every frequency (calc_fdf stops there), and a fit on the part
+    // before it would stand as the network of the whole range asked for.
+    const std::string at = solved < fa.size()
+                               ? " bei " + number_text(fa[solved]) + " Hz (Frequenz " +
+                                     std::to_string(solved + 1) + " von " +
+                                     std::to_string(fa.size()) + ")"
+                               : "";
+    leave_axis_out(run, ac == kRotidResponseFileFailed
+                            ? "Antwortdatei nicht geschrieben" + at
+                            : "Feldberechnung" + at + " fehlgeschlagen, Status " +
+                                  std::to_string(ac));
+    rotid().prog_count += static_cast<int>(fa.size() - solved);
+    step_rotid_progress_file(run.progress);
+    return ac;
+  }
   std::vector<std::complex<double>> z;
   calc_fdf(run.axis, fa, gap.n_eval, run.order_index, z);
   if (run.n_kettenleiter < 2) {

@@ -87,6 +87,10 @@ struct RotidAxisRun {
 // status when it laid no winding: the axis is then not solved (no response file, no impedance,
 // no ladder network; its progress steps counted) and the message line says " Ordnung <nu>,
 // D-Achse nicht berechnet, keine fiktive Wicklung: <the generator's complaint>" (Q-Achse).
+// A solution that fails part-way (or a response file not written) leaves the axis out the same
+// way, with its status returned: " Ordnung <nu>, D-Achse nicht berechnet, Feldberechnung bei
+// <f> Hz (Frequenz <k> von <n>) fehlgeschlagen, Status <s>" ("Antwortdatei nicht geschrieben bei
+// .."); the frequencies before it are not fitted as if they were the range asked for.
 // A block of the result that gets no ladder table says why in its place: "Nicht berechnet,
 // <why>" as on the message line, or, for a response no network was fitted to (fewer than two
 // branches asked for, or none within the last tolerance), "Keine Anpassung, <why>" with the

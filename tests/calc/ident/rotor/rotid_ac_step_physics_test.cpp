@@ -486,6 +486,47 @@ TEST_F(RotidSleevePhysics, AxisBlockWithoutLadderTableSaysWhy) {
   del_fict_windings(winding);
 }
 
+// A solution that fails part-way through the frequencies (the last one beyond single
+// precision: its factorization fails) leaves a response file of the frequencies before it.
+// The axis is left out with the frequency and the status, its progress steps counted; it
+// used to go on to the impedances and the ladder fit as if the response were whole, with a
+// " Singulaere Matrix " for every choice, a status 0 and an empty block.
+TEST_F(RotidSleevePhysics, AxisWhoseSolutionFailsPartWayIsLeftOut) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  constexpr int kNu = 4;
+  mp.num_pol_pair = kNu;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.nu_order[0] = kNu;
+  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.prog_total = 100;
+  rs.prog_count = 0;
+  RotidGapRec gap = sleeve_quarter_gap();
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, kNu, winding, message), 0) << message;
+  const std::vector<double> f{1.0e-5, 5.0, 20.0, 1.0e39};
+  int unit = 0;
+  io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  LastMessageScope shown;
+  const int status = rotid_axis_run(gap, winding, {kRotidAxisD, 1, 2, unit, "progress.txt"}, f);
+  io::file_close_keep(unit);
+  const std::string why = "Feldberechnung bei 1e+39 Hz (Frequenz 4 von 4) fehlgeschlagen, Status " +
+                          std::to_string(status);
+  EXPECT_GT(status, 0);
+  EXPECT_EQ(shown.last(), " Ordnung 4, D-Achse nicht berechnet, " + why);
+  EXPECT_EQ(quelm::test::read_file(dir.file("m.REL")), "Nicht berechnet, " + why + "\n");
+  EXPECT_EQ(rs.prog_count, 2 + static_cast<int>(f.size()));
+  del_fict_windings(winding);
+}
+
 TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {
   quelm::test::ScratchDir dir;
   dir.enter();

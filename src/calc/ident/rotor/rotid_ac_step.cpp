@@ -228,11 +228,12 @@ bool ls_make_eval(const RotidGapRec& gap, int unit) {
   return write_response_samples(unit, amplitude, phase);
 }
 
-int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies) {
+int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies, std::size_t* solved) {
   state().calc.solver->maxit = 1;
+  if (solved != nullptr) *solved = 0;
   int unit = 0;
   io::file_open(rotid_response_file(gap.axis), io::kFormBinary, io::kModeNew, unit);
-  if (unit <= 0) return 1;
+  if (unit <= 0) return kRotidResponseFileFailed;
   ControlState& c = control();
   int failed = 0;
   for (const double f : frequencies) {
@@ -240,8 +241,7 @@ int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies) {
     const bool ac = omega > kStaticOmega;
     c.field_freq = static_cast<float>(ac ? std::max(omega, kLowestAcOmega) : omega);
     c.problem_type = ac ? kProblemMagnetodynamic : kProblemMagnetostatic;
-    int status = 0;
-    status = calc_field_mag().code;
+    const int status = calc_field_mag().code;
     if (status != 0) {
       failed = status;
       break;
@@ -249,9 +249,10 @@ int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies) {
     draw_solution();
     gap.frequency = static_cast<float>(f);
     if (!ls_make_eval(gap, unit)) {
-      failed = 1;
+      failed = kRotidResponseFileFailed;
       break;
     }
+    if (solved != nullptr) ++*solved;
     step_rotid_progress();
   }
   io::file_close_keep(unit);

@@ -6,6 +6,7 @@
 // rotor_response.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,15 @@ bool rotid_sector_antiperiodic(const RotidGapRec& gap, int poles_in_model);
 // open on `unit`. False on a write error.
 bool ls_make_eval(const RotidGapRec& gap, int unit);
 
+// What `ac_calc` returns when the response file could not be created or a sample not written.
+inline constexpr int kRotidResponseFileFailed = 1;
+
 // `ac_calc`: `MAXIT` 1 (the frozen reluctivities), then per frequency (Hz) one solution (AC
 // when w > 1e-5, else static) with its samples into the axis's response file, created anew;
-// one progress step each. Returns 0, or the status of the first failing solution (the file
-// then holds the frequencies before it).
-int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies);
+// one progress step each. Returns 0, or the status of the first failing solution, or
+// kRotidResponseFileFailed; the file then holds the frequencies before it, whose number goes
+// to `solved` when given (all of them on success).
+int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies,
+            std::size_t* solved = nullptr);
 
 }  // namespace quelm::calc

@@ -66,4 +66,12 @@ void write_rel_axis_heading(int unit, int axis) {
   io::write_fmt(unit, "(A)", "");
 }
 
+void write_rel_not_solved(int unit, std::string_view why) {
+  io::write_fmt(unit, "(A)", "Nicht berechnet, " + std::string(why));
+}
+
+void write_rel_not_fitted(int unit, std::string_view why) {
+  io::write_fmt(unit, "(A)", "Keine Anpassung, " + std::string(why));
+}
+
 }  // namespace quelm::calc

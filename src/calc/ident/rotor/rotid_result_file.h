@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quelm::calc {
 
@@ -30,5 +31,12 @@ void write_rel_order_heading(int unit, int nu, int pole_pairs, float flux);
 
 // "D-Achse" (axis 1) or "Q-Achse" between empty lines.
 void write_rel_axis_heading(int unit, int axis);
+
+// The line that stands in an axis block in place of its ladder table, after the heading: why
+// the block has none, "Nicht berechnet, <why>" for an axis or order left out before its
+// solutions or with them failed, "Keine Anpassung, <why>" for a response without a fit. A
+// reader of the blocks finds neither the table's heading nor its "max. Fehler =" there.
+void write_rel_not_solved(int unit, std::string_view why);
+void write_rel_not_fitted(int unit, std::string_view why);
 
 }  // namespace quelm::calc

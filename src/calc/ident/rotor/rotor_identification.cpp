@@ -46,6 +46,25 @@ void rid_put_back(const RidKeptMachine& k) {
   m.arm_length = k.arm_length;
 }
 
+int order_of(int order_index) {
+  return rotid().nu_order[static_cast<std::size_t>(order_index - 1)];
+}
+
+// An axis left out: why on the message line (" Ordnung <nu>, D-Achse nicht berechnet, <why>")
+// and in its block of the result, which then has no ladder table.
+void leave_axis_out(const RotidAxisRun& run, const std::string& why) {
+  write_mess(" Ordnung " + std::to_string(order_of(run.order_index)) + ", " +
+             (run.axis == kRotidAxisD ? "D-Achse" : "Q-Achse") + " nicht berechnet, " + why);
+  write_rel_not_solved(run.unit, why);
+}
+
+// An axis solved whose response got no ladder network: why, as above.
+void leave_axis_unfitted(const RotidAxisRun& run, const std::string& why) {
+  write_mess(" Ordnung " + std::to_string(order_of(run.order_index)) + ", " +
+             (run.axis == kRotidAxisD ? "D-Achse" : "Q-Achse") + " ohne Kettenleiter, " + why);
+  write_rel_not_fitted(run.unit, why);
+}
+
 }  // namespace
 }  // namespace rotor_ident
 
@@ -85,21 +104,46 @@ int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisR
     // none (the solution fails on a zero right side), or the windings a refusal left in place
     // (those laid for the d axis of the order), and the impedances and the ladder network
     // would be taken from that.
-    const int nu = rotid().nu_order[static_cast<std::size_t>(run.order_index - 1)];
-    write_mess(" Ordnung " + std::to_string(nu) + ", " +
-               (run.axis == kRotidAxisD ? "D-Achse" : "Q-Achse") +
-               " nicht berechnet, keine fiktive Wicklung: " + left_adjust(message));
+    leave_axis_out(run, "keine fiktive Wicklung: " + left_adjust(message));
     rotid().prog_count += static_cast<int>(fa.size());
     step_rotid_progress_file(run.progress);
     return laid;
   }
-  ac_calc(gap, fa);
+  std::size_t solved = 0;
+  if (const int ac = ac_calc(gap, fa, &solved); ac != 0) {
+    // The response file holds the frequencies before the failure only: read back, the cut
+    // gives zero impedances at every frequency (calc_fdf stops there), and a fit on the part
+    // before it would stand as the network of the whole range asked for.
+    const std::string at = solved < fa.size()
+                               ? " bei " + number_text(fa[solved]) + " Hz (Frequenz " +
+                                     std::to_string(solved + 1) + " von " +
+                                     std::to_string(fa.size()) + ")"
+                               : "";
+    leave_axis_out(run, ac == kRotidResponseFileFailed
+                            ? "Antwortdatei nicht geschrieben" + at
+                            : "Feldberechnung" + at + " fehlgeschlagen, Status " +
+                                  std::to_string(ac));
+    rotid().prog_count += static_cast<int>(fa.size() - solved);
+    step_rotid_progress_file(run.progress);
+    return ac;
+  }
   std::vector<std::complex<double>> z;
   calc_fdf(run.axis, fa, gap.n_eval, run.order_index, z);
-  if (run.n_kettenleiter >= 2 && !fa.empty()) {
-    LadderFit fit(fa, z);
-    double tolerance = kRidFirstTolerance, max_error = 0.0;
-    fit_ladder_network(fit, run.n_kettenleiter, run.unit, tolerance, max_error);
+  if (run.n_kettenleiter < 2) {
+    leave_axis_unfitted(run, "n_kettenleiter " + std::to_string(run.n_kettenleiter) +
+                                 ", ein Kettenleiter hat mindestens 2 Elemente");
+  } else {
+    int fitted = 0;
+    if (!fa.empty()) {
+      LadderFit fit(fa, z);
+      double tolerance = kRidFirstTolerance, max_error = 0.0;
+      fitted = fit_ladder_network(fit, run.n_kettenleiter, run.unit, tolerance, max_error);
+    }
+    if (fitted != 1)
+      leave_axis_unfitted(run, "kein Kettenleiter von 2 bis " +
+                                   std::to_string(run.n_kettenleiter) + " Elementen an " +
+                                   std::to_string(fa.size()) +
+                                   " Frequenzen mit weniger als 99.5 % Fehler");
   }
   step_rotid_progress_file(run.progress);
   return 0;
@@ -117,12 +161,14 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
     // no main inductance (0), and its impedances would be 0, its ladder fit singular. The
     // fictitious winding of an order the sector cannot carry excites a field of the sector's
     // own orders: its response would stand as the order's impedance and ladder network.
-    write_mess(" Ordnung " + std::to_string(nu) + " nicht berechnet, " +
-               (analysed ? "im Modell nicht darstellbar: " + message
-                         : "ueber der hoechsten Ordnung " + std::to_string(kAirgapMaxOrders) +
-                               " der Luftspaltanalyse"));
+    const std::string why = analysed ? "im Modell nicht darstellbar: " + message
+                                     : "ueber der hoechsten Ordnung " +
+                                           std::to_string(kAirgapMaxOrders) +
+                                           " der Luftspaltanalyse";
+    write_mess(" Ordnung " + std::to_string(nu) + " nicht berechnet, " + why);
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
       write_rel_axis_heading(run.unit, axis);
+      write_rel_not_solved(run.unit, why);
       rs.prog_count += static_cast<int>(f.size()) + 1;
       step_rotid_progress_file(run.progress);
     }
@@ -131,7 +177,15 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
   RotidFictWinding winding;
   const int ring = setup_order_gap(gap, nu, winding, message);
   if (ring != 0) write_mess(message);
-  if (ring == model::kStatusModelLimit) return ring;
+  if (ring == model::kStatusModelLimit) {
+    // The run ends here: the order's blocks say why, the later orders have none.
+    for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
+      write_rel_axis_heading(run.unit, axis);
+      write_rel_not_solved(run.unit, left_adjust(message) +
+                                         "; die weiteren Ordnungen werden nicht berechnet");
+    }
+    return ring;
+  }
   for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
     write_rel_axis_heading(run.unit, axis);
     rotid_axis_run(gap, winding, {axis, run.order_index, run.n_kettenleiter, run.unit, run.progress},

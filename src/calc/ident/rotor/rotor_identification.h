@@ -87,6 +87,14 @@ struct RotidAxisRun {
 // status when it laid no winding: the axis is then not solved (no response file, no impedance,
 // no ladder network; its progress steps counted) and the message line says " Ordnung <nu>,
 // D-Achse nicht berechnet, keine fiktive Wicklung: <the generator's complaint>" (Q-Achse).
+// A solution that fails part-way (or a response file not written) leaves the axis out the same
+// way, with its status returned: " Ordnung <nu>, D-Achse nicht berechnet, Feldberechnung bei
+// <f> Hz (Frequenz <k> von <n>) fehlgeschlagen, Status <s>" ("Antwortdatei nicht geschrieben bei
+// .."); the frequencies before it are not fitted as if they were the range asked for.
+// A block of the result that gets no ladder table says why in its place: "Nicht berechnet,
+// <why>" as on the message line, or, for a response no network was fitted to (fewer than two
+// branches asked for, or none within the last tolerance), "Keine Anpassung, <why>" with the
+// line " Ordnung <nu>, D-Achse ohne Kettenleiter, <why>".
 int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
                    const std::vector<double>& f);
 
@@ -107,11 +115,13 @@ inline constexpr int kRotidOrderNotCarried = 2;
 // ring and fictitious winding laid out (`setup_order_gap`, a complaint of the ring's build on
 // the message line), then "D-Achse" and "Q-Achse" each with the runs of that axis
 // (`rotid_axis_run`), and the windings laid for the order deleted. Returns 0, or
-// kStatusModelLimit (db_room.h) when the tables had no room for the ring: nothing solved, no
-// axis heading written. An order whose wave the sector's edges do not carry
+// kStatusModelLimit (db_room.h) when the tables had no room for the ring: nothing solved, both
+// axis blocks with "Nicht berechnet, <the refusal>; die weiteren Ordnungen werden nicht
+// berechnet". An order whose wave the sector's edges do not carry
 // (`rotid_order_carried`, the sector's kind by `rotid_sector_antiperiodic`) is not solved:
 // no ring, no winding, no response; the message line says " Ordnung <nu> nicht berechnet, im
-// Modell nicht darstellbar: " and why, both axis headings stay without a ladder table, the
+// Modell nicht darstellbar: " and why, both axis blocks say "Nicht berechnet, " and the same
+// in place of a ladder table, the
 // progress counts the order's steps as done, and kRotidOrderNotCarried is returned. An order
 // above the highest the Ld/Lq step's air-gap analysis gives (kAirgapMaxOrders, 100) is left
 // out the same way, the line saying " Ordnung <nu> nicht berechnet, ueber der hoechsten

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <filesystem>
 #include <numbers>
@@ -25,6 +26,7 @@
 #include "calc/ident/rotor/rotor_response.h"
 #include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/rotor/rotor_identification.h"
+#include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -368,6 +370,161 @@ TEST_F(RotidSleevePhysics, OrderTheSectorCannotCarryIsLeftOutWithTheReason) {
     EXPECT_EQ(model::get_numnc(), chains);  // no ring laid
     EXPECT_EQ(shown.last(), " Ordnung " + std::to_string(c.nu) + " nicht berechnet, " + c.reason);
   }
+}
+
+// The result's blocks of an order left out say why in place of their ladder tables: an order
+// above the air-gap analysis's highest, one the quarter cannot carry, and one whose ring the
+// node table has no room for (the run ends there). Each block once stood empty, the message
+// line the only sign.
+TEST_F(RotidSleevePhysics, BlocksOfAnOrderLeftOutSayWhy) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  RotidGapRec gap = sleeve_quarter_gap();
+  const std::vector<double> f{1.0e-5, 5.0};
+  const struct {
+    int nu;
+    int free_nodes;  // 0: as the model has them
+    const char* why;
+  } cases[] = {
+      {104, 0, "ueber der hoechsten Ordnung 100 der Luftspaltanalyse"},
+      {6, 0, "im Modell nicht darstellbar: 3 ihrer Pole auf dem periodischen Sektor, der nur "
+             "eine gerade Zahl traegt"},
+      {8, 40, "Model limit reached: nodes (80000 at most, "},  // the last: it fills the table
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nu);
+    rs.nu_order[0] = c.nu;
+    rs.prog_total = 100;
+    rs.prog_count = 0;
+    if (c.free_nodes > 0) model::test::fill_nodes(c.free_nodes);
+    int unit = 0;
+    io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    rotid_order_run(gap, {1, 3, unit, "progress.txt"}, f);
+    io::file_close_keep(unit);
+    const std::string rel = quelm::test::read_file(dir.file("m.REL"));
+    // Both blocks, each its heading and one line, the same.
+    const std::string head = "\nD-Achse\n\n";
+    ASSERT_TRUE(rel.starts_with(head)) << rel;
+    const std::string line = rel.substr(head.size(), rel.find('\n', head.size()) - head.size());
+    EXPECT_EQ(rel, head + line + "\n\nQ-Achse\n\n" + line + "\n");
+    EXPECT_TRUE(line.starts_with(std::string("Nicht berechnet, ") + c.why)) << line;
+  }
+}
+
+// An axis block whose axis is solved but gets no ladder table, or is not solved, says why in
+// its place, as the message line does: the winding generator's refusal (order 25, 12.5 poles
+// on the quarter), fewer than two branches asked for, a response of fewer points than the
+// branches. The blocks once stood empty.
+TEST_F(RotidSleevePhysics, AxisBlockWithoutLadderTableSaysWhy) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  RotidGapRec gap = sleeve_quarter_gap();
+  constexpr const char* kNotSolved = "Nicht berechnet, ";
+  constexpr const char* kNotFitted = "Keine Anpassung, ";
+  const struct {
+    int nu;
+    int branches;
+    std::vector<double> f;
+    const char* block;  // what the block's line starts with
+    const char* shown;  // what the message line starts with
+    const char* why;    // the reason after both, up to the generator's complaint
+  } cases[] = {
+      {25, 3, {1.0e-5, 5.0}, kNotSolved, " Ordnung 25, D-Achse nicht berechnet, ",
+       "keine fiktive Wicklung: "},
+      {4, 1, {1.0e-5, 5.0}, kNotFitted, " Ordnung 4, D-Achse ohne Kettenleiter, ",
+       "n_kettenleiter 1, ein Kettenleiter hat mindestens 2 Elemente"},
+      {4, 2, {1.0e-5, 5.0}, kNotFitted, " Ordnung 4, D-Achse ohne Kettenleiter, ",
+       "kein Kettenleiter von 2 bis 2 Elementen an 1 Frequenzen mit weniger als 99.5 % "
+       "Fehler"},
+  };
+  int laid_for = 0;
+  RotidFictWinding winding;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    rs.nu_order[0] = c.nu;
+    rs.prog_total = 100;
+    rs.prog_count = 0;
+    std::string message;
+    if (laid_for != c.nu) {
+      del_fict_windings(winding);
+      winding = RotidFictWinding{};
+      ASSERT_EQ(setup_order_gap(gap, c.nu, winding, message), 0) << message;
+      laid_for = c.nu;
+    }
+    int unit = 0;
+    io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    LastMessageScope shown;
+    rotid_axis_run(gap, winding, {kRotidAxisD, 1, c.branches, unit, "progress.txt"}, c.f);
+    io::file_close_keep(unit);
+    const std::string rel = quelm::test::read_file(dir.file("m.REL"));
+    ASSERT_TRUE(shown.last().starts_with(std::string(c.shown) + c.why)) << shown.last();
+    // One line, the block's word and the reason of the message line.
+    EXPECT_EQ(rel, c.block + shown.last().substr(std::strlen(c.shown)) + "\n");
+  }
+  del_fict_windings(winding);
+}
+
+// A solution that fails part-way through the frequencies (the last one beyond single
+// precision: its factorization fails) leaves a response file of the frequencies before it.
+// The axis is left out with the frequency and the status, its progress steps counted; it
+// used to go on to the impedances and the ladder fit as if the response were whole, with a
+// " Singulaere Matrix " for every choice, a status 0 and an empty block.
+TEST_F(RotidSleevePhysics, AxisWhoseSolutionFailsPartWayIsLeftOut) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  constexpr int kNu = 4;
+  mp.num_pol_pair = kNu;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.nu_order[0] = kNu;
+  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.prog_total = 100;
+  rs.prog_count = 0;
+  RotidGapRec gap = sleeve_quarter_gap();
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, kNu, winding, message), 0) << message;
+  const std::vector<double> f{1.0e-5, 5.0, 20.0, 1.0e39};
+  int unit = 0;
+  io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  LastMessageScope shown;
+  const int status = rotid_axis_run(gap, winding, {kRotidAxisD, 1, 2, unit, "progress.txt"}, f);
+  io::file_close_keep(unit);
+  const std::string why = "Feldberechnung bei 1e+39 Hz (Frequenz 4 von 4) fehlgeschlagen, Status " +
+                          std::to_string(status);
+  EXPECT_GT(status, 0);
+  EXPECT_EQ(shown.last(), " Ordnung 4, D-Achse nicht berechnet, " + why);
+  EXPECT_EQ(quelm::test::read_file(dir.file("m.REL")), "Nicht berechnet, " + why + "\n");
+  EXPECT_EQ(rs.prog_count, 2 + static_cast<int>(f.size()));
+  del_fict_windings(winding);
 }
 
 TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <system_error>
 
 #include "base/program_state.h"
@@ -89,6 +90,32 @@ std::string script_g_number(float value, int width, int digits) {
     const std::string text = compact_text(value, p);
     if (!text.empty() && text.size() <= w) return right_justified(text);
   }
+  return rounded;
+}
+
+std::string script_f_number(double value, int width, int decimals) {
+  const std::string columns = std::to_string(width);
+  const auto f_form = [&](int d) {
+    return fmt_string("( F" + columns + "." + std::to_string(d) + " )", value);
+  };
+  // The text holds the value when it reads back within the float's own precision: a value
+  // kept in metres and written in millimetres (0.009f x 1000 = 8.99999976) is held by 9.000.
+  const auto holds = [value](const std::string& text) {
+    double read = 0.0;
+    return text.find('*') == std::string::npos &&
+           read_number_field(text, read) == NumberField::kNumber &&
+           std::fabs(read - value) <= std::fabs(value) * std::numeric_limits<float>::epsilon();
+  };
+  const std::string rounded = f_form(decimals);
+  if (!std::isfinite(value) || holds(rounded)) return rounded;
+  for (int d = decimals + 1; d < width - 1; ++d) {
+    const std::string text = f_form(d);
+    if (holds(text)) return text;
+  }
+  const auto w = static_cast<std::size_t>(width);
+  const std::string shortest = compact_text(static_cast<float>(value), 0);
+  if (!shortest.empty() && shortest.size() <= w)
+    return std::string(w - shortest.size(), ' ') + shortest;
   return rounded;
 }
 

@@ -166,6 +166,12 @@ std::string script_number(T value, int width, int decimals) {
 // its shortest text that reads back, right-justified in the width (the most digits the width
 // takes when even that is wider). A value that is not finite is left to Gw.d.
 std::string script_g_number(float value, int width, int digits);
+// The same for a value of a fixed-point field, `decimals` decimals in `width` columns (Fw.d):
+// Fw.d where it reads back within a float's precision of the value (a stored float, or one
+// scaled, as metres to millimetres), else Fw.d of the fewest more decimals that do (the same
+// columns), else the float's shortest text that reads back, right-justified; Fw.d where none
+// fits or the value is not finite.
+std::string script_f_number(double value, int width, int decimals);
 
 // Internal read from one record.
 template <class... A>

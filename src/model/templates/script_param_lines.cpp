@@ -63,8 +63,9 @@ std::string parameter_line(std::string_view variable, std::string_view value_and
 // script rebuilds the part with the dimensions it was built with.
 std::string dimension_field(float value) { return io::script_g_number(value, 13, 3); }
 
-// The 13-character field of a stored count real or angle (F13.3).
-std::string count_field(float value) { return io::fmt_string("( F13.3 )", value); }
+// The 13-character field of a stored count real or angle: three decimals (F13.3) where they
+// hold the value, as many more as reading it back needs where they would round it.
+std::string count_field(float value) { return io::script_f_number(value, 13, 3); }
 
 void write_real(int unit, std::string_view text_line, std::string_view value13) {
   if (names_script_variable(text_line))

@@ -420,7 +420,7 @@ void write_closing(const ScriptExportCall& c) {
 }  // namespace
 }  // namespace script_export
 
-std::string f13(double value) { return io::fmt_string("( F13.3 )", value); }
+std::string f13(double value) { return io::script_f_number(value, 13, 3); }
 
 std::string script_file_name_text(std::string_view name, int dummy_below, bool any_dot) {
   std::string text(trimmed(name));

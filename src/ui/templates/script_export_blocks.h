@@ -29,7 +29,8 @@ struct ScriptExportCall {
 // `any_dot`) or only without a leading "./"; escaped for a Lua string in single quotes.
 std::string script_file_name_text(std::string_view name, int dummy_below, bool any_dot);
 
-// The 13-character "( F13.3 )" field of a value.
+// The 13-character field of a value: "( F13.3 )" where it holds the value as the script reads it
+// back, more decimals where they are needed (io::script_f_number).
 std::string f13(double value);
 
 // Step 6 of the export: the calculation block (moving parts, force paths, file names).

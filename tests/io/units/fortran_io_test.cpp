@@ -136,6 +136,35 @@ TEST(ScriptGNumber, ThreeDigitsWhereTheyHoldTheValueAndEnoughToReadItBackElsewhe
   }
 }
 
+// A stored real of a fixed-point field (F13.3: angles, counts, coordinates in mm) keeps its
+// layout where three decimals hold it; where they would round it (a reference angle of 45/7
+// degrees came back as 6.429), it has as many more decimals as reading it back needs.
+TEST(ScriptFNumber, ThreeDecimalsWhereTheyHoldTheValueAndEnoughToReadItBackElsewhere) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {7.5f, "        7.500"},
+      {0.0f, "        0.000"},
+      {-12.25f, "      -12.250"},
+      {36.0f, "       36.000"},
+      {45.0f / 7.0f, "     6.428571"},
+      {0.1234567f, "    0.1234567"},
+      {-1.0f / 3.0f, "  -0.33333334"},
+      // No fixed form of 13 columns holds it: the shortest text, right-justified (F13.3 would
+      // write asterisks, which a script cannot read).
+      {1.2345678e-5f, " 1.2345678e-5"},
+      {-1.0e10f, "        -1e10"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = script_f_number(c.value, 13, 3);
+    EXPECT_EQ(text, c.text) << c.value;
+    EXPECT_EQ(text.size(), 13u) << c.value;
+    EXPECT_EQ(static_cast<float>(std::stod(text)), c.value) << text;
+  }
+}
+
 }  // namespace
 }  // namespace fortran_io_test
 }  // namespace quelm::io

@@ -106,6 +106,12 @@ TEST(ScriptParamLines, CountsAsIntegersAndTheAngleAsAFixedReal) {
       "m.num_sl_gen      =           3   --    Number of teeth be generated            ",
       "m.zeroangl        =          7.500 --   Reference angle to x-axis [grad]        "};
   EXPECT_EQ(lines, want);
+  // An angle that three decimals would round (45/7 degrees: 6.429) reads back as stored.
+  tables().gvalue[2][cell] = 45.0f / 7.0f;
+  const auto turned = written([&](int u) { write_ivar_data2_script(g, e, u); });
+  ASSERT_EQ(turned.size(), 3u);
+  EXPECT_EQ(turned[2].substr(0, 37), "m.zeroangl        =       6.428571 --");
+  EXPECT_EQ(static_cast<float>(std::stod(turned[2].substr(21, 13))), 45.0f / 7.0f) << turned[2];
 }
 
 TEST(ScriptParamLines, MoveCountsFollowTheMoveActionAndLinesWithoutAVariableAreLeftOut) {
@@ -117,7 +123,9 @@ TEST(ScriptParamLines, MoveCountsFollowTheMoveActionAndLinesWithoutAVariableAreL
   auto lines = written([&](int u) { write_rvar_data2_script(g, e, u); });
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "m.range_phi       =         90.000 --   Move range  [Degr;s]                    ");
-  EXPECT_EQ(lines[1].substr(0, 40), "m.phi_start       =  ************* --   ");
+  // Beyond F13.3's columns: the shortest text that reads back, not the overflow's asterisks,
+  // which the script could not run.
+  EXPECT_EQ(lines[1].substr(0, 40), "m.phi_start       =          -1e10 --   ");
 
   control().coord_system = kCoordCartesian;
   state().model.tpl_params->move_action = 1.0f;

@@ -1,5 +1,6 @@
 #include "qsl/runtime/qsl_user_functions.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <lua.hpp>
 #include <string>
@@ -64,10 +65,12 @@ int call(const Texts& t, std::initializer_list<Arg> args, float& first, float& s
     lua_pop(L, 1);
     qsl_error(L, error);
   }
-  const int status = static_cast<int>(pop_number(L, t, "third", "status"));
+  // The status counts by its whole part, 0 being the error; one that is no finite number
+  // (0/0, math.huge) is an error too (its conversion to an integer would be undefined).
+  const double status = pop_number(L, t, "third", "status");
   const double b = pop_number(L, t, "second", t.second);
   const double a = pop_number(L, t, "first", t.first);
-  if (status == 0) {
+  if (!std::isfinite(status) || std::trunc(status) == 0.0) {
     first = second = 0.0f;
     qsl_error(L, std::string("function '") + t.name + "' returns error status");
   }

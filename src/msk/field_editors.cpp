@@ -127,7 +127,9 @@ std::string width_text(int length) { return std::to_string(std::max(length, 1));
 // The text of a real value as a real field shows it.
 std::string real_display(const MaskField& f, float value, bool whole_numbers) {
   const auto length = static_cast<std::size_t>(std::max(f.length, 1));
-  if (whole_numbers && value != 0.0f) {
+  // A whole number that I9 holds (beyond it, and for a value beyond an integer's range, the
+  // real form follows: its conversion to an integer would be undefined).
+  if (whole_numbers && value != 0.0f && std::fabs(value) < 1e8f) {
     const float n = std::round(value);
     if (std::fabs((value - n) / value) < 1e-5f) {
       return io::fmt_string("( I9 )", static_cast<std::int32_t>(n));

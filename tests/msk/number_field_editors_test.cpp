@@ -127,6 +127,13 @@ TEST_F(NumberFieldInput, DisplayForms) {
   v = 50.0003f;
   mskreal_n("NTURNS", kEditShow, v, 0, key, status);
   EXPECT_EQ(screen_row(11).substr(41, 13), "       50    ");
+  // A whole number beyond the integer form (and beyond an integer's range) shows as a real.
+  for (const float big : {3.0e9f, -1.0e20f}) {
+    v = big;
+    mskreal_n("GCUR_R", kEditShow, v, 0, key, status);
+    const std::string shown = screen_row(12).substr(41, 13);
+    EXPECT_EQ(static_cast<float>(std::stod(shown)), big) << shown;
+  }
   v = 1234.5f;
   mskreal("NTURNS", kEditShow, v, 0, key, status);
   EXPECT_EQ(screen_row(11).substr(41, 13), "   1234.5    ");

@@ -49,6 +49,9 @@
 #include "grf/view_state.h"
 #include "qsl/data/elem_induc_steps.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multiloss/multiloss_state.h"
+#include "model/mesh/element_geometry.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file.h"
@@ -919,6 +922,65 @@ TEST_F(MultiRunCommand, ASinglePositionGivesItsConductorLossAndEquivalentResista
   EXPECT_NEAR(cases[1].resistance, cases[0].resistance, 1e-3f * cases[0].resistance);
   EXPECT_EQ(cases[2].loss, 0.0f);
   EXPECT_EQ(cases[2].resistance, 0.0f);
+}
+
+// A single position with losses takes the iron losses of its own field, whatever run came
+// before it: the stator's iron losses (the side tables, the losses the loss report of the
+// result file prints, and the loss density of every element evaluated, which stays with the
+// model put back) are those of the same position solved first in a fresh program, also after
+// a run over a whole period with losses whose flux densities are still stored.
+TEST_F(MultiRunCommand, ASinglePositionWithLossesTakesItsOwnFieldWhateverRunCameBefore) {
+  build(1);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  const auto losses_run = [&] {
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                args.losses = 1;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+  };
+  struct Seen {
+    float stator = 0.0f;   // W, the stator's iron losses of the side tables
+    float report = 0.0f;   // W, those of the loss report
+    double density = 0.0;  // W/m^3 m^2: the loss densities over the element areas
+  };
+  const auto single = [&] {
+    losses_run();
+    EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, 1);
+    Seen s;
+    const calc::SideLossTab& t = calc::multiloss_state().stator;
+    for (int k = 1; k <= t.reg_count; ++k) s.stator += t.reg_loss(1, k);
+    const calc::MoveLossResults& m = calc::loss_state().move;
+    EXPECT_EQ(m.points.size(), 1u);
+    if (!m.points.empty())
+      for (float v : m.points[0].fe_stator) s.report += v;
+    const model::ModelDb& d = model::db();
+    for (int e = 1; e <= d.ele_table.hwm; ++e)
+      if (d.ele_table.in_use(e))
+        s.density += d.ele_table.loss_density[static_cast<std::size_t>(e)] *
+                     std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(e)], e));
+    return s;
+  };
+  const Seen first = single();
+  ASSERT_GT(first.stator, 0.0f);
+  ASSERT_GT(first.density, 0.0);
+  // The period of the currents in 13 positions, with losses.
+  ASSERT_EQ(run("multi.movepos1 = 180 multi.movesteps = 13\n"
+                "assert(calc_field_multi(300, 1, 0.05) == 0)"),
+            "");
+  losses_run();
+  ASSERT_GE(state().calc.loss_lists->loss_pos_count, 3);
+  ASSERT_EQ(run("multi.movepos1 = 30 multi.movesteps = 1\n"
+                "assert(calc_field_multi(300, 1, 0.05) == 0)"),
+            "");
+  const Seen again = single();
+  EXPECT_NEAR(again.stator, first.stator, 1e-4f * first.stator);
+  EXPECT_NEAR(first.report, first.stator, 1e-4f * first.stator);
+  EXPECT_NEAR(again.report, first.stator, 1e-4f * first.stator);
+  EXPECT_NEAR(again.density, first.density, 1e-4 * first.density);
+  EXPECT_LE(state().calc.loss_lists->loss_pos_count, 1);
 }
 
 // The line evaluation of path 1 at each position and the force-density file of a run: the

@@ -498,7 +498,13 @@ void CoggingDriver::excitation() {
                         winding_current);
   sc_.maxcop = s_.calc.fe_contr->error_perm / 100.0f;
   if (exc_found_ == 0 && found_.count > 0) {
-    enter_windings(found_.keys, found_.count);
+    // Each winding found keeps the row of the current-waveform file that names it (its phase
+    // angle above all, which the table of current angles prints and the file gets back),
+    // whatever the order of the file and the keys.
+    const int n = list_windings_in_file_rows(found_.keys, found_.count, kEvalCode);
+    for (int i = 0; i < std::min(n, kMaxRunColumns); ++i)
+      wdg_.flux_key2[static_cast<std::size_t>(i)] = 0;
+    wdg_.key_count = wdg_.count_pos = n;
     mc_.num_windings = mc_.pos_wdg_count = std::min(wdg_.key_count, kMaxRunColumns);
   }
   run_.set_winding_amplitudes(0.0f);

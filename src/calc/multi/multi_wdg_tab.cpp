@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
@@ -16,6 +18,27 @@ float table_at(const std::vector<float>& t, int source, int point) {
   if (source < 1 || source > kMaxShapeTables || point < 1 || point > kMaxShapePoints) return 0.0f;
   const std::size_t cell = MultiWdgTab::shape_cell(source, point);
   return cell < t.size() ? t[cell] : 0.0f;
+}
+
+// Entries a and b of the excitation list exchanged with all that the current-waveform file set
+// up for them: key, kind, amplitude, phase angle, turns, coil-side type and shape table.
+void swap_entries(MultiWdgTab& t, int a, int b) {
+  const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+  std::swap(t.keys[i], t.keys[j]);
+  std::swap(t.kind[i], t.kind[j]);
+  std::swap(t.amplitude[i], t.amplitude[j]);
+  std::swap(t.phases[i], t.phases[j]);
+  std::swap(t.turns[i], t.turns[j]);
+  std::swap(t.wire_flag[i], t.wire_flag[j]);
+  std::swap(t.type_words[i], t.type_words[j]);
+  std::swap(t.tab_n[i], t.tab_n[j]);
+  if (t.tab_x.empty() || t.tab_y.empty()) return;
+  for (int point = 1; point <= kMaxShapePoints; ++point) {
+    const std::size_t ci = MultiWdgTab::shape_cell(a + 1, point);
+    const std::size_t cj = MultiWdgTab::shape_cell(b + 1, point);
+    std::swap(t.tab_x[ci], t.tab_x[cj]);
+    std::swap(t.tab_y[ci], t.tab_y[cj]);
+  }
 }
 
 }  // namespace
@@ -98,6 +121,52 @@ int observed_winding_column(int key) {
     if (std::abs(observed) == key) return col;
   }
   return 0;
+}
+
+int list_windings_in_file_rows(std::span<const std::int32_t> list, int count, int second_kind) {
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const int m = std::clamp(std::min(count, static_cast<int>(list.size())), 0, kMaxRunWindings);
+  const int rows = std::clamp(t.key_count, 0, kMaxRunWindings);
+  const auto at = [](int i) { return static_cast<std::size_t>(i); };
+  std::vector<int> entry(at(m), -1);  // of each winding of the list
+  std::vector<bool> taken(at(kMaxRunWindings), false);
+  for (int k = 0; k < m; ++k) {
+    for (int r = 0; r < rows; ++r) {
+      if (taken[at(r)] || std::abs(t.keys[at(r)]) != list[at(k)]) continue;
+      entry[at(k)] = r;
+      taken[at(r)] = true;
+      break;
+    }
+  }
+  int free = 0;
+  const auto next_free = [&] {
+    while (taken[at(free)]) ++free;
+    taken[at(free)] = true;
+    return free;
+  };
+  for (int k = 0; k < m; ++k) {
+    int& e = entry[at(k)];
+    if (e >= m) {
+      const int to = next_free();
+      swap_entries(t, to, e);
+      taken[at(e)] = false;
+      e = to;
+    }
+  }
+  for (int k = 0; k < m; ++k) {
+    int& e = entry[at(k)];
+    if (e < 0) e = next_free();
+    const std::int32_t key = list[at(k)];
+    const std::size_t i = at(e);
+    t.keys[i] = key;
+    t.kind[i] = kSrcWinding;
+    if (e < kMaxRunColumns) {
+      t.flux_kind[i] = kSrcWinding;
+      t.flux_key[i] = key;
+      t.flux_kind2[i] = second_kind;
+    }
+  }
+  return m;
 }
 
 }  // namespace quelm::calc

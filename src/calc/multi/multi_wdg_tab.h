@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quelm::calc {
@@ -128,5 +129,15 @@ void set_defined_winding_amplitude(int key, float amplitude);
 // not the winding keys: a winding deleted before the run, or windings left out of it, make
 // them differ.
 int observed_winding_column(int key);
+
+// The windings `list` (the first `count`, at most the table) as the first entries of the
+// excitation list, one entry each, observed in the column of the same entry (the winding as
+// flux entity with the observation code `second_kind`). The entries are not the list's order
+// nor the winding keys: a winding that a row of the current-waveform file names (the first
+// `key_count` entries, whatever the sign of the key) keeps that row with its amplitude, phase
+// angle, turns, coil-side type and shape table, moved into the first entries when it lies
+// behind them; the windings that no row names take the entries left, in list order. Gives
+// the number of entries; the counts of the lists are the caller's.
+int list_windings_in_file_rows(std::span<const std::int32_t> list, int count, int second_kind);
 
 }  // namespace quelm::calc

@@ -53,6 +53,7 @@ void MultiRun::single_position_losses(int c, int k) {
     // Every loss index up to this one, the rotor first (it clears the slot of both sides).
     for (int l = 1; l <= index; ++l)
       side_iron_loss_pair(lists, sides, c, l);
+    single_losses_ = true;
   }
 
   // Conductor losses of the windings of each side and the equivalent resistances.

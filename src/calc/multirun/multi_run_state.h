@@ -355,6 +355,7 @@ class MultiRun {
   bool refused_ = false;          // the set-up refused the run
   bool left_moved_ = false;       // the end left the model at the last position
   bool corrected_in_loop_ = false;  // the early-position correction changed a torque
+  bool single_losses_ = false;  // the side tables hold the losses of this single position
   int closure_copied_ = 0;
   int left_air_ = 0;  // the slot of the force path that left the air space        // the position whose values the period closure copied
 

@@ -143,13 +143,20 @@ bool MultiRun::set_up() {
   if (!trace_move_path()) return false;
   position_count_message(asked, rule);
 
+  // The flux densities stored from here on are this run's: none yet, whatever an earlier run
+  // left in the arrays (the loss evaluations read its count).
+  state().calc.loss_lists->loss_pos_count = 0;
   // Windings shifted per phase keep the rotor standing: the run computes no iron losses and
-  // stores no flux densities for them.
-  if (positions_ > 2 && losses_ != 0 && mc_.phase_wdg_mode == 0) {
+  // stores no flux densities for them. A single position stores its own at its last current
+  // step, under each pass.
+  if ((positions_ > 2 || positions_ <= 1) && losses_ != 0 && mc_.phase_wdg_mode == 0) {
     // The magnets of the machine, numbered for the storage of their flux densities.
     list_magnet_ses(model::move_region_sets().magnet_se);
     const bool one_step = mc_.nsteps <= 1;
-    alloc_loss_arrays(positions_ + 1, one_step ? 1 : mc_.nsteps, one_step ? 3 : mc_.n_beta);
+    if (positions_ <= 1)
+      alloc_loss_arrays(2, std::max(mc_.nsteps, 1), std::max(mc_.n_beta, 3));
+    else
+      alloc_loss_arrays(positions_ + 1, one_step ? 1 : mc_.nsteps, one_step ? 3 : mc_.n_beta);
   }
   mc_.pos_counter = 0;
   args_.status = kRunDone;

@@ -110,8 +110,12 @@ void MultiRun::close_completed_run() {
   left_moved_ = stays_at_last_position() && computed_ > 0;
   if (computed_ < 3) {
     // One or two positions: no result values, no result file, no end outputs; the model
-    // still goes back to where it was, unless the caller keeps it where the run left it.
-    if (!stays_at_last_position()) restore_model();
+    // still goes back to where it was, unless the caller keeps it where the run left it. The
+    // losses of a single position are its own: the loss reports read them, and the loss
+    // density of every element evaluated stays with the model put back.
+    if (single_losses_) loss_report_records();
+    if (!stays_at_last_position())
+      restore_model(single_losses_ ? Kept::LossDensities : Kept::Nothing);
     return;
   }
   last_position_correction();

@@ -256,13 +256,15 @@ void MultiRun::loss_values() {
 }
 
 bool MultiRun::side_losses_held() const {
-  return losses_ != 0 && computed_ > 2 && mc_.phase_wdg_mode == 0 && std::max(mc_.nsteps, 1) == 1;
+  if (losses_ == 0 || mc_.phase_wdg_mode != 0) return false;
+  return single_losses_ || (computed_ > 2 && std::max(mc_.nsteps, 1) == 1);
 }
 
 // What the loss reports of the result file read of the run: the losses of each load point (one
 // per current-angle pass, under its loss index) with the regions of both sides, the
 // resistances, and the weights, areas and inertias of both sides. Nothing of an earlier run is
-// left when the run computed no losses at one current step.
+// left when the run computed no losses of its own (over its positions at one current step, or
+// at its single position).
 void MultiRun::loss_report_records() {
   MoveLossResults& m = loss_state().move;
   m = MoveLossResults{};

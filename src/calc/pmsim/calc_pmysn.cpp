@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -100,27 +99,6 @@ void pmsyn_set_amplitudes(int m, float current, std::span<const float> phases) {
   for (int i = 0; i < std::min(m, kMaxRunWindings); ++i) {
     t.amplitude[pmsyn_at(i)] = current;
     if (!phases.empty()) t.phases[pmsyn_at(i)] = phases[pmsyn_at(i)];
-  }
-}
-
-// Rows a and b of the excitation list exchanged with all that the current-waveform file set up
-// for them: key, kind, amplitude, phase angle, turns, coil-side type and shape table.
-void pmsyn_swap_rows(MultiWdgTab& t, int a, int b) {
-  const std::size_t i = pmsyn_at(a), j = pmsyn_at(b);
-  std::swap(t.keys[i], t.keys[j]);
-  std::swap(t.kind[i], t.kind[j]);
-  std::swap(t.amplitude[i], t.amplitude[j]);
-  std::swap(t.phases[i], t.phases[j]);
-  std::swap(t.turns[i], t.turns[j]);
-  std::swap(t.wire_flag[i], t.wire_flag[j]);
-  std::swap(t.type_words[i], t.type_words[j]);
-  std::swap(t.tab_n[i], t.tab_n[j]);
-  if (t.tab_x.empty() || t.tab_y.empty()) return;
-  for (int point = 1; point <= kMaxShapePoints; ++point) {
-    const std::size_t ci = MultiWdgTab::shape_cell(a + 1, point);
-    const std::size_t cj = MultiWdgTab::shape_cell(b + 1, point);
-    std::swap(t.tab_x[ci], t.tab_x[cj]);
-    std::swap(t.tab_y[ci], t.tab_y[cj]);
   }
 }
 
@@ -519,47 +497,7 @@ void PmysnCore::excitation() {
 // entries left, in list order.
 void PmysnCore::current_table() {
   if (exc_winding_ != 0 || list_count_ <= 0) return;
-  const int m = std::min(list_count_, kMaxRunWindings);
-  const int rows = std::clamp(wdg_->key_count, 0, kMaxRunWindings);
-  std::vector<int> entry(pmsyn_at(m), -1);  // of each winding of the list
-  std::vector<bool> taken(pmsyn_at(kMaxRunWindings), false);
-  for (int k = 0; k < m; ++k) {
-    for (int r = 0; r < rows; ++r) {
-      if (taken[pmsyn_at(r)] || std::abs(wdg_->keys[pmsyn_at(r)]) != list_[pmsyn_at(k)]) continue;
-      entry[pmsyn_at(k)] = r;
-      taken[pmsyn_at(r)] = true;
-      break;
-    }
-  }
-  int free = 0;
-  const auto next_free = [&] {
-    while (taken[pmsyn_at(free)]) ++free;
-    taken[pmsyn_at(free)] = true;
-    return free;
-  };
-  for (int k = 0; k < m; ++k) {
-    int& e = entry[pmsyn_at(k)];
-    if (e >= m) {
-      const int to = next_free();
-      pmsyn_swap_rows(*wdg_, to, e);
-      taken[pmsyn_at(e)] = false;
-      e = to;
-    }
-  }
-  for (int k = 0; k < m; ++k) {
-    int& e = entry[pmsyn_at(k)];
-    if (e < 0) e = next_free();
-    const int key = list_[pmsyn_at(k)];
-    const std::size_t at = pmsyn_at(e);
-    wdg_->keys[at] = key;
-    wdg_->kind[at] = kSrcWinding;
-    if (at < pmsyn_at(kMaxRunColumns)) {
-      wdg_->flux_kind[at] = kSrcWinding;
-      wdg_->flux_key[at] = key;
-      wdg_->flux_kind2[at] = 20;
-    }
-  }
-  m_ = m;
+  m_ = list_windings_in_file_rows(list_, list_count_, 20);
   mc_->num_windings = m_;
 }
 

@@ -202,6 +202,61 @@ TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhase
   }
 }
 
+// The windings keep the phase angles that the current-waveform file gives them, whatever the
+// order of its rows: a run short of a whole period derives none, and the table of current
+// angles prints each winding's key beside its own angle from the file, which stays as it was;
+// the run's excitation list names every winding once.
+TEST_F(FastCogging, EachWindingKeepsTheAngleItsFileRowGivesIt) {
+  build_motor();
+  struct Case {
+    const char* poc;
+    std::vector<double> angle;  // of windings 1, 2, 3
+  };
+  const Case cases[] = {
+      {"3\n1\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n", {10.0, 100.0, 200.0}},
+      {"3\n3\n1\n2\n200\n10\n100\n180\nsin\n0\n0\n", {10.0, 100.0, 200.0}},
+      {"3\n2\n3\n1\n40\n250\n130\n180\nsin\n0\n0\n", {130.0, 40.0, 250.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.poc);
+    quelm::test::write_file(file("cog.poc"), c.poc);
+    ASSERT_EQ(run(variables(7, 0.5 * kPeriodDeg)), "");
+    std::string message;
+    ASSERT_GE(cogg_calc(message), 1) << message << log();
+    EXPECT_EQ(quelm::test::read_file(file("cog.poc")), c.poc);
+    const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+    ASSERT_EQ(w.key_count, 3);
+    std::vector<int> keys;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const int key = w.keys[i];
+      keys.push_back(key);
+      ASSERT_GE(key, 1);
+      ASSERT_LE(key, 3);
+      EXPECT_NEAR(w.phases[i], c.angle[static_cast<std::size_t>(key - 1)], 1e-4) << key;
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<int>{1, 2, 3}));
+    // The table of the result file: key and angle on each winding's line.
+    const std::string result = last_result_file();
+    const std::size_t at = result.find("Current Angles defined from no-load test :");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream lines(result.substr(at));
+    std::string line;
+    std::getline(lines, line);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(std::getline(lines, line));
+      std::vector<std::string> items;
+      std::istringstream fields(line);
+      for (std::string item; std::getline(fields, item, '\t');) items.push_back(item);
+      ASSERT_EQ(items.size(), 6u) << line;
+      const int key = std::stoi(items[1]);
+      ASSERT_GE(key, 1);
+      ASSERT_LE(key, 3);
+      EXPECT_NEAR(std::stod(items[4]), c.angle[static_cast<std::size_t>(key - 1)], 0.01) << line;
+    }
+  }
+}
+
 // The values the driver puts in place of the ones it cannot use: pole pairs 0 become 1 (the
 // period 360 degrees), speed 0 becomes 3000 1/min, parallel windings below 1 one, five extra
 // force paths three (each with its force-density file beside those of the air gap and the

@@ -45,28 +45,20 @@ double into_turn(double theta) {
   return theta;
 }
 
-// How far (radians of the shape's turn) a position may fall short of a value of a table by the
-// rounding of the position: it still takes that value, and at a step of the table (two values
-// at one abscissa) the value after the step.
-constexpr double kTableRounding = 1e-6;
-
-// The table of source i (shapes 6, 7) at u: y(1) before it, linear inside, y(nt) beyond; at an
-// abscissa of the table its value there. `rounding` (in the unit of u) decides the interval of
-// a u that lies within it before an abscissa.
-double source_table_value(const MultiWdgTab& t, int i, double u, double rounding) {
+// The table of source i (shapes 6, 7): y(1) before it, linear inside, y(nt) beyond.
+double source_table_value(const MultiWdgTab& t, int i, double u) {
   const int nt = t.tab_n[static_cast<std::size_t>(i - 1)];
-  const double w = u + rounding;
   double v = t.tab_y_at(i, 1);
   for (int j = 2; j <= nt; ++j) {
     const double xa = t.tab_x_at(i, j - 1), xb = t.tab_x_at(i, j);
-    if (xa <= w && w < xb) {
+    if (xa <= u && u < xb) {
       if (std::fabs(xb - xa) > 0.0) {
         const double ya = t.tab_y_at(i, j - 1), yb = t.tab_y_at(i, j);
-        v = ya + (yb - ya) * (std::max(u, xa) - xa) / (xb - xa);
+        v = ya + (yb - ya) * (u - xa) / (xb - xa);
       }
       break;
     }
-    if (w >= xb) v = t.tab_y_at(i, j);
+    if (u >= xb) v = t.tab_y_at(i, j);
   }
   return v;
 }
@@ -262,20 +254,14 @@ void calc_wdg_currents_pos(float pos, int& done, int rotation, int n, float& per
       case model::kShapeSin: current = amp * std::sin(theta); break;
       case model::kShapeCos: current = amp * std::cos(theta); break;
       case model::kShapeHar: current = amp * shape_harmonic_sum(shape, theta, false); break;
-      // The tables give their values at the positions themselves.
       case model::kShapeFun: {
-        const double u = into_turn(theta) * period / kShapeTurn;
-        const double rounding = kTableRounding * period / kShapeTurn;
-        current = std::fabs(amp) < kShapeNoAmplitude
-                      ? 0.0
-                      : amp * source_table_value(t, i, u, rounding);
+        const double u = into_turn(theta + 0.001) * period / kShapeTurn;
+        current = std::fabs(amp) < kShapeNoAmplitude ? 0.0 : amp * source_table_value(t, i, u);
         break;
       }
       case model::kShapeSpe: {
-        const bool periodic = period <= kShapeSpePeriod;
-        const double u = periodic ? theta * period / kShapeTurn : p;
-        const double rounding = periodic ? kTableRounding * period / kShapeTurn : 0.0;
-        current = std::fabs(amp) < kShapeNoAmplitude ? 0.0 : source_table_value(t, i, u, rounding);
+        const double u = period <= kShapeSpePeriod ? (theta + 0.001) * period / kShapeTurn : p;
+        current = std::fabs(amp) < kShapeNoAmplitude ? 0.0 : source_table_value(t, i, u);
         break;
       }
       case model::kShapeExp:
@@ -341,12 +327,12 @@ void calc_shape_val(int& status, float pos, int rotation, float& value, float pe
       break;
     case model::kShapeFun:
     case model::kShapeSpe:
+      theta += 0.001;
       if (code == model::kShapeFun) {
         while (theta < 0.0) theta += kShapeTurn;
         if (theta > kShapeTurn) theta -= kShapeTurn;
       }
-      value = static_cast<float>(source_table_value(t, 1, period * theta / kShapeTurn,
-                                                    kTableRounding * period / kShapeTurn));
+      value = static_cast<float>(source_table_value(t, 1, period * theta / kShapeTurn));
       break;
     default: break;
   }

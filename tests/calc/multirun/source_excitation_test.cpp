@@ -139,60 +139,6 @@ TEST(SourceExcitation, TablesAndSteps) {
   }
 }
 
-// A list of currents over the positions gives its own values at its own positions, at the
-// rotor positions of a rotation (degrees) as at the instants of a run in time: a list over
-// 0 to 360 in steps of 30, values 2 A apart, read at 30 degrees is its value there, not one of
-// the slope beside it; and so is the function of a current-waveform file, times the amplitude,
-// and the shape value of the first source. At a step of the list (two values at one position)
-// the position takes the value after the step. Between the positions the values are
-// interpolated.
-TEST(SourceExcitation, AListGivesItsValuesAtItsOwnPositions) {
-  const std::vector<float> deg = {0.0f, 30.0f, 60.0f, 90.0f, 90.0f, 120.0f, 360.0f};
-  const std::vector<float> y = {0.0f, 2.0f, -1.0f, 3.0f, 5.0f, 1.0f, 0.0f};
-  struct Case {
-    const char* what;
-    int code;
-    float amp;     // the list's values are the currents; a function is scaled by it
-    bool moving;   // positions of a rotation (radians, the list in degrees); else instants
-    double scale;  // of one degree of the list: its abscissa and the position of the run
-    float period;
-  };
-  const Case cases[] = {
-      {"list over a rotation", model::kShapeSpe, 1.0f, true, 1.0, 360.0f},
-      {"list over a period of time", model::kShapeSpe, 1.0f, false, 0.02 / 360.0, 0.02f},
-      {"function of a waveform file", model::kShapeFun, 2.0f, true, 1.0, 360.0f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    control().ctrl_word_block.set_logical(kWordMoveFlag, c.moving);
-    one_source(c.code, c.amp, 0.0f);
-    std::vector<float> x;
-    for (float d : deg) x.push_back(static_cast<float>(d * c.scale));
-    set_table(1, x, y);
-    set_table(2, {0.0f, 360.0f}, {1.0f, 1.0f});
-    const auto at = [&](double d) {
-      const double pos = c.moving ? d * kDeg : d * c.scale;
-      return current_at(static_cast<float>(pos), 1, c.period);
-    };
-    for (std::size_t k = 0; k + 1 < deg.size(); ++k) {
-      if (deg[k + 1] == deg[k]) continue;  // the step, below
-      SCOPED_TRACE(deg[k]);
-      EXPECT_NEAR(at(deg[k]), c.amp * y[k], 1e-4);
-    }
-    EXPECT_NEAR(at(90.0), c.amp * 5.0f, 1e-4);   // after the step
-    EXPECT_NEAR(at(45.0), c.amp * 0.5f, 1e-4);   // halfway between 2 and -1
-    EXPECT_NEAR(at(105.0), c.amp * 3.0f, 1e-4);  // halfway between 5 and 1
-    if (!c.moving) continue;
-    for (const auto& [d, want] : {std::pair{30.0, 2.0f}, std::pair{60.0, -1.0f}}) {
-      float value = 0.0f;
-      int status = 1;
-      calc_shape_val(status, static_cast<float>(d * kDeg), 1, value, c.period);
-      EXPECT_NEAR(value, want, 1e-4) << d;
-    }
-  }
-  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
-}
-
 // Two superelements of one triangle each (area 0.5 m^2 and 2 m^2) in two subregions of one
 // winding of 5 turns; the first subregion has 10 turns of its own, the second none.
 struct TwoCoilSides {

@@ -193,7 +193,7 @@ void build_calc_state() {
   mag.contemp = 40.0f;
   mag.contecoef = 0.0039f;
   mag.spconweight = 8.9f;
-  mag.tpl_value = 1.5f;
+  mag.relconlength = 1.5f;
   mag.loss_words = {1.0f, 2.0f, 0.0f};
 
   model::FeLossCoeffs& fe = *s.model.fe_loss;

@@ -32,6 +32,7 @@
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
 #include "model/materials/loss_data.h"
+#include "model/templates/cu_loss_sheets.h"
 #include "model/db_test_helpers.h"
 #include "support/model_file_fixture.h"
 #include "msk/msk_state.h"
@@ -1156,6 +1157,29 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   EXPECT_FLOAT_EQ(model::db().se_table.e_modul[1], 2.1e11f);
   EXPECT_FLOAT_EQ(model::db().se_table.spec_weight[1], 7800.0f);
   EXPECT_EQ(model::db().se_table.rlength[1], 1.0f);
+}
+
+// The conductor data sheet ("conduct-data") as a saved model gives it back: every value the
+// file keeps, the relative conductor length among them, in a program started anew.
+TEST(ModelFile, TheConductorDataSheetKeepsItsValuesThroughASaveAndALoad) {
+  ScratchDir dir;
+  build_small_model();
+  model::TplPar par{};
+  par = {5.8e7f, 1.5f, 75.0f, 0.39f, 8.9f, 120.0f};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  model::set_conduct_data(par, gpar, ipar, 1);
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  model::TplPar shown{};
+  model::set_conduct_data(shown, gpar, ipar, 0);
+  EXPECT_EQ(shown[1], 1.5f);     // relative permeability
+  EXPECT_EQ(shown[2], 75.0f);    // temperature
+  EXPECT_EQ(shown[3], 0.39f);    // temperature coefficient
+  EXPECT_EQ(shown[4], 8.9f);     // specific weight
+  EXPECT_EQ(shown[5], 120.0f);   // relative conductor length
 }
 
 // The colour scale of the flux-density plots as a model file keeps it: a scale of its own is

@@ -450,6 +450,7 @@ void build_calc_state() {
 
   calc::LossLists& l = *s.calc.loss_lists;
   l.magnet_se_count = 1;
+  l.magnet_se_keys[0] = 1;  // the superelement of elements 5 and 6
   l.magnet_ele_count[0] = 2;
   l.magnet_ele_key[calc::LossLists::magnet_cell(1, 1)] = 5;
   l.magnet_ele_key[calc::LossLists::magnet_cell(1, 2)] = 6;

@@ -219,6 +219,9 @@ void walk_closing(Walker& w, ModelImage& m) {
       for (int i = 1; i <= e; ++i) f.i32(l.magnet_ele_index[calc::LossLists::magnet_cell(j, i)]);
     });
   }
+  // The file keeps the magnets' elements, not their superelements, which the runs take the
+  // magnets by: they come from the elements read.
+  if (reading) calc::magnet_ses_of_listed_elements(l, m.db->ele_table);
   calc::LossArrays& arrays = *m.loss_arrays;
   if (reading && magnets > 0) {
     int nmag = calc::magnet_index_extent(l);

@@ -31,7 +31,10 @@
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multiloss/side_losses.h"
 #include "model/materials/loss_data.h"
+#include "model/transform/move_rotor_nodes.h"
 #include "model/templates/cu_loss_sheets.h"
 #include "model/db_test_helpers.h"
 #include "support/model_file_fixture.h"
@@ -1111,6 +1114,36 @@ TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
   EXPECT_EQ(a.eddy_cu_vpot.at(3, 2, 1, 1), 2.5f);
   EXPECT_EQ(a.eddy_cu_vpot.at(3, 3, 1, 1), 0.0f);
   EXPECT_EQ(a.eddy_cu_vpot.at(7, 2, 1, 1), 0.0f);
+}
+
+// The magnets a multi-position run lists for its magnet losses (superelements 2 and 1 here),
+// read back in a program started anew: the next run keeps the list it finds (it lists the
+// magnets only when none are listed), and each side of the machine evaluates its magnets.
+TEST(ModelFile, TheMagnetsARunListedAreReadBackWithTheirSuperelements) {
+  ScratchDir dir;
+  build_small_model();
+  calc::LossLists& lists = *state().calc.loss_lists;
+  lists.magnet_se_count = 0;
+  const std::vector<std::int32_t> magnets{2, 1};
+  calc::list_magnet_ses(magnets);
+  ASSERT_EQ(lists.magnet_se_count, 2);
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  const calc::LossLists& read = *state().calc.loss_lists;
+  ASSERT_EQ(read.magnet_se_count, 2);
+  EXPECT_EQ(read.magnet_se_keys[0], 2);
+  EXPECT_EQ(read.magnet_se_keys[1], 1);
+  calc::list_magnet_ses(std::vector<std::int32_t>{1, 2});
+  EXPECT_EQ(read.magnet_se_keys[0], 2);
+  model::MovingPartLists moving;
+  moving.rotor_magnet_els = {3, 4, 7, 8};   // the elements of superelement 2
+  moving.stator_magnet_els = {1, 2, 5, 6};  // and of superelement 1
+  const calc::SideMagnets sides = calc::listed_side_magnets(moving);
+  EXPECT_EQ(sides.rotor, std::vector<std::int32_t>{2});
+  EXPECT_EQ(sides.stator, std::vector<std::int32_t>{1});
 }
 
 // ---- Values the reader corrects --------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/side_losses.h"
 #include "model/materials/loss_data.h"
 #include "model/transform/move_rotor_nodes.h"
@@ -1114,6 +1115,60 @@ TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
   EXPECT_EQ(a.eddy_cu_vpot.at(3, 2, 1, 1), 2.5f);
   EXPECT_EQ(a.eddy_cu_vpot.at(3, 3, 1, 1), 0.0f);
   EXPECT_EQ(a.eddy_cu_vpot.at(7, 2, 1, 1), 0.0f);
+}
+
+// The current amplitudes of the windings a run feeds (windings 1 and 2 of the small model, 10 A
+// and 20 A) through a save and a load, whatever the order of the run's list: the model file
+// keeps one amplitude per winding, not the list. A program started anew holds no list, and
+// each winding's amplitude is the entry at its place among the windings (the entry the
+// definition of its current writes and a run of every winding in key order takes); a list
+// still held takes for each entry the amplitude of the winding it names.
+TEST(ModelFile, EachWindingKeepsItsOwnAmplitudeWhateverTheOrderOfTheRunList) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> saved_list;  // the run's list at the save (winding keys)
+    bool list_held;                        // the reading program holds that list still
+    std::array<float, 2> read;             // the first two entries after the load
+  } cases[] = {
+      {"the list in key order", {1, 2}, false, {10.0f, 20.0f}},
+      {"the list in another order, a new program", {2, -1}, false, {10.0f, 20.0f}},
+      {"the list in another order, held", {2, -1}, true, {20.0f, 10.0f}},
+      {"no list", {}, false, {10.0f, 20.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    auto set_list = [&c] {
+      calc::MultiWdgTab& t = *state().calc.multi_wdg;
+      t.key_count = static_cast<std::int32_t>(c.saved_list.size());
+      for (std::size_t i = 0; i < c.saved_list.size(); ++i) {
+        t.kind[i] = calc::kSrcWinding;
+        t.keys[i] = c.saved_list[i];
+      }
+    };
+    set_list();
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::int32_t key = c.saved_list.empty() ? static_cast<std::int32_t>(i + 1)
+                                                    : std::abs(c.saved_list[i]);
+      t.amplitude[i] = 10.0f * static_cast<float>(key);
+    }
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+    const std::string written = read_file(file);
+
+    reset_state();
+    if (c.list_held) set_list();
+    ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+    const calc::MultiWdgTab& read = *state().calc.multi_wdg;
+    EXPECT_EQ(read.amplitude[0], c.read[0]);
+    EXPECT_EQ(read.amplitude[1], c.read[1]);
+    // Saved again, the file is the same.
+    ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+    EXPECT_TRUE(read_file(file) == written);
+  }
 }
 
 // The magnets a multi-position run lists for its magnet losses (superelements 2 and 1 here),

@@ -961,7 +961,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"Magnet-data", "Stores the magnet data: remanence, relative permeability, conductivity and the temperature coefficients of the magnets."},
       {"polzahl", "The older form of basic_modpar."},
       {"basic_modpar", "Stores the basic machine parameters: pole pairs, poles in the model, total slots, armature length, force-path radius, skew and parallel windings."},
-      {"conduct-data", "Stores the conductor data: conductivity, relative permeability, temperature and its coefficient, specific weight and relative conductor length."},
+      {"conduct-data", "Stores the conductor data: conductivity, relative permeability, temperature and its coefficient, specific weight and relative conductor length. The binary model file keeps the last five (a loaded model gives them as they were saved); the conductivity is not kept, a load leaves the one the program holds."},
       {"input_nl_fe", "Gives the superelement at the point (`m.xpos_fe`, `m.ypos_fe`, mm) the nonlinear iron of the magnetisation-curve file `m.mcvfile`."},
       {"gen_out_file", "Sets the output positions of the fast calculations (torque and flux, no load and load), each 0 to 15."},
       // Edits and imports.

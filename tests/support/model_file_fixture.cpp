@@ -193,7 +193,7 @@ void build_calc_state() {
   mag.contemp = 40.0f;
   mag.contecoef = 0.0039f;
   mag.spconweight = 8.9f;
-  mag.tpl_value = 1.5f;
+  mag.relconlength = 1.5f;
   mag.loss_words = {1.0f, 2.0f, 0.0f};
 
   model::FeLossCoeffs& fe = *s.model.fe_loss;
@@ -450,6 +450,7 @@ void build_calc_state() {
 
   calc::LossLists& l = *s.calc.loss_lists;
   l.magnet_se_count = 1;
+  l.magnet_se_keys[0] = 1;  // the superelement of elements 5 and 6
   l.magnet_ele_count[0] = 2;
   l.magnet_ele_key[calc::LossLists::magnet_cell(1, 1)] = 5;
   l.magnet_ele_key[calc::LossLists::magnet_cell(1, 2)] = 6;

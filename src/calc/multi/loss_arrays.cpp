@@ -299,6 +299,18 @@ void list_magnet_ses(std::span<const std::int32_t> magnet_se) {
   set_magnet_ele_lists();
 }
 
+void magnet_ses_of_listed_elements(LossLists& l, const model::EleTable& elements) {
+  const int magnets = std::clamp(l.magnet_se_count, 0, kMaxMagnetSe);
+  for (int i = 1; i <= magnets; ++i) {
+    std::int32_t se = 0;
+    if (l.magnet_ele_count[static_cast<std::size_t>(i - 1)] > 0) {
+      const std::int32_t e = std::abs(l.magnet_ele_key[LossLists::magnet_cell(i, 1)]);
+      if (elements.in_use(e)) se = std::abs(elements.sekey[static_cast<std::size_t>(e)]);
+    }
+    l.magnet_se_keys[static_cast<std::size_t>(i - 1)] = se;
+  }
+}
+
 float calc_skew_factor(float angle_deg, int steps, int order, int pole_pairs) {
   if (steps <= 1 || angle_deg == 0.0f) return 1.0f;
   float a = deg_to_rad_f(angle_deg) * static_cast<float>(pole_pairs) /

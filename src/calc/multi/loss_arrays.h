@@ -19,6 +19,7 @@
 #include "base/zeroed_column.h"
 
 namespace quelm::model {
+struct EleTable;
 struct ModelDb;
 }
 
@@ -135,6 +136,10 @@ void set_magnet_ele_lists();
 // The magnet superelements of the run (at most 200), numbered as above, unless a list is held
 // already.
 void list_magnet_ses(std::span<const std::int32_t> magnet_se);
+// The superelement of each listed magnet again from its listed elements (the model file keeps
+// the element lists, not the superelements): the superelement of its first listed element in
+// use in `elements`; 0 for a magnet without one.
+void magnet_ses_of_listed_elements(LossLists& lists, const model::EleTable& elements);
 
 // Skew factor |sum_{m=0}^{N-1} exp(i m nu a)| / N with a = (pi angle / 180) p / (N - 1); 1 for
 // N <= 1 or angle 0.

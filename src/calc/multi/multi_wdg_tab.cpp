@@ -41,6 +41,18 @@ void swap_entries(MultiWdgTab& t, int a, int b) {
   }
 }
 
+// The place of winding `key` among the windings in use (0 for the first), -1 when it is not in
+// use.
+int winding_place(const model::WbTable& wb, int key) {
+  if (key < 1 || !wb.in_use(key)) return -1;
+  int place = 0;
+  for (int k = 1; k < key; ++k)
+    if (wb.in_use(k)) ++place;
+  return place;
+}
+
+int listed_entries(const MultiWdgTab& t) { return std::clamp(t.key_count, 0, kMaxRunWindings); }
+
 }  // namespace
 
 float MultiWdgTab::tab_x_at(int source, int point) const { return table_at(tab_x, source, point); }
@@ -60,18 +72,51 @@ void set_winding_amplitudes(float amplitude) {
 
 void set_defined_winding_amplitude(int key, float amplitude) {
   const model::WbTable& wb = model::db().wb_table;
-  if (key < 1 || !wb.in_use(key)) return;
+  const int place = winding_place(wb, key);
+  if (place < 0) return;
   MultiWdgTab& t = *state().calc.multi_wdg;
-  const int listed = std::clamp(t.key_count, 0, kMaxRunWindings);
+  const int listed = listed_entries(t);
   for (int i = 0; i < listed; ++i) {
     const auto at = static_cast<std::size_t>(i);
     if (t.kind[at] == kSrcWinding && std::abs(t.keys[at]) == key) t.amplitude[at] = amplitude;
   }
   if (listed > 0) return;
-  int place = 0;
-  for (int k = 1; k < key; ++k)
-    if (wb.in_use(k)) ++place;
   if (place < kMaxRunWindings) t.amplitude[static_cast<std::size_t>(place)] = amplitude;
+}
+
+std::vector<float> amplitudes_by_place(const MultiWdgTab& t, const model::WbTable& wb, int n) {
+  const auto size = static_cast<std::size_t>(std::clamp(n, 0, kMaxRunWindings));
+  std::vector<float> by_place(t.amplitude.begin(), t.amplitude.begin() + static_cast<std::ptrdiff_t>(size));
+  const int listed = listed_entries(t);
+  std::vector<bool> named(size, false);
+  for (int i = 0; i < listed; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (t.kind[at] != kSrcWinding) continue;
+    const int place = winding_place(wb, std::abs(t.keys[at]));
+    if (place < 0 || static_cast<std::size_t>(place) >= size) continue;
+    const auto p = static_cast<std::size_t>(place);
+    if (named[p]) continue;
+    named[p] = true;
+    by_place[p] = t.amplitude[at];
+  }
+  return by_place;
+}
+
+void set_amplitudes_by_place(MultiWdgTab& t, const model::WbTable& wb,
+                             std::span<const float> by_place) {
+  const std::size_t size = std::min(by_place.size(), t.amplitude.size());
+  const int listed = listed_entries(t);
+  if (listed == 0) {
+    std::copy_n(by_place.begin(), size, t.amplitude.begin());
+    return;
+  }
+  for (int i = 0; i < listed; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (t.kind[at] != kSrcWinding) continue;
+    const int place = winding_place(wb, std::abs(t.keys[at]));
+    if (place >= 0 && static_cast<std::size_t>(place) < size)
+      t.amplitude[at] = by_place[static_cast<std::size_t>(place)];
+  }
 }
 
 void init_wdg_tab_defaults() {

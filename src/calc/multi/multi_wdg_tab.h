@@ -8,6 +8,10 @@
 #include <span>
 #include <vector>
 
+namespace quelm::model {
+struct WbTable;
+}
+
 namespace quelm::calc {
 
 inline constexpr int kMaxRunWindings = 200;
@@ -121,6 +125,17 @@ void set_winding_amplitudes(float amplitude);
 // are those of the list, not the winding keys: a deleted winding or a list in another order
 // make them differ.
 void set_defined_winding_amplitude(int key, float amplitude);
+
+// The amplitudes as the model file keeps them, one per winding in use of `wb` by its place
+// among them (key order), `n` entries: the first entry of the excitation list that names the
+// winding, whatever the sign of its key; for a winding the list does not name, or without a
+// list, the entry at its place.
+std::vector<float> amplitudes_by_place(const MultiWdgTab& t, const model::WbTable& wb, int n);
+// Amplitudes kept by place into the table: without a list entry p takes `by_place[p]`; with a
+// list every entry that names a winding takes the amplitude at the winding's place, and the
+// other entries keep theirs.
+void set_amplitudes_by_place(MultiWdgTab& t, const model::WbTable& wb,
+                             std::span<const float> by_place);
 
 // The result column (1 .. `pos_wdg_count` of `multi_ctrl`) in which the last run observed
 // the winding `key`, 0 where none did: a winding of its excitation list evaluated as a wire

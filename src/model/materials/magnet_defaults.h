@@ -20,7 +20,6 @@ struct MagnetDefaults {
   float zero_word = 0.0f;  // lies between contemp and spconweight
   float spconweight = 0.0f;
   float conrelperm = 0.0f;
-  float tpl_value = 0.0f;
   float conduct = 0.0f;
   float contecoef = 0.0f;  // temperature coefficient of the conductor data set
 
@@ -32,7 +31,8 @@ struct MagnetDefaults {
   // Magnet segment width, m (the segment length is the control word `kWordMagnLength`); 0 until
   // given or found by the magnet scan.
   float seg_width = 0.0f;
-  // Relative conductor length of the conductor data set, % (not kept by the model file).
+  // Relative conductor length of the conductor data set, % (the word the model file keeps
+  // beside the specific weight).
   float relconlength = 100.0f;
 };
 

@@ -202,7 +202,7 @@ void set_magnet_defaults() {
   m.zero_word = 0.0f;
   m.spconweight = 7.6f;
   m.conrelperm = 100.0f;
-  m.tpl_value = 100.0f;
+  m.relconlength = 100.0f;
   m.conduct = 1.0e7f;
   m.seg_width = 0.0f;
 }

@@ -4,6 +4,7 @@
 // windings, the groups and the release number.
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "base/version.h"
 #include "store/modelfile/model_file_walk.h"
@@ -219,6 +220,9 @@ void walk_closing(Walker& w, ModelImage& m) {
       for (int i = 1; i <= e; ++i) f.i32(l.magnet_ele_index[calc::LossLists::magnet_cell(j, i)]);
     });
   }
+  // The file keeps the magnets' elements, not their superelements, which the runs take the
+  // magnets by: they come from the elements read.
+  if (reading) calc::magnet_ses_of_listed_elements(l, m.db->ele_table);
   calc::LossArrays& arrays = *m.loss_arrays;
   if (reading && magnets > 0) {
     int nmag = calc::magnet_index_extent(l);
@@ -248,14 +252,20 @@ void walk_closing(Walker& w, ModelImage& m) {
   for (auto& slot : history.slots) history_complete(w, slot);
   if (reading) clear_history_selection(history);
 
+  // The current amplitudes, one per winding by its place among the windings in use: the file
+  // does not keep the run's list, whose entries the amplitudes in memory follow.
   std::int32_t windings = d.db_counters[model::NUMWB];
   calc::MultiWdgTab& wdg = *m.multi_wdg;
+  std::vector<float> by_place;
+  if (!reading) by_place = calc::amplitudes_by_place(wdg, d.wb_table, windings);
   w.binary([&](Fields& f) {
     f.i32(windings);
     w.bound(windings, INT32_MIN, static_cast<std::int64_t>(wdg.amplitude.size()),
             "number of windings");
-    f.f32s(first(wdg.amplitude, windings));
+    if (reading) by_place.assign(count(windings), 0.0f);
+    if (!by_place.empty()) f.f32s(by_place);
   });
+  if (reading) calc::set_amplitudes_by_place(wdg, d.wb_table, by_place);
   w.binary([&](Fields& f) { f.f32s(keys(el.ts_word, el.hwm)); });
   model::WbTable& wb = d.wb_table;
   const std::size_t wslots = count(wb.hwm);

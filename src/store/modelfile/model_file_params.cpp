@@ -47,7 +47,7 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
     });
   });
   reals(w, {&mag.conrelperm, &mag.contemp, &mag.contecoef});
-  reals(w, {&mag.spconweight, &mag.tpl_value});
+  reals(w, {&mag.spconweight, &mag.relconlength});
   reals(w, {&fc.allow_demagn});
   each_macro([&](std::size_t c) {
     w.binary([&](Fields& f) {

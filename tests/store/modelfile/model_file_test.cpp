@@ -31,7 +31,12 @@
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multiloss/side_losses.h"
 #include "model/materials/loss_data.h"
+#include "model/transform/move_rotor_nodes.h"
+#include "model/templates/cu_loss_sheets.h"
 #include "model/db_test_helpers.h"
 #include "support/model_file_fixture.h"
 #include "msk/msk_state.h"
@@ -1112,6 +1117,90 @@ TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
   EXPECT_EQ(a.eddy_cu_vpot.at(7, 2, 1, 1), 0.0f);
 }
 
+// The current amplitudes of the windings a run feeds (windings 1 and 2 of the small model, 10 A
+// and 20 A) through a save and a load, whatever the order of the run's list: the model file
+// keeps one amplitude per winding, not the list. A program started anew holds no list, and
+// each winding's amplitude is the entry at its place among the windings (the entry the
+// definition of its current writes and a run of every winding in key order takes); a list
+// still held takes for each entry the amplitude of the winding it names.
+TEST(ModelFile, EachWindingKeepsItsOwnAmplitudeWhateverTheOrderOfTheRunList) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> saved_list;  // the run's list at the save (winding keys)
+    bool list_held;                        // the reading program holds that list still
+    std::array<float, 2> read;             // the first two entries after the load
+  } cases[] = {
+      {"the list in key order", {1, 2}, false, {10.0f, 20.0f}},
+      {"the list in another order, a new program", {2, -1}, false, {10.0f, 20.0f}},
+      {"the list in another order, held", {2, -1}, true, {20.0f, 10.0f}},
+      {"no list", {}, false, {10.0f, 20.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    auto set_list = [&c] {
+      calc::MultiWdgTab& t = *state().calc.multi_wdg;
+      t.key_count = static_cast<std::int32_t>(c.saved_list.size());
+      for (std::size_t i = 0; i < c.saved_list.size(); ++i) {
+        t.kind[i] = calc::kSrcWinding;
+        t.keys[i] = c.saved_list[i];
+      }
+    };
+    set_list();
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::int32_t key = c.saved_list.empty() ? static_cast<std::int32_t>(i + 1)
+                                                    : std::abs(c.saved_list[i]);
+      t.amplitude[i] = 10.0f * static_cast<float>(key);
+    }
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+    const std::string written = read_file(file);
+
+    reset_state();
+    if (c.list_held) set_list();
+    ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+    const calc::MultiWdgTab& read = *state().calc.multi_wdg;
+    EXPECT_EQ(read.amplitude[0], c.read[0]);
+    EXPECT_EQ(read.amplitude[1], c.read[1]);
+    // Saved again, the file is the same.
+    ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+    EXPECT_TRUE(read_file(file) == written);
+  }
+}
+
+// The magnets a multi-position run lists for its magnet losses (superelements 2 and 1 here),
+// read back in a program started anew: the next run keeps the list it finds (it lists the
+// magnets only when none are listed), and each side of the machine evaluates its magnets.
+TEST(ModelFile, TheMagnetsARunListedAreReadBackWithTheirSuperelements) {
+  ScratchDir dir;
+  build_small_model();
+  calc::LossLists& lists = *state().calc.loss_lists;
+  lists.magnet_se_count = 0;
+  const std::vector<std::int32_t> magnets{2, 1};
+  calc::list_magnet_ses(magnets);
+  ASSERT_EQ(lists.magnet_se_count, 2);
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  const calc::LossLists& read = *state().calc.loss_lists;
+  ASSERT_EQ(read.magnet_se_count, 2);
+  EXPECT_EQ(read.magnet_se_keys[0], 2);
+  EXPECT_EQ(read.magnet_se_keys[1], 1);
+  calc::list_magnet_ses(std::vector<std::int32_t>{1, 2});
+  EXPECT_EQ(read.magnet_se_keys[0], 2);
+  model::MovingPartLists moving;
+  moving.rotor_magnet_els = {3, 4, 7, 8};   // the elements of superelement 2
+  moving.stator_magnet_els = {1, 2, 5, 6};  // and of superelement 1
+  const calc::SideMagnets sides = calc::listed_side_magnets(moving);
+  EXPECT_EQ(sides.rotor, std::vector<std::int32_t>{2});
+  EXPECT_EQ(sides.stator, std::vector<std::int32_t>{1});
+}
+
 // ---- Values the reader corrects --------------------------------------------------------------
 
 TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
@@ -1156,6 +1245,29 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   EXPECT_FLOAT_EQ(model::db().se_table.e_modul[1], 2.1e11f);
   EXPECT_FLOAT_EQ(model::db().se_table.spec_weight[1], 7800.0f);
   EXPECT_EQ(model::db().se_table.rlength[1], 1.0f);
+}
+
+// The conductor data sheet ("conduct-data") as a saved model gives it back: every value the
+// file keeps, the relative conductor length among them, in a program started anew.
+TEST(ModelFile, TheConductorDataSheetKeepsItsValuesThroughASaveAndALoad) {
+  ScratchDir dir;
+  build_small_model();
+  model::TplPar par{};
+  par = {5.8e7f, 1.5f, 75.0f, 0.39f, 8.9f, 120.0f};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  model::set_conduct_data(par, gpar, ipar, 1);
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  model::TplPar shown{};
+  model::set_conduct_data(shown, gpar, ipar, 0);
+  EXPECT_EQ(shown[1], 1.5f);     // relative permeability
+  EXPECT_EQ(shown[2], 75.0f);    // temperature
+  EXPECT_EQ(shown[3], 0.39f);    // temperature coefficient
+  EXPECT_EQ(shown[4], 8.9f);     // specific weight
+  EXPECT_EQ(shown[5], 120.0f);   // relative conductor length
 }
 
 // The colour scale of the flux-density plots as a model file keeps it: a scale of its own is

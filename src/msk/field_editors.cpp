@@ -341,7 +341,10 @@ int mskfind_choice(std::string_view name, MaskField& field) {
 void mskline_edit(int row, int col, int attr, int start, int width, std::string& text, int& term,
                   int& unchanged) {
   width = std::clamp(width, 1, static_cast<int>(kWorkLength) - 1);
-  std::string w = blank_pad(text, kWorkLength);
+  // The work text with two cells beyond the work length: the editing reaches one cell past the
+  // text behind the window (a typed character behind a full field, the insert's shift), which
+  // in a window of the largest width is the cell after the work length.
+  std::string w = blank_pad(text, kWorkLength + 2);
   std::replace(w.begin(), w.end(), '\0', ' ');
   auto at = [&](int p) -> char& { return w[static_cast<std::size_t>(p - 1)]; };
   // Writes positions from..to (1-based, within the window) at their cells.
@@ -443,7 +446,7 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
     }
   }
   msk_flush();
-  text = w;
+  text = w.substr(0, kWorkLength);
 }
 
 void mskchar(std::string_view name, int mode, std::string& text, int attr, int& term, int& status) {

@@ -59,6 +59,26 @@ TEST_F(QuestionMask, LineEditorKeys) {
   }
 }
 
+// In a window of the largest width over a work text full to its end, Ctrl-E puts the cursor
+// past the text, and a character typed there or an insert reaches the cell after the work
+// text: the editing stays within its own text and keeps what was there.
+TEST_F(QuestionMask, LineEditorAtTheEndOfAFullWorkText) {
+  const std::string full(133, 'a');
+  struct Case {
+    std::string keys;
+    std::string result;
+    int term;
+  };
+  const Case cases[] = {
+      {"\x05z", full, kTermReturn},
+      {std::string("\x01") + "z\r", "z" + full.substr(0, 132), kTermReturn},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(edit(full, 132, c.keys), c.result) << c.keys;
+    EXPECT_EQ(term_, c.term) << c.keys;
+  }
+}
+
 TEST_F(QuestionMask, LineEditorNotesWhetherAnythingChanged) {
   edit("abc", 10, std::string(kRight) + "\r");
   EXPECT_EQ(unchanged_, 1);

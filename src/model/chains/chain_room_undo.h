@@ -28,6 +28,9 @@ class ChainRoomUndo {
   // Whether the store was refused for want of room since the construction; the model is then
   // put back as it was (once, later calls only answer).
   bool put_back();
+  // As put_back, and the model is put back as well when `refused`: another step of the work
+  // (its mesh) was refused for want of room in a table.
+  bool put_back(bool refused);
   // As put_back, and the refusal is said on the message line.
   bool put_back_said();
   // The refusal, with the count in use of the model as it was put back.

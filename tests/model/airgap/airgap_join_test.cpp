@@ -213,19 +213,21 @@ TEST_F(AirgapModel, CornersOffsetAlongTheGapAreRefusedOnTheStartSideOnly) {
   }
 }
 
-// A join whose chains across the gap the node table has no room for is refused whole: the
-// model and the join's words as they were, the table named with the count of the model put
-// back. Before, the chains of a sector took node keys without asking until the integrity stop
-// of NXT_NKEY ended the program, and the cut of a ring, refused by the store, left the band
-// unmeshed with a text that blamed the mesh; the refusal named the count in use at the
-// refusal, not the model's.
+// A join whose chains across the gap, or whose band mesh, the node table has no room for is
+// refused whole: the model and the join's words as they were, the table named with the count
+// of the model put back. Before, the chains of a sector took node keys without asking until
+// the integrity stop of NXT_NKEY ended the program, and the cut of a ring, refused by the
+// store, left the band unmeshed with a text that blamed the mesh; a band whose mesh ran the
+// node table full left its chains and the unmeshed band with status 1, and the refusal named
+// the count in use at the refusal, not the model's.
 TEST_F(AirgapModel, AJoinTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
   struct Case {
     const char* what;
     bool ring;
-    int free;  // nodes left free: fewer than the joining chains need
+    int free;  // nodes left free: fewer than the joining chains, or their band's mesh, need
   } cases[] = {
       {"a sector, its two joining chains of two inner nodes each", false, 3},
+      {"a sector whose joining chains fit but whose band mesh does not", false, 8},
       {"a full ring, its cut of some fifty nodes", true, 20},
   };
   for (const Case& c : cases) {

@@ -236,12 +236,13 @@ bool MakroAsynBuild::fail(std::string_view reason, bool show) {
   return false;
 }
 
-// No half-built model stays: a failed step puts the model back as the macro found it.
+// No half-built model stays: a failed step puts the model back as the macro found it; a
+// table's refusal names the count of the model put back.
 bool MakroAsynBuild::fail_built(std::string_view reason, bool show) {
   before_->restore();
   model::redraw_pictures();
   model::draw_model();
-  return fail(reason, show);
+  return fail(model::room_refusal_now(reason), show);
 }
 
 // The design file; a value without a decimal point is read in thousandths: said, not refused.

@@ -21,7 +21,9 @@
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "model/chains/ndchn_window.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
 #include "grf/view_state.h"
@@ -91,6 +93,9 @@ struct Run {
   bool joined = false;
   int last_group = 0, last_item = 0;
   MakroOutcome outcome;
+  // A step whose chains the node or node-chain table had no room for ended the run: its
+  // refusal is said once the model is put back, with the count of that model.
+  bool room_refused = false;
   bool failed() const { return outcome.failed(); }
   // A step that failed: its reason shown (unless the step showed its own) and kept as the
   // run's outcome; the steps after it are not built.
@@ -675,6 +680,18 @@ void periodic_boundary(const Run& r) {
   model::def_bcond_segments(x, y, r.s.kind);
 }
 
+// A side step of the run (hole rings, section borders, shaft) whose chains the node or
+// node-chain table had no room for fails the run with that refusal, whatever the step made of
+// it.
+void side_step(Run& r, void (*step)(Run&), std::string_view what) {
+  const model::ChainRoomWatch room;
+  step(r);
+  if (!room.hit()) return;
+  r.outcome = MakroOutcome{};
+  r.fail(makro_not_built(" MAKRO_AUTO: the " + std::string(what), room.text()), false);
+  r.room_refused = true;
+}
+
 // The parts in their order; a part that fails ends the run (the parts after it stand on it).
 void build_parts(Run& r) {
   MakroAutoState& st = makro_auto_state();
@@ -719,14 +736,14 @@ void build_parts(Run& r) {
     // The stator winding.
     if ((r.winding_changed || r.rebuild) && gw != 1.0f) generate_winding(r, r.s.sm, 1.0f);
     if (r.failed()) return;
-    stator_side(r);
+    side_step(r, stator_side, "stator's side");
   } else {
     // Magnets in the stator, the winding in the rotor.
     template_run(r, Part::StatorMagnet, 3, stator_entry, r.in.stator_block, v(r, 93), stator_proposal(r));
     if (r.failed()) return;
     if (r.rebuild) template_points(r, 0);
     assign_group(r, 0, 4, r.stator, fr);
-    stator_side(r);
+    side_step(r, stator_side, "stator's side");
     if (r.failed()) return;
     Proposal p = rotor_proposal(r);
     p.count = nint(v(r, 19));
@@ -745,7 +762,7 @@ void build_parts(Run& r) {
     }
   }
   if (r.failed()) return;
-  rotor_side(r);
+  side_step(r, rotor_side, "rotor's side");
   if (r.failed()) return;
   periodic_boundary(r);
 }
@@ -839,6 +856,10 @@ void run_file(const std::string& path, Run& r) {
   // changed is still a change for the next run.
   before.restore();
   refresh();
+  if (r.room_refused) {
+    r.outcome.message = model::room_refusal_now(r.outcome.message);
+    message(r.outcome.message);
+  }
   if (r.changed) {
     st.last_input = MakroLastInput{};
     st.stator_block.fill(std::string());

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "grf/view_state.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/draw/coord_axes.h"
@@ -110,9 +111,12 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
   }
   const float s = std::sin(h), c = std::cos(h);
   const bool nodes = control().ndchn_with_nodes != 0;
+  // Chains of the sector that the node or node-chain table has no room for: the model as at
+  // the call, nothing meshed or copied.
+  model::ChainRoomUndo undo(nodes);
   std::vector<Pt> keys;
   auto fill = [&](Pt at, bool iron) {
-    if (!nodes) return;
+    if (!nodes || undo.put_back()) return;
     // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
     // line; the build goes on with its other regions (the solutions find no elements there).
     (void)model::mesh_se_at_point(at.x, at.y);
@@ -154,6 +158,11 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
     fill(centroid(p2, p3, p9), true);
     fill(centroid(p9, p7, p8), false);
     keys = {p1, p2, p3, p4, p5, p6, p7, p8, p9};
+  }
+  if (undo.put_back()) {
+    model::draw_model();
+    max_dist = kept;
+    return false;
   }
   for (const Pt& p : keys) model::draw_symbol(p.x, p.y, 1, 3);
   if (a.nm > 1) {

@@ -27,7 +27,9 @@ int shaft_piece_nodes(float length, float d);
 // Builds the shaft. A web shaft whose hub lies outside (D/3, D) or whose web coverage lies
 // outside (0, 100) %, or a sector count below 1, is refused with a message and nothing is
 // built: false. A sector whose copies are refused (more sectors in the model than on the
-// circumference, a table limit) is reported and leaves the shaft unfinished: false.
+// circumference, a table limit) is reported and leaves the shaft unfinished: false. A sector
+// whose chains the node or node-chain table has no room for leaves the model as it was at the
+// call: false, the refusal counted for ChainRoomWatch (its caller names it).
 bool makro_auto_shaft(const MakroShaftArgs& a);
 
 }  // namespace quelm::calc

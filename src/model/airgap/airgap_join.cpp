@@ -36,6 +36,7 @@
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/magnet_scan.h"
 #include "model/templates/template_state.h"
@@ -379,19 +380,22 @@ void join_models(std::string& msg, int& status, int len, float airgap_order,
 // node-chain red. Delete airgap N-Cs, make new !!" there each time it meets it).
 void join_airgap_models(std::string& msg, int& status, int len, float airgap_order,
                         std::string* turned) {
-  // Chains across the gap that the node or node-chain table has no room for refuse the whole
-  // join: the model and the join's words as they were, the refusal its text.
+  // Chains across the gap, or a mesh of the band, that the node, node-chain or element table
+  // has no room for refuse the whole join: the model and the join's words as they were, the
+  // refusal its text (with the count of the model put back).
   const TplGeomState words = ndchn_state().tpl;
   const int mesh_order = control().mesh_order_setting;
   ChainRoomUndo undo;
+  const MeshLimitWatch band_limit;
   const LastMessageScope said;
   join_models(msg, status, len, airgap_order, turned);
-  if (undo.put_back()) {
+  const bool chains_refused = undo.put_back();
+  if (undo.put_back(band_limit.hit())) {
     ndchn_state().tpl = words;
     control().mesh_order_setting = mesh_order;
     if (turned != nullptr) turned->clear();
     status = kStatusModelLimit;
-    say(msg, len, undo.text());
+    say(msg, len, chains_refused ? undo.text() : band_limit.text());
     return;
   }
   if (status <= 0) return;

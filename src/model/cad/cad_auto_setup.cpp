@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "base/control_state.h"
 #include "base/fixed_text.h"
@@ -12,10 +14,12 @@
 #include "grf/grf_state.h"
 #include "model/airgap/airgap_join.h"
 #include "model/cad/cad_primitive_table.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
@@ -226,6 +230,25 @@ void define_magnets(const Scan& scan, const std::vector<DxfMarker>& markers, int
   }
 }
 
+// A copy of a segment refused (its status): for want of room in a table kStatusModelLimit and
+// the table named, otherwise its status and text.
+void copy_refused(int copied, std::string& message, int& status) {
+  constexpr std::array<std::pair<int, DbCounter>, 4> kTables = {{{kTransfChainLimit, NUMNC},
+                                                                 {kTransfSeLimit, NUMSE},
+                                                                 {kTransfElementLimit, NUMEL},
+                                                                 {kTransfNodeLimit, NUMND}}};
+  for (const auto& [code, table] : kTables) {
+    if (code != copied) continue;
+    std::string text;
+    (void)db_room(table, kMaxNodes + 1, text);
+    message = blank_pad(text, kSetupMessage);
+    status = kStatusModelLimit;
+    return;
+  }
+  message = blank_pad(transf_status_text(copied, 0, 0), kSetupMessage);
+  status = copied;
+}
+
 }  // namespace cad_auto_setup
 
 void auto_mesh_regions(int curve_11, int curve_21, int curve_22, int& status) {
@@ -268,6 +291,9 @@ void auto_model_setup(std::string& message, int& status) {
   if (markers.empty()) return;
   MachineParam& machine = *state().base.machine;
   machine.num_slots_gen = 0;
+  // Copies, or a join, that a table has no room for leave the model as it was: the set-up
+  // fails with the refusal.
+  ChainRoomUndo undo;
   Part rotor, stator;
   int node = 0, found = collect_ndchn_loop(0.0f, 0.0f, node, rotor.loop);
   if (found > 0) return refuse(status, found);
@@ -385,7 +411,13 @@ void auto_model_setup(std::string& message, int& status) {
   if (two_parts) {
     int copied = 0;
     rotor.copy(mod1 - 1, copied);
-    stator.copy(mod2 - 1, copied);
+    if (copied == 0) stator.copy(mod2 - 1, copied);
+    if (copied != 0) {
+      undo.put_back(true);
+      redraw_pictures();
+      draw_model();
+      return copy_refused(copied, message, status);
+    }
     redraw_pictures();
     draw_model();
     const bool magnets = (scan.rmag && !scan.r41) || scan.smag;
@@ -393,8 +425,17 @@ void auto_model_setup(std::string& message, int& status) {
   }
   (void)one_part;
   if (two_parts && control().coord_system == kCoordPolar && changed) {
+    // A join refused (a table without room for its chains or its band: the model as before
+    // the join) is the set-up's failure, with the join's text.
     int joined = 0;
     join_airgap_models(message, joined, static_cast<int>(kSetupMessage));
+    if (joined > 0) {
+      if (joined == kStatusModelLimit) {
+        undo.put_back(true);
+        message = blank_pad(room_refusal_now(message), kSetupMessage);
+      }
+      status = joined;
+    }
   } else {
     std::string mesh_message;
     status = mesh_all_regions(mesh_message);

@@ -17,9 +17,12 @@ void auto_mesh_regions(int curve_11, int curve_21, int curve_22, int& status);
 // `auto_model_setup`: the machine model from the imported segments (a rotor segment about the
 // origin, a stator segment outside it): zero-potential sides, slots and poles from the segment
 // angles and the marker codes (31 to 33 magnets, 41 and above slots), the segments copied
-// round, alternating magnets, then the whole model meshed. A batch run asks nothing. Status
-// > 0 with the message on failure (a loop of more than 10000 nodes, a zero segment angle, no
-// corners).
+// round, alternating magnets, then the whole model meshed (joined across the air gap when the
+// designer changed the poles simulated). A batch run asks nothing. Status > 0 with the message
+// on failure (a loop of more than 10000 nodes, a zero segment angle, no corners, the join's
+// failure with its status and text). Copies of the segments or a join that a table has no room
+// for leave the model as it was at the call: kStatusModelLimit and the refusal ("Model limit
+// reached: nodes (80000 at most, N in use)", the count of that model).
 void auto_model_setup(std::string& message, int& status);
 
 }  // namespace quelm::model

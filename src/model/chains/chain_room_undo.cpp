@@ -24,8 +24,10 @@ ChainRoomUndo::ChainRoomUndo(bool needed, ModelDb* buffer)
   copy_ = buffer;
 }
 
-bool ChainRoomUndo::put_back() {
-  if (!room_.hit()) return false;
+bool ChainRoomUndo::put_back() { return put_back(false); }
+
+bool ChainRoomUndo::put_back(bool refused) {
+  if (!room_.hit() && !refused && !restored_) return false;
   if (!restored_ && copy_ != nullptr) {
     db().assign(*copy_);
     mesh_index_stale();

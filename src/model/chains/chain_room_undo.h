@@ -2,7 +2,7 @@
 // chain store refused a step for want of room in a table. The store writes each step whole and
 // ends at the refusal, so the chains laid before it stay; a menu, a file import or a command
 // that lays them holds this for its work, puts the model back and says why ("Model limit
-// reached: nodes (80000 at most, 79990 in use)").
+// reached: nodes (80000 at most, 79990 in use)", the count of the model put back).
 #pragma once
 
 #include <memory>
@@ -28,10 +28,13 @@ class ChainRoomUndo {
   // Whether the store was refused for want of room since the construction; the model is then
   // put back as it was (once, later calls only answer).
   bool put_back();
+  // As put_back, and the model is put back as well when `refused`: another step of the work
+  // (its mesh) was refused for want of room in a table.
+  bool put_back(bool refused);
   // As put_back, and the refusal is said on the message line.
   bool put_back_said();
-  // The refusal.
-  const std::string& text() const { return room_.text(); }
+  // The refusal, with the count in use of the model as it was put back.
+  std::string text() const { return room_.text(); }
 
  private:
   ChainRoomWatch room_;

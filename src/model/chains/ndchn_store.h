@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_room.h"
 
 namespace quelm::model {
 
@@ -24,8 +25,9 @@ class ChainRoomWatch {
  public:
   ChainRoomWatch() : start_(ndchn_state().room_refusals) {}
   bool hit() const { return ndchn_state().room_refusals != start_; }
-  // The refusal: "Model limit reached: node chains (80000 at most, 79999 in use)".
-  const std::string& text() const { return ndchn_state().last_room_refusal; }
+  // The refusal with the count its table holds now: "Model limit reached: node chains (80000
+  // at most, 79990 in use)". Read after the model is put back, it names what the model holds.
+  std::string text() const { return room_refusal_now(ndchn_state().last_room_refusal); }
 
  private:
   long start_;

@@ -32,4 +32,20 @@ int db_room(DbCounter table, int wanted, std::string& message) {
   return 0;
 }
 
+std::string room_refusal_now(std::string_view text) {
+  constexpr std::string_view kLead = "Model limit reached: ";
+  const std::size_t at = text.find(kLead);
+  if (at == std::string_view::npos) return std::string(text);
+  const std::string_view rest = text.substr(at + kLead.size());
+  for (const TableLimit& t : kTables) {
+    const std::string named = std::string(t.name) + " (";
+    const std::size_t end = rest.find(')');
+    if (!rest.starts_with(named) || end == std::string_view::npos) continue;
+    std::string now;
+    (void)db_room(t.counter, t.capacity + 1, now);
+    return std::string(text.substr(0, at)) + now + std::string(rest.substr(end + 1));
+  }
+  return std::string(text);
+}
+
 }  // namespace quelm::model

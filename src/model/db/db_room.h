@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/db/model_db.h"
 
@@ -16,5 +17,11 @@ inline constexpr int kStatusModelLimit = 14001;
 // room for `wanted` more records; otherwise kStatusModelLimit and "Model limit reached: nodes
 // (80000 at most, 79990 in use)" with the table's name and numbers.
 int db_room(DbCounter table, int wanted, std::string& message);
+
+// `text` with the refusal of db_room that it holds ("Model limit reached: nodes (80000 at
+// most, 79997 in use)", also within a longer text) given the count in use that its table
+// holds now: a command that puts the model back after a refusal says what the model it leaves
+// holds, not what the refused work had made of it. A text without one comes back as it is.
+std::string room_refusal_now(std::string_view text);
 
 }  // namespace quelm::model

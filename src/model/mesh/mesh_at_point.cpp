@@ -224,7 +224,15 @@ int mesh_drawn_regions(std::string& message) {
   std::unique_ptr<ModelDb> as_drawn;
   std::string tight;
   if (uniform_mesh_room(estimate_unmeshed_mesh(), 1.0, tight) != 0) as_drawn = db().clone();
-  if (size_feature_chains() == 0) return mesh_all_regions(message);
+  bool kept_for_room = false;
+  if (size_feature_chains(&kept_for_room) == 0) {
+    if (!kept_for_room) return mesh_all_regions(message);
+    // The tables had no room for the sized features' nodes and chains: meshed as drawn.
+    write_mess(kFeaturesAsDrawn);
+    const int status = mesh_all_regions(message);
+    if (status == 0) mesh_settings().features_as_drawn = 1;
+    return status;
+  }
   int limit = 0, status = 0;
   {
     // The messages of an attempt made again as drawn are not the run's.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "base/control_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
@@ -55,11 +57,15 @@ class ChainNetwork {
   explicit ChainNetwork(std::vector<std::int32_t> made_before);
   // The number of divisions of each segment of the side: 1 to leave it.
   int division(int side) const;
-  void divide(int side, int parts);
+  // The cuts of the segments of the side divided into `parts` (shares of each from its start).
+  std::vector<std::pair<int, std::vector<float>>> division_cuts(int side, int parts) const;
   // The end node of the side to grade its segments from (0 for none), and the cuts of the
   // segment there, as shares of it from that end.
   int graded_end(int side, std::vector<float>& cuts) const;
-  void grade(int side, int end, const std::vector<float>& cuts);
+  // The segment of the side at its end node `end`.
+  int end_segment(int side, int end) const;
+  // Divides each listed segment at its cuts.
+  void split_all(const std::vector<std::pair<int, std::vector<float>>>& splits);
   int side_count() const { return static_cast<int>(sides_.size()); }
   // The records made by the divisions.
   std::vector<std::int32_t> made;
@@ -328,11 +334,13 @@ int ChainNetwork::division(int index) const {
   return static_cast<int>(std::clamp(parts, 2L, static_cast<long>(kFeatureMaxDivision)));
 }
 
-void ChainNetwork::divide(int index, int side_parts) {
+std::vector<std::pair<int, std::vector<float>>> ChainNetwork::division_cuts(
+    int index, int side_parts) const {
   const Side& side = sides_[static_cast<std::size_t>(index)];
   // The length the pieces come near: a segment much shorter than the side's mean (where the
   // side was split at another chain) is divided less, or not at all.
   const double piece = side.length / static_cast<double>(side.segs.size() * side_parts);
+  std::vector<std::pair<int, std::vector<float>>> splits;
   for (int i : side.segs) {
     const Seg& s = segs_[static_cast<std::size_t>(i)];
     const int parts = static_cast<int>(std::clamp(std::lround(s.length / piece), 1L,
@@ -342,8 +350,13 @@ void ChainNetwork::divide(int index, int side_parts) {
     for (int p = 1; p < parts; ++p) {
       cuts.push_back(static_cast<float>(p) / static_cast<float>(parts));
     }
-    split(s, cuts);
+    splits.emplace_back(i, std::move(cuts));
   }
+  return splits;
+}
+
+void ChainNetwork::split_all(const std::vector<std::pair<int, std::vector<float>>>& splits) {
+  for (const auto& [seg, cuts] : splits) split(segs_[static_cast<std::size_t>(seg)], cuts);
 }
 
 bool ChainNetwork::runs_through(int node, int seg) const {
@@ -421,10 +434,9 @@ int ChainNetwork::graded_end(int index, std::vector<float>& cuts) const {
   return end;
 }
 
-void ChainNetwork::grade(int index, int end, const std::vector<float>& cuts) {
+int ChainNetwork::end_segment(int index, int end) const {
   const Side& side = sides_[static_cast<std::size_t>(index)];
-  const int seg = side.end_a == end ? side.segs.front() : side.segs.back();
-  split(segs_[static_cast<std::size_t>(seg)], cuts);
+  return side.end_a == end ? side.segs.front() : side.segs.back();
 }
 
 void ChainNetwork::split(const Seg& s, const std::vector<float>& cuts) {
@@ -471,48 +483,68 @@ void ChainNetwork::split(const Seg& s, const std::vector<float>& cuts) {
   }
 }
 
+// Whether the node and node-chain tables have room for the splits: each cut is a new node and
+// a new chain record.
+bool room_for(const std::vector<std::pair<int, std::vector<float>>>& splits) {
+  long cuts = 0;
+  for (const auto& split : splits) cuts += static_cast<long>(split.second.size());
+  const int wanted = static_cast<int>(std::min<long>(cuts, kMaxNodes + 1L));
+  std::string unused;
+  return db_room(NUMND, wanted, unused) == 0 && db_room(NUMNC, wanted, unused) == 0;
+}
+
 }  // namespace
 
-int size_feature_chains() {
+int size_feature_chains(bool* kept_for_room) {
+  if (kept_for_room != nullptr) *kept_for_room = false;
   int divided = 0;
   std::vector<std::int32_t> made;
+  // A round whose new nodes and chains the tables have no room for is not made, nor any after
+  // it: the chains stay as the rounds before left them (as drawn when it is the first).
+  bool no_room = false;
   // A side divided makes the sides it meets finer neighbours: the next round sees them.
   for (int round = 0; round < kFeatureRounds; ++round) {
     ChainNetwork network(made);
-    std::vector<int> parts(static_cast<std::size_t>(network.side_count()), 1);
     // Every decision of a round on the chains as they were at its start, then the divisions.
-    for (int s = 0; s < network.side_count(); ++s) {
-      parts[static_cast<std::size_t>(s)] = network.division(s);
-    }
+    std::vector<std::pair<int, std::vector<float>>> splits;
     int now = 0;
     for (int s = 0; s < network.side_count(); ++s) {
-      if (parts[static_cast<std::size_t>(s)] < 2) continue;
-      network.divide(s, parts[static_cast<std::size_t>(s)]);
+      const int parts = network.division(s);
+      if (parts < 2) continue;
+      auto cuts = network.division_cuts(s, parts);
+      splits.insert(splits.end(), cuts.begin(), cuts.end());
       ++now;
     }
     if (now == 0) break;
+    if (!room_for(splits)) {
+      no_room = true;
+      break;
+    }
+    network.split_all(splits);
     divided += now;
     made.insert(made.end(), network.made.begin(), network.made.end());
   }
   // Then the sides left as drawn that leave a fine chain at a corner for coarser ones: their
   // segment at that corner is graded, so that the elements there grow from the fine chain's
   // size rather than jump to the side's (a magnet's side at the air gap).
-  {
+  if (!no_room) {
     ChainNetwork network(made);
-    std::vector<std::pair<int, std::vector<float>>> ends(
-        static_cast<std::size_t>(network.side_count()));
+    std::vector<std::pair<int, std::vector<float>>> splits;
     for (int s = 0; s < network.side_count(); ++s) {
-      auto& e = ends[static_cast<std::size_t>(s)];
-      e.first = network.graded_end(s, e.second);
+      std::vector<float> cuts;
+      const int end = network.graded_end(s, cuts);
+      if (end == 0) continue;
+      splits.emplace_back(network.end_segment(s, end), std::move(cuts));
     }
-    for (int s = 0; s < network.side_count(); ++s) {
-      const auto& e = ends[static_cast<std::size_t>(s)];
-      if (e.first == 0) continue;
-      network.grade(s, e.first, e.second);
-      ++divided;
+    if (room_for(splits)) {
+      network.split_all(splits);
+      divided += static_cast<int>(splits.size());
+    } else {
+      no_room = true;
     }
   }
   if (divided > 0) mesh_index_stale();
+  if (kept_for_room != nullptr) *kept_for_room = no_room;
   return divided;
 }
 

@@ -53,8 +53,10 @@ inline constexpr std::size_t kGradeLeastSegments = 3;
 // Sides on a node that already belongs to an element, carries a boundary condition or a
 // periodic partner, or that has a middle node (second-order chains) are left as they are, and
 // so are closed loops without a corner. New nodes lie on the circle about the origin for the
-// segments stored as arcs, on the chord otherwise; the nodes the chains had stay. Returns the
-// number of sides divided or graded.
-int size_feature_chains();
+// segments stored as arcs, on the chord otherwise; the nodes the chains had stay. A round of
+// divisions (or the grading) whose new nodes and chains the node or node-chain table has no
+// room for is not made, nor any after it: the chains stay as the rounds before left them, and
+// `kept_for_room` (when given) becomes true. Returns the number of sides divided or graded.
+int size_feature_chains(bool* kept_for_room = nullptr);
 
 }  // namespace quelm::model

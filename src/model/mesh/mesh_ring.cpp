@@ -16,7 +16,7 @@ MeshSettings& mesh_settings() { return *state().model.mesh; }
 
 std::string MeshLimitWatch::text() const {
   const std::string& said = mesh_settings().last_limit_refusal;
-  return said.empty() ? std::string("Model limit reached") : said;
+  return said.empty() ? std::string("Model limit reached") : room_refusal_now(said);
 }
 
 int mesh_limit_check(int new_nodes, int new_elements) {

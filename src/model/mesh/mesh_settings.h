@@ -60,7 +60,8 @@ class MeshLimitWatch {
  public:
   MeshLimitWatch() : start_(mesh_settings().limit_refusals) {}
   bool hit() const { return mesh_settings().limit_refusals != start_; }
-  // The refusal: "Model limit reached: elements (70000 at most, 69999 in use)".
+  // The refusal with the count its table holds now: "Model limit reached: elements (70000 at
+  // most, 69990 in use)". Read after the model is put back, it names what the model holds.
   std::string text() const;
 
  private:

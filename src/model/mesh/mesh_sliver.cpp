@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,6 +15,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_order.h"
 #include "model/mesh/mesh_settings.h"
@@ -285,6 +287,15 @@ int merge_tria_quad(int half, int n, int a, int b, int se,
   return other;
 }
 
+// Whether the tables have room for the split of a sliver of the element type and the triangle
+// across: the new corner (with three middle nodes of the halves and one of the triangle across
+// for second-order triangles), the second half of the chain and two elements more.
+bool split_room(int type) {
+  std::string unused;
+  return db_room(NUMND, type == 3 ? 4 : 1, unused) == 0 && db_room(NUMNC, 1, unused) == 0 &&
+         db_room(NUMEL, 2, unused) == 0;
+}
+
 }  // namespace
 
 bool sliver_foot(const P2& f, const P2& g, const P2& h, P2& foot) {
@@ -372,6 +383,8 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
     if (other == 0) continue;
     const Element nb = read_element(other);
     if (nb.type != 1 && nb.type != 3) continue;
+    // A repair the tables have no room for is not made: the sliver stays as meshed.
+    if (!split_room(e.type)) continue;
 
     const Split s = split_bnd_tria(e, f, g, h, foot);
     changed = 1;

@@ -21,7 +21,8 @@ inline constexpr int kMaxTouchedSe = 20;
 // itself). `touched` returns the neighbouring superelements whose elements were split (a key
 // is not repeated after itself; at most kMaxTouchedSe). Returns 1 when a sliver was split,
 // else 0. Nothing is done for a mesh of mixed element orders, an empty outline or a model of
-// fewer than two superelements.
+// fewer than two superelements; a sliver whose split the node, node-chain or element table has
+// no room for is left as it is.
 int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
                     std::vector<std::int32_t>& touched, const std::vector<std::int32_t>& outline);
 

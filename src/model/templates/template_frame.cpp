@@ -533,9 +533,8 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
   // A part whose chains the node or node-chain table had no room for is not built, whatever
   // its routine made of the store's status: the tables stay as they were.
   if (chain_room.hit()) {
-    const std::string text = chain_room.text();
     snapshot.restore();
-    write_mess(text);
+    write_mess(chain_room.text());
     if (message != nullptr) message->assign(message->size(), ' ');
     ierr = 1;
     return;
@@ -553,9 +552,8 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
     // A part whose mesh ran a table of the model full is not built, whatever its routine made
     // of the generator's status.
     if (limit.hit()) {
-      const std::string text = limit.text();
       snapshot.restore();
-      write_mess(text);
+      write_mess(limit.text());
       ierr = 1;
       return;
     }
@@ -581,10 +579,11 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     const bool at_limit = run.limit.hit();
     const bool no_room = run.chain_room.hit();
     if (outcome == Outcome::built && lost == 0 && !at_limit && !no_room) return;
+    // Every other outcome puts the model back as it was at the call; a refusal names the count
+    // of the model put back.
+    snapshot.restore();
     const std::string limit_text = at_limit ? run.limit.text() : std::string();
     const std::string room_text = no_room ? run.chain_room.text() : std::string();
-    // Every other outcome puts the model back as it was at the call.
-    snapshot.restore();
     if (no_room) {
       // Chains the node or node-chain table had no room for: the part does not fit the model
       // at its node distance; the refusal names the table.

@@ -235,9 +235,8 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
   // table named.
   const MoveRoomWatch room;
   auto refuse_for_room = [&] {
-    const std::string text = room.text();
     fail(kStatusModelLimit);
-    write_mess(text);
+    write_mess(room.text());
   };
   if (periodic_mode == 0) del_infinite_bcond();
 

@@ -215,8 +215,8 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
   // A closing of the gap that a table had no room for: the model put back, the table named.
   const MoveRoomWatch room;
   auto refuse_for_room = [&] {
-    const std::string text = room.text();
     fail(kStatusModelLimit);
+    const std::string text = room.text();
     write_mess(text);
     if (refusal != nullptr) *refusal = text;
   };

@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "model/db/db_room.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "model/cad/cad_auto_setup.h"
@@ -189,6 +190,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   if (control().ctrl_word_block.integer(model::kWordCadMarkers) > 0 &&
       control().coord_system == kCoordPolar) {
     model::auto_model_setup(setup_text, status);
+    if (status == model::kStatusModelLimit) return call.say(std::string(trimmed(setup_text)));
     if (status > 0) call.say("dxf model has more than 4 corners");
   }
 }

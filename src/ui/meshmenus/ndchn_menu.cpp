@@ -322,12 +322,15 @@ void Menu::cad_import() {
     model::check_open_ndchn(0, message);
     model::auto_mesh_regions(0, 0, 0, status);
     const bool seeds = words().integer(kWordDxfSeedPoints) > 0;
+    std::string text(80, ' ');
     if (seeds && control().coord_system == kCoordPolar && status == 0) {
-      std::string text(80, ' ');
       model::auto_model_setup(text, status);
     }
     if (status > 0) {
-      write_mess_at(23, 1, 1, "dxf model has more than 4 corners in red ");
+      // A join refused for want of room in a table names the table.
+      write_mess_at(23, 1, 1, status == model::kStatusModelLimit
+                                  ? std::string(trimmed(text)) + " "
+                                  : std::string("dxf model has more than 4 corners in red "));
       undoable_ = true;
       return;
     }

@@ -12,9 +12,12 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
+#include "model/chains/ndchn_store.h"
 #include "model/db/model_db.h"
 #include "model/draw/dxf_entities.h"
 #include "model/transform/message_log.h"
+#include "model/db_test_helpers.h"
+#include "model/mesh_model_helpers.h"
 #include "support/test_support.h"
 #include "calc/makro/makro_auto_shaft.h"
 #include "calc/makro/makro_auto_state.h"
@@ -251,6 +254,28 @@ TEST_F(RingShaft, ARefusedCopyOfTheSectorFailsTheShaft) {
   ASSERT_FALSE(said.empty());
   EXPECT_NE(said.back().find("could not be copied"), std::string::npos) << said.back();
   EXPECT_EQ(grf::view().max_dist, pick);
+}
+
+// A shaft sector whose chains the node table has no room for is refused and leaves the model
+// as it was, the refusal counted for the macro to name. (Its chains stopped at the store's
+// refusal, and the rest of the sector was meshed and copied as a built shaft.)
+TEST_F(RingShaft, AShaftTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid);
+    reset_state();
+    state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+    control().ndchn_with_nodes = 1;
+    MakroShaftArgs a = eighth_of_a_shaft(solid);
+    a.nm = 3;
+    // Lone nodes away from the shaft, ten left free.
+    model::test::fill_nodes(10);
+    const model::test::ModelPrint before = model::test::model_print();
+    const model::ChainRoomWatch room;
+    EXPECT_FALSE(makro_auto_shaft(a));
+    EXPECT_TRUE(room.hit());
+    EXPECT_EQ(room.text(), "Model limit reached: nodes (80000 at most, 79990 in use)");
+    EXPECT_EQ(model::test::model_print(), before);
+  }
 }
 
 TEST_F(RingShaft, AWebShaftOutsideItsRangesIsRefused) {

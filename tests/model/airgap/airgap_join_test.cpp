@@ -213,18 +213,21 @@ TEST_F(AirgapModel, CornersOffsetAlongTheGapAreRefusedOnTheStartSideOnly) {
   }
 }
 
-// A join whose chains across the gap the node table has no room for is refused whole: the
-// model and the join's words as they were, the table named. Before, the chains of a sector
-// took node keys without asking until the integrity stop of NXT_NKEY ended the program, and
-// the cut of a ring, refused by the store, left the band unmeshed with a text that blamed the
-// mesh.
+// A join whose chains across the gap, or whose band mesh, the node table has no room for is
+// refused whole: the model and the join's words as they were, the table named with the count
+// of the model put back. Before, the chains of a sector took node keys without asking until
+// the integrity stop of NXT_NKEY ended the program, and the cut of a ring, refused by the
+// store, left the band unmeshed with a text that blamed the mesh; a band whose mesh ran the
+// node table full left its chains and the unmeshed band with status 1, and the refusal named
+// the count in use at the refusal, not the model's.
 TEST_F(AirgapModel, AJoinTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
   struct Case {
     const char* what;
     bool ring;
-    int free;  // nodes left free: fewer than the joining chains need
+    int free;  // nodes left free: fewer than the joining chains, or their band's mesh, need
   } cases[] = {
       {"a sector, its two joining chains of two inner nodes each", false, 3},
+      {"a sector whose joining chains fit but whose band mesh does not", false, 8},
       {"a full ring, its cut of some fifty nodes", true, 20},
   };
   for (const Case& c : cases) {
@@ -254,8 +257,9 @@ TEST_F(AirgapModel, AJoinTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
     int status = -1;
     join_airgap_models(msg, status, 60, 2.0f);
     EXPECT_EQ(status, kStatusModelLimit);
-    // The count in use is the store's at the refusal.
-    EXPECT_TRUE(msg.starts_with("Model limit reached: nodes (80000 at most, ")) << msg;
+    // The count in use is the model's as it was put back.
+    EXPECT_EQ(trimmed(msg), "Model limit reached: nodes (80000 at most, " +
+                                std::to_string(kMaxNodes - c.free) + " in use)");
     EXPECT_EQ(test::model_print(), before);
     EXPECT_EQ(get_numse(), 2);
     EXPECT_EQ(ndchn_state().tpl.airgap_join_pending, 1);

@@ -11,16 +11,23 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/cad/cad_primitive_table.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/geometry/window_extent.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/template_state.h"
+#include "model/db_test_helpers.h"
+#include "model/mesh_model_helpers.h"
+#include "msk/mask_library.h"
+#include "support/fake_terminal.h"
 
 namespace quelm::model {
 namespace cad_auto_setup_test {
@@ -53,6 +60,7 @@ class AutoSetup : public test::TemplateFixture {
   static DxfMarker at(float r, float angle_deg, int code) {
     return {r * std::cos(angle_deg * kDeg), r * std::sin(angle_deg * kDeg), code};
   }
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
   static int kind_of(int se) { return db().se_table.col[static_cast<std::size_t>(se)]; }
   static int subregion_number(int se) {
     const int sr = db().se_table.srkey[static_cast<std::size_t>(se)];
@@ -134,6 +142,53 @@ TEST_F(AutoSetup, RotorAndStatorSegmentsBecomeTheMachine) {
   const float phi = 352.5f * kDeg;
   find_ele_at_xy(0.04f * std::cos(phi), 0.04f * std::sin(phi), ele, found);
   EXPECT_GT(ele, 0);
+}
+
+// A designer who takes a quarter of the machine (2 of 8 poles, 6 of 24 slots) has it joined
+// across the air gap. Copies of the segments that the node table has no room for fail the
+// set-up with the table named and leave the segments as they were. (The refused copies were
+// passed over, the segments left apart were joined, and the join's failure was dropped: the
+// set-up returned 0.)
+TEST_F(AutoSetup, ACopyTheNodeTableHasNoRoomForFailsTheSetUp) {
+  const auto build = [&] {
+    fresh();
+    control().coord_system = kCoordPolar;
+    set_window_extent(-0.001f, -0.001f, 0.051f, 0.051f, 0);
+    sector(0.01f, 0.03f, 45.0f, 6);
+    sector(0.031f, 0.05f, 15.0f, 3);
+    state().model.magnet->remanence = 1.2f;
+    markers({at(0.02f, 22.5f, 31), at(0.04f, 7.5f, 41)});
+    int status = -1;
+    auto_mesh_regions(0, 0, 0, status);
+    ASSERT_EQ(status, 0);
+    control().batch_mode = 0;
+    term = quelm::test::install_fake_terminal();
+    msk::mskinit("MFCADPA1");
+    // The slots as proposed, 6 slots and 2 poles simulated, and the keys of the messages.
+    term->type("\r6\r2\r" + std::string(10, '\r'));
+  };
+  build();
+  const int before = get_numnd();
+  std::string message;
+  int status = 0;
+  auto_model_setup(message, status);
+  ASSERT_EQ(status, 0) << message;
+  ASSERT_EQ(state().model.cad_exchange->dxf_part_counts, (std::array<std::int32_t, 2>{2, 6}));
+  ASSERT_EQ(get_numse(), 8 + 1);  // two rotor and six stator segments, and the band
+  const int added = get_numnd() - before;
+
+  build();
+  // Room for the nodes the quarter takes, not for the copies' own count of what they need.
+  test::fill_nodes(added + 20);
+  const test::ModelPrint filled = test::model_print();
+  message.assign(60, ' ');
+  status = 0;
+  auto_model_setup(message, status);
+  EXPECT_EQ(status, kStatusModelLimit);
+  EXPECT_EQ(trimmed(message), "Model limit reached: nodes (80000 at most, " +
+                                  std::to_string(kMaxNodes - added - 20) + " in use)");
+  EXPECT_EQ(get_numse(), 2);
+  EXPECT_TRUE(test::model_print() == filled);
 }
 
 // The magnets of the marked rotor of 8 poles point along their pole axis, alternately out and

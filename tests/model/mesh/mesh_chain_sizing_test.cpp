@@ -27,6 +27,7 @@
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_settings.h"
+#include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
 
 namespace quelm::model {
@@ -321,6 +322,46 @@ void fill_elements_leaving(int room) {
     int key = 0;
     nxt_ekey(key);
     writ_ele(key, 0, 0, 1.0f, 1.0f, 0.0f, 0.0f);
+  }
+}
+
+// Sizing that the node or node-chain table has no room for leaves the chains as drawn, says
+// so, and takes no key it has no room for. (The divisions took their keys as they went and
+// ended the program with the integrity stop of NXT_NKEY or NXT_NCKEY.) The two coarse cross
+// lines of the band take three new nodes and chains each.
+TEST(FeatureChainSizing, SizingTheTablesHaveNoRoomForLeavesTheChainsAsDrawn) {
+  struct Case {
+    const char* what;
+    int free_nodes, free_chains;  // -1: the table as the band leaves it
+    int divided;
+  } cases[] = {
+      {"five nodes free of the six the divisions need", 5, -1, 0},
+      {"five node chains free of the six", -1, 5, 0},
+      {"the room the divisions need, to the last slot", 6, 6, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    band(0.1, 10.0, 11.0, 2);
+    if (c.free_chains >= 0) {
+      // Records of a lone node to itself, which the sizing passes over.
+      const int lone = test::add_node(-0.5f, -0.9f);
+      while (get_numnc() < kMaxNodeChains - c.free_chains) test::add_chain(lone, lone);
+    }
+    if (c.free_nodes >= 0) test::fill_nodes(c.free_nodes);
+    const test::ModelPrint before = test::model_print();
+    bool kept_for_room = true;
+    int divided = -1;
+    EXPECT_EQ(test::stop_text([&] { divided = size_feature_chains(&kept_for_room); }),
+              "<no stop>");
+    EXPECT_EQ(divided, c.divided);
+    EXPECT_EQ(kept_for_room, c.divided == 0);
+    if (c.divided == 0) {
+      EXPECT_EQ(test::model_print(), before);
+    } else {
+      EXPECT_EQ(nodes_on_x(0.01f), 5);
+    }
   }
 }
 

@@ -17,9 +17,11 @@
 #include "calc/ident/template/gws/gwstator_auto.h"
 #include "calc/ident/template/gws_table.h"
 #include "calc/ident/template/ident_wdg_data.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/templates/template_args.h"
+#include "model/transform/message_log.h"
 #include "grf/view_hooks.h"
 #include "io/units/fortran_io.h"
 #include "qsl/macros/sm_motor_fixture.h"
@@ -94,6 +96,39 @@ TEST_F(GwsStatorPhysics, TheSubstituteKeepsTheMagnetAndArmatureFundamentals) {
   EXPECT_EQ(table.rows[0][1], 1.0f);
   EXPECT_EQ(table.rows[0][2], 1.0f);
   EXPECT_GT(table.rows[0][0], 0.0f);
+}
+
+// A substitute whose mesh the element table has no room for (fifty times finer than the
+// slotted stator's) leaves the model with its real stator, the table named with the count of
+// the model put back. (The slotted stator was removed, and the run ended with the model
+// holding neither stator.)
+TEST_F(GwsStatorPhysics, ASubstituteTheTablesHaveNoRoomForLeavesTheRealStator) {
+  build_motor();
+  const int nodes = model::get_numnd(), chains = model::get_numnc(), elements = model::get_numel();
+  std::vector<std::int32_t> windings;
+  calc::all_wdg_keys(windings);
+  model::TplPar par{};
+  const float values[] = {33.5f, 12.0f, 65.0f, 1.0f, 0.01f, 0.01f, 10.0f, 0.0f, 1.0f, 0.0f};
+  for (std::size_t k = 0; k < 10; ++k) par[k] = values[k];
+  model::TplGpar gpar{};
+  model::TplIpar ipar{4, 1};
+  int ierr = 0;
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  calc::gwstator_auto(par, gpar, ipar, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_FALSE(calc::gwstator_auto_changed());
+  EXPECT_FALSE(calc::model_has_gws_stator());
+  EXPECT_EQ(model::get_numnd(), nodes);
+  EXPECT_EQ(model::get_numnc(), chains);
+  EXPECT_EQ(model::get_numel(), elements);
+  std::vector<std::int32_t> after;
+  calc::all_wdg_keys(after);
+  EXPECT_EQ(after, windings);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(),
+            " GWStator_auto: the fundamental-wave stator could not be built: Model limit "
+            "reached: elements (70000 at most, " + std::to_string(elements) + " in use)");
 }
 
 // The factor table per current step: none but its head for no current step (the macro input

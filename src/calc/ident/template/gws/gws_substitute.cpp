@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/airgap_helpers.h"
 #include "calc/ident/template/gws/airgap_scaling.h"
 #include "calc/ident/template/gws/gws_run.h"
@@ -25,12 +26,14 @@
 #include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "model/airgap/airgap_join.h"
+#include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_room.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
@@ -39,6 +42,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/window_extent.h"
 #include "model/materials/material_assignment.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/gw_stator_template.h"
 #include "model/windings/coil_centres.h"
@@ -337,6 +341,21 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   float w_gw = 0.0f;
   std::string message;
   get_wdg_turns(run.stator_wdgs.front(), w_gw, message);
+  // A substitute whose chains, or whose mesh or join, a table of the model has no room for
+  // leaves the model with its real stator as it was, the table named.
+  model::ChainRoomUndo undo;
+  const model::MeshLimitWatch mesh_limit;
+  // `other`: the refusal of a step that failed for want of room (empty: none).
+  auto refused_for_room = [&](const std::string& other) {
+    const bool chains = undo.put_back();
+    if (!undo.put_back(!other.empty())) return false;
+    ierr = 1;
+    model::redraw_pictures();
+    model::draw_model();
+    write_mess(" GWStator_auto: the fundamental-wave stator could not be built: " +
+               model::room_refusal_now(chains ? undo.text() : other));
+    return true;
+  };
   gsd::remove_real_stator(run, r_m, r_m + 0.25f * run.h);
   model::draw_model();
   model::set_window_extent(0.0f, 0.0f, run.ra_stat, run.ra_stat, 1);
@@ -361,6 +380,9 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   ierr = template_error;
   model::draw_model();
   model::redraw_pictures();
+  // A template that meshed coarser after its mesh ran a table full was built.
+  if (refused_for_room(template_error != 0 && mesh_limit.hit() ? mesh_limit.text() : ""))
+    return false;
   if (template_error != 0) {
     write_mess(" GWStator_auto: the fundamental-wave stator could not be built");
     return false;
@@ -368,6 +390,9 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   std::string join_text(60, ' ');
   int join_status = 0;
   model::join_airgap_models(join_text, join_status, 60, state().calc.fe_contr->el_order_ag);
+  if (refused_for_room(join_status == model::kStatusModelLimit ? std::string(trimmed(join_text))
+                                                               : std::string()))
+    return false;
   if (join_status == 0)
     model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind);
   {

@@ -448,8 +448,9 @@ void PmysnCore::set_up() {
   // winding takes its current where the run feeds it.
   model::set_rotor_excitation(exc_winding_, se_current_flag_, exc_current_, 0.0f);
   // The pages of this run: the current shape of its windings; the current of a rotor without a
-  // field source, whose no-load page is the windings' inductance.
-  set_page_run(results_->pm, wdg_->shape.code, reluctance_ != 0 ? run_.current : 0.0f);
+  // field source, whose no-load page is the windings' inductance; no no-load tables until its
+  // no-load run keeps them (a reluctance rotor or a run without no-load makes none).
+  set_page_run(results_->pm, *pos_, wdg_->shape.code, reluctance_ != 0 ? run_.current : 0.0f);
   model::airgap_radius_nodes(mp_->fc_radius);
   select();
   (void)model::get_numwb();

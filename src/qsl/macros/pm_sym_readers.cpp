@@ -137,9 +137,10 @@ std::string_view read_values(PmSymCall& pc, PmSymValues& v) {
     int noload = 1, status = 0;
     qsl_getint_soft("m.calc_noload", noload, status);
     v.noload = noload;
-    read_hardcopy_type();
     state().calc.multi_ctrl->load_ex_cur = 0.0f;
   }
+  // The device of the pages' hardcopies in a batch run, for both variants.
+  read_hardcopy_type();
 
   // Move path and force areas.
   calc::FcPathPoints& path = *state().calc.fc_path;

@@ -123,7 +123,9 @@ TEST_F(PmSymReaders, TheRecordOfBothReaders) {
   EXPECT_EQ(state().model.fe_loss->loss_flag, 0);
 }
 
-TEST_F(PmSymReaders, TheHardcopyTypeVtuSwitchesTheVtuFileOn) {
+// Both readers take the device of the pages' hardcopies from the script, the variant with an
+// excitation winding as the other.
+TEST_F(PmSymReaders, BothReadersTakeTheHardcopyTypeAndVtuSwitchesTheVtuFileOn) {
   struct Case {
     const char* change;
     const char* type;
@@ -137,16 +139,18 @@ TEST_F(PmSymReaders, TheHardcopyTypeVtuSwitchesTheVtuFileOn) {
       {"m.hardcopy_type = 'postscript'", "posts", 0},
       {"", "", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    grf::HardcopyParam& h = *state().grf.hardcopy;
-    h.hardcopy_type = FixedText<5>("eps");
-    h.vtu_output = 7;
-    ASSERT_EQ(run("m.hardcopy_type = nil"), "");
-    const Read r = read(true, c.change);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(std::string(h.hardcopy_type.text()), c.type);
-    EXPECT_EQ(h.vtu_output, c.vtu);
+  for (const bool fast : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(fast ? "pm_sym_fast: " : "pm_sym_f_cur: ") + c.change);
+      grf::HardcopyParam& h = *state().grf.hardcopy;
+      h.hardcopy_type = FixedText<5>("eps");
+      h.vtu_output = 7;
+      ASSERT_EQ(run("m.hardcopy_type = nil"), "");
+      const Read r = read(fast, c.change);
+      ASSERT_EQ(r.error, "");
+      EXPECT_EQ(std::string(h.hardcopy_type.text()), c.type);
+      EXPECT_EQ(h.vtu_output, c.vtu);
+    }
   }
 }
 

@@ -88,10 +88,10 @@ int pmsyn_nint(double v) { return static_cast<int>(std::lround(v)); }
 std::size_t pmsyn_at(int i) { return static_cast<std::size_t>(i); }
 
 // The settings of the call put back on every way out: the graphics switch and the hardcopy
-// drawing flag.
+// question of the result pages.
 struct PmsynGraphics {
   int graphics_on = grf::view().graphics_on;
-  std::int32_t hardcopy_flag = control().ctrl_word_block.integer(kWordFastPmFlag);
+  std::int32_t hardcopy_request = state().grf.hardcopy->hardcopy_request;
 };
 
 // The windings of the current table (1..m) with the amplitude I and the given phase angles.
@@ -922,7 +922,7 @@ void PmysnCore::load_run() {
   }
   if (run_.status > 0) mc_->result_flag = 1;
   grf::view().graphics_on = at_call_->graphics_on;
-  c_->ctrl_word_block.set_integer(kWordFastPmFlag, at_call_->hardcopy_flag);
+  s_.grf.hardcopy->hardcopy_request = at_call_->hardcopy_request;
 }
 
 // While it lives, the runs over positions write each slice's line into the protocol; the

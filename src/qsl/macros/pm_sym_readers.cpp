@@ -128,11 +128,7 @@ std::string_view read_values(PmSymCall& pc, PmSymValues& v) {
   read_move_range(control().coord_system == kCoordPolar);
   // The switch stays with the model: the simulation writes its re-magnetisation loss files
   // by it, and the model script export writes it back.
-  state().model.templates->pm_eff_aktiv = calc_int("m.pm_eff_aktiv");
-  if (state().model.templates->pm_eff_aktiv == 1) {
-    control().ctrl_word_block.set_integer(kWordFastPmFlag, 0);
-    publish_force_area_count(0);
-  }
+  publish_pm_eff_aktiv(calc_int("m.pm_eff_aktiv"));
   if (fast) {
     int noload = 1, status = 0;
     qsl_getint_soft("m.calc_noload", noload, status);

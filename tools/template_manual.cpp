@@ -569,7 +569,7 @@ const std::map<std::string, Extra>& extra_meanings() {
       {"magnwidth", {"older name of m.magsegwid, the magnet segment width: read in its place, with a warning", "mm"}},
       {"magnlength", {"older name of m.magseglen, the magnet segment length: read in its place, with a warning", "mm"}},
       {"sl_radius", {"radius of the sliding circle in the air gap through which the time stepping turns the rotor (above 0: the rotor moves)", "mm"}},
-      {"pm_eff_aktiv", {"1: the force areas held from earlier runs and the hardcopy switch of the PM runs are cleared first, and pm_sym_fast and pm_sym_f_cur end by writing the re-magnetisation loss files <model>_IdIq_FFT.erg and <model>_IdIq.erg; 0: neither", ""}},
+      {"pm_eff_aktiv", {"1: the force areas held from earlier runs are cleared and the hardcopy question of the result pages is switched off first (a PM run's own pages in a batch run are still written as m.hardcopy_type asks), and pm_sym_fast and pm_sym_f_cur end by writing the re-magnetisation loss files <model>_IdIq_FFT.erg and <model>_IdIq.erg; 0: neither", ""}},
       {"calc_noload", {"the no-load run besides the load run: > 0 yes (1 when the script lacks the field), 0 no", ""}},
       {"hardcopy_type", {"device of the automatic hardcopy of a batch run: \"svg\", \"eps\" or \"ps\" (blank: none); \"vtu\" (any case) writes no picture hardcopy: this version writes no VTU field file", ""}},
       {"flx_x", {"x of the flux-observation points (an array, with m.flx_y): points 2k-1 and 2k span observation k", "mm"}},

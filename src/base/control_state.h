@@ -79,6 +79,10 @@ inline constexpr std::size_t kWordThermValue1 = 31;    // thermal menu
 inline constexpr std::size_t kWordThermValue2 = 32;    // thermal menu, script thermal definitions
 // Seed points of the automatic model set-up found in the last imported drawing.
 inline constexpr std::size_t kWordDxfSeedPoints = 33;
+// A word of the model file, 1 from the defaults. The hardcopy question of the result pages that
+// the PM runs and their readers switch is `hardcopy_request` of the hardcopy settings, not kept
+// with the model: a model saved after a run that switched it off does not silence the pages of
+// the runs made after it is opened.
 inline constexpr std::size_t kWordFastPmFlag = 34;
 inline constexpr std::size_t kWordMagnTemp = 42;       // magnet temperature, deg C (magn_temp)
 // The eddy-current penetration depth in the magnets (real, mm) at the frequency of the last

@@ -396,9 +396,10 @@ class CmMotorSim {
 
 void CmMotorSim::run() {
   // The pages are this run's: its load currents follow the commutation table; its magnets or
-  // its series winding excite the machine, whose no-load page is the commutated voltage.
+  // its series winding excite the machine, whose no-load page is the commutated voltage, drawn
+  // only from the tables its own no-load run keeps (none when it makes none or it gives none).
   set_commutator_pages(s_.calc.results->pm, true);
-  set_page_run(s_.calc.results->pm, kShapeCommutation, 0.0f);
+  set_page_run(s_.calc.results->pm, *s_.calc.multi_pos, kShapeCommutation, 0.0f);
   set_up();
   history();
   if (!situations()) return;
@@ -635,9 +636,6 @@ bool CmMotorSim::noload_run() {
   int run_status = 0;
   std::vector<float> noload_currents(at(w_.n + w_.m), 0.0f);
   for (int i = w_.n; i < w_.n + w_.m; ++i) noload_currents[at(i)] = circuits_ * current_;
-  // Without a no-load run of its own the run has no no-load page (an earlier run's tables are
-  // another machine's or another excitation's).
-  if (!noload_) s_.calc.multi_pos->noload_pos_count = 0;
   if (noload_) {
     // The run starts its currents from the amplitudes: the armature without current.
     for (int i = 0; i < w_.n + w_.m; ++i) wdg_.amplitude[at(i)] = noload_currents[at(i)];

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "calc/multi/motor_sim_results.h"
+#include "calc/multi/multi_ctrl.h"
 
 namespace quelm::calc {
 
@@ -67,11 +68,16 @@ inline void set_commutator_pages(PmPageWords& pm, bool commutator) {
 
 // The run whose tables the result pages draw, set by the run before its first field: its
 // current-control code, the winding current of a machine without a field source (0 for any
-// other), and no magnet flux linkage until its no-load analysis finds one.
-inline void set_page_run(PmPageWords& pm, std::int32_t cur_control, float sourceless_current) {
+// other), no magnet flux linkage until its no-load analysis finds one, and no no-load tables
+// until its no-load run keeps them (`keep_noload_results`): the no-load page of a run that made
+// none (a reluctance rotor, no no-load run asked for, one that gave nothing) draws nothing, not
+// the tables of a run before it.
+inline void set_page_run(PmPageWords& pm, MultiPosTab& tables, std::int32_t cur_control,
+                         float sourceless_current) {
   pm.cur_control = cur_control;
   pm.wdg_current = sourceless_current;
   pm.magnet_flux = 0.0f;
+  tables.noload_pos_count = 0;
 }
 
 struct CalcResults {

@@ -102,16 +102,16 @@ void end_result_page(bool stamp, PageClear clear) {
 
 RunPagesGraphics::RunPagesGraphics()
     : graphics_on_(grf::view().graphics_on),
-      hardcopy_flag_(control().ctrl_word_block.integer(kWordFastPmFlag)) {
+      hardcopy_request_(state().grf.hardcopy->hardcopy_request) {
   if (control().batch_mode == 0) return;
   const bool hardcopy = !state().grf.hardcopy->hardcopy_type.text().empty();
   grf::view().graphics_on = hardcopy ? 1 : 0;
-  control().ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
+  state().grf.hardcopy->hardcopy_request = hardcopy ? 1 : 0;
 }
 
 RunPagesGraphics::~RunPagesGraphics() {
   grf::view().graphics_on = graphics_on_;
-  control().ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy_flag_);
+  state().grf.hardcopy->hardcopy_request = hardcopy_request_;
 }
 
 KeptPageView::KeptPageView() {

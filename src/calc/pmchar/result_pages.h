@@ -78,8 +78,9 @@ class KeptPageView {
 // The graphics of a run's result pages while it lives: at a terminal as the caller has them; in
 // a batch run on exactly when the script names a hardcopy type (m.hardcopy_type), so that every
 // page the run draws, the no-load page as the load page, is written as a file, and off
-// otherwise (the pages' results and file sections are formed all the same). The caller's
-// graphics switch and hardcopy flag (control word 34) are put back at its end.
+// otherwise (the pages' results and file sections are formed all the same), and their hardcopy
+// question (`hardcopy_request`) on with the graphics, whatever the run's reader left. The
+// caller's graphics switch and hardcopy question are put back at its end.
 class RunPagesGraphics {
  public:
   RunPagesGraphics();
@@ -89,7 +90,7 @@ class RunPagesGraphics {
 
  private:
   int graphics_on_ = 0;
-  std::int32_t hardcopy_flag_ = 0;
+  std::int32_t hardcopy_request_ = 0;
 };
 
 class ResultPages {

@@ -87,10 +87,10 @@ int pmsyn_nint(double v) { return static_cast<int>(std::lround(v)); }
 std::size_t pmsyn_at(int i) { return static_cast<std::size_t>(i); }
 
 // The settings of the call put back on every way out: the graphics switch and the hardcopy
-// drawing flag.
+// question of the result pages.
 struct PmsynGraphics {
   int graphics_on = grf::view().graphics_on;
-  std::int32_t hardcopy_flag = control().ctrl_word_block.integer(kWordFastPmFlag);
+  std::int32_t hardcopy_request = state().grf.hardcopy->hardcopy_request;
 };
 
 // The windings of the current table (1..m) with the amplitude I and the given phase angles.
@@ -426,8 +426,9 @@ void PmysnCore::set_up() {
   // winding takes its current where the run feeds it.
   model::set_rotor_excitation(exc_winding_, se_current_flag_, exc_current_, 0.0f);
   // The pages of this run: the current shape of its windings; the current of a rotor without a
-  // field source, whose no-load page is the windings' inductance.
-  set_page_run(results_->pm, wdg_->shape.code, reluctance_ != 0 ? run_.current : 0.0f);
+  // field source, whose no-load page is the windings' inductance; no no-load tables until its
+  // no-load run keeps them (a reluctance rotor or a run without no-load makes none).
+  set_page_run(results_->pm, *pos_, wdg_->shape.code, reluctance_ != 0 ? run_.current : 0.0f);
   model::airgap_radius_nodes(mp_->fc_radius);
   select();
   (void)model::get_numwb();
@@ -859,7 +860,7 @@ void PmysnCore::load_run() {
   }
   if (run_.status > 0) mc_->result_flag = 1;
   grf::view().graphics_on = at_call_->graphics_on;
-  c_->ctrl_word_block.set_integer(kWordFastPmFlag, at_call_->hardcopy_flag);
+  s_.grf.hardcopy->hardcopy_request = at_call_->hardcopy_request;
 }
 
 // While it lives, the runs over positions write each slice's line into the protocol; the

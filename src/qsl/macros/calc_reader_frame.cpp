@@ -16,6 +16,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "model/windings/poc_file.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/runtime/qsl_output.h"
@@ -202,6 +203,13 @@ bool settle_poc_file(CalcCall& call, std::string_view name) {
   if (!write_poc_file(call)) return false;
   call.status = 0;
   return true;
+}
+
+void publish_pm_eff_aktiv(int value) {
+  state().model.templates->pm_eff_aktiv = value;
+  if (value != 1) return;
+  state().grf.hardcopy->hardcopy_request = 0;
+  publish_force_area_count(0);
 }
 
 void read_hardcopy_type() {

@@ -89,6 +89,12 @@ bool settle_poc_file(CalcCall& call, std::string_view name);
 // message) when it cannot be written.
 bool write_poc_file(CalcCall& call);
 
+// m.pm_eff_aktiv of the PM simulation and identification readers kept with the model; 1 also
+// clears what earlier runs left for this series of runs: the force areas and the hardcopy
+// question of the result pages (`hardcopy_request`: a run's pages in a batch run are written
+// all the same by the script's hardcopy type).
+void publish_pm_eff_aktiv(int value);
+
 // m.hardcopy_type (soft, five characters) published for the run's result pages: the device of
 // their automatic hardcopies in a batch run ("svg", "eps", "ps"; blank or missing: none, and the
 // pages are not drawn), or with "vtu" (any case) no picture hardcopy but the VTU switch.

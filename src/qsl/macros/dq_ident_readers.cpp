@@ -154,11 +154,7 @@ bool read_ld_lq(CalcCall& c, bool excited) {
     multi.load_ex_cur = tenth;
   else
     control().ctrl_word_block.set_real(kWordMagnTemp, tenth);
-  state().model.templates->pm_eff_aktiv = eff_active;
-  if (eff_active == 1) {
-    control().ctrl_word_block.set_integer(kWordFastPmFlag, 0);
-    publish_force_area_count(0);
-  }
+  publish_pm_eff_aktiv(eff_active);
 
   // Derived values.
   mp.num_pol_pair = model::nint(rec.num_pol_pair);

@@ -128,18 +128,15 @@ std::string_view read_values(PmSymCall& pc, PmSymValues& v) {
   read_move_range(control().coord_system == kCoordPolar);
   // The switch stays with the model: the simulation writes its re-magnetisation loss files
   // by it, and the model script export writes it back.
-  state().model.templates->pm_eff_aktiv = calc_int("m.pm_eff_aktiv");
-  if (state().model.templates->pm_eff_aktiv == 1) {
-    control().ctrl_word_block.set_integer(kWordFastPmFlag, 0);
-    publish_force_area_count(0);
-  }
+  publish_pm_eff_aktiv(calc_int("m.pm_eff_aktiv"));
   if (fast) {
     int noload = 1, status = 0;
     qsl_getint_soft("m.calc_noload", noload, status);
     v.noload = noload;
-    read_hardcopy_type();
     state().calc.multi_ctrl->load_ex_cur = 0.0f;
   }
+  // The device of the pages' hardcopies in a batch run, for both variants.
+  read_hardcopy_type();
 
   // Move path and force areas.
   calc::FcPathPoints& path = *state().calc.fc_path;

@@ -25,6 +25,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/fem_syn_torq_draw.h"
+#include "calc/pmchar/result_pages.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_drivers.h"
@@ -561,6 +562,34 @@ TEST_F(PmResultPages, BatchRunsNeverAskAndHandEveryPageToTheDialog) {
   EXPECT_GE(written, 5);
   EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(svg_pages().empty());
+}
+
+// The pages of a run in a batch run are written as the script's hardcopy type asks, also after
+// its reader switched the hardcopy question off (m.pm_eff_aktiv = 1): while the run draws them
+// the question is on exactly with a hardcopy type, and off again afterwards.
+TEST_F(PmResultPages, ARunsBatchPagesAreWrittenByTheHardcopyTypeWhateverTheQuestionSwitch) {
+  struct Case {
+    const char* type;
+    bool written;
+  };
+  for (const Case c : {Case{"svg", true}, Case{"", false}}) {
+    SCOPED_TRACE(c.type);
+    pages_as_svg();
+    control().batch_mode = 1;
+    int written = 0;
+    state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(written);
+    grf::HardcopyParam& h = *state().grf.hardcopy;
+    h.hardcopy_type = FixedText<5>(c.type);
+    h.hardcopy_request = 0;
+    fill_noload({});
+    {
+      const RunPagesGraphics pages;
+      fem_syn_noload_draw(0, 0.0f);
+    }
+    EXPECT_EQ(written > 0, c.written) << written;
+    EXPECT_EQ(h.hardcopy_request, 0);
+    EXPECT_EQ(grf::view().graphics_on, 1);
+  }
 }
 
 // --- both pages ---------------------------------------------------------------------------------

@@ -524,8 +524,10 @@ void three_phases(const model::test::Ring& ring) {
 // fundamental per millimetre (the no-load run over one period of a 4-pole rotor, the flux
 // linkages A cos(2 theta - (j - 1) 120 deg)); a reluctance rotor has none, and its current is
 // the winding current of a machine without a field source (the no-load page shows the winding's
-// inductance), where a machine with magnets gives 0.
-TEST(PmSimCore, TheResultPagesTakeTheCurrentShapeTheMagnetFluxAndTheCurrentOfARun) {
+// inductance), where a machine with magnets gives 0. The no-load page draws the tables of the
+// run's own no-load run, and nothing after a reluctance rotor's run, which makes none: not the
+// 50 positions an earlier run left.
+TEST(PmSimCore, TheResultPagesTakeTheCurrentShapeTheMagnetFluxTheCurrentAndTheNoLoadOfARun) {
   constexpr float kAmp = 0.05f, kLength = 100.0f, kCurrent = 10.0f;
   constexpr int kPositions = 37;
   struct Case {
@@ -534,10 +536,11 @@ TEST(PmSimCore, TheResultPagesTakeTheCurrentShapeTheMagnetFluxAndTheCurrentOfARu
     std::int32_t shape;
     float magnet_flux;  // Vs/mm
     float wdg_current;
+    int noload_positions;  // of the no-load page
   };
   const Case cases[] = {
-      {"PM machine", true, 2, kAmp / kLength, 0.0f},
-      {"reluctance rotor", false, 1, 0.0f, kCurrent},
+      {"PM machine", true, 2, kAmp / kLength, 0.0f, kPositions},
+      {"reluctance rotor", false, 1, 0.0f, kCurrent, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -560,6 +563,7 @@ TEST(PmSimCore, TheResultPagesTakeTheCurrentShapeTheMagnetFluxAndTheCurrentOfARu
     pm.cur_control = 20;
     pm.magnet_flux = 1.0f;
     pm.wdg_current = 99.0f;
+    state().calc.multi_pos->noload_pos_count = 50;
     PmSimServices services;
     services.optimize = [](int, float, float, int, int, int, std::span<float>) {};
     services.noload_run = [](MultiRunArgs& args) {
@@ -583,6 +587,7 @@ TEST(PmSimCore, TheResultPagesTakeTheCurrentShapeTheMagnetFluxAndTheCurrentOfARu
     EXPECT_EQ(pm.cur_control, c.shape);
     EXPECT_EQ(pm.wdg_current, c.wdg_current);
     EXPECT_NEAR(pm.magnet_flux, c.magnet_flux, 0.03f * kAmp / kLength);
+    EXPECT_EQ(state().calc.multi_pos->noload_pos_count, c.noload_positions);
     if (c.magnets) {
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(pm.magnet_flux, state().calc.results->motor_sim.psi_noload);

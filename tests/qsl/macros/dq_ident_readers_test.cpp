@@ -14,6 +14,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
+#include "grf/plot_settings.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/macros/run_models.h"
@@ -196,6 +197,7 @@ TEST_F(DqIdentReaders, LdLqFCurWantsThePolesOfTheModel) {
 TEST_F(DqIdentReaders, LdLqRecordLimitsAndRadius) {
   machine().fc_radius = 0.0f;
   state().calc.move_paths->count = 3;
+  state().grf.hardcopy->hardcopy_request = 1;
   const Read r = read(1, "m.num_cur_steps = 20 m.pm_eff_aktiv = 1");
   ASSERT_TRUE(r.passed) << r.message;
   EXPECT_EQ(rec().num_cur_steps, 16.0f);
@@ -205,6 +207,8 @@ TEST_F(DqIdentReaders, LdLqRecordLimitsAndRadius) {
   EXPECT_EQ(r.par[9], 60.0f);  // the magnet temperature
   EXPECT_EQ(r.gpar[0], 180.0f);  // 360 over the pole pairs
   EXPECT_EQ(state().calc.move_paths->count, 0);
+  // m.pm_eff_aktiv = 1 switches the hardcopy question of the result pages off.
+  EXPECT_EQ(state().grf.hardcopy->hardcopy_request, 0);
   // A model with a radius keeps it.
   machine().fc_radius = 0.05f;
   EXPECT_FLOAT_EQ(read(1, "m.fc_radius = 30").par[10], 50.0f);

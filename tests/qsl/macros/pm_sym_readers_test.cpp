@@ -16,6 +16,8 @@
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
 #include "grf/plot_settings.h"
+#include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "io/files/file_units.h"
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
@@ -123,7 +125,9 @@ TEST_F(PmSymReaders, TheRecordOfBothReaders) {
   EXPECT_EQ(state().model.fe_loss->loss_flag, 0);
 }
 
-TEST_F(PmSymReaders, TheHardcopyTypeVtuSwitchesTheVtuFileOn) {
+// Both readers take the device of the pages' hardcopies from the script, the variant with an
+// excitation winding as the other.
+TEST_F(PmSymReaders, BothReadersTakeTheHardcopyTypeAndVtuSwitchesTheVtuFileOn) {
   struct Case {
     const char* change;
     const char* type;
@@ -137,16 +141,42 @@ TEST_F(PmSymReaders, TheHardcopyTypeVtuSwitchesTheVtuFileOn) {
       {"m.hardcopy_type = 'postscript'", "posts", 0},
       {"", "", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    grf::HardcopyParam& h = *state().grf.hardcopy;
-    h.hardcopy_type = FixedText<5>("eps");
-    h.vtu_output = 7;
-    ASSERT_EQ(run("m.hardcopy_type = nil"), "");
-    const Read r = read(true, c.change);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(std::string(h.hardcopy_type.text()), c.type);
-    EXPECT_EQ(h.vtu_output, c.vtu);
+  for (const bool fast : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(fast ? "pm_sym_fast: " : "pm_sym_f_cur: ") + c.change);
+      grf::HardcopyParam& h = *state().grf.hardcopy;
+      h.hardcopy_type = FixedText<5>("eps");
+      h.vtu_output = 7;
+      ASSERT_EQ(run("m.hardcopy_type = nil"), "");
+      const Read r = read(fast, c.change);
+      ASSERT_EQ(r.error, "");
+      EXPECT_EQ(std::string(h.hardcopy_type.text()), c.type);
+      EXPECT_EQ(h.vtu_output, c.vtu);
+    }
+  }
+}
+
+// m.pm_eff_aktiv = 1 switches the hardcopy question of the result pages off for the series of
+// runs it starts: a page drawn after the reader asks for no hardcopy (in a batch run none is
+// written); 0 leaves the question as it was.
+TEST_F(PmSymReaders, PmEffAktivOneSwitchesThePagesHardcopyQuestionOff) {
+  for (const bool fast : {true, false}) {
+    for (const int active : {0, 1}) {
+      SCOPED_TRACE(std::string(fast ? "pm_sym_fast" : "pm_sym_f_cur") + " " +
+                   std::to_string(active));
+      state().grf.hardcopy->hardcopy_request = 1;
+      const Read r = read(fast, "m.pm_eff_aktiv = " + std::to_string(active));
+      ASSERT_EQ(r.error, "");
+      ASSERT_TRUE(r.passed) << r.message;
+      int written = 0;
+      state().model.hardcopy_dialog =
+          std::make_unique<model::test::CountingHardcopyDialog>(written);
+      const int batch = control().batch_mode;
+      control().batch_mode = 1;
+      model::ask_page_hardcopy();
+      control().batch_mode = batch;
+      EXPECT_EQ(written, active == 1 ? 0 : 1);
+    }
   }
 }
 

@@ -163,9 +163,10 @@ void PsidPsiqRun::windings() {
   model::set_rotor_excitation(in_.exc_present, in_.se_current, in_.se_ampere_turns,
                               mc_.load_ex_cur);
   // The pages of this identification, whatever a run before left: the current shape of its
-  // windings, no magnet flux until its no-load run finds one, and the current of a rotor
-  // without a field source once its grid is laid out.
-  set_page_run(s_.calc.results->pm, wdg_.shape.code, 0.0f);
+  // windings, no magnet flux until its no-load run finds one, no no-load tables but those its
+  // no-load run keeps, and the current of a rotor without a field source once its grid is laid
+  // out.
+  set_page_run(s_.calc.results->pm, *s_.calc.multi_pos, wdg_.shape.code, 0.0f);
   {
     int magnet_count = 0;
     float remanence = 0.0f;

@@ -308,8 +308,8 @@ void LdlqCore::windings() {
   model::set_rotor_excitation(exc_winding_, se_current_, exc_current_, exc_current_);
   // The pages of this identification, whatever a run before left: the sine currents of its
   // runs, the peak current of a rotor without a field source, no magnet flux until its no-load
-  // run finds one.
-  set_page_run(s_.calc.results->pm, kLdlqSineShape, reluctance_ != 0 ? run_.current : 0.0f);
+  // run finds one and no no-load tables until it keeps them (a reluctance rotor makes none).
+  set_page_run(s_.calc.results->pm, pos_, kLdlqSineShape, reluctance_ != 0 ? run_.current : 0.0f);
   run_.winding_count = list_count_;
   magnet_count_ = services_.magnet_count >= 0 ? services_.magnet_count : magnets_found;
   remanence_ =
@@ -502,7 +502,6 @@ void LdlqCore::noload_run() {
   mp_.nskew = nskew_;
   mp_.skew_angle = skew_;
   mc_.nsteps = nsteps_;
-  pos_.noload_pos_count = mc_.num_move_pos;
 }
 
 // 15. to 17. A failed no-load run; the no-load curves kept; false when the run ends here.

@@ -358,9 +358,10 @@ void PsidqRun::kind_of_machine() {
   model::airgap_radius_nodes(mp.fc_radius);
   reluctance_ = found_.no_excitation != 0;
   // The pages of this identification, whatever a run before left: the current shape of its
-  // windings, no magnet flux until its no-load run finds one, and the current of a rotor
-  // without a field source once its grid is laid out.
-  set_page_run(s.calc.results->pm, wdg.shape.code, 0.0f);
+  // windings, no magnet flux until its no-load run finds one, no no-load tables but those its
+  // no-load run keeps, and the current of a rotor without a field source once its grid is laid
+  // out.
+  set_page_run(s.calc.results->pm, *s.calc.multi_pos, wdg.shape.code, 0.0f);
   if (reluctance_) run_.protocol(blank_pad("Reluctance motor calculation", 80));
   else if (found_.excitation != 0) run_.protocol(blank_pad("SM-Motor calculation", 80));
   else run_.protocol(blank_pad("", 80));

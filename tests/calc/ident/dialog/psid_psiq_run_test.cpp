@@ -51,20 +51,22 @@ TEST(PsidPsiqRun, ThePagesAreThoseOfTheIdentification) {
   EXPECT_EQ(pm.comm_machine, 0);
 }
 
-// Nor do the words of a PM simulation before it reach its pages: the current shape is that of
-// its windings, the magnet flux waits for its no-load run, and a machine with a field source has
-// no winding current of its own.
+// Nor do the words and tables of a PM simulation before it reach its pages: the current shape
+// is that of its windings, the magnet flux and the no-load tables wait for its no-load run, and
+// a machine with a field source has no winding current of its own.
 TEST(PsidPsiqRun, ThePageWordsOfAPmSimulationBeforeDoNotReachItsPages) {
   PmPageWords& pm = state().calc.results->pm;
   pm.cur_control = 77;
   pm.magnet_flux = 5e-4f;
   pm.wdg_current = 10.0f;
+  state().calc.multi_pos->noload_pos_count = 50;
   state().calc.multi_wdg->shape.code = 2;
   PsidPsiqRunInput in;
   EXPECT_EQ(refused_run(in).end, PsidPsiqRunEnd::kFailed);
   EXPECT_EQ(pm.cur_control, 2);
   EXPECT_EQ(pm.magnet_flux, 0.0f);
   EXPECT_EQ(pm.wdg_current, 0.0f);
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 0);
 }
 
 // What excites the rotor is what the dialogue's winding scan found, for the result sections

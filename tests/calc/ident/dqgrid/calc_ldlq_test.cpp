@@ -379,6 +379,45 @@ TEST(Ldlq, TheGridRunSolvesTheRequestedPositions) {
   }
 }
 
+// The no-load page of an identification draws the tables of its own no-load run: those of a
+// rotor with magnets, and none of a reluctance rotor, which makes no no-load run (not the 50
+// positions an earlier run left, nor that many positions of an earlier run's tables).
+TEST(Ldlq, TheNoLoadPageIsThatOfItsOwnNoLoadRun) {
+  struct Case {
+    const char* name;
+    bool magnets;
+    int noload_positions;
+    int noload_runs;
+  };
+  const Case cases[] = {{"PM machine", true, 19, 1}, {"reluctance rotor", false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    machine(5);
+    (void)model::test::build_ring(model::test::RingSpec{});
+    if (c.magnets) model::db().ele_table.mag_1[1] = 1.0f;
+    state().calc.multi_pos->noload_pos_count = 50;
+    int unit = -1;
+    io::file_open(dir.file("ldlq.txt"), io::kFormText, io::kModeNew, unit);
+    state().io.file_units->result_unit = unit;
+    int noload_runs = 0;
+    LdlqServices services;
+    services.noload_run = [&noload_runs](MultiRunArgs& args) {
+      ++noload_runs;
+      state().calc.multi_ctrl->num_move_pos = 19;
+      for (std::size_t k = 0; k < 19; ++k)
+        state().calc.multi_pos->results.pos_value[k] = static_cast<float>(k) * 0.0872665f;
+      args.status = 0;
+    };
+    services.grid_run = [](LdlqGridArgs& args) { args.status = 0; };
+    LdlqRun run;
+    run.current = 100.0f;
+    calc_ldlq(run, services);
+    EXPECT_EQ(noload_runs, c.noload_runs);
+    EXPECT_EQ(state().calc.multi_pos->noload_pos_count, c.noload_positions);
+  }
+}
 
 // A short run rebuilds the phase windings at the lowest free keys; the runs after it feed and
 // observe those windings. With key 1 free the phases 2, 3, 4 become 1, 2, 3: the run's lists

@@ -146,13 +146,13 @@ void nodedistance(PostCall& c) {
   c.put({distance, degrees});
 }
 
-// The element at the point, or a failure.
+// The element at the point, or a failure that says why: the point lies in no element.
 bool element_at(const PostCall& c, float x, float y, int& key) {
   int status = 0;
   key = 0;
   model::find_ele_at_xy(x, y, key, status);
   if (key > 0 && status <= 0) return true;
-  c.fail(kExportError);
+  c.fail(kPointOutsideModel);
   return false;
 }
 

@@ -17,7 +17,9 @@ inline constexpr int kPostResultCapacity = 12000;
 // `lua_post_models`: status 0 and the values written into the global array `result_name`
 // (trimmed), or status 1 with the message (60 characters, blank-padded) and nothing written.
 // The action counts with its first 30 characters, compared with trailing blanks ignored and
-// case kept; an unknown one is "Error exporting data to script, unknown identifier".
+// case kept; an unknown one is "Error exporting data to script, unknown identifier". The
+// evaluations at a point ("induction", and "flux(x1,x2)" at the midpoint of its two points)
+// refuse a point in no element with "Element not found, coordinate outside model".
 void lua_post_models(std::string_view action, std::string_view result_name, int& status,
                      std::string& message);
 

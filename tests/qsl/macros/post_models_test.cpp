@@ -295,6 +295,35 @@ TEST_F(PostModelsSlab, InductionAlongAStraightPath) {
   EXPECT_EQ(post("induct(x)").message, "Force calculation radius is less or equal zero.");
 }
 
+// A path along which no flux density is evaluated (it crosses no element) is refused with that
+// reason instead of answered with no triples and status 0, an empty array the script took for
+// a result (the menu said " Air gap data evaluation not selected ").
+TEST_F(PostModelsSlab, APathThatCrossesNoElementIsRefused) {
+  struct Case {
+    const char* what;
+    int coord, mode;
+    std::array<float, 2> x, y;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"circle of 100 mm round the 40 mm slab", kCoordPolar, kInductPathCircle, {0.1f, 0.0f},
+       {0.0f, 0.0f}, "No elements are crossed along the calculation path."},
+      {"line of no length inside the slab", kCoordCartesian, kInductPathLine, {0.02f, 0.02f},
+       {0.01f, 0.01f}, "The path has no length: its points coincide."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control().coord_system = c.coord;
+    std::vector<float> values(300, 0.0f);
+    int count = -1, status = 0;
+    std::string message;
+    calc_induct_path(c.x, c.y, c.mode, 300, values, count, status, message);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(trimmed(message), c.message);
+    EXPECT_EQ(count, 0);
+  }
+}
+
 class PostModelsAirSlab : public PostModels {
  protected:
   void SetUp() override {

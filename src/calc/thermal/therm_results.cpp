@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <span>
+#include <tuple>
 
 #include "base/control_state.h"
 #include "calc/eval/line_trace.h"
@@ -633,11 +634,14 @@ int calc_heat_flow_nodechain(float x1, float y1, float x2, float y2, float& flow
     message = reason;
     return 1;
   };
-  int n1 = 0, n2 = 0, status = 0;
-  model::find_ndchn_of_nod(x1, y1, n1, status);
-  if (status != 0) return refused(kNoNodeChain);
-  model::find_ndchn_of_nod(x2, y2, n2, status);
-  if (status != 0) return refused(kNoNodeChain);
+  // Each point picks the nearest chain node only when it lies on a node chain (within the
+  // distance the chains are stored to): a point far off every chain names no path.
+  int n1 = 0, n2 = 0;
+  for (auto [x, y, node] : {std::tuple{x1, y1, &n1}, std::tuple{x2, y2, &n2}}) {
+    const int found = model::find_ndchn_node_on_chain(x, y, *node);
+    if (found == model::kOnChainFar) return refused(kChainPointOffChains);
+    if (found != model::kOnChainFound) return refused(kNoNodeChain);
+  }
   std::vector<std::int32_t> chain;
   model::ndchn_nodes_ordered(n1, n2, chain);
   // A dead end repeats its node: drop repeated neighbours.
@@ -671,6 +675,8 @@ int calc_heat_flow_nodechain(float x1, float y1, float x2, float y2, float& flow
     const Edge& ed = edges[static_cast<std::size_t>(m)];
     const int a = chain[static_cast<std::size_t>(m)], b = chain[static_cast<std::size_t>(m + 1)];
     const Point pa = node_point(a), pb = node_point(b);
+    // An edge outside the mesh: no material there carries heat, and it adds nothing.
+    if (ed.elements.empty()) continue;
     if (ed.elements.size() == 2) {
       const auto q1 = density_or_zero(ed.elements[0]), q2 = density_or_zero(ed.elements[1]);
       qx = 0.5 * (q1[0] + q2[0]);
@@ -715,7 +721,12 @@ int calc_heat_flow_nodechain(float x1, float y1, float x2, float y2, float& flow
           qy = 0.5 * (qy + sy / found);
         }
       }
-      if (m == 0 || m == h - 2) {
+      // The path's first and last edge in the mesh (beside an edge outside it as well) take
+      // their own flow.
+      const bool path_end = m == 0 || m == h - 2 ||
+                            edges[static_cast<std::size_t>(m - 1)].elements.empty() ||
+                            edges[static_cast<std::size_t>(m + 1)].elements.empty();
+      if (path_end) {
         w = 1.0;
       } else {
         const Edge& prev = edges[static_cast<std::size_t>(m - 1)];

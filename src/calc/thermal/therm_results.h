@@ -23,6 +23,7 @@ inline constexpr const char* kLineMissesMesh = "The line crosses no element of t
 inline constexpr const char* kLineWithoutLength = "The line has no length: its points coincide";
 // Refusals of the heat flow along a node-chain path that sums over no element.
 inline constexpr const char* kNoNodeChain = "The model has no node chain";
+inline constexpr const char* kChainPointOffChains = "A point lies on no node chain";
 inline constexpr const char* kChainPathWithoutLength =
     "The path has no length: both points pick one node";
 inline constexpr const char* kNoChainPath = "No node chain leads from the first point to the second";
@@ -74,10 +75,13 @@ int calc_heat_flow_polyline(std::vector<float> x, std::vector<float> y, bool clo
 int lua_get_heat_flow_line(float x1, float y1, float x2, float y2, float& flow,
                            std::string& message);
 // `calc_heat_flow_nodechain`: the flow across the node-chain path between the chain nodes
-// nearest to the two points. Status 0; 1 with the reason where the path sums over no element:
-// kNoNodeChain, kChainPathWithoutLength (both points nearest to one node), kNoChainPath (the
-// chains from the first node end before they reach the second), kChainMissesMesh (no edge of
-// the path lies on an element: the chain outside the mesh, or no mesh). The flow is then 0.
+// nearest to the two points; edges of the path outside the mesh add nothing, and the path's
+// edges next to them count as its ends. Status 0; 1 with the reason where the path sums over
+// no element: kNoNodeChain, kChainPointOffChains (a point farther from every node chain than
+// the chains are stored to, `ndchn_store_distance`), kChainPathWithoutLength (both points
+// nearest to one node), kNoChainPath (the chains from the first node end before they reach
+// the second), kChainMissesMesh (no edge of the path lies on an element: the chain outside
+// the mesh, or no mesh). The flow is then 0.
 int calc_heat_flow_nodechain(float x1, float y1, float x2, float y2, float& flow,
                              std::string& message);
 

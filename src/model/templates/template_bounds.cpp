@@ -32,10 +32,6 @@ namespace quelm::model {
 
 namespace {
 
-// Messages of the message line and of `pre_models` hold 80 characters: the words of a rule
-// follow the bound only where they fit.
-constexpr std::size_t kMessageRoom = 80;
-
 // The builds one search for the values of a failed call may try, over all its bounds.
 constexpr int kTrialBuilds = 48;
 
@@ -100,8 +96,10 @@ std::string message_line(std::string_view text) {
   return line;
 }
 
+// The words of the rule after the bound, however long the line: the message line wraps a
+// long message, and the log and the script's error hold it whole.
 std::string with_rule(std::string text, std::string_view rule) {
-  if (!rule.empty() && text.size() + rule.size() + 3 <= kMessageRoom) {
+  if (!rule.empty()) {
     text += ": ";
     text += rule;
   }

@@ -154,7 +154,7 @@ std::string tpl_own_text_with(std::string_view own_text, std::string_view detail
 std::string tpl_bound_text(const TplField& field, double value, TplRelation relation,
                            double bound);
 // The note of a value taken otherwise than given: " m.magn_width = 25 mm taken as 21.92 mm:
-// the width its pocket holds " (the words only where the line holds them).
+// the width its pocket holds " (the words of the rule however long the line).
 std::string tpl_taken_text(const TplField& field, double given, double taken,
                            std::string_view why);
 

@@ -13,6 +13,7 @@
 #include "model/materials/therm_definitions.h"
 #include "model/mechload/mech_region_defs.h"
 #include "qsl/backends/lua_color_gradation.h"
+#include "qsl/commands/bcond_commands.h"
 #include "qsl/commands/graphics_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
@@ -300,6 +301,7 @@ int get_heat_flow_nodechain_direct(TPoint p1, TPoint p2, float& flow, std::strin
   std::string text;
   const int status = calc::calc_heat_flow_nodechain(
       qsl_length(p1.x), qsl_length(p1.y), qsl_length(p2.x), qsl_length(p2.y), flow, text);
+  if (text == calc::kChainPointOffChains) text = off_chain_text(p1.x, p1.y, p2.x, p2.y);
   return qsl_direct_status(call_status(status, text, kThermMessage), message, true);
 }
 
@@ -353,6 +355,8 @@ int heat_flow_between(lua_State* L, const char* command, const char* trace,
   std::string text;
   const int status = routine(qsl_length(v[0]), qsl_length(v[1]), qsl_length(v[2]),
                              qsl_length(v[3]), flow, text);
+  // A point off every node chain is named in script units, with its distance.
+  if (text == calc::kChainPointOffChains) text = off_chain_text(v[0], v[1], v[2], v[3]);
   if (status != 0)
     qsl_raise_status(L, command, call_status(status, text, kThermMessage), ErrorForm::B);
   lua_pushnumber(L, flow);

@@ -146,13 +146,13 @@ void nodedistance(PostCall& c) {
   c.put({distance, degrees});
 }
 
-// The element at the point, or a failure.
+// The element at the point, or a failure that says why: the point lies in no element.
 bool element_at(const PostCall& c, float x, float y, int& key) {
   int status = 0;
   key = 0;
   model::find_ele_at_xy(x, y, key, status);
   if (key > 0 && status <= 0) return true;
-  c.fail(kExportError);
+  c.fail(kPointOutsideModel);
   return false;
 }
 
@@ -458,6 +458,16 @@ void calc_induct_path(const std::array<float, 2>& x, const std::array<float, 2>&
   const bool polar = coord == kCoordPolar;
   calc::LineEval e;
   const int k = calc::eval_line_plot(xs, ys, polar ? 1 : 0, e, post_models_steps::kLinePoints);
+  // Nothing evaluated (a circle round the model, a line of no length): no triples would read as
+  // a result.
+  if (k <= 0) {
+    double length = 0.0;
+    for (std::size_t i = 1; i < xs.size(); ++i)
+      length += std::hypot(static_cast<double>(xs[i]) - xs[i - 1],
+                           static_cast<double>(ys[i]) - ys[i - 1]);
+    return fail(length > 0.0 ? "No elements are crossed along the calculation path."
+                             : "The path has no length: its points coincide.");
+  }
   const int limit = std::min(max_values, static_cast<int>(values.size()));
   for (int j = 1; j <= k; ++j) {
     if (3 * j > limit) return fail("VAL Index out of bounds.");

@@ -300,6 +300,65 @@ TEST(ThermResults, ANodeChainPathOverNoElementIsRefused) {
   }
 }
 
+// Along a node chain that leaves the mesh the edges outside it add nothing, and the path's
+// last (first) edge in the mesh takes its own flow as at the path's end: the path running on
+// beyond the mesh gives the flow of its part in the mesh. A point far off every node chain is
+// refused rather than taken to the nearest chain node. Before, the outside edges carried the
+// flow density and weight of the edge before them, the edge beside them was weighted with the
+// centre (0, 0) of the element they have not, and a far point picked a node all the same.
+TEST(ThermResults, ANodeChainPathCountsOnlyItsEdgesInTheMesh) {
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemThermal;
+  const int se = test::add_therm_se({10.0f});
+  test::GridMesh g = test::add_grid_mesh(1, se, 4, 4, test::rectangle(0, 0, 0.04, 0.04));
+  // 750 K/m upwards (7500 W/m^2 up to the top) with a little along x, so that the edges differ.
+  for (const auto& [pos, node] : g.nodes)
+    vp_im(node) = 0.005f * (750.0f * static_cast<float>(pos.second) +
+                            100.0f * static_cast<float>(pos.first * pos.first));
+  // Chains along the top of the mesh, and on beyond both of its top corners.
+  for (int i = 0; i < 8; i += 2) model::test::add_chain(g.key(i, 8), g.key(i + 2, 8));
+  const int left = model::test::add_node(-0.02f, 0.04f), right = model::test::add_node(0.06f, 0.04f);
+  model::test::add_chain(left, g.key(0, 8));
+  model::test::add_chain(g.key(8, 8), right);
+  model::test::add_chain(right, model::test::add_node(0.08f, 0.04f));
+  float in_mesh = 0.0f;
+  std::string message;
+  ASSERT_EQ(calc_heat_flow_nodechain(0.0f, 0.04f, 0.04f, 0.04f, in_mesh, message), 0) << message;
+  ASSERT_GT(std::fabs(in_mesh), 1.0f);
+  struct Case {
+    const char* what;
+    float x1, x2;
+  };
+  const Case longer[] = {
+      {"on beyond the right corner", 0.0f, 0.08f},
+      {"from beyond the left corner", -0.02f, 0.04f},
+      {"beyond both corners", -0.02f, 0.08f},
+  };
+  for (const Case& c : longer) {
+    SCOPED_TRACE(c.what);
+    float flow = 0.0f;
+    ASSERT_EQ(calc_heat_flow_nodechain(c.x1, 0.04f, c.x2, 0.04f, flow, message), 0) << message;
+    EXPECT_NEAR(flow, in_mesh, 1e-5f * std::fabs(in_mesh));
+  }
+  // Far above the chains (the view spans -1 .. 1: the chains are stored to 4.8 mm).
+  struct Far {
+    const char* what;
+    float x1, y1, x2, y2;
+  };
+  const Far far[] = {
+      {"the first point 60 mm above", 0.02f, 0.1f, 0.04f, 0.04f},
+      {"the second point 60 mm above", 0.0f, 0.04f, 0.02f, 0.1f},
+      {"the second point 10 mm below the right end", 0.0f, 0.04f, 0.08f, 0.03f},
+  };
+  for (const Far& c : far) {
+    SCOPED_TRACE(c.what);
+    float flow = 1.0f;
+    EXPECT_EQ(calc_heat_flow_nodechain(c.x1, c.y1, c.x2, c.y2, flow, message), 1);
+    EXPECT_EQ(message, kChainPointOffChains);
+    EXPECT_EQ(flow, 0.0f);
+  }
+}
+
 TEST(ThermDefinitions, LossesSpreadAndLayersKeepTheirValues) {
   control().coord_system = kCoordCartesian;
   // A 2 mm layer between two 10 mm blocks, one mesh of 2 mm columns.

@@ -95,6 +95,30 @@ TEST_F(ThermCommands, TheDirectCalculationsReportAFailedSolution) {
   EXPECT_EQ(transient, steady);
 }
 
+// The heat flow along the node chains of the block's top and a point far off every chain: the
+// path is refused naming the point in script units, not taken to the nearest chain node
+// (before, (50, 200) picked the top corner and the flow of the whole top was given).
+TEST_F(ThermCommands, AHeatFlowPathFromAPointOffTheChainsIsRefused) {
+  ASSERT_EQ(run(kBlock), "") << log();
+  ASSERT_EQ(run("def_mat_therm(25, 10, 2, 7700, 30, 480, 1)\n"
+                "def_losses(25, 10, 3, 100)\n"
+                "def_bcond_to(0, 20, 0, 0)\n"
+                "calc_therm_field()\n"
+                "top = get_heat_flow_nodechain(0, 20, 50, 20)"),
+            "")
+      << log();
+  EXPECT_NE(std::stod(eval("top")), 0.0);
+  expect_error("get_heat_flow_nodechain(0, 20, 50, 200)",
+               "get_heat_flow_nodechain(),\nPoint (50, 200) lies on no node chain (180 from the "
+               "nearest, more than ");
+  float flow = 1.0f;
+  std::string message;
+  EXPECT_NE(get_heat_flow_nodechain_direct({0, 20}, {50, 200}, flow, message), 0);
+  EXPECT_NE(message.find("Point (50, 200) lies on no node chain (180 from the nearest"),
+            std::string::npos)
+      << message;
+}
+
 TEST_F(ThermCommands, RegionErrorsAndRefusedValues) {
   ASSERT_EQ(run(kBlock), "") << log();
   expect_error("def_mat_therm(500, 500, 2, 7700, 30, 480, 1)",

@@ -174,14 +174,16 @@ TEST_F(PostModelsSlab, InductionAndFieldStrengthAtAPoint) {
   EXPECT_NEAR(o.values[2], kSlabIronHx, 1e-4 * kSlabIronHx);
   EXPECT_NEAR(o.values[3], 0.0, 1e-3);
 
+  // A point in no element is refused with that reason, as induc_xy says it (it was the text of
+  // a failure that gives none, "Error exporting data to script").
   ASSERT_EQ(run("m.coord_x = 50"), "");
   const Outcome outside = post("induction");
-  EXPECT_EQ(outside.message, "Error exporting data to script");
+  EXPECT_EQ(outside.message, "Element not found, coordinate outside model");
   EXPECT_FALSE(outside.written);
   // A polar model reads the point as radius (mm) and angle (degrees): (20, 60) is the point
   // (10, 17.3) mm inside the slab, read as x and y it is outside.
   ASSERT_EQ(run("m.coord_x = 20 m.coord_y = 60"), "");
-  EXPECT_EQ(post("induction").message, "Error exporting data to script");
+  EXPECT_EQ(post("induction").message, "Element not found, coordinate outside model");
   control().coord_system = kCoordPolar;
   const Outcome polar = post("induction");
   ASSERT_EQ(polar.status, 0) << polar.message;
@@ -221,6 +223,13 @@ TEST_F(PostModelsSlab, FluxBetweenTheNodesNearestToTwoPoints) {
   ASSERT_EQ(rz.values.size(), 2u);
   EXPECT_NEAR(rz.values[1], 0.004f, 1e-7f);
   EXPECT_EQ(control().coord_system, kCoordRz);
+  // Points whose midpoint lies in no element: refused with that reason, nothing written.
+  control().coord_system = kCoordCartesian;
+  ASSERT_EQ(run("m.coord_x1 = 30 m.coord_y1 = 10 m.coord_x2 = 70 m.coord_y2 = 10"), "");
+  const Outcome off = post("flux(x1,x2)");
+  EXPECT_EQ(off.status, 1);
+  EXPECT_EQ(off.message, "Element not found, coordinate outside model");
+  EXPECT_FALSE(off.written);
 }
 
 // A line of a polar model goes through the polyline builder (which lays arcs between points of
@@ -284,6 +293,35 @@ TEST_F(PostModelsSlab, InductionAlongAStraightPath) {
   control().coord_system = kCoordPolar;
   state().base.machine->fc_radius = 0.0f;
   EXPECT_EQ(post("induct(x)").message, "Force calculation radius is less or equal zero.");
+}
+
+// A path along which no flux density is evaluated (it crosses no element) is refused with that
+// reason instead of answered with no triples and status 0, an empty array the script took for
+// a result (the menu said " Air gap data evaluation not selected ").
+TEST_F(PostModelsSlab, APathThatCrossesNoElementIsRefused) {
+  struct Case {
+    const char* what;
+    int coord, mode;
+    std::array<float, 2> x, y;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"circle of 100 mm round the 40 mm slab", kCoordPolar, kInductPathCircle, {0.1f, 0.0f},
+       {0.0f, 0.0f}, "No elements are crossed along the calculation path."},
+      {"line of no length inside the slab", kCoordCartesian, kInductPathLine, {0.02f, 0.02f},
+       {0.01f, 0.01f}, "The path has no length: its points coincide."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control().coord_system = c.coord;
+    std::vector<float> values(300, 0.0f);
+    int count = -1, status = 0;
+    std::string message;
+    calc_induct_path(c.x, c.y, c.mode, 300, values, count, status, message);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(trimmed(message), c.message);
+    EXPECT_EQ(count, 0);
+  }
 }
 
 class PostModelsAirSlab : public PostModels {

@@ -6,6 +6,7 @@
 // air-gap band of the part built before, and the element table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/templates/template_bounds.h"
+#include "model/templates/template_bounds_records.h"
 #include "model/templates/template_records.h"
 #include "qsl/macros/pre_models.h"
 #include "qsl/macros/pre_models_fixture.h"
@@ -323,6 +325,59 @@ TEST_F(TemplateBounds, BuildsThatFailAtAStepNameTheTemplateAndWhatToChange) {
     }
     EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
     EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+  }
+}
+
+// A refusal or a note longer than the 80 columns of the message line keeps the words of its
+// rule: the message line wraps it, and the log and the script's error hold it whole. (The rule
+// was dropped where the line came to more than 80 characters: ROTOR_ASYN in the stator's band
+// said only " ROTOR_ASYN: m.airgap = 1 mm, above 1 mm ".)
+TEST_F(TemplateBounds, ALongRefusalKeepsTheWordsOfItsRule) {
+  ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'long')"), "");
+  const std::string error = build(kStatorAsyn, "", "ROTOR_ASYN",
+                                  "m.stator_diam = 220 m.inside_diam = 60 m.airgap = 1");
+  const std::string whole =
+      " ROTOR_ASYN: m.airgap = 1 mm, above 1 mm: m.stator_diam/2 less the stator's innermost "
+      "node ";
+  ASSERT_GT(whole.size(), 80u);
+  // The script's error holds the message trimmed.
+  EXPECT_NE(error.find("ERROR: pre_models(), " + whole.substr(0, whole.size() - 1) + "\n"),
+            std::string::npos)
+      << error;
+  EXPECT_NE(std::find(messages_.begin(), messages_.end(), whole), messages_.end())
+      << (messages_.empty() ? "" : messages_.back());
+  EXPECT_TRUE(unchanged());
+}
+
+// The texts of the bounds on their own: a refusal before the build and a note of a value taken
+// otherwise, each with a rule that takes it past 80 characters.
+TEST(TemplateBoundsTexts, ARuleFollowsTheBoundHoweverLongTheLine) {
+  constexpr model::TplField kWidth{"m.magn_width", model::TplArg::par, 1, model::TplUnit::mm};
+  constexpr std::string_view kRule =
+      "the width the pocket between the two bridges and the shaft-side web leaves";
+  const model::TplBound bounds[] = {
+      {kWidth, model::TplRelation::at_most, model::tpl_constant<12>, kRule}};
+  const model::TemplateBounds record{nullptr, bounds, {}, {}};
+  model::TplPar par{};
+  par[0] = 21.5f;
+  const model::TplGpar gpar{};
+  const model::TplIpar ipar{};
+  const model::TplModelSides sides;
+  const model::TplCall call{par, gpar, ipar, sides};
+  struct Case {
+    const char* what;
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {"refusal", model::tpl_bounds_refusal(record, call),
+       " m.magn_width = 21.5 mm, at most 12 mm: " + std::string(kRule) + " "},
+      {"note", model::tpl_taken_text(kWidth, 21.5, 12.0, kRule),
+       " m.magn_width = 21.5 mm taken as 12 mm: " + std::string(kRule) + " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_GT(c.expected.size(), 80u);
+    EXPECT_EQ(c.text, c.expected);
   }
 }
 

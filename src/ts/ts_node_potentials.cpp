@@ -23,7 +23,7 @@ bool held_at_zero(int code) { return code == 1 || code == -1; }
 // A node of a given potential (code 2, read modulo 5 as the numbering and the assembly read it):
 // it has no unknown, and the assembly takes its value from VP_RE. Through a run its VP_IM keeps
 // that value (`reset_vectors_ts`), since VP_RE holds the rates of change for a while in a step.
-bool given_potential(int code) { return code % 5 == model::kBcValue; }
+bool given_potential(int code) { return model::bcond_class(code) == model::kBcValue; }
 
 // The node values of the state vector `v` into `out` (by node key), as `set_vp_ts` gives them;
 // with `rates` the values of its rate of change, 0 at a node of a given potential.
@@ -67,7 +67,7 @@ void node_values(std::span<const double> v, std::span<const std::int32_t> eq_own
   const SlideInterface& si = sys.slide;
   const int np = si.positions;
   if (!direct || np < 1 || sys.links.empty()) return;
-  const auto code = [&](int key) { return key > 0 ? nt.bc[static_cast<std::size_t>(key)] % 5 : 0; };
+  const auto code = [&](int key) { return key > 0 ? model::bcond_class(nt.bc[static_cast<std::size_t>(key)]) : 0; };
   const int c1 = code(si.stator_node[0]);
   const int cn = code(si.stator_node[static_cast<std::size_t>(np)]);
   const int n = (c1 == 3 || c1 == 4 || cn == 3 || cn == 4) ? np + 1 : np;

@@ -19,6 +19,7 @@
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/slide_links.h"
@@ -149,7 +150,7 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices) {
     const auto K = static_cast<std::size_t>(e.node);
     const int eq = std::abs(nt.sv_pntr[K]);
     if (eq < 1 || eq > n_node) continue;
-    const double sign = nt.bc[K] % 5 == 3 ? -1.0 : 1.0;
+    const double sign = model::bcond_class(nt.bc[K]) == model::kBcPeriodicNeg ? -1.0 : 1.0;
     const int i = big_n + 3 * j - 2, u = i + 1;
     const bool bar = e.kind == model::kWdgBarCurrent || e.kind == model::kWdgBarVoltage;
     const double rw = sys.wdg_resist[static_cast<std::size_t>(e.wdg)];

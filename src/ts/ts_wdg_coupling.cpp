@@ -21,6 +21,7 @@
 #include "model/db/element_selection.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
@@ -69,7 +70,7 @@ namespace {
 bool cpl_has_equation(int node) {
   const model::NodTable& nt = model::db().nod_table;
   const auto K = static_cast<std::size_t>(node);
-  return nt.bc[K] % 5 != 1 && nt.sv_pntr[K] != 0;
+  return model::bcond_class(nt.bc[K]) != model::kBcZero && nt.sv_pntr[K] != 0;
 }
 
 std::string cpl_distorted(int ele, int wb) {
@@ -329,7 +330,7 @@ void set_src_rhs_ts(int n, int slices, double* rhs) {
     const auto K = static_cast<std::size_t>(c.node);
     const int eq = d.nod_table.sv_pntr[K];
     if (eq < 1 || eq > n) continue;
-    const double sign = d.nod_table.bc[K] % 5 == 3 ? -1.0 : 1.0;
+    const double sign = model::bcond_class(d.nod_table.bc[K]) == model::kBcPeriodicNeg ? -1.0 : 1.0;
     for (int s = 1; s <= slices; ++s)
       rhs[static_cast<std::size_t>(eq - 1 + (s - 1) * n)] += sign * v * c.coef;
   }

@@ -723,8 +723,11 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
   ts_wdg_currents(x, sys.groups, carry.num, carry.cur, i_copy);
   if (not_init == 0) {
     set_vp_rate_ts(xdot, sf.eq_node, sf.pairs, slices);
+    ts_voltage_bar_fields(true);
     ts_wdg_flux();
     ts_wdg_voltage(dt, carry.cur.wcur_last, i_copy);
+  } else {
+    ts_voltage_bar_fields(false);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
   // The potential of the step before beside it, for the eddy currents of the evaluations.

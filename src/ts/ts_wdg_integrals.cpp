@@ -405,16 +405,39 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
             se_area > 0.0 ? static_cast<float>(se_current / se_area) : 0.0f;
         sr_current += se_current;
       }
-      if (type == model::kWdgBarCurrent) {
+      if (type == model::kWdgBarCurrent || type == model::kWdgBarVoltage) {
         // The field that drives the bar: its voltage over the iron length where the step
-        // solves it, else the field of the uniform density it was given.
-        wi_store_bar_field(s, bar_voltage_known ? (len > 0.0 ? dir * volt[W] / len : 0.0)
-                                                : wi_uniform_field(s, sr_current));
+        // solves it or impresses it, else the field of the uniform density it was given.
+        const bool known = type == model::kWdgBarVoltage || bar_voltage_known;
+        wi_store_bar_field(s, known ? (len > 0.0 ? dir * volt[W] / len : 0.0)
+                                    : wi_uniform_field(s, sr_current));
       }
       const double value = turns != 0.0 ? dir * sr_current / turns : 0.0;
       d.sr_table.cur_re[R] = static_cast<float>(value);
       wt.cur_re[W] = static_cast<float>(value);
       i_now[W] = static_cast<float>(value);
+    }
+  }
+}
+
+void ts_voltage_bar_fields(bool rates) {
+  const model::ModelDb& d = model::db();
+  for (int w = 1; w <= d.wb_table.hwm; ++w) {
+    if (!d.wb_table.in_use(w) || ts_wdg_kind(w) != model::kWdgBarVoltage) continue;
+    for (const WiSr& s : wi_subregions(w)) {
+      // sum sigma f (E - dA/dt) a = sum J a over the bar.
+      double current = 0.0, conductance = 0.0, induced = 0.0;
+      for (const WiSe& se : s.ses) {
+        const double sigma = ts_conductivity(se.se);
+        for (const int ele : se.elements) {
+          double integral, a;
+          wi_element_integrals(ele, integral, a);
+          current += wi_ele_cur_dens(ele) * a;
+          conductance += sigma * a;
+          if (rates) induced += sigma * integral;
+        }
+      }
+      wi_store_bar_field(s, conductance > 0.0 ? (current + induced) / conductance : 0.0);
     }
   }
 }
@@ -484,28 +507,29 @@ void ts_wdg_flux() {
       const double t = d.sr_table.nturns[R] >= 1 ? d.sr_table.nturns[R] : wt.nturns[W];
       const double dir = d.sr_table.curdir[R];
       const int type = d.sr_table.type[R];
-      double l_sum = 0.0, area = 0.0, m = 0.0, cur_area = 0.0;
-      double sigma_last = 0.0;
+      double l_sum = 0.0, area = 0.0, m = 0.0;
       for (const WiSe& se : s.ses) {
         const auto S = static_cast<std::size_t>(se.se);
         const double sigma = d.se_table.conduc[S];
         const double fill = ts_conductor_fill(se.se);
         const double rl = d.se_table.rlength[S];
-        sigma_last = sigma;
+        // A voltage-fed bar's densities are out of the plane, sigma f (dir u / l - dA/dt) with
+        // the conductivity of its conductance (sigma times the fill factor): over that
+        // conductivity, along its direction, they give the resistive part of its voltage.
+        const double bar_sigma = type == model::kWdgBarVoltage ? ts_conductivity(se.se) : 0.0;
         for (const int ele : se.elements) {
           double integral, a;
           wi_element_integrals(ele, integral, a);
           l_sum += dir * integral;
           area += a;
           const double j = wi_ele_cur_dens(ele);
-          cur_area += a * j;
-          if (type != model::kWdgBarVoltage && sigma > 0.0 && mp.arm_length > 1.0f && fill > 0.0)
+          if (type == model::kWdgBarVoltage) {
+            if (bar_sigma > 0.0) m += a * dir * j / bar_sigma;
+          } else if (sigma > 0.0 && mp.arm_length > 1.0f && fill > 0.0) {
             m += a * dir * (j / fill) * rl / sigma;
+          }
         }
       }
-      // A voltage-fed bar's densities are out of the plane: along its direction they give the
-      // resistive part of its voltage.
-      if (type == model::kWdgBarVoltage) m = sigma_last > 0.0 ? dir * cur_area / sigma_last : 0.0;
       double psi = 0.0;
       if (area > 0.0) {
         psi = (cs == kCoordCartesian || cs == kCoordPolar) ? t / area * (len * l_sum + len * m)

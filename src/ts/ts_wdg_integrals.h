@@ -56,6 +56,13 @@ void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbe
 void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now,
                          std::vector<float>& i_before);
 
+// The field E of every voltage-fed bar of the current formulation, whose strands carry the
+// densities of its mesh currents, into its subregion's conductor words (where the evaluations
+// of the transient state read J = sigma f (E - dA/dt)): the E that gives the bar its current
+// with the step's dA/dt, read from the nodes' VP_RE when `rates` (after `set_vp_rate_ts`),
+// else with dA/dt taken as 0 (a field from zero).
+void ts_voltage_bar_fields(bool rates);
+
 // `ts_clear_cond_densities`: the currents of the winding subregions and the current densities
 // of their superelements set to 0.
 void ts_clear_cond_densities();

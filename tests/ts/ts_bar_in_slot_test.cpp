@@ -223,6 +223,103 @@ TEST(TsBarInSlot, AfterARunTheElementCurrentsOfTheBarSumToItsCurrent) {
   }
 }
 
+// The slot's bar fed by voltage: 0.5 V at 50 Hz on the bar (kind 6, its field u / l impressed
+// in the direct step), a quarter period in steps of T/100. The flux change the step gives the
+// bar's winding (its voltage word: the flux of its potentials and the resistive part of its
+// densities) is the voltage impressed, and the density the evaluations of the transient state
+// show is the step's own, summing to the bar's current, whatever its fill factor: the
+// densities are sigma f (u / l - dA/dt), and their resistive part was taken over sigma alone (a
+// voltage word of f u plus (1 - f) times the flux change), and the evaluations added the bar's
+// mean density to sigma f (-dA/dt), the flux change counted twice.
+TEST(TsBarInSlot, AVoltageFedBarGivesItsVoltageAndItsStepsDensities) {
+  for (const float fill : {1.0f, 0.6f}) {
+    SCOPED_TRACE(fill);
+    const Slot s = build(fill, 1.0f, 6);
+    control().coord_system = kCoordCartesian;
+    control().nonlin_flag = 0;
+    control().direct_solver = 1;
+    std::string msg;
+    ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+    constexpr int kPerPeriod = 100, kSteps = kPerPeriod / 4;
+    const double dt = 1.0 / (kFreq * kPerPeriod);
+    TsState& ts = ts_state();
+    ts.dt = static_cast<float>(dt);
+    const auto W = static_cast<std::size_t>(s.wb);
+    model::WbTable& wt = model::db().wb_table;
+    int not_init = 1;
+    double u = 0.0;
+    for (int k = 0; k < kSteps; ++k) {
+      u = 0.5 * std::sin(2.0 * M_PI * kFreq * (k + 1) * dt);
+      wt.volt_re[W] = static_cast<float>(u);
+      TsStepResult r;
+      ASSERT_EQ(calc_vp_ts_dvp(k, ts.x, ts.xdot, ts.aux, {0.0f, 1e30f, 0.0f, 1e30f}, 0.0,
+                               not_init, r, msg),
+                0)
+          << msg;
+    }
+    const double i = wt.cur_re[W];
+    ASSERT_GT(std::fabs(i), 100.0);
+    EXPECT_NEAR(wt.volt_re[W], u, 1e-3 * u);
+    control().problem_type = kProblemTransient;
+    const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+    double by_density = 0.0, by_loss = 0.0;
+    for (const int e : model::se_element_keys(s.se)) {
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+      const double step_density = model::db().ele_table.ts_word[static_cast<std::size_t>(e)];
+      EXPECT_NEAR(jr, step_density, 2e-3 * std::fabs(i) / s.area) << e;
+      by_density += jr * model::calc_ele_area(1, e);
+      float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+      int not_conductor = 1;
+      calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+      by_loss += cur_re;
+    }
+    EXPECT_NEAR(by_density, dir * i, 2e-3 * std::fabs(i));
+    EXPECT_NEAR(by_loss, dir * i, 2e-3 * std::fabs(i));
+  }
+}
+
+// A voltage-fed bar (0.5 V at 50 Hz, fill factor 1 and 0.6) run over the quarter period by
+// both formulations: after the run the element currents the evaluations of the state give
+// sum to the current of the bar's winding in that state.
+TEST(TsBarInSlot, AfterARunTheElementCurrentsOfAVoltageFedBarSumToItsCurrent) {
+  struct Case {
+    const char* name;
+    WholeRun run;
+  };
+  for (const Case& c :
+       {Case{"calc_field_ts", calc_field_ts}, Case{"calc_field_ts_dcur", calc_field_ts_dcur}}) {
+    for (const float fill : {1.0f, 0.6f}) {
+      SCOPED_TRACE(std::string(c.name) + ", fill " + std::to_string(fill));
+      const Slot s = build(fill, 1.0f, 6);
+      quelm::test::ScratchDir scratch;
+      scratch.enter();
+      state().io.model_file->model_name = "vbar";
+      feed_sine_current(s);
+      int status = 0;
+      std::string msg;
+      model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceVoltage, 0.5f, 0.0f,
+                                static_cast<float>(kFreq), status, msg);
+      ASSERT_EQ(status, 0) << msg;
+      ASSERT_EQ(run_quarter_period(c.run, msg).code, 0) << msg;
+      control().problem_type = kProblemTransient;
+      const store::TsBufferView last_step;
+      const double i = model::db().wb_table.cur_re[static_cast<std::size_t>(s.wb)];
+      ASSERT_GT(std::fabs(i), 100.0);
+      const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+      double sum = 0.0;
+      for (const int e : model::se_element_keys(s.se)) {
+        float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+        int not_conductor = 1;
+        calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+        sum += cur_re;
+      }
+      EXPECT_NEAR(sum, dir * i, 2e-3 * std::fabs(i));
+    }
+  }
+}
+
 // The slot filled by a coil of copper wires (one turn, the conductivity of copper, fill factor
 // 0.5) fed by the same current and run the same quarter period: the step spreads the current
 // over the coil and gives wires no eddy currents, and so do the evaluations of the state the

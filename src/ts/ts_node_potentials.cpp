@@ -1,6 +1,7 @@
 #include "ts/ts_node_potentials.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -118,8 +119,33 @@ void set_vp_prev_ts(std::span<const double> vdot, std::span<const std::int32_t> 
   }
 }
 
+namespace {
+
+// A run in time has no imaginary part: a given value that holds one (a phasor of a
+// time-harmonic model; a definition in a transient problem writes the real part there) is held
+// at its real part, which the start says once, with the count of such nodes and the first.
+void note_given_imaginary_parts(const model::NodTable& nt) {
+  int count = 0, first = 0;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    if (!nt.in_use(k) || !given_potential(nt.bc[K])) continue;
+    if (nt.vp_im[K] == 0.0f || nt.vp_im[K] == nt.vp_re[K]) continue;
+    if (count++ == 0) first = k;
+  }
+  if (count == 0) return;
+  const auto F = static_cast<std::size_t>(first);
+  std::printf(" Given potential with an imaginary part at %d %s (node %d: %g + j %g Vs/m): a run "
+              "in time holds its real part\n",
+              count, count == 1 ? "node" : "nodes", first, static_cast<double>(nt.vp_re[F]),
+              static_cast<double>(nt.vp_im[F]));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 void reset_vectors_ts(int /*mark*/) {
   model::NodTable& nt = model::db().nod_table;
+  note_given_imaginary_parts(nt);
   std::fill(nt.sol_1.begin(), nt.sol_1.end(), 0.0f);
   for (int k = 1; k <= nt.hwm; ++k) {
     if (!nt.in_use(k)) continue;

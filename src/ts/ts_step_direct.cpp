@@ -8,6 +8,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/magstat/field_progress.h"
@@ -134,6 +135,9 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices) {
   const int m = std::max(1, n_slices);
   const int big_n = m * n_node;
   const double l = state().base.machine->arm_length / 1000.0;
+  // A bar of an r-z model is a ring: its current takes sigma f dA/dt over its section, which
+  // its coupling (sigma f N dS / (2 pi)) gives times 2 pi.
+  const double l_bar = control().coord_system == kCoordRz ? kTwoPiDouble : l;
   const double b = ts_symmetry_factor();
   const auto both = [](int r, int c, double v) {
     sparse_ts_add_left_dt(r, c, v);
@@ -156,7 +160,7 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices) {
     const double rw = sys.wdg_resist[static_cast<std::size_t>(e.wdg)];
     for (int s = 1; s <= m; ++s) {
       const int r = eq + (s - 1) * n_node;
-      const double dd = -(l / m) * e.coef * sign;
+      const double dd = -((bar ? l_bar : l) / m) * e.coef * sign;
       if (bar) {
         sparse_ts_add_left(r, u, -e.coef * sign);
         both(u, r, dd * rw);

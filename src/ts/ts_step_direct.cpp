@@ -482,7 +482,7 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
   // The voltages are the flux change of the step: from the field of the step before, also the
   // first step of a run from the field of the start; a field from zero has none.
   if (w.continued) {
-    ts_wdg_flux();
+    ts_wdg_flux(true);
     ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, m, 1);

@@ -547,7 +547,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     ts_wdg_currents_dvp(x, w.i_now, w.i_before);
     // A step from a field of the start (the first of a run) has its voltages as every later
     // one: the flux change from that field.
-    ts_wdg_flux();
+    ts_wdg_flux(true);
     ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);

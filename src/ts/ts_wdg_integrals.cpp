@@ -512,7 +512,7 @@ void ts_clear_circuit_currents() {
   }
 }
 
-void ts_wdg_flux() {
+void ts_wdg_flux(bool ring_bars) {
   model::ModelDb& d = model::db();
   model::WbTable& wt = d.wb_table;
   const MachineParam& mp = *state().base.machine;
@@ -529,7 +529,8 @@ void ts_wdg_flux() {
       const int type = d.sr_table.type[R];
       // A bar of an r-z model is a ring: its voltage is 2 pi r (J / (sigma f) + dA/dt) at
       // every point, the mean of it over its section.
-      const bool ring = cs == kCoordRz && (type == model::kWdgBarVoltage || type == model::kWdgBarCurrent);
+      const bool ring = ring_bars && cs == kCoordRz &&
+                        (type == model::kWdgBarVoltage || type == model::kWdgBarCurrent);
       double l_sum = 0.0, area = 0.0, m = 0.0;
       for (const WiSe& se : s.ses) {
         const auto S = static_cast<std::size_t>(se.se);

@@ -78,7 +78,10 @@ void ts_clear_circuit_currents();
 
 // `ts_wdg_flux`: the flux linkage of every subregion (in its flux word) and winding (in its
 // voltage word) from the node potentials.
-void ts_wdg_flux();
+// With `ring_bars` (the vector-potential formulation, whose bars of an r-z model are rings
+// driven by u / (2 pi r)) a bar of an r-z model gives the voltage of its ring,
+// 2 pi r (J / (sigma f) + dA/dt) over its section.
+void ts_wdg_flux(bool ring_bars = false);
 
 // `ts_wdg_voltage`: adds R_ext I_new + L_ext (I_new - I_old) / dt to each winding voltage.
 void ts_wdg_voltage(float dt, const std::vector<float>& i_new, const std::vector<float>& i_old);

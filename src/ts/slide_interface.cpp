@@ -1,5 +1,6 @@
 #include "ts/slide_interface.h"
 
+#include "model/regions/boundary_conditions.h"
 #include "ts/ts_numbering.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ double slide_node_radius(int key) {
   return std::hypot(static_cast<double>(nt.x[k]), static_cast<double>(nt.y[k]));
 }
 
-int slide_code(int key) { return model::db().nod_table.bc[static_cast<std::size_t>(key)] % 5; }
+int slide_code(int key) { return model::bcond_class(model::db().nod_table.bc[static_cast<std::size_t>(key)]); }
 
 std::string slide_refusal(double radius, const char* what, int node) {
   char text[120];

@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "ts/slide_interface.h"
 #include "ts/ts_system.h"
 
@@ -15,7 +16,7 @@ namespace {
 int slide_node_code(int key) {
   const model::NodTable& nt = model::db().nod_table;
   if (!nt.in_range(key)) return 0;
-  return nt.bc[static_cast<std::size_t>(key)] % 5;
+  return model::bcond_class(nt.bc[static_cast<std::size_t>(key)]);
 }
 
 double slide_angle_2pi(double a) {

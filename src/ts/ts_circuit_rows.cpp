@@ -12,6 +12,7 @@
 #include "base/text_helpers.h"
 #include "calc/solver/field_status.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_system.h"
 #include "ts/ts_wdg_coupling.h"
@@ -75,7 +76,7 @@ class CrCircuitRows {
   static int node_unknown(int node, double c, double& a) {
     const model::NodTable& nt = model::db().nod_table;
     if (!nt.in_range(node)) return 0;
-    const int code = nt.bc[ts_at(node)] % 5;
+    const int code = model::bcond_class(nt.bc[ts_at(node)]);
     int q = 0;
     switch (code) {
       case 0: q = nt.sv_pntr[ts_at(node)]; a = -c; break;

@@ -18,6 +18,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_elemat.h"
 #include "ts/ts_elemat_assembly.h"
@@ -102,7 +103,7 @@ Status cond_element(int idx, TsEleNodes& nd, TsEleMat& k, bool single = false,
   }
   // Fixed potentials (codes 1 and 2) drop their rows and columns.
   for (int c = 0; c < nd.n; ++c) {
-    const int code = nd.code[c] % 5;
+    const int code = model::bcond_class(nd.code[c]);
     if (code != 1 && code != 2) continue;
     nd.key[c] = 0;
     for (int j = 0; j < nd.n; ++j) k[j][c] = k[c][j] = 0.0;
@@ -213,7 +214,7 @@ int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int
         diagonal += sigma * area * static_cast<double>(dt) / (len * len);
         for (int k = 0; k < ce.n; ++k) {
           int node = ce.nodes[k];
-          const int code = nt.bc[ts_at(node)] % 5;
+          const int code = model::bcond_class(nt.bc[ts_at(node)]);
           if (code == 1 || code == 2) continue;
           double sign = 1.0;
           const int partner = std::abs(nt.per_nd[ts_at(node)]);

@@ -6,6 +6,7 @@
 
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "ts/slide_links.h"
 #include "ts/ts_state.h"
 #include "ts/ts_system.h"
@@ -36,7 +37,7 @@ int ts_ele_read_nodes(int ele, TsEleNodes& nd) {
 
 void ts_ele_fixed_potentials(TsEleNodes& nd, TsEleMat& k, double* r, double scale) {
   for (int c = 0; c < nd.n; ++c) {
-    const int kind = nd.code[c] % 5;
+    const int kind = model::bcond_class(nd.code[c]);
     if (kind != 1 && kind != 2) continue;
     if (kind == 2)
       for (int j = 0; j < nd.n; ++j) r[j] -= scale * k[j][c] * nd.a[c];
@@ -49,7 +50,7 @@ void ts_ele_fixed_potentials(TsEleNodes& nd, TsEleMat& k, double* r, double scal
 void ts_ele_partners(TsEleNodes& nd, TsEleMat& k, double* r) {
   const model::NodTable& nt = model::db().nod_table;
   for (int c = 0; c < nd.n; ++c) {
-    const int kind = nd.code[c] % 5;
+    const int kind = model::bcond_class(nd.code[c]);
     const int p = nd.partner[c];
     if (kind == 3) {
       if (p == 0) {

@@ -1,6 +1,7 @@
 #include "ts/ts_node_potentials.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -23,7 +24,7 @@ bool held_at_zero(int code) { return code == 1 || code == -1; }
 // A node of a given potential (code 2, read modulo 5 as the numbering and the assembly read it):
 // it has no unknown, and the assembly takes its value from VP_RE. Through a run its VP_IM keeps
 // that value (`reset_vectors_ts`), since VP_RE holds the rates of change for a while in a step.
-bool given_potential(int code) { return code % 5 == model::kBcValue; }
+bool given_potential(int code) { return model::bcond_class(code) == model::kBcValue; }
 
 // The node values of the state vector `v` into `out` (by node key), as `set_vp_ts` gives them;
 // with `rates` the values of its rate of change, 0 at a node of a given potential.
@@ -67,7 +68,7 @@ void node_values(std::span<const double> v, std::span<const std::int32_t> eq_own
   const SlideInterface& si = sys.slide;
   const int np = si.positions;
   if (!direct || np < 1 || sys.links.empty()) return;
-  const auto code = [&](int key) { return key > 0 ? nt.bc[static_cast<std::size_t>(key)] % 5 : 0; };
+  const auto code = [&](int key) { return key > 0 ? model::bcond_class(nt.bc[static_cast<std::size_t>(key)]) : 0; };
   const int c1 = code(si.stator_node[0]);
   const int cn = code(si.stator_node[static_cast<std::size_t>(np)]);
   const int n = (c1 == 3 || c1 == 4 || cn == 3 || cn == 4) ? np + 1 : np;
@@ -118,8 +119,33 @@ void set_vp_prev_ts(std::span<const double> vdot, std::span<const std::int32_t> 
   }
 }
 
+namespace {
+
+// A run in time has no imaginary part: a given value that holds one (a phasor of a
+// time-harmonic model; a definition in a transient problem writes the real part there) is held
+// at its real part, which the start says once, with the count of such nodes and the first.
+void note_given_imaginary_parts(const model::NodTable& nt) {
+  int count = 0, first = 0;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    if (!nt.in_use(k) || !given_potential(nt.bc[K])) continue;
+    if (nt.vp_im[K] == 0.0f || nt.vp_im[K] == nt.vp_re[K]) continue;
+    if (count++ == 0) first = k;
+  }
+  if (count == 0) return;
+  const auto F = static_cast<std::size_t>(first);
+  std::printf(" Given potential with an imaginary part at %d %s (node %d: %g + j %g Vs/m): a run "
+              "in time holds its real part\n",
+              count, count == 1 ? "node" : "nodes", first, static_cast<double>(nt.vp_re[F]),
+              static_cast<double>(nt.vp_im[F]));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 void reset_vectors_ts(int /*mark*/) {
   model::NodTable& nt = model::db().nod_table;
+  note_given_imaginary_parts(nt);
   std::fill(nt.sol_1.begin(), nt.sol_1.end(), 0.0f);
   for (int k = 1; k <= nt.hwm; ++k) {
     if (!nt.in_use(k)) continue;

@@ -40,8 +40,9 @@ void set_vp_prev_ts(std::span<const double> vdot, std::span<const std::int32_t> 
 // `reset_vectors_ts`: a new field start. Nodes of constraint code 1 or -1 keep their potential
 // (saved in the second column, taken back from it when the first is 0); a node of a given
 // potential keeps the real part of its given value, saved in the second column too, for the
-// steps to hold it; every other node gets 0; the state vectors and their histories are
-// cleared; the per-node arrays are rebuilt.
+// steps to hold it (a value with an imaginary part, neither 0 nor its real part, is said on one
+// line: a run in time holds its real part); every other node gets 0; the state vectors and
+// their histories are cleared; the per-node arrays are rebuilt.
 void reset_vectors_ts(int mark);
 
 }  // namespace quelm::ts

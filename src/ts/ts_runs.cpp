@@ -140,7 +140,8 @@ void set_recorded_curdens() {
     for (const std::int32_t r : subregions) {
       const int sr = std::abs(r);
       const model::SrTable& t = model::db().sr_table;
-      if (!t.in_use(sr) || t.type[static_cast<std::size_t>(sr)] != model::kWdgBarCurrent) continue;
+      const int type = t.in_use(sr) ? t.type[static_cast<std::size_t>(sr)] : 0;
+      if (type != model::kWdgBarCurrent && type != model::kWdgBarVoltage) continue;
       float e_re = 0.0f, e_im = 0.0f;
       model::bar_driving_field(sr, e_re, e_im);
       fields.emplace_back(sr, e_re);

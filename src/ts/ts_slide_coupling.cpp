@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "ts/slide_interface.h"
 #include "ts/ts_system.h"
 
@@ -18,7 +19,7 @@ namespace {
 int sc_node_code(int key) {
   const model::NodTable& nt = model::db().nod_table;
   if (!nt.in_range(key)) return 0;
-  return nt.bc[ts_at(key)] % 5;
+  return model::bcond_class(nt.bc[ts_at(key)]);
 }
 
 int sc_map_of(std::span<const int> map, int key) {

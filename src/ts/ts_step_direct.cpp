@@ -8,6 +8,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/magstat/field_progress.h"
@@ -19,6 +20,7 @@
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/slide_links.h"
@@ -133,6 +135,9 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices) {
   const int m = std::max(1, n_slices);
   const int big_n = m * n_node;
   const double l = state().base.machine->arm_length / 1000.0;
+  // A bar of an r-z model is a ring: its current takes sigma f dA/dt over its section, which
+  // its coupling (sigma f N dS / (2 pi)) gives times 2 pi.
+  const double l_bar = control().coord_system == kCoordRz ? kTwoPiDouble : l;
   const double b = ts_symmetry_factor();
   const auto both = [](int r, int c, double v) {
     sparse_ts_add_left_dt(r, c, v);
@@ -149,13 +154,13 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices) {
     const auto K = static_cast<std::size_t>(e.node);
     const int eq = std::abs(nt.sv_pntr[K]);
     if (eq < 1 || eq > n_node) continue;
-    const double sign = nt.bc[K] % 5 == 3 ? -1.0 : 1.0;
+    const double sign = model::bcond_class(nt.bc[K]) == model::kBcPeriodicNeg ? -1.0 : 1.0;
     const int i = big_n + 3 * j - 2, u = i + 1;
     const bool bar = e.kind == model::kWdgBarCurrent || e.kind == model::kWdgBarVoltage;
     const double rw = sys.wdg_resist[static_cast<std::size_t>(e.wdg)];
     for (int s = 1; s <= m; ++s) {
       const int r = eq + (s - 1) * n_node;
-      const double dd = -(l / m) * e.coef * sign;
+      const double dd = -((bar ? l_bar : l) / m) * e.coef * sign;
       if (bar) {
         sparse_ts_add_left(r, u, -e.coef * sign);
         both(u, r, dd * rw);
@@ -477,7 +482,7 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
   // The voltages are the flux change of the step: from the field of the step before, also the
   // first step of a run from the field of the start; a field from zero has none.
   if (w.continued) {
-    ts_wdg_flux();
+    ts_wdg_flux(true);
     ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, m, 1);

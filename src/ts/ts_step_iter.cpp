@@ -547,7 +547,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     ts_wdg_currents_dvp(x, w.i_now, w.i_before);
     // A step from a field of the start (the first of a run) has its voltages as every later
     // one: the flux change from that field.
-    ts_wdg_flux();
+    ts_wdg_flux(true);
     ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
@@ -723,8 +723,11 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
   ts_wdg_currents(x, sys.groups, carry.num, carry.cur, i_copy);
   if (not_init == 0) {
     set_vp_rate_ts(xdot, sf.eq_node, sf.pairs, slices);
+    ts_voltage_bar_fields(true);
     ts_wdg_flux();
     ts_wdg_voltage(dt, carry.cur.wcur_last, i_copy);
+  } else {
+    ts_voltage_bar_fields(false);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
   // The potential of the step before beside it, for the eddy currents of the evaluations.

@@ -8,8 +8,11 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/fe/coord_scope.h"
+#include "calc/fe/ele_integration.h"
 #include "calc/fe/element_integration.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/shape_functions.h"
@@ -21,6 +24,7 @@
 #include "model/db/element_selection.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
@@ -69,7 +73,7 @@ namespace {
 bool cpl_has_equation(int node) {
   const model::NodTable& nt = model::db().nod_table;
   const auto K = static_cast<std::size_t>(node);
-  return nt.bc[K] % 5 != 1 && nt.sv_pntr[K] != 0;
+  return model::bcond_class(nt.bc[K]) != model::kBcZero && nt.sv_pntr[K] != 0;
 }
 
 std::string cpl_distorted(int ele, int wb) {
@@ -123,6 +127,7 @@ int set_wdg_coupling_dvp(std::string& message) {
       continue;
     sys.circuits.push_back({wb, kind});
     const bool bar = kind == model::kWdgBarCurrent || kind == model::kWdgBarVoltage;
+    const bool ring = bar && control().coord_system == kCoordRz;
     double turns = d.wb_table.nturns[static_cast<std::size_t>(wb)];
     for (const int sr_signed : cpl_subregions(wb)) {
       const int sr = std::abs(sr_signed);
@@ -135,6 +140,7 @@ int set_wdg_coupling_dvp(std::string& message) {
       int key = sr;
       model::get_sr_se(model::kByKey, key, ses);
       double sigma = 0.0, kf = 0.0, kl = 1.0;
+      double ring_conductance = 0.0;  // sum of sigma f a / (2 pi r) of a ring bar's elements
       for (const int se_signed : ses) {
         const int se = std::abs(se_signed);
         if (!d.se_table.in_use(se)) continue;
@@ -144,13 +150,30 @@ int set_wdg_coupling_dvp(std::string& message) {
         kl = bar ? 1.0 : static_cast<double>(d.se_table.rlength[S]);
         for (const int ele : model::se_element_keys(se)) {
           CplElement ce;
-          if (!cpl_element_integrals(ele, ce)) {
+          bool whole = false;
+          {
+            // A ring bar's source is weighed by the plane measure (below).
+            const calc::CoordSystemScope plane(ring ? kCoordCartesian : control().coord_system);
+            whole = cpl_element_integrals(ele, ce);
+          }
+          if (!whole) {
             message = cpl_distorted(ele, wb);
             return kTsDistortedElement;
           }
+          if (ring) {
+            float r = 0.0f, z = 0.0f;
+            calc::ele_center(ele, r, z);
+            double a = 0.0;
+            for (int k = 0; k < ce.n; ++k) a += ce.integral[k];
+            if (r > 0.0f) ring_conductance += sigma * kf * a / (kTwoPiDouble * r);
+          }
           for (int k = 0; k < ce.n; ++k) {
             double c = 0.0;
-            if (bar) {
+            if (ring) {
+              // A bar of an r-z model is a ring: its voltage u drives the field u / (2 pi r),
+              // whose source sigma f u / (2 pi r) weighed by N r dS is sigma f u N dS / (2 pi).
+              c = ce.integral[k] * dir * sigma * kf / kTwoPiDouble;
+            } else if (bar) {
               // The bar's field u / l drives sigma f (u / l - dA/dt), f its fill factor, as
               // its conductance and its resistance take it.
               c = len > 0.0 ? ce.integral[k] * dir * sigma * kf / (len / 1000.0) : 0.0;
@@ -161,10 +184,15 @@ int set_wdg_coupling_dvp(std::string& message) {
           }
         }
       }
-      // The subregion's resistance; one without conductivity, length or area adds nothing.
+      // The subregion's resistance; one without conductivity, length or area adds nothing. A
+      // ring's is that of its parallel elements, 2 pi r / (sigma f a) each.
       const double denom = kf * sigma * area / turns;
-      if (sigma > 0.0 && len > 1.0 && turns > 0.0 && denom > 0.0)
+      if (ring) {
+        if (ring_conductance > 0.0 && turns > 0.0)
+          sys.wdg_resist[static_cast<std::size_t>(wb)] += turns * turns / ring_conductance;
+      } else if (sigma > 0.0 && len > 1.0 && turns > 0.0 && denom > 0.0) {
         sys.wdg_resist[static_cast<std::size_t>(wb)] += (len / 1000.0) * turns * kl / denom;
+      }
     }
   }
   return 0;
@@ -329,7 +357,7 @@ void set_src_rhs_ts(int n, int slices, double* rhs) {
     const auto K = static_cast<std::size_t>(c.node);
     const int eq = d.nod_table.sv_pntr[K];
     if (eq < 1 || eq > n) continue;
-    const double sign = d.nod_table.bc[K] % 5 == 3 ? -1.0 : 1.0;
+    const double sign = model::bcond_class(d.nod_table.bc[K]) == model::kBcPeriodicNeg ? -1.0 : 1.0;
     for (int s = 1; s <= slices; ++s)
       rhs[static_cast<std::size_t>(eq - 1 + (s - 1) * n)] += sign * v * c.coef;
   }

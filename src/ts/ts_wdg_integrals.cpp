@@ -8,6 +8,7 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/fe/ele_integration.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
@@ -368,6 +369,7 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
   i_before = i_now;
   if (i_now.size() < cur.size()) i_now.resize(cur.size(), 0.0f);
   const double len = state().base.machine->arm_length / 1000.0;
+  const bool rz = control().coord_system == kCoordRz;
   for (int w = 1; w <= wt.hwm; ++w) {
     if (!wt.in_use(w)) continue;
     const auto W = static_cast<std::size_t>(w);
@@ -384,15 +386,28 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
         const double sigma = ts_conductivity(se.se);
         double se_current = 0.0, se_area = 0.0;
         for (const int ele : se.elements) {
+          const bool driven =
+              type == model::kWdgBarVoltage || (bar_voltage_known && type == model::kWdgBarCurrent);
           double integral, a;
-          wi_element_integrals(ele, integral, a);
+          {
+            // A ring's dA/dt is its mean over the section (the plane measure).
+            const calc::CoordSystemScope plane(driven && rz ? kCoordCartesian : control().coord_system);
+            wi_element_integrals(ele, integral, a);
+          }
           // The current density out of the plane: in a bar of known voltage u (along the
           // winding's direction) sigma (dir u / l - dA/dt), sigma the conductivity of the
-          // step's conductance (times the fill factor), its skin effect with it; the
+          // step's conductance (times the fill factor), its skin effect with it; in an r-z
+          // model the bar is a ring, driven by u / (2 pi r) at the element's radius r. The
           // winding's current is that density over the bar in the winding's direction.
           double dens = 0.0;
-          if (type == model::kWdgBarVoltage || (bar_voltage_known && type == model::kWdgBarCurrent)) {
-            dens = sigma * ((len > 0.0 ? dir * volt[W] / len : 0.0) - (a > 0.0 ? integral / a : 0.0));
+          if (driven) {
+            double field = len > 0.0 ? dir * volt[W] / len : 0.0;
+            if (rz) {
+              float r = 0.0f, z = 0.0f;
+              calc::ele_center(ele, r, z);
+              field = r > 0.0f ? dir * volt[W] / (kTwoPiDouble * r) : 0.0;
+            }
+            dens = sigma * (field - (a > 0.0 ? integral / a : 0.0));
           } else if (sr_area > 0.0) {
             // A wire current spreads over the whole subregion.
             dens = cur[W] * dir * turns / sr_area;
@@ -405,16 +420,44 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
             se_area > 0.0 ? static_cast<float>(se_current / se_area) : 0.0f;
         sr_current += se_current;
       }
-      if (type == model::kWdgBarCurrent) {
+      if (type == model::kWdgBarCurrent || type == model::kWdgBarVoltage) {
         // The field that drives the bar: its voltage over the iron length where the step
-        // solves it, else the field of the uniform density it was given.
-        wi_store_bar_field(s, bar_voltage_known ? (len > 0.0 ? dir * volt[W] / len : 0.0)
-                                                : wi_uniform_field(s, sr_current));
+        // solves it or impresses it, else the field of the uniform density it was given.
+        const bool known = type == model::kWdgBarVoltage || bar_voltage_known;
+        if (known && rz) {
+          // A ring keeps its voltage of one turn, 2 pi r E at every radius.
+          model::set_bar_field_transient(s.sr, static_cast<float>(dir * volt[W]));
+        } else {
+          wi_store_bar_field(s, known ? (len > 0.0 ? dir * volt[W] / len : 0.0)
+                                      : wi_uniform_field(s, sr_current));
+        }
       }
       const double value = turns != 0.0 ? dir * sr_current / turns : 0.0;
       d.sr_table.cur_re[R] = static_cast<float>(value);
       wt.cur_re[W] = static_cast<float>(value);
       i_now[W] = static_cast<float>(value);
+    }
+  }
+}
+
+void ts_voltage_bar_fields(bool rates) {
+  const model::ModelDb& d = model::db();
+  for (int w = 1; w <= d.wb_table.hwm; ++w) {
+    if (!d.wb_table.in_use(w) || ts_wdg_kind(w) != model::kWdgBarVoltage) continue;
+    for (const WiSr& s : wi_subregions(w)) {
+      // sum sigma f (E - dA/dt) a = sum J a over the bar.
+      double current = 0.0, conductance = 0.0, induced = 0.0;
+      for (const WiSe& se : s.ses) {
+        const double sigma = ts_conductivity(se.se);
+        for (const int ele : se.elements) {
+          double integral, a;
+          wi_element_integrals(ele, integral, a);
+          current += wi_ele_cur_dens(ele) * a;
+          conductance += sigma * a;
+          if (rates) induced += sigma * integral;
+        }
+      }
+      wi_store_bar_field(s, conductance > 0.0 ? (current + induced) / conductance : 0.0);
     }
   }
 }
@@ -469,7 +512,7 @@ void ts_clear_circuit_currents() {
   }
 }
 
-void ts_wdg_flux() {
+void ts_wdg_flux(bool ring_bars) {
   model::ModelDb& d = model::db();
   model::WbTable& wt = d.wb_table;
   const MachineParam& mp = *state().base.machine;
@@ -484,32 +527,46 @@ void ts_wdg_flux() {
       const double t = d.sr_table.nturns[R] >= 1 ? d.sr_table.nturns[R] : wt.nturns[W];
       const double dir = d.sr_table.curdir[R];
       const int type = d.sr_table.type[R];
-      double l_sum = 0.0, area = 0.0, m = 0.0, cur_area = 0.0;
-      double sigma_last = 0.0;
+      // A bar of an r-z model is a ring: its voltage is 2 pi r (J / (sigma f) + dA/dt) at
+      // every point, the mean of it over its section.
+      const bool ring = ring_bars && cs == kCoordRz &&
+                        (type == model::kWdgBarVoltage || type == model::kWdgBarCurrent);
+      double l_sum = 0.0, area = 0.0, m = 0.0;
       for (const WiSe& se : s.ses) {
         const auto S = static_cast<std::size_t>(se.se);
         const double sigma = d.se_table.conduc[S];
         const double fill = ts_conductor_fill(se.se);
         const double rl = d.se_table.rlength[S];
-        sigma_last = sigma;
+        // A voltage-fed bar's densities are out of the plane, sigma f (dir u / l - dA/dt) with
+        // the conductivity of its conductance (sigma times the fill factor): over that
+        // conductivity, along its direction, they give the resistive part of its voltage.
+        const double bar_sigma =
+            type == model::kWdgBarVoltage || ring ? ts_conductivity(se.se) : 0.0;
         for (const int ele : se.elements) {
           double integral, a;
           wi_element_integrals(ele, integral, a);
           l_sum += dir * integral;
           area += a;
           const double j = wi_ele_cur_dens(ele);
-          cur_area += a * j;
-          if (type != model::kWdgBarVoltage && sigma > 0.0 && mp.arm_length > 1.0f && fill > 0.0)
+          if (ring) {
+            float r = 0.0f, z = 0.0f;
+            calc::ele_center(ele, r, z);
+            if (bar_sigma > 0.0) m += r * a * dir * j / bar_sigma;
+          } else if (type == model::kWdgBarVoltage) {
+            if (bar_sigma > 0.0) m += a * dir * j / bar_sigma;
+          } else if (sigma > 0.0 && mp.arm_length > 1.0f && fill > 0.0) {
             m += a * dir * (j / fill) * rl / sigma;
+          }
         }
       }
-      // A voltage-fed bar's densities are out of the plane: along its direction they give the
-      // resistive part of its voltage.
-      if (type == model::kWdgBarVoltage) m = sigma_last > 0.0 ? dir * cur_area / sigma_last : 0.0;
       double psi = 0.0;
       if (area > 0.0) {
-        psi = (cs == kCoordCartesian || cs == kCoordPolar) ? t / area * (len * l_sum + len * m)
-                                                           : (l_sum + m) * t / area;
+        if (ring) {
+          psi = kTwoPiDouble * t / area * (l_sum + m);
+        } else {
+          psi = (cs == kCoordCartesian || cs == kCoordPolar) ? t / area * (len * l_sum + len * m)
+                                                             : (l_sum + m) * t / area;
+        }
       }
       d.sr_table.volt_re[R] = static_cast<float>(psi);
       sum += psi;

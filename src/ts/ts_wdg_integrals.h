@@ -56,6 +56,13 @@ void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbe
 void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now,
                          std::vector<float>& i_before);
 
+// The field E of every voltage-fed bar of the current formulation, whose strands carry the
+// densities of its mesh currents, into its subregion's conductor words (where the evaluations
+// of the transient state read J = sigma f (E - dA/dt)): the E that gives the bar its current
+// with the step's dA/dt, read from the nodes' VP_RE when `rates` (after `set_vp_rate_ts`),
+// else with dA/dt taken as 0 (a field from zero).
+void ts_voltage_bar_fields(bool rates);
+
 // `ts_clear_cond_densities`: the currents of the winding subregions and the current densities
 // of their superelements set to 0.
 void ts_clear_cond_densities();
@@ -71,7 +78,10 @@ void ts_clear_circuit_currents();
 
 // `ts_wdg_flux`: the flux linkage of every subregion (in its flux word) and winding (in its
 // voltage word) from the node potentials.
-void ts_wdg_flux();
+// With `ring_bars` (the vector-potential formulation, whose bars of an r-z model are rings
+// driven by u / (2 pi r)) a bar of an r-z model gives the voltage of its ring,
+// 2 pi r (J / (sigma f) + dA/dt) over its section.
+void ts_wdg_flux(bool ring_bars = false);
 
 // `ts_wdg_voltage`: adds R_ext I_new + L_ext (I_new - I_old) / dt to each winding voltage.
 void ts_wdg_voltage(float dt, const std::vector<float>& i_new, const std::vector<float>& i_old);

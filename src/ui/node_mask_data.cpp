@@ -11,6 +11,7 @@
 #include "model/db/db_nodes.h"
 #include "model/draw/chain_drawing.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/regions/boundary_conditions.h"
 
 namespace quelm::ui {
 
@@ -116,7 +117,7 @@ int xchg_nod_mask(int direction, NodeMaskRecord& rec, int& word, int& cosys, int
   if (thermal() && code == 2) f.vp_im = rec.vp_re;
   model::rewr_nod(rec.key, f);
   model::draw_node_marker(model::kByKey, rec.key, symbol_of(old_marker), grf::view().background_colour);
-  model::draw_node_marker(model::kByKey, rec.key, symbol_of(std::abs(code) % 5 + 1), grf::node_colour());
+  model::draw_node_marker(model::kByKey, rec.key, symbol_of(model::bcond_class(code) + 1), grf::node_colour());
   if (old_partner != 0 && old_partner != partner && exists(old_partner)) {
     model::NodFields of;
     int ok = old_partner;

@@ -19,6 +19,7 @@
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/ac_models.h"
 #include "calc/eval/ec_density.h"
+#include "calc/fe/ele_integration.h"
 #include "calc/field_models.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_superelements.h"
@@ -220,6 +221,166 @@ TEST(TsBarInSlot, AfterARunTheElementCurrentsOfTheBarSumToItsCurrent) {
       }
       EXPECT_NEAR(sum, dir * kAmps, 2e-3 * kAmps);
     }
+  }
+}
+
+// The slot's bar fed by voltage: 0.5 V at 50 Hz on the bar (kind 6, its field u / l impressed
+// in the direct step), a quarter period in steps of T/100. The flux change the step gives the
+// bar's winding (its voltage word: the flux of its potentials and the resistive part of its
+// densities) is the voltage impressed, and the density the evaluations of the transient state
+// show is the step's own, summing to the bar's current, whatever its fill factor: the
+// densities are sigma f (u / l - dA/dt), and their resistive part was taken over sigma alone (a
+// voltage word of f u plus (1 - f) times the flux change), and the evaluations added the bar's
+// mean density to sigma f (-dA/dt), the flux change counted twice.
+TEST(TsBarInSlot, AVoltageFedBarGivesItsVoltageAndItsStepsDensities) {
+  for (const float fill : {1.0f, 0.6f}) {
+    SCOPED_TRACE(fill);
+    const Slot s = build(fill, 1.0f, 6);
+    control().coord_system = kCoordCartesian;
+    control().nonlin_flag = 0;
+    control().direct_solver = 1;
+    std::string msg;
+    ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+    constexpr int kPerPeriod = 100, kSteps = kPerPeriod / 4;
+    const double dt = 1.0 / (kFreq * kPerPeriod);
+    TsState& ts = ts_state();
+    ts.dt = static_cast<float>(dt);
+    const auto W = static_cast<std::size_t>(s.wb);
+    model::WbTable& wt = model::db().wb_table;
+    int not_init = 1;
+    double u = 0.0;
+    for (int k = 0; k < kSteps; ++k) {
+      u = 0.5 * std::sin(2.0 * M_PI * kFreq * (k + 1) * dt);
+      wt.volt_re[W] = static_cast<float>(u);
+      TsStepResult r;
+      ASSERT_EQ(calc_vp_ts_dvp(k, ts.x, ts.xdot, ts.aux, {0.0f, 1e30f, 0.0f, 1e30f}, 0.0,
+                               not_init, r, msg),
+                0)
+          << msg;
+    }
+    const double i = wt.cur_re[W];
+    ASSERT_GT(std::fabs(i), 100.0);
+    EXPECT_NEAR(wt.volt_re[W], u, 1e-3 * u);
+    control().problem_type = kProblemTransient;
+    const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+    double by_density = 0.0, by_loss = 0.0;
+    for (const int e : model::se_element_keys(s.se)) {
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+      const double step_density = model::db().ele_table.ts_word[static_cast<std::size_t>(e)];
+      EXPECT_NEAR(jr, step_density, 2e-3 * std::fabs(i) / s.area) << e;
+      by_density += jr * model::calc_ele_area(1, e);
+      float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+      int not_conductor = 1;
+      calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+      by_loss += cur_re;
+    }
+    EXPECT_NEAR(by_density, dir * i, 2e-3 * std::fabs(i));
+    EXPECT_NEAR(by_loss, dir * i, 2e-3 * std::fabs(i));
+  }
+}
+
+// A voltage-fed bar (0.5 V at 50 Hz, fill factor 1 and 0.6) run over the quarter period by
+// both formulations: after the run the element currents the evaluations of the state give
+// sum to the current of the bar's winding in that state.
+TEST(TsBarInSlot, AfterARunTheElementCurrentsOfAVoltageFedBarSumToItsCurrent) {
+  struct Case {
+    const char* name;
+    WholeRun run;
+  };
+  for (const Case& c :
+       {Case{"calc_field_ts", calc_field_ts}, Case{"calc_field_ts_dcur", calc_field_ts_dcur}}) {
+    for (const float fill : {1.0f, 0.6f}) {
+      SCOPED_TRACE(std::string(c.name) + ", fill " + std::to_string(fill));
+      const Slot s = build(fill, 1.0f, 6);
+      quelm::test::ScratchDir scratch;
+      scratch.enter();
+      state().io.model_file->model_name = "vbar";
+      feed_sine_current(s);
+      int status = 0;
+      std::string msg;
+      model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceVoltage, 0.5f, 0.0f,
+                                static_cast<float>(kFreq), status, msg);
+      ASSERT_EQ(status, 0) << msg;
+      ASSERT_EQ(run_quarter_period(c.run, msg).code, 0) << msg;
+      control().problem_type = kProblemTransient;
+      const store::TsBufferView last_step;
+      const double i = model::db().wb_table.cur_re[static_cast<std::size_t>(s.wb)];
+      ASSERT_GT(std::fabs(i), 100.0);
+      const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+      double sum = 0.0;
+      for (const int e : model::se_element_keys(s.se)) {
+        float loss = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+        int not_conductor = 1;
+        calc::calc_ele_loss_com(e, loss, cur_re, cur_im, not_conductor);
+        sum += cur_re;
+      }
+      EXPECT_NEAR(sum, dir * i, 2e-3 * std::fabs(i));
+    }
+  }
+}
+
+// The same block turned into an axisymmetric model, its inner side at r = 20 mm (the bar a ring
+// from 75 to 85 mm), the bar fed by a constant 1 kA in steps of 1000 s by the direct LU step,
+// so that its field has settled after three: a ring's voltage u drives the field u / (2 pi r), so
+// that the bar's resistance u / i is 2 pi over the sum of sigma a / r of its elements and its
+// density falls as 1 / r, whatever the iron length. The step took the bar as a straight one of
+// the iron length, driven by u / l everywhere (twice that resistance, a uniform density).
+TEST(TsBarInSlot, InAnAxisymmetricModelTheBarIsARingDrivenByItsVoltageOverTwoPiR) {
+  for (const float iron_mm : {1000.0f, 250.0f}) {
+    SCOPED_TRACE(iron_mm);
+    const Slot s = build();
+    state().base.machine->arm_length = iron_mm;
+    model::NodTable& nt = model::db().nod_table;
+    for (int k = 1; k <= nt.hwm; ++k)
+      if (nt.in_use(k)) nt.x[static_cast<std::size_t>(k)] += 0.05f;
+    control().coord_system = kCoordRz;
+    control().nonlin_flag = 0;
+    control().direct_solver = 1;
+    int status = 0;
+    std::string msg;
+    model::lua_def_ext_source(s.wb, model::kWaveConst, model::kExtSourceCurrent,
+                              static_cast<float>(kAmps), 0.0f, 0.0f, status, msg);
+    ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+    ASSERT_EQ(ts_state().lu_flag, 1);
+    TsState& ts = ts_state();
+    ts.dt = 1000.0f;
+    int not_init = 1;
+    for (int k = 0; k < 3; ++k) {
+      model::db().wb_table.cur_re[static_cast<std::size_t>(s.wb)] = static_cast<float>(kAmps);
+      TsStepResult r;
+      ASSERT_EQ(calc_vp_ts_dvp(k, ts.x, ts.xdot, ts.aux, {0.0f, 1e30f, 0.0f, 1e30f}, 0.0,
+                               not_init, r, msg),
+                0)
+          << msg;
+    }
+    const double i = ts.x[static_cast<std::size_t>(ts.n_field)];
+    const double u = ts.x[static_cast<std::size_t>(ts.n_field) + 1];
+    ASSERT_NEAR(i, kAmps, 1e-3 * kAmps);
+    // The voltage word of the winding, the flux change of the step, is the ring's voltage.
+    EXPECT_NEAR(model::db().wb_table.volt_re[static_cast<std::size_t>(s.wb)], u, 2e-3 * u);
+    control().problem_type = kProblemTransient;
+    const double dir = model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)];
+    double g = 0.0, sum = 0.0, jr_min = 1e30, jr_max = -1e30;
+    for (const int e : model::se_element_keys(s.se)) {
+      float r = 0.0f, z = 0.0f;
+      calc::ele_center(e, r, z);
+      const double a = model::calc_ele_area(1, e);
+      g += kSigma * a / r;
+      const double j = model::db().ele_table.ts_word[static_cast<std::size_t>(e)];
+      sum += j * a;
+      jr_min = std::min(jr_min, dir * j * r);
+      jr_max = std::max(jr_max, dir * j * r);
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+      EXPECT_NEAR(jr, j, 2e-3 * std::fabs(j)) << e;
+    }
+    const double r_ring = 2.0 * M_PI / g;
+    EXPECT_NEAR(u / i, r_ring, 2e-3 * r_ring);
+    EXPECT_NEAR(sum, dir * i, 1e-3 * i);
+    EXPECT_LT(jr_max - jr_min, 2e-3 * jr_max) << jr_min << " " << jr_max;
   }
 }
 

@@ -2,11 +2,14 @@
 // slotted stator), its list A and right side solved by the symmetric direct solver: without an
 // interface and with the model cut at the sliding radius and linked at 0 degrees it gives the
 // potentials of the static field solution; linked at whole interface pitches it gives the
-// torque of the static solution of the model whose rotor is turned by as much.
+// torque of the static solution of the model whose rotor is turned by as much. A block with a
+// magnet and a boundary of given, anti-periodic or periodic nodes gives the same field in both
+// solutions whether its boundary codes are stored positive or negative.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +21,10 @@
 #include "calc/magstat/static_field_state.h"
 #include "calc/solver/eigen_bridge.h"
 #include "calc/magnet_machine.h"
+#include "calc/field_models.h"
 #include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/regions/velocity_nodes.h"
 #include "ts/slide_interface.h"
 #include "ts/slide_links.h"
@@ -156,6 +161,92 @@ TEST(TsFieldPhysics, LinkedAtWholePitchesTheTorqueIsThatOfTheTurnedModel) {
     set_vp_ts(x, sf.eq_node, sf.pairs, 1, 1);
     const double got = mt::gap_torques(linked).maxwell;
     EXPECT_NEAR(got, ref, 0.01 * std::fabs(ref)) << k << " pitches";
+  }
+}
+
+// A block of air 40 x 20 mm with a magnet off its centre (10 .. 15, 5 .. 10 mm, 1 T along y) and
+// value zero round it, but for one side of the boundary: the nodes of the top side inside the
+// corners hold the given potential 1e-3 x / 40 mm (code 2), or the nodes of the right side the
+// negative or positive periodic image of the left side's node at their height (codes 3 and 4,
+// the left side free); with `sign` -1 those codes are stored negated.
+void coded_block(int code, int sign) {
+  reset_state();
+  const std::vector<double> xs = mt::grid_lines({0.0, 0.010, 0.015, 0.040}, 0.005);
+  const std::vector<double> ys = mt::grid_lines({0.0, 0.005, 0.010, 0.020}, 0.0025);
+  mt::grid_model(xs, ys, {{1.0f}, {1.0f, 0.0f, 0, 0.0f, 1.0f}}, [](double x, double y) {
+    return x > 0.010 && x < 0.015 && y > 0.005 && y < 0.010 ? 1 : 0;
+  });
+  model::NodTable& nt = model::db().nod_table;
+  const auto at = [&](double x, double y) {
+    for (int k = 1; k <= nt.hwm; ++k)
+      if (nt.in_use(k) && std::fabs(nt.x[static_cast<std::size_t>(k)] - x) < 1e-7 &&
+          std::fabs(nt.y[static_cast<std::size_t>(k)] - y) < 1e-7)
+        return static_cast<std::size_t>(k);
+    ADD_FAILURE() << "no node at " << x << ", " << y;
+    return std::size_t{0};
+  };
+  const auto stored = static_cast<std::int16_t>(sign * code);
+  if (code == model::kBcValue) {
+    for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
+      const std::size_t k = at(xs[i], ys.back());
+      nt.bc[k] = stored;
+      nt.vp_re[k] = nt.vp_im[k] = static_cast<float>(1e-3 * xs[i] / 0.040);
+    }
+  } else {
+    for (std::size_t j = 1; j + 1 < ys.size(); ++j) {
+      const std::size_t left = at(xs.front(), ys[j]), right = at(xs.back(), ys[j]);
+      nt.bc[left] = 0;
+      nt.bc[right] = stored;
+      nt.per_nd[right] = static_cast<std::int32_t>(left);
+    }
+  }
+  state().model.magnet->temp_factor = 1.0f;
+  mt::set_linear_magnetostatic(kCoordCartesian);
+}
+
+// The static potentials of the block and those of the first pass of a direct step (written
+// back to the nodes as a step writes them), by node key.
+std::vector<double> block_static(int code, int sign) {
+  coded_block(code, sign);
+  return static_potentials();
+}
+std::vector<double> block_step(int code, int sign) {
+  coded_block(code, sign);
+  std::string msg;
+  EXPECT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+  const std::vector<double> x = solve_pass1(ts_system().dims.n_node);
+  const calc::StaticFieldState& sf = calc::static_field();
+  set_vp_ts(x, sf.eq_node, sf.pairs, 1, 1);
+  const auto& nt = model::db().nod_table;
+  return {nt.vp_re.begin(), nt.vp_re.end()};
+}
+
+// A negative boundary code is read by its absolute value, as a positive one, in the static
+// solution and in the time step alike (it was read as no class in the step, which held such
+// nodes at zero, and the static solution left its periodic nodes without their potential).
+TEST(TsFieldPhysics, NegativeBoundaryCodesActAsTheirAbsoluteValueStaticallyAndInTime) {
+  struct Case {
+    const char* name;
+    int code;
+  };
+  for (const Case& c : {Case{"given", model::kBcValue}, Case{"anti-periodic", model::kBcPeriodicNeg},
+                        Case{"periodic", model::kBcPeriodicPos}}) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> ref = block_static(c.code, 1);
+    const std::size_t nodes = ref.size();
+    // The side's condition shapes the field: value zero there instead gives another one.
+    coded_block(c.code, 1);
+    for (int k = 1; k <= model::db().nod_table.hwm; ++k)
+      if (model::db().nod_table.bc[static_cast<std::size_t>(k)] == c.code)
+        model::db().nod_table.bc[static_cast<std::size_t>(k)] = model::kBcZero;
+    const std::vector<double> zero_side = static_potentials();
+    double change = 0.0;
+    for (std::size_t k = 1; k < nodes; ++k) change = std::max(change, std::fabs(zero_side[k] - ref[k]));
+    ASSERT_GT(change, 0.05 * *std::max_element(ref.begin(), ref.end()));
+
+    expect_same(block_step(c.code, 1), ref, nodes, "step, positive code");
+    expect_same(block_static(c.code, -1), ref, nodes, "static, negative code");
+    expect_same(block_step(c.code, -1), ref, nodes, "step, negative code");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,43 @@ TEST(TsNodePotentials, NewStartKeepsOnlyGivenPotentials) {
   EXPECT_EQ(nt.vp_re[static_cast<std::size_t>(c)], 0.0f);
   EXPECT_EQ(s.x[1], 0.0);
   EXPECT_EQ(s.aux_prev2[0], 0.0);
+}
+
+// A given value with an imaginary part (a phasor of a time-harmonic model) has no meaning in a
+// run in time, which holds the real part: a new start says so on one line, with the count of
+// such nodes and the first of them. A value defined in a transient problem (its second part
+// the real one) or without an imaginary part says nothing.
+TEST(TsNodePotentials, ANewStartSaysThatItHoldsOnlyTheRealPartOfAComplexGivenValue) {
+  struct Case {
+    float re, im;
+    bool said;
+  };
+  for (const Case& c : {Case{0.01f, 0.002f, true}, Case{0.0f, 0.03f, true},
+                        Case{0.01f, 0.01f, false}, Case{0.01f, 0.0f, false}}) {
+    SCOPED_TRACE(std::to_string(c.re) + " + j " + std::to_string(c.im));
+    reset_state();
+    model::test::add_node(0, 0);
+    const int given = model::test::add_node(1, 0), other = model::test::add_node(2, 0);
+    auto& nt = model::db().nod_table;
+    for (const int k : {given, other}) nt.bc[static_cast<std::size_t>(k)] = 2;
+    nt.vp_re[static_cast<std::size_t>(given)] = c.re;
+    nt.vp_im[static_cast<std::size_t>(given)] = c.im;
+    nt.vp_re[static_cast<std::size_t>(other)] = nt.vp_im[static_cast<std::size_t>(other)] = 0.5f;
+    testing::internal::CaptureStdout();
+    reset_vectors_ts(0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nt.vp_re[static_cast<std::size_t>(given)], c.re);
+    if (c.said) {
+      char expected[160];
+      std::snprintf(expected, sizeof expected,
+                    " Given potential with an imaginary part at 1 node (node %d: %g + j %g Vs/m): "
+                    "a run in time holds its real part\n",
+                    given, static_cast<double>(c.re), static_cast<double>(c.im));
+      EXPECT_EQ(out, expected);
+    } else {
+      EXPECT_EQ(out, "");
+    }
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "model/db/model_db.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/mesh/element_geometry.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -47,7 +48,7 @@ struct NodeRole {
 };
 
 NodeRole node_role(const EleNodeData& d, int i) {
-  const int code = std::abs(d.bc[static_cast<std::size_t>(i)]) % 5;
+  const int code = model::bcond_class(d.bc[static_cast<std::size_t>(i)]);
   const int eq = std::abs(d.eq[static_cast<std::size_t>(i)]);
   switch (code) {
     case 0: return {eq, 1.0};
@@ -333,7 +334,7 @@ int c_ele_sys_first(int pass, AcSystem& s) {
     const int q = rec.cond_index > 0 ? s.n_node + rec.cond_index : 0;
     // Given potentials go to the right-hand sides of the other rows (conductor row included).
     for (int k = 0; k < n; ++k) {
-      if (std::abs(e.nodes.bc[static_cast<std::size_t>(k)]) % 5 != 2) continue;
+      if (model::bcond_class(e.nodes.bc[static_cast<std::size_t>(k)]) != model::kBcValue) continue;
       const std::complex<double> ak(e.nodes.vp[static_cast<std::size_t>(k)],
                                     e.nodes.vp_im[static_cast<std::size_t>(k)]);
       for (int i = 0; i < n; ++i) {
@@ -383,7 +384,7 @@ void c_wdg_coupling(AcSystem& s) {
       const double cf = sf.coupling[e].coef;
       const auto N = static_cast<std::size_t>(node);
       const int eq = nt.sv_pntr[N];
-      switch (nt.bc[N] % 5) {
+      switch (model::bcond_class(nt.bc[N])) {
         case 0:
           if (eq > 0) {
             c_add_sys_entry(s, eq, r, -cf, 0.0);

@@ -146,8 +146,10 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   const ControlState& c = control();
   LossInput in;
   in.len = e.len;
-  const bool bar = d.se_table.cond_typ[S] == model::kWdgBarCurrent;
   const bool transient = c.problem_type == kProblemTransient && ts::ts_state().dt != 0.0f;
+  // A bar fed by voltage is driven by the field its step kept as one fed by current is.
+  const bool bar = d.se_table.cond_typ[S] == model::kWdgBarCurrent ||
+                   (transient && d.se_table.cond_typ[S] == model::kWdgBarVoltage);
   // The conductivity the solution took (in a time step sigma times the fill factor); the
   // relative length of a time-harmonic solution also divides the flux density.
   in.sigma = transient ? ts::ts_conductivity(e.se) : d.se_table.conduc[S] / e.len;

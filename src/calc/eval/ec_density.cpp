@@ -33,7 +33,10 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   if (!gather_element(key, e)) return;
   const model::ModelDb& d = model::db();
   const auto& st = d.se_table;
+  const ControlState& ctl = control();
+  const bool transient = ctl.problem_type == kProblemTransient;
   float j0r = 0.0f, j0i = 0.0f, jsr = 0.0f, jsi = 0.0f, vx = 0.0f, vy = 0.0f;
+  bool driven = false;
   if (st.in_use(e.se)) {
     const auto s = static_cast<std::size_t>(e.se);
     kind = st.cond_typ[s];
@@ -45,11 +48,12 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
     }
     // A massive conductor is driven by the field E its subregion keeps (V/m: the conductor
     // unknown u of a time-harmonic solution, the bar's field of a transient one; its current
-    // in A is no field).
-    if (kind == 3) model::bar_driving_field(std::abs(st.srkey[s]), jsr, jsi);
+    // in A is no field). In the transient state a bar fed by voltage is driven so too: its
+    // superelement's density is the mean of sigma (E - dA/dt), which holds the flux change
+    // already.
+    driven = kind == model::kWdgBarCurrent || (transient && kind == model::kWdgBarVoltage);
+    if (driven) model::bar_driving_field(std::abs(st.srkey[s]), jsr, jsi);
   }
-  const ControlState& ctl = control();
-  const bool transient = ctl.problem_type == kProblemTransient;
   const float sk = st.in_use(e.se) ? static_cast<float>(solution_conductivity(e.se)) : 0.0f;
   // The second potential column holds the imaginary part, in the transient state the
   // potential of the step before.
@@ -76,7 +80,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   }
   // A static solution gives a massive conductor no field: it counts with the density its
   // current impresses, as that solution takes it.
-  if (kind == 3 && ctl.problem_type != kProblemMagnetostatic) {
+  if (driven && ctl.problem_type != kProblemMagnetostatic) {
     j0r = j0i = 0.0f;
     if (ctl.coord_system == kCoordRz) {
       jsr /= kTwoPi;

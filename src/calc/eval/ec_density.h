@@ -19,7 +19,8 @@ double solution_conductivity(int se);
 // the motion terms v x B and a kind-3 conductor's driving field
 // E (`bar_driving_field`: the conductor unknown u of a time-harmonic solution, the field the
 // time step solved for the bar in the transient state; a static solution has none and the
-// conductor adds its impressed density); other kinds add the superelement's (J0r, J0i).
+// conductor adds its impressed density), in the transient state a kind-6 bar's (fed by
+// voltage) too; other kinds add the superelement's (J0r, J0i).
 // x_work and y_work are overwritten. Zeros for an element not in use.
 void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float& y_work,
                      float& j_re, float& j_im);

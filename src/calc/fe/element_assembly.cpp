@@ -5,6 +5,7 @@
 
 #include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"
+#include "model/regions/boundary_conditions.h"
 
 namespace quelm::calc {
 
@@ -58,7 +59,7 @@ void mirror_lower(EleSystem& e) {
 void apply_fixed_potentials(EleSystem& e, std::span<const EleNode> nodes, double scale,
                             std::span<bool> active) {
   for (int jn = 0; jn < e.n; ++jn) {
-    const int code = std::abs(nodes[jn].constr) % 5;
+    const int code = model::bcond_class(nodes[jn].constr);
     if (code != kConstrZero && code != kConstrGiven) continue;
     if (code == kConstrGiven) {
       const double aj = nodes[jn].vp;
@@ -85,7 +86,7 @@ void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<cons
   for (int jn = 0; jn < e.n; ++jn) {
     eq[jn] = std::abs(nodes[jn].eq);
     if (!active[jn]) continue;
-    const int code = std::abs(nodes[jn].constr) % 5;
+    const int code = model::bcond_class(nodes[jn].constr);
     if ((code != kConstrAntiPeriodic && code != kConstrPeriodic) || nodes[jn].partner == 0) {
       continue;
     }

@@ -32,6 +32,7 @@
 #include "model/materials/pm_curve.h"
 #include "model/materials/punch_zones.h"
 #include "base/numbers.h"
+#include "model/regions/boundary_conditions.h"
 #include "platform/parallel_blocks.h"
 
 namespace quelm::calc {
@@ -676,7 +677,7 @@ struct NonlinBlock {
 bool special_rhs(const EleData& in, const ElementScale& w) {
   if (w.magnet) return true;
   for (int i = 0; i < in.nodes.n; ++i) {
-    if (std::abs(in.nodes.bc[static_cast<std::size_t>(i)]) % 5 == kConstrGiven) return true;
+    if (model::bcond_class(in.nodes.bc[static_cast<std::size_t>(i)]) == kConstrGiven) return true;
   }
   return false;
 }

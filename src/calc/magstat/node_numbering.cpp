@@ -13,6 +13,7 @@
 #include "model/db/db_nodes.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 
 namespace quelm::calc {
 
@@ -42,7 +43,7 @@ int set_bc_nodes(int& ele_count, int& nn) {
       nt.vp_im[K] = 0.0f;
       sf.eq_node.push_back(k);
       nt.sv_pntr[K] = static_cast<std::int32_t>(sf.eq_node.size());
-    } else if (code % 5 == 0) {
+    } else if (model::bcond_class(code) == model::kBcNone) {
       sf.eq_node.push_back(k);
       nt.sv_pntr[K] = static_cast<std::int32_t>(sf.eq_node.size());
     } else {
@@ -53,7 +54,7 @@ int set_bc_nodes(int& ele_count, int& nn) {
   for (int k = 1; k <= nt.hwm; ++k) {
     if (!nt.in_use(k)) continue;
     const auto K = static_cast<std::size_t>(k);
-    const int code = nt.bc[K] % 5;
+    const int code = model::bcond_class(nt.bc[K]);
     const int partner = std::abs(nt.per_nd[K]);
     if ((code != 3 && code != 4) || partner == 0) continue;
     const int e = nt.in_range(partner) ? nt.sv_pntr[static_cast<std::size_t>(partner)] : 0;

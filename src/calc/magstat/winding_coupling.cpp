@@ -18,6 +18,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -122,7 +123,7 @@ int setup_wdg_coupling() {
                                       integrals);
         for (int i = 0; i < n; ++i) {
           const int node = nd.keys[static_cast<std::size_t>(i)];
-          if (!nt.in_use(node) || nt.bc[static_cast<std::size_t>(node)] % 5 == 1) continue;
+          if (!nt.in_use(node) || model::bcond_class(nt.bc[static_cast<std::size_t>(node)]) == model::kBcZero) continue;
           const double c = area > 0.0 ? integrals[i] * turns * dir / area : 0.0;
           bool found = false;
           for (std::size_t q = first; q < sf.coupling.size(); ++q) {
@@ -170,7 +171,7 @@ void add_wdg_rows(int nn, std::span<double> rhs, SysStoreIt& store, int& next_fr
       const double c = sf.coupling[q].coef;
       const auto K = static_cast<std::size_t>(k);
       const int eq = nt.sv_pntr[K];
-      switch (nt.bc[K] % 5) {
+      switch (model::bcond_class(nt.bc[K])) {
         case 0: add_sys_entry(eq, r, -c, store, next_free, flag); break;
         case 2: rhs[static_cast<std::size_t>(r - 1)] += c * nt.vp_re[K]; break;
         case 3:

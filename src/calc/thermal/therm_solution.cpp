@@ -29,6 +29,7 @@
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/mesh/element_geometry.h"
+#include "model/regions/boundary_conditions.h"
 
 namespace quelm::calc {
 
@@ -53,8 +54,6 @@ class IterativeSolverScope {
  private:
   int saved_;
 };
-
-int abs_code(int code) { return std::abs(code) % 5; }
 
 bool se_conducts(int se) {
   const model::SeTable& st = model::db().se_table;
@@ -191,7 +190,7 @@ int number_therm_eqs(ThermRecords& r, std::string& message) {
       if (code == 0) nt.vp_im[u] = 0.0f;
       continue;
     }
-    if (code == 0 || abs_code(code) == 0) {
+    if (code == 0 || model::bcond_class(code) == 0) {
       if (code == 0) nt.vp_im[u] = 0.0f;
       if (r.neq >= kMaxEquations) {
         message = "Number of equations exceeds the limit of 80000";
@@ -206,7 +205,7 @@ int number_therm_eqs(ThermRecords& r, std::string& message) {
   for (int node = 1; node <= nt.hwm; ++node) {
     const auto u = static_cast<std::size_t>(node);
     if (!nt.in_use(node) || thermal[u] == 0) continue;
-    const int code = abs_code(nt.bc[u]);
+    const int code = model::bcond_class(nt.bc[u]);
     const int partner = std::abs(nt.per_nd[u]);
     if ((code != kConstrAntiPeriodic && code != kConstrPeriodic) || partner == 0 ||
         !nt.in_range(partner))
@@ -313,7 +312,7 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
     show_element(e.key, kCapacityColour);
     int eq[kThermMaxNodes];
     for (int i = 0; i < e.n; ++i) {
-      const int code = abs_code(e.node[i].constr);
+      const int code = model::bcond_class(e.node[i].constr);
       eq[i] = code == kConstrZero || code == kConstrGiven
                   ? 0
                   : std::abs(nt.sv_pntr[static_cast<std::size_t>(e.keys[i])]);

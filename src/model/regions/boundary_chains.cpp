@@ -17,6 +17,7 @@
 #include "model/mesh/mesh_settings.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/regions/superel_state.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/draw_primitives.h"
@@ -141,7 +142,7 @@ int chk_bcond_nodes(int& status) {
       if (on_chain[u] == 0) del_nod(k);
       continue;
     }
-    const int cls = nodes.bc[u] % 5;
+    const int cls = bcond_class(nodes.bc[u]);
     if (cls == 1) zero = true;
     if (cls == 2) {
       const float v = nodes.vp_re[u];
@@ -220,7 +221,7 @@ OpenSectorSides open_sector_sides() {
     int free_nodes = 0;
     for (long k = (from + step) % n; k != to; k = (k + step) % n) {
       const auto u = static_cast<std::size_t>(loop[static_cast<std::size_t>(k)]);
-      if (nodes.bc[u] % 5 == 0 && nodes.per_nd[u] == 0) ++free_nodes;
+      if (bcond_class(nodes.bc[u]) == kBcNone && nodes.per_nd[u] == 0) ++free_nodes;
     }
     if (free_nodes > 0) {
       ++open.sides;

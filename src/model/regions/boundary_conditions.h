@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,12 @@ inline constexpr int kBcZero = 1;         // value zero (vector potential or tem
 inline constexpr int kBcValue = 2;        // given value, real and imaginary part
 inline constexpr int kBcPeriodicNeg = 3;  // negative periodic, first node of a pair
 inline constexpr int kBcPeriodicPos = 4;  // positive periodic, first node of a pair
+
+// The class of a node's boundary code (0 free, 1 value zero, 2 given value, 3 negative
+// periodic, 4 positive periodic) as every field solution reads it: |code| mod 5. Codes above 4
+// (the mechanical kinds, the contact codes 8 and 9 of a press-fit joint) and negative ones
+// (-8 and -9 of a joint node on the outer boundary) take the class of their absolute value.
+inline int bcond_class(int code) { return std::abs(code) % 5; }
 
 // Statuses of the ring routines; every status above 40 means "not on the boundary loop".
 inline constexpr int kBndNoChain = 41;    // the node lies on no boundary chain

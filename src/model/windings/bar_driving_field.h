@@ -1,5 +1,6 @@
-// The driving field of a massive conductor (a bar fed by current) as the last field solution
-// left it in the conductor words of the bar's subregion: the bar's current density is
+// The driving field of a massive conductor (a bar fed by current, and in the transient state
+// also a bar fed by voltage) as the last field solution left it in the conductor words of the
+// bar's subregion: the bar's current density is
 // J = sigma (E - dA/dt), E the same over the whole bar, in V/m (in r-z models 2 pi r E_phi,
 // the voltage of one turn round the axis). The current of the bar (A) is no field.
 #pragma once

@@ -24,7 +24,7 @@ int partner_of(const model::NodTable& t, int node) {
 
 // +1 for a positive periodic pair (the first node of a pair carries the kind), else -1.
 float partner_sign(int node_code, int partner_code) {
-  const int a = std::abs(node_code) % 5, b = std::abs(partner_code) % 5;
+  const int a = model::bcond_class(node_code), b = model::bcond_class(partner_code);
   if (a == model::kBcPeriodicPos) return 1.0f;
   if (a != model::kBcPeriodicNeg && b == model::kBcPeriodicPos) return 1.0f;
   return -1.0f;

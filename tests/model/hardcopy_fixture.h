@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_state.h"
+#include "grf/grf_directory.h"
 #include "grf/grf_primitives.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

@@ -1,0 +1,72 @@
+// The script's queries of a transient model after a run: whatever item they read, of a node,
+// an element, a superelement, a subregion or a winding, by key or at a location, they read the
+// state the run left (its buffer), while the model in memory is the model as the run found it
+// and stays so.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "base/control_state.h"
+#include "model/db/model_db.h"
+#include "qsl/dev_model_fixture.h"
+#include "store/buffers/ts_work_buffer.h"
+#include "store/modelfile/model_file.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+using LastRunState = DevModelFixture;
+
+// The small model as a run leaves it: a node's potential, the subregion's and the winding's
+// voltage and current and a superelement's conductivity are the run's; then the model is
+// given back as the run found it (the fixture's values) and made transient.
+TEST_F(LastRunState, EveryQueryReadsTheStateTheRunLeft) {
+  model::ModelDb& d = model::db();
+  const auto n = static_cast<std::size_t>(node(1, 1));
+  const auto r = static_cast<std::size_t>(sr_1);
+  const auto w = static_cast<std::size_t>(wb_1);
+  const auto s = static_cast<std::size_t>(se_b);
+  const std::unique_ptr<model::ModelDb> before = d.clone();
+  d.nod_table.vp_re[n] = 0.25f;
+  d.nod_table.vp_im[n] = -0.5f;
+  d.sr_table.volt_re[r] = 40.0f;
+  d.sr_table.volt_im[r] = 30.0f;
+  d.wb_table.volt_re[w] = 230.0f;
+  d.wb_table.volt_im[w] = -40.0f;
+  d.wb_table.cur_re[w] = 12.0f;
+  d.wb_table.cur_im[w] = 3.0f;
+  d.se_table.conduc[s] = 5e6f;
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+  d.assign(*before);
+  control().problem_type = kProblemTransient;
+
+  struct Case {
+    std::string query;
+    std::string run_state;
+  };
+  const Case cases[] = {
+      {"get_node_data('vpot', " + k(node(1, 1)) + ")", "0.25f -0.5f 1i"},
+      {"get_node_data('vpot', 10, 10)", "0.25f -0.5f 1i"},
+      // Subregion voltages in the unit of length (mm).
+      {"get_sreg_data('volt', " + k(sr_1) + ")", "0.04f 0.03f 1i"},
+      {"get_sreg_data('volt', 5, 5)", "0.04f 0.03f 1i"},
+      // The transient winding voltage as stored.
+      {"get_wdg_data('volt', " + k(wb_1) + ")", "230f -40f 1i"},
+      {"get_wdg_data('volt', 5, 5)", "230f -40f 1i"},
+      {"get_wdg_data('cur', " + k(wb_1) + ")", "12f 3f 1i"},
+      {"get_spel_data('conduc', " + k(se_b) + ")", "5e+06f 1i"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(results(c.query), c.run_state) << c.query;
+  // The model in memory is the one the run found.
+  EXPECT_EQ(d.wb_table.volt_re[w], 6.0f);
+  EXPECT_EQ(d.nod_table.vp_re[n], before->nod_table.vp_re[n]);
+  EXPECT_EQ(d.se_table.conduc[s], before->se_table.conduc[s]);
+  // Before a run and in any other problem the model in memory is what they read.
+  control().problem_type = kProblemMagnetostatic;
+  EXPECT_EQ(results("get_wdg_data('cur', " + k(wb_1) + ")"), "4f -1f 1i");
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

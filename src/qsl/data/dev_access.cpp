@@ -313,7 +313,7 @@ bool dev_writer_start(DevTable table, int acc, int& key, std::span<const float> 
 bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data) {
   static constexpr ReaderTexts kTexts{"no valid node selected, key is out of range",
                                       "no valid node selected", "unknown node data type to read"};
-  const store::TsBufferView last_run;
+  const store::TsStateRead last_run;
   bool ok = false;
   if (!dev_select(DevTable::Node, acc, key, item, kTexts, data, ok)) return ok;
   const model::ModelDb& d = db();

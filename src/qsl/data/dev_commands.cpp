@@ -90,7 +90,7 @@ int dev_command(lua_State* L, std::string_view command, const std::function<int(
 
 int dev_query(lua_State* L, std::string_view command, const std::function<int()>& body) {
   return dev_command(L, command, [&] {
-    const store::TsBufferView last_run;
+    const store::TsStateRead last_run;
     return body();
   });
 }

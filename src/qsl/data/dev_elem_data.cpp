@@ -94,7 +94,7 @@ bool induc_all_steps(int key, int load_step, DevData& data) {
 
 bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step, int load_step,
                         DevData& data) {
-  const store::TsBufferView last_run;
+  const store::TsStateRead last_run;
   bool ok = false;
   if (!dev_select(DevTable::Element, acc, key, name, kTexts, data, ok)) return ok;
   model::ModelDb& d = db();

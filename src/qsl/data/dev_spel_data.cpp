@@ -118,7 +118,7 @@ void spel_current(int key, float current[2], float density[2]) {
 }
 
 bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data) {
-  const store::TsBufferView last_run;
+  const store::TsStateRead last_run;
   bool ok = false;
   // A used key marks the superelement, also when only its validity is asked.
   const auto mark = [](int se) { mark_se(se, kSpelMarkColour); };

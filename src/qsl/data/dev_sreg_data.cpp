@@ -107,7 +107,7 @@ bool sreg_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
 }
 
 bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data) {
-  const store::TsBufferView last_run;
+  const store::TsStateRead last_run;
   bool ok = false;
   // A used key marks the subregion, also when only its validity is asked.
   const auto mark = [](int sr) { mark_sr(sr, kSregMarkColour); };
@@ -147,7 +147,7 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
 }
 
 bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) {
-  const store::TsBufferView last_run;
+  const store::TsStateRead last_run;
   bool ok = false;
   if (!dev_select(DevTable::Winding, acc, key, name, kWdgTexts, data, ok)) return ok;
   const model::ModelDb& d = db();

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "model/db/model_db.h"
 #include "qsl/dev_model_fixture.h"
 #include "store/buffers/ts_work_buffer.h"
@@ -59,13 +61,42 @@ TEST_F(LastRunState, EveryQueryReadsTheStateTheRunLeft) {
       {"get_spel_data('conduc', " + k(se_b) + ")", "5e+06f 1i"},
   };
   for (const Case& c : cases) EXPECT_EQ(results(c.query), c.run_state) << c.query;
-  // The model in memory is the one the run found.
-  EXPECT_EQ(d.wb_table.volt_re[w], 6.0f);
-  EXPECT_EQ(d.nod_table.vp_re[n], before->nod_table.vp_re[n]);
-  EXPECT_EQ(d.se_table.conduc[s], before->se_table.conduc[s]);
+  // The model in memory is the one the run found (a load puts a database of its own in place:
+  // the model is model::db()).
+  EXPECT_EQ(model::db().wb_table.volt_re[w], 6.0f);
+  EXPECT_EQ(model::db().nod_table.vp_re[n], before->nod_table.vp_re[n]);
+  EXPECT_EQ(model::db().se_table.conduc[s], before->se_table.conduc[s]);
   // Before a run and in any other problem the model in memory is what they read.
   control().problem_type = kProblemMagnetostatic;
   EXPECT_EQ(results("get_wdg_data('cur', " + k(wb_1) + ")"), "4f -1f 1i");
+}
+
+
+// A script that asks for items of every element and node after a run loads the run's state
+// once; a writer writes the model in memory, and after the next run its state is read.
+TEST_F(LastRunState, AScriptLoopLoadsTheStateOnceUntilTheNextRun) {
+  const auto s = static_cast<std::size_t>(se_b);
+  model::db().se_table.conduc[s] = 5e6f;
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+  model::db().se_table.conduc[s] = 0.0f;
+  control().problem_type = kProblemTransient;
+  const auto loads = [] { return state().store.ts_buffer->read_loads; };
+  const auto first = loads();
+  ok("n = 0\n"
+     "for e = 1, " + k(model::db().ele_table.hwm) + " do\n"
+     "  if get_elem_data('valid', e) == 1 then get_elem_data('xycp', e) n = n + 1 end\n"
+     "end\n"
+     "for k = 1, " + k(model::db().nod_table.hwm) + " do get_node_data('vpot', k) end\n");
+  EXPECT_EQ(eval("n"), "16");
+  EXPECT_EQ(loads() - first, 1u);
+  ok("set_spel_data('conduc', " + k(se_b) + ", 7e6)");
+  EXPECT_EQ(model::db().se_table.conduc[s], 7e6f);
+  EXPECT_EQ(results("get_spel_data('conduc', " + k(se_b) + ")"), "5e+06f 1i");
+  model::db().se_table.conduc[s] = 6e6f;  // the next run's state
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+  model::db().se_table.conduc[s] = 7e6f;
+  EXPECT_EQ(results("get_spel_data('conduc', " + k(se_b) + ")"), "6e+06f 1i");
+  EXPECT_EQ(loads() - first, 2u);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "qsl/dev_model_fixture.h"
 #include "store/buffers/ts_work_buffer.h"
@@ -40,6 +42,10 @@ TEST_F(LastRunState, EveryQueryReadsTheStateTheRunLeft) {
   d.wb_table.cur_re[w] = 12.0f;
   d.wb_table.cur_im[w] = 3.0f;
   d.se_table.conduc[s] = 5e6f;
+  const int nodes = d.db_counters[model::NUMND], high = d.nod_table.hwm;
+  int added = 0;  // a node the run's mesh has beside the model's
+  model::nxt_nkey(added);
+  model::writ_nod(added, 0, 0, 0, 0, 0.05f, 0.0f, 0.0f, 0.0f);
   ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
   d.assign(*before);
   control().problem_type = kProblemTransient;
@@ -59,6 +65,10 @@ TEST_F(LastRunState, EveryQueryReadsTheStateTheRunLeft) {
       {"get_wdg_data('volt', 5, 5)", "230f -40f 1i"},
       {"get_wdg_data('cur', " + k(wb_1) + ")", "12f 3f 1i"},
       {"get_spel_data('conduc', " + k(se_b) + ")", "5e+06f 1i"},
+      // The counts and highest keys that a loop over the records runs to.
+      {"get_mod_data('num_nodes')", k(nodes + 1) + "i 1i"},
+      {"get_mod_data('node_hidx')", k(std::max(high, added)) + "i 1i"},
+      {"get_node_data('xy', " + k(added) + ")", "50f 0f 1i"},
   };
   for (const Case& c : cases) EXPECT_EQ(results(c.query), c.run_state) << c.query;
   // The model in memory is the one the run found (a load puts a database of its own in place:

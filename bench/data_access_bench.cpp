@@ -1,12 +1,18 @@
 // The script data access on the model database at its limits (80000 nodes, 70000 triangles):
 // the element search at a point, a linear scan of the element polygons, at the far end of the
-// table, and the node key list of a superelement filter, a scan of every node's element list.
+// table, and the node key list of a superelement filter, a scan of every node's element list;
+// and the items of every element of a model of 4,324 triangles after a run in time, read from
+// the state the run left.
 #include <benchmark/benchmark.h>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "full_model.h"
+#include "qsl/data/dev_access.h"
+#include "qsl/data/dev_elem_data.h"
 #include "qsl/data/dev_key_lists.h"
 #include "qsl/data/dev_keys_at_point.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace {
 
@@ -46,5 +52,42 @@ void BM_NodeKeysOfASuperelement(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NodeKeysOfASuperelement)->Unit(benchmark::kMillisecond);
+
+// A grid of 48 x 47 nodes cut into 4,324 triangles, saved as the state a run in time left,
+// the model made transient: every query reads that state.
+void BM_ElementItemsAfterARunInTime(benchmark::State& state) {
+  reset_state();
+  constexpr int kGridColumns = 48, kGridRows = 47;
+  for (int j = 0; j < kGridRows; ++j)
+    for (int i = 0; i < kGridColumns; ++i) {
+      int key;
+      model::nxt_nkey(key);
+      model::writ_nod(key, 0, 0, 0, 0, 0.001f * static_cast<float>(i),
+                      0.001f * static_cast<float>(j), 0.0f, 0.0f);
+    }
+  int se = 0;
+  model::nxt_sekey(se);
+  model::writ_se(se, model::SeFields{});
+  for (int j = 0; j + 1 < kGridRows; ++j)
+    for (int i = 0; i + 1 < kGridColumns; ++i) {
+      const int a = j * kGridColumns + i + 1, b = a + 1, c = a + kGridColumns + 1,
+                d = a + kGridColumns;
+      bench::add_linked_triangle(se, {a, b, c});
+      bench::add_linked_triangle(se, {a, c, d});
+    }
+  store::save_wrkbuf_ts();
+  control().problem_type = kProblemTransient;
+  const int elements = model::db().ele_table.hwm;
+  for (auto _ : state) {
+    for (int e = 1; e <= elements; ++e) {
+      int key = e;
+      qsl::DevData data;
+      benchmark::DoNotOptimize(qsl::dev_read_elem_data(qsl::kAccKey, key, "xycp", 1, 1, data));
+    }
+  }
+  state.counters["elements"] = elements;
+  state.SetItemsProcessed(state.iterations() * elements);
+}
+BENCHMARK(BM_ElementItemsAfterARunInTime)->Unit(benchmark::kMillisecond);
 
 }  // namespace

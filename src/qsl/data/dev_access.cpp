@@ -9,6 +9,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"
 
@@ -312,6 +313,7 @@ bool dev_writer_start(DevTable table, int acc, int& key, std::span<const float> 
 bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data) {
   static constexpr ReaderTexts kTexts{"no valid node selected, key is out of range",
                                       "no valid node selected", "unknown node data type to read"};
+  const store::TsStateRead last_run;
   bool ok = false;
   if (!dev_select(DevTable::Node, acc, key, item, kTexts, data, ok)) return ok;
   const model::ModelDb& d = db();

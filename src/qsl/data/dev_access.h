@@ -98,6 +98,10 @@ int dev_cell_link(const Pool& pool, int cell) {
 
 // ---- The named-item reader contract -------------------------------------------------------
 
+// Every named-item reader (of nodes, elements, superelements, subregions and windings) reads a
+// transient model in the state its last run left, as the plots show it, whatever the item:
+// after a run the model in memory is the model as the run found it, and it stays so.
+//
 // What a named-item reader delivers: kind 1 integers, 2 reals; `count` values, or with list 1
 // a list of `count` integers, with list 2 or 3 a table of that many columns of `count` rows
 // each (the reals column by column).

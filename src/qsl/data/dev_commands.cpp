@@ -5,6 +5,7 @@
 
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -85,6 +86,13 @@ int dev_command(lua_State* L, std::string_view command, const std::function<int(
     message = e.message();
   }
   dev_raise(L, command, message);
+}
+
+int dev_query(lua_State* L, std::string_view command, const std::function<int()>& body) {
+  return dev_command(L, command, [&] {
+    const store::TsStateRead last_run;
+    return body();
+  });
 }
 
 void dev_raise(lua_State* L, std::string_view command, std::string_view reason) {

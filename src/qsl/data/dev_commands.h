@@ -17,6 +17,12 @@ namespace quelm::qsl {
 // Runs the body of a command; a DevAccessError it throws becomes the script error
 // "<command>(),\n<message>".
 int dev_command(lua_State* L, std::string_view command, const std::function<int()>& body);
+// A command that reads the model (the data, key and key-list commands): the body runs as by
+// dev_command, on the state the last run left when the model is transient
+// (`store::TsStateRead`, loaded from the buffer once for all queries until it changes), so that
+// the record found at a location and the items read of it are those of one state, the state
+// the plots show.
+int dev_query(lua_State* L, std::string_view command, const std::function<int()>& body);
 // Raises the script error "<command>(),\n<reason>".
 [[noreturn]] void dev_raise(lua_State* L, std::string_view command, std::string_view reason);
 // The data name, the first argument read as text.

@@ -94,6 +94,7 @@ bool induc_all_steps(int key, int load_step, DevData& data) {
 
 bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step, int load_step,
                         DevData& data) {
+  const store::TsStateRead last_run;
   bool ok = false;
   if (!dev_select(DevTable::Element, acc, key, name, kTexts, data, ok)) return ok;
   model::ModelDb& d = db();
@@ -130,7 +131,6 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   } else if (name == "area") {
     data.set_reals({element_area(key) / (unit * unit)});
   } else if (name == "induc") {
-    const store::TsBufferView transient;
     float b1, b2;
     calc::ele_induc(key, b1, b2);
     data.set_reals({b1, b2});
@@ -139,12 +139,10 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   } else if (name == "induc()") {
     return induc_all_steps(key, load_step, data);
   } else if (name == "curd" || name == "ecurd") {
-    const store::TsBufferView transient;
     float re, im;
     current_density(key, re, im);
     data.set_reals({re, im});
   } else if (name == "curlosd" || name == "eclosd") {
-    const store::TsBufferView transient;
     float loss, re, im;
     elem_loss_current(key, loss, re, im);
     data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
@@ -246,7 +244,7 @@ int elem_common_nodes(int key_1, int key_2) {
 }
 
 int qsl_get_elem_data(lua_State* L) {
-  return dev_command(L, "get_elem_data", [&] {
+  return dev_query(L, "get_elem_data", [&] {
     const int n = lua_gettop(L);
     const std::string name = dev_name_arg(L);
     const bool one_step = name.find("(x)") != std::string::npos;

@@ -33,8 +33,7 @@ float elem_list_area(std::span<const std::int32_t> keys);
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im);
 // Whether the solution of the problem type carries eddy currents in its conductors
 // (time-harmonic and transient): its current densities, currents and losses of a conductor
-// are then those of its elements. The items of the transient state read the state the last
-// run left, as the plots do (`store::TsBufferView`).
+// are then those of its elements.
 bool dev_eddy_solution(int problem_type);
 // Number of equal pairs among the node keys of two elements.
 int elem_common_nodes(int key_1, int key_2);

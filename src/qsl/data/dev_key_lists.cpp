@@ -206,7 +206,7 @@ constexpr MemberKeys kMemberKeys[] = {
 };
 
 int member_keys_command(lua_State* L, const MemberKeys& m) {
-  return dev_command(L, m.command, [&] {
+  return dev_query(L, m.command, [&] {
     const int n = lua_gettop(L);
     if (n < 1 || n > 3) qsl_arg_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);
@@ -233,7 +233,7 @@ int qsl_get_spel_keys(lua_State* L) { return member_keys_command(L, kMemberKeys[
 int qsl_get_sreg_keys(lua_State* L) { return member_keys_command(L, kMemberKeys[2]); }
 
 int qsl_get_wdg_keys(lua_State* L) {
-  return dev_command(L, "get_wdg_keys", [&] {
+  return dev_query(L, "get_wdg_keys", [&] {
     if (lua_gettop(L) != 1) qsl_arg_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, 1);
     if (qsl_trace_on(L)) qsl_printf("Storing all winding keys to variable '%s'\n", name.c_str());
@@ -244,7 +244,7 @@ int qsl_get_wdg_keys(lua_State* L) {
 }
 
 int qsl_get_node_keys(lua_State* L) {
-  return dev_command(L, "get_node_keys", [&] {
+  return dev_query(L, "get_node_keys", [&] {
     const int n = lua_gettop(L);
     if (n != 1 && n != 5) qsl_arg_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);

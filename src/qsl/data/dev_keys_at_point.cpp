@@ -169,7 +169,7 @@ constexpr KeyAtPoint kKeysAtPoint[] = {
 };
 
 int key_at_point_command(lua_State* L, const KeyAtPoint& k) {
-  return dev_command(L, k.command, [&] {
+  return dev_query(L, k.command, [&] {
     Point p = point_args(L);
     if (qsl_trace_on(L)) qsl_printf("Reading %s key at (%g,%g)\n", k.what, p.sx, p.sy);
     int key = 0;
@@ -193,7 +193,7 @@ int qsl_get_sreg_key(lua_State* L) { return key_at_point_command(L, kKeysAtPoint
 int qsl_get_wdg_key(lua_State* L) { return key_at_point_command(L, kKeysAtPoint[3]); }
 
 int qsl_get_node_key(lua_State* L) {
-  return dev_command(L, "get_node_key", [&] {
+  return dev_query(L, "get_node_key", [&] {
     Point p = point_args(L);
     if (qsl_trace_on(L)) qsl_printf("Reading node key at (%g,%g)\n", p.sx, p.sy);
     int key = 0;

@@ -16,10 +16,13 @@
 #include "qsl/data/dev_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
 bool dev_read_mod_data(std::string_view name, DevData& data) {
+  // The counts and highest keys are those of the state the other queries read.
+  const store::TsStateRead last_run;
   data.clear();
   ProgramState& s = state();
   const model::ModelDb& d = model::db();

@@ -13,6 +13,8 @@ struct lua_State;
 
 namespace quelm::qsl {
 
+// The model data item reader; the counts and highest keys of a transient model after a run are
+// those of the state the run left, as every named-item reader reads it.
 bool dev_read_mod_data(std::string_view name, DevData& data);
 bool dev_read_sim_data(std::string_view name, DevData& data);
 // Writes "explicit_mode" (one value, truncated); false with the reason.

@@ -37,7 +37,7 @@ bool dev_write_node_data(int acc, int& key, std::string_view name, std::span<con
 }
 
 int qsl_get_node_data(lua_State* L) {
-  return dev_command(L, "get_node_data", [&] {
+  return dev_query(L, "get_node_data", [&] {
     const std::string name = dev_name_arg(L);
     const int key = dev_key_arg(L, "get_node_data", "node", [](float x, float y, int& found) {
       int status = 1;

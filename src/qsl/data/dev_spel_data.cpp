@@ -118,6 +118,7 @@ void spel_current(int key, float current[2], float density[2]) {
 }
 
 bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data) {
+  const store::TsStateRead last_run;
   bool ok = false;
   // A used key marks the superelement, also when only its validity is asked.
   const auto mark = [](int se) { mark_se(se, kSpelMarkColour); };
@@ -143,7 +144,6 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
     spel_list_area(one, area);
     data.set_reals({area / (unit * unit)});
   } else if (name == "curd" || name == "ecurd" || name == "cur" || name == "ecur") {
-    const store::TsBufferView transient;
     float current[2], density[2];
     spel_current(key, current, density);
     if (name == "curd" || name == "ecurd") {
@@ -152,7 +152,6 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
       data.set_reals({current[0], current[1]});
     }
   } else if (name == "eclos" || name == "curlos") {
-    const store::TsBufferView transient;
     float loss, re, im;
     spel_loss_current(key, loss, re, im);
     data.set_reals({loss * unit});
@@ -183,7 +182,7 @@ bool dev_write_spel_data(int acc, int& key, std::string_view name, std::span<con
 }
 
 int qsl_get_spel_data(lua_State* L) {
-  return dev_command(L, "get_spel_data", [&] {
+  return dev_query(L, "get_spel_data", [&] {
     const std::string name = dev_name_arg(L);
     const int key = dev_key_arg(L, "get_spel_data", "super element", get_se_key_xy);
     return dev_get_result(L, "get_spel_data", "super element", name, key,

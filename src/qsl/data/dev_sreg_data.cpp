@@ -107,6 +107,7 @@ bool sreg_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
 }
 
 bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data) {
+  const store::TsStateRead last_run;
   bool ok = false;
   // A used key marks the subregion, also when only its validity is asked.
   const auto mark = [](int sr) { mark_sr(sr, kSregMarkColour); };
@@ -126,17 +127,14 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
     sreg_list_area(one, area);
     data.set_reals({area / (unit * unit)});
   } else if (name == "cur" || name == "ecur") {
-    const store::TsBufferView transient;
     float re = 0.0f, im = 0.0f;
     sreg_current(key, re, im);
     data.set_reals({re, im});
   } else if (name == "curd") {
-    const store::TsBufferView transient;
     float re, im;
     sreg_current_density(key, re, im);
     data.set_reals({re, im});
   } else if (name == "eclos" || name == "curlos") {
-    const store::TsBufferView transient;
     float loss, re, im;
     sreg_loss_current(key, loss, re, im);
     data.set_reals({loss * unit});
@@ -149,6 +147,7 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
 }
 
 bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) {
+  const store::TsStateRead last_run;
   bool ok = false;
   if (!dev_select(DevTable::Winding, acc, key, name, kWdgTexts, data, ok)) return ok;
   const model::ModelDb& d = db();
@@ -200,7 +199,7 @@ bool dev_write_sreg_data(int acc, int& key, std::string_view name, std::span<con
 }
 
 int qsl_get_sreg_data(lua_State* L) {
-  return dev_command(L, "get_sreg_data", [&] {
+  return dev_query(L, "get_sreg_data", [&] {
     const std::string name = dev_name_arg(L);
     const int key = dev_key_arg(L, "get_sreg_data", "subregion", get_sr_key_xy);
     return dev_get_result(L, "get_sreg_data", "subregion", name, key, [&](int& k, DevData& data) {
@@ -215,7 +214,7 @@ int qsl_set_sreg_data(lua_State* L) {
 }
 
 int qsl_get_wdg_data(lua_State* L) {
-  return dev_command(L, "get_wdg_data", [&] {
+  return dev_query(L, "get_wdg_data", [&] {
     const std::string name = dev_name_arg(L);
     const int key = dev_key_arg(L, "get_wdg_data", "winding", get_wb_key_xy);
     return dev_get_result(L, "get_wdg_data", "winding", name, key, [&](int& k, DevData& data) {

@@ -10,6 +10,9 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
+#include "model/windings/winding_branches.h"
 #include "store/buffers/model_keep.h"
 #include "store/buffers/work_buffer_frame.h"
 #include "store/modelfile/model_file.h"
@@ -19,6 +22,17 @@
 #include "store/modelfile/model_file_walk.h"
 
 namespace quelm::store {
+
+// The buffer's state as the queries read it: the database and the winding-branch counts a load
+// of the buffer gives, with a mesh index of its own; swapped with the model's while a query
+// reads it.
+struct TsReadState {
+  std::unique_ptr<model::ModelDb> db;
+  std::unique_ptr<model::WindingBranches> winding_branches;
+  std::unique_ptr<model::MeshIndex> mesh_index;
+  std::uint64_t generation = 0;
+  int unit = 0;  // the buffer's work-file unit at the load (0 memory)
+};
 
 namespace {
 
@@ -137,6 +151,7 @@ TsWorkBuffer::TsWorkBuffer() = default;
 TsWorkBuffer::~TsWorkBuffer() = default;
 
 int save_wrkbuf_ts() {
+  ts_buffer_changed();
   if (ts_unit() != 0) return save_ts_file(ts_unit());
   std::string bytes;
   try {
@@ -172,15 +187,97 @@ bool ts_buffer_saved() {
   return tsb().saved;
 }
 
+namespace {
+
+// Whether an evaluation reads the buffer: a transient model whose buffer is saved, no stepwise
+// run open (whose state is the model itself).
+bool buffer_state_read() {
+  return control().problem_type == kProblemTransient &&
+         control().ctrl_word_block.integer(kWordTsStepwiseOpen) != 1 && ts_buffer_saved();
+}
+
+// The buffer loaded into a state of its own, the model left as it is; none when the buffer is
+// refused.
+std::unique_ptr<TsReadState> load_read_state() {
+  ProgramState& s = state();
+  const ModelKeep as_it_is;
+  const int status = rest_wrkbuf_ts();
+  std::unique_ptr<TsReadState> loaded;
+  if (status == kModelFileOk) {
+    loaded = std::make_unique<TsReadState>();
+    loaded->db = s.model.db->clone();
+    loaded->winding_branches = std::make_unique<model::WindingBranches>(*s.model.winding_branches);
+    loaded->mesh_index = std::make_unique<model::MeshIndex>();
+    loaded->generation = tsb().generation;
+    loaded->unit = ts_unit();
+    ++tsb().read_loads;
+  }
+  as_it_is.restore();
+  return loaded;
+}
+
+void swap_read_state(TsReadState& r) {
+  ProgramState& s = state();
+  s.model.db.swap(r.db);
+  s.model.winding_branches.swap(r.winding_branches);
+  s.model.mesh_index.swap(r.mesh_index);
+}
+
+// The cursors of the tables, which the program shares: a query moves the model's.
+void carry_cursors(model::ModelDb& to, const model::ModelDb& from) {
+  to.nod_table.cursor = from.nod_table.cursor;
+  to.ele_table.cursor = from.ele_table.cursor;
+  to.se_table.cursor = from.se_table.cursor;
+  to.sr_table.cursor = from.sr_table.cursor;
+  to.wb_table.cursor = from.wb_table.cursor;
+  to.nd_el_pool.cursor = from.nd_el_pool.cursor;
+  to.el_nd_pool.cursor = from.el_nd_pool.cursor;
+}
+
+}  // namespace
+
 TsBufferView::TsBufferView() {
-  if (control().problem_type != kProblemTransient) return;
-  if (control().ctrl_word_block.integer(kWordTsStepwiseOpen) == 1 || !ts_buffer_saved()) return;
-  kept_ = std::make_unique<ModelKeep>();
-  rest_wrkbuf_ts();
+  if (buffer_state_read()) {
+    kept_ = std::make_unique<ModelKeep>();
+    rest_wrkbuf_ts();
+  }
+  ++tsb().open_views;
 }
 
 TsBufferView::~TsBufferView() {
   if (kept_) kept_->restore();
+  --tsb().open_views;
+}
+
+TsStateRead::TsStateRead() {
+  TsWorkBuffer& b = tsb();
+  if (b.open_views == 0 && buffer_state_read()) {
+    if (!b.read_state || b.read_state->generation != b.generation ||
+        b.read_state->unit != ts_unit())
+      b.read_state = load_read_state();
+    if (b.read_state) {
+      carry_cursors(*b.read_state->db, *state().model.db);
+      swap_read_state(*b.read_state);
+      swapped_ = true;
+    }
+  }
+  ++b.open_views;
+}
+
+TsStateRead::~TsStateRead() {
+  TsWorkBuffer& b = tsb();
+  if (swapped_) {
+    swap_read_state(*b.read_state);
+    carry_cursors(*state().model.db, *b.read_state->db);
+  }
+  --b.open_views;
+}
+
+void ts_buffer_changed() {
+  TsWorkBuffer& b = tsb();
+  ++b.generation;
+  // Not while a query reads it: that one puts the model back first.
+  if (b.open_views == 0) b.read_state.reset();
 }
 
 void ts_keep_model() { tsb().kept = std::make_unique<ModelKeep>(); }

@@ -12,6 +12,7 @@
 #include "io/files/model_file_state.h"
 #include "io/files/run_scratch.h"
 #include "io/units/unit_table.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::store {
 
@@ -67,6 +68,7 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(step, ec);
   m.saved(io::WorkBuffer::TimeStepping) = exists ? 1 : 0;
+  ts_buffer_changed();  // the buffer is now this model's
   open_on(step, form, exists ? io::kModeOld : io::kModeNew, f.work_unit(io::WorkFile::Stp));
 }
 

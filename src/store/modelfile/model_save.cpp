@@ -16,6 +16,7 @@
 #include "io/files/model_file_state.h"
 #include "io/files/model_lock.h"
 #include "store/modelfile/param_file.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "model/materials/punch_zones.h"
 #include "grf/view_state.h"
 
@@ -59,6 +60,7 @@ void close_work_files() {
   }
   io::file_close(f.result_unit, unused, 1, -2);
   io::file_close(f.work_unit(io::WorkFile::Stp), unused, s.io.model_file->saved(io::WorkBuffer::TimeStepping), 2);
+  ts_buffer_changed();
 }
 
 // Whether two names name the same file ("./motor.I7" and "motor.I7" do).

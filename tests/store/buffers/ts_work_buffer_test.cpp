@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "model/db/model_db.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"
+#include "store/modelfile/model_save.h"
 #include "support/test_support.h"
 
 namespace quelm::io {
@@ -235,6 +238,122 @@ TEST(TsWorkBuffer, TheKeptModelComesBackAndEvaluationsSeeTheBuffer) {
     const store::TsBufferView view;
     EXPECT_TRUE(DbFingerprint() == changed);
   }
+}
+
+
+// What the queries read of the model, in a few words that the roads below change.
+std::string probe(const test::SampleModel& m) {
+  const model::ModelDb& d = model::db();
+  const auto n = static_cast<std::size_t>(m.nodes[5]);
+  return std::to_string(d.nod_table.vp_re[n]) + " " +
+         std::to_string(d.wb_table.nturns[static_cast<std::size_t>(m.wb)]) + " " +
+         std::to_string(d.nod_table.x[n]) + " " + std::to_string(d.nod_table.hwm) + " " +
+         std::to_string(d.db_counters[model::NUMND]) + " " + std::to_string(d.grp_table.count);
+}
+
+template <class View>
+std::string read_in(const test::SampleModel& m) {
+  const View view;
+  return probe(m);
+}
+
+std::uint64_t loads() { return state().store.ts_buffer->read_loads; }
+
+// The queries of a transient model load the buffer once and read that state until the buffer
+// changes; on each road they read what a fresh load of the buffer (the plots' view) gives, and
+// the model in memory stays as it is.
+TEST(TsWorkBuffer, QueriesLoadTheBufferOnceAndReadItUntilItChanges) {
+  reset_state();
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  store::file_fem_open("motor.I7", kModeNew, 1);
+  const test::SampleModel m = build_sample_model();
+  control().problem_type = kProblemTransient;
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);  // the state a run left
+  const std::string run = probe(m);
+  change(m);  // the model as the run found it
+  const std::string model = probe(m);
+  ASSERT_NE(model, run);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read_in<store::TsStateRead>(m), run);
+  EXPECT_EQ(loads(), 1u);
+  EXPECT_EQ(probe(m), model);
+
+  // A load puts a database of its own in place: the model is always model::db().
+  const auto n = static_cast<std::size_t>(m.nodes[5]);
+  std::string name = "motor.I7";
+  int open = 1;
+  struct Road {
+    const char* name;
+    std::function<void()> go;
+    bool loads;  // the next query loads the buffer again
+  };
+  const Road roads[] = {
+      {"a new run",
+       [&] {
+         model::db().nod_table.vp_re[n] = 5.0f;
+         ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+         model::db().nod_table.vp_re[n] = 99.0f;
+       },
+       true},
+      // The buffer holds all that a query reads: an edit of the model in memory, its mesh
+      // included, changes nothing of it.
+      {"an edit of the model", [&] { model::db().wb_table.nturns[static_cast<std::size_t>(m.wb)] = 8.0f; },
+       false},
+      {"a mesh change", [&] { model::db().nod_table.x[n] = 0.75f; model::test::add_node(0.7f, 0.1f); },
+       false},
+      {"another model opened, without a run",
+       [&] {
+         ASSERT_EQ(store::file_fem_save(name, open, store::kSaveDiscard), store::kModelFileOk);
+         store::file_fem_open("other.I7", kModeNew, 1);
+       },
+       false},
+      {"its own run", [&] { ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk); }, true},
+      {"the first model opened again",
+       [&] {
+         name = "other.I7";
+         ASSERT_EQ(store::file_fem_save(name, open, store::kSaveDiscard), store::kModelFileOk);
+         store::file_fem_open("motor.I7", kModeOld, 1);
+       },
+       true},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    r.go();
+    const std::string in_memory = probe(m);
+    const std::string fresh = read_in<store::TsBufferView>(m);
+    const std::uint64_t before = loads();
+    EXPECT_EQ(read_in<store::TsStateRead>(m), fresh);
+    EXPECT_EQ(read_in<store::TsStateRead>(m), fresh);
+    EXPECT_EQ(loads() - before, r.loads ? 1u : 0u);
+    EXPECT_EQ(probe(m), in_memory);
+  }
+  EXPECT_NE(read_in<store::TsStateRead>(m).find("5.000000 "), std::string::npos);
+
+  // Without the buffer's state to read (another problem, a stepwise run open) and inside a
+  // view that put it in place already, a query reads the model in memory as it is.
+  const std::uint64_t before = loads();
+  const std::string in_memory = probe(m);
+  control().problem_type = kProblemMagnetostatic;
+  EXPECT_EQ(read_in<store::TsStateRead>(m), in_memory);
+  control().problem_type = kProblemTransient;
+  control().ctrl_word_block.set_integer(kWordTsStepwiseOpen, 1);
+  EXPECT_EQ(read_in<store::TsStateRead>(m), in_memory);
+  control().ctrl_word_block.set_integer(kWordTsStepwiseOpen, 0);
+  {
+    const store::TsBufferView plots;
+    model::db().nod_table.vp_re[n] = -1.0f;  // the view's state, gone with it
+    EXPECT_EQ(read_in<store::TsStateRead>(m), probe(m));
+  }
+  EXPECT_EQ(loads(), before);
+
+  // The table cursors are the model's: a query starts from them and leaves them moved.
+  model::db().ele_table.cursor = 2;
+  {
+    const store::TsStateRead query;
+    EXPECT_EQ(model::db().ele_table.cursor, 2);
+    model::db().ele_table.cursor = 4;
+  }
+  EXPECT_EQ(model::db().ele_table.cursor, 4);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(MultiRunDemag, DamagedMagnetsCarryFromStepToStepThroughTheMaterialBuffer)
   bool damaged = false;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(positions); ++i) {
     const std::vector<float> now = magnitudes(saves[i]);
-    for (std::size_t k = 0; k < now.size() && k < before.size(); ++k) {
+    for (std::size_t k = 0; k < now.size() && k < before.size() && k < start.size(); ++k) {
       EXPECT_LE(now[k], before[k] * 1.0001f + 1e-3f) << "step " << i << ", element " << k + 1;
       damaged = damaged || now[k] < start[k] * 0.999f;
       if (start[k] > 0.0f && now[k] > 0.01f * start[k]) {

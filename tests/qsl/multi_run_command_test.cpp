@@ -983,6 +983,46 @@ TEST_F(MultiRunCommand, ASinglePositionWithLossesTakesItsOwnFieldWhateverRunCame
   EXPECT_LE(state().calc.loss_lists->loss_pos_count, 1);
 }
 
+// A single position over several current steps computes its conductor losses at the last step
+// only, into that step's cell; the losses of the loss report are those of that step, as its
+// iron losses are (not a cell that the step never wrote, which holds an earlier run's loss).
+TEST_F(MultiRunCommand, ASinglePositionReportsTheConductorLossOfItsLastCurrentStep) {
+  build(1);
+  // Winding A (the step's coil current) at its peak at the start.
+  quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n90\n330\n210\n180\nsin  \n0\n0\n");
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  struct Case {
+    std::vector<float> factors;  // of the peak current, per current step
+    float reported = 0.0f, stored = 0.0f;
+  };
+  Case cases[] = {{{1.0f}}, {{1.0f, 0.5f}}, {{0.5f, 1.0f, 0.5f}}, {{0.5f, 1.0f}}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.factors.size());
+    ASSERT_EQ(call([&] {
+                calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+                mc.nsteps = static_cast<int>(c.factors.size());
+                std::copy(c.factors.begin(), c.factors.end(), mc.currents.begin());
+                calc::MultiRunArgs args;
+                args.losses = 1;
+                args.cu_losses = 1;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 1);
+    const calc::MoveLossResults& m = calc::loss_state().move;
+    ASSERT_EQ(m.points.size(), 1u);
+    c.reported = m.points[0].cu_stator;
+    c.stored = state().calc.results->cu_loss_stator[c.factors.size() - 1];
+    EXPECT_EQ(c.reported, c.stored);
+  }
+  const float full = cases[0].reported;
+  ASSERT_GT(full, 0.0f);
+  EXPECT_NEAR(cases[1].reported, 0.25f * full, 1e-3f * full);
+  EXPECT_NEAR(cases[2].reported, 0.25f * full, 1e-3f * full);
+  EXPECT_NEAR(cases[3].reported, full, 1e-3f * full);
+}
+
 // The line evaluation of path 1 at each position and the force-density file of a run: the
 // samples carry the torque of the position (Maxwell stress r² B_N B_T/μ0 over the angle), and
 // the file holds one block per position with the radius in millimetres (the samples keep metres).

@@ -304,14 +304,17 @@ void MultiRun::loss_report_records() {
     }
   };
   const int passes = std::min(std::max(mc_.n_beta, 1), 3);
+  // The conductor losses are those of the last current step, the step whose iron losses the
+  // side tables hold (the run computes them there, into that step's cell).
+  const auto last_step = static_cast<std::size_t>(std::clamp(mc_.nsteps, 1, 16) - 1);
   for (int j = 1; j <= passes; ++j) {
     const int index = loss_index(j);
     const auto h = static_cast<std::size_t>(index - 1);
     MoveLossPoint pt;
     pt.angle = r.snapshot_beta[h];
     pt.current = r.snapshot_current[h];
-    pt.cu_stator = r.cu_loss_stator[0];
-    pt.cu_rotor = r.cu_loss_rotor[0];
+    pt.cu_stator = r.cu_loss_stator[last_step];
+    pt.cu_rotor = r.cu_loss_rotor[last_step];
     pt.magnet_stator = sides.stator.magn_loss[h];
     pt.magnet_rotor = sides.rotor.magn_loss[h];
     pt.magnet_b = magnet_loss_[h];

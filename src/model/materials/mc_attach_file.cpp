@@ -38,7 +38,7 @@ void take_curves(int key, const McFileHead& head) {
     e.br = head.br;
     e.param2 = head.param2;
     e.param3 = head.param3;
-    c.mck_fillf[static_cast<std::size_t>(key)] = head.fillf;
+    take_curve_fill_factor(c, key, head.fillf);
   }
   for (std::size_t s = 0; s < head.curves.size(); ++s) {
     const McFileCurve& fc = head.curves[s];

@@ -35,6 +35,10 @@ namespace quelm::model {
 
 int mc_loaded_flag() { return control().ctrl_word_block.integer(kWordCurvesLoaded); }
 
+void take_curve_fill_factor(McKeyCurves& curves, int key, float fill) {
+  if (key > 2) curves.mck_fillf[static_cast<std::size_t>(key)] = fill;
+}
+
 void set_mc_loaded_flag(int value) {
   control().ctrl_word_block.set_integer(kWordCurvesLoaded, value);
 }
@@ -251,7 +255,7 @@ McReadResult read_key_file(int unit, int key, std::string& refusal, bool splines
     e.br = head.br;
     e.param2 = head.param2;
     e.param3 = head.param3;
-    c.mck_fillf[K] = head.fillf;
+    take_curve_fill_factor(c, static_cast<int>(K), head.fillf);
     e.ncurv = head.ncurv;
   }
   for (std::size_t k = 0; k < head.curves.size(); ++k) {

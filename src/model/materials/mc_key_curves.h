@@ -132,6 +132,11 @@ struct McKeyCurves {
 // The curve store of this run.
 McKeyCurves& mc_key_curves();
 
+// The fill factor a curve file gives for `key` into `mck_fillf`: keys 1 and 2 hold the
+// material factors of the two iron-loss sets there, which reading a curve must not replace (the
+// losses of a set would take the curve's fill factor instead of `m.ffactor`); other keys take it.
+void take_curve_fill_factor(McKeyCurves& curves, int key, float fill);
+
 // The flag that the curves of all keys in use are loaded for the calculation (1) or must be
 // read again (0); a control word, saved with the model.
 int mc_loaded_flag();

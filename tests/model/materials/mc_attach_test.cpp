@@ -235,6 +235,29 @@ CalcRead read_for_calc() {
   return r;
 }
 
+// Curve keys 1 and 2 hold the material factors of the two iron-loss sets where the other keys
+// keep their curve's fill factor: neither attaching the curves nor reading them for a
+// calculation puts a curve file's fill factor there (the losses of a set then took the curve's
+// fill factor instead of m.ffactor, whatever the script set).
+TEST(CalculationCurves, TheLossSetsKeepTheirMaterialFactorsWhenCurvesAreRead) {
+  CurveFolder f;
+  McKeyCurves& c = mc_key_curves();
+  c.mck_fillf[1] = 1.8f;
+  c.mck_fillf[2] = 1.3f;
+  const int iron = attach(f.copy("M330.MC"), kExpectSoftIron).key;
+  const int second = attach(f.copy("M330.MC", "M330B.MC"), kExpectSoftIron).key;
+  ASSERT_EQ(iron, 1);
+  ASSERT_EQ(second, 2);
+  EXPECT_FLOAT_EQ(c.mck_fillf[1], 1.8f);
+  EXPECT_FLOAT_EQ(c.mck_fillf[2], 1.3f);
+  nonlinear_region(iron);
+  nonlinear_region(second);
+  const CalcRead r = read_for_calc();
+  ASSERT_EQ(r.status, 0) << r.message;
+  EXPECT_FLOAT_EQ(c.mck_fillf[1], 1.8f);
+  EXPECT_FLOAT_EQ(c.mck_fillf[2], 1.3f);
+}
+
 TEST(CalculationCurves, NoRecordsGivesStatus1) {
   nonlinear_region(0);
   const CalcRead r = read_for_calc();

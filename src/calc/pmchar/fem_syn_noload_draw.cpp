@@ -529,6 +529,8 @@ void keep_noload_results() {
     }
   }
   tab.noload_pos_count = n;
+  // The engine counted these positions as a load run's; the load page must not draw them.
+  tab.load_pos_count = 0;
 }
 
 }  // namespace quelm::calc

@@ -198,6 +198,24 @@ class PmResultPages : public grf::test::KernelTest {
 
 // --- the no-load page -------------------------------------------------------------------------
 
+// A run over the positions without load current (a no-load run) leaves its tables where a load
+// run leaves them, counted as a load run's; once they are kept for the no-load page the load
+// page draws nothing of them, and the no-load page draws them.
+TEST_F(PmResultPages, TablesKeptAsNoLoadTablesAreNoLoadPageOnly) {
+  pages_as_svg();
+  fill_load({});
+  state().calc.multi_ctrl->num_move_pos = 13;
+  keep_noload_results();
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 13);
+  fem_syn_torq_draw(0);
+  EXPECT_TRUE(svg_pages().empty());
+  EXPECT_TRUE(asked.empty());
+  fem_syn_noload_draw(0, 0.0f);
+  const std::vector<std::string> pages = svg_pages();
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages[0].find("Winding fluxes [Vs]"), std::string::npos);
+}
+
 TEST_F(PmResultPages, NoloadPageOfTwoPositionsDoesNothing) {
   fill_noload({.n = 2});
   state().calc.multi_ctrl->linear_flag = 7;

@@ -296,8 +296,9 @@ std::string MuNDrawing::position_legend(float x) const {
 // as a rule, with two decimals (a whole number would show 1.5 m/s as 2).
 std::string MuNDrawing::voltage_title() const {
   const MachineParam& mp = *state().base.machine;
-  const std::string speed = linear_ ? io::fmt_string("( F7.2 )", mp.speed)
-                                    : io::fmt_string("( I7 )", static_cast<int>(std::lround(mp.speed)));
+  const int whole = static_cast<int>(std::lround(mp.speed));
+  const std::string speed =
+      linear_ ? io::fmt_string("( F7.2 )", mp.speed) : io::fmt_string("( I7 )", whole);
   return blank_pad(std::string(per_length_ ? "Voltage [V/mm]," : "Voltage [V],   ") + speed +
                        (linear_ ? " [m/s]" : " [1/min]"),
                    kTitleLength);

@@ -303,7 +303,8 @@ TEST_F(MuNPages, TheVoltageTitleGivesTheSpeedOfTheVoltages) {
     state().calc.multi_ctrl->move_action = c.move_action;
     draw(flux_only());
     const std::vector<Page> all = pages();
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Page& p) { return p.has_text(c.title); }));
+    EXPECT_TRUE(
+        std::any_of(all.begin(), all.end(), [&](const Page& p) { return p.has_text(c.title); }));
   }
 }
 

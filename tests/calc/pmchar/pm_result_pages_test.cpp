@@ -385,7 +385,8 @@ TEST_F(PmResultPages, VoltageTitlesGiveTheQuantityAndUnitsOfTheirCurves) {
     // The quantity and units of every voltage title of the pages.
     for (const std::string& p : pages)
       for (const char* quantity : {"Voltage", "dFLUX"})
-        for (std::size_t at = p.find(quantity); at != std::string::npos; at = p.find(quantity, at + 1)) {
+        for (std::size_t at = p.find(quantity); at != std::string::npos;
+             at = p.find(quantity, at + 1)) {
           const std::size_t end = p.find('<', at);
           const std::size_t from = p.rfind('>', at) + 1;
           const std::string text = p.substr(from, end - from) + " ";

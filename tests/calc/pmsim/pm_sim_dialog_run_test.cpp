@@ -66,7 +66,8 @@ void fill_run(int angles) {
 // The number after `label` in `text`, NaN without the label.
 double after(const std::string& text, const std::string& label) {
   const std::size_t at = text.find(label);
-  return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + label.size(), nullptr);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
 TEST(PmSimDialogSections, MachineDataGivesTheInductancesOfTheRunsGrid) {

@@ -515,6 +515,8 @@ void PmSynRun::results() {
     const RunPagesGraphics pages;
     fem_syn_noload_draw(1, 0.0f);
   }
+  // The section shows the Ld and Lq of this run's grid, which the d/q section below states.
+  take_rated_ld_lq(par_[8], found_.no_excitation);
   write_machine_loading(run_.result_unit(), found_.no_excitation);
   if (!batch_) draw_mot_ident();
   file_multi_ld_lq(run_.result_unit(), par_[8], found_.no_excitation);

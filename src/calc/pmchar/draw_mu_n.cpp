@@ -292,10 +292,14 @@ std::string MuNDrawing::position_legend(float x) const {
   return (linear_ ? "Position [mm]<=: " : "Position [Degr]<=") + io::fmt_string("( G11.4 )", x);
 }
 
+// The speed of the voltages: 1/min as a whole number; a linear machine's m/s, a few of them
+// as a rule, with two decimals (a whole number would show 1.5 m/s as 2).
 std::string MuNDrawing::voltage_title() const {
   const MachineParam& mp = *state().base.machine;
-  return blank_pad(std::string(per_length_ ? "Voltage [V/mm]," : "Voltage [V],   ") +
-                       io::fmt_string("( I7 )", static_cast<int>(std::lround(mp.speed))) +
+  const int whole = static_cast<int>(std::lround(mp.speed));
+  const std::string speed =
+      linear_ ? io::fmt_string("( F7.2 )", mp.speed) : io::fmt_string("( I7 )", whole);
+  return blank_pad(std::string(per_length_ ? "Voltage [V/mm]," : "Voltage [V],   ") + speed +
                        (linear_ ? " [m/s]" : " [1/min]"),
                    kTitleLength);
 }

@@ -50,19 +50,24 @@ struct NoloadVoltageTitles {
   std::string quantity, rms, terminal;
 };
 
+// The titles of the voltage diagrams. Per mm (a plane model of at most 1 mm) the units are per
+// millimetre of iron, else of the whole length; with star connection the curves are the
+// differences of neighbouring windings, line quantities, and every title of them says so.
 NoloadVoltageTitles noload_voltage_titles(float speed, bool translation, bool per_mm, bool star) {
   if (speed > 0.0f) {
     if (per_mm)
       return {star ? "Star: No-Load Voltage [V/mm]" : " No-Load Voltage [V/mm]",
-              " No-Load Voltage (RMS) [V/mm]", "Terminal: No-load Voltage [V/mm]"};
+              star ? "Star: No-Load Voltage (RMS) [V/mm]" : " No-Load Voltage (RMS) [V/mm]",
+              "Terminal: No-load Voltage [V/mm]"};
     return {star ? "Star: No-Load Voltage [V]" : "No-Load Voltage [V]",
             star ? "Star: No-Load Voltage (RMS) [V]" : "No-Load Voltage (RMS) [V]",
             "Terminal: No-load Voltage [V]"};
   }
   // At standstill the spectrum keeps the quantity title.
   if (translation) {
-    const std::string q = star ? "Star: dFLUX/dx [Vs/m]" : "dFLUX/dx [Vs/m]";
-    return {q, q, "Terminal: dFLUX/dx [Vs/m]"};
+    const std::string unit = per_mm ? "[Vs/m/mm]" : "[Vs/m]";
+    const std::string q = (star ? "Star: dFLUX/dx " : "dFLUX/dx ") + unit;
+    return {q, q, "Terminal: dFLUX/dx " + unit};
   }
   if (per_mm) {
     const std::string q = star ? "Star: dFLUX/dalpha [Vs/rad/mm]" : " dFLUX/dalpha [Vs/rad/mm]";
@@ -529,6 +534,8 @@ void keep_noload_results() {
     }
   }
   tab.noload_pos_count = n;
+  // The engine counted these positions as a load run's; the load page must not draw them.
+  tab.load_pos_count = 0;
 }
 
 }  // namespace quelm::calc

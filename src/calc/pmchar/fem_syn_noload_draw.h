@@ -22,7 +22,8 @@ void fem_syn_noload_draw(int after_calc, float model_picture);
 // What a PM motor run keeps after its no-load run for the no-load page: the load tables of
 // the last run over the positions (current step 1, angle step 1: positions, torque, forces,
 // flux linkages of every column, the two induction components at induction points) copied
-// into the no-load tables, and their count.
+// into the no-load tables, and their count. The run was a no-load run: the load page has no
+// tables until a load run stores its own (the load count goes to 0).
 void keep_noload_results();
 
 }  // namespace quelm::calc

@@ -55,29 +55,31 @@ struct TorqVoltageTitles {
   std::string y, terminal, rms;
 };
 
+// The titles of the voltage diagrams: units per millimetre of iron (a plane model of at most
+// 1 mm) or of the whole length; with star connection the curves are line quantities, the
+// differences of neighbouring windings, and their titles say so. At standstill the curves are
+// flux derivatives, and the spectrum keeps their title.
 TorqVoltageTitles torq_voltage_titles(float fs, bool translation, bool per_mm, bool star) {
   if (fs > 0.0f) {
     if (per_mm)
       return {star ? "Star: Intl. Voltage [V/mm]" : " Intl. Voltage [V/mm]",
-              "Intl. Terminal Voltage [V/mm]", " Int. Voltage (RMS) [V/mm]"};
+              "Intl. Terminal Voltage [V/mm]",
+              star ? "Star: Int. Voltage (RMS) [V/mm]" : " Int. Voltage (RMS) [V/mm]"};
     return {star ? "Star: Int. Voltage [V]" : " Intl. Voltage [V]", "Int. Terminal Voltage [V]",
             star ? "Star: Int. Voltage (RMS) [V]" : " Int. Voltage (RMS) [V]"};
   }
+  std::string y;
+  std::string terminal;
   if (!translation) {
-    const std::string rms = per_mm ? " Int. Voltage (RMS) [V/rad/mm]" : " Int. Voltage (RMS) [V/rad/mm]";
-    if (per_mm)
-      return {star ? "Star: dFLUX/dalpha [Vs/rad/mm]" : " dFLUX/dalpha [Vs/rad/mm]",
-              "Int. Term.: dFLUX/dalpha [Vs/rad/mm]", rms};
-    return {star ? "Star: dFLUX/dalpha [Vs/rad]" : " dFLUX/dalpha [Vs/rad]",
-            "Int. Term.: dFLUX/dalpha [Vs/rad]", rms};
+    const std::string unit = per_mm ? "[Vs/rad/mm]" : "[Vs/rad]";
+    y = (star ? "Star: dFLUX/dalpha " : " dFLUX/dalpha ") + unit;
+    terminal = "Int. Term.: dFLUX/dalpha " + unit;
+  } else {
+    const std::string unit = per_mm ? "[Vs/m/mm]" : "[Vs/m]";
+    y = (star ? "Star: dFLUX/dx " : per_mm ? " dFLUX/dx " : "dFLUX/dx ") + unit;
+    terminal = "Int. Term.: dFLUX/dx " + unit;
   }
-  // A linear machine at standstill per length keeps the terminal and RMS titles of the
-  // rotating one.
-  if (per_mm)
-    return {star ? "Star: dFLUX/dx [Vs/m/mm]" : " dFLUX/dx [Vs/m/mm]",
-            "Int. Term.: dFLUX/dalpha [Vs/rad/mm]", " Int. Voltage (RMS) [V/rad/mm]"};
-  return {star ? "Star: dFLUX/dx [Vs/m]" : "dFLUX/dx [Vs/m]", "Int. Term.: dFLUX/dx [Vs/m]",
-          " Int. Voltage (RMS) [V/rad/mm]"};
+  return {y, terminal, y};
 }
 
 class TorqPage {

@@ -224,9 +224,10 @@ void write_standing_rotor_note(int unit) {
   line(unit, " moved on slot by slot; the mean over the rotor positions takes more steps");
 }
 
-void file_multi_ld_lq(int unit, float current, int reluctance_flag) {
-  using namespace multi_ld_lq_file;  // NOLINT(google-build-using-namespace)
-  if (std::abs(current) < kNoCurrent) return;
+namespace multi_ld_lq_file {
+
+// The inputs of the section for the peak current per parallel path `current`.
+LdLqInputs ldlq_inputs(float current, int reluctance_flag) {
   const MachineParam& mp = *state().base.machine;
   const MultiCtrl& mc = *state().calc.multi_ctrl;
   LdLqInputs in;
@@ -250,18 +251,41 @@ void file_multi_ld_lq(int unit, float current, int reluctance_flag) {
   in.sim = &state().calc.results->motor_sim;
   in.psi0 = in.sim->psi_noload;
   in.phi0 = in.sim->noload_phase;
+  return in;
+}
 
+// The grid identifies the machine's d/q parameters: more than one current angle on a rotor
+// with magnet flux, or a reluctance or excited rotor.
+bool grid_identifies(const LdLqInputs& in) {
+  return (in.nb > 1 && in.flux()) || in.reluctance || in.exc;
+}
+
+}  // namespace multi_ld_lq_file
+
+bool take_rated_ld_lq(float current, int reluctance_flag) {
+  using namespace multi_ld_lq_file;  // NOLINT(google-build-using-namespace)
+  if (std::abs(current) < kNoCurrent) return false;
+  const LdLqInputs in = ldlq_inputs(current, reluctance_flag);
+  if (!grid_identifies(in)) return false;
+  CalcResultValues& v = *state().calc.result_values;
+  v.ld = in.ld(in.nb, in.ni) * in.length;
+  v.lq = in.lq(in.nb, in.ni) * in.length;
+  return true;
+}
+
+void file_multi_ld_lq(int unit, float current, int reluctance_flag) {
+  using namespace multi_ld_lq_file;  // NOLINT(google-build-using-namespace)
+  if (std::abs(current) < kNoCurrent) return;
+  const LdLqInputs in = ldlq_inputs(current, reluctance_flag);
   rated_lines(unit, in);
-  if (!((in.nb > 1 && in.flux()) || in.reluctance || in.exc)) return;
+  if (!grid_identifies(in)) return;
   line(unit, std::string("[").append(62, '*').append(17, ' '));
   line(unit, kTitle);
   empty(unit);
   parameter_table(unit, in);
   comparison_table(unit, in);
   if (in.excited()) inductance_table(unit, in);
-  CalcResultValues& v = *state().calc.result_values;
-  v.ld = in.ld(in.nb, in.ni) * in.length;
-  v.lq = in.lq(in.nb, in.ni) * in.length;
+  take_rated_ld_lq(current, reluctance_flag);
 }
 
 }  // namespace quelm::calc

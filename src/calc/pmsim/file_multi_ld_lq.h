@@ -16,6 +16,12 @@ namespace quelm::calc {
 // and Lq of the whole machine go to `calc_result_values` (ld, lq).
 void file_multi_ld_lq(int unit, float current, int reluctance_flag);
 
+// The rated Ld and Lq of the whole machine into `calc_result_values` (ld, lq), for the same
+// arguments and under the same conditions as `file_multi_ld_lq` hands them over: where the
+// run's grid identifies them. The PM runs call it before their "Machine Data:" section, which
+// is written before the d/q section and shows them. False (the values left) otherwise.
+bool take_rated_ld_lq(float current, int reluctance_flag);
+
 // The two lines above a comparison table whose "Torque FE" is that of one rotor position: a
 // load run of 12 move steps or fewer that kept the rotor and moved the current pattern on slot
 // by slot. The d/q section of the motor simulation and the Ld-Lq identification write them.

@@ -80,6 +80,8 @@ bool pm_sim_dialog_sections(const PmSimFlags& f, int result_unit) {
     const RunPagesGraphics pages;
     fem_syn_noload_draw(1, 0.0f);
   }
+  // The section shows the Ld and Lq of this run's grid, which the d/q section below states.
+  if (f.load != 0) take_rated_ld_lq(f.current, f.reluctance);
   write_machine_loading(result_unit, f.reluctance);
   if (f.noload != 0 && f.load != 0) draw_mot_ident();
   if (f.load != 0) file_multi_ld_lq(result_unit, f.current, f.reluctance);

@@ -280,6 +280,34 @@ TEST_F(MuNPages, ThreeWindingsOfOneStepFillOnePageOfFour) {
   EXPECT_EQ(voltage_after, 1);
 }
 
+// The voltage title gives the speed of the voltages drawn: a rotating machine's in whole
+// 1/min, a linear machine's in m/s with its decimals.
+TEST_F(MuNPages, TheVoltageTitleGivesTheSpeedOfTheVoltages) {
+  struct Case {
+    int move_action;
+    float speed;
+    const char* title;
+  };
+  for (const Case c : {Case{0, 1500.4f, "Voltage [V],      1500 [1/min]"},
+                       Case{1, 1.5f, "Voltage [V],      1.50 [m/s]"},
+                       Case{1, 12.25f, "Voltage [V],     12.25 [m/s]"}}) {
+    SCOPED_TRACE(c.title);
+    answers->questions.clear();
+    answers->at.clear();
+    calls.clear();
+    MuNRun r;
+    r.force_path = false;
+    r.current = 0.0f;
+    r.speed = c.speed;
+    fill(r);
+    state().calc.multi_ctrl->move_action = c.move_action;
+    draw(flux_only());
+    const std::vector<Page> all = pages();
+    EXPECT_TRUE(
+        std::any_of(all.begin(), all.end(), [&](const Page& p) { return p.has_text(c.title); }));
+  }
+}
+
 TEST_F(MuNPages, WithoutVoltagesTwoStepsShareAPage) {
   MuNRun r;
   r.m = 2;

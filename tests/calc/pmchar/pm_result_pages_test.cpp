@@ -198,6 +198,24 @@ class PmResultPages : public grf::test::KernelTest {
 
 // --- the no-load page -------------------------------------------------------------------------
 
+// A run over the positions without load current (a no-load run) leaves its tables where a load
+// run leaves them, counted as a load run's; once they are kept for the no-load page the load
+// page draws nothing of them, and the no-load page draws them.
+TEST_F(PmResultPages, TablesKeptAsNoLoadTablesAreNoLoadPageOnly) {
+  pages_as_svg();
+  fill_load({});
+  state().calc.multi_ctrl->num_move_pos = 13;
+  keep_noload_results();
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 13);
+  fem_syn_torq_draw(0);
+  EXPECT_TRUE(svg_pages().empty());
+  EXPECT_TRUE(asked.empty());
+  fem_syn_noload_draw(0, 0.0f);
+  const std::vector<std::string> pages = svg_pages();
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages[0].find("Winding fluxes [Vs]"), std::string::npos);
+}
+
 TEST_F(PmResultPages, NoloadPageOfTwoPositionsDoesNothing) {
   fill_noload({.n = 2});
   state().calc.multi_ctrl->linear_flag = 7;
@@ -311,6 +329,73 @@ TEST_F(PmResultPages, NoloadStarVoltageIsTheDifferenceOfNeighbourPhasesWithItsFi
   const float star = state().calc.results->pm.harm_amp[1];
   EXPECT_NEAR(star / phase, std::sqrt(3.0f), 1e-3f);
   EXPECT_NE(result_text().find("No-load Voltage Terminal (star)"), std::string::npos);
+}
+
+// The titles of the voltage diagrams on both pages say what is drawn: per millimetre of iron
+// for a plane model of 1 mm, of the whole length else; with star connection (the differences of
+// neighbouring windings) line quantities on every diagram, the spectrum too; at standstill the
+// flux derivative in the units of the movement, its spectrum as well.
+TEST_F(PmResultPages, VoltageTitlesGiveTheQuantityAndUnitsOfTheirCurves) {
+  struct Case {
+    const char* name;
+    bool load;
+    float length, speed;
+    int coord;
+    bool star;
+    const char* title;  // on some page
+    const char* never;  // in no voltage title (a star run: every one is a line quantity's)
+  };
+  const Case cases[] = {
+      {"no-load star per mm", false, 1.0f, kSpeed, kCoordPolar, true,
+       "Star: No-Load Voltage (RMS) [V/mm]", nullptr},
+      {"no-load linear at standstill per mm", false, 1.0f, 0.0f, kCoordCartesian, false,
+       "dFLUX/dx [Vs/m/mm]", "dFLUX/dx [Vs/m] "},
+      {"load star per mm", true, 1.0f, kSpeed, kCoordPolar, true,
+       "Star: Int. Voltage (RMS) [V/mm]", nullptr},
+      {"load at standstill", true, 100.0f, 0.0f, kCoordPolar, false, " dFLUX/dalpha [Vs/rad]",
+       "/mm]"},
+      {"load linear at standstill", true, 100.0f, 0.0f, kCoordCartesian, false,
+       "dFLUX/dx [Vs/m]", "rad"},
+      {"load linear at standstill per mm", true, 1.0f, 0.0f, kCoordCartesian, false,
+       "dFLUX/dx [Vs/m/mm]", "rad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pages_as_svg();
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().extension() == ".svg") fs::remove(e.path());
+    MachineParam& mp = *state().base.machine;
+    mp.arm_length = c.length;
+    mp.speed = c.speed;
+    control().coord_system = c.coord;
+    state().calc.multi_ctrl->linear_flag = c.coord == kCoordCartesian ? 1 : 0;
+    run_report().wdg_connection = c.star ? kConnectionStar : 0;
+    if (c.load) {
+      fill_load({});
+      fem_syn_torq_draw(0);
+    } else {
+      fill_noload({});
+      fem_syn_noload_draw(0, 0.0f);
+    }
+    const std::vector<std::string> pages = svg_pages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const std::string& p) {
+      return p.find(c.title) != std::string::npos;
+    }));
+    // The quantity and units of every voltage title of the pages.
+    for (const std::string& p : pages)
+      for (const char* quantity : {"Voltage", "dFLUX"})
+        for (std::size_t at = p.find(quantity); at != std::string::npos;
+             at = p.find(quantity, at + 1)) {
+          const std::size_t end = p.find('<', at);
+          const std::size_t from = p.rfind('>', at) + 1;
+          const std::string text = p.substr(from, end - from) + " ";
+          if (c.never != nullptr)
+            EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+          else
+            EXPECT_EQ(text.find_first_not_of(' '), text.find("Star: ")) << text;
+        }
+  }
 }
 
 TEST_F(PmResultPages, NoloadVoltageAndItsFileSectionAreFormedWithTheGraphicsOff) {

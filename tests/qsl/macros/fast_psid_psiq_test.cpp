@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -214,6 +215,20 @@ TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
   EXPECT_GT(pm.magnet_flux, 0.0f);
   EXPECT_NE(pm.magnet_flux, 5e-4f);
   EXPECT_EQ(pm.magnet_flux, state().calc.ident_grid->psi_noload);
+  // Its no-load page: the tables of its no-load run over the 7 positions of one period, the
+  // flux linkage of the first winding swinging through the magnet flux.
+  const calc::MultiPosTab& tab = *state().calc.multi_pos;
+  ASSERT_EQ(tab.noload_pos_count, 7);
+  const auto& pos = tab.results.noload[calc::PosResultTables::kNoloadPositions];
+  for (std::size_t k = 1; k < 7; ++k) EXPECT_GT(pos[k], pos[k - 1]) << k;
+  float lo = 0.0f, hi = 0.0f;
+  for (int p = 1; p <= 7; ++p) {
+    const float psi = tab.results.q3[calc::PosResultTables::wdg_index(p, 1)];
+    lo = std::min(lo, psi);
+    hi = std::max(hi, psi);
+  }
+  EXPECT_GT(hi, 0.0f);
+  EXPECT_LT(lo, 0.0f);
 }
 
 // The fast snapshot round the current-angle search of a reluctance machine: one not written

@@ -33,6 +33,7 @@
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmsim/optimize_be.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/pmsim/write_machine_excitation.h"
@@ -553,6 +554,9 @@ bool PsidqRun::noload() {
     }
   }
   par_[7] = mp.fc_radius * 1000.0f;
+  // The no-load page of this identification draws its no-load run (a reluctance rotor has
+  // none).
+  if (!reluctance_) keep_noload_results();
   model::CadParamHistory::Slot& h = s.model.cad_history->slot(kPsidqHistorySlot);
   for (std::size_t i = 0; i < 15; ++i) h.values[i] = par_[i];
   positions_ = std::min(std::abs(mc.num_move_pos), kMaxPositions);

@@ -28,10 +28,10 @@ inline constexpr int kAreaStator = 4;
 // The choice list of the areas (25-character entries) and of the kinds (positions 3 to 5 are
 // the kinds 5 to 7).
 inline constexpr std::string_view kAreaChoices =
-    " Stator - 1st Layer       "
-    " Stator - 2nd Layer       "
-    " Rotor                    "
-    " Stator                   ";
+    " Stator - 1st Layer      "
+    " Stator - 2nd Layer      "
+    " Rotor                   "
+    " Stator                  ";
 inline constexpr int kChoiceWidth = 25;
 
 // Messages of the conversions.

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/chains/ndchn_line.h"
+#include "model/templates/magnets/magnet_bg_template.h"
 #include "qsl/macros/template_readers.h"
 
 namespace quelm::qsl {
@@ -80,15 +80,9 @@ constexpr TemplateReader kMagnetIron4Reader{
 // --- Magnet-VAC, MAGNET, MAGNET_N, MAGNET_SHELL, M-Sector-Lin, Magnet_BG ----------------------
 
 // Magnet_BG's magnet length is a per cent of the armature length, as its template builds the
-// magnets; the program-wide magnet segment length is in metres and becomes one segment over the
-// magnets' whole length. An armature length of 1 mm or less (the results per millimetre) gives
-// the per cent nothing to be taken of: the segment length stays as it is then.
+// magnets; it also gives the magnet segment length, as on the template menu.
 void magnet_bg_prepare(const ReadValues& v, ReaderCall& c) {
-  const float arm_length = state().base.machine->arm_length;  // mm
-  if (arm_length > 1.0f) {
-    const float relative = std::fabs(v.of("m.magn_length")) / 100.0f;
-    control().ctrl_word_block.set_real(kWordMagnLength, relative * arm_length / 1000.0f);
-  }
+  model::magnet_bg_segment_length(v.of("m.magn_length"));
   pole_counts_from_gpar(v, c);
 }
 

@@ -442,9 +442,15 @@ void item_windings(CadMenuRun& r) {
   if (!cad_script_recording()) script().script_new_model = 0;
   std::string message;
   eximp_windings(kWidGenerate, 0, r.par, r.status, message);
+  // The inputs accepted: a refused one (its dialog left without windings) is not recorded,
+  // nor is what only follows windings made, so that the script replays what was done.
+  int accepted = r.status == 0 ? 1 : 0;
   const auto& refs = model::windings().coil_ref_points;
   const bool second = refs.x[2] != 0.0f || refs.y[2] != 0.0f;
-  if (r.status == 0 && second) eximp_windings(kWidGenerate, 0, r.par, r.status, message);
+  if (r.status == 0 && second) {
+    eximp_windings(kWidGenerate, 0, r.par, r.status, message);
+    if (r.status == 0) ++accepted;
+  }
   state().model.cad_params->value[11][model::CadParamTable::cell(13, 1)] = r.par[11];
   if (r.status == 0) {
     int count = 0;
@@ -458,15 +464,18 @@ void item_windings(CadMenuRun& r) {
     model::CoilRefPoints& now = model::windings().coil_ref_points;
     const model::CoilRefPoints refs_kept = now;
     now.x = used.x, now.y = used.y;
-    cad_script_block(13, 1, 0);
-    if (second) cad_script_block(13, 1, 0);
+    for (int k = 0; k < accepted; ++k) cad_script_block(13, 1, 0);
     now = refs_kept;
+  }
+  if (r.status != 0) {
+    grf::view().graphics_on = kept;
+    return;
   }
   // The end-winding leakage step: offered after a winding input that made the windings
   // (their coil sides are what the leakage models measure). The block of the leakage
   // model chosen takes the place of the involute one's; a block is written only once
   // its values are set (one without values would stop the script).
-  const int leak_entry = r.status == 0 ? winding_leakage_step(r.mode, r.par, r.gpar, r.ipar) : 0;
+  const int leak_entry = winding_leakage_step(r.mode, r.par, r.gpar, r.ipar);
   const int leak_block = leak_entry != 0 ? leak_entry : kEvolLeakEntry;
   if (macro_has_values(kWindingGroup, leak_block)) cad_script_block(kWindingGroup, leak_block, 0);
   cad_script_block(13, 2, 0);
@@ -627,7 +636,9 @@ void item_cmm_windings(CadMenuRun& r) {
     create_cmm_file(count);
     r.winding_flag = 1;
   }
-  if (cad_script_recording()) {
+  // A refused input (its dialog left without windings) is not recorded: the script replays
+  // what was done.
+  if (cad_script_recording() && r.status == 0) {
     if (script().script_fe_contr_pending == 1) {
       cad_script_block(6, 7, 0);
       script().script_fe_contr_pending = 0;

@@ -204,6 +204,8 @@ bool list_import(CurveMenuState& s) {
   d.mc_title = s.title;
   show_text("TITLE", s.title);
   edit_text("FNAME", s.name);
+  // The record keeps the name typed: the finish takes the menu's state from it.
+  d.mc_fname = first_chars(s.name, model::kMcTextLength);
   int type = std::clamp(s.curve_type, 1, 5);
   choice("MCRTYP", msk::kEditShow, curve_types(), type);
   int rec = s.recalc_code + 4;

@@ -220,9 +220,20 @@ class Menu {
     } else {
       return;
     }
-    area_ = nlayer_ == 1 ? calc::kAreaStator : calc::kAreaStator1;
-    if (nlayer_ == 1) seq_.areas[1].clear();
+    area_ = 0;
+    apply_layers();
     show(kShowAll);
+  }
+
+  // The layer count holds the sequences: one layer has no second-layer sequence, and an area
+  // choice that is not one of the layer count's (" Rotor" and " Stator" for one layer, the two
+  // layers and " Rotor" for two) goes to the stator, or its first layer.
+  void apply_layers() {
+    const bool one = nlayer_ == 1;
+    if (one) seq_.areas[static_cast<std::size_t>(calc::kAreaStator2 - 1)].clear();
+    const bool fits = one ? area_ == calc::kAreaRotor || area_ == calc::kAreaStator
+                          : area_ >= calc::kAreaStator1 && area_ <= calc::kAreaRotor;
+    if (!fits) area_ = one ? calc::kAreaStator : calc::kAreaStator1;
   }
 
   // Reads an existing buffer file into the analysis; false (with the reason on the message
@@ -252,6 +263,7 @@ class Menu {
 
   void parameters() {
     edit_parameters();
+    apply_layers();
     show(kShowAll);
     calc::smx_seq_to_table(seq_, nsslot_, nlayer_, valid_);
   }

@@ -114,6 +114,12 @@ void standard(DispatchCall& c) {
   model::run_template(F, c.par, c.gpar, c.ipar, c.ierr);
 }
 
+// Magnet_BG: the magnet length, par(13), gives the magnet segment length, as in a script.
+void magnet_bg(DispatchCall& c) {
+  model::magnet_bg_segment_length(c.par[12]);
+  standard<model::nodechain_magnet_bg>(c);
+}
+
 // Gen_winding: par(1..14) are the generation arguments in their order.
 void gen_winding(DispatchCall& c) {
   model::GenWindingArgs args{};
@@ -489,7 +495,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb13>},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .run = standard<model::nodechain_magnet_v>},
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb15>},
-    {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_bg>},
+    {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .run = magnet_bg},
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .run = standard<model::nodechain_single_magnet>},

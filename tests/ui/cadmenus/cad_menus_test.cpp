@@ -730,6 +730,39 @@ TEST_F(CadMenus, ARefusedDrawingSaysEachMessageOnce) {
   grf::g_close_library();
 }
 
+// The winding inputs ("Input Windings", "Input CM-Winding") with their dialog left without
+// windings (its data file not picked from the log, then RETURN) while a script is recorded:
+// the script gets none of their blocks, so that a replay does not make the windings the
+// session did not make.
+TEST_F(CadMenus, ARefusedWindingInputRecordsNoWindingBlocks) {
+  struct Case {
+    int item, entry;  // the menu item and the entry of its winding dialog in group 13
+    const char* macro;
+  } cases[] = {{6, 1, "Gen_winding"}, {16, 3, "GEN_CMM_WDG"}};
+  state().io.model_file->model_name = "wdg";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.macro);
+    test::StageLog log("MFCADPA1");
+    log.integer("VAL_1", 12).integer("VAL_2", 0);  // the machine data panel, without poles
+    log.menu(1);                                   // Write Script file (Yes proposed)
+    log.menu(c.item);
+    log.menu(2);  // the dialog's FILDAT: no file picked from the log
+    log.menu(model::is_cad_mask(13, c.entry) ? 5 : 4);  // the dialog's RETURN
+    log.menu(20);
+    log.play(dir, "wdg.MLO");
+    int group = 0, entry = 0, previous_group = 0, item = 1, previous_entry = 1, wdg = 0;
+    int joined = 0;
+    cad_model_menu(group, entry, previous_group, item, previous_entry, wdg, joined);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(wdg, 0);
+    const std::string text = quelm::test::read_file(script().script_file_name);
+    EXPECT_NE(text.find("basic_modpar"), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.macro), std::string::npos) << text;
+    EXPECT_EQ(text.find("gen_pocfile"), std::string::npos) << text;
+    msk::mskclose_rlog();
+  }
+}
+
 }  // namespace
 }  // namespace quelm::ui::cad_menus_test
 

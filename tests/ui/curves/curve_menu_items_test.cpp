@@ -224,6 +224,25 @@ TEST_F(CurveItems, AnAnalyticFamilyByAngleWithoutATemplateIsRefused) {
   EXPECT_EQ(store().mc_npts[0], 0);
 }
 
+// A list file read into a new curve file: the curve name typed after the import is the name
+// the record keeps (its plots and list export are titled by it), as after a point-by-point
+// entry, and the description is the list's first line.
+TEST_F(CurveItems, AListImportKeepsTheCurveNameTyped) {
+  quelm::test::write_file(dir.file("steel.jhb"),
+                          quelm::test::read_file(quelm::test::fixture("curves/JHB.jhb")));
+  // NEWCRV: Ind B, from a list file: Yes; the file by its name; the curve name typed; RETURN,
+  // not saved.
+  std::string keys = new_file("imp", 0) + go(1, 2) + kTake + kOther;
+  keys += std::string(kDown) + kDown + "\r" + "\r\r" + "steel" + "\r";
+  keys += std::string("\x05\x15") + "M400-50A" + "\r";
+  keys += go(2, 15) + kOther;
+  run(keys);
+  EXPECT_EQ(store().mc_ncurv, 1);
+  EXPECT_GE(store().mc_npts[0], 3);
+  EXPECT_EQ(trimmed(store().mc_fname), "M400-50A");
+  EXPECT_EQ(trimmed(store().mc_title), " JHB.jhb");
+}
+
 TEST_F(CurveItems, NewCurveOnAnExistingFileIsRefused) {
   soft_file("iron.MC", kSoft);
   run(existing_file("iron") + go(1, 2) + kTake + go(1, 15));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,7 +49,8 @@ class SmxMenu : public ::testing::Test {
   bool shown(const std::string& text) const { return term->output.find(text) != std::string::npos; }
   // A buffer file of the two sub-windings in the first two slots of a 12-slot ring (2 slots,
   // one layer), under `stored` as its own name.
-  void matrix_file(const std::string& file, const std::string& stored) {
+  // With `nlayer` 2 the second sub-winding is the second layer of a one-slot stator.
+  void matrix_file(const std::string& file, const std::string& stored, int nlayer = 1) {
     const model::test::Ring ring = model::test::ring_of(12, 12, 1);
     calc::SmxState& m = calc::smx();
     m.table.clear();
@@ -62,9 +64,9 @@ class SmxMenu : public ::testing::Test {
     calc::SmxFileHead head;
     head.file_name = stored;
     head.title = "Ring";
-    head.nsslot = 2;
-    head.nlayer = 1;
-    head.counts = {2, 0, 0};
+    head.nsslot = nlayer == 1 ? 2 : 1;
+    head.nlayer = nlayer;
+    head.counts = nlayer == 1 ? std::array<int, 3>{2, 0, 0} : std::array<int, 3>{1, 1, 0};
     int unit = 0;
     io::file_open(dir.file(file), io::kFormText, io::kModeNew, unit);
     calc::save_smxbuf(unit, head);
@@ -133,6 +135,29 @@ TEST_F(SmxMenu, TheWorkingFileTakesOnlyTheBaseNameKeptInTheFile) {
   EXPECT_TRUE(fs::exists(dir.file("evil.SMX")));
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "elsewhere"));
   EXPECT_TRUE(fs::exists(dir.file("mat.SMX")));
+}
+
+TEST_F(SmxMenu, OneLayerSetInTheParametersDropsTheSecondLayer) {
+  matrix_file("two.SMX", "two", 2);
+  // SELFIL "two" (one slot, two layers), the title kept, SM-PAR: one layer, one slot; CALCUL
+  // (refused by the model, but the file is modified), its message, SAVE / RETURN.
+  term->type("\r" + existing_file("two") + "\r" + "\x1b[A" + "\r" + "1\r" + "1\r" + downs(2) +
+             "\r" + "x" + downs(8) + "\r");
+  synchro_mtx();
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_FALSE(shown(" The sequence of stator sub-windings not fully defined !!"));
+  EXPECT_EQ(calc::smx().table.size(), 1u);
+  int unit = 0;
+  io::file_open(dir.file("two.SMX"), io::kFormText, io::kModeOld, unit);
+  ASSERT_GE(unit, 0);
+  calc::SmxFileHead head;
+  std::string message;
+  EXPECT_EQ(calc::rest_smxbuf(unit, head, message), 0) << message;
+  std::string kept;
+  io::file_close(unit, kept, 1, io::kModeOld);
+  EXPECT_EQ(head.nlayer, 1);
+  EXPECT_EQ(head.nsslot, 1);
+  EXPECT_EQ(head.counts, (std::array<int, 3>{1, 0, 0}));
 }
 
 TEST_F(SmxMenu, WithoutAScreenTheMenuReturnsAtOnce) {

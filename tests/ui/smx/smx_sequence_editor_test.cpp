@@ -52,6 +52,26 @@ class SequenceEditor : public ::testing::Test {
   Picks* picks = nullptr;
 };
 
+// The editor names the area it edits in ARTYP (row 4, column 48, 25 columns) as the list
+// words it, each area its own entry from its first column.
+TEST_F(SequenceEditor, TheAreaOfDefinitionIsShownAsItsEntry) {
+  struct Case {
+    int area;
+    const char* text;
+  } cases[] = {{calc::kAreaStator1, " Stator - 1st Layer      "},
+               {calc::kAreaStator2, " Stator - 2nd Layer      "},
+               {calc::kAreaRotor, " Rotor                   "},
+               {calc::kAreaStator, " Stator                  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area);
+    term->type(downs(8) + "\r");  // SAVE / RETURN
+    std::vector<calc::SmxSeqEntry> seq;
+    int changed = -1;
+    smx_edit_sequence(kDefSynchronous, c.area, 500, 12, seq, changed);
+    EXPECT_EQ(quelm::test::screen_row(4).substr(47, 25), c.text);
+  }
+}
+
 TEST_F(SequenceEditor, AStatorLayerEndsWithItsLastSlot) {
   std::string keys = "\r";  // DEFINE
   for (int s = 0; s < 12; ++s) {

@@ -614,6 +614,35 @@ TEST_F(TemplateMask, TheVPocketRowBuildsPolesThatALaterRunContinues) {
   }
 }
 
+// The menu's magnet length of Magnet_BG (par(13), per cent of the armature length) gives the
+// magnet segment length in metres before the template runs, as a script's m.magn_length does;
+// without an armature length (1 mm) the segment length stays. A refused pole (DB below DI)
+// keeps the call cheap.
+TEST_F(TemplateMask, TheVPocketRowTakesTheMagnetLengthAsTheSegmentLength) {
+  const FixedText<15> name("Magnet_BG");
+  const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 3);
+  ASSERT_NE(row, nullptr);
+  struct Case {
+    float arm_length;  // mm
+    float percent;
+    float segment;  // m
+  } cases[] = {{120, 100, 0.12f}, {120, 80, 0.096f}, {1, 100, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent);
+    state().base.machine->arm_length = c.arm_length;
+    control().ctrl_word_block.set_real(kWordMagnLength, 0.5f);
+    int group = 3, entry = 15, ierr = 0;
+    TplPar par{84, 30, 20, 140, 4, 30, 44, 22, 20, 0, 30, 0, c.percent, 0, 0};
+    TplGpar gpar{6, 1, 0};
+    TplIpar ipar{6, 1};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_FLOAT_EQ(control().ctrl_word_block.real(kWordMagnLength), c.segment);
+  }
+}
+
 // The magnet-pole stator row lays the chains of its poles (in batch the density question keeps
 // its preset answer), records its history entry and marks neither part.
 TEST_F(TemplateMask, TheMagnetPoleStatorRowLaysItsChains) {

@@ -251,6 +251,13 @@ bool magnet_bg_continues(double theta0_deg) {
   return theta0_deg >= 1e-6 && p.counter > 0 && p.counter < p.machine.poles;
 }
 
+void magnet_bg_segment_length(float magnet_length_percent) {
+  const float arm_length = state().base.machine->arm_length;  // mm
+  if (arm_length <= 1.0f) return;
+  const float relative = std::fabs(magnet_length_percent) / 100.0f;
+  control().ctrl_word_block.set_real(kWordMagnLength, relative * arm_length / 1000.0f);
+}
+
 void nodechain_magnet_bg(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   ierr = 0;
   const MagnetBgProgress before = magnet_bg_progress();

@@ -23,6 +23,13 @@ MagnetBgProgress& magnet_bg_progress();
 // machine complete, and it starts no new one.
 bool magnet_bg_continues(double theta0_deg);
 
+// The magnets' length in per cent of the armature length (par(13)) as the program-wide magnet
+// segment length (`kWordMagnLength`, metres): one segment over the magnets' whole length. An
+// armature length of 1 mm or less (the results per millimetre) gives the per cent nothing to be
+// taken of: the segment length stays as it is then. The script reader and the template menu
+// both set it so before the template runs.
+void magnet_bg_segment_length(float magnet_length_percent);
+
 // `nodechain_magnet_bg`: par(1..15) DA, DI, DB (mm), AP (degrees), DR (mm), AH (degrees), DK,
 // HM, BM, DBM, RM, DYM (mm), magnet length (%), RM_C (mm), AM (degrees); gpar(3)
 // the reference angle (degrees; 0 starts a new machine), overwritten with the angle behind the

@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/asyn/ele_loss_com.h"
+#include "calc/eval/point_flux.h"
 #include "calc/fe/element_flux.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -50,7 +51,7 @@ void current_density(int key, float& re, float& im) {
   const model::SeTable& t = db().se_table;
   const auto s = static_cast<std::size_t>(se);
   const int problem = control().problem_type;
-  if (dev_eddy_solution(problem) && t.conduc[s] > 1e-30f) {
+  if (dev_current_from_field(se)) {
     float loss, cur_re, cur_im;
     elem_loss_current(key, loss, cur_re, cur_im);
     const float mm2 = element_area(key) * 1e6f;
@@ -131,6 +132,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
     data.set_reals({element_area(key) / (unit * unit)});
   } else if (name == "induc") {
     const store::TsBufferView transient;
+    if (dev_refuse_without_field(data)) return false;
     float b1, b2;
     calc::ele_induc(key, b1, b2);
     data.set_reals({b1, b2});
@@ -140,11 +142,14 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
     return induc_all_steps(key, load_step, data);
   } else if (name == "curd" || name == "ecurd") {
     const store::TsBufferView transient;
+    const int se = std::abs(static_cast<int>(t.sekey[u]));
+    if (dev_current_from_field(se) && dev_refuse_without_field(data)) return false;
     float re, im;
     current_density(key, re, im);
     data.set_reals({re, im});
   } else if (name == "curlosd" || name == "eclosd") {
     const store::TsBufferView transient;
+    if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     elem_loss_current(key, loss, re, im);
     data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
@@ -222,6 +227,18 @@ bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
 
 bool dev_eddy_solution(int problem_type) {
   return problem_type == kProblemMagnetodynamic || problem_type == kProblemTransient;
+}
+
+bool dev_current_from_field(int se) {
+  if (!dev_key_valid(DevTable::Superelement, se)) return false;
+  return dev_eddy_solution(control().problem_type) &&
+         db().se_table.conduc[static_cast<std::size_t>(se)] > 1e-30f;
+}
+
+bool dev_refuse_without_field(DevData& data) {
+  if (calc::field_solution_held()) return false;
+  data.fail(calc::kNoFieldSolution);
+  return true;
 }
 
 int elem_common_nodes(int key_1, int key_2) {

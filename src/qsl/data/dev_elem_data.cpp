@@ -8,6 +8,7 @@
 #include "base/control_state.h"
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/eval/point_flux.h"
+#include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -37,8 +38,17 @@ constexpr int kCommonListCapacity = 20;
 // a / b, 0 when b is 0 (no material, no area).
 float ratio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 
+// The element's area in the measure of the model's coordinate system (the integral of r dr dphi
+// in a polar model, the meridian section in an r-z model): the area over which the windings
+// spread their currents and the field solutions integrate the current density, so that area
+// times density is the current. An element of a type the field has no functions for counts by
+// its corners.
 float element_area(int key) {
-  return model::calc_ele_area(db().ele_table.type[static_cast<std::size_t>(key)], key);
+  const int type = db().ele_table.type[static_cast<std::size_t>(key)];
+  if (type < 1 || type > 5) return model::calc_ele_area(type, key);
+  float integral = 0.0f, area = 0.0f;
+  calc::calc_ele_int_vp(key, type, integral, area);
+  return area;
 }
 
 // Current density (A/mm2) of the element in the solution of the problem type: the element's

@@ -128,6 +128,16 @@ TEST_F(ElemData, StoredMultiPositionFluxDensityByMoveAndLoadStep) {
   EXPECT_EQ(eval("string.format('%d %d %.4g %.4g %.4g %d', #t, #t[1], t[1][2], t[2][2], t[3][3], "
                  "one)"),
             "3 3 1.234 -0.5 180 1");
+  // A step the run did not store says which step it is.
+  const ErrorCase cases[] = {
+      {"get_elem_data('induc(x)', " + k(e) + ", 4)",
+       "get_elem_data(),\ndata access failed, move step or time step out of range"},
+      {"get_elem_data('induc(x)', " + k(e) + ", 2, 4)",
+       "get_elem_data(),\ndata access failed, load step out of range"},
+      {"get_elem_data('induc()', " + k(e) + ", 4)",
+       "get_elem_data(),\ndata access failed, load step out of range"},
+  };
+  for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;
   // A linear movement gives the position in script units.
   s.calc.multi_ctrl->linear_flag = 1;
   s.calc.loss_lists->loss_pos_table[1] = 0.02f;
@@ -151,9 +161,13 @@ TEST_F(ElemData, FailuresAreScriptErrorsWithTheirTexts) {
        "get_elem_data(), mstep (move step) has to be greater than 0\n"},
       {"get_elem_data('induc(x)', " + e + ", 1, 0)",
        "get_elem_data(), lstep (load step) has to be greater than 0\n"},
+      // No run stored: that is the reason, for one step and for all of them.
       {"get_elem_data('induc(x)', " + e + ", 1)",
-       "get_elem_data(),\ndata access failed, move step or time step out of range"},
-      {"get_elem_data('induc()', " + e + ")", "get_elem_data(),\ndata access failed"},
+       "get_elem_data(),\ndata access failed, no move steps stored, run a multi-position "
+       "calculation first"},
+      {"get_elem_data('induc()', " + e + ")",
+       "get_elem_data(),\ndata access failed, no move steps stored, run a multi-position "
+       "calculation first"},
       {"set_elem_data('perm', " + e + ", 0)",
        "set_elem_data(),\npermeability have to be greater than 1e-6"},
       {"set_elem_data('perm', " + e + ", 5)",

@@ -36,6 +36,17 @@ void local_point(const EleData& e, float x, float y, float& xi, float& eta) {
 
 }  // namespace
 
+bool field_solution_held() {
+  const model::NodTable& t = model::db().nod_table;
+  const int last = std::min(model::reach_of(t), t.capacity);
+  for (int k = 1; k <= last; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    if (t.vp_re[u] != 0.0f || t.vp_im[u] != 0.0f) return true;
+  }
+  return false;
+}
+
 void ele_induc_at_xy(int key, float x, float y, float& b1, float& b2) {
   b1 = b2 = 0.0f;
   EleData e;

@@ -16,6 +16,16 @@ struct PointInduction {
   float remanence = 0.0f;  // magnitude of the element's remanence
 };
 
+// The reason every point, element and region query that reads the field gives on a model
+// that holds none.
+inline constexpr std::string_view kNoFieldSolution = "no field solution, solve the model first";
+
+// Whether the model holds a field to evaluate: some node in use has a potential (real or
+// imaginary) other than 0. A model never solved, or read from a file without a solution, has
+// all its potentials 0 (so has one solved without any source, whose field is 0 everywhere).
+// In a transient problem the caller asks it with the time-stepping buffer in place.
+bool field_solution_held();
+
 // The flux density the static solution holds at the point (x, y) (cartesian, m) of element
 // `key`, in the components of `ele_induc` ((Br, Bphi) at the element's mean angle in a polar
 // model): the one rule of the point evaluations, the menus' and the script's (`induc_xy`).

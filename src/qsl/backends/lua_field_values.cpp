@@ -99,6 +99,7 @@ void lua_induc_xy(float x, float y, float& bx, float& by, int& status, std::stri
   int element = 0;
   model::find_ele_at_xy(x, y, element, status);
   if (element != 0 && status <= 0) {
+    if (!calc::field_solution_held()) return qsl_fail(1, calc::kNoFieldSolution, status, message);
     // The field at the point, as the point evaluation of the menus gives it.
     calc::ele_induc_at_xy(element, x, y, bx, by);
     return;

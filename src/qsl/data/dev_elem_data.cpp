@@ -7,6 +7,8 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/asyn/ele_loss_com.h"
+#include "calc/eval/point_flux.h"
+#include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -36,8 +38,17 @@ constexpr int kCommonListCapacity = 20;
 // a / b, 0 when b is 0 (no material, no area).
 float ratio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 
+// The element's area in the measure of the model's coordinate system (the integral of r dr dphi
+// in a polar model, the meridian section in an r-z model): the area over which the windings
+// spread their currents and the field solutions integrate the current density, so that area
+// times density is the current. An element of a type the field has no functions for counts by
+// its corners.
 float element_area(int key) {
-  return model::calc_ele_area(db().ele_table.type[static_cast<std::size_t>(key)], key);
+  const int type = db().ele_table.type[static_cast<std::size_t>(key)];
+  if (type < 1 || type > 5) return model::calc_ele_area(type, key);
+  float integral = 0.0f, area = 0.0f;
+  calc::calc_ele_int_vp(key, type, integral, area);
+  return area;
 }
 
 // Current density (A/mm2) of the element in the solution of the problem type: the element's
@@ -50,7 +61,7 @@ void current_density(int key, float& re, float& im) {
   const model::SeTable& t = db().se_table;
   const auto s = static_cast<std::size_t>(se);
   const int problem = control().problem_type;
-  if (dev_eddy_solution(problem) && t.conduc[s] > 1e-30f) {
+  if (dev_current_from_field(se)) {
     float loss, cur_re, cur_im;
     elem_loss_current(key, loss, cur_re, cur_im);
     const float mm2 = element_area(key) * 1e6f;
@@ -64,12 +75,17 @@ void current_density(int key, float& re, float& im) {
   }
 }
 
+// The failure of a stored flux density that is not available, with its reason.
+bool refuse_induc(int status, DevData& data) {
+  return data.fail("data access failed, " + std::string(elem_induc_reason(status)));
+}
+
 // "induc(x)": one stored move step (components, position).
 bool induc_at_step(int key, int move_step, int load_step, DevData& data) {
   float position, b1, b2;
   int status = 1;
   elem_induc_at_step(key, move_step, load_step, position, b1, b2, status);
-  if (status != 0) return data.fail("data access failed, move step or time step out of range");
+  if (status != kInducFound) return refuse_induc(status, data);
   if (state().calc.multi_ctrl->linear_flag == 1 && !stored_instants()) position /= dev_unit();
   data.set_reals({b1, b2, position});
   return true;
@@ -78,11 +94,11 @@ bool induc_at_step(int key, int move_step, int load_step, DevData& data) {
 // "induc()": every stored move step, three columns (components, position).
 bool induc_all_steps(int key, int load_step, DevData& data) {
   const int n = state().calc.loss_lists->loss_pos_count;
-  if (n < 1 || n >= kStepCapacity) return data.fail("data access failed");
   std::vector<float> positions, b1, b2;
   int capacity = kStepCapacity, status = 1;
   elem_induc_all_steps(key, load_step, positions, b1, b2, capacity, status);
-  if (status != 0 || capacity != n + 1) return data.fail("data access failed");
+  if (status != kInducFound) return refuse_induc(status, data);
+  if (capacity != n + 1) return data.fail("data access failed");
   std::vector<float> columns(b1);
   columns.insert(columns.end(), b2.begin(), b2.end());
   columns.insert(columns.end(), positions.begin(), positions.end());
@@ -131,6 +147,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   } else if (name == "area") {
     data.set_reals({element_area(key) / (unit * unit)});
   } else if (name == "induc") {
+    if (dev_refuse_without_field(data)) return false;
     float b1, b2;
     calc::ele_induc(key, b1, b2);
     data.set_reals({b1, b2});
@@ -139,10 +156,13 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   } else if (name == "induc()") {
     return induc_all_steps(key, load_step, data);
   } else if (name == "curd" || name == "ecurd") {
+    const int se = std::abs(static_cast<int>(t.sekey[u]));
+    if (dev_current_from_field(se) && dev_refuse_without_field(data)) return false;
     float re, im;
     current_density(key, re, im);
     data.set_reals({re, im});
   } else if (name == "curlosd" || name == "eclosd") {
+    if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     elem_loss_current(key, loss, re, im);
     data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
@@ -220,6 +240,18 @@ bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
 
 bool dev_eddy_solution(int problem_type) {
   return problem_type == kProblemMagnetodynamic || problem_type == kProblemTransient;
+}
+
+bool dev_current_from_field(int se) {
+  if (!dev_key_valid(DevTable::Superelement, se)) return false;
+  return dev_eddy_solution(control().problem_type) &&
+         db().se_table.conduc[static_cast<std::size_t>(se)] > 1e-30f;
+}
+
+bool dev_refuse_without_field(DevData& data) {
+  if (calc::field_solution_held()) return false;
+  data.fail(calc::kNoFieldSolution);
+  return true;
 }
 
 int elem_common_nodes(int key_1, int key_2) {

@@ -35,6 +35,13 @@ bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im);
 // (time-harmonic and transient): its current densities, currents and losses of a conductor
 // are then those of its elements.
 bool dev_eddy_solution(int problem_type);
+// Whether the current and current density of superelement `se` come from the field (an eddy
+// solution and a conducting superelement) rather than from its impressed current density.
+bool dev_current_from_field(int se);
+// An item that reads the field of a model that holds none fails with the reason every field
+// query gives (`calc::kNoFieldSolution`): true after the failure is set in `data`. Asked with
+// the time-stepping buffer in place in a transient problem.
+bool dev_refuse_without_field(DevData& data);
 // Number of equal pairs among the node keys of two elements.
 int elem_common_nodes(int key_1, int key_2);
 

@@ -98,7 +98,7 @@ void spel_current(int key, float current[2], float density[2]) {
   const std::int32_t one[1] = {key};
   spel_list_area(one, area);
   const int problem = control().problem_type;
-  if (dev_eddy_solution(problem) && t.conduc[s] > 1e-30f) {
+  if (dev_current_from_field(key)) {
     float loss;
     spel_loss_current(key, loss, current[0], current[1]);
     const float mm2 = area * 1e6f;
@@ -144,6 +144,7 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
     spel_list_area(one, area);
     data.set_reals({area / (unit * unit)});
   } else if (name == "curd" || name == "ecurd" || name == "cur" || name == "ecur") {
+    if (dev_current_from_field(key) && dev_refuse_without_field(data)) return false;
     float current[2], density[2];
     spel_current(key, current, density);
     if (name == "curd" || name == "ecurd") {
@@ -152,6 +153,7 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
       data.set_reals({current[0], current[1]});
     }
   } else if (name == "eclos" || name == "curlos") {
+    if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     spel_loss_current(key, loss, re, im);
     data.set_reals({loss * unit});

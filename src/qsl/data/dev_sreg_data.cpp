@@ -36,6 +36,12 @@ std::vector<std::int32_t> sr_superelements(int sr) {
   return ses;
 }
 
+// Whether some superelement of the subregion takes its current from the field.
+bool sreg_current_from_field(int key) {
+  const std::vector<std::int32_t> ses = sr_superelements(key);
+  return std::any_of(ses.begin(), ses.end(), [](int se) { return dev_current_from_field(se); });
+}
+
 // The subregion current (A) in the solution of the problem type.
 void sreg_current(int key, float& re, float& im) {
   const model::SrTable& t = db().sr_table;
@@ -127,14 +133,17 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
     sreg_list_area(one, area);
     data.set_reals({area / (unit * unit)});
   } else if (name == "cur" || name == "ecur") {
+    if (sreg_current_from_field(key) && dev_refuse_without_field(data)) return false;
     float re = 0.0f, im = 0.0f;
     sreg_current(key, re, im);
     data.set_reals({re, im});
   } else if (name == "curd") {
+    if (sreg_current_from_field(key) && dev_refuse_without_field(data)) return false;
     float re, im;
     sreg_current_density(key, re, im);
     data.set_reals({re, im});
   } else if (name == "eclos" || name == "curlos") {
+    if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     sreg_loss_current(key, loss, re, im);
     data.set_reals({loss * unit});

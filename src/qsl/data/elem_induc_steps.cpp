@@ -16,13 +16,30 @@ namespace quelm::qsl {
 namespace {
 
 
-// Whether the stored tables hold the entry.
-bool stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_step) {
+// Whether the stored table holds the entry: kInducFound, or why not.
+int stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_step) {
+  if (!a.allocated()) return kInducNotStored;
   const auto& e = a.extents();
-  return a.allocated() && key >= 1 && key <= e[0] && step <= e[1] && e[2] >= 1 && load_step <= e[3];
+  if (e[2] < 1) return kInducNotStored;
+  if (key < 1 || key > e[0]) return kInducElementNotStored;
+  if (step > e[1]) return kInducStepOutOfRange;
+  if (load_step > e[3]) return kInducLoadOutOfRange;
+  return kInducFound;
 }
 
 }  // namespace
+
+std::string_view elem_induc_reason(int status) {
+  switch (status) {
+    case kInducFound: return "";
+    case kInducNoRun: return "no move steps stored, run a multi-position calculation first";
+    case kInducLoadOutOfRange: return "load step out of range";
+    case kInducNotStored: return "the run stored no flux density of the elements";
+    case kInducElementNotStored: return "the element is not one of the run's mesh";
+    case kInducTooManySteps: return "more move steps stored than the list holds (at most 359)";
+    default: return "move step or time step out of range";
+  }
+}
 
 bool stored_instants() {
   return control().ctrl_word_block.integer(kWordMoveFlag) == 0 &&
@@ -36,10 +53,18 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
   ProgramState& s = state();
   const int n = s.calc.loss_lists->loss_pos_count;
   calc::LossArrays& a = *s.calc.loss_arrays;
-  if (n < 1 || move_step < 1 || move_step > n + 1 || load_step < 1 || load_step > 3) return;
-  if (!stored(a.el_fe_induction_1, key, move_step, load_step) ||
-      !stored(a.el_fe_induction_2, key, move_step, load_step))
+  if (n < 1) {
+    status = kInducNoRun;
     return;
+  }
+  if (move_step < 1 || move_step > n + 1) return;
+  if (load_step < 1 || load_step > 3) {
+    status = kInducLoadOutOfRange;
+    return;
+  }
+  status = stored(a.el_fe_induction_1, key, move_step, load_step);
+  if (status == kInducFound) status = stored(a.el_fe_induction_2, key, move_step, load_step);
+  if (status != kInducFound) return;
   const float factor =
       stored_instants() ? 1.0f : (s.calc.multi_ctrl->linear_flag == 0 ? kRadToDegPiF : 1.0f);
   position = factor * s.calc.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
@@ -73,7 +98,7 @@ void elem_induc_all_steps(int key, int load_step, std::vector<float>& positions,
   b1.clear();
   b2.clear();
   const int n = state().calc.loss_lists->loss_pos_count;
-  status = 1;
+  status = n < 1 ? kInducNoRun : kInducTooManySteps;
   if (n < 1 || n >= capacity) {
     capacity = 0;
     return;

@@ -2,6 +2,7 @@
 // step, read back for the element data commands.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 namespace quelm::qsl {
@@ -10,14 +11,29 @@ namespace quelm::qsl {
 // nothing and was no rotation.
 bool stored_instants();
 
+// Why a stored flux density is not available: the status of the readers (0 found).
+inline constexpr int kInducFound = 0;
+inline constexpr int kInducStepOutOfRange = 1;   // move step outside 1 to n + 1
+inline constexpr int kInducNoRun = 2;            // no move steps stored
+inline constexpr int kInducLoadOutOfRange = 3;   // load step outside those stored (1 to 3)
+inline constexpr int kInducNotStored = 4;        // the run stored no flux density per element
+inline constexpr int kInducElementNotStored = 5; // the element is beyond those of the run
+inline constexpr int kInducTooManySteps = 6;     // more move steps than the list has room for
+
+// The reason a status of the readers stands for, as the element data commands say it after
+// "data access failed, ".
+std::string_view elem_induc_reason(int status);
+
 // One move step (1 to n + 1, n the stored move steps) of a load step (1 to 3): the position
 // (degrees for rotating movement, seconds for a run in time, the linear position otherwise) and
 // the two components in tesla (cartesian; polar models turn the stored radial and tangential
-// pair by the angle of the element's mean point). status 0 found, 1 not available (position and components 0).
+// pair by the angle of the element's mean point). status kInducFound, else the reason (position
+// and components 0).
 void elem_induc_at_step(int key, int move_step, int load_step, float& position, float& b1,
                         float& b2, int& status);
 // Every move step of a load step while they are available; `capacity` in: room in the lists
-// (must exceed n), out: the steps delivered; status of the last step read (1 when refused).
+// (must exceed n, else kInducTooManySteps), out: the steps delivered; status of the last step
+// read (a reason when refused).
 void elem_induc_all_steps(int key, int load_step, std::vector<float>& positions,
                           std::vector<float>& b1, std::vector<float>& b2, int& capacity,
                           int& status);

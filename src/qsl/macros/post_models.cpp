@@ -18,6 +18,7 @@
 #include "calc/eval/flux_two_points.h"
 #include "calc/eval/line_samples.h"
 #include "calc/eval/path_in_model.h"
+#include "calc/eval/point_flux.h"
 #include "calc/fe/element_flux.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/move_paths.h"
@@ -146,13 +147,18 @@ void nodedistance(PostCall& c) {
   c.put({distance, degrees});
 }
 
-// The element at the point, or a failure that says why: the point lies in no element.
+// The element at the point, or a failure that says why: the point lies in no element, or the
+// model holds no field to evaluate there.
 bool element_at(const PostCall& c, float x, float y, int& key) {
   int status = 0;
   key = 0;
   model::find_ele_at_xy(x, y, key, status);
-  if (key > 0 && status <= 0) return true;
-  c.fail(kPointOutsideModel);
+  if (key < 1 || status > 0) {
+    c.fail(kPointOutsideModel);
+    return false;
+  }
+  if (calc::field_solution_held()) return true;
+  c.fail(calc::kNoFieldSolution);
   return false;
 }
 
@@ -454,6 +460,7 @@ void calc_induct_path(const std::array<float, 2>& x, const std::array<float, 2>&
   // The flux density of the part of a line inside the model would stand for the whole line
   // (the air-gap circle of a sector model runs on beyond the sector, as it should).
   if (mode == kInductPathLine && !calc::path_in_model(xs, ys)) return fail(calc::kPathLeavesModel);
+  if (!calc::field_solution_held()) return fail(calc::kNoFieldSolution);
   // The flux density in the model's components: radial and tangential in a polar model.
   const bool polar = coord == kCoordPolar;
   calc::LineEval e;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
@@ -57,10 +58,11 @@ TEST_F(StoredInduction, OneStepInTeslaAtItsPosition) {
       // (b_r, b_t) turned by 3 pi / 2, the angle of the mean point.
       {"a polar pair is turned to x and y", 0, kCoordPolar, 2, 2, 0, 90.0f, 0.5f, -1.234f},
       {"the last position", 0, kCoordCartesian, 3, 2, 0, 180.0f, 0.0f, 0.0f},
-      {"a step beyond the positions", 0, kCoordCartesian, 4, 2, 1, 0.0f, 0.0f, 0.0f},
-      {"step 0", 0, kCoordCartesian, 0, 2, 1, 0.0f, 0.0f, 0.0f},
-      {"load step 4", 0, kCoordCartesian, 2, 4, 1, 0.0f, 0.0f, 0.0f},
-      {"load step 0", 0, kCoordCartesian, 2, 0, 1, 0.0f, 0.0f, 0.0f},
+      {"a step beyond the positions", 0, kCoordCartesian, 4, 2, kInducStepOutOfRange, 0.0f,
+       0.0f, 0.0f},
+      {"step 0", 0, kCoordCartesian, 0, 2, kInducStepOutOfRange, 0.0f, 0.0f, 0.0f},
+      {"load step 4", 0, kCoordCartesian, 2, 4, kInducLoadOutOfRange, 0.0f, 0.0f, 0.0f},
+      {"load step 0", 0, kCoordCartesian, 2, 0, kInducLoadOutOfRange, 0.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,13 +83,13 @@ TEST_F(StoredInduction, NothingBeforeAnyRun) {
   float position = -1.0f, b1 = -1.0f, b2 = -1.0f;
   int status = -1;
   elem_induc_at_step(key, 1, 1, position, b1, b2, status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, kInducNoRun);
   EXPECT_EQ(position, 0.0f);
   EXPECT_EQ(b1, 0.0f);
   std::vector<float> p, x, y;
   int capacity = 10;
   elem_induc_all_steps(key, 1, p, x, y, capacity, status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, kInducNoRun);
   EXPECT_EQ(capacity, 0);
   EXPECT_TRUE(p.empty());
 }
@@ -97,7 +99,8 @@ TEST_F(StoredInduction, AllStepsNeedRoomForOneMoreThanTheMoveSteps) {
     int capacity;
     int status, delivered;
   };
-  const Case cases[] = {{2, 1, 0}, {1, 1, 0}, {3, 0, 3}, {800, 0, 3}};
+  const Case cases[] = {
+      {2, kInducTooManySteps, 0}, {1, kInducTooManySteps, 0}, {3, 0, 3}, {800, 0, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.capacity);
     std::vector<float> p, x, y;
@@ -111,6 +114,29 @@ TEST_F(StoredInduction, AllStepsNeedRoomForOneMoreThanTheMoveSteps) {
     EXPECT_NEAR(x[1], 1.234f, 1e-6f);
     EXPECT_EQ(y[2], 0.0f);
   }
+}
+
+// A run that stored its positions but no flux density per element, and an element made after
+// the run, are told apart from a move step out of range; each status has its own reason.
+TEST_F(StoredInduction, EachRefusalHasItsOwnStatusAndReason) {
+  const int later = key + 50;  // beyond the elements the run stored
+  float position, b1, b2;
+  int status = -1;
+  elem_induc_at_step(later, 2, 2, position, b1, b2, status);
+  EXPECT_EQ(status, kInducElementNotStored);
+  state().calc.loss_arrays->el_fe_induction_2.release();
+  elem_induc_at_step(key, 2, 2, position, b1, b2, status);
+  EXPECT_EQ(status, kInducNotStored);
+  const int statuses[] = {kInducStepOutOfRange, kInducNoRun,           kInducLoadOutOfRange,
+                          kInducNotStored,      kInducElementNotStored, kInducTooManySteps};
+  std::vector<std::string_view> reasons;
+  for (const int st : statuses) {
+    const std::string_view r = elem_induc_reason(st);
+    EXPECT_FALSE(r.empty()) << st;
+    for (const std::string_view other : reasons) EXPECT_NE(r, other) << st;
+    reasons.push_back(r);
+  }
+  EXPECT_EQ(elem_induc_reason(kInducStepOutOfRange), "move step or time step out of range");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "io/units/lun_pool.h"
 #include "base/text_helpers.h"
 #include "calc/fastrun/fast_multi_loss.h"
+#include "calc/fastrun/fast_run_frame.h"
 #include "model/db/db_snapshots.h"
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -20,6 +21,7 @@ constexpr char kBadWedge[] = " Anzahl Knoten im Stator-Keil unguenstig !";
 constexpr char kTooSmall[] = " Slot heigth too SMALL_T !";
 constexpr int kErrorTooSmall = 1;
 constexpr int kErrorTables = 6;
+constexpr int kErrorShortTip = 7;
 // A band of the slot body gets at most ten rows: the field across the slot is nearly uniform.
 constexpr int kBandRowLimit = 10;
 // Nodes per reference length along the slot contour: the opening is where the gap field
@@ -209,6 +211,15 @@ bool StatorSlotLayout::set_up() {
   alpha_ = half_ ? 0.0 : -Z_;
   const double short_bound = kShortFormFraction / (kSlotDensity * r.KKS / R_) / kMToMm;
   short_form_ = n_[4] == 0 && Q_[4].x - Q_[3].x < short_bound;
+  // The tooth tip reaching down beside conductor 1 does not meet the slot body node for node
+  // (the mesh would not close): such a slot is refused before anything is built, naming the
+  // least wedge part 3 that builds it.
+  if (short_form_) {
+    char text[64];
+    std::snprintf(text, sizeof text, " RA1 = H4: H4 - H3 must be >= %.2f mm !",
+                  short_bound * kMToMm / std::cos(Z_));
+    return refuse_with(kErrorShortTip, blank_pad(text, 60));
+  }
   return true;
 }
 
@@ -279,6 +290,9 @@ bool StatorSlotLayout::wedge(std::vector<Region>& out, bool first_group) {
   if (n_[2] == 0 && w.kase == 1) g.corners[5] = pt_[1];
   if (n_[2] == 0 && w.kase == 3) g.corners[4] = pt_[4];
   wedge_counts(g.n, w);
+  // Without air between the wedge and conductor 1 (H4 = RA1) the conductor's grid continues
+  // on the wedge's top edge, row for row: that edge then carries the conductor's columns.
+  if (n_[4] == 0) g.n.edge5 = kNarrowColumns;
   g.colour = kColWedge;
   g.kind = kKindWedge;
   g.reuse = first_group ? 0 : kWideColumns;

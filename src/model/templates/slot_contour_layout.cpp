@@ -211,8 +211,10 @@ std::string s3_lining_refusal(const S3Dims& d, const S3Layout& lay) {
   using slot_contour_detail::same;
   if (!lay.lining) return {};
   const auto& p = lay.p;
+  // The widest of the flank's ends: a head narrower than the lining is lined across (the
+  // lining's corner there goes onto the axis); a flank no wider than it at either end is not.
   float half = p[5].x;
-  if (!same(p[22], p[20])) half = std::min(half, p[22].x);
+  if (!same(p[22], p[20])) half = std::max(half, p[22].x);
   if (half > d.t_ins * (1.0f + 1e-4f)) return {};
   char text[160];
   std::snprintf(text, sizeof text,

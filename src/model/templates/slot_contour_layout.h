@@ -156,8 +156,8 @@ struct S3Layout {
 S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin);
 
 // The refusal of a slot lining that leaves the slot no room inside it: the half width of the
-// slot wall where the lining lines it (the head end, and the flank end unless the slot ends in
-// a point) not above the lining thickness; empty when the lining fits or none is built.
+// flank at its head end and at its slot end (unless the slot ends in a point) both not above
+// the lining thickness; empty when the lining fits or none is built.
 std::string s3_lining_refusal(const S3Dims& d, const S3Layout& lay);
 
 }  // namespace quelm::model

@@ -218,6 +218,11 @@ bool StatorSlotLayout::set_up() {
                   least_h43 * kMToMm / std::cos(Z_));
     return refuse_with(kErrorShortTip, blank_pad(text, 60));
   }
+  // A section from slot axis to slot axis leaves the tooth beside such a slot unmeshed: refused
+  // as well, until the slot halves there are joined to the tooth tip.
+  if (n_[4] == 0 && half_)
+    return refuse_with(kErrorShortTip,
+                       blank_pad(" RA1 = H4 with a half slot at the pole boundary: RA1 > H4 !", 60));
   return true;
 }
 

@@ -518,6 +518,19 @@ TEST_F(SmModelBuild, AConductorRightBelowTheWedgeIsBuiltOrRefusedByName) {
   EXPECT_EQ(build(), 0);
   EXPECT_EQ(sm().sm_message_line.rfind(" Stator - Slot:  RA1 = H4: H4 - H3 must be >= ", 0), 0u)
       << sm().sm_message_line;
+
+  // A pole section from slot axis to slot axis (an odd number of slots per pole and strand
+  // plus the chording) would leave the tooth beside such a slot unmeshed: refused as well.
+  reset_state();
+  state().base.messages = std::make_unique<Lines>(lines);
+  variant([](SmModelCommon& r) {
+    r.WISCH -= 1;
+    r.RA1 = r.H4;
+  });
+  EXPECT_EQ(build(), 0);
+  EXPECT_EQ(sm().half_slot_flag, 1);
+  EXPECT_EQ(sm().sm_message_line.rfind(" Stator - Slot:  RA1 = H4 with a half slot at the pole boundary", 0), 0u)
+      << sm().sm_message_line;
 }
 
 // The regions pass on the rotor alone.

@@ -215,7 +215,8 @@ std::string s3_lining_refusal(const S3Dims& d, const S3Layout& lay) {
   // lining's corner there goes onto the axis); a flank no wider than it at either end is not.
   float half = p[5].x;
   if (!same(p[22], p[20])) half = std::max(half, p[22].x);
-  if (half > d.t_ins * (1.0f + 1e-4f)) return {};
+  // (A slot of no width at all, a tooth wider than the pitch, is another bound's.)
+  if (d.parallel || half <= 0.0f || half > d.t_ins * (1.0f + 1e-4f)) return {};
   char text[160];
   std::snprintf(text, sizeof text,
                 " m.slot_indul = %.3f mm, below %.3f mm: the slot lining within half the slot "

@@ -77,7 +77,7 @@ void lay_points(const KlDims& d, KlTables& t) {
   p[18] = {r[5], d.bstr52 / 2.0};
   p[19] = {r[6], 0};
   p[20] = {r[6], d.b62 / 2.0};
-  p[21] = {r[6], d.bstr62 / 2.0};
+  p[21] = {r[6], d.bstr62e / 2.0};
   p[22] = {r[7], 0};
   p[23] = {d.ri, 0};
   p[24] = {d.ri * cf, d.ri * sf};
@@ -144,7 +144,7 @@ void lay_links(const KlDims& d, KlTables& t) {
   b.link(20, 21, K::line, b.count(1.0, 20, 21));
   const int c1922 = b.count(1.0, 19, 22);
   b.link(19, 22, K::line, c1922);
-  b.ellipse(21, 22, 4 * c1922, {r[6], 0.0}, d.bstr62 / 2.0, d.h72, false);
+  b.ellipse(21, 22, 4 * c1922, {r[6], 0.0}, d.bstr62e / 2.0, d.h72e, false);
   b.link(22, 23, K::line, b.count(0.5, 22, 23));
   b.link(3, 24, K::line, b.count(0.5, 3, 24));
   b.link(23, 24, K::arc, b.count(0.5, 23, 24));
@@ -203,7 +203,13 @@ KlDims kl_dims(const TplPar& par, int slots) {
   d.g = mm(par, 20);
   d.q = slots;
   d.f = slots != 0 ? kPiD / std::abs(slots) : 0.0;
-  const std::array<double, 7> heights{d.hs2, d.h22, d.h32, d.h42, d.h52, d.h62, d.h72};
+  // An elliptic rounding of no height (or no width) would lay its quarter along the bottom
+  // line or the slot axis, over the chains there: the bottom is flat instead.
+  constexpr double zero = rotor_kl_tables_detail::kZeroLength;
+  const bool rounded = d.h72 >= zero && d.bstr62 >= zero;
+  d.h72e = rounded ? d.h72 : 0.0;
+  d.bstr62e = rounded ? d.bstr62 : d.b62;
+  const std::array<double, 7> heights{d.hs2, d.h22, d.h32, d.h42, d.h52, d.h62, d.h72e};
   d.r[0] = d.ra;
   for (std::size_t k = 1; k <= 7; ++k) d.r[k] = d.r[k - 1] - heights[k - 1];
   d.r[0] = 0.0;

@@ -29,6 +29,9 @@ struct KlDims {
   double f = 0;   // half the slot pitch, pi / Q
   std::array<double, 8> r{};  // r[1] .. r[7] down the slot (r[0] unused)
   double b12e = 0, b22e = 0, b32e = 0, b42e = 0;  // effective widths
+  // The rounding below the bar bottom as built: a rounding of no height or no width leaves a
+  // flat bottom at r6, the bottom width b62 wide (bstr62e = b62, h72e = 0, r7 = r6).
+  double bstr62e = 0, h72e = 0;
   int nb = 0;     // base node count
   double h = 0;   // base step RA f / nb
 };

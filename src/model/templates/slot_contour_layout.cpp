@@ -207,6 +207,24 @@ float slot_lining_least(float setting_mm, float& stored_mm) {
   return t;
 }
 
+std::string s3_lining_refusal(const S3Dims& d, const S3Layout& lay) {
+  using slot_contour_detail::same;
+  if (!lay.lining) return {};
+  const auto& p = lay.p;
+  // The widest of the flank's ends: a head narrower than the lining is lined across (the
+  // lining's corner there goes onto the axis); a flank no wider than it at either end is not.
+  float half = p[5].x;
+  if (!same(p[22], p[20])) half = std::max(half, p[22].x);
+  // (A slot of no width at all, a tooth wider than the pitch, is another bound's.)
+  if (d.parallel || half <= 0.0f || half > d.t_ins * (1.0f + 1e-4f)) return {};
+  char text[160];
+  std::snprintf(text, sizeof text,
+                " m.slot_indul = %.3f mm, below %.3f mm: the slot lining within half the slot "
+                "width ",
+                1000.0 * static_cast<double>(d.t_ins), 1000.0 * static_cast<double>(half));
+  return text;
+}
+
 float s3_lining(float setting_mm, const S3Dims& d, float& stored_mm) {
   stored_mm = setting_mm;
   if (!d.stator()) return 0.0f;

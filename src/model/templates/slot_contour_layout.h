@@ -155,4 +155,10 @@ struct S3Layout {
 // code 4 instead of 6.
 S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin);
 
+// The refusal of a slot lining that leaves the slot no room inside it: the half width of the
+// flank at its head end and at its slot end (unless the slot ends in a point) both not above
+// the lining thickness, in a slot of the widths B1 and B2 (parallel teeth limit the lining by
+// their width); empty when the lining fits or none is built.
+std::string s3_lining_refusal(const S3Dims& d, const S3Layout& lay);
+
 }  // namespace quelm::model

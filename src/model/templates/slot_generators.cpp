@@ -259,6 +259,12 @@ struct S3Run {
       return refused;
     }
     lay = s3_slot_outline(d, c_step, lcm, tpl.airgap_height_ref, par[14], ctx.nodes, dn);
+    if (const std::string no_room = s3_lining_refusal(d, lay); !no_room.empty()) {
+      write_mess(no_room);
+      TplSector refused;
+      refused.refused = true;
+      return refused;
+    }
     tooth_opened = yoke_opened = lining_opened = outside_opened = false;
 
     TplSector s;

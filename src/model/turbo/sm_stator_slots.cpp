@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -20,6 +21,7 @@ constexpr char kBadWedge[] = " Anzahl Knoten im Stator-Keil unguenstig !";
 constexpr char kTooSmall[] = " Slot heigth too SMALL_T !";
 constexpr int kErrorTooSmall = 1;
 constexpr int kErrorTables = 6;
+constexpr int kErrorShortTip = 7;
 // A band of the slot body gets at most ten rows: the field across the slot is nearly uniform.
 constexpr int kBandRowLimit = 10;
 // Nodes per reference length along the slot contour: the opening is where the gap field
@@ -27,9 +29,9 @@ constexpr int kBandRowLimit = 10;
 constexpr double kOpeningDensity = 300.0, kSlotDensity = 150.0, kYokeSideDensity = 90.0;
 // A node count is rounded up from 0.15 of a node on, so that a short segment keeps its node.
 constexpr double kRoundUp = 0.85;
-// The tooth tip takes the conductor's first band into its second region (the short form) when
-// the wedge's third part is shorter than 0.15 of a node distance of the slot.
-constexpr double kShortFormFraction = 0.15;
+// Conductor 1 right below the wedge needs the wedge's third part to be at least 0.15 of a node
+// distance of the slot high.
+constexpr double kLeastWedgeFraction = 0.15;
 // Six air-gap nodes per slot pitch.
 constexpr int kGapNodesPerSlot = 6;
 // The columns of a region across the slot or the tooth tip, and the nodes of edge 5 of the
@@ -160,7 +162,6 @@ class StatorSlotLayout {
   void slot_bands(std::vector<Region>& out, bool first_group, bool first_step);
   bool tip_outer(std::vector<Region>& out, bool first_group);
   bool tip_inner(std::vector<Region>& out, bool first_group, bool first_step);
-  void short_form_bands(std::vector<Region>& out) const;
   void boundary_start(std::initializer_list<V> points);
   void boundary_chains(double angle);
   bool build_group(int step, int group);
@@ -184,7 +185,6 @@ class StatorSlotLayout {
   bool half_ = false;  // the section boundary runs through a slot axis
   int steps_ = 0;
   double alpha_ = 0.0;  // the turn of the step being built
-  bool short_form_ = false;
   double r_b_ = 0.0;  // where the section boundary's chains start
 };
 
@@ -207,8 +207,22 @@ bool StatorSlotLayout::set_up() {
   half_ = r.half_slot_flag == 1;
   steps_ = r.NNS / (2 * r.PPZ);
   alpha_ = half_ ? 0.0 : -Z_;
-  const double short_bound = kShortFormFraction / (kSlotDensity * r.KKS / R_) / kMToMm;
-  short_form_ = n_[4] == 0 && Q_[4].x - Q_[3].x < short_bound;
+  const double least_h43 = kLeastWedgeFraction / (kSlotDensity * r.KKS / R_) / kMToMm;
+  // Conductor 1 right below a wedge part 3 thinner than a fraction of a node spacing would
+  // need the tooth tip to reach down beside the conductor, where it does not meet the slot
+  // body node for node (the mesh would not close): such a slot is refused before anything is
+  // built, naming the least wedge part 3 that builds it.
+  if (n_[4] == 0 && Q_[4].x - Q_[3].x < least_h43) {
+    char text[64];
+    std::snprintf(text, sizeof text, " RA1 = H4: H4 - H3 must be >= %.2f mm !",
+                  least_h43 * kMToMm / std::cos(Z_));
+    return refuse_with(kErrorShortTip, blank_pad(text, 60));
+  }
+  // A section from slot axis to slot axis leaves the tooth beside such a slot unmeshed: refused
+  // as well, until the slot halves there are joined to the tooth tip.
+  if (n_[4] == 0 && half_)
+    return refuse_with(kErrorShortTip,
+                       blank_pad(" RA1 = H4 with a half slot at the pole boundary: RA1 > H4 !", 60));
   return true;
 }
 
@@ -279,6 +293,9 @@ bool StatorSlotLayout::wedge(std::vector<Region>& out, bool first_group) {
   if (n_[2] == 0 && w.kase == 1) g.corners[5] = pt_[1];
   if (n_[2] == 0 && w.kase == 3) g.corners[4] = pt_[4];
   wedge_counts(g.n, w);
+  // Without air between the wedge and conductor 1 (H4 = RA1) the conductor's grid continues
+  // on the wedge's top edge, row for row: that edge then carries the conductor's columns.
+  if (n_[4] == 0) g.n.edge5 = kNarrowColumns;
   g.colour = kColWedge;
   g.kind = kKindWedge;
   g.reuse = first_group ? 0 : kWideColumns;
@@ -345,8 +362,7 @@ bool StatorSlotLayout::tip_outer(std::vector<Region>& out, bool first_group) {
   return true;
 }
 
-// The tooth tip's inner region, beside the wedge's third part and the air below it (in the
-// short form down to conductor 1).
+// The tooth tip's inner region, beside the wedge's third part and the air below it.
 bool StatorSlotLayout::tip_inner(std::vector<Region>& out, bool first_group, bool first_step) {
   SmWedgeCounts w2;
   w2.a = {n_[3], n_[4], 0};
@@ -357,19 +373,8 @@ bool StatorSlotLayout::tip_inner(std::vector<Region>& out, bool first_group, boo
   t2.cont = 2;
   t2.n.ncols = kWideColumns;
   wedge_counts(t2.n, w2);
-  V p3 = pt_[4], p4 = pt_[5], p5 = pt_[5], p6 = Q_[5];
-  int total = w2.total;
-  if (short_form_) {
-    p4 = pt_[6];
-    p5 = pt_[6];
-    p6 = Q_[6];
-    t2.n.rows2 = t2.n.edge7 = total = n_[5];
-    if (w2.kase == 3) {
-      p3 = pt_[4];
-      p4 = pt_[5];
-    }
-  }
-  const V qq = (Q_[3] - p6) * (1.0 / std::max(total - 1, 1));
+  const V p3 = pt_[4], p4 = pt_[5], p5 = pt_[5], p6 = Q_[5];
+  const V qq = (Q_[3] - p6) * (1.0 / std::max(w2.total - 1, 1));
   const V t7 = p6 + qq * ((t2.n.edge6 - 1) * w2.flag[2]);
   const V t8 = t7 + qq * ((t2.n.edge7 - 1) * w2.flag[1]);
   t2.corners = {p3, p4, p5, p6, t7, t8};
@@ -389,25 +394,6 @@ void StatorSlotLayout::boundary_start(std::initializer_list<V> points) {
   for (const V& p : points) {
     const V m2{p.x * c2 + p.y * s2, p.x * s2 - p.y * c2};
     r_b_ = std::max(r_b_, m2.x * ca - m2.y * sa);
-  }
-}
-
-// In the short form the tooth goes on beside the conductors and the air down to the yoke.
-void StatorSlotLayout::short_form_bands(std::vector<Region>& out) const {
-  for (int k = 8; k <= 11; ++k) {
-    const int rows = std::min(n_[static_cast<std::size_t>(k - 2)], kBandRowLimit);
-    if (rows <= 1) continue;
-    Region b;
-    b.mode = kSmRegionGrid;
-    b.cont = 2;
-    b.n.ncols = kWideColumns;
-    b.n.rows1 = rows;
-    b.colour = kColTooth;
-    b.kind = kKindTooth;
-    b.reuse = kWideColumns;
-    b.corners = {V{}, V{}, pt_[static_cast<std::size_t>(k - 1)],
-                 Q_[static_cast<std::size_t>(k - 1)]};
-    out.push_back(b);
   }
 }
 
@@ -435,9 +421,8 @@ bool StatorSlotLayout::build_group(int step, int group) {
   if (body) {
     opening(regions, first_group);
     if (wedge(regions, first_group)) slot_bands(regions, first_group, step == 0);
-  } else if (tip_outer(regions, first_group) && tip_inner(regions, first_group, step == 0) &&
-             short_form_) {
-    short_form_bands(regions);
+  } else if (tip_outer(regions, first_group)) {
+    tip_inner(regions, first_group, step == 0);
   }
   for (const Region& g : regions) {
     if (error_ != 0) return false;
@@ -448,7 +433,7 @@ bool StatorSlotLayout::build_group(int step, int group) {
     return refuse_with(kErrorTables, blank_pad(" Too many region groups !", 60));
   ++r_.region_group;
   r_.region_group_end[static_cast<std::size_t>(r_.region_group)] = r_.region_next - 1;
-  if (!body && !half_ && step == 0 && !short_form_) boundary_chains(alpha_ + Z_);
+  if (!body && !half_ && step == 0) boundary_chains(alpha_ + Z_);
   return true;
 }
 
@@ -490,7 +475,7 @@ void StatorSlotLayout::build(int& gap_nodes) {
     alpha_ += 2.0 * Z_;
     r_.region_group = 1;
   }
-  if (!half_ && !short_form_) boundary_chains(alpha_ + Z_);
+  if (!half_) boundary_chains(alpha_ + Z_);
   // Also without a slot step (fewer slots than poles), where a section from slot axis to slot
   // axis holds no slot, the air gap gets its nodes.
   if (error_ == 0) gap_nodes = kGapNodesPerSlot * r_.NNS / (2 * r_.PPZ) + 1;

@@ -28,7 +28,9 @@ int sm_wedge_nodes(SmWedgeCounts& w, int direction, std::string& message);
 // `sm_stator_slots`: builds the stator slots of one pole. On success error 0, the message
 // blank and `gap_nodes` (6 NNS)/(2 PPZ) + 1; otherwise the error and its message (60
 // characters): 1 " Slot heigth too SMALL_T !" (an empty conductor segment, nothing built), the
-// wedge errors, 6 when the conductor marker lists or the region records run full.
+// wedge errors, 6 when the conductor marker lists or the region records run full, 7 " RA1 = H4:
+// H4 - H3 must be >= ... mm !" (conductor 1 right below a wedge part 3 thinner than a fraction
+// of a node spacing, nothing built).
 void sm_stator_slots(int& gap_nodes, int& error, std::string& message);
 
 }  // namespace quelm::model

@@ -89,6 +89,33 @@ TEST_F(RotorKlAsyn, ReferenceSlotMeshesElevenRegionsMirroredWithItsCorners) {
   EXPECT_NEAR(ag.far_x(3), 0.015f, 1e-7f);
 }
 
+// A bar whose bottom rounding has no height (H72 = 0) or no width (BSTR62 = 0) ends flat at
+// r6, the bottom width B62 wide: the rotor is built and meshed closed, the bar without its
+// bottom cap (one region less per half slot), and not refused by a failed mirror or mesh.
+TEST_F(RotorKlAsyn, AFlatBarBottomIsBuiltWithoutItsRounding) {
+  struct Case {
+    const char* what;
+    float bstr62, h72;
+  };
+  const Case cases[] = {{"no height", 1.5f, 0.0f}, {"no width", 0.0f, 1.0f}};
+  // The reference bar less its bottom cap, pi a b / 4 with a = BSTR62 / 2 and b = H72, twice.
+  const double half = 1.0 * 1.5 + 1.0 * 2.0 + 10.0 * 2.0 + 1.0 * 2.0 + 6.0 * (1.5 + 1.0) / 2.0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    KlCall c;
+    c.par[16] = k.bstr62;
+    c.par[17] = k.h72;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << c.msg;
+    EXPECT_EQ(superelements(), 20);
+    const test::MeshCheck m = test::expect_closed_mesh();
+    const double ring = kPiDouble * (0.0505 * 0.0505 - 0.015 * 0.015) / 28.0;
+    EXPECT_NEAR(m.area, ring, 1e-3 * ring);
+    EXPECT_NEAR(area_by_colour()[12] * 1e6, 2.0 * half, 0.005 * 2.0 * half);
+  }
+}
+
 TEST_F(RotorKlAsyn, CopiesAndTheReferenceAngleTurnTheWholeRotor) {
   KlCall c;
   c.ipar[1] = 3;

@@ -106,13 +106,21 @@ TEST(RotorKlSlotTables, UpperSectionRoundedWhenItsWidthEqualsItsHeight) {
   EXPECT_EQ(t.links.at(10, 12).kind, KlLink::line);
 }
 
-TEST(RotorKlSlotTables, FlatBottomMovesTheRoundingOntoPoint19) {
-  TplPar p = reference_set();
-  p[17] = 0.0f;  // h72
-  const KlTables t = tables(p);
-  EXPECT_EQ(t.merged.at(19, 21).kind, KlLink::ellipse);
-  EXPECT_EQ(t.merged.at(19, 21).ellipse.radial, 0.0);
-  EXPECT_EQ(t.merged.at(21, 22).kind, KlLink::none);
+// A rounding of no height or no width leaves a flat bottom: point 22 on point 19, point 21 on
+// point 20, and no elliptic quarter along the bottom line or the axis.
+TEST(RotorKlSlotTables, FlatBottomLeavesNoRounding) {
+  for (const auto& [bstr62, h72] : {std::pair{1.5f, 0.0f}, std::pair{0.0f, 1.0f}}) {
+    SCOPED_TRACE(bstr62);
+    TplPar p = reference_set();
+    p[16] = bstr62;
+    p[17] = h72;
+    const KlTables t = tables(p);
+    EXPECT_EQ(t.merged.at(19, 20).kind, KlLink::line);
+    EXPECT_EQ(t.links.at(19, 22).length, 0.0);
+    EXPECT_EQ(t.links.at(20, 21).length, 0.0);
+    for (const auto& [i, j] : {std::pair{19, 21}, std::pair{21, 22}, std::pair{20, 22}})
+      EXPECT_EQ(t.merged.at(i, j).kind, KlLink::none) << i << "," << j;
+  }
 }
 
 TEST(RotorKlSlotTables, CoarserNodeDistanceAndNoAirGap) {

@@ -439,6 +439,44 @@ TEST_F(SlotGeneratorS3, ALiningThickerThanTheHeadAboveTheOpeningIsMeshedPieceByP
   }
 }
 
+// A slot lining as thick as half the slot is wide, or thicker, leaves the slot no room inside
+// it: refused by the insulation setting before anything is laid (and not with "Error in
+// Rotate" after chains that cross). A lining just thinner than that builds a closed mesh.
+TEST_F(SlotGeneratorS3, ALiningThatFillsTheSlotIsRefusedByItsSetting) {
+  struct Case {
+    float width;       // B1 = B2, mm
+    const char* text;  // empty: built
+  };
+  const Case cases[] = {
+      {2.0f, " m.slot_indul = 1.000 mm, below 1.000 mm: the slot lining within half the slot width "},
+      {1.8f, " m.slot_indul = 1.000 mm, below 0.900 mm: the slot lining within half the slot width "},
+      {2.02f, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.width);
+    fresh();
+    slot_insulation() = {1.0f, 1.0f, 1.0f, 1.0f};
+    S3Call c;
+    c.par[5] = 1.0f;  // opening
+    c.par[8] = c.par[9] = k.width;
+    c.ipar = {36, 3};
+    c.run();
+    if (*k.text != 0) {
+      EXPECT_NE(c.ierr, 0);
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.front(), k.text);
+      EXPECT_EQ(get_numel(), 0);
+      EXPECT_EQ(get_numnc(), 0);
+      continue;
+    }
+    ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const double r = inner_node_radius(), ro = outer_node_radius();
+    const test::MeshCheck m = test::expect_closed_mesh();
+    const double ring = kPiDouble * (ro * ro - r * r) * 3 / 36;
+    EXPECT_NEAR(m.area, ring, 2e-3 * ring);
+  }
+}
+
 // The slot lining of 36 slots, 9 built, with the default slot insulation of 1 mm: a band of
 // its thickness t along the slot wall from the opening top over the head, the flank and the
 // slot end. Its area lies between the length of the wall it lines times t, less the inner

@@ -215,20 +215,6 @@ TEST_F(SmModelBuild, AnAirGapOfNoWidthIsRefusedAfterItsChainsAreDrawn) {
   EXPECT_GT(count(NUMNC), 0);
 }
 
-// A stator slot whose wedge ends where the first conductor begins (H4 = RA1) draws its chains
-// but leaves regions the mesh generator cannot fill and an outer boundary that does not close:
-// the build says so and is not done, instead of "built" and a field calculation that stops
-// later on boundary conditions never set.
-TEST_F(SmModelBuild, AMeshThatCannotBeMadeEndsTheBuildUnbuilt) {
-  variant([](SmModelCommon& r) {
-    r.H4 = 15.5f;
-    r.RA1 = 15.5f;
-  });
-  EXPECT_EQ(build(), 0);
-  EXPECT_TRUE(last_status == kSmMeshStatus || last_status == kSmBoundaryStatus) << last_status;
-  EXPECT_NE(sm().sm_message_line.find("model not built"), std::string::npos) << sm().sm_message_line;
-}
-
 TEST_F(SmModelBuild, AHalfSlotOnTheBoundaryEndsTheRadialGapLinesOnTheOpeningChord) {
   read_tg2p();
   sm().half_slot_flag = 1;
@@ -509,6 +495,42 @@ TEST_F(SmModelBuild, TheMeshMeetsNodeForNodeAlongTheSlotBodies) {
   // 2's first, 3 beside its others and on the mirror line: 12 teeth, 21 regions along the
   // bodies, twice.
   EXPECT_EQ(regions_of_kind(1), 2 * (2 * 12 + 21));
+}
+
+// A stator slot whose first conductor begins where the wedge ends (H4 = RA1: no air between
+// them) is built, the conductor's grid right on the wedge's top edge. With a wedge part 3
+// thinner than a fraction of a node spacing as well (the tooth tip would reach down beside the
+// conductor and not meet it node for node) the build is refused by the dimensions before
+// anything of the stator is drawn, not left with a mesh that does not close.
+TEST_F(SmModelBuild, AConductorRightBelowTheWedgeIsBuiltOrRefusedByName) {
+  variant([](SmModelCommon& r) { r.RA1 = r.H4; });
+  ASSERT_EQ(build(), 1) << trimmed(sm().sm_message_line) << " status " << last_status;
+  EXPECT_EQ(unshared_inner_edges(), 0);
+  EXPECT_NEAR(element_area() / (kSmPi * 1.2 * 1.2 / 2.0), 1.0, 1e-3);
+  for (const std::string& l : lines) ADD_FAILURE() << l;
+
+  reset_state();
+  state().base.messages = std::make_unique<Lines>(lines);
+  variant([](SmModelCommon& r) {
+    r.H4 = 15.5f;
+    r.RA1 = 15.5f;
+  });
+  EXPECT_EQ(build(), 0);
+  EXPECT_EQ(sm().sm_message_line.rfind(" Stator - Slot:  RA1 = H4: H4 - H3 must be >= ", 0), 0u)
+      << sm().sm_message_line;
+
+  // A pole section from slot axis to slot axis (an odd number of slots per pole and strand
+  // plus the chording) would leave the tooth beside such a slot unmeshed: refused as well.
+  reset_state();
+  state().base.messages = std::make_unique<Lines>(lines);
+  variant([](SmModelCommon& r) {
+    r.WISCH -= 1;
+    r.RA1 = r.H4;
+  });
+  EXPECT_EQ(build(), 0);
+  EXPECT_EQ(sm().half_slot_flag, 1);
+  EXPECT_EQ(sm().sm_message_line.rfind(" Stator - Slot:  RA1 = H4 with a half slot at the pole boundary", 0), 0u)
+      << sm().sm_message_line;
 }
 
 // The regions pass on the rotor alone.

@@ -385,7 +385,12 @@ bool mbg_round_corners(const MagnetBgMagnet& g, MagnetBgPole& p) {
       p.refusal = kMbgRounding;
       return false;
     }
-    // A side shorter than the two roundings has no straight piece left.
+    // The two roundings of a side may meet (no straight piece left) but not overlap: the face
+    // rounding would then have to end off its own circle.
+    if (mbg_abs(half->ts) > mbg_abs(half->tl) + kMbgTiny) {
+      p.refusal = kMbgRounding;
+      return false;
+    }
     if (mbg_abs(half->ts) > mbg_abs(half->tl)) half->ts = half->tl;
   }
   return true;
@@ -406,18 +411,11 @@ void mbg_rounded_half(const MagnetBgPole& p, const MagnetBgHalf& half, TplPoint 
   const double dn = p.node_dist;
   c.push_back(mbg_rounding(half.tl, half.tc, half.top_centre, rc));
   if (mbg_abs(half.ts) < mbg_abs(half.tl)) c.push_back(mbg_line_dist(half.tl, half.ts, dn));
-  const bool below = mbg_abs(half.tf) < mbg_abs(f);
-  TplPoint tf = half.tf;
-  if (half.kind != 3) {
-    if (below) {
-      c.push_back(mbg_line(p.a1, tf, n.face));
-      c.push_back(mbg_line_dist(tf, f, dn));
-    } else {
-      c.push_back(mbg_line(p.a1, f, n.face));
-      tf = f;
-    }
-    c.push_back(mbg_line_dist(f, r, dn));
-  } else if (below) {
+  // The face runs from the apex over the rounding's touching point and the face's end on RA
+  // to the ray, in the order they lie on it; the rounding starts at its own touching point also
+  // where that lies beyond the face's end on RA (a magnet wider than the faces inside RA).
+  const TplPoint tf = half.tf;
+  if (mbg_abs(tf) < mbg_abs(f)) {
     c.push_back(mbg_line(p.a1, tf, n.face));
     c.push_back(mbg_line_dist(tf, f, dn));
     c.push_back(mbg_line_dist(f, r, dn));

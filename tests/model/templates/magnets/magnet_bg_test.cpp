@@ -174,6 +174,61 @@ TEST_F(MagnetBg, RoundedCornersCutTheCornerTips) {
   }
 }
 
+// The inner corners of the magnet (where its sides meet the V faces) rounded with RM_C as
+// given: also where the rounding touches the face beyond the face's end on DA (a magnet wider
+// than the faces inside DA, a small radius) the rounding is an arc of RM_C from its touching
+// point on the face, and the sharp corner's tip lies outside the magnet. A radius whose two
+// roundings of a side would overlap is refused, nothing built.
+TEST_F(MagnetBg, InnerCornersAreRoundedAsGivenOrRefused) {
+  struct Case {
+    const char* what;
+    float bm, rmc;
+    bool built;
+  } cases[] = {
+      {"touching point inside DA", 20, 2, true},
+      {"touching point beyond the face's end on DA", 41.6f, 0.5f, true},
+      {"roundings of the side overlap", 41.6f, 8, false},
+  };
+  const double t = std::tan(70.0 * kPi / 180.0), h = kPi / 6;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    start();
+    messages.clear();
+    BgCall c;
+    c.set(9, k.bm);
+    c.set(14, k.rmc);
+    c.run();
+    if (!k.built) {
+      EXPECT_NE(c.ierr, 0);
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.back(), " Corner radius RM_C does not fit the magnet ");
+      EXPECT_EQ(get_numel(), 0);
+      continue;
+    }
+    ASSERT_EQ(c.ierr, 0);
+    test::expect_closed_mesh();
+    // The sharp inner corner S of the upper half on the face y = t (x - RB), at the half width;
+    // the rounding of radius rc has its centre rc below the side, `back` along it from S.
+    const double w = c.mm(9) / 2, rc = c.mm(14), rb = 0.030;
+    const Pt s{rb + w / t, w};
+    const double a = std::atan(t), half_angle = 0.5 * (kPi - a);  // between face and side
+    const double back = rc / std::tan(half_angle);               // S to the touching points
+    // On the line from S to the rounding's centre: halfway between S and the arc the sharp
+    // corner's tip (no magnet), half a radius inside the arc the magnet.
+    const double gap = std::hypot(back, rc) - rc;
+    const auto along = [&](double d) {
+      const double l = std::hypot(back, rc);
+      const Pt q{s.x + back * d / l, s.y - rc * d / l};
+      return at_point(polar(std::hypot(q.x, q.y), std::atan2(q.y, q.x) + h));
+    };
+    const int magnet = along(gap + 0.5 * rc).se_colour;
+    EXPECT_EQ(magnet, 1);  // the first pole's magnet
+    const AtPoint tip = along(0.5 * gap);
+    EXPECT_TRUE(tip.element);
+    EXPECT_NE(tip.se_colour, magnet);
+  }
+}
+
 // Poles alternate: odd poles carry +Br in magnet colour 1 and the hole on the +AH/2 side, even
 // poles -Br in colour 2 with the hole on the other side. A second call, given the angle the first
 // wrote back, continues the machine with poles 3 and 4.

@@ -122,6 +122,22 @@ end
 
 class RotidSleevePhysics : public qsl::test::QslFixture {};
 
+// The machine of an order's run on the sleeve model's quarter (four pole pairs, two poles
+// modelled, the gap's path at 41.5 mm, 100 mm long) and one order of main inductances 1 mH/mm
+// in both axes.
+RotidState& quarter_order_run() {
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  return rs;
+}
+
 // The gap of the sleeve model's quarter: rotor surface at 40.5 mm, bore at 42.5 mm.
 RotidGapRec sleeve_quarter_gap() {
   RotidGapRec gap;
@@ -278,16 +294,8 @@ TEST_F(RotidSleevePhysics, AxisWhoseWindingIsRefusedIsLeftOutWithAMessage) {
   quelm::test::ScratchDir dir;
   dir.enter();
   ASSERT_EQ(run(kSleeveModel), "") << log();
-  MachineParam& mp = *state().base.machine;
-  mp.num_pol_pair = 4;
-  mp.npols_gen = 2;
-  mp.fc_radius = 0.0415f;
-  mp.arm_length = 100.0f;
-  RotidState& rs = rotid();
-  rs.n_orders = 1;
+  RotidState& rs = quarter_order_run();
   rs.nu_order[0] = 25;
-  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
-  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
   rs.prog_total = 100;
   RotidGapRec gap = sleeve_quarter_gap();
   RotidFictWinding winding;
@@ -324,15 +332,7 @@ TEST_F(RotidSleevePhysics, OrderTheSectorCannotCarryIsLeftOutWithTheReason) {
   quelm::test::ScratchDir dir;
   dir.enter();
   ASSERT_EQ(run(kSleeveModel), "") << log();
-  MachineParam& mp = *state().base.machine;
-  mp.num_pol_pair = 4;
-  mp.npols_gen = 2;
-  mp.fc_radius = 0.0415f;
-  mp.arm_length = 100.0f;
-  RotidState& rs = rotid();
-  rs.n_orders = 1;
-  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
-  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  RotidState& rs = quarter_order_run();
   RotidGapRec gap = sleeve_quarter_gap();
   const std::vector<double> f{1.0e-5, 5.0};
   const struct {
@@ -380,15 +380,7 @@ TEST_F(RotidSleevePhysics, BlocksOfAnOrderLeftOutSayWhy) {
   quelm::test::ScratchDir dir;
   dir.enter();
   ASSERT_EQ(run(kSleeveModel), "") << log();
-  MachineParam& mp = *state().base.machine;
-  mp.num_pol_pair = 4;
-  mp.npols_gen = 2;
-  mp.fc_radius = 0.0415f;
-  mp.arm_length = 100.0f;
-  RotidState& rs = rotid();
-  rs.n_orders = 1;
-  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
-  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  RotidState& rs = quarter_order_run();
   RotidGapRec gap = sleeve_quarter_gap();
   const std::vector<double> f{1.0e-5, 5.0};
   const struct {
@@ -430,15 +422,7 @@ TEST_F(RotidSleevePhysics, AxisBlockWithoutLadderTableSaysWhy) {
   quelm::test::ScratchDir dir;
   dir.enter();
   ASSERT_EQ(run(kSleeveModel), "") << log();
-  MachineParam& mp = *state().base.machine;
-  mp.num_pol_pair = 4;
-  mp.npols_gen = 2;
-  mp.fc_radius = 0.0415f;
-  mp.arm_length = 100.0f;
-  RotidState& rs = rotid();
-  rs.n_orders = 1;
-  rs.Lhd[RotidState::at(1, 1, 1)] = 1.0e-3f;
-  rs.Lhq[RotidState::at(1, 1, 1)] = 1.0e-3f;
+  RotidState& rs = quarter_order_run();
   RotidGapRec gap = sleeve_quarter_gap();
   constexpr const char* kNotSolved = "Nicht berechnet, ";
   constexpr const char* kNotFitted = "Keine Anpassung, ";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
 #include "model/draw/picture_management.h"
@@ -223,6 +226,31 @@ int sm_boundary_conditions() {
   return 0;
 }
 
+int sm_mesh_area_check(std::string& message) {
+  const SmModelCommon& r = sm();
+  message.clear();
+  const double ro = r.DAS / 2.0 * 0.001, ri = r.rotor_inner_radius * 0.001;
+  const double sector = r.PPZ > 0 ? kSmPi / r.PPZ / 2.0 * (ro * ro - ri * ri) : 0.0;
+  if (sector <= 0.0) return 0;
+  double meshed = 0.0;
+  const int count = db().db_counters[NUMSE];
+  for (int se = 1; se <= count; ++se) meshed += calc_se_area(se);
+  const double share = meshed / sector;
+  // The arcs meshed as chords take a little of the sector; a region left without elements or
+  // elements laid over each other take far more than that.
+  if (std::fabs(share - 1.0) <= kSmMeshAreaTolerance) return 0;
+  char text[96];
+  if (share < 1.0) {
+    std::snprintf(text, sizeof text, " Mesh: %.0f %% of the pole pitch meshed, model not built !",
+                  share * 100.0);
+  } else {
+    std::snprintf(text, sizeof text, " Mesh: %.0f %% of the pole pitch (overlaps), model not built !",
+                  share * 100.0);
+  }
+  message = text;
+  return 1;
+}
+
 void sm_modell_erzeugen(std::span<const std::string> material_files, bool script_model,
                         int& status, int& done) {
   using namespace sm_model_build_detail;
@@ -279,6 +307,14 @@ void sm_modell_erzeugen(std::span<const std::string> material_files, bool script
     set_message_line(mesh_status != 0
                          ? " Mesh: regions of the model could not be meshed, model not built !"
                          : " Boundary not closed: no boundary conditions, model not built !");
+    show(r.sm_message_line, 5, kSmMessageLength);
+    return;
+  }
+  // Every region meshed is not yet the whole pole pitch: a region the generators never laid
+  // out leaves no unmeshed region behind, only a hole (or elements over each other).
+  if (std::string area_message; sm_mesh_area_check(area_message) != 0) {
+    status = kSmMeshAreaStatus;
+    set_message_line(area_message);
     show(r.sm_message_line, 5, kSmMessageLength);
     return;
   }

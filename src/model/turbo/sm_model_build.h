@@ -17,6 +17,11 @@ inline constexpr int kSmMaterialStatus = 11;
 // does not close (no boundary conditions): neither is a model to compute with.
 inline constexpr int kSmMeshStatus = 12;
 inline constexpr int kSmBoundaryStatus = 13;
+// Status of a model whose elements do not fill the pole pitch between the bore of the rotor
+// and the outer circle (a hole, or elements over each other), and how far the element areas
+// may differ from the sector's (the arcs are meshed as chords).
+inline constexpr int kSmMeshAreaStatus = 14;
+inline constexpr double kSmMeshAreaTolerance = 0.01;
 
 // `sm_modell_erzeugen`: builds the model; status 0 or the error of the step that failed (its
 // prefixed text in `sm_message_line`); `done` 1 only when the model was built and its key
@@ -24,6 +29,12 @@ inline constexpr int kSmBoundaryStatus = 13;
 // `script_model` takes them without asking.
 void sm_modell_erzeugen(std::span<const std::string> material_files, bool script_model,
                         int& status, int& done);
+
+// The element areas of the model against the pole pitch between the rotor's inner radius and
+// the outer diameter DAS: 0 when they fill it within `kSmMeshAreaTolerance`; otherwise 1 and
+// the message names the share of the pole pitch the mesh covers (" Mesh: 31 % of the pole
+// pitch meshed, model not built !"). One pass over the superelements.
+[[nodiscard]] int sm_mesh_area_check(std::string& message);
 
 // `sm_build_geometry`: kind 1 the whole model, 2 the rotor, 0 the rotor slot kinds up to the
 // one marked last, -k the kinds 1..k. `marker_next` the next region marker on return; status

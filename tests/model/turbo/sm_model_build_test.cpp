@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/point_search.h"
+#include "model/mesh/mesh_delete.h"
 #include "grf/grf_zoom.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -531,6 +533,30 @@ TEST_F(SmModelBuild, AConductorRightBelowTheWedgeIsBuiltOrRefusedByName) {
   EXPECT_EQ(sm().half_slot_flag, 1);
   EXPECT_EQ(sm().sm_message_line.rfind(" Stator - Slot:  RA1 = H4 with a half slot at the pole boundary", 0), 0u)
       << sm().sm_message_line;
+}
+
+// A build whose regions all meshed but whose elements leave part of the pole pitch bare (a
+// region never laid out) is no model: the area check names the share of the pole pitch meshed.
+TEST_F(SmModelBuild, AMeshThatLeavesPartOfThePolePitchBareIsRefused) {
+  ASSERT_EQ(build(), 1) << trimmed(sm().sm_message_line) << " status " << last_status;
+  std::string message = "x";
+  EXPECT_EQ(sm_mesh_area_check(message), 0) << message;
+  EXPECT_EQ(message, "");
+  // Takes away the mesh of the largest region: a hole of its size in the pole pitch.
+  int largest = 0;
+  float most = 0.0f;
+  for (int se = 1; se <= count(NUMSE); ++se) {
+    if (const float a = calc_se_area(se); a > most) most = a, largest = se;
+  }
+  ASSERT_GT(largest, 0);
+  const double sector = kSmPi * 1.2 * 1.2 / 2.0;
+  del_se_mesh(largest);
+  const double share = element_area() / sector;
+  ASSERT_LT(share, 0.99);
+  EXPECT_EQ(sm_mesh_area_check(message), 1);
+  char expected[96];
+  std::snprintf(expected, sizeof expected, " Mesh: %.0f %% of the pole pitch meshed", share * 100.0);
+  EXPECT_EQ(message.rfind(expected, 0), 0u) << message;
 }
 
 // The regions pass on the rotor alone.

@@ -128,26 +128,37 @@ void record_windings(int c) {
 }
 
 // The current densities of the recorded windings from their currents. Their recomputation
-// clears the conductor words of every subregion: a bar keeps the field E its last step solved,
-// which the evaluations of the state take.
+// clears the conductor words of every subregion: each subregion keeps the voltage its last step
+// gave it (the first word, which the queries of the state read), and a bar the field E its last
+// step solved (the second word), which the evaluations of the state take.
 void set_recorded_curdens() {
   const TsState& s = ts_state();
+  struct Kept {
+    int sr;
+    float volt;
+    bool bar;
+    float field;
+  };
   for (int i = 0; i < s.n_rec_wdg; ++i) {
     const int w = s.rec_wdg[static_cast<std::size_t>(i)];
     std::vector<std::int32_t> subregions;
     if (model::db().wb_table.in_use(w)) model::get_wb_sr_list(w, subregions);
-    std::vector<std::pair<int, float>> fields;
+    std::vector<Kept> kept;
     for (const std::int32_t r : subregions) {
       const int sr = std::abs(r);
       const model::SrTable& t = model::db().sr_table;
-      const int type = t.in_use(sr) ? t.type[static_cast<std::size_t>(sr)] : 0;
-      if (type != model::kWdgBarCurrent && type != model::kWdgBarVoltage) continue;
+      if (!t.in_use(sr)) continue;
+      const int type = t.type[static_cast<std::size_t>(sr)];
+      const bool bar = type == model::kWdgBarCurrent || type == model::kWdgBarVoltage;
       float e_re = 0.0f, e_im = 0.0f;
-      model::bar_driving_field(sr, e_re, e_im);
-      fields.emplace_back(sr, e_re);
+      if (bar) model::bar_driving_field(sr, e_re, e_im);
+      kept.push_back({sr, t.volt_re[static_cast<std::size_t>(sr)], bar, e_re});
     }
     model::set_wdg_curdens(w, 0);
-    for (const auto& [sr, e] : fields) model::set_bar_field_transient(sr, e);
+    for (const Kept& k : kept) {
+      model::db().sr_table.volt_re[static_cast<std::size_t>(k.sr)] = k.volt;
+      if (k.bar) model::set_bar_field_transient(k.sr, k.field);
+    }
   }
 }
 

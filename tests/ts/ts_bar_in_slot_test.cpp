@@ -27,6 +27,7 @@
 #include "model/mesh/element_geometry.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "store/buffers/ts_work_buffer.h"
+#include "support/result_rows.h"
 #include "support/test_support.h"
 #include "ts/ts_bar_in_slot_model.h"
 #include "ts/ts_numbering.h"
@@ -411,6 +412,44 @@ TEST(TsBarInSlot, AWireCoilInTheSlotShowsTheUniformDensityOfTheStep) {
     sum += cur_re;
   }
   EXPECT_NEAR(sum, dir * kAmps, 2e-3 * kAmps);
+}
+
+// The voltage the run wrote for its last step in its voltage file (one winding: time and
+// voltage on each line).
+double last_recorded(const std::string& file) {
+  const auto rows = quelm::test::section_rows(quelm::test::read_file(file), "Time [s]", 2);
+  return rows.empty() ? 0.0 : rows.back()[1];
+}
+
+// After a run over the quarter period the slot's subregion keeps the voltage of its last step:
+// what the run wrote for that step in its voltage file, in volts, in the subregion's first
+// voltage word, which the queries of the state read. The bar fed by current by both
+// formulations, and the wire coil.
+TEST(TsBarInSlot, AfterARunTheSubregionKeepsTheVoltageOfTheLastStep) {
+  struct Case {
+    const char* name;
+    WholeRun run;
+    int kind;
+    float fill;
+  };
+  for (const Case& c : {Case{"bar, calc_field_ts", calc_field_ts, 3, 1.0f},
+                        Case{"bar, calc_field_ts_dcur", calc_field_ts_dcur, 3, 1.0f},
+                        Case{"wire coil, calc_field_ts", calc_field_ts, 1, 0.5f}}) {
+    SCOPED_TRACE(c.name);
+    const Slot s = build(c.fill, 1.0f, c.kind);
+    quelm::test::ScratchDir scratch;
+    scratch.enter();
+    state().io.model_file->model_name = "slot";
+    feed_sine_current(s);
+    std::string msg;
+    ASSERT_EQ(run_quarter_period(c.run, msg).code, 0) << msg;
+    const double u = last_recorded("slot.stv");
+    ASSERT_GT(std::fabs(u), 1e-3);
+    control().problem_type = kProblemTransient;
+    const store::TsBufferView last_step;
+    EXPECT_NEAR(model::db().sr_table.volt_re[static_cast<std::size_t>(s.sr)], u,
+                1e-5 * std::fabs(u));
+  }
 }
 
 }  // namespace

@@ -148,7 +148,13 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
     sreg_loss_current(key, loss, re, im);
     data.set_reals({loss * unit});
   } else if (name == "volt") {
-    data.set_reals({t.volt_re[r] * unit, t.volt_im[r] * unit});
+    if (control().problem_type == kProblemTransient) {
+      // The state of a run in time is real: the subregion's voltage of the last step in volts,
+      // as the winding's; the second word holds a bar's driving field, no voltage.
+      data.set_reals({t.volt_re[r], 0.0f});
+    } else {
+      data.set_reals({t.volt_re[r] * unit, t.volt_im[r] * unit});
+    }
   } else {
     return data.fail(kSregTexts.unknown);
   }

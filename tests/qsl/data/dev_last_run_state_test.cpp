@@ -57,9 +57,9 @@ TEST_F(LastRunState, EveryQueryReadsTheStateTheRunLeft) {
   const Case cases[] = {
       {"get_node_data('vpot', " + k(node(1, 1)) + ")", "0.25f -0.5f 1i"},
       {"get_node_data('vpot', 10, 10)", "0.25f -0.5f 1i"},
-      // Subregion voltages in the unit of length (mm).
-      {"get_sreg_data('volt', " + k(sr_1) + ")", "0.04f 0.03f 1i"},
-      {"get_sreg_data('volt', 5, 5)", "0.04f 0.03f 1i"},
+      // The transient subregion voltage in volts, real (the second word is a bar's field).
+      {"get_sreg_data('volt', " + k(sr_1) + ")", "40f 0f 1i"},
+      {"get_sreg_data('volt', 5, 5)", "40f 0f 1i"},
       // The transient winding voltage as stored.
       {"get_wdg_data('volt', " + k(wb_1) + ")", "230f -40f 1i"},
       {"get_wdg_data('volt', 5, 5)", "230f -40f 1i"},

@@ -24,6 +24,7 @@
 #include "qsl/data/dev_sreg_data.h"
 #include "qsl/runtime/qsl_state.h"
 #include "store/buffers/ts_work_buffer.h"
+#include "support/result_rows.h"
 #include "support/test_support.h"
 #include "ts/ts_bar_in_slot_model.h"
 #include "ts/ts_runs.h"
@@ -47,6 +48,13 @@ float item(Reader read, int key, std::string_view name) {
   DevData data;
   EXPECT_TRUE(read(kAccKey, key, name, data)) << data.message;
   return data.reals.empty() ? 0.0f : data.reals[0];
+}
+
+// The voltage the run wrote for its last step in its voltage file (one winding: time and
+// voltage on each line).
+double last_recorded(const std::string& file) {
+  const auto rows = quelm::test::section_rows(quelm::test::read_file(file), "Time [s]", 2);
+  return rows.empty() ? 0.0 : rows.back()[1];
 }
 
 // Also with the frequency an earlier time-harmonic solution left: the transient state is an
@@ -98,6 +106,15 @@ TEST(DevTransientItems, TheBarsItemsAfterARunAreThoseOfTheStateThePlotsShow) {
     EXPECT_NEAR(item(dev_read_spel_data, s.se, "curd"), current / (s.area * 1e6),
                 2e-3 * kAmps / (s.area * 1e6));
     EXPECT_NEAR(item(dev_read_sreg_data, s.sr, "cur"), current, 2e-3 * kAmps);
+    // The bar's voltage is the one the run wrote for its last step, in volts and real.
+    const double u = last_recorded("bar.stv");
+    ASSERT_GT(std::fabs(u), 1e-3);
+    DevData volt;
+    int sr = s.sr;
+    EXPECT_TRUE(dev_read_sreg_data(kAccKey, sr, "volt", volt)) << volt.message;
+    ASSERT_EQ(volt.reals.size(), 2u);
+    EXPECT_NEAR(volt.reals[0], u, 1e-5 * std::fabs(u));
+    EXPECT_EQ(volt.reals[1], 0.0f);
     // Loss per millimetre of length: the eddy currents raise it above I^2 R of the uniform
     // density, and the elements' loss densities make up the superelement's.
     const double dc = kAmps * kAmps / (kSigma * s.area) * 1e-3;

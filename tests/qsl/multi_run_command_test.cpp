@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/control_state.h"
@@ -46,6 +47,7 @@
 #include "io/files/file_units.h"
 #include "io/files/file_dirs.h"
 #include "model/draw/grx_file.h"
+#include "model/transform/rotor_move.h"
 #include "grf/view_state.h"
 #include "qsl/data/elem_induc_steps.h"
 #include "calc/multi/loss_arrays.h"
@@ -69,13 +71,13 @@ constexpr float kMoveRadius = 26.25f;  // mm, the middle of the inner gap ring
 class MultiRunCommand : public QslFixture {
  protected:
   // The four-pole machine's antiperiodic pole pitch, its current-waveform file and the run's
-  // script tables: one slot pitch (30 degrees) in `steps` positions.
-  void build(int steps, float skew = 0.0f, int skew_steps = 0) {
+  // script tables: one slot pitch (30 degrees, or `end` degrees) in `steps` positions.
+  void build(int steps, float skew = 0.0f, int skew_steps = 0, float end = 30.0f) {
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
     quelm::test::write_file(file("10p.poc"), kPoc);
-    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = " +
-                  std::to_string(steps) + ", speed = 1500}\n"
+    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = " + std::to_string(end) +
+                  ", movesteps = " + std::to_string(steps) + ", speed = 1500}\n"
                   "model = {poles = 4, simpoles = 1, stacklength = 100, skew = " +
                   std::to_string(skew) + ", skewsteps = " + std::to_string(skew_steps) +
                   ", airgapdiameter = " + std::to_string(2.0f * kMoveRadius) + "}"),
@@ -275,6 +277,94 @@ TEST_F(MultiRunCommand, ColumnFluxesAndAnInductionPointOfEachPositionAreThoseOfA
     EXPECT_NEAR(res.pos_mue_r.at(p, col, 1, 1), 1.0f / nu, 1e-4f / nu);
     // An induction point carries no flux.
     EXPECT_EQ(res.flux_grid.at(p, col, 1, 1), 0.0f);
+  }
+}
+
+// A run over more than one pole pitch (0 to 150 degrees of the antiperiodic 90-degree sector):
+// the moving part stands at each position turned by the angle within the pitch, its field
+// reversed after an odd number of pitches. An induction point on the moving part (the rotor, or
+// the stator when the outer part moves) gives the flux density of the model as it stands there,
+// at the point where that part has taken it, with that reversal; a point on the standing part
+// stays where it is. Before, the point was turned by the whole angle (and only inside force path
+// 1, whichever part moved): 30 + 112.5 degrees lies outside the sector and the run ended with
+// "No evaluation element at red point".
+TEST_F(MultiRunCommand, AnInductionPointFollowsTheMovingPartWithinThePolePitch) {
+  constexpr double kPi = 3.141592653589793;
+  struct Case {
+    bool outer_moves;
+    // Radius (m) and angle (degrees) of a point on the moving part and of one on the
+    // standing part: in the rotor magnet at 22.5 mm, 30 degrees, and in the stator at 30 mm,
+    // 34 degrees (off the edges of the stator's elements).
+    std::array<double, 2> moving, standing;
+  };
+  build(5, 0.0f, 0, 150.0f);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  const int moving_col = mc.pos_wdg_count + 1, standing_col = moving_col + 1;
+  constexpr std::array<double, 2> kRotor{0.0225, 30.0}, kStator{0.0300, 34.0};
+  for (const Case k : {Case{false, kRotor, kStator}, Case{true, kStator, kRotor}}) {
+    SCOPED_TRACE(k.outer_moves ? "the outer part moves" : "the inner part moves");
+    // The model at its start again (the single solves below turn it).
+    ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", 0, 'in', 'abs')"), "");
+    for (const auto& [col, point] : {std::pair{moving_col, k.moving}, std::pair{standing_col, k.standing}}) {
+      const auto at = static_cast<std::size_t>(col - 1);
+      const double r = point[0], a0 = point[1] * kPi / 180.0;
+      t.flux_kind[at] = calc::kSrcElement;
+      t.flux_kind2[at] = calc::kObsInductionPoint;
+      t.pt_x[at] = static_cast<float>(r * std::cos(a0));
+      t.pt_y[at] = static_cast<float>(r * std::sin(a0));
+    }
+    mc.pos_wdg_count = standing_col;
+    ASSERT_EQ(call([&] {
+                model::set_move_outer_region(k.outer_moves ? 1 : 0);
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                ASSERT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    ASSERT_EQ(mc.num_move_pos, 5);
+    const calc::PosResultTables res = state().calc.multi_pos->results;
+    for (int p = 1; p <= 5; ++p) {
+      const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / kPi;
+      SCOPED_TRACE(degrees);
+      ASSERT_NEAR(degrees, 37.5 * (p - 1), 1e-4);
+      // Within the pitch of 90 degrees; 0.98 of a pitch counts as a whole one.
+      double within = degrees;
+      float sign = 1.0f;
+      while (within >= 0.98 * 90.0) {
+        within -= 90.0;
+        sign = -sign;
+      }
+      // The model as it stands at the position: the moving part turned by the angle within
+      // the pitch, solved with the run's currents.
+      ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
+                    (k.outer_moves ? ", 'out', 'abs')" : ", 'in', 'abs')")),
+                "");
+      ASSERT_EQ(call([&] {
+                  for (int w = 1; w <= 3; ++w)
+                    t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
+                  int n = 3;
+                  calc::set_wdg_currents(n, t.currents, 1.0f);
+                }),
+                "");
+      ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+      for (const auto& [col, point, turns] : {std::tuple{moving_col, k.moving, true},
+                                              std::tuple{standing_col, k.standing, false}}) {
+        SCOPED_TRACE(col);
+        const double r = point[0], a = (point[1] + (turns ? within : 0.0)) * kPi / 180.0;
+        int element = 0, status = 1;
+        model::find_ele_at_xy(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)),
+                              element, status);
+        ASSERT_EQ(status, 0);
+        float b1 = 0.0f, b2 = 0.0f;
+        calc::ele_induc(element, b1, b2);
+        ASSERT_GT(std::hypot(b1, b2), 0.05f);
+        const float s = turns ? sign : 1.0f;
+        EXPECT_NEAR(res.pos_ind_b1.at(p, col, 1, 1), s * b1, 2e-4);
+        EXPECT_NEAR(res.pos_ind_b2.at(p, col, 1, 1), s * b2, 2e-4);
+      }
+    }
   }
 }
 

@@ -368,6 +368,69 @@ TEST_F(MultiRunCommand, AnInductionPointFollowsTheMovingPartWithinThePolePitch) 
   }
 }
 
+// An extra line on the rotor side of the gap goes with the rotor as far as the move turned it:
+// at 150 degrees of the 90-degree sector the rotor stands at 60 degrees, and the force along the
+// line is that of the line turned by 60 degrees in the model as it stands there. Before, the
+// line was turned by 150 degrees, out of the model.
+TEST_F(MultiRunCommand, AnExtraLineOnTheRotorGoesWithItWithinThePolePitch) {
+  constexpr double kPi = 3.141592653589793;
+  build(5, 0.0f, 0, 150.0f);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  // An arc in the gap at 26 mm (inside the move path), from 20 to 40 degrees.
+  constexpr double kRadius = 0.026;
+  const std::array<double, 3> angles{20.0 * kPi / 180.0, 30.0 * kPi / 180.0, 40.0 * kPi / 180.0};
+  mc.extra_line_count = 1;
+  mc.force_dens_eval = 1;
+  mc.eval.line_use[0] = 0;
+  mc.eval.line_fixed[0] = 0;
+  mc.eval.line_x[0].clear();
+  mc.eval.line_y[0].clear();
+  for (const double a : angles) {
+    mc.eval.line_x[0].push_back(static_cast<float>(kRadius * std::cos(a)));
+    mc.eval.line_y[0].push_back(static_cast<float>(kRadius * std::sin(a)));
+  }
+  mc.extra_line_points[0] = 3;
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] { calc::calc_field_multi(args); }), "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const double run_force = std::hypot(res.eval.line_force_n[0], res.eval.line_force_t[0]);
+
+  // The model at the last position: the rotor at 150 - 90 degrees.
+  ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", 150, 'in', 'abs')"), "");
+  ASSERT_EQ(call([&] {
+              calc::MultiWdgTab& t = *state().calc.multi_wdg;
+              for (int w = 1; w <= 3; ++w)
+                t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(5, w, 1, 1);
+              int n = 3;
+              calc::set_wdg_currents(n, t.currents, 1.0f);
+            }),
+            "");
+  ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+  double want = 0.0;
+  ASSERT_EQ(call([&] {
+              std::vector<float> x, y;
+              for (const double a : angles) {
+                x.push_back(static_cast<float>(kRadius * std::cos(a + 60.0 * kPi / 180.0)));
+                y.push_back(static_cast<float>(kRadius * std::sin(a + 60.0 * kPi / 180.0)));
+              }
+              std::vector<std::array<std::int32_t, 2>> edges;
+              std::vector<std::int32_t> elements;
+              int air = 0;
+              calc::trace_polyline_mesh(air, x, y, edges, elements);
+              calc::join_path_at_nodes(elements, edges, false);
+              calc::StepForce f;
+              int error = 0;
+              calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+              EXPECT_EQ(error, 0);
+              want = std::hypot(f.fx, f.fy);
+            }),
+            "");
+  ASSERT_GT(want, 1e-3);
+  EXPECT_NEAR(run_force, want, 1e-3 * want);
+}
+
 TEST_F(MultiRunCommand, MaxwellStressAndVirtualWorkTorqueAgreeAtEveryPosition) {
   build(4);
   ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");

@@ -54,13 +54,16 @@ bool MultiRun::follows_movement(float x, float y) const {
   return inner != outer_part_moves();
 }
 
-// The point where a point of the moving part stands at the slice: turned by the angle the move
-// left the moving part at (the rotor angle brought within the period of the model; nothing
-// while no move was made), or shifted by the two offsets of a linear movement.
+// The angle the move left the moving part at: the rotor angle brought within the period of
+// the model; 0 while no move was made.
+double MultiRun::standing_angle() const { return moved_ ? double(moved_angle_) : 0.0; }
+
+// The point where a point of the moving part stands at the slice: turned by that angle, or
+// shifted by the two offsets of a linear movement.
 void MultiRun::moved_point(float& x, float& y) const {
   if (rotation_) {
-    if (!moved_ || moved_angle_ == 0.0f) return;
-    const double r = std::hypot(x, y), a = std::atan2(y, x) + double(moved_angle_);
+    if (standing_angle() == 0.0) return;
+    const double r = std::hypot(x, y), a = std::atan2(y, x) + standing_angle();
     x = static_cast<float>(r * std::cos(a));
     y = static_cast<float>(r * std::sin(a));
   } else if (linear_) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/control_state.h"
@@ -46,6 +47,7 @@
 #include "io/files/file_units.h"
 #include "io/files/file_dirs.h"
 #include "model/draw/grx_file.h"
+#include "model/transform/rotor_move.h"
 #include "grf/view_state.h"
 #include "qsl/data/elem_induc_steps.h"
 #include "calc/multi/loss_arrays.h"
@@ -69,13 +71,13 @@ constexpr float kMoveRadius = 26.25f;  // mm, the middle of the inner gap ring
 class MultiRunCommand : public QslFixture {
  protected:
   // The four-pole machine's antiperiodic pole pitch, its current-waveform file and the run's
-  // script tables: one slot pitch (30 degrees) in `steps` positions.
-  void build(int steps, float skew = 0.0f, int skew_steps = 0) {
+  // script tables: one slot pitch (30 degrees, or `end` degrees) in `steps` positions.
+  void build(int steps, float skew = 0.0f, int skew_steps = 0, float end = 30.0f) {
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
     quelm::test::write_file(file("10p.poc"), kPoc);
-    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = " +
-                  std::to_string(steps) + ", speed = 1500}\n"
+    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = " + std::to_string(end) +
+                  ", movesteps = " + std::to_string(steps) + ", speed = 1500}\n"
                   "model = {poles = 4, simpoles = 1, stacklength = 100, skew = " +
                   std::to_string(skew) + ", skewsteps = " + std::to_string(skew_steps) +
                   ", airgapdiameter = " + std::to_string(2.0f * kMoveRadius) + "}"),
@@ -276,6 +278,157 @@ TEST_F(MultiRunCommand, ColumnFluxesAndAnInductionPointOfEachPositionAreThoseOfA
     // An induction point carries no flux.
     EXPECT_EQ(res.flux_grid.at(p, col, 1, 1), 0.0f);
   }
+}
+
+// A run over more than one pole pitch (0 to 150 degrees of the antiperiodic 90-degree sector):
+// the moving part stands at each position turned by the angle within the pitch, its field
+// reversed after an odd number of pitches. An induction point on the moving part (the rotor, or
+// the stator when the outer part moves) gives the flux density of the model as it stands there,
+// at the point where that part has taken it, with that reversal; a point on the standing part
+// stays where it is. Before, the point was turned by the whole angle (and only inside force path
+// 1, whichever part moved): 30 + 112.5 degrees lies outside the sector and the run ended with
+// "No evaluation element at red point".
+TEST_F(MultiRunCommand, AnInductionPointFollowsTheMovingPartWithinThePolePitch) {
+  constexpr double kPi = 3.141592653589793;
+  struct Case {
+    bool outer_moves;
+    // Radius (m) and angle (degrees) of a point on the moving part and of one on the
+    // standing part: in the rotor magnet at 22.5 mm, 30 degrees, and in the stator at 30 mm,
+    // 34 degrees (off the edges of the stator's elements).
+    std::array<double, 2> moving, standing;
+  };
+  build(5, 0.0f, 0, 150.0f);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  const int moving_col = mc.pos_wdg_count + 1, standing_col = moving_col + 1;
+  constexpr std::array<double, 2> kRotor{0.0225, 30.0}, kStator{0.0300, 34.0};
+  for (const Case k : {Case{false, kRotor, kStator}, Case{true, kStator, kRotor}}) {
+    SCOPED_TRACE(k.outer_moves ? "the outer part moves" : "the inner part moves");
+    // The model at its start again (the single solves below turn it).
+    ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", 0, 'in', 'abs')"), "");
+    for (const auto& [col, point] : {std::pair{moving_col, k.moving}, std::pair{standing_col, k.standing}}) {
+      const auto at = static_cast<std::size_t>(col - 1);
+      const double r = point[0], a0 = point[1] * kPi / 180.0;
+      t.flux_kind[at] = calc::kSrcElement;
+      t.flux_kind2[at] = calc::kObsInductionPoint;
+      t.pt_x[at] = static_cast<float>(r * std::cos(a0));
+      t.pt_y[at] = static_cast<float>(r * std::sin(a0));
+    }
+    mc.pos_wdg_count = standing_col;
+    ASSERT_EQ(call([&] {
+                model::set_move_outer_region(k.outer_moves ? 1 : 0);
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                ASSERT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    ASSERT_EQ(mc.num_move_pos, 5);
+    const calc::PosResultTables res = state().calc.multi_pos->results;
+    for (int p = 1; p <= 5; ++p) {
+      const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / kPi;
+      SCOPED_TRACE(degrees);
+      ASSERT_NEAR(degrees, 37.5 * (p - 1), 1e-4);
+      // Within the pitch of 90 degrees; 0.98 of a pitch counts as a whole one.
+      double within = degrees;
+      float sign = 1.0f;
+      while (within >= 0.98 * 90.0) {
+        within -= 90.0;
+        sign = -sign;
+      }
+      // The model as it stands at the position: the moving part turned by the angle within
+      // the pitch, solved with the run's currents.
+      ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
+                    (k.outer_moves ? ", 'out', 'abs')" : ", 'in', 'abs')")),
+                "");
+      ASSERT_EQ(call([&] {
+                  for (int w = 1; w <= 3; ++w)
+                    t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
+                  int n = 3;
+                  calc::set_wdg_currents(n, t.currents, 1.0f);
+                }),
+                "");
+      ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+      for (const auto& [col, point, turns] : {std::tuple{moving_col, k.moving, true},
+                                              std::tuple{standing_col, k.standing, false}}) {
+        SCOPED_TRACE(col);
+        const double r = point[0], a = (point[1] + (turns ? within : 0.0)) * kPi / 180.0;
+        int element = 0, status = 1;
+        model::find_ele_at_xy(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)),
+                              element, status);
+        ASSERT_EQ(status, 0);
+        float b1 = 0.0f, b2 = 0.0f;
+        calc::ele_induc(element, b1, b2);
+        ASSERT_GT(std::hypot(b1, b2), 0.05f);
+        const float s = turns ? sign : 1.0f;
+        EXPECT_NEAR(res.pos_ind_b1.at(p, col, 1, 1), s * b1, 2e-4);
+        EXPECT_NEAR(res.pos_ind_b2.at(p, col, 1, 1), s * b2, 2e-4);
+      }
+    }
+  }
+}
+
+// An extra line on the rotor side of the gap goes with the rotor as far as the move turned it:
+// at 150 degrees of the 90-degree sector the rotor stands at 60 degrees, and the force along the
+// line is that of the line turned by 60 degrees in the model as it stands there. Before, the
+// line was turned by 150 degrees, out of the model.
+TEST_F(MultiRunCommand, AnExtraLineOnTheRotorGoesWithItWithinThePolePitch) {
+  constexpr double kPi = 3.141592653589793;
+  build(5, 0.0f, 0, 150.0f);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  // An arc in the gap at 26 mm (inside the move path), from 20 to 40 degrees.
+  constexpr double kRadius = 0.026;
+  const std::array<double, 3> angles{20.0 * kPi / 180.0, 30.0 * kPi / 180.0, 40.0 * kPi / 180.0};
+  mc.extra_line_count = 1;
+  mc.force_dens_eval = 1;
+  mc.eval.line_use[0] = 0;
+  mc.eval.line_fixed[0] = 0;
+  mc.eval.line_x[0].clear();
+  mc.eval.line_y[0].clear();
+  for (const double a : angles) {
+    mc.eval.line_x[0].push_back(static_cast<float>(kRadius * std::cos(a)));
+    mc.eval.line_y[0].push_back(static_cast<float>(kRadius * std::sin(a)));
+  }
+  mc.extra_line_points[0] = 3;
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] { calc::calc_field_multi(args); }), "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const double run_force = std::hypot(res.eval.line_force_n[0], res.eval.line_force_t[0]);
+
+  // The model at the last position: the rotor at 150 - 90 degrees.
+  ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", 150, 'in', 'abs')"), "");
+  ASSERT_EQ(call([&] {
+              calc::MultiWdgTab& t = *state().calc.multi_wdg;
+              for (int w = 1; w <= 3; ++w)
+                t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(5, w, 1, 1);
+              int n = 3;
+              calc::set_wdg_currents(n, t.currents, 1.0f);
+            }),
+            "");
+  ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+  double want = 0.0;
+  ASSERT_EQ(call([&] {
+              std::vector<float> x, y;
+              for (const double a : angles) {
+                x.push_back(static_cast<float>(kRadius * std::cos(a + 60.0 * kPi / 180.0)));
+                y.push_back(static_cast<float>(kRadius * std::sin(a + 60.0 * kPi / 180.0)));
+              }
+              std::vector<std::array<std::int32_t, 2>> edges;
+              std::vector<std::int32_t> elements;
+              int air = 0;
+              calc::trace_polyline_mesh(air, x, y, edges, elements);
+              calc::join_path_at_nodes(elements, edges, false);
+              calc::StepForce f;
+              int error = 0;
+              calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+              EXPECT_EQ(error, 0);
+              want = std::hypot(f.fx, f.fy);
+            }),
+            "");
+  ASSERT_GT(want, 1e-3);
+  EXPECT_NEAR(run_force, want, 1e-3 * want);
 }
 
 TEST_F(MultiRunCommand, MaxwellStressAndVirtualWorkTorqueAgreeAtEveryPosition) {

@@ -33,26 +33,37 @@ bool outer_part_moves() { return model::move_outer_region() == 1; }
 }  // namespace
 
 // A point inside force integration path 1 (and outside path 2 when there is one) lies on the
-// moving part.
-bool MultiRun::on_moving_part(float x, float y) const {
+// inner part; any other on the outer part. It follows the movement when its part is the one
+// that moves.
+bool MultiRun::follows_movement(float x, float y) const {
   const PathSlot& p1 = path_slot(kSlotForcePath1);
   if (p1.count < 2) return false;
+  bool inner = false;
   std::vector<float> px, py;
   part_polygon(std::span<const float>(p1.x).first(count_of(p1.count)),
                std::span<const float>(p1.y).first(count_of(p1.count)), px, py);
-  if (model::pnt_in_poly(px, py, x, y) != 0) return false;
-  const PathSlot& p2 = path_slot(kSlotForcePath2);
-  if (p2.count < 2) return true;
-  part_polygon(std::span<const float>(p2.x).first(count_of(p2.count)),
-               std::span<const float>(p2.y).first(count_of(p2.count)), px, py);
-  return model::pnt_in_poly(px, py, x, y) != 0;
+  if (model::pnt_in_poly(px, py, x, y) == 0) {
+    const PathSlot& p2 = path_slot(kSlotForcePath2);
+    inner = true;
+    if (p2.count >= 2) {
+      part_polygon(std::span<const float>(p2.x).first(count_of(p2.count)),
+                   std::span<const float>(p2.y).first(count_of(p2.count)), px, py);
+      inner = model::pnt_in_poly(px, py, x, y) != 0;
+    }
+  }
+  return inner != outer_part_moves();
 }
 
-// The point where a point of the moving part stands at the slice: turned by the rotor angle,
-// or shifted by the two offsets of a linear movement.
+// The angle the move left the moving part at: the rotor angle brought within the period of
+// the model; 0 while no move was made.
+double MultiRun::standing_angle() const { return moved_ ? double(moved_angle_) : 0.0; }
+
+// The point where a point of the moving part stands at the slice: turned by that angle, or
+// shifted by the two offsets of a linear movement.
 void MultiRun::moved_point(float& x, float& y) const {
   if (rotation_) {
-    const double r = std::hypot(x, y), a = std::atan2(y, x) + slice_pos_;
+    if (standing_angle() == 0.0) return;
+    const double r = std::hypot(x, y), a = std::atan2(y, x) + standing_angle();
     x = static_cast<float>(r * std::cos(a));
     y = static_cast<float>(r * std::sin(a));
   } else if (linear_) {
@@ -141,7 +152,7 @@ bool MultiRun::column_fluxes(int p, int c) {
     if (!have_flux && kind2 <= kNoEvaluation) {
       // The entities at the column's points, picked where the moving part stands.
       auto pick_at = [&](float x, float y, int kind, int& key, int& kind_found, bool test) {
-        if (test && on_moving_part(x, y)) moved_point(x, y);
+        if (test && follows_movement(x, y)) moved_point(x, y);
         const RegionPick r = pick_region_at_point(x, y, 0, kind);
         if (r.error != 0) return no_element_at(x, y);
         key = r.key;
@@ -169,16 +180,18 @@ bool MultiRun::column_fluxes(int p, int c) {
       }
     }
     if (kind2 == kObsInductionPoint) {
-      // An induction point: the flux density and the permeability of the element there.
+      // An induction point: the flux density and the permeability of the element there. A
+      // point of the moving part carries the reversal of a move over an odd number of
+      // antiperiodic pitches.
       float x = wdg_.pt_x[at], y = wdg_.pt_y[at];
-      const bool moving = kind1 != kPointFixed && on_moving_part(x, y);
+      const bool moving = kind1 != kPointFixed && follows_movement(x, y);
       if (moving) moved_point(x, y);
       int element = 0, status = 1;
       model::find_ele_at_xy(x, y, element, status);
       if (status != 0 || element < 1) return no_element_at(x, y);
       float b1 = 0.0f, b2 = 0.0f;
       ele_induc(element, b1, b2);
-      const float sign = (moving != outer) ? static_cast<float>(sign_factor_) : 1.0f;
+      const float sign = moving ? static_cast<float>(sign_factor_) : 1.0f;
       const float nu = std::fabs(d.ele_table.reluc_1[static_cast<std::size_t>(element)]);
       col_values_[at] = {0.0f, b1 * sign, b2 * sign, nu > 0.0f ? 1.0f / nu : 0.0f};
     } else if (winding_col) {

@@ -230,7 +230,8 @@ class MultiRun {
   bool no_element_at(float x, float y);
   void add_column_sums(int p, int c);
   void store_columns(int p, int c, int k);
-  bool on_moving_part(float x, float y) const;
+  bool follows_movement(float x, float y) const;
+  double standing_angle() const;
   void moved_point(float& x, float& y) const;
 
   // slice_forces.cpp: forces and torque on the force integration paths.

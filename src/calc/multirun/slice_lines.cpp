@@ -52,7 +52,7 @@ void MultiRun::airgap_harmonics(int c, int k) {
 }
 
 // The points of extra line `line` where the line stands at this slice: a line with a point on
-// the moving part goes with it, unless it is fixed.
+// the moving part goes with it (turned as far as the move turned that part), unless it is fixed.
 void MultiRun::extra_line(int line, std::vector<float>& x, std::vector<float>& y) const {
   const auto l = static_cast<std::size_t>(line);
   const auto n = static_cast<std::size_t>(std::clamp(mc_.extra_line_points[l], 0, kMaxLineSamples));
@@ -72,13 +72,13 @@ void MultiRun::extra_line(int line, std::vector<float>& x, std::vector<float>& y
   const bool outer = model::move_outer_region() == 1;
   if (inside) {
     if (rotation_ && !outer) {
-      turn_points(x, y, slice_pos_);
+      turn_points(x, y, standing_angle());
     } else if (linear_) {
       for (float& v : x) v = static_cast<float>(v + offset1_);
       for (float& v : y) v = static_cast<float>(v + offset2_);
     }
   } else if (rotation_ && outer) {
-    turn_points(x, y, slice_pos_);
+    turn_points(x, y, standing_angle());
   }
 }
 

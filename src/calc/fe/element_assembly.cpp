@@ -119,18 +119,33 @@ int assemble_element(const EleSystem& e, std::span<const bool> active, std::span
 
 void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::vector<SysEntry>& out) {
-  // Room for every hand-over the element can make is reserved (growing as the list grows), and
-  // only those made are appended: growing the list by all of them cleared room that was then
-  // cut off again.
-  const auto n = static_cast<std::size_t>(std::max(e.n, 0));
-  const std::size_t room = out.size() + n + n * n;
-  if (room > out.capacity()) out.reserve(std::max(room, 2 * out.capacity()));
-  for (int i = 0; i < e.n; ++i) {
-    if (!active[i] || eq[i] == 0) continue;
-    out.push_back({eq[i], 0, e.q[i]});
-    for (int jn = 0; jn < e.n; ++jn) {
-      if (!active[jn] || eq[jn] == 0 || eq[i] > eq[jn]) continue;
-      out.push_back({eq[i], eq[jn], factor * e.s[ele_idx(i, jn)]});
+  // The hand-overs are counted, the list grown once by their number and filled in place: no
+  // growth check and no entry built aside per hand-over.
+  const int n = std::clamp(e.n, 0, kEleDim);
+  int rows[kEleDim];
+  int used = 0;
+  for (int i = 0; i < n; ++i)
+    if (active[i] && eq[i] != 0) rows[used++] = i;
+  std::size_t count = 0;
+  for (int a = 0; a < used; ++a)
+    for (int b = 0; b < used; ++b) count += eq[rows[a]] <= eq[rows[b]] ? 1 : 0;
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(used) + count);
+  SysEntry* to = out.data() + start;
+  for (int a = 0; a < used; ++a) {
+    const int i = rows[a];
+    const int row = eq[i];
+    to->row = row;
+    to->col = 0;
+    to->value = e.q[i];
+    ++to;
+    for (int b = 0; b < used; ++b) {
+      const int jn = rows[b];
+      if (row > eq[jn]) continue;
+      to->row = row;
+      to->col = eq[jn];
+      to->value = factor * e.s[ele_idx(i, jn)];
+      ++to;
     }
   }
 }

@@ -102,6 +102,9 @@ bool read_ld_lq(CalcCall& c, bool excited) {
   c.group = excited ? kLdLqCurGroup : kLdLqGroup;
   c.entry = excited ? kLdLqCurEntry : kLdLqEntry;
   start_calc_call(c);
+  // The Ld and Lq of an earlier run are not this call's, also when it is refused or runs
+  // nothing.
+  calc::clear_ldlq_results();
   c.file = kUnsetPoc;
   MachineParam& mp = *state().base.machine;
   model::TplParamRec& rec = *state().model.tpl_params;

@@ -11,6 +11,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
@@ -231,6 +232,53 @@ TEST_F(DqIdentReaders, RunModelsReportsWhatTheRunLeft) {
   ASSERT_EQ(call([&] { lua_run_models("psd_psq_fast", status, result, message); }), "");
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(trimmed(message).empty());
+}
+
+// An "ld_lq_fast" that is refused, or runs nothing, identifies no Ld and Lq: getval and the
+// identification grid (the result pages, the values the PM-motor dialogs take over) show none
+// of those of a run before it as this call's.
+TEST_F(DqIdentReaders, ACallThatIdentifiesNothingShowsNoLdLqOfAnEarlierRun) {
+  struct Case {
+    const char* what;
+    const char* changes;
+    int coord_system;
+    int status;
+  };
+  const Case cases[] = {
+      {"refused by the reader", "m.current = 0", kCoordPolar, 1},
+      {"refused by the driver (a model without windings)", "", kCoordPolar, 1},
+      {"a model that is not polar runs nothing", "", kCoordCartesian, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control().coord_system = c.coord_system;
+    // What an identification before this call left.
+    calc::CalcResultValues& values = *state().calc.result_values;
+    values.ld = 3.46e-3f;
+    values.lq = 3.45e-3f;
+    grid().ld[2][3] = 3.46e-5f;
+    grid().lq[2][3] = 3.45e-5f;
+    grid().currents[2] = 7.07f;
+    grid().magnet_flux[2] = 1.9e-3f;
+    grid().ldlq_ld_last = 3.46e-3f;
+    grid().ldlq_lq_last = 3.45e-3f;
+    grid().identified = true;
+    grid().psi_ranges[0] = 40.0f;  // the Psid-Psiq mask's range is not an identification
+    ASSERT_EQ(run(std::string(kLdLqSet) + " " + c.changes), "");
+    int status = -9, result = 0;
+    std::string message;
+    ASSERT_EQ(call([&] { lua_run_models("ld_lq_fast", status, result, message); }), "");
+    EXPECT_EQ(status, c.status) << message;
+    EXPECT_EQ(std::stod(eval("getval('ld')")), 0.0);
+    EXPECT_EQ(std::stod(eval("getval('lq')")), 0.0);
+    EXPECT_EQ(grid().ld[2][3], 0.0f);
+    EXPECT_EQ(grid().lq[2][3], 0.0f);
+    EXPECT_EQ(grid().currents[2], 0.0f);
+    EXPECT_EQ(grid().magnet_flux[2], 0.0f);
+    EXPECT_EQ(grid().ldlq_ld_last, 0.0f);
+    EXPECT_FALSE(grid().identified);
+    EXPECT_EQ(grid().psi_ranges[0], 40.0f);
+  }
 }
 
 }  // namespace dq_ident_readers_test

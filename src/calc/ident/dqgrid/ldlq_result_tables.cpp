@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/eval/induction_range.h"
 #include "calc/ident/dqgrid/write_ldlq_fe_losses.h"
@@ -21,7 +22,6 @@ namespace {
 
 // The tables are formed in 4-byte reals with these constants.
 constexpr float kLdlqTabPi = 3.1415927f;
-constexpr float kLdlqTabTwoPi = 6.2831855f;
 constexpr float kLdlqTabRootHalf = 0.70710677f;
 constexpr float kLdlqTabDegrees = 57.29578f;
 constexpr float kLdlqTabNoComponent = 1e-5f;  // |Id|, |Iq| below it print as 0
@@ -97,9 +97,10 @@ void write_ldlq_result_tables(int unit, const LdlqTableInputs& in) {
   ldlq_tab_line(unit, kLdlqTabFrame);
   ldlq_tab_line(unit, "Function: Ld-Lq-Identification RMS-values");
   ldlq_tab_empty(unit);
-  const float w_t = mc.move_action != 0
-                        ? mp.speed * static_cast<float>(p)
-                        : mp.speed * kLdlqTabTwoPi * static_cast<float>(p) / 60.0f;
+  // The run's own electrical frequency of its speed (p n / 60 turning, 1000 v / period moving),
+  // the one its induced voltages were worked out at; 0 standing still.
+  const float w_t = static_cast<float>(
+      kTwoPiDouble * run_frequency(mc.move_action == 0, mp.speed, p, mp.move_period));
   ldlq_tab_empty(unit);
 
   // 3., 4. The RMS table.

@@ -5,7 +5,9 @@
 // the comparison of the FE values with the two-axis model ("Quelm-Values:": torque, voltage,
 // angle between Up and U, torque ripple and its order; above its heading two lines when the
 // grid run kept the rotor at one position) and the main and difference inductances
-// Lho, Lh2; with the loss switch the losses per point (`write_ldlq_fe_losses`) between the
+// Lho, Lh2. " Voltage Up" is the no-load voltage per mm at the electrical frequency of the
+// run's speed (`run_frequency` of `machine_param` speed, pole pairs and movement period, turning
+// when `multi_ctrl` `move_action` is 0); with the loss switch the losses per point (`write_ldlq_fe_losses`) between the
 // second and the third table.
 #pragma once
 

@@ -118,6 +118,16 @@ LdLqBetaRange ldlq_beta_range(float hi, float lo, float requested_steps) {
   return r;
 }
 
+void clear_ldlq_results() {
+  ProgramState& s = state();
+  IdentGrid& grid = *s.calc.ident_grid;
+  const std::array<float, 6> ranges = grid.psi_ranges;
+  grid = IdentGrid{};
+  grid.psi_ranges = ranges;
+  s.calc.result_values->ld = 0.0f;
+  s.calc.result_values->lq = 0.0f;
+}
+
 int ldlq_skew_sections(int sections, float skew_angle, int positions) {
   using namespace fast_ld_lq_detail;  // NOLINT(google-build-using-namespace)
   if (skew_angle > 0.0f) sections = std::min(sections, kLdLqSkewPerPosition * positions);
@@ -201,6 +211,8 @@ class LdLqRun : FastRunState {
 // 1 .. 3. The count label of the macro, the excitation cleared, the result file, the fast
 // state, the macro of the run and the switches of the multi-position run.
 bool LdLqRun::start() {
+  // Nothing of an earlier identification stays for a run that ends before its own.
+  clear_ldlq_results();
   if (ldlq_macro_place(group_, entry_))
     table_.further_lines[0][model::CadParamTable::cell(group_, entry_)] =
         FixedText<53>(kLdLqMoveStepsLabel);

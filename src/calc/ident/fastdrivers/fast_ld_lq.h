@@ -66,6 +66,14 @@ void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
                 int& entry, int& ierr, const std::string& file, std::string& message,
                 int message_len, const FastRunServices& services);
 
+// The Ld and Lq of an earlier identification gone when a new one starts: the identification
+// grid (Ld, Lq, currents, angles and magnet flux that the result pages draw and the PM-motor
+// dialogs take over; the Psid-Psiq grid ranges of the operating-data mask kept) and the Ld, Lq
+// of the run's values (getval "ld", "lq"). A run that is refused, fails or identifies nothing
+// then shows none of an earlier run's values as its own. The script's reader and the driver
+// call it first.
+void clear_ldlq_results();
+
 // The identification the driver hands its run to: `calc_ldlq` in `fast_ld_lq`; a test puts a
 // stand-in there to see the call's arguments and the state the driver set up.
 using LdLqIdentification = std::function<void(LdlqRun&, const LdlqServices&)>;

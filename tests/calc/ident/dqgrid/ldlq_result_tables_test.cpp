@@ -22,10 +22,12 @@ namespace {
 struct Case {
   int nc, nb, lh, m, p, exc, lin;
   float speed, arm, omega, u0, phi0;
+  float period = 180.0f;  // movement period: degrees turning, mm moving
 };
+// The second case moves at 2.5 m/s over a period of 37.5 mm: 66.67 Hz, omega 418.9 1/s.
 constexpr Case kCases[] = {
     {3, 3, 2, 3, 2, 0, 0, 3000.0f, 80.0f, 628.3185f, 41.5f, 0.25f},
-    {2, 2, 2, 3, 1, 1, 1, 2.5f, 50.0f, 418.9f, 12.0f, 0.1f},
+    {2, 2, 2, 3, 1, 1, 1, 2.5f, 50.0f, 418.9f, 12.0f, 0.1f, 37.5f},
 };
 
 // The grid of the reference's subroutine fill, in the same 4-byte arithmetic.
@@ -58,6 +60,7 @@ LdlqTableInputs set_up(const Case& c) {
   mp.num_pol_pair = c.p;
   mp.arm_length = c.arm;
   mp.speed = c.speed;
+  mp.move_period = c.period;
   mc.move_action = c.lin;
   mc.omega = c.omega;
   state().calc.ident_grid->phase_noload = c.phi0;
@@ -138,9 +141,41 @@ TEST(LdlqResultTables, AwkReadsZeroCurrentRowsTheQCurrentAtMinus90AndTheExcitati
   const std::string excited = quelm::test::read_file(dir.file("excited.txt"));
   EXPECT_NE(excited.find("\t  Voltage Up\t"), std::string::npos);
   EXPECT_EQ(excited.find("Psi_magn \t  Psi_d"), std::string::npos);
-  // The fifth column is w_t psi_m / sqrt(2) with w_t = speed p (linear): 2.5 * 0.0012 / sqrt 2.
+  // The fifth column is w_t psi_m / sqrt(2) with w_t = 2 pi f of the run, f = 1000 v / period
+  // (moving): 2 pi 66.67 * 0.0012 / sqrt 2.
   const std::string up = awk_cells(dir.file("excited.txt"), 8, "$5+0", "  Wdg.-Curr ");
-  EXPECT_EQ(up.substr(0, up.find('\n') + 1), "0.002121\n");
+  EXPECT_EQ(up.substr(0, up.find('\n') + 1), "0.3554\n");
+}
+
+// " Voltage Up" of a machine with a rotor excitation winding is the no-load voltage per mm at
+// the electrical frequency of the run's speed, f = n p / 60 turning and 1000 v / period moving;
+// times the iron length it is the zero-current "Voltage sim" of the same point (hand figures:
+// 2 pi f 0.0012 / sqrt 2 V/mm).
+TEST(LdlqResultTables, VoltageUpIsTheNoLoadVoltageAtTheFrequencyOfTheRunsSpeed) {
+  if (std::system("command -v awk > /dev/null 2>&1") != 0) GTEST_SKIP() << "awk is not installed";
+  struct Motion {
+    const char* what;
+    Case c;
+    const char* up;       // V/mm, zero current, beta 0
+    const char* voltage;  // V rms over the iron length
+  };
+  const Motion motions[] = {
+      // 3000 1/min, 2 pole pairs: 100 Hz.
+      {"turning", {2, 2, 2, 3, 2, 1, 0, 3000.0f, 80.0f, 628.3185f, 12.0f, 0.1f}, "0.5331",
+       "42.65"},
+      // 2.5 m/s over 37.5 mm: 66.67 Hz.
+      {"moving", {2, 2, 2, 3, 1, 1, 1, 2.5f, 50.0f, 418.879f, 12.0f, 0.1f, 37.5f}, "0.3554",
+       "17.77"},
+  };
+  for (const Motion& m : motions) {
+    SCOPED_TRACE(m.what);
+    quelm::test::ScratchDir dir;
+    tables(dir, "excited.txt", {m.c});
+    const std::string up = awk_cells(dir.file("excited.txt"), 8, "$5+0", "  Wdg.-Curr ");
+    EXPECT_EQ(up.substr(0, up.find('\n')), m.up);
+    const std::string fe = awk_cells(dir.file("excited.txt"), 9, "$6+0", " Wdg.-Curr  ");
+    EXPECT_EQ(fe.substr(0, fe.find('\n')), m.voltage);
+  }
 }
 
 TEST(LdlqResultTables, APointWithoutMeanTorqueShowsNoRippleInsteadOfInfinity) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "qsl/dev_model_fixture.h"
+#include "store/buffers/ts_work_buffer.h"
+#include "store/modelfile/model_file.h"
 #include "support/fake_terminal.h"
 
 namespace quelm::qsl::test {
@@ -143,6 +146,62 @@ TEST_F(QclPointerQueries, ReadingASuperelementItemDrawsOnlyTheMarker) {
   EXPECT_EQ(console(), "sekey = " + k(se_a) + "\nval = 1\n");
   EXPECT_EQ(calls_of("fill"), 0) << "no outline of the superelement";
   EXPECT_GE(calls_of("marker"), 1);
+}
+
+// A run in time that moved the mesh by 20 mm along x: at (25, 5) mm its state has cell (0, 0)
+// of superelement A (subregion 1, winding 1), the model in memory cell (2, 0) of superelement B
+// (subregion 2, no winding). The pointer queries find the record at the location where the
+// script's queries find it, in the state the run left, and read its items there.
+TEST_F(QclPointerQueries, AfterARunInTimeTheRecordAtALocationIsThatOfTheStateTheRunLeft) {
+  model::ModelDb& d = model::db();
+  const std::unique_ptr<model::ModelDb> before = d.clone();
+  for (int n = 1; n <= d.nod_table.hwm; ++n)
+    if (d.nod_table.in_use(n)) d.nod_table.x[static_cast<std::size_t>(n)] += 0.02f;
+  const auto first = static_cast<std::size_t>(node(0, 0));
+  d.nod_table.vp_re[first] = 0.25f;
+  d.nod_table.vp_im[first] = -0.5f;
+  d.se_table.conduc[static_cast<std::size_t>(se_a)] = 5e6f;
+  d.wb_table.cur_re[static_cast<std::size_t>(wb_1)] = 12.0f;
+  d.wb_table.cur_im[static_cast<std::size_t>(wb_1)] = 3.0f;
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+  d.assign(*before);
+  control().problem_type = kProblemTransient;
+  // The script's key there (its number a float): an element of the moved cell (0, 0).
+  const int element_key = static_cast<int>(std::stod(eval("get_elem_key(24, 3)")));
+  const std::vector<int>& cell = grid.cell_elements.at({0, 0});
+  ASSERT_NE(std::find(cell.begin(), cell.end(), element_key), cell.end()) << element_key;
+  const std::string element = k(element_key);
+
+  struct Case {
+    std::function<void()> query;
+    std::pair<double, double> at;
+    std::string printed;
+  };
+  constexpr std::pair<double, double> kMoved{0.024, 0.003};
+  constexpr std::pair<double, double> kNode{0.021, 0.001};
+  const Case cases[] = {
+      {qcl_gsek, kMoved, "Super element key = " + k(se_a) + "\n"},
+      {qcl_gsrk, kMoved, "Subregion key = " + k(sr_1) + "\n"},
+      {qcl_gwbk, kMoved, "Winding key = " + k(wb_1) + "\n"},
+      {qcl_gelk, kMoved, "Element key = " + element + "\n"},
+      {qcl_gndk, kNode, "Node key = " + k(node(0, 0)) + "\n"},
+      {qcl_gseksr, kMoved, "numsekeys = 1\nsekeys = " + k(se_a) + "\n"},
+      {[] { qcl_gsed("conduc"); }, kMoved, "sekey = " + k(se_a) + "\nval = 5e+06\n"},
+      {[] { qcl_gsrd("key"); }, kMoved, "srkey = " + k(sr_1) + "\nval = " + k(sr_1) + "\n"},
+      {[] { qcl_gwbd("cur"); }, kMoved, "wbkey = " + k(wb_1) + "\nval1 = 12, val2 = 3\n"},
+      {[] { qcl_geld("key"); }, kMoved, "elkey = " + element + "\nval = " + element + "\n"},
+      {[] { qcl_gndd("vpot"); }, kNode, "ndkey = " + k(node(0, 0)) + "\nval1 = 0.25, val2 = -0.5\n"},
+  };
+  for (const Case& c : cases) {
+    qcl_reset_console();
+    pick({c.at});
+    c.query();
+    EXPECT_EQ(console(), c.printed);
+  }
+  // The model in memory is the one the run found.
+  EXPECT_EQ(model::db().nod_table.x[first], before->nod_table.x[first]);
+  EXPECT_EQ(model::db().se_table.conduc[static_cast<std::size_t>(se_a)],
+            before->se_table.conduc[static_cast<std::size_t>(se_a)]);
 }
 
 TEST_F(QclPointerQueries, PositionIsLabelledByTheCoordinateSystemAndPrintedWhole) {

@@ -32,6 +32,9 @@ constexpr int kMarkSymbol = 2;
 constexpr int kPosColour = 1;
 constexpr float kLabelSize = 0.5f;
 constexpr int kLabelLength = 256;
+// The move step and load step of an element item that names a step: the command line gives
+// none, and reads the first, as the script does without them.
+constexpr int kFirstStep = 1;
 
 struct Location {
   float x = 0.0f;
@@ -191,7 +194,7 @@ void qcl_geld(std::string_view name) {
   pointer_loop(find_elem_xy, [&](int key) {
     qcl_printf("elkey = %d\n", key);
     DevData data;
-    print_data(dev_read_elem_data(kAccKey, key, name, 0, 0, data), data);
+    print_data(dev_read_elem_data(kAccKey, key, name, kFirstStep, kFirstStep, data), data);
     draw_element(kAccKey, key, 1, 0);
   });
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/multi/loss_arrays.h"
+#include "qsl/data/dev_keys_at_point.h"
 #include "grf/gd_device.h"
 #include "grf/grf_fixture.h"
 #include "grf/replayed_picks.h"
@@ -202,6 +205,37 @@ TEST_F(QclPointerQueries, AfterARunInTimeTheRecordAtALocationIsThatOfTheStateThe
   EXPECT_EQ(model::db().nod_table.x[first], before->nod_table.x[first]);
   EXPECT_EQ(model::db().se_table.conduc[static_cast<std::size_t>(se_a)],
             before->se_table.conduc[static_cast<std::size_t>(se_a)]);
+}
+
+// The command line names no step: an element's flux density stored by a multi-position run is
+// read at the first move step and the first load step, as the script reads it without them.
+TEST_F(QclPointerQueries, AnElementsStoredFluxDensityIsReadAtTheFirstMoveAndLoadStep) {
+  int key = 0;
+  ASSERT_TRUE(find_elem_xy(0.007f, 0.002f, key));
+  calc::LossLists& lists = *state().calc.loss_lists;
+  lists.loss_pos_count = 1;
+  lists.loss_pos_table[0] = 0.0f;
+  lists.loss_pos_table[1] = 0.5f;
+  ASSERT_EQ(calc::alloc_loss_arrays(2, 1, 3), calc::kAllocDone);
+  calc::LossArrays& a = *state().calc.loss_arrays;
+  a.el_fe_induction_1.at(key, 1, 1, 1) = 1234;
+  a.el_fe_induction_2.at(key, 1, 1, 1) = 500;
+  struct Case {
+    std::string item;
+    std::string printed;
+  };
+  // B1, B2 (T) and the position; all steps: the columns B1, B2 and the position (degrees of a
+  // rotating run) of the two positions.
+  const Case cases[] = {
+      {"induc(x)", "val = 1.234 0.5 0"},
+      {"induc()", "val = 1.234 0 0.5 0 0 28.6479"},
+  };
+  for (const Case& c : cases) {
+    qcl_reset_console();
+    pick({{0.007, 0.002}});
+    qcl_geld(c.item);
+    EXPECT_EQ(console(), "elkey = " + k(key) + "\n" + c.printed + "\n") << c.item;
+  }
 }
 
 TEST_F(QclPointerQueries, PositionIsLabelledByTheCoordinateSystemAndPrintedWhole) {

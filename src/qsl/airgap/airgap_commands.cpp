@@ -3,11 +3,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "calc/eval/point_flux.h"
 #include "qsl/airgap/airgap_node_potentials.h"
 #include "qsl/airgap/airgap_step_files.h"
 #include "qsl/data/dev_access.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -37,7 +39,12 @@ int qsl_evalBNP_fourcoeff(lua_State* L) {
   int m = 0;
   float r_outer = 0.0f, r_inner = 0.0f;
   std::string message;
+  // After a run in time the potentials are those of the state the run left.
+  const store::TsStateRead last_run;
   if (evalAGNP_fourcoeff(x, y, set, m, r_outer, r_inner, message) == 0) qsl_error(L, message);
+  // The band of a model that holds no field would keep zeros as its air-gap field.
+  if (!calc::field_solution_held())
+    qsl_error(L, "evalBNP_fourcoeff(), " + std::string(calc::kNoFieldSolution));
   agnp_state() = set;
   return push(L, {static_cast<double>(m), 1.0});
 }

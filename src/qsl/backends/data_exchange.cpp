@@ -11,6 +11,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/mag_voltage.h"
 #include "calc/eval/path_in_model.h"
+#include "calc/eval/point_flux.h"
 #include "calc/magstat/bh_curves_ready.h"
 #include "io/units/unit_table.h"
 #include "model/db/model_db.h"
@@ -19,6 +20,7 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -307,11 +309,21 @@ void lua_get_nonlin_mat(int n) {
   qsl_setintarray("dat_nlmNum", count, write);
 }
 
-bool lua_calc_mag_voltage(float x1, float y1, float x2, float y2, float& voltage) {
+bool lua_calc_mag_voltage(float x1, float y1, float x2, float y2, float& voltage,
+                          std::string& reason) {
   constexpr int kVoltageUnit = 83;
+  const store::TsStateRead last_run;
   const int unit = state().io.units->is_open(kVoltageUnit) ? kVoltageUnit : 0;
   const std::array<float, 2> x = {x1, x2}, y = {y1, y2};
-  if (!calc::path_in_model(x, y)) return false;
+  reason.clear();
+  if (!calc::path_in_model(x, y)) {
+    reason = calc::kPathLeavesModel;
+    return false;
+  }
+  if (!calc::field_solution_held()) {
+    reason = calc::kNoFieldSolution;
+    return false;
+  }
   std::vector<std::int32_t> elements;
   voltage = calc::mag_voltage(unit, x, y, elements);
   return true;

@@ -51,7 +51,10 @@ void lua_get_nonlin_mat(int n);
 
 // `lua_calc_mag_voltage`: the magnetic voltage (A) along the straight path from (x1, y1) to
 // (x2, y2) (metres) into `voltage`; the line "Magnetic voltage [A] = " goes to unit 83 when it
-// is open. False for a path that leaves the model (calc::path_in_model): nothing computed.
-bool lua_calc_mag_voltage(float x1, float y1, float x2, float y2, float& voltage);
+// is open. False with the reason, nothing computed, for a path that leaves the model
+// (`calc::kPathLeavesModel`) and for a model that holds no field (`calc::kNoFieldSolution`).
+// In a transient problem the field is that of the state the last run left.
+bool lua_calc_mag_voltage(float x1, float y1, float x2, float y2, float& voltage,
+                          std::string& reason);
 
 }  // namespace quelm::qsl

@@ -111,6 +111,8 @@ void lua_induc_xy(float x, float y, float& bx, float& by, int& status, std::stri
 void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>& y, int mode,
                       std::array<float, 5>& values, int& count, int& status,
                       std::string& message) {
+  // After a run in time the field is that of the state the run left.
+  const store::TsStateRead last_run;
   status = 0;
   message.clear();
   count = 0;
@@ -169,6 +171,7 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   // beyond the sector: its part in the sector is the sector's path.)
   if (mode == kForcePathLine && !calc::path_in_model(xs, ys))
     return qsl_fail(1, calc::kPathLeavesModel, status, message);
+  if (!calc::field_solution_held()) return qsl_fail(1, calc::kNoFieldSolution, status, message);
 
   calc::PathForce force;
   calc::PathTraceRecord& trace = calc::evals().path_trace;

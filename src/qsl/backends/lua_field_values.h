@@ -24,8 +24,10 @@ inline constexpr int kForcePathLine = 2;    // from point 1 to point 2
 //   other models (path mode 2 only): Fx, Fy, torque, the force across the path and along it.
 // Status 1 with "Armature length is less or equal zero.", "Coordinate system have to be r/phi
 // (polar).", "Force calculation radius is less or equal zero.", "Error in path definition.",
-// "No elements are crossed along the calculation path." or "Calculation path not in air.";
-// count 0 then.
+// "No elements are crossed along the calculation path.", "Calculation path leaves the model.",
+// "no field solution, solve the model first" (`calc::kNoFieldSolution`: the model holds no
+// field) or "Calculation path not in air."; count 0 then. In a transient problem the field is
+// that of the state the last run left (`store::TsStateRead`).
 void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>& y, int mode,
                       std::array<float, 5>& values, int& count, int& status,
                       std::string& message);

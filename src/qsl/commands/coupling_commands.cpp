@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/text_helpers.h"
-#include "calc/eval/path_in_model.h"
 #include "qsl/backends/data_exchange.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
@@ -78,8 +77,9 @@ int qsl_qdc_calc_magvoltage(lua_State* L) {
   const float y2 = static_cast<float>(luaL_checknumber(L, 4));
   qsl_printf("Calculating magnetic voltage on open path\n");
   float voltage = 0.0f;
-  if (!lua_calc_mag_voltage(x1, y1, x2, y2, voltage))
-    qsl_error(L, "QDC_Calc_MagVoltage(), " + std::string(calc::kPathLeavesModel));
+  std::string reason;
+  if (!lua_calc_mag_voltage(x1, y1, x2, y2, voltage, reason))
+    qsl_error(L, "QDC_Calc_MagVoltage(), " + reason);
   lua_pushnumber(L, voltage);
   return 1;
 }

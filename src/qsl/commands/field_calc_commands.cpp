@@ -17,6 +17,7 @@
 #include "calc/fastrun/fast_path_setup.h"
 #include "model/db/model_db.h"
 #include "model/regions/boundary_chains.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -296,10 +297,14 @@ int qsl_calc_field_multi(lua_State* L) {
 int qsl_flux_winding_wk(lua_State* L) {
   const int key = qsl_int_arg(L, 1);
   if (qsl_trace_on(L)) qsl_printf("Calculating flux linkage (winding key %d)\n", key);
+  // After a run in time the winding and its field are those of the state the run left, as the
+  // data commands read them.
+  const store::TsStateRead last_run;
   require_winding(L, "flux_winding_wk", key);
   float flux_re = 0.0f, flux_im = 0.0f;
   std::string message;
-  qsl_flux_winding(key, flux_re, flux_im, message);
+  if (qsl_flux_winding(key, flux_re, flux_im, message) != 0)
+    qsl_error(L, "flux_winding_wk(), " + message);
   lua_pushnumber(L, flux_re);
   lua_pushnumber(L, flux_im);
   lua_pushinteger(L, 0);

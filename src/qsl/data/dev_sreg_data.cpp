@@ -177,7 +177,7 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
   } else if (name == "flux") {
     float re, im;
     std::string message;
-    qsl_flux_winding(key, re, im, message);
+    if (qsl_flux_winding(key, re, im, message) != 0) return data.fail(message);
     data.set_reals({re, im});
   } else if (name == "volt") {
     if (control().problem_type == kProblemTransient) {
@@ -185,7 +185,11 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
     } else {
       float re, im;
       std::string message;
-      qsl_flux_winding(key, re, im, message);  // refreshes the stored voltages of an AC problem
+      // Refreshes the stored voltages of an AC problem, which its field induces; the voltages
+      // of a static problem are those defined for the winding and need no field.
+      if (qsl_flux_winding(key, re, im, message) != 0 &&
+          control().problem_type == kProblemMagnetodynamic)
+        return data.fail(message);
       data.set_reals({t.volt_re[w] * unit, t.volt_im[w] * unit});
     }
   } else {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "qsl/data/dev_spel_data.h"
 #include "qsl/data/dev_sreg_data.h"
 #include "qsl/qcl/qcl_console.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -30,6 +32,9 @@ constexpr int kMarkSymbol = 2;
 constexpr int kPosColour = 1;
 constexpr float kLabelSize = 0.5f;
 constexpr int kLabelLength = 256;
+// The move step and load step of an element item that names a step: the command line gives
+// none, and reads the first, as the script does without them.
+constexpr int kFirstStep = 1;
 
 struct Location {
   float x = 0.0f;
@@ -44,21 +49,40 @@ bool next_location(Location& at) {
 }
 
 // Runs `act` with the key of the object at each location until the input ends; a location
-// where `find` finds nothing is only marked.
+// where `find` finds nothing is only marked. With `last_run_state` the object is found, read and
+// drawn in the state the script's queries read (after a run in time the state the run left,
+// `store::TsStateRead`), so that the key found at a location and the items read of it come from
+// one state, the script's; without it in the model in memory, which the setters write.
 template <class Find, class Act>
-void pointer_loop(Find find, Act act) {
+void each_location(Find find, Act act, bool last_run_state) {
   Location at;
   while (next_location(at)) {
-    int key = 0;
-    if (find(at.x, at.y, key) && key != 0) {
-      try {
-        act(key);
-      } catch (const DevAccessError& e) {
-        qcl_printf("%s\n", e.what());
+    {
+      std::optional<store::TsStateRead> last_run;
+      if (last_run_state) last_run.emplace();
+      int key = 0;
+      if (find(at.x, at.y, key) && key != 0) {
+        try {
+          act(key);
+        } catch (const DevAccessError& e) {
+          qcl_printf("%s\n", e.what());
+        }
       }
     }
     draw_point_xy(at.x, at.y, kMarkColour, kMarkSymbol);
   }
+}
+
+// The loop of the queries: they find and read the object in the state the queries read.
+template <class Find, class Act>
+void pointer_loop(Find find, Act act) {
+  each_location(find, act, true);
+}
+
+// The loop of the setters: they find and write the object in the model in memory.
+template <class Find, class Act>
+void setter_loop(Find find, Act act) {
+  each_location(find, act, false);
 }
 
 void print_values(const DevData& data) {
@@ -170,7 +194,7 @@ void qcl_geld(std::string_view name) {
   pointer_loop(find_elem_xy, [&](int key) {
     qcl_printf("elkey = %d\n", key);
     DevData data;
-    print_data(dev_read_elem_data(kAccKey, key, name, 0, 0, data), data);
+    print_data(dev_read_elem_data(kAccKey, key, name, kFirstStep, kFirstStep, data), data);
     draw_element(kAccKey, key, 1, 0);
   });
 }
@@ -208,7 +232,7 @@ void qcl_gwbd(std::string_view name) {
 namespace {
 
 void set_se(std::string_view name, std::span<const float> values) {
-  pointer_loop(get_se_key_xy, [&](int key) {
+  setter_loop(get_se_key_xy, [&](int key) {
     qcl_printf("sekey = %d\n", key);
     std::string message;
     print_written(dev_write_spel_data(kAccKey, key, name, values, message), message, values);
@@ -230,7 +254,7 @@ void qcl_ssed2(std::string_view name, double value_1, double value_2) {
 
 void qcl_ssrd(std::string_view name, double value) {
   const std::array<float, 1> values{static_cast<float>(value)};
-  pointer_loop(get_sr_key_xy, [&](int key) {
+  setter_loop(get_sr_key_xy, [&](int key) {
     qcl_printf("srkey = %d\n", key);
     std::string message;
     print_written(dev_write_sreg_data(kAccKey, key, name, values, message), message, values);

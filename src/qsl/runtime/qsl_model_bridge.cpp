@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "calc/eval/point_flux.h"
 #include "calc/eval/pm_properties.h"
 #include "calc/magstat/result_reset.h"
 #include "calc/eval/winding_flux.h"
@@ -12,14 +13,20 @@
 
 namespace quelm::qsl {
 
-void qsl_flux_winding(int key, float& flux_re, float& flux_im, std::string& message) {
+int qsl_flux_winding(int key, float& flux_re, float& flux_im, std::string& message) {
   message.clear();
+  flux_re = flux_im = 0.0f;
+  if (!calc::field_solution_held()) {
+    message = calc::kNoFieldSolution;
+    return 1;
+  }
   calc::lua_flux_winding_wk(key, flux_re, flux_im);
   // In double and rounded once: in single precision the two steps moved the value by its last
   // digit (also with the unit mm, where the quotient is the routine's value itself).
   const double unit = qsl_state().unit_of_length;
   flux_re = static_cast<float>(static_cast<double>(flux_re) * 0.001 / unit);
   flux_im = static_cast<float>(static_cast<double>(flux_im) * 0.001 / unit);
+  return 0;
 }
 
 int qsl_has_magnets() {

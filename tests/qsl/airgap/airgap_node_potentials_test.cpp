@@ -4,6 +4,7 @@
 // in its air gap.
 #include "qsl/airgap/airgap_node_potentials.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -271,6 +272,21 @@ TEST_F(AirgapFit, TheCommandsKeepTheSetAndScaleByTheUnitOfLength) {
   EXPECT_NE(run("evalBNP_fourcoeff(45, 0.1)"), "");
   EXPECT_NE(log().find("Superelement not suitable for node potential evaluation (number of nodes)"),
             std::string::npos);
+}
+
+// A band whose nodes hold no potential (a model never solved) is no air-gap field: the command
+// refuses it with the reason of every field query, and the set of the last fit stays.
+TEST_F(AirgapFit, ABandOfAModelWithoutAFieldIsRefusedAndTheSetKept) {
+  Potential a = [](double r, double t) { return 0.01 * std::pow(r / 0.045, 4) * std::sin(4 * t); };
+  make_band(Band{}, a);
+  ASSERT_EQ(run("evalBNP_fourcoeff(45, 0.1)\nkept = evalBNP_vecpot(45, 0.3)"), "") << log();
+  model::NodTable& t = model::db().nod_table;
+  std::fill(t.vp_re.begin(), t.vp_re.end(), 0.0f);
+  EXPECT_NE(run("evalBNP_fourcoeff(45, 0.1)"), "");
+  EXPECT_NE(log().find("evalBNP_fourcoeff(), no field solution, solve the model first"),
+            std::string::npos)
+      << log();
+  EXPECT_EQ(run("assert(evalBNP_vecpot(45, 0.3) == kept)"), "") << log();
 }
 
 // The rows of a text file, each split into its fields.

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/multi/loss_arrays.h"
+#include "qsl/data/dev_keys_at_point.h"
 #include "grf/gd_device.h"
 #include "grf/grf_fixture.h"
 #include "grf/replayed_picks.h"
@@ -18,6 +22,8 @@
 #include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "qsl/dev_model_fixture.h"
+#include "store/buffers/ts_work_buffer.h"
+#include "store/modelfile/model_file.h"
 #include "support/fake_terminal.h"
 
 namespace quelm::qsl::test {
@@ -143,6 +149,93 @@ TEST_F(QclPointerQueries, ReadingASuperelementItemDrawsOnlyTheMarker) {
   EXPECT_EQ(console(), "sekey = " + k(se_a) + "\nval = 1\n");
   EXPECT_EQ(calls_of("fill"), 0) << "no outline of the superelement";
   EXPECT_GE(calls_of("marker"), 1);
+}
+
+// A run in time that moved the mesh by 20 mm along x: at (25, 5) mm its state has cell (0, 0)
+// of superelement A (subregion 1, winding 1), the model in memory cell (2, 0) of superelement B
+// (subregion 2, no winding). The pointer queries find the record at the location where the
+// script's queries find it, in the state the run left, and read its items there.
+TEST_F(QclPointerQueries, AfterARunInTimeTheRecordAtALocationIsThatOfTheStateTheRunLeft) {
+  model::ModelDb& d = model::db();
+  const std::unique_ptr<model::ModelDb> before = d.clone();
+  for (int n = 1; n <= d.nod_table.hwm; ++n)
+    if (d.nod_table.in_use(n)) d.nod_table.x[static_cast<std::size_t>(n)] += 0.02f;
+  const auto first = static_cast<std::size_t>(node(0, 0));
+  d.nod_table.vp_re[first] = 0.25f;
+  d.nod_table.vp_im[first] = -0.5f;
+  d.se_table.conduc[static_cast<std::size_t>(se_a)] = 5e6f;
+  d.wb_table.cur_re[static_cast<std::size_t>(wb_1)] = 12.0f;
+  d.wb_table.cur_im[static_cast<std::size_t>(wb_1)] = 3.0f;
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+  d.assign(*before);
+  control().problem_type = kProblemTransient;
+  // The script's key there (its number a float): an element of the moved cell (0, 0).
+  const int element_key = static_cast<int>(std::stod(eval("get_elem_key(24, 3)")));
+  const std::vector<int>& cell = grid.cell_elements.at({0, 0});
+  ASSERT_NE(std::find(cell.begin(), cell.end(), element_key), cell.end()) << element_key;
+  const std::string element = k(element_key);
+
+  struct Case {
+    std::function<void()> query;
+    std::pair<double, double> at;
+    std::string printed;
+  };
+  constexpr std::pair<double, double> kMoved{0.024, 0.003};
+  constexpr std::pair<double, double> kNode{0.021, 0.001};
+  const Case cases[] = {
+      {qcl_gsek, kMoved, "Super element key = " + k(se_a) + "\n"},
+      {qcl_gsrk, kMoved, "Subregion key = " + k(sr_1) + "\n"},
+      {qcl_gwbk, kMoved, "Winding key = " + k(wb_1) + "\n"},
+      {qcl_gelk, kMoved, "Element key = " + element + "\n"},
+      {qcl_gndk, kNode, "Node key = " + k(node(0, 0)) + "\n"},
+      {qcl_gseksr, kMoved, "numsekeys = 1\nsekeys = " + k(se_a) + "\n"},
+      {[] { qcl_gsed("conduc"); }, kMoved, "sekey = " + k(se_a) + "\nval = 5e+06\n"},
+      {[] { qcl_gsrd("key"); }, kMoved, "srkey = " + k(sr_1) + "\nval = " + k(sr_1) + "\n"},
+      {[] { qcl_gwbd("cur"); }, kMoved, "wbkey = " + k(wb_1) + "\nval1 = 12, val2 = 3\n"},
+      {[] { qcl_geld("key"); }, kMoved, "elkey = " + element + "\nval = " + element + "\n"},
+      {[] { qcl_gndd("vpot"); }, kNode, "ndkey = " + k(node(0, 0)) + "\nval1 = 0.25, val2 = -0.5\n"},
+  };
+  for (const Case& c : cases) {
+    qcl_reset_console();
+    pick({c.at});
+    c.query();
+    EXPECT_EQ(console(), c.printed);
+  }
+  // The model in memory is the one the run found.
+  EXPECT_EQ(model::db().nod_table.x[first], before->nod_table.x[first]);
+  EXPECT_EQ(model::db().se_table.conduc[static_cast<std::size_t>(se_a)],
+            before->se_table.conduc[static_cast<std::size_t>(se_a)]);
+}
+
+// The command line names no step: an element's flux density stored by a multi-position run is
+// read at the first move step and the first load step, as the script reads it without them.
+TEST_F(QclPointerQueries, AnElementsStoredFluxDensityIsReadAtTheFirstMoveAndLoadStep) {
+  int key = 0;
+  ASSERT_TRUE(find_elem_xy(0.007f, 0.002f, key));
+  calc::LossLists& lists = *state().calc.loss_lists;
+  lists.loss_pos_count = 1;
+  lists.loss_pos_table[0] = 0.0f;
+  lists.loss_pos_table[1] = 0.5f;
+  ASSERT_EQ(calc::alloc_loss_arrays(2, 1, 3), calc::kAllocDone);
+  calc::LossArrays& a = *state().calc.loss_arrays;
+  a.el_fe_induction_1.at(key, 1, 1, 1) = 1234;
+  a.el_fe_induction_2.at(key, 1, 1, 1) = 500;
+  struct Case {
+    std::string item;
+    std::string printed;
+  };
+  // B1, B2 (T) and the position; all steps: the columns B1, B2 and the position (degrees of a
+  // rotating run) of the two positions.
+  const Case cases[] = {
+      {"induc(x)", "val = 1.234 0.5 0"},
+      {"induc()", "val = 1.234 0 0.5 0 0 28.6479"},
+  };
+  for (const Case& c : cases) {
+    qcl_reset_console();
+    pick({{0.007, 0.002}});
+    qcl_geld(c.item);
+    EXPECT_EQ(console(), "elkey = " + k(key) + "\n" + c.printed + "\n") << c.item;
+  }
 }
 
 TEST_F(QclPointerQueries, PositionIsLabelledByTheCoordinateSystemAndPrintedWhole) {

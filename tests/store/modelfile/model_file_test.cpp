@@ -31,6 +31,7 @@
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
+#include "model/regions/magnet_scan.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/side_losses.h"
@@ -1252,6 +1253,37 @@ TEST(ModelFile, TheRunListComesBackWithTheModel) {
     EXPECT_TRUE(state().io.model_file->message.starts_with(d.message))
         << state().io.model_file->message;
     EXPECT_EQ(state().calc.multi_wdg->key_count, 3);
+  }
+}
+
+// The relative length of the magnets that the magnet scan found (superelement 2 of the small
+// model magnetised, 2.5 times the iron length) as a model read in a program started anew has
+// it: the total magnet length of the magnet data sheet (this length times the armature length)
+// is the one the saved model had. The ASCII form has no word for it and leaves the program's.
+TEST(ModelFile, TheRelativeMagnetLengthOfTheMagnetScanIsKept) {
+  struct Case {
+    int form;
+    float read;
+  } cases[] = {{kBinary, 2.5f}, {kAscii, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    model::ModelDb& d = model::db();
+    d.se_table.rlength[2] = 2.5f;
+    for (std::int32_t e : model::se_element_keys(2))
+      d.ele_table.mag_1[static_cast<std::size_t>(e)] = 1.0f;
+    int found = 0, status = 0;
+    model::scan_se_magnets(found, status);
+    ASSERT_EQ(found, 1);
+    ASSERT_EQ(model::magnet_scan().length, 2.5f);
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, c.form), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_EQ(model::magnet_scan().length, c.read);
   }
 }
 

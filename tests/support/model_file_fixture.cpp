@@ -10,6 +10,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 #include "model/db/model_scans.h"
+#include "model/regions/magnet_scan.h"
 #include "support/test_support.h"
 
 namespace quelm::io::test {
@@ -253,7 +254,7 @@ void build_calc_state() {
   mc.n_beta = 3;
   mc.num_windings = 3;
   mc.ldlq_table_word = 1.5f;
-  mc.magnet_scan_word = 2.5f;
+  s.model.magnet_scan->length = 2.5f;
   mc.pos_wdg_count = 2;
   mc.move_step_word = 1.5f;
   mc.pm_factor = 1.25f;

@@ -77,7 +77,6 @@ struct MultiCtrl {
   std::array<std::int32_t, 2> loss_engine_flags{};
   float ldlq_table_word = 0.0f;           // parameter tables, Ld/Lq menu values, induction machine
   std::int32_t mp_loss_word = 0;          // multi-position loss calculation
-  float magnet_scan_word = 0.0f;          // magnet scan and magnet parameter input
   std::array<float, 2> slot_tpl_words{};  // slot templates
   std::int32_t view_update_flag = 0;  // multi-position calculations, model view, position update
   std::int32_t mesher_flag = 0;       // multi-position calculations and the region mesher

@@ -22,7 +22,9 @@ struct MagnetScan {
   std::int32_t count = 0;  // magnet superelements
   std::array<std::int32_t, kMaxMagnets> keys{};
   float width = 0.0f;     // greatest arc width of a magnet, m
-  float length = 0.0f;    // greatest relative length of a magnet, at least 1
+  // Greatest relative length of a magnet, at least 1 (1 before a scan finds magnets); the
+  // binary model file keeps it.
+  float length = 1.0f;
   float phi_min = 1e20f;  // angular extent of the mesh, rad
   float phi_max = -1e20f;
 };

@@ -78,7 +78,6 @@ void init_multi_position_defaults() {
   m.loss_engine_flags = {1, 1};
   m.ldlq_table_word = 1.0f;
   m.mp_loss_word = 1;
-  m.magnet_scan_word = 1.0f;
   m.slot_tpl_words = {1.0f, 1.0f};
   m.view_update_flag = 1;
   m.mesher_flag = 1;

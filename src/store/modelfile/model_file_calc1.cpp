@@ -210,13 +210,15 @@ void layout751_block(Walker& w, ModelImage& m) {
   });
   if (w.reading()) words.set_real(kWordMagnCond, magncond);
   w.record("( G15.7 )", [&](Fields& f) { f.f32(mc.ldlq_table_word); });
-  // The ASCII form holds P1, P2, P3 in place of X1, X2, X3.
+  // The ASCII form holds P1, P2, P3 in place of X1, X2, X3. X3 is the relative magnet length
+  // of the last magnet scan (1 before a scan found magnets, and in every file written before
+  // the scan's length was kept there).
   auto& p = mf.reserved_floats;
   w.record("( 4(G15.7) )", [&](Fields& f) {
     if (w.binary_form()) {
       f.f32(tpl.sheet_word);
       f.f32(mf.kept_real);
-      f.f32(mc.magnet_scan_word);
+      f.f32(m.magnet_scan->length);
     } else {
       f.f32(p[0]);
       f.f32(p[1]);

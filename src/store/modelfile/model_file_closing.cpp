@@ -1,7 +1,8 @@
 // The closing records of the binary model file: machine words, curve loss tables, result
 // values, the third loss layer, plot buffers, two further copies of the template history,
 // mechanical lists, magnet element lists, per-element words, the time-stepping data of the
-// windings, the groups and the release number.
+// windings, the groups and the release number; after it the stored torque curve and the run's
+// list of sources.
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -252,8 +253,9 @@ void walk_closing(Walker& w, ModelImage& m) {
   for (auto& slot : history.slots) history_complete(w, slot);
   if (reading) clear_history_selection(history);
 
-  // The current amplitudes, one per winding by its place among the windings in use: the file
-  // does not keep the run's list, whose entries the amplitudes in memory follow.
+  // The current amplitudes, one per winding by its place among the windings in use (the
+  // amplitudes in memory follow the entries of the run's list, which the file keeps after the
+  // torque curve, as files of earlier releases did not).
   std::int32_t windings = d.db_counters[model::NUMWB];
   calc::MultiWdgTab& wdg = *m.multi_wdg;
   std::vector<float> by_place;
@@ -322,6 +324,48 @@ void walk_torque_curve(Walker& w, ModelImage& m) {
   if (curve.counts[0] > 0) w.binary([&](Fields& f) { f.f32s(first(curve.values, curve.counts[0])); });
 }
 
+namespace {
+
+// The largest key of the table that an entry of the run's list of this kind names.
+std::int64_t run_key_capacity(std::int32_t kind) {
+  switch (kind) {
+    case calc::kSrcNodes: return model::kMaxNodes;
+    case calc::kSrcElement: return model::kMaxElements;
+    case calc::kSrcSuperelement: return model::kMaxSuperelements;
+    case calc::kSrcSubregion: return model::kMaxSubregions;
+    case calc::kSrcWinding: return model::kMaxWindings;
+    default: return model::kMaxNodes;  // the largest table
+  }
+}
+
+}  // namespace
+
+void walk_run_list(Walker& w, ModelImage& m) {
+  if (!w.binary_form()) return;
+  calc::MultiWdgTab& t = *m.multi_wdg;
+  if (!w.reading() && t.key_count <= 0) return;
+  std::int32_t entries = std::min(t.key_count, calc::kMaxRunWindings);
+  std::int32_t per_position = std::clamp(t.count_pos, 0, calc::kMaxRunWindings);
+  w.binary([&](Fields& f) {
+    f.i32(entries);
+    w.bound(entries, 1, calc::kMaxRunWindings, "number of entries of the run's list");
+    f.i32(per_position);
+    w.bound(per_position, 0, calc::kMaxRunWindings, "number of the run's entries per position");
+    for (std::size_t i = 0; i < count(entries); ++i) {
+      f.i32(t.kind[i]);
+      f.i32(t.keys[i]);
+      w.bound(t.keys[i], -run_key_capacity(t.kind[i]), run_key_capacity(t.kind[i]),
+              "key of the run's list");
+      f.f32(t.amplitude[i]);
+      f.f32(t.phases[i]);
+    }
+  });
+  if (w.reading()) {
+    t.key_count = entries;
+    t.count_pos = per_position;
+  }
+}
+
 void walk_model_file(Walker& w, ModelImage& m) {
   // A file of an earlier release ends before the stored torque curve: the model it holds has
   // none.
@@ -334,6 +378,7 @@ void walk_model_file(Walker& w, ModelImage& m) {
   walk_calc_second(w, m);
   walk_closing(w, m);
   walk_torque_curve(w, m);
+  walk_run_list(w, m);
 }
 
 }  // namespace quelm::store::mf

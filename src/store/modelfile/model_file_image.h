@@ -18,6 +18,7 @@
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/regions/magnet_scan.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_db.h"
@@ -54,6 +55,7 @@ namespace quelm::store::mf {
   X(calc::LossLists, calc, loss_lists)                 \
   X(model::McKeyCurves, model, mc_key_curves)          \
   X(model::MagnetDefaults, model, magnet)              \
+  X(model::MagnetScan, model, magnet_scan)             \
   X(model::MechMaterialSets, model, mech_materials)    \
   X(model::ThermMaterialTable, model, therm_materials) \
   X(model::MechNodeLists, model, mech_nodes)           \

@@ -198,6 +198,12 @@ void walk_closing(Walker& w, ModelImage& m);
 // The stored torque curve after the release number (binary form): its two counts, then its
 // values when there are any.
 void walk_torque_curve(Walker& w, ModelImage& m);
+// The run's list of sources after the torque curve (binary form), a record only while the run
+// holds a list: the number of entries, the number evaluated per position, and per entry its
+// kind, its key (the sign gives where a winding's current goes), its amplitude and its phase
+// angle. A file without it (a model saved without a list, a file of an earlier release) leaves
+// the list the program holds, and keeps the bytes it had before the list was kept.
+void walk_run_list(Walker& w, ModelImage& m);
 // The whole model file in the current layout.
 void walk_model_file(Walker& w, ModelImage& m);
 

@@ -31,6 +31,7 @@
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
+#include "model/regions/magnet_scan.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/side_losses.h"
@@ -1119,10 +1120,11 @@ TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
 
 // The current amplitudes of the windings a run feeds (windings 1 and 2 of the small model, 10 A
 // and 20 A) through a save and a load, whatever the order of the run's list: the model file
-// keeps one amplitude per winding, not the list. A program started anew holds no list, and
-// each winding's amplitude is the entry at its place among the windings (the entry the
-// definition of its current writes and a run of every winding in key order takes); a list
-// still held takes for each entry the amplitude of the winding it names.
+// keeps one amplitude per winding by its place, and the list itself with the amplitude of each
+// entry. A program started anew gets the list back, each entry with the amplitude of the
+// winding it names; without a list each winding's amplitude is the entry at its place among
+// the windings (the entry the definition of its current writes and a run of every winding in
+// key order takes).
 TEST(ModelFile, EachWindingKeepsItsOwnAmplitudeWhateverTheOrderOfTheRunList) {
   struct Case {
     const char* name;
@@ -1131,7 +1133,7 @@ TEST(ModelFile, EachWindingKeepsItsOwnAmplitudeWhateverTheOrderOfTheRunList) {
     std::array<float, 2> read;             // the first two entries after the load
   } cases[] = {
       {"the list in key order", {1, 2}, false, {10.0f, 20.0f}},
-      {"the list in another order, a new program", {2, -1}, false, {10.0f, 20.0f}},
+      {"the list in another order, a new program", {2, -1}, false, {20.0f, 10.0f}},
       {"the list in another order, held", {2, -1}, true, {20.0f, 10.0f}},
       {"no list", {}, false, {10.0f, 20.0f}},
   };
@@ -1165,9 +1167,123 @@ TEST(ModelFile, EachWindingKeepsItsOwnAmplitudeWhateverTheOrderOfTheRunList) {
     const calc::MultiWdgTab& read = *state().calc.multi_wdg;
     EXPECT_EQ(read.amplitude[0], c.read[0]);
     EXPECT_EQ(read.amplitude[1], c.read[1]);
+    ASSERT_EQ(read.key_count, static_cast<std::int32_t>(c.saved_list.size()));
+    for (std::size_t i = 0; i < c.saved_list.size(); ++i) {
+      EXPECT_EQ(read.keys[i], c.saved_list[i]);
+      EXPECT_EQ(read.kind[i], calc::kSrcWinding);
+    }
     // Saved again, the file is the same.
     ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
     EXPECT_TRUE(read_file(file) == written);
+  }
+}
+
+// A run's list as a current-waveform file and a source region give it (superelement 1 with
+// its own current density, then windings 2, reversed, and 1 with their phase angles), read in
+// a program started anew: every entry comes back with its kind, key, amplitude and phase, the
+// entries evaluated per position with them, and the result column of each winding is found
+// again. The list of a program that held another one before is replaced by the file's.
+TEST(ModelFile, TheRunListComesBackWithTheModel) {
+  struct Entry {
+    std::int32_t kind, key;
+    float amplitude, phase;
+  };
+  const std::vector<Entry> list = {{calc::kSrcSuperelement, 1, 3.5e6f, 0.0f},
+                                   {calc::kSrcWinding, -2, 20.0f, 120.0f},
+                                   {calc::kSrcWinding, 1, 10.0f, 240.0f}};
+  ScratchDir dir;
+  reset_state();
+  build_small_model();
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  t.key_count = 3;
+  t.count_pos = 2;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    t.kind[i] = list[i].kind;
+    t.keys[i] = list[i].key;
+    t.amplitude[i] = list[i].amplitude;
+    t.phases[i] = list[i].phase;
+  }
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.num_windings = 3;
+  mc.pos_wdg_count = 3;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+
+  reset_state();
+  calc::MultiWdgTab& held = *state().calc.multi_wdg;
+  held.key_count = held.count_pos = 4;
+  for (std::size_t i = 0; i < 4; ++i) {
+    held.kind[i] = calc::kSrcWinding;
+    held.keys[i] = static_cast<std::int32_t>(4 - i);
+  }
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
+  const calc::MultiWdgTab& read = *state().calc.multi_wdg;
+  ASSERT_EQ(read.key_count, 3);
+  EXPECT_EQ(read.count_pos, 2);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(read.kind[i], list[i].kind);
+    EXPECT_EQ(read.keys[i], list[i].key);
+    EXPECT_EQ(read.amplitude[i], list[i].amplitude);
+    EXPECT_EQ(read.phases[i], list[i].phase);
+  }
+  EXPECT_EQ(calc::observed_winding_column(2), 2);
+  EXPECT_EQ(calc::observed_winding_column(1), 3);
+
+  // A list that its tables cannot hold is refused, and the model stays as it was read.
+  const std::string bytes = read_file(file);
+  const test::RecordSpan last = binary_records(bytes).back();
+  struct Damage {
+    std::size_t word;  // in the list's record
+    std::int32_t value;
+    const char* message;
+  } damages[] = {
+      {0, 201, "Model file refused: number of entries of the run's list 201 outside 1..200"},
+      {0, 0, "Model file refused: number of entries of the run's list 0 outside 1..200"},
+      {1, -1, "Model file refused: number of the run's entries per position -1 outside 0..200"},
+      {7, 201, "Model file refused: key of the run's list 201 outside -200..200"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.message);
+    std::string damaged = bytes;
+    put_word(damaged, last.offset + 4 + 4 * d.word, d.value);
+    write_file(dir.file("damaged.I7"), damaged);
+    EXPECT_EQ(store::read_model_file(dir.file("damaged.I7"), kBinary), store::kModelFileRefused);
+    EXPECT_TRUE(state().io.model_file->message.starts_with(d.message))
+        << state().io.model_file->message;
+    EXPECT_EQ(state().calc.multi_wdg->key_count, 3);
+  }
+}
+
+// The relative length of the magnets that the magnet scan found (superelement 2 of the small
+// model magnetised, 2.5 times the iron length) as a model read in a program started anew has
+// it: the total magnet length of the magnet data sheet (this length times the armature length)
+// is the one the saved model had. The ASCII form has no word for it and leaves the program's.
+TEST(ModelFile, TheRelativeMagnetLengthOfTheMagnetScanIsKept) {
+  struct Case {
+    int form;
+    float read;
+  } cases[] = {{kBinary, 2.5f}, {kAscii, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    model::ModelDb& d = model::db();
+    d.se_table.rlength[2] = 2.5f;
+    for (std::int32_t e : model::se_element_keys(2))
+      d.ele_table.mag_1[static_cast<std::size_t>(e)] = 1.0f;
+    int found = 0, status = 0;
+    model::scan_se_magnets(found, status);
+    ASSERT_EQ(found, 1);
+    ASSERT_EQ(model::magnet_scan().length, 2.5f);
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, c.form), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_EQ(model::magnet_scan().length, c.read);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "calc/ac_models.h"
 #include "calc/field_models.h"
 #include "model/db/model_db.h"
 

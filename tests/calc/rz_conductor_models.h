@@ -3,7 +3,9 @@
 // - a thin copper tube (mean radius 50 mm, wall 1 mm) inside a long coil: a strip 10 mm high,
 //   free at its top, bottom and outer side (the field of an endless coil, axial), the axis at
 //   zero potential, the coil's wires filling r = 60 .. 70 mm. The coil's field B0 = mu0 N I / h
-//   reaches the inside through the tube's eddy currents with the time constant
+//   (falling linearly to 0 across the coil, so that its flux linkage is N / w times the
+//   integral over its width of the flux inside each turn: `coil_flux`) reaches the inside
+//   through the tube's eddy currents with the time constant
 //   tau = mu0 sigma d r / 2: at angular frequency w B_in = B0 / (1 + j w tau), after one
 //   backward step dt from zero B_in = B0 dt / (dt + tau).
 // - a copper ring (r = 75 .. 85 mm, z = -5 .. 5 mm), one bar winding of one turn, in air whose
@@ -41,8 +43,9 @@ struct RzTube {
   }
 };
 
-// The tube and its coil (a winding of wires fed by current, kTurns turns), without current.
-inline RzTube rz_tube() {
+// The tube and its coil (a winding of wires, kTurns turns, fed by current or of another kind),
+// without current.
+inline RzTube rz_tube(int coil_kind = 1) {
   RzTube t;
   std::vector<double> xs{0.0, 0.01, 0.02, 0.03, 0.04, 0.0495, 0.05, 0.0505};
   for (int k = 1; k <= 10; ++k) xs.push_back(0.05 + 0.001 * k);
@@ -57,7 +60,7 @@ inline RzTube rz_tube() {
   t.tube_se = m.se[1];
   t.coil_se = m.se[2];
   set_conductor(t.tube_se, static_cast<float>(RzTube::kSigma));
-  t.wb = winding({{t.coil_se, 1}}, static_cast<float>(RzTube::kTurns), 1);
+  t.wb = winding({{t.coil_se, 1}}, static_cast<float>(RzTube::kTurns), coil_kind);
   auto& nt = model::db().nod_table;
   for (int k = 1; k <= nt.hwm; ++k) {
     if (!nt.in_use(k)) continue;
@@ -66,6 +69,20 @@ inline RzTube rz_tube() {
     if (std::fabs(nt.x[K] - 0.04f) < 1e-7f && nt.y[K] == 0.005f) t.probe = k;
   }
   return t;
+}
+
+// The coil's flux linkage at kAmps without the tube's eddy currents, by the midpoint rule over
+// its width of the flux pi r1^2 B0 + 2 pi ∫ from r1 to r of rho B0 (r2 - rho) / w drho.
+inline double coil_flux() {
+  const double r1 = RzTube::kCoilInner, r2 = RzTube::kCoilOuter, w = r2 - r1, b0 = RzTube::b0();
+  constexpr int kSteps = 2000;
+  double psi = 0.0;
+  for (int k = 0; k < kSteps; ++k) {
+    const double r = r1 + (k + 0.5) * w / kSteps;
+    const double ring = 2.0 * M_PI * b0 / w * (r2 * (r * r - r1 * r1) / 2.0 - (r * r * r - r1 * r1 * r1) / 3.0);
+    psi += (M_PI * r1 * r1 * b0 + ring) * RzTube::kTurns / kSteps;
+  }
+  return psi;
 }
 
 struct RzRing {

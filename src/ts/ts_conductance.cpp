@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ac/ac_element_matrix.h"
@@ -53,7 +54,7 @@ bool cond_voltage_bar(int se) {
   return d.sr_table.in_use(sr) && ts_bar_meshed(std::abs(d.sr_table.wbkey[static_cast<std::size_t>(sr)]));
 }
 
-// The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in
+// The conductance matrix f sigma int N_i N_j (times r in an r-z model) of element `idx` of the list with its nodes, in
 // `k`; kEleNoMatrix when the element has none (not in use, a wire, no area, another type),
 // kEleDistorted for a distorted element (its matrix is still made).
 Status cond_element(int idx, TsEleNodes& nd, TsEleMat& k, bool single = false,
@@ -84,18 +85,21 @@ Status cond_element(int idx, TsEleNodes& nd, TsEleMat& k, bool single = false,
   // The rule of the eddy-current matrices of the AC solution, which integrates N_i N_j exactly
   // on the triangles (3 and 7 points; the field rule of 1 and 3 points would leave a matrix of
   // rank 1 or 3).
+  // In an r-z model the integral carries the radius, as the element's reluctivity matrix does:
+  // the eddy density of the step is -sigma dA/dt of the potential A_phi.
   const calc::GaussRule rule = calc::ac_element_rule(type);
   const calc::ShapeSet field = calc::field_shape_set(type), geo = calc::geo_shape_set(type);
+  const bool rz = control().coord_system == kCoordRz;
   if (single) {
     calc::ScalarMatrix m{};
-    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
+    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m, rz) != 0)
       status = calc::kEleDistorted;
     const auto f = static_cast<float>(ts_conductor_fill(se));
     for (int i = 0; i < nd.n; ++i)
       for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
   } else {
     calc::ScalarMatrixD m{};
-    if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
+    if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, rule, field, geo, m, rz) != 0)
       status = calc::kEleDistorted;
     const double f = ts_conductor_fill(se);
     for (int i = 0; i < nd.n; ++i)
@@ -113,7 +117,7 @@ Status cond_element(int idx, TsEleNodes& nd, TsEleMat& k, bool single = false,
 
 }  // namespace
 
-// G(i, j) = f sigma sum_g w_g det J_g N_i N_j over each conducting element, into lists B and D
+// G(i, j) = f sigma sum_g w_g det J_g N_i N_j (r N_i N_j in r-z) over each conducting element, into lists B and D
 // once per skew slice, through the links of the interface copies.
 Status ele_sys_conduc_ts_dbl(int n_node, int n_slices) {
   int status = 0;

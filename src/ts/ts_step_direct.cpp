@@ -21,6 +21,7 @@
 #include "calc/solver/sparse_store.h"
 #include "model/db/model_db.h"
 #include "model/regions/boundary_conditions.h"
+#include "model/windings/turn_length.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/slide_links.h"
@@ -134,10 +135,10 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices) {
   const model::NodTable& nt = d.nod_table;
   const int m = std::max(1, n_slices);
   const int big_n = m * n_node;
-  const double l = state().base.machine->arm_length / 1000.0;
-  // A bar of an r-z model is a ring: its current takes sigma f dA/dt over its section, which
-  // its coupling (sigma f N dS / (2 pi)) gives times 2 pi.
-  const double l_bar = control().coord_system == kCoordRz ? kTwoPiDouble : l;
+  // A turn's length over the weight of the couplings' integrals: the iron length, or 2 pi in an
+  // r-z model. A wire's flux linkage is its coupling (N r dS / S there) times it, a ring bar's
+  // eddy current sigma f dA/dt over its section its coupling (sigma f N dS / (2 pi)) times it.
+  const double l = model::turn_length_per_weight();
   const double b = ts_symmetry_factor();
   const auto both = [](int r, int c, double v) {
     sparse_ts_add_left_dt(r, c, v);
@@ -160,7 +161,7 @@ void circ_sys_ts_dbl(int scheme, int n_node, int n_slices) {
     const double rw = sys.wdg_resist[static_cast<std::size_t>(e.wdg)];
     for (int s = 1; s <= m; ++s) {
       const int r = eq + (s - 1) * n_node;
-      const double dd = -((bar ? l_bar : l) / m) * e.coef * sign;
+      const double dd = -(l / m) * e.coef * sign;
       if (bar) {
         sparse_ts_add_left(r, u, -e.coef * sign);
         both(u, r, dd * rw);

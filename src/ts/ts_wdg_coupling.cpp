@@ -25,6 +25,7 @@
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
 #include "model/regions/boundary_conditions.h"
+#include "model/windings/turn_length.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
@@ -116,7 +117,6 @@ int set_wdg_coupling_dvp(std::string& message) {
   std::fill(sys.wdg_resist.begin(), sys.wdg_resist.end(), 0.0);
   model::ModelDb& d = model::db();
   if (model::get_numwb() == 0) return 0;
-  const double len = static_cast<double>(state().base.machine->arm_length);  // mm
   for (int wb = 1; wb <= d.wb_table.hwm; ++wb) {
     if (!d.wb_table.in_use(wb)) continue;
     sys.dcur.total_area[static_cast<std::size_t>(wb)] = 0.0;
@@ -140,7 +140,8 @@ int set_wdg_coupling_dvp(std::string& message) {
       int key = sr;
       model::get_sr_se(model::kByKey, key, ses);
       double sigma = 0.0, kf = 0.0, kl = 1.0;
-      double ring_conductance = 0.0;  // sum of sigma f a / (2 pi r) of a ring bar's elements
+      double bar_conductance = 0.0;  // sum of sigma f a / (turn length) of a bar's elements
+      double length_area = 0.0, plane_area = 0.0;  // sums of a L and a of its elements
       for (const int se_signed : ses) {
         const int se = std::abs(se_signed);
         if (!d.se_table.in_use(se)) continue;
@@ -160,23 +161,25 @@ int set_wdg_coupling_dvp(std::string& message) {
             message = cpl_distorted(ele, wb);
             return kTsDistortedElement;
           }
-          if (ring) {
+          {
+            // The element's share of the turn length: its plane area at its radius.
             float r = 0.0f, z = 0.0f;
             calc::ele_center(ele, r, z);
-            double a = 0.0;
-            for (int k = 0; k < ce.n; ++k) a += ce.integral[k];
-            if (r > 0.0f) ring_conductance += sigma * kf * a / (kTwoPiDouble * r);
+            const double a = std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(ele)], ele));
+            const double lt = model::turn_length(r);
+            if (bar && lt > 0.0) bar_conductance += sigma * kf * a / lt;
+            length_area += a * lt;
+            plane_area += a;
           }
+          const double lw = model::turn_length_per_weight();
           for (int k = 0; k < ce.n; ++k) {
             double c = 0.0;
-            if (ring) {
-              // A bar of an r-z model is a ring: its voltage u drives the field u / (2 pi r),
-              // whose source sigma f u / (2 pi r) weighed by N r dS is sigma f u N dS / (2 pi).
-              c = ce.integral[k] * dir * sigma * kf / kTwoPiDouble;
-            } else if (bar) {
-              // The bar's field u / l drives sigma f (u / l - dA/dt), f its fill factor, as
-              // its conductance and its resistance take it.
-              c = len > 0.0 ? ce.integral[k] * dir * sigma * kf / (len / 1000.0) : 0.0;
+            if (bar) {
+              // The bar's voltage u drives the field u / L(r) over the turn length L (the iron
+              // length, or the ring's 2 pi r), so sigma f (u / L - dA/dt), f its fill factor,
+              // as its conductance and its resistance take it: weighed by N dS (N r dS in an
+              // r-z model) the source sigma f u N dS / (L over that weight).
+              c = lw > 0.0 ? ce.integral[k] * dir * sigma * kf / lw : 0.0;
             } else if (area > 0.0) {
               c = ce.integral[k] * dir * turns / area;
             }
@@ -185,13 +188,15 @@ int set_wdg_coupling_dvp(std::string& message) {
         }
       }
       // The subregion's resistance; one without conductivity, length or area adds nothing. A
-      // ring's is that of its parallel elements, 2 pi r / (sigma f a) each.
+      // bar's is that of its parallel elements, L / (sigma f a) each; a coil's N turns of the
+      // mean turn length over the conductor section f S / N.
       const double denom = kf * sigma * area / turns;
-      if (ring) {
-        if (ring_conductance > 0.0 && turns > 0.0)
-          sys.wdg_resist[static_cast<std::size_t>(wb)] += turns * turns / ring_conductance;
-      } else if (sigma > 0.0 && len > 1.0 && turns > 0.0 && denom > 0.0) {
-        sys.wdg_resist[static_cast<std::size_t>(wb)] += (len / 1000.0) * turns * kl / denom;
+      const double mean_turn = plane_area > 0.0 ? length_area / plane_area : 0.0;
+      if (bar) {
+        if (bar_conductance > 0.0 && turns > 0.0)
+          sys.wdg_resist[static_cast<std::size_t>(wb)] += turns * turns / bar_conductance;
+      } else if (sigma > 0.0 && mean_turn > 0.001 && turns > 0.0 && denom > 0.0) {
+        sys.wdg_resist[static_cast<std::size_t>(wb)] += mean_turn * turns * kl / denom;
       }
     }
   }

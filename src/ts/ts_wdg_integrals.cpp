@@ -16,6 +16,7 @@
 #include "model/db/model_db.h"
 #include "model/windings/bar_driving_field.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "model/windings/turn_length.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 #include "ts/ts_wdg_coupling.h"
@@ -401,12 +402,10 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
           // winding's current is that density over the bar in the winding's direction.
           double dens = 0.0;
           if (driven) {
-            double field = len > 0.0 ? dir * volt[W] / len : 0.0;
-            if (rz) {
-              float r = 0.0f, z = 0.0f;
-              calc::ele_center(ele, r, z);
-              field = r > 0.0f ? dir * volt[W] / (kTwoPiDouble * r) : 0.0;
-            }
+            float r = 0.0f, z = 0.0f;
+            calc::ele_center(ele, r, z);
+            const double lt = model::turn_length(r);
+            const double field = lt > 0.0 ? dir * volt[W] / lt : 0.0;
             dens = sigma * (field - (a > 0.0 ? integral / a : 0.0));
           } else if (sr_area > 0.0) {
             // A wire current spreads over the whole subregion.
@@ -516,7 +515,6 @@ void ts_wdg_flux(bool ring_bars) {
   model::ModelDb& d = model::db();
   model::WbTable& wt = d.wb_table;
   const MachineParam& mp = *state().base.machine;
-  const double len = mp.arm_length / 1000.0;
   const int cs = control().coord_system;
   for (int w = 1; w <= wt.hwm; ++w) {
     if (!wt.in_use(w)) continue;
@@ -531,6 +529,11 @@ void ts_wdg_flux(bool ring_bars) {
       // every point, the mean of it over its section.
       const bool ring = ring_bars && cs == kCoordRz &&
                         (type == model::kWdgBarVoltage || type == model::kWdgBarCurrent);
+      // psi = t / S (Lw ∫ dir A dS + ∫ L dir J / sigma_c dS): the flux linkage of its turns
+      // (Lw the turn length over the integrals' weight) and the resistive part of its voltage
+      // (L the turn length at the element's radius, sigma_c the conductivity its densities
+      // were made with).
+      const double lw = model::turn_length_per_weight();
       double l_sum = 0.0, area = 0.0, m = 0.0;
       for (const WiSe& se : s.ses) {
         const auto S = static_cast<std::size_t>(se.se);
@@ -548,24 +551,26 @@ void ts_wdg_flux(bool ring_bars) {
           l_sum += dir * integral;
           area += a;
           const double j = wi_ele_cur_dens(ele);
-          if (ring) {
-            float r = 0.0f, z = 0.0f;
-            calc::ele_center(ele, r, z);
-            if (bar_sigma > 0.0) m += r * a * dir * j / bar_sigma;
+          float r = 0.0f, z = 0.0f;
+          calc::ele_center(ele, r, z);
+          const double lt = model::turn_length(r);
+          if (ring || (type == model::kWdgBarVoltage && cs != kCoordRz)) {
+            if (bar_sigma > 0.0) m += lt * a * dir * j / bar_sigma;
           } else if (type == model::kWdgBarVoltage) {
+            // A voltage-fed bar of the current formulation in an r-z model: its strands'
+            // voltage as it was taken.
             if (bar_sigma > 0.0) m += a * dir * j / bar_sigma;
-          } else if (sigma > 0.0 && mp.arm_length > 1.0f && fill > 0.0) {
-            m += a * dir * (j / fill) * rl / sigma;
+          } else if (sigma > 0.0 && lt > 0.001 && fill > 0.0) {
+            m += lt * a * dir * (j / fill) * rl / sigma;
           }
         }
       }
       double psi = 0.0;
       if (area > 0.0) {
-        if (ring) {
-          psi = kTwoPiDouble * t / area * (l_sum + m);
+        if (ring || cs != kCoordRz || type != model::kWdgBarVoltage) {
+          psi = t / area * (lw * l_sum + m);
         } else {
-          psi = (cs == kCoordCartesian || cs == kCoordPolar) ? t / area * (len * l_sum + len * m)
-                                                             : (l_sum + m) * t / area;
+          psi = (l_sum + m) * t / area;
         }
       }
       d.sr_table.volt_re[R] = static_cast<float>(psi);

@@ -1,17 +1,21 @@
 #include "ts/ts_wdg_setup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/fe/ele_integration.h"
 #include "model/db/db_groups.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
+#include "model/windings/turn_length.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_system.h"
@@ -93,10 +97,21 @@ double ts_conductivity(int se) {
   return st.conduc[static_cast<std::size_t>(se)] * ts_conductor_fill(se);
 }
 
+double ts_mean_turn_length(int se) {
+  double la = 0.0, area = 0.0;
+  for (const int ele : model::se_element_keys(se)) {
+    float r = 0.0f, z = 0.0f;
+    calc::ele_center(ele, r, z);
+    const double a = std::fabs(model::calc_ele_area(model::db().ele_table.type[static_cast<std::size_t>(ele)], ele));
+    la += a * model::turn_length(r);
+    area += a;
+  }
+  return area > 0.0 ? la / area : model::turn_length(0.0);
+}
+
 float calc_wdg_resist(int key) {
   const model::ModelDb& d = model::db();
   if (!d.wb_table.in_use(key)) return 0.0f;
-  const double len = state().base.machine->arm_length;
   const double wturns = d.wb_table.nturns[static_cast<std::size_t>(key)];
   double n = wturns;
   double r = 0.0;
@@ -115,7 +130,7 @@ float calc_wdg_resist(int key) {
       if (!d.se_table.in_use(se)) continue;
       const auto S = static_cast<std::size_t>(se);
       const double g = d.se_table.rlength[S];
-      const double denom = g * n * n * len / 1000.0;
+      const double denom = g * n * n * ts_mean_turn_length(se);
       if (denom == 0.0) {
         g_sum = -1.0;
         break;

@@ -33,9 +33,13 @@ double ts_conductor_fill(int se);
 // densities take it (its relative length scales its reluctivity, not its conductivity).
 double ts_conductivity(int se);
 
+// The mean length of a turn over superelement `se` (m): the iron length, in an r-z model 2 pi
+// times the mean radius of its section (`turn_length` over its elements' areas).
+double ts_mean_turn_length(int se);
+
 // `calc_wdg_resist`: the resistance of winding `key` in ohms: subregions in series, their
-// superelements in parallel, R = 1 / sum(sigma f A / (g N^2 l)). A subregion whose
-// superelements lack turns, length or relative length adds nothing.
+// superelements in parallel, R = 1 / sum(sigma f A / (g N^2 l)), l the mean turn length. A
+// subregion whose superelements lack turns, length or relative length adds nothing.
 float calc_wdg_resist(int key);
 
 // `def_wdg_groups_ts`: the groups of the model in group-table order with their windings (a

@@ -114,7 +114,9 @@ void c_ele_matrix(const AcEleInput& in, AcEleArrays& out) {
         out.c[i] -= wd * rw * in.omega_sigma * nv[i];
       }
     }
-    out.d1 += wd * rw * in.sigma;
+    // The conductor's own conductance: sigma over the element, in an r-z model sigma / r, the
+    // ring's field u / r at every radius (its unknown u is the ring voltage over 2 pi).
+    out.d1 += wd * (rz ? in.sigma / r : rw * in.sigma);
   }
   out.d2 = out.d1;
 }

@@ -45,7 +45,9 @@ struct AcEleInput {
 // The arrays of one element: K = ∫ grad N_i . grad N_j (unit reluctivity), Mw = omega sigma
 // ∫ N_i N_j, the source f + j g, the motion matrix V, the conductor vectors a = -sigma ∫ N_i,
 // b = -sigma ∫ v . grad N_i, c = -omega sigma ∫ N_i and the self term d = sigma ∫ dA; `bad` when
-// a Jacobian determinant is not positive (the integration stops there).
+// a Jacobian determinant is not positive (the integration stops there). In an r-z model a
+// massive conductor is a ring driven by E = u / r (u its voltage over 2 pi): d = ∫ sigma / r dA
+// over the meridian section, so that its current is u d - j omega sigma ∫ A dA.
 struct AcEleArrays {
   int n = 0;
   EleMatrix k{}, mw{};

@@ -502,9 +502,12 @@ float c_store_solution(AcSystem& s, int mode) {
     nt.vp_re[N] = static_cast<float>(sign * s.x[E].real());
     nt.vp_im[N] = static_cast<float>(sign * s.x[E].imag());
   }
+  // A massive conductor keeps its unknown u of E = u (plane) or of E = u / r (r-z, a ring):
+  // the ring's voltage 2 pi u, which the evaluations read as in a time step.
+  const double ring = control().coord_system == kCoordRz ? kTwoPiD : 1.0;
   for (int i = 0; i < s.n_cond; ++i) {
     const auto R = static_cast<std::size_t>(s.conductors[static_cast<std::size_t>(i)].sr);
-    const std::complex<double> u = take_unknown(s, s.n_node + i, mode);
+    const std::complex<double> u = ring * take_unknown(s, s.n_node + i, mode);
     d.sr_table.volt_re[R] = static_cast<float>(u.real());
     d.sr_table.volt_im[R] = static_cast<float>(u.imag());
   }

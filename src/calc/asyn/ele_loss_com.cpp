@@ -114,7 +114,7 @@ void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const f
       // the field is E0 - dA/dt as the step solved it (a real field, no motion terms: the
       // step's conductors move with the mesh).
       const double rate = in.step_eddy ? (a_re - a_im) / in.dt : 0.0;
-      e_re = in.j0_re / in.sigma + (rz ? (in.e0_re - rate) / r : in.e0_re - rate);
+      e_re = in.j0_re / in.sigma + (rz ? in.e0_re / r : in.e0_re) - rate;
       e_im = 0.0;
     }
     loss += (e_re * e_re + e_im * e_im) * da * g;

@@ -104,8 +104,9 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
       break;
     case kCoordRz: {
       const float r = rm != 0.0f ? rm : 1.0f;
+      // The ring's field jsr / r (its voltage over 2 pi r), less dA/dt of A_phi.
       if (transient) {
-        j_re = j0r + sk * (jsr - rate) / r;
+        j_re = j0r + sk * (jsr / r - rate);
       } else {
         j_re = j0r + sk * (w * ai + jsr / r + b_re[0] * vy);
         j_im = j0i + sk * (jsi / r - w * ar + b_im[0] * vy);

@@ -9,7 +9,7 @@ namespace {
 // Adds each point's single-precision term h Ni Nj to the entries of `cm`.
 template <class Matrix>
 int scalar_mass_sum(int n, const float* x, const float* y, float c, const GaussRule& rule,
-                ShapeSet field, ShapeSet geo, Matrix& cm) {
+                ShapeSet field, ShapeSet geo, Matrix& cm, bool radius_weight) {
   cm.fill(0);
   int status = 0;
   std::array<float, kScalarDim> nv{};
@@ -19,7 +19,12 @@ int scalar_mass_sum(int n, const float* x, const float* y, float c, const GaussR
       status = 1;
       continue;
     }
-    const auto h = static_cast<float>(rule.w[g] * jac.det * c);
+    double rw = 1.0;
+    if (radius_weight) {
+      rw = 0.0;
+      for (int i = 0; i < n; ++i) rw += x[i] * geo.val(i + 1, rule.xi[g], rule.eta[g]);
+    }
+    const auto h = static_cast<float>(rule.w[g] * jac.det * c * rw);
     for (int i = 0; i < n; ++i)
       nv[static_cast<std::size_t>(i)] = static_cast<float>(field.val(i + 1, rule.xi[g], rule.eta[g]));
     for (int j = 0; j < n; ++j)
@@ -33,14 +38,14 @@ int scalar_mass_sum(int n, const float* x, const float* y, float c, const GaussR
 }  // namespace
 
 int ele_scalar_mass_integ(int n, const float* x, const float* y, float c, const GaussRule& rule,
-                          ShapeSet field, ShapeSet geo, ScalarMatrix& cm) {
-  return scalar_mass_sum(n, x, y, c, rule, field, geo, cm);
+                          ShapeSet field, ShapeSet geo, ScalarMatrix& cm, bool radius_weight) {
+  return scalar_mass_sum(n, x, y, c, rule, field, geo, cm, radius_weight);
 }
 
 int ele_scalar_mass_integ_dbl(int n, const float* x, const float* y, float c,
                               const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                              ScalarMatrixD& cm) {
-  return scalar_mass_sum(n, x, y, c, rule, field, geo, cm);
+                              ScalarMatrixD& cm, bool radius_weight) {
+  return scalar_mass_sum(n, x, y, c, rule, field, geo, cm, radius_weight);
 }
 
 int ele_potential_integ(int n, int nr, const float* x, const float* y, double mx, double my,

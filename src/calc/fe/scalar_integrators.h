@@ -24,14 +24,17 @@ using ScalarMatrix = std::array<float, kScalarDim * kScalarDim>;
 using ScalarMatrixD = std::array<double, kScalarDim * kScalarDim>;
 
 // C = sum_g w_g det J_g c N N^T (the full symmetric n x n block), in single precision; the
-// other points are still integrated after a failing one.
+// other points are still integrated after a failing one. With `radius_weight` each point also
+// carries its radius r (x interpolated over the n nodes with the geometry functions): the
+// measure r dr dz of the r-z form.
 [[nodiscard]] int ele_scalar_mass_integ(int n, const float* x, const float* y, float c, const GaussRule& rule,
-                          ShapeSet field, ShapeSet geo, ScalarMatrix& cm);
+                          ShapeSet field, ShapeSet geo, ScalarMatrix& cm,
+                          bool radius_weight = false);
 
 // The same integral with each point's single-precision term added to double entries.
 [[nodiscard]] int ele_scalar_mass_integ_dbl(int n, const float* x, const float* y, float c,
                               const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                              ScalarMatrixD& cm);
+                              ScalarMatrixD& cm, bool radius_weight = false);
 
 // The potential matrix, lower triangle A(i, j), j <= i (only that part of the n x n block is
 // cleared and filled), and the source vector b(0 .. n-1):

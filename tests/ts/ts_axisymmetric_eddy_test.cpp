@@ -1,0 +1,163 @@
+// Eddy currents of an axisymmetric (r-z) model in time against figures by hand: a thin copper
+// tube in a long coil whose current is switched on, one backward step dt = tau from zero (tau =
+// mu0 sigma d r / 2, the tube's screening time): inside the tube B_in = B0 dt / (dt + tau), and
+// the tube carries the density sigma r B_in / (2 dt) that the flux change drives round it,
+// whatever the iron length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/eval/ec_density.h"
+#include "calc/fe/ele_integration.h"
+#include "calc/rz_conductor_models.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/windings/wdg_circuit_data.h"
+#include "model/windings/winding_tables.h"
+#include "ts/ts_numbering.h"
+#include "ts/ts_state.h"
+#include "ts/ts_step_direct.h"
+#include "ts/ts_system.h"
+#include "ts/ts_wdg_setup.h"
+
+namespace quelm::ts {
+namespace ts_axisymmetric_eddy_test {
+namespace {
+
+using magstat::test::RzTube;
+
+TEST(TsAxisymmetricEddy, ATubeScreensTheFieldOfASwitchedCoilWithItsTimeConstant) {
+  for (const float iron_mm : {1000.0f, 250.0f}) {
+    SCOPED_TRACE(iron_mm);
+    const RzTube t = magstat::test::rz_tube();
+    state().base.machine->arm_length = iron_mm;
+    control().coord_system = kCoordRz;
+    control().nonlin_flag = 0;
+    control().direct_solver = 1;
+    int status = 0;
+    std::string msg;
+    model::lua_def_ext_source(t.wb, model::kWaveConst, model::kExtSourceCurrent,
+                              static_cast<float>(RzTube::kAmps), 0.0f, 0.0f, status, msg);
+    ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+    TsState& ts = ts_state();
+    const double dt = RzTube::tau();
+    ts.dt = static_cast<float>(dt);
+    model::db().wb_table.cur_re[static_cast<std::size_t>(t.wb)] = static_cast<float>(RzTube::kAmps);
+    int not_init = 1;
+    TsStepResult r;
+    ASSERT_EQ(calc_vp_ts_dvp(0, ts.x, ts.xdot, ts.aux, {0.0f, 1e30f, 0.0f, 1e30f}, 0.0, not_init,
+                             r, msg),
+              0)
+        << msg;
+    const double b_in = std::fabs(t.b_inside());
+    EXPECT_NEAR(b_in / RzTube::b0(), 0.5, 0.01);
+    control().problem_type = kProblemTransient;
+    for (const int e : model::se_element_keys(t.tube_se)) {
+      float x = 0.0f, y = 0.0f;
+      calc::ele_center(e, x, y);
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+      const double j = RzTube::kSigma * x * b_in / (2.0 * dt);
+      EXPECT_NEAR(std::fabs(jr), j, 0.03 * j) << e;
+    }
+  }
+}
+
+// The coil of the same model as copper wires (fill 0.5): its resistance in the direct step's
+// circuit and in the current formulation is that of N turns round the axis, R = N^2 2 pi r_m /
+// (sigma f S) with r_m the mean radius of its section; the iron length plays no part.
+TEST(TsAxisymmetricEddy, ACoilsTurnsAreRingsRoundTheAxis) {
+  constexpr double kFill = 0.5;
+  const double w = RzTube::kCoilOuter - RzTube::kCoilInner;
+  const double r_coil = RzTube::kTurns * RzTube::kTurns * 2.0 * M_PI *
+                        (RzTube::kCoilInner + RzTube::kCoilOuter) / 2.0 /
+                        (RzTube::kSigma * kFill * w * RzTube::kHeight);
+  for (const float iron_mm : {1000.0f, 250.0f}) {
+    SCOPED_TRACE(iron_mm);
+    const RzTube t = magstat::test::rz_tube();
+    auto& st = model::db().se_table;
+    st.conduc[static_cast<std::size_t>(t.coil_se)] = static_cast<float>(RzTube::kSigma);
+    st.fill_factor[static_cast<std::size_t>(t.coil_se)] = static_cast<float>(kFill);
+    state().base.machine->arm_length = iron_mm;
+    control().coord_system = kCoordRz;
+    control().nonlin_flag = 0;
+    control().direct_solver = 1;
+    int status = 0;
+    std::string msg;
+    model::lua_def_ext_source(t.wb, model::kWaveConst, model::kExtSourceCurrent,
+                              static_cast<float>(RzTube::kAmps), 0.0f, 0.0f, status, msg);
+    ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+    EXPECT_NEAR(ts_system().wdg_resist[static_cast<std::size_t>(t.wb)], r_coil, 2e-3 * r_coil);
+    EXPECT_NEAR(calc_wdg_resist(t.wb), r_coil, 2e-3 * r_coil);
+  }
+}
+
+// The same coil without the tube switched on in the direct step (steps of dt = L / R, L its
+// inductance psi / I by hand): fed by current, half of kAmps in a first step from zero and kAmps
+// in the next, its voltage word is R I + (psi(I) - psi(I / 2)) / dt, the flux change of its
+// turns round the axis; fed by no voltage in a first step and by R kAmps in the next, its current
+// is then U / (R + L / dt), half of kAmps. Both took the iron length for 2 pi.
+TEST(TsAxisymmetricEddy, ACoilsFluxLinkageIsThatOfItsRings) {
+  constexpr double kFill = 0.5;
+  const double w = RzTube::kCoilOuter - RzTube::kCoilInner;
+  const double r_coil = RzTube::kTurns * RzTube::kTurns * 2.0 * M_PI *
+                        (RzTube::kCoilInner + RzTube::kCoilOuter) / 2.0 /
+                        (RzTube::kSigma * kFill * w * RzTube::kHeight);
+  const double l_coil = magstat::test::coil_flux() / RzTube::kAmps;
+  const double dt = l_coil / r_coil;
+  for (const int kind : {model::kWdgWiresCurrent, model::kWdgWiresVoltage}) {
+    for (const float iron_mm : {1000.0f, 250.0f}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << iron_mm << " mm");
+      const RzTube t = magstat::test::rz_tube(kind);
+      auto& st = model::db().se_table;
+      st.conduc[static_cast<std::size_t>(t.tube_se)] = 0.0f;
+      st.conduc[static_cast<std::size_t>(t.coil_se)] = static_cast<float>(RzTube::kSigma);
+      st.fill_factor[static_cast<std::size_t>(t.coil_se)] = static_cast<float>(kFill);
+      state().base.machine->arm_length = iron_mm;
+      control().coord_system = kCoordRz;
+      control().nonlin_flag = 0;
+      control().direct_solver = 1;
+      const bool by_current = kind == model::kWdgWiresCurrent;
+      const double u0 = r_coil * RzTube::kAmps;
+      int status = 0;
+      std::string msg;
+      model::lua_def_ext_source(t.wb, model::kWaveConst,
+                                by_current ? model::kExtSourceCurrent : model::kExtSourceVoltage,
+                                static_cast<float>(by_current ? RzTube::kAmps : u0), 0.0f, 0.0f,
+                                status, msg);
+      ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+      TsState& ts = ts_state();
+      ts.dt = static_cast<float>(dt);
+      auto& wt = model::db().wb_table;
+      const auto W = static_cast<std::size_t>(t.wb);
+      int not_init = 1;
+      for (int k = 0; k < 2; ++k) {
+        if (by_current) {
+          wt.cur_re[W] = static_cast<float>(RzTube::kAmps * (k == 0 ? 0.5 : 1.0));
+        } else {
+          wt.volt_re[W] = static_cast<float>(k == 0 ? 0.0 : u0);
+        }
+        TsStepResult r;
+        ASSERT_EQ(calc_vp_ts_dvp(k, ts.x, ts.xdot, ts.aux, {0.0f, 1e30f, 0.0f, 1e30f}, 0.0,
+                                 not_init, r, msg),
+                  0)
+            << msg;
+      }
+      if (by_current) {
+        const double expected = r_coil * RzTube::kAmps + 0.5 * l_coil * RzTube::kAmps / dt;
+        EXPECT_NEAR(std::fabs(wt.volt_re[W]), expected, 0.01 * expected);
+      } else {
+        EXPECT_NEAR(std::fabs(wt.cur_re[W]), 0.5 * RzTube::kAmps, 0.01 * RzTube::kAmps);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ts_axisymmetric_eddy_test
+}  // namespace quelm::ts

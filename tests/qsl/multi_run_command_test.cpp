@@ -154,6 +154,39 @@ class MultiRunCommand : public QslFixture {
     with_field->ele_table.reluc_2 = now.ele_table.reluc_2;
     return unchanged_since(*with_field);
   }
+  // The linear mover of the air-gap fixtures (one pole pitch of 12 mm with antiperiodic sides, or
+  // two with periodic ones) run over `range` mm along x in `steps` steps: the run's tables as a
+  // fast driver leaves them, the polygon round the mover as force path 1 (the move path its copy).
+  void linear_mover_run(int pitches, float range, int steps) {
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\nif not linear_mover then dofile(\"" + fixture +
+                  "\") end\nlinear_mover(1.5, " + std::to_string(pitches) + ")"),
+              "");
+    ASSERT_EQ(call([&] {
+                calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+                mc.move_action = calc::kMoveLinear;
+                mc.nmove = steps;
+                mc.range_phi = range;
+                mc.phi_start = 0.0f;
+                mc.force_eval = -1;
+                control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+                const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+                const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+                for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+                calc::set_path_slot(calc::kSlotForcePath1, x, y);
+              }),
+              "");
+  }
+
+  // The linear mover built anew and shifted by `shift` mm with `displace`, solved: the model as a
+  // run stands at a position where its move left the mover `shift` mm on.
+  void displaced_mover(int pitches, double shift) {
+    ASSERT_EQ(run("linear_mover(1.5, " + std::to_string(pitches) + ")\n"
+                    "displace({x = " + std::to_string(shift) +
+                    ", y = 0, ppx = mover_path_x, ppy = mover_path_y, region = 'in', mode = 'abs'})\n"
+                    "solve()"),
+              "");
+  }
 };
 
 // A peak current whose current densities a position's field cannot hold: before, every
@@ -747,6 +780,135 @@ TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   EXPECT_EQ(mc.pos_counter, 5);  // one solve per position
   EXPECT_TRUE(unchanged_but_the_field_since(*before));
   EXPECT_EQ(control().coord_system, kCoordCartesian);
+}
+
+// The shift (mm) at which a mover shifted by `offset` mm stands in a model of period `period` mm,
+// and the reversal of its field: +1, or -1 after an odd number of antiperiodic periods.
+std::pair<double, float> within_period(double offset, double period, bool antiperiodic) {
+  float sign = 1.0f;
+  while (offset >= period - 1e-6) {
+    offset -= period;
+    if (antiperiodic) sign = -sign;
+  }
+  return {offset, sign};
+}
+
+// A linear run over more than one period (0 to 30 mm in steps of 5 mm, over the mover of one
+// antiperiodic pitch of 12 mm and over that of two periodic pitches, 24 mm): the mover stands at
+// each position shifted by the offset within the period, its field reversed after an odd number
+// of antiperiodic periods. An induction point in a magnet of the mover gives the flux density
+// where the mover has taken it, with that reversal undone; a point in a stator tooth stays and
+// gives the field as it is. Before, the point was shifted by the whole offset: at 15 mm it stood
+// beyond the end of the model and the run ended with "No evaluation element at red point".
+TEST_F(MultiRunCommand, AnInductionPointFollowsTheMoverWithinThePeriod) {
+  struct Case {
+    int pitches;
+    double period;
+    bool antiperiodic;
+  };
+  // Points (mm): in the first magnet of the mover and in the stator tooth beside the first slot.
+  constexpr std::array<double, 2> kMover{3.0, 13.5}, kStator{5.25, 7.5};
+  for (const Case k : {Case{1, 12.0, true}, Case{2, 24.0, false}}) {
+    SCOPED_TRACE(k.pitches);
+    linear_mover_run(k.pitches, 25.0f, 5);
+    calc::MultiRunArgs args;
+    ASSERT_EQ(call([&] {
+                calc::MultiWdgTab& t = *state().calc.multi_wdg;
+                for (const auto& [col, point] : {std::pair{1, kMover}, std::pair{2, kStator}}) {
+                  const auto at = static_cast<std::size_t>(col - 1);
+                  t.flux_kind[at] = calc::kSrcElement;
+                  t.flux_kind2[at] = calc::kObsInductionPoint;
+                  t.pt_x[at] = static_cast<float>(point[0] / 1000.0);
+                  t.pt_y[at] = static_cast<float>(point[1] / 1000.0);
+                }
+                state().calc.multi_ctrl->pos_wdg_count = 2;
+                calc::calc_field_multi(args);
+              }),
+              "");
+    ASSERT_EQ(args.status, 0) << args.message;
+    ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 7);
+    const calc::PosResultTables res = state().calc.multi_pos->results;
+    for (int p = 1; p <= 7; ++p) {
+      const double offset = 5.0 * (p - 1);
+      SCOPED_TRACE(offset);
+      ASSERT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)] * 1000.0, offset, 1e-3);
+      const auto [shift, sign] = within_period(offset, k.period, k.antiperiodic);
+      displaced_mover(k.pitches, shift);
+      for (const auto& [col, point, moves] :
+           {std::tuple{1, kMover, true}, std::tuple{2, kStator, false}}) {
+        SCOPED_TRACE(col);
+        int element = 0, status = 1;
+        model::find_ele_at_xy(static_cast<float>((point[0] + (moves ? shift : 0.0)) / 1000.0),
+                              static_cast<float>(point[1] / 1000.0), element, status);
+        ASSERT_EQ(status, 0);
+        float b1 = 0.0f, b2 = 0.0f;
+        calc::ele_induc(element, b1, b2);
+        ASSERT_GT(std::hypot(b1, b2), 0.05f);
+        // The solve above has the mover's magnets as built; the run's model has them reversed
+        // after an odd number of antiperiodic periods, which a point on the mover undoes.
+        const float s = moves ? 1.0f : sign;
+        EXPECT_NEAR(res.pos_ind_b1.at(p, col, 1, 1), s * b1, 2e-4);
+        EXPECT_NEAR(res.pos_ind_b2.at(p, col, 1, 1), s * b2, 2e-4);
+      }
+    }
+  }
+}
+
+// An extra line in the gap band of the mover (inside the move path) goes with the mover as far
+// as the move shifted it: at 30 mm on the antiperiodic pitch of 12 mm the mover stands 6 mm on,
+// and the force along the line is that of the line 6 mm on in the model as it stands there.
+// Before, the line was shifted by 30 mm, beyond the end of the model, and its force was 0.
+TEST_F(MultiRunCommand, AnExtraLineOnTheMoverGoesWithItWithinThePeriod) {
+  // Along y = 11.75 mm from x = 1 to 5 mm.
+  const std::array<double, 3> xs{0.001, 0.003, 0.005};
+  constexpr double kY = 0.01175;
+  linear_mover_run(1, 25.0f, 5);
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.pos_wdg_count = 1;
+              mc.extra_line_count = 1;
+              mc.force_dens_eval = 1;
+              mc.eval.line_use[0] = 0;
+              mc.eval.line_fixed[0] = 0;
+              mc.eval.line_x[0].clear();
+              mc.eval.line_y[0].clear();
+              for (const double x : xs) {
+                mc.eval.line_x[0].push_back(static_cast<float>(x));
+                mc.eval.line_y[0].push_back(static_cast<float>(kY));
+              }
+              mc.extra_line_points[0] = 3;
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 7);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const double run_force = std::hypot(res.eval.line_force_n[0], res.eval.line_force_t[0]);
+
+  // The model at the last position, 30 mm: the mover 6 mm on.
+  displaced_mover(1, 6.0);
+  double want = 0.0;
+  ASSERT_EQ(call([&] {
+              std::vector<float> x, y;
+              for (const double v : xs) {
+                x.push_back(static_cast<float>(v + 0.006));
+                y.push_back(static_cast<float>(kY));
+              }
+              std::vector<std::array<std::int32_t, 2>> edges;
+              std::vector<std::int32_t> elements;
+              int air = 0;
+              calc::trace_polyline_mesh(air, x, y, edges, elements);
+              calc::join_path_at_nodes(elements, edges, false);
+              calc::StepForce f;
+              int error = 0;
+              calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+              EXPECT_EQ(error, 0);
+              want = std::hypot(f.fx, f.fy);
+            }),
+            "");
+  ASSERT_GT(want, 1e-3);
+  EXPECT_NEAR(run_force, want, 1e-3 * want);
 }
 
 // A run whose join of the air gap at a position the node table has no room for ends there,

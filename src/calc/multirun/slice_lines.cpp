@@ -2,6 +2,7 @@
 // the force integration paths and the extra evaluation lines, and the forces along the extra
 // lines that are not sampled.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/program_state.h"
@@ -52,7 +53,8 @@ void MultiRun::airgap_harmonics(int c, int k) {
 }
 
 // The points of extra line `line` where the line stands at this slice: a line with a point on
-// the moving part goes with it (turned as far as the move turned that part), unless it is fixed.
+// the moving part goes with it (turned or shifted as far as the move took that part), unless it
+// is fixed.
 void MultiRun::extra_line(int line, std::vector<float>& x, std::vector<float>& y) const {
   const auto l = static_cast<std::size_t>(line);
   const auto n = static_cast<std::size_t>(std::clamp(mc_.extra_line_points[l], 0, kMaxLineSamples));
@@ -74,8 +76,9 @@ void MultiRun::extra_line(int line, std::vector<float>& x, std::vector<float>& y
     if (rotation_ && !outer) {
       turn_points(x, y, standing_angle());
     } else if (linear_) {
-      for (float& v : x) v = static_cast<float>(v + offset1_);
-      for (float& v : y) v = static_cast<float>(v + offset2_);
+      const std::array<double, 2> shift = standing_shift();
+      for (float& v : x) v = static_cast<float>(v + shift[0]);
+      for (float& v : y) v = static_cast<float>(v + shift[1]);
     }
   } else if (rotation_ && outer) {
     turn_points(x, y, standing_angle());

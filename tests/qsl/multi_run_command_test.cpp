@@ -782,35 +782,39 @@ TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   EXPECT_EQ(control().coord_system, kCoordCartesian);
 }
 
-// The shift (mm) at which a mover shifted by `offset` mm stands in a model of period `period` mm,
-// and the reversal of its field: +1, or -1 after an odd number of antiperiodic periods.
+// The shift (mm) at which a mover shifted by `offset` mm stands in a model of period `period` mm
+// (less than a period on the side of the offset), and the reversal of its field: +1, or -1 after
+// an odd number of antiperiodic periods.
 std::pair<double, float> within_period(double offset, double period, bool antiperiodic) {
   float sign = 1.0f;
-  while (offset >= period - 1e-6) {
-    offset -= period;
+  while (std::fabs(offset) >= period - 1e-6) {
+    offset -= std::copysign(period, offset);
     if (antiperiodic) sign = -sign;
   }
   return {offset, sign};
 }
 
 // A linear run over more than one period (0 to 30 mm in steps of 5 mm, over the mover of one
-// antiperiodic pitch of 12 mm and over that of two periodic pitches, 24 mm): the mover stands at
-// each position shifted by the offset within the period, its field reversed after an odd number
-// of antiperiodic periods. An induction point in a magnet of the mover gives the flux density
-// where the mover has taken it, with that reversal undone; a point in a stator tooth stays and
-// gives the field as it is. Before, the point was shifted by the whole offset: at 15 mm it stood
-// beyond the end of the model and the run ended with "No evaluation element at red point".
+// antiperiodic pitch of 12 mm and over that of two periodic pitches, 24 mm; and backwards to
+// -30 mm): the mover stands at each position shifted by the offset within the period, its field
+// reversed after an odd number of antiperiodic periods. An induction point in a magnet of the
+// mover gives the flux density where the mover has taken it, with that reversal undone; a point
+// in a stator tooth stays and gives the field as it is. Before, the point was shifted by the
+// whole offset: at 15 mm it stood beyond the end of the model and the run ended with "No
+// evaluation element at red point".
 TEST_F(MultiRunCommand, AnInductionPointFollowsTheMoverWithinThePeriod) {
   struct Case {
     int pitches;
     double period;
     bool antiperiodic;
+    float range;  // mm
   };
   // Points (mm): in the first magnet of the mover and in the stator tooth beside the first slot.
   constexpr std::array<double, 2> kMover{3.0, 13.5}, kStator{5.25, 7.5};
-  for (const Case k : {Case{1, 12.0, true}, Case{2, 24.0, false}}) {
-    SCOPED_TRACE(k.pitches);
-    linear_mover_run(k.pitches, 25.0f, 5);
+  for (const Case k :
+       {Case{1, 12.0, true, 25.0f}, Case{2, 24.0, false, 25.0f}, Case{1, 12.0, true, -25.0f}}) {
+    SCOPED_TRACE(std::to_string(k.pitches) + " pitches to " + std::to_string(k.range) + " mm");
+    linear_mover_run(k.pitches, k.range, 5);
     calc::MultiRunArgs args;
     ASSERT_EQ(call([&] {
                 calc::MultiWdgTab& t = *state().calc.multi_wdg;
@@ -829,7 +833,7 @@ TEST_F(MultiRunCommand, AnInductionPointFollowsTheMoverWithinThePeriod) {
     ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 7);
     const calc::PosResultTables res = state().calc.multi_pos->results;
     for (int p = 1; p <= 7; ++p) {
-      const double offset = 5.0 * (p - 1);
+      const double offset = k.range / 5.0 * (p - 1);
       SCOPED_TRACE(offset);
       ASSERT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)] * 1000.0, offset, 1e-3);
       const auto [shift, sign] = within_period(offset, k.period, k.antiperiodic);

@@ -179,11 +179,13 @@ class MultiRunCommand : public QslFixture {
   }
 
   // The linear mover built anew and shifted by `shift` mm with `displace`, solved: the model as a
-  // run stands at a position where its move left the mover `shift` mm on.
-  void displaced_mover(int pitches, double shift) {
+  // run stands at a position where its move left the mover `shift` mm on (or, with `region`
+  // "out", the part outside the mover's path, the stator).
+  void displaced_mover(int pitches, double shift, const std::string& region = "in") {
     ASSERT_EQ(run("linear_mover(1.5, " + std::to_string(pitches) + ")\n"
                     "displace({x = " + std::to_string(shift) +
-                    ", y = 0, ppx = mover_path_x, ppy = mover_path_y, region = 'in', mode = 'abs'})\n"
+                    ", y = 0, ppx = mover_path_x, ppy = mover_path_y, region = '" + region +
+                    "', mode = 'abs'})\n"
                     "solve()"),
               "");
   }
@@ -913,6 +915,70 @@ TEST_F(MultiRunCommand, AnExtraLineOnTheMoverGoesWithItWithinThePeriod) {
             "");
   ASSERT_GT(want, 1e-3);
   EXPECT_NEAR(run_force, want, 1e-3 * want);
+}
+
+// With the outer part moving (the stator, outside the mover's path) an extra line goes with the
+// side that moves: a line in the stator's gap band is shifted as far as the move shifted the
+// stator, a line in the mover's gap band (inside the path) stays. Before, a linear run shifted
+// the line inside the path and left the other: the stator's line stood beyond the end of the
+// model (force 0) and the mover's went with the stator.
+TEST_F(MultiRunCommand, AnExtraLineGoesWithTheStatorWhenTheOuterPartMoves) {
+  struct Case {
+    const char* name;
+    double y;  // m
+    bool moves;
+  };
+  // Along y from x = 1 to 5 mm.
+  const std::array<double, 3> xs{0.001, 0.003, 0.005};
+  for (const Case k : {Case{"in the stator's gap band", 0.0105, true},
+                       Case{"in the mover's gap band", 0.01175, false}}) {
+    SCOPED_TRACE(k.name);
+    linear_mover_run(1, 25.0f, 5);
+    calc::MultiRunArgs args;
+    ASSERT_EQ(call([&] {
+                calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+                mc.pos_wdg_count = 1;
+                mc.extra_line_count = 1;
+                mc.force_dens_eval = 1;
+                mc.eval.line_use[0] = 0;
+                mc.eval.line_fixed[0] = 0;
+                mc.eval.line_x[0].clear();
+                mc.eval.line_y[0].clear();
+                for (const double x : xs) {
+                  mc.eval.line_x[0].push_back(static_cast<float>(x));
+                  mc.eval.line_y[0].push_back(static_cast<float>(k.y));
+                }
+                mc.extra_line_points[0] = 3;
+                model::set_move_outer_region(1);
+                calc::calc_field_multi(args);
+              }),
+              "");
+    ASSERT_EQ(args.status, 0) << args.message;
+    const calc::PosResultTables res = state().calc.multi_pos->results;
+    // The model at the last position, 30 mm: the stator 6 mm on.
+    displaced_mover(1, 6.0, "out");
+    calc::StepForce f;
+    ASSERT_EQ(call([&] {
+                std::vector<float> x, y;
+                for (const double v : xs) {
+                  x.push_back(static_cast<float>(v + (k.moves ? 0.006 : 0.0)));
+                  y.push_back(static_cast<float>(k.y));
+                }
+                std::vector<std::array<std::int32_t, 2>> edges;
+                std::vector<std::int32_t> elements;
+                int air = 0;
+                calc::trace_polyline_mesh(air, x, y, edges, elements);
+                calc::join_path_at_nodes(elements, edges, false);
+                int error = 0;
+                calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+                EXPECT_EQ(error, 0);
+              }),
+              "");
+    const double want = std::hypot(f.fx, f.fy);
+    ASSERT_GT(want, 1e-2);
+    EXPECT_NEAR(res.eval.line_force_n[0], f.fx, 1e-3 * want);
+    EXPECT_NEAR(res.eval.line_force_t[0], f.fy, 1e-3 * want);
+  }
 }
 
 // A run whose join of the air gap at a position the node table has no room for ends there,

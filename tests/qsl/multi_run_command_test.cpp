@@ -981,6 +981,58 @@ TEST_F(MultiRunCommand, AnExtraLineGoesWithTheStatorWhenTheOuterPartMoves) {
   }
 }
 
+// The force on the mover of a linear run over more than one period (0 to 28 mm in steps of 7 mm
+// on the antiperiodic pitch of 12 mm): force path 1, the polygon round the mover, goes with the
+// mover as far as the move shifted it, and the force at every position is that along the
+// polygon so shifted in the model displaced there. Before, the path went by the whole offset:
+// at 14 mm, where the mover stands 2 mm on, its side crossed the mover and the run ended with
+// " The polyline for force calculation goes out of air space !".
+TEST_F(MultiRunCommand, TheForceOnTheMoverIsThatOfTheModelAsItStandsBeyondThePeriod) {
+  // Round the mover, its lower side in the mover's gap band, off the element sides there.
+  const std::vector<float> xs{-0.0093f, 0.0407f, 0.0407f, -0.0093f, -0.0093f};
+  const std::vector<float> ys{0.0113f, 0.0113f, 0.03f, 0.03f, 0.0113f};
+  linear_mover_run(1, 21.0f, 3);
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.pos_wdg_count = 1;
+              mc.force_eval = 1;
+              calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 5);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  // The run's forces are those of the whole machine: its factor from the first position, where
+  // nothing moved.
+  double factor = 0.0;
+  for (int p = 1; p <= 5; ++p) {
+    const double offset = 7.0 * (p - 1);
+    SCOPED_TRACE(offset);
+    const double shift = within_period(offset, 12.0, true).first;
+    displaced_mover(1, shift);
+    calc::StepForce f;
+    ASSERT_EQ(call([&] {
+                std::vector<float> x = xs;
+                for (float& v : x) v = static_cast<float>(v + shift / 1000.0);
+                std::vector<std::array<std::int32_t, 2>> edges;
+                std::vector<std::int32_t> elements;
+                int air = 0;
+                calc::trace_polyline_mesh(air, x, ys, edges, elements);
+                int error = 0;
+                calc::calc_force_step(x, ys, elements, edges, 1, f, error, 0);
+                EXPECT_EQ(error, 0);
+              }),
+              "");
+    ASSERT_GT(std::fabs(f.fy), 0.5f);
+    if (p == 1) factor = res.force2_grid.at(1, 1, 1, 1) / f.fy;
+    ASSERT_GT(factor, 0.0);
+    EXPECT_NEAR(res.force1_grid.at(p, 1, 1, 1) / factor, f.fx, 1e-3 * std::fabs(f.fy));
+    EXPECT_NEAR(res.force2_grid.at(p, 1, 1, 1) / factor, f.fy, 1e-3 * std::fabs(f.fy));
+  }
+}
+
 // A run whose join of the air gap at a position the node table has no room for ends there,
 // the table named and the model as it was: the linear mover, whose side chains across the gap
 // grow longer with the shift. Before, the join took node keys without asking and the program

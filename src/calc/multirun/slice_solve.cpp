@@ -92,9 +92,9 @@ bool MultiRun::move_slice(int p) {
   }
   move_slice_ = skew_.steps > 1 ? 1 : 0;
 
-  // A linear movement: the force path follows the moving part when it lies inside the move
-  // path; the copy keeps the point count of force integration path 1. Nothing follows in a run
-  // in time, whose steps are instants.
+  // A linear movement: the force path follows the moving part (as far as the move shifted it)
+  // when it lies inside the move path; the copy keeps the point count of force integration
+  // path 1. Nothing follows in a run in time, whose steps are instants.
   if (linear_ && move_flag_) {
     const PathSlot& move = path_slot(kSlotMovePath);
     const PathSlot& path1 = path_slot(kSlotForcePath1);
@@ -103,8 +103,9 @@ bool MultiRun::move_slice(int p) {
     if (move.count >= 3 && model::pnt_in_poly(mx, my, moving_.ref_x, moving_.ref_y) == 0) {
       slice_x_.assign(path1.x.begin(), path1.x.begin() + path1.count);
       slice_y_.assign(path1.y.begin(), path1.y.begin() + path1.count);
-      for (float& x : slice_x_) x += static_cast<float>(offset1_);
-      for (float& y : slice_y_) y += static_cast<float>(offset2_);
+      const std::array<double, 2> shift = standing_shift();
+      for (float& x : slice_x_) x = static_cast<float>(x + shift[0]);
+      for (float& y : slice_y_) y = static_cast<float>(y + shift[1]);
     }
   }
   return true;

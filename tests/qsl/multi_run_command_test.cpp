@@ -154,6 +154,41 @@ class MultiRunCommand : public QslFixture {
     with_field->ele_table.reluc_2 = now.ele_table.reluc_2;
     return unchanged_since(*with_field);
   }
+  // The linear mover of the air-gap fixtures (one pole pitch of 12 mm with antiperiodic sides, or
+  // two with periodic ones) run over `range` mm along x in `steps` steps: the run's tables as a
+  // fast driver leaves them, the polygon round the mover as force path 1 (the move path its copy).
+  void linear_mover_run(int pitches, float range, int steps) {
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\nif not linear_mover then dofile(\"" + fixture +
+                  "\") end\nlinear_mover(1.5, " + std::to_string(pitches) + ")"),
+              "");
+    ASSERT_EQ(call([&] {
+                calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+                mc.move_action = calc::kMoveLinear;
+                mc.nmove = steps;
+                mc.range_phi = range;
+                mc.phi_start = 0.0f;
+                mc.force_eval = -1;
+                control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+                const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+                const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+                for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+                calc::set_path_slot(calc::kSlotForcePath1, x, y);
+              }),
+              "");
+  }
+
+  // The linear mover built anew and shifted by `shift` mm with `displace`, solved: the model as a
+  // run stands at a position where its move left the mover `shift` mm on (or, with `region`
+  // "out", the part outside the mover's path, the stator).
+  void displaced_mover(int pitches, double shift, const std::string& region = "in") {
+    ASSERT_EQ(run("linear_mover(1.5, " + std::to_string(pitches) + ")\n"
+                    "displace({x = " + std::to_string(shift) +
+                    ", y = 0, ppx = mover_path_x, ppy = mover_path_y, region = '" + region +
+                    "', mode = 'abs'})\n"
+                    "solve()"),
+              "");
+  }
 };
 
 // A peak current whose current densities a position's field cannot hold: before, every
@@ -747,6 +782,255 @@ TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   EXPECT_EQ(mc.pos_counter, 5);  // one solve per position
   EXPECT_TRUE(unchanged_but_the_field_since(*before));
   EXPECT_EQ(control().coord_system, kCoordCartesian);
+}
+
+// The shift (mm) at which a mover shifted by `offset` mm stands in a model of period `period` mm
+// (less than a period on the side of the offset), and the reversal of its field: +1, or -1 after
+// an odd number of antiperiodic periods.
+std::pair<double, float> within_period(double offset, double period, bool antiperiodic) {
+  float sign = 1.0f;
+  while (std::fabs(offset) >= period - 1e-6) {
+    offset -= std::copysign(period, offset);
+    if (antiperiodic) sign = -sign;
+  }
+  return {offset, sign};
+}
+
+// A linear run over more than one period (0 to 30 mm in steps of 5 mm, over the mover of one
+// antiperiodic pitch of 12 mm and over that of two periodic pitches, 24 mm; and backwards to
+// -30 mm): the mover stands at each position shifted by the offset within the period, its field
+// reversed after an odd number of antiperiodic periods. An induction point in a magnet of the
+// mover gives the flux density where the mover has taken it, with that reversal undone; a point
+// in a stator tooth stays and gives the field as it is. Before, the point was shifted by the
+// whole offset: at 15 mm it stood beyond the end of the model and the run ended with "No
+// evaluation element at red point".
+TEST_F(MultiRunCommand, AnInductionPointFollowsTheMoverWithinThePeriod) {
+  struct Case {
+    int pitches;
+    double period;
+    bool antiperiodic;
+    float range;  // mm
+  };
+  // Points (mm): in the first magnet of the mover and in the stator tooth beside the first slot.
+  constexpr std::array<double, 2> kMover{3.0, 13.5}, kStator{5.25, 7.5};
+  for (const Case k :
+       {Case{1, 12.0, true, 25.0f}, Case{2, 24.0, false, 25.0f}, Case{1, 12.0, true, -25.0f}}) {
+    SCOPED_TRACE(std::to_string(k.pitches) + " pitches to " + std::to_string(k.range) + " mm");
+    linear_mover_run(k.pitches, k.range, 5);
+    calc::MultiRunArgs args;
+    ASSERT_EQ(call([&] {
+                calc::MultiWdgTab& t = *state().calc.multi_wdg;
+                for (const auto& [col, point] : {std::pair{1, kMover}, std::pair{2, kStator}}) {
+                  const auto at = static_cast<std::size_t>(col - 1);
+                  t.flux_kind[at] = calc::kSrcElement;
+                  t.flux_kind2[at] = calc::kObsInductionPoint;
+                  t.pt_x[at] = static_cast<float>(point[0] / 1000.0);
+                  t.pt_y[at] = static_cast<float>(point[1] / 1000.0);
+                }
+                state().calc.multi_ctrl->pos_wdg_count = 2;
+                calc::calc_field_multi(args);
+              }),
+              "");
+    ASSERT_EQ(args.status, 0) << args.message;
+    ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 7);
+    const calc::PosResultTables res = state().calc.multi_pos->results;
+    for (int p = 1; p <= 7; ++p) {
+      const double offset = k.range / 5.0 * (p - 1);
+      SCOPED_TRACE(offset);
+      ASSERT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)] * 1000.0, offset, 1e-3);
+      const auto [shift, sign] = within_period(offset, k.period, k.antiperiodic);
+      displaced_mover(k.pitches, shift);
+      for (const auto& [col, point, moves] :
+           {std::tuple{1, kMover, true}, std::tuple{2, kStator, false}}) {
+        SCOPED_TRACE(col);
+        int element = 0, status = 1;
+        model::find_ele_at_xy(static_cast<float>((point[0] + (moves ? shift : 0.0)) / 1000.0),
+                              static_cast<float>(point[1] / 1000.0), element, status);
+        ASSERT_EQ(status, 0);
+        float b1 = 0.0f, b2 = 0.0f;
+        calc::ele_induc(element, b1, b2);
+        ASSERT_GT(std::hypot(b1, b2), 0.05f);
+        // The solve above has the mover's magnets as built; the run's model has them reversed
+        // after an odd number of antiperiodic periods, which a point on the mover undoes.
+        const float s = moves ? 1.0f : sign;
+        EXPECT_NEAR(res.pos_ind_b1.at(p, col, 1, 1), s * b1, 2e-4);
+        EXPECT_NEAR(res.pos_ind_b2.at(p, col, 1, 1), s * b2, 2e-4);
+      }
+    }
+  }
+}
+
+// An extra line in the gap band of the mover (inside the move path) goes with the mover as far
+// as the move shifted it: at 30 mm on the antiperiodic pitch of 12 mm the mover stands 6 mm on,
+// and the force along the line is that of the line 6 mm on in the model as it stands there.
+// Before, the line was shifted by 30 mm, beyond the end of the model, and its force was 0.
+TEST_F(MultiRunCommand, AnExtraLineOnTheMoverGoesWithItWithinThePeriod) {
+  // Along y = 11.75 mm from x = 1 to 5 mm.
+  const std::array<double, 3> xs{0.001, 0.003, 0.005};
+  constexpr double kY = 0.01175;
+  linear_mover_run(1, 25.0f, 5);
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.pos_wdg_count = 1;
+              mc.extra_line_count = 1;
+              mc.force_dens_eval = 1;
+              mc.eval.line_use[0] = 0;
+              mc.eval.line_fixed[0] = 0;
+              mc.eval.line_x[0].clear();
+              mc.eval.line_y[0].clear();
+              for (const double x : xs) {
+                mc.eval.line_x[0].push_back(static_cast<float>(x));
+                mc.eval.line_y[0].push_back(static_cast<float>(kY));
+              }
+              mc.extra_line_points[0] = 3;
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 7);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const double run_force = std::hypot(res.eval.line_force_n[0], res.eval.line_force_t[0]);
+
+  // The model at the last position, 30 mm: the mover 6 mm on.
+  displaced_mover(1, 6.0);
+  double want = 0.0;
+  ASSERT_EQ(call([&] {
+              std::vector<float> x, y;
+              for (const double v : xs) {
+                x.push_back(static_cast<float>(v + 0.006));
+                y.push_back(static_cast<float>(kY));
+              }
+              std::vector<std::array<std::int32_t, 2>> edges;
+              std::vector<std::int32_t> elements;
+              int air = 0;
+              calc::trace_polyline_mesh(air, x, y, edges, elements);
+              calc::join_path_at_nodes(elements, edges, false);
+              calc::StepForce f;
+              int error = 0;
+              calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+              EXPECT_EQ(error, 0);
+              want = std::hypot(f.fx, f.fy);
+            }),
+            "");
+  ASSERT_GT(want, 1e-3);
+  EXPECT_NEAR(run_force, want, 1e-3 * want);
+}
+
+// With the outer part moving (the stator, outside the mover's path) an extra line goes with the
+// side that moves: a line in the stator's gap band is shifted as far as the move shifted the
+// stator, a line in the mover's gap band (inside the path) stays. Before, a linear run shifted
+// the line inside the path and left the other: the stator's line stood beyond the end of the
+// model (force 0) and the mover's went with the stator.
+TEST_F(MultiRunCommand, AnExtraLineGoesWithTheStatorWhenTheOuterPartMoves) {
+  struct Case {
+    const char* name;
+    double y;  // m
+    bool moves;
+  };
+  // Along y from x = 1 to 5 mm.
+  const std::array<double, 3> xs{0.001, 0.003, 0.005};
+  for (const Case k : {Case{"in the stator's gap band", 0.0105, true},
+                       Case{"in the mover's gap band", 0.01175, false}}) {
+    SCOPED_TRACE(k.name);
+    linear_mover_run(1, 25.0f, 5);
+    calc::MultiRunArgs args;
+    ASSERT_EQ(call([&] {
+                calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+                mc.pos_wdg_count = 1;
+                mc.extra_line_count = 1;
+                mc.force_dens_eval = 1;
+                mc.eval.line_use[0] = 0;
+                mc.eval.line_fixed[0] = 0;
+                mc.eval.line_x[0].clear();
+                mc.eval.line_y[0].clear();
+                for (const double x : xs) {
+                  mc.eval.line_x[0].push_back(static_cast<float>(x));
+                  mc.eval.line_y[0].push_back(static_cast<float>(k.y));
+                }
+                mc.extra_line_points[0] = 3;
+                model::set_move_outer_region(1);
+                calc::calc_field_multi(args);
+              }),
+              "");
+    ASSERT_EQ(args.status, 0) << args.message;
+    const calc::PosResultTables res = state().calc.multi_pos->results;
+    // The model at the last position, 30 mm: the stator 6 mm on.
+    displaced_mover(1, 6.0, "out");
+    calc::StepForce f;
+    ASSERT_EQ(call([&] {
+                std::vector<float> x, y;
+                for (const double v : xs) {
+                  x.push_back(static_cast<float>(v + (k.moves ? 0.006 : 0.0)));
+                  y.push_back(static_cast<float>(k.y));
+                }
+                std::vector<std::array<std::int32_t, 2>> edges;
+                std::vector<std::int32_t> elements;
+                int air = 0;
+                calc::trace_polyline_mesh(air, x, y, edges, elements);
+                calc::join_path_at_nodes(elements, edges, false);
+                int error = 0;
+                calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+                EXPECT_EQ(error, 0);
+              }),
+              "");
+    const double want = std::hypot(f.fx, f.fy);
+    ASSERT_GT(want, 1e-2);
+    EXPECT_NEAR(res.eval.line_force_n[0], f.fx, 1e-3 * want);
+    EXPECT_NEAR(res.eval.line_force_t[0], f.fy, 1e-3 * want);
+  }
+}
+
+// The force on the mover of a linear run over more than one period (0 to 28 mm in steps of 7 mm
+// on the antiperiodic pitch of 12 mm): force path 1, the polygon round the mover, goes with the
+// mover as far as the move shifted it, and the force at every position is that along the
+// polygon so shifted in the model displaced there. Before, the path went by the whole offset:
+// at 14 mm, where the mover stands 2 mm on, its side crossed the mover and the run ended with
+// " The polyline for force calculation goes out of air space !".
+TEST_F(MultiRunCommand, TheForceOnTheMoverIsThatOfTheModelAsItStandsBeyondThePeriod) {
+  // Round the mover, its lower side in the mover's gap band, off the element sides there.
+  const std::vector<float> xs{-0.0093f, 0.0407f, 0.0407f, -0.0093f, -0.0093f};
+  const std::vector<float> ys{0.0113f, 0.0113f, 0.03f, 0.03f, 0.0113f};
+  linear_mover_run(1, 21.0f, 3);
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.pos_wdg_count = 1;
+              mc.force_eval = 1;
+              calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 5);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  // The run's forces are those of the whole machine: its factor from the first position, where
+  // nothing moved.
+  double factor = 0.0;
+  for (int p = 1; p <= 5; ++p) {
+    const double offset = 7.0 * (p - 1);
+    SCOPED_TRACE(offset);
+    const double shift = within_period(offset, 12.0, true).first;
+    displaced_mover(1, shift);
+    calc::StepForce f;
+    ASSERT_EQ(call([&] {
+                std::vector<float> x = xs;
+                for (float& v : x) v = static_cast<float>(v + shift / 1000.0);
+                std::vector<std::array<std::int32_t, 2>> edges;
+                std::vector<std::int32_t> elements;
+                int air = 0;
+                calc::trace_polyline_mesh(air, x, ys, edges, elements);
+                int error = 0;
+                calc::calc_force_step(x, ys, elements, edges, 1, f, error, 0);
+                EXPECT_EQ(error, 0);
+              }),
+              "");
+    ASSERT_GT(std::fabs(f.fy), 0.5f);
+    if (p == 1) factor = res.force2_grid.at(1, 1, 1, 1) / f.fy;
+    ASSERT_GT(factor, 0.0);
+    EXPECT_NEAR(res.force1_grid.at(p, 1, 1, 1) / factor, f.fx, 1e-3 * std::fabs(f.fy));
+    EXPECT_NEAR(res.force2_grid.at(p, 1, 1, 1) / factor, f.fy, 1e-3 * std::fabs(f.fy));
+  }
 }
 
 // A run whose join of the air gap at a position the node table has no room for ends there,

@@ -97,7 +97,8 @@ std::vector<std::byte> MultiRun::save_move(int pitches) const {
   ByteWriter w;
   put_cut_state(w, model::airgap_cut_state());
   w.put(period_).put(period_kind_).put(boundary_count_).put(pitches);
-  w.put(sign_factor_).put(moved_).put(moved_angle_).put(move_polarity_).put(move_slice_);
+  w.put(sign_factor_).put(moved_).put(moved_angle_).put(moved_shift_).put(move_polarity_);
+  w.put(move_slice_);
   w.put(machine_.move_period).put_vector(slice_x_).put_vector(slice_y_);
   w.put(traced_).put_vector(trace1_).put_vector(edges1_).put_vector(trace2_).put_vector(edges2_);
   return std::move(w.bytes());
@@ -113,6 +114,7 @@ void MultiRun::load_move(std::span<const std::byte> bytes) {
   const auto sign = r.get<int>();
   const auto moved = r.get<bool>();
   const auto moved_angle = r.get<float>();
+  const auto moved_shift = r.get<std::array<float, 2>>();
   const auto polarity = r.get<int>(), move_slice = r.get<int>();
   const auto move_period = r.get<float>();
   std::vector<float> sx, sy;
@@ -139,6 +141,7 @@ void MultiRun::load_move(std::span<const std::byte> bytes) {
   sign_factor_ = sign;
   moved_ = moved;
   moved_angle_ = moved_angle;
+  moved_shift_ = moved_shift;
   move_polarity_ = polarity;
   move_slice_ = move_slice;
   machine_.move_period = move_period;

@@ -1,6 +1,7 @@
 // The flux linkage and the point induction of the result columns of a multi-position run: per
 // slice the value of every column, the sum over the skew slices, and the tables of a position.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/messages.h"
@@ -58,8 +59,15 @@ bool MultiRun::follows_movement(float x, float y) const {
 // the model; 0 while no move was made.
 double MultiRun::standing_angle() const { return moved_ ? double(moved_angle_) : 0.0; }
 
+// The shift the move left the moving part at in a linear movement: the two offsets brought
+// within the period of the model; none while no move was made.
+std::array<double, 2> MultiRun::standing_shift() const {
+  if (!moved_) return {0.0, 0.0};
+  return {double(moved_shift_[0]), double(moved_shift_[1])};
+}
+
 // The point where a point of the moving part stands at the slice: turned by that angle, or
-// shifted by the two offsets of a linear movement.
+// shifted by that shift.
 void MultiRun::moved_point(float& x, float& y) const {
   if (rotation_) {
     if (standing_angle() == 0.0) return;
@@ -67,8 +75,9 @@ void MultiRun::moved_point(float& x, float& y) const {
     x = static_cast<float>(r * std::cos(a));
     y = static_cast<float>(r * std::sin(a));
   } else if (linear_) {
-    x += static_cast<float>(offset1_);
-    y += static_cast<float>(offset2_);
+    const std::array<double, 2> shift = standing_shift();
+    x = static_cast<float>(x + shift[0]);
+    y = static_cast<float>(y + shift[1]);
   }
 }
 

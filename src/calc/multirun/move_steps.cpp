@@ -210,10 +210,11 @@ void calc_move_steps(std::span<const std::int32_t> elements, int count, int enab
   m.size_phi = static_cast<float>(dphi);
   m.size_r = static_cast<float>(dr);
   // A range without an end takes the period; a rotation's stroke forward to an end at or
-  // below 0 has its end.
+  // below 0 has its end, and so has a translation backwards (its travel is signed).
   const bool stroke_forward =
       mc.move_action == 0 && m.range - mc.move_start * kPiDouble / 180.0 > 1e-6;
-  if (m.range < 1e-6f && !stroke_forward) m.range = state().base.machine->move_period;
+  const bool no_range = mc.move_action == 0 ? m.range < 1e-6f : std::fabs(m.range) < 1e-6f;
+  if (no_range && !stroke_forward) m.range = state().base.machine->move_period;
   if (mc.move_action == 0) {
     rotation_move_steps(mesh_steps, dphi, m);
     return;

@@ -14,7 +14,7 @@ inline constexpr int kMaxRunPositions = 800;
 
 // What `calc_move_steps` measured and derived.
 struct MoveSteps {
-  float range = 0.0f;    // in/out: rotation end angle (rad), translation travel (m)
+  float range = 0.0f;    // in/out: rotation end angle (rad), translation travel (m, signed)
   float step = 0.0f;     // out: rotation angular step (rad); translation step along x (m)
   float step2 = 0.0f;    // out: translation step along y (m); 0 for a rotation
   float size_r = 0.0f;   // out: largest edge extent in the first co-ordinate (radius)

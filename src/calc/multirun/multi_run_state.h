@@ -232,6 +232,7 @@ class MultiRun {
   void store_columns(int p, int c, int k);
   bool follows_movement(float x, float y) const;
   double standing_angle() const;
+  std::array<double, 2> standing_shift() const;
   void moved_point(float& x, float& y) const;
 
   // slice_forces.cpp: forces and torque on the force integration paths.
@@ -393,9 +394,11 @@ class MultiRun {
   bool demag_seen_ = false;
   bool material_saved_ = false;  // the material buffer was saved at the start
   int material_count_ = 0;       // elements in the buffer at its last save
-  // The last move of the moving part: its reduced angle and polarity sign.
+  // The last move of the moving part: its reduced angle (a turn) or shift (a linear movement)
+  // and polarity sign.
   bool moved_ = false;
   float moved_angle_ = 0.0f;
+  std::array<float, 2> moved_shift_{};
   int move_polarity_ = 1;
   // The losses after the run by loss index: iron losses of the stator and rotor sides, magnet
   // losses (W, whole machine).

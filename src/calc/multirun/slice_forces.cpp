@@ -2,6 +2,7 @@
 // force integration path 2 in a second air gap: the force on the part between them is that of
 // path 1 less that of path 2.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/messages.h"
@@ -24,14 +25,14 @@ void MultiRun::place_path1() {
   const PathSlot& p1 = path_slot(kSlotForcePath1);
   path1_x_.assign(p1.x.begin(), p1.x.begin() + p1.count);
   path1_y_.assign(p1.y.begin(), p1.y.begin() + p1.count);
-  // A linear run: path 1 goes with the moving part and falls back by a whole range. A run in
-  // time moves nothing: its steps are instants, and the path stays where it is.
+  // A linear run: path 1 goes with the moving part as far as the move shifted it (the offsets
+  // brought within the period of the model, so the path falls back with the part by whole
+  // periods). A run in time moves nothing: its steps are instants, and the path stays where it
+  // is.
   if (!linear_ || !move_flag_) return;
-  const double x2 = mc_.range_phi / 1000.0, x1 = mc_.phi_start / 1000.0;
-  const bool back_x = x2 != 0.0 && offset1_ + 0.01 * step_ >= x2;
-  const bool back_y = x1 != 0.0 && offset2_ + 0.01 * step2_ >= x1;
-  for (float& x : path1_x_) x = static_cast<float>(x + offset1_ - (back_x ? x2 : 0.0));
-  for (float& y : path1_y_) y = static_cast<float>(y + offset2_ - (back_y ? x1 : 0.0));
+  const std::array<double, 2> shift = standing_shift();
+  for (float& x : path1_x_) x = static_cast<float>(x + shift[0]);
+  for (float& y : path1_y_) y = static_cast<float>(y + shift[1]);
 }
 
 bool MultiRun::slice_forces() {

@@ -2,6 +2,7 @@
 // the force integration paths and the extra evaluation lines, and the forces along the extra
 // lines that are not sampled.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/program_state.h"
@@ -52,7 +53,9 @@ void MultiRun::airgap_harmonics(int c, int k) {
 }
 
 // The points of extra line `line` where the line stands at this slice: a line with a point on
-// the moving part goes with it (turned as far as the move turned that part), unless it is fixed.
+// the moving part (inside the move path while the inner part moves, a line wholly outside it
+// while the outer part moves) goes with it, turned or shifted as far as the move took that part,
+// unless it is fixed.
 void MultiRun::extra_line(int line, std::vector<float>& x, std::vector<float>& y) const {
   const auto l = static_cast<std::size_t>(line);
   const auto n = static_cast<std::size_t>(std::clamp(mc_.extra_line_points[l], 0, kMaxLineSamples));
@@ -69,16 +72,13 @@ void MultiRun::extra_line(int line, std::vector<float>& x, std::vector<float>& y
                std::span<const float>(move.y).first(count_of(move.count)), px, py);
   bool inside = false;
   for (std::size_t i = 0; i < m && !inside; ++i) inside = model::pnt_in_poly(px, py, x[i], y[i]) == 0;
-  const bool outer = model::move_outer_region() == 1;
-  if (inside) {
-    if (rotation_ && !outer) {
-      turn_points(x, y, standing_angle());
-    } else if (linear_) {
-      for (float& v : x) v = static_cast<float>(v + offset1_);
-      for (float& v : y) v = static_cast<float>(v + offset2_);
-    }
-  } else if (rotation_ && outer) {
+  if (inside == (model::move_outer_region() == 1)) return;
+  if (rotation_) {
     turn_points(x, y, standing_angle());
+  } else if (linear_) {
+    const std::array<double, 2> shift = standing_shift();
+    for (float& v : x) v = static_cast<float>(v + shift[0]);
+    for (float& v : y) v = static_cast<float>(v + shift[1]);
   }
 }
 

@@ -1,6 +1,7 @@
 // The move of the moving part to the position of a slice, the preparation of the solve and the
 // field solution of the slice.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -64,13 +65,14 @@ bool MultiRun::move_slice(int p) {
     const int graphics = grf::view().graphics_on;
     const model::KeptGraphicsSwitch kept_switch;
     std::string refusal;
+    std::array<float, 2> shift{};
     model::connect_rotor_stator(
         path1.count, std::span<const float>(path1.x).first(count_of(path1.count)),
         std::span<const float>(path1.y).first(count_of(path1.count)), dx, dy, angle,
         rotation_ ? 1 : 0, linear_ ? 1 : 0, status, sets.inside, sets.outside, sets.nodes,
         period_, period_kind_, polarity, step, moved, boundary_count_, sets.outside_magnets,
         sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
-        pitch_counter_, &refusal);
+        pitch_counter_, &refusal, &shift);
     grf::view().graphics_on = graphics;
     args_.stats.move_s += seconds_since(t0);
     if (status != 0 && status != model::kJoinedWithNewMesh) {
@@ -85,13 +87,14 @@ bool MultiRun::move_slice(int p) {
     sign_factor_ = polarity;
     moved_ = true;
     moved_angle_ = moved;
+    moved_shift_ = shift;
     move_polarity_ = polarity;
   }
   move_slice_ = skew_.steps > 1 ? 1 : 0;
 
-  // A linear movement: the force path follows the moving part when it lies inside the move
-  // path; the copy keeps the point count of force integration path 1. Nothing follows in a run
-  // in time, whose steps are instants.
+  // A linear movement: the force path follows the moving part (as far as the move shifted it)
+  // when it lies inside the move path; the copy keeps the point count of force integration
+  // path 1. Nothing follows in a run in time, whose steps are instants.
   if (linear_ && move_flag_) {
     const PathSlot& move = path_slot(kSlotMovePath);
     const PathSlot& path1 = path_slot(kSlotForcePath1);
@@ -100,8 +103,9 @@ bool MultiRun::move_slice(int p) {
     if (move.count >= 3 && model::pnt_in_poly(mx, my, moving_.ref_x, moving_.ref_y) == 0) {
       slice_x_.assign(path1.x.begin(), path1.x.begin() + path1.count);
       slice_y_.assign(path1.y.begin(), path1.y.begin() + path1.count);
-      for (float& x : slice_x_) x += static_cast<float>(offset1_);
-      for (float& y : slice_y_) y += static_cast<float>(offset2_);
+      const std::array<double, 2> shift = standing_shift();
+      for (float& x : slice_x_) x = static_cast<float>(x + shift[0]);
+      for (float& y : slice_y_) y = static_cast<float>(y + shift[1]);
     }
   }
   return true;

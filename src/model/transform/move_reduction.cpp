@@ -51,16 +51,18 @@ void reduce_shift(float& dx, float& dy, float angle, float period, int period_ki
                   int& polarity) {
   if (period <= 0.0f) return;
   const float tol = 0.35f * step;
-  float v = 0.0f;
-  if (angle >= 0.0f) {
-    v = std::fabs(dx) > std::fabs(dy) ? dx : dy;
+  float v = std::fabs(dx) > std::fabs(dy) ? dx : dy;
+  // A move backwards: a negative angle, or without one (every shift of the callers) a negative
+  // shift. It is brought within the period behind the start as a move forward is ahead of it.
+  const bool backwards = angle < 0.0f || (angle == 0.0f && v < 0.0f);
+  if (!backwards) {
     while (v > period - tol) {
       v -= period;
       if (period_kind == 3) polarity = -polarity;
     }
   } else {
-    v = std::min(dx, dy);
-    while (v < -period - tol) {
+    if (angle < 0.0f) v = std::min(dx, dy);
+    while (v < tol - period) {
       v += period;
       if (period_kind == 3) polarity = -polarity;
     }

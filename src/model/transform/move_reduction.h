@@ -17,10 +17,12 @@ namespace quelm::model {
 float reduce_rotation(float angle, float& period, int period_kind, int boundary_cuts,
                       int& polarity, int& pitch_counter);
 
-// A shift (dx, dy) reduced to the period (m): the larger component (dy when equal; the smaller
-// of the two for a negative `angle`) loses whole periods while it exceeds the period less 0.35
-// `step`, negating `polarity` for each antiperiodic period. The reduced value replaces dy when
-// dx is 0, or dx when dy is 0; a shift with both components keeps them. Period 0: unchanged.
+// A shift (dx, dy) reduced to the period (m): the larger component (dy when equal) loses whole
+// periods while it exceeds the period less 0.35 `step`; a move backwards (a negative `angle`,
+// whose component is the smaller of the two, or with `angle` 0 a negative component) gains whole
+// periods while it lies further back than that. Each antiperiodic period negates `polarity`.
+// The reduced value replaces dy when dx is 0, or dx when dy is 0; a shift with both components
+// keeps them. Period 0: unchanged.
 void reduce_shift(float& dx, float& dy, float angle, float period, int period_kind, float step,
                   int& polarity);
 

@@ -191,7 +191,8 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
                           int& polarity, float step, float& moved_angle, int& boundary_count,
                           int outside_magnets, int inside_magnets, int inside_fewer_windings,
                           int outside_fewer_windings, int& pitch_counter,
-                          std::string* refusal) {
+                          std::string* refusal, std::array<float, 2>* moved_shift) {
+  if (moved_shift != nullptr) *moved_shift = {dx, dy};
   if (np < 4) return;
   moved_angle = angle;
   status = 0;
@@ -199,6 +200,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
   if (dx == 0.0f && dy == 0.0f && angle == 0.0f) return;
 
   MoveSnapshot snapshot;
+  const float entry_dx = dx, entry_dy = dy;
   const float entry_period = period;
   const int entry_kind = period_kind, entry_polarity = polarity, entry_count = boundary_count,
             entry_pitch = pitch_counter;
@@ -210,6 +212,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     boundary_count = entry_count;
     pitch_counter = entry_pitch;
     moved_angle = angle;
+    if (moved_shift != nullptr) *moved_shift = {entry_dx, entry_dy};
     status = code;
   };
   // A closing of the gap that a table had no room for: the model put back, the table named.
@@ -285,6 +288,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     if (machine.move_period == 0.0f)
       machine.move_period = 1000.0f * period * (period_kind == 3 ? 2.0f : 1.0f);
     reduce_shift(dx, dy, angle, period, period_kind, step, polarity);
+    if (moved_shift != nullptr) *moved_shift = {dx, dy};
     if (polarity < 0) {
       negate_current_densities(inside);
       negate_magnets(inside);

@@ -4,6 +4,7 @@
 // standing part again across the air gap.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -109,7 +110,9 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
 // room in a table of the model (its chains, or its mesh) fails so with kStatusModelLimit
 // (db_room.h): the refusal
 // is said on the message line and given in `refusal` when one is passed ("Model limit reached:
-// nodes (80000 at most, 79990 in use)").
+// nodes (80000 at most, 79990 in use)"). `moved_shift`, when one is passed, receives the shift
+// (dx, dy) the nodes were actually moved by: the shift reduced to the period (the given one
+// when nothing was reduced or the move failed), as `moved_angle` the turn.
 void connect_rotor_stator(int np, std::span<const float> xs, std::span<const float> ys, float dx,
                           float dy, float angle, int rotate, int linear, int& status,
                           std::span<const std::int32_t> inside,
@@ -118,7 +121,8 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
                           int& polarity, float step, float& moved_angle, int& boundary_count,
                           int outside_magnets, int inside_magnets, int inside_fewer_windings,
                           int outside_fewer_windings, int& pitch_counter,
-                          std::string* refusal = nullptr);
+                          std::string* refusal = nullptr,
+                          std::array<float, 2>* moved_shift = nullptr);
 
 // The mid-side nodes of the periodic boundary chains of a second-order mesh paired as the
 // chains' end nodes are: the mid node of a chain whose end nodes carry a periodic code gets the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -96,22 +97,29 @@ TEST(MoveSteps, RotationStepsFromTheCountOrFromWholeElementWidths) {
   }
 }
 
+// A translation backwards (X2 of -20 mm) steps its own travel backwards; before, a negative travel
+// was taken as none and replaced by the movement period.
 TEST(MoveSteps, TranslationCountModeStepsTheRangeAndCapsAt800) {
-  for (const auto& [requested, positions] : {std::pair{10, 12}, std::pair{799, 800}}) {
-    SCOPED_TRACE(requested);
+  struct Case {
+    int requested, positions;
+    float along_x;  // mm
+  };
+  for (const Case c : {Case{10, 12, 20.0f}, Case{799, 800, 20.0f}, Case{10, 12, -20.0f}}) {
+    SCOPED_TRACE(std::to_string(c.requested) + " steps to " + std::to_string(c.along_x) + " mm");
     reset_state();
     const std::vector<std::int32_t> trace = band_element_plane(0.001f, 0.0005f);
     MultiCtrl& mc = *state().calc.multi_ctrl;
+    state().base.machine->move_period = 24.0f;
     mc.move_action = 1;
-    mc.range_phi = 20.0f;  // mm along x
+    mc.range_phi = c.along_x;
     mc.phi_start = 0.0f;
-    mc.num_move_pos = requested;
+    mc.num_move_pos = c.requested;
     MoveSteps m;
-    m.range = 0.02f;
+    m.range = c.along_x / 1000.0f;
     calc_move_steps(trace, 2, 1, 0, m);
-    EXPECT_NEAR(m.step, 0.02 / requested, 1e-9);
+    EXPECT_NEAR(m.step, c.along_x / 1000.0 / c.requested, 1e-9);
     EXPECT_EQ(m.step2, 0.0f);
-    EXPECT_EQ(mc.num_move_pos, positions);
+    EXPECT_EQ(mc.num_move_pos, c.positions);
   }
 }
 

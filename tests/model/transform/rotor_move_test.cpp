@@ -77,6 +77,9 @@ TEST(RotorMoveReduction, ShiftsAreBroughtWithinThePeriod) {
       {"along y, two periods", 0.0f, 0.045f, 0.0f, 3, 0.0f, 0.005f, 1},
       {"both components kept", 0.025f, 0.001f, 0.0f, 0, 0.025f, 0.001f, 1},
       {"backwards", -0.025f, 0.0f, -1.0f, 0, -0.005f, 0.0f, 1},
+      // A shift backwards without an angle, as every caller moves: before, it was not reduced.
+      {"backwards along x, antiperiodic", -0.025f, 0.0f, 0.0f, 3, -0.005f, 0.0f, -1},
+      {"backwards along y, within the tolerance", 0.0f, -0.0197f, 0.0f, 0, 0.0f, 0.0003f, 1},
       {"within the tolerance of a period", 0.0197f, 0.0f, 0.0f, 0, -0.0003f, 0.0f, 1},
   };
   for (const Case& c : cases) {

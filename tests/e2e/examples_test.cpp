@@ -781,6 +781,42 @@ TEST(BarInSlotExample, ResistanceRatioAtFiftyHertzIsThatOfADeepBar) {
   EXPECT_NEAR(ratio, deep_bar, 0.05 * deep_bar) << run.log;
 }
 
+
+// An example that builds a machine leaves it in its model file, as the examples that name the
+// model among what they write say: `new_model_force` writes the empty model when the script
+// starts, and the cage motor, the bar in a slot and the PM machine run in time left only that
+// file (no element) beside their results. The saved file, opened again, holds the mesh the
+// run built.
+TEST(ExampleModelFiles, TheModelAnExampleBuiltStandsInItsModelFile) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> arguments;
+    const char* model;
+    const char* built_label;  // the line that prints the elements of the run ("" none)
+  };
+  const Case cases[] = {
+      {"cage_motor.qsl", {"mesh=2", "5"}, "cage_motor", "Elements of the machine quarter"},
+      {"bar_in_slot.qsl", {}, "bar_in_slot", ""},
+      {"pm_transient.qsl", {"5", "0", "0.3"}, "pm_transient", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScratchDir dir;
+    const ExampleRun run = run_example(dir, c.script, c.arguments);
+    ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+    const ExampleRun saved = run_script(
+        dir, "saved_model.qsl",
+        std::string("exit_on_error = true\nload_model('") + c.model +
+            "')\nprintf('Saved model elements %d', get_mod_data('num_elem'))\n");
+    ASSERT_EQ(saved.result.status, 0) << saved.result.err << saved.log;
+    const double elements = printed(saved.log, "Saved model elements");
+    EXPECT_GT(elements, 1000.0) << saved.log;
+    if (*c.built_label != '\0') {
+      EXPECT_EQ(elements, printed(run.log, c.built_label)) << run.log;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelm::test
 

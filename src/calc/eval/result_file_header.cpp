@@ -18,6 +18,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
+#include "io/units/unit_table.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/hardcopy.h"
@@ -191,6 +192,8 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
     return;
   }
   unit = opened;
+  // A quantity a run leaves undefined is written as 0, never as "Infinity" or "NaN".
+  s.io.units->mark_results(unit);
   write_header(unit, name, title, v.order_line, with_comment, comment);
   if (text_length > 0) {
     const auto length = static_cast<std::size_t>(text_length);

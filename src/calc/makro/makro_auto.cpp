@@ -452,17 +452,31 @@ void def_se_excitation_at(const Run& r, float x, float y, float theta) {
   if (status != 0 && !text.empty()) message(text);
 }
 
-// The pole field winding of a slotted rotor: +-Theta on the two coil points of every pole.
-void field_winding(const Run& r) {
-  const float theta = v(r, 78);
-  if (theta == 0.0f || r.s.pm <= 0) return;
+// The coil points of the pole field winding of a slotted rotor, two a pole, as the rotor
+// template leaves them (the stator template overwrites them).
+void take_field_points(const Run& r) {
+  MakroAutoState& st = makro_auto_state();
+  st.field_x = {};
+  st.field_y = {};
   const model::CoilRefPoints& cr = model::windings().coil_ref_points;
   for (int k = 1; k <= std::min(r.s.pm, 4); ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
-    const float sign = k % 2 == 1 ? 1.0f : -1.0f;
-    for (int side = 0; side < 2; ++side) {
-      const float x = side == 0 ? cr.x_first[i] : cr.x[i];
-      const float y = side == 0 ? cr.y_first[i] : cr.y[i];
+    st.field_x[i] = {cr.x_first[i], cr.x[i]};
+    st.field_y[i] = {cr.y_first[i], cr.y[i]};
+  }
+}
+
+// The pole field winding: +-Theta on the two coil points of every pole, on every run: a run
+// that builds no geometry gives the superelements at the points of the last build the Theta of
+// its file, 0 included (the winding taken away), as it gives the laminations their materials.
+void field_winding(const Run& r) {
+  const float theta = v(r, 78);
+  if (theta == 0.0f && r.rebuild) return;  // a new model carries no current of its own
+  const MakroAutoState& st = makro_auto_state();
+  for (std::size_t i = 0; i < st.field_x.size(); ++i) {
+    const float sign = i % 2 == 0 ? 1.0f : -1.0f;  // odd poles +Theta on their first side
+    for (std::size_t side = 0; side < 2; ++side) {
+      const float x = st.field_x[i][side], y = st.field_y[i][side];
       if (x == 0.0f && y == 0.0f) continue;
       def_se_excitation_at(r, x, y, side == 0 ? sign * theta : -sign * theta);
     }
@@ -707,7 +721,10 @@ void build_parts(Run& r) {
     template_run(r, part, group, rotor_entry, r.in.rotor_block, v(r, 123), rotor_proposal(r));
     if (r.failed()) return;
     if (r.rebuild) template_points(r, 1);
-    if (r.rotor_type == 0 && r.rebuild) field_winding(r);
+    if (r.rotor_type == 0) {
+      if (r.rebuild) take_field_points(r);
+      field_winding(r);
+    }
     assign_group(r, 1, 2, r.rotor, fr);
     if (r.rebuild && both_present()) join_airgap(r);
     if (r.failed()) return;

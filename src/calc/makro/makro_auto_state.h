@@ -78,6 +78,10 @@ struct MakroAutoState {
   // `sector_end_points`: the four corners of the modelled section (1 outer at the section
   // angle, 2 inner at it, 3 inner at 0, 4 outer at 0), m.
   std::array<float, 4> corner_x{}, corner_y{};
+  // The pole field winding of a rotor of slots: per pole (at most four) the points of its two
+  // coil sides as the rotor template left them in the last build (m; 0, 0 an empty place). A
+  // run that builds no geometry gives the superelements there the ampere-turns of its file.
+  std::array<std::array<float, 2>, 4> field_x{}, field_y{};
 };
 
 MakroAutoState& makro_auto_state();

@@ -5,12 +5,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include "base/file_names.h"
 #include "io/units/iostat.h"
@@ -42,6 +44,39 @@ bool seek(std::FILE* fp, std::int64_t offset, int whence) {
 }
 
 std::int64_t tell(std::FILE* fp) { return static_cast<std::int64_t>(::ftello(fp)); }
+
+// The spellings of a real that is not finite in a field of the editing (format_write.cpp).
+bool undefined_real(std::string_view word) {
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
+  return word == "Infinity" || word == "Inf" || word == "NaN";
+}
+
+bool field_end(char ch) { return ch == ' ' || ch == '\t'; }
+
+// Whether the record may hold such a spelling (most hold none: they are left as they are).
+bool undefined_reals_in(const std::string& record) {
+  return record.find("Inf") != std::string::npos || record.find("NaN") != std::string::npos;
+}
+
+// Each word of the record (between blanks and tabs) that is such a spelling becomes a 0 at the
+// right of its place, the columns kept.
+void undefined_reals_as_zero(std::string& record) {
+  std::size_t k = 0;
+  while (k < record.size()) {
+    if (field_end(record[k])) {
+      ++k;
+      continue;
+    }
+    std::size_t end = k;
+    while (end < record.size() && !field_end(record[end])) ++end;
+    if (undefined_real(std::string_view(record).substr(k, end - k))) {
+      std::fill(record.begin() + static_cast<std::ptrdiff_t>(k),
+                record.begin() + static_cast<std::ptrdiff_t>(end) - 1, ' ');
+      record[end - 1] = '0';
+    }
+    k = end;
+  }
+}
 
 }  // namespace
 
@@ -429,14 +464,25 @@ int UnitTable::read_direct(int unit, int rec, std::vector<std::byte>& data) {
   return kIostatOk;
 }
 
+void UnitTable::mark_results(int unit) {
+  if (Connection* c = find(unit)) c->results = true;
+}
+
 int UnitTable::write_lines(int unit, const std::vector<std::string>& records, bool advance) {
   Connection* c = find(unit);
   if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
   if (c->spec.form != FileForm::Formatted || c->spec.access == FileAccess::Direct)
     return fail(kIostatWrongMode, "formatted write on unit " + std::to_string(unit) + " of another kind");
   if (int rc = prepare_write(*c)) return rc;
+  std::string shown;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string& r = records[i];
+    const std::string* rp = &records[i];
+    if (c->results && undefined_reals_in(records[i])) {
+      shown = records[i];
+      undefined_reals_as_zero(shown);
+      rp = &shown;
+    }
+    const std::string& r = *rp;
     bool last = i + 1 == records.size();
     if ((!r.empty() && checked_write(c->fp, c->name, r.data(), r.size()) != r.size()) ||
         ((!last || advance) && checked_write(c->fp, c->name, "\n", 1) != 1))

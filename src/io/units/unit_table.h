@@ -92,6 +92,11 @@ class UnitTable {
   // Formatted sequential records. With advance false the last record gets no line end and
   // the next write continues it.
   int write_lines(int unit, const std::vector<std::string>& records, bool advance = true);
+  // Marks the unit as a result file of the calculations (its opener, calc/eval's result file
+  // header, does): a real whose value is undefined there (a division by a zero current, a
+  // quantity of no run) reaches its records as the editing spells it ("Infinity", "NaN"), and
+  // is written as 0 in its field, whatever section wrote it. Until the unit is closed.
+  void mark_results(int unit);
   int read_line(int unit, std::string& line);
 
   // Text of the last failure.
@@ -115,6 +120,7 @@ class UnitTable {
     int write_error = 0;        // the error number of the first write that failed
     bool created = false;       // the open made the file (it was not there, or it was replaced)
     std::int64_t start_size = 0;  // the file's length at the open (appending)
+    bool results = false;         // a result file: undefined reals written as 0
   };
 
   Connection* find(int unit);

@@ -9,7 +9,10 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/eval/result_file_header.h"
 #include "calc/multi/calc_results.h"
+#include "io/files/file_dirs.h"
+#include "io/files/model_file_state.h"
 #include "io/files/file_units.h"
 #include "support/test_support.h"
 
@@ -132,6 +135,41 @@ TEST(MachineLoading, TheProgramKeepsTheFactorAndOneParallelWinding) {
   const std::string text = quelm::test::read_file(name);
   EXPECT_EQ(text.rfind("[*****", 0), 0u) << text;
   EXPECT_NE(text.find("Simulation factor:2p/psim           :\t      3.0000"), std::string::npos);
+}
+
+// A machine whose model holds no pole (npols_gen 0) has no simulation factor 2 p / poles: the
+// factor and the current loading and thermal loading that it scales are undefined. In the
+// result file the section gets 0 in those fields, where it wrote "Infinity".
+TEST(MachineLoading, AnUndefinedFactorIsZeroInTheResultFile) {
+  quelm::test::ScratchDir dir;
+  std::string in_dir, out_dir = dir.path().string();
+  io::file_dirs(io::kDirsStore, io::kKindResult, in_dir, out_dir);
+  state().io.model_file->model_name = "motor";
+  int unit = 0, flag = 1;
+  std::string comment;
+  open_file_data(unit, flag, comment, 0, "BCH", "** CHARACTERISTICS of Permanent-Magnet-Motors **");
+  ASSERT_EQ(flag, 0);
+  MachineLoadingInputs in;
+  in.radius = 0.03f;
+  in.pole_pairs = 2;
+  in.model_poles = 0;
+  in.parallel = 1.0f;
+  in.length = 100.0f;
+  in.speed = 3000.0f;
+  in.conductors = 96.0f;
+  in.conductor_density = 2.5f;
+  in.torque = 5.0f;
+  in.current = 7.0f;
+  write_loading_section(unit, 0, in);
+  io::file_close_keep(unit);
+  const std::string text = quelm::test::read_file(dir.file("motor_001.BCH"));
+  EXPECT_EQ(text.find("Infinity"), std::string::npos) << text;
+  EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
+  for (const char* label : {"Simulation factor:2p/psim           :", "Current loading (RMS)       [kA/m]  :",
+                            "Therm.Loading A*J (RMS) [A2/cm.mm2] :"})
+    EXPECT_NE(text.find(std::string(label) + "\t           0\n"), std::string::npos) << label << "\n" << text;
+  // The defined values of the section stand as before.
+  EXPECT_NE(text.find("torque [Nm]                         :\t      5.0000\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/program_state.h"
@@ -50,6 +51,42 @@ TEST(FortranIo, FormattedRecordsGoToTheUnitAndComeBack) {
   EXPECT_EQ(i, 7);
   EXPECT_EQ(d, 2.5);
   EXPECT_EQ(read_list(40, i), kIostatEnd);
+}
+
+// A result file gets no "Infinity" or "NaN" for a quantity a run leaves undefined (a division
+// by a zero current): each is a 0 at the right of its field, the columns kept, whether the
+// value went through a format of the write, a list-directed write or a text made before. A
+// file that is no result file keeps the spellings of the editing.
+TEST(FortranIo, AResultFileWritesAnUndefinedRealAsZeroInItsField) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    bool results;
+    const char* file;
+  };
+  for (const Case c : {Case{true, "r.BCH"}, Case{false, "r.m"}}) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    const std::string path = dir.file(c.file);
+    ASSERT_EQ(units().open(40, {.file = path, .status = FileStatus::Replace}), 0);
+    if (c.results) units().mark_results(40);
+    ASSERT_EQ(write_fmt(40, "( A12,A1,F12.4 )", "Kt [Nm/A] :", "\t", inf), 0);
+    ASSERT_EQ(write_fmt(40, "( 3(G10.3,1X) )", 1.5f, -inf, nan), 0);
+    ASSERT_EQ(write_list(40, 2.0, -static_cast<double>(inf)), 0);
+    ASSERT_EQ(write_fmt(40, "(A)", fmt_string("(G11.4,A1,G11.4)", nan, "\t", 0.25f)), 0);
+    units().close(40);
+    if (c.results) {
+      EXPECT_EQ(read_file(path),
+                " Kt [Nm/A] :\t           0\n"
+                "  1.50              0          0\n"
+                "   2.0000000000000000                              0\n"
+                "          0\t 0.2500    \n");
+    } else {
+      const std::string text = read_file(path);
+      EXPECT_NE(text.find("    Infinity\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("       NaN"), std::string::npos) << text;
+    }
+  }
 }
 
 TEST(FortranIo, BadInputAndBadFormatsGiveAStatusAndAMessage) {

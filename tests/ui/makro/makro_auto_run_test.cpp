@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"
 #include "model/db/model_db.h"
+#include "model/db/db_superelements.h"
 #include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 #include "ui/makro/makro_run_hooks.h"
@@ -414,6 +416,79 @@ TEST_F(MakroAutoRun, AStatorBandDeeperThanTheGapIsRefusedByItsHeight) {
       << refused.message;
   EXPECT_EQ(refused.message.find("Error in"), std::string::npos) << refused.message;
   EXPECT_EQ(elements(), 0);
+}
+
+// A rotor of slots (rotor type 0: the slotted rotor STA/ROT_4) with the pole field winding of line 78, its ampere-turns per pole. A new
+// value of line 78 alone changes no geometry: the run rebuilds nothing and asks nothing, and
+// the winding carries the new ampere-turns as the model that the file builds afresh does (it
+// kept those of the first build); 0 takes the winding away.
+TEST_F(MakroAutoRun, TheFieldWindingTakesNewAmpereTurnsWithoutARebuild) {
+  set_value(28, "0.000");
+  set_value(120, "2.000");
+  set_value(121, "13.000");
+  set_value(123, "1.000");
+  // STATOR_4's set as a rotor: both diameters, the node distance and the band height come from
+  // the design (0 here); slots 15 mm deep, one layer.
+  const char* dims[15] = {"0.0000000", "15.000000", "0.8000000", "1.2000000", "1.4000000",
+                          "2.0000000", "0.0000000", "0.9000000", "8.0000000", "9.4000000",
+                          "7.2000000", "7.2000000", "1.0000000", "0.0000000", "0.0000000"};
+  for (std::size_t k = 0; k < 23; ++k) {
+    std::string line = design[93 + k];
+    if (k == 1) line = "         2";
+    if (k == 2) line = "pm_dimens_rot4.CS4";
+    if (k == 4) line = " STATOR 4 (Do>Di) or ROTOR (Do<Di)";
+    if (k >= 8) line = blank_pad(line, 49).substr(0, 49) + "     " + dims[k - 8];
+    design[123 + k] = line;
+  }
+  // The ampere-turns of the superelements outside the stator winding's coil sides that carry a
+  // current density, in key order.
+  auto field = [] {
+    std::vector<double> turns;
+    const auto& se = model::db().se_table;
+    const auto& sr = model::db().sr_table;
+    for (int k = 1; k <= se.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      const int side = se.srkey[u];
+      if (side > 0 && sr.in_use(side) && sr.wbkey[static_cast<std::size_t>(side)] > 0) continue;
+      if (se.in_use(k) && se.curd_re[u] != 0.0f)
+        turns.push_back(static_cast<double>(se.curd_re[u]) * model::calc_se_area(k));
+    }
+    return turns;
+  };
+  // The file built from nothing (the run before it forgotten: a rebuild after the question).
+  auto afresh = [&] {
+    calc::makro_auto_state().last_input = calc::MakroLastInput{};
+    EXPECT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+    return field();
+  };
+  set_value(78, "2500.000");
+  save();
+  const std::vector<double> built_at_2500 = afresh();
+  ASSERT_FALSE(built_at_2500.empty());
+
+  set_value(78, "1000.000");
+  save();
+  const std::vector<double> first = afresh();
+  ASSERT_EQ(first.size(), built_at_2500.size());
+  const int e = elements();
+  sink->asked.clear();
+  set_value(78, "2500.000");
+  save();
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  EXPECT_TRUE(sink->asked.empty()) << "no geometry changed";
+  EXPECT_EQ(elements(), e);
+  const std::vector<double> second = field();
+  ASSERT_EQ(second.size(), built_at_2500.size());
+  for (std::size_t k = 0; k < second.size(); ++k) {
+    EXPECT_NEAR(second[k], built_at_2500[k], 1e-3 * std::fabs(built_at_2500[k])) << k;
+    EXPECT_NEAR(second[k], 2.5 * first[k], 1e-3 * std::fabs(second[k])) << k;
+  }
+
+  set_value(78, "0.000");
+  save();
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  EXPECT_TRUE(field().empty());
+  EXPECT_TRUE(afresh().empty());
 }
 
 // "12" for 12 stator slots reads as 0.012 under the file's "( F20.3 )": the run says so, naming

@@ -18,7 +18,6 @@
 #include "calc/losses/loss_tables.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/losses/magnet_losses_vpot.h"
-#include "calc/losses/region_elements.h"
 #include "calc/losses/region_iron_losses.h"
 #include "calc/losses/region_loss_report.h"
 #include "calc/multi/calc_results.h"
@@ -41,6 +40,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/materials/cond_loss.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/loss_scans.h"
 #include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_key_curves.h"
 #include "msk/field_editors.h"
@@ -246,6 +246,14 @@ Region pick_region(int area_type) {
   }
 }
 
+// The elements and windings of a scan: each winding with its stored current and the current
+// density of its turns; the curve of the elements taken.
+void take_scan(const model::LossScan& scan, Region& r) {
+  r.elements = scan.elements;
+  r.curve_key = scan.se_word;
+  for (const model::ScanWinding& w : scan.windings) r.windings.push_back({w.key, w.value_1, w.scan_1});
+}
+
 Region polygon_region(int& npoly, std::span<float> xp, std::span<float> yp) {
   Region r;
   r.kind = kPickedKindRange;
@@ -275,20 +283,29 @@ Region polygon_region(int& npoly, std::span<float> xp, std::span<float> yp) {
     }
   }
   if (npoly < 3) npoly = 0;
-  const calc::RegionElements c = calc::collect_polygon_elements(npoly, xp, yp);
-  r.elements = c.elements;
-  r.curve_key = c.curve_key;
-  for (const calc::RegionElements::Winding& w : c.windings) r.windings.push_back({w.key, w.current, w.density});
+  // The scan takes the polygon closed, its last point repeating the first; the kept polygon
+  // stays as it was entered.
+  const auto n = static_cast<std::size_t>(npoly);
+  std::vector<float> px(xp.begin(), xp.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<float> py(yp.begin(), yp.begin() + static_cast<std::ptrdiff_t>(n));
+  if (n > 0 && (px.front() != px.back() || py.front() != py.back())) {
+    px.push_back(px.front());
+    py.push_back(py.front());
+  }
+  model::LossScan scan;
+  model::se_region_scan(px, py, 0, scan);
+  take_scan(scan, r);
+  for (const calc::RegionLossReport::Winding& w : r.windings)
+    model::draw_wdg_fill(w.key, kPickedKindWinding);
   return r;
 }
 
 Region whole_model() {
   Region r;
   r.kind = kPickedKindRange;
-  const calc::RegionElements c = calc::collect_all_elements();
-  r.elements = c.elements;
-  r.curve_key = c.curve_key;
-  for (const calc::RegionElements::Winding& w : c.windings) r.windings.push_back({w.key, w.current, w.density});
+  model::LossScan scan;
+  model::se_total_scan(scan);
+  take_scan(scan, r);
   return r;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,7 +22,10 @@
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "io/files/file_units.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/loss_scans.h"
 #include "model/materials/mc_key_curves.h"
 #include "msk/mask_front.h"
 #include "support/fake_terminal.h"
@@ -227,6 +232,72 @@ TEST_F(FeLossesMenu, PolygonRange) {
     EXPECT_EQ(npoly, c.npoly);
     const float want = c.all ? iron_loss(100.0f, 1.8f) : 0.0f;
     EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: \tRange"), want, 5e-4f * iron_loss(100.0f, 1.8f));
+  }
+}
+
+// The currents and current densities a region reports per winding: the value after the label
+// and the winding's key.
+float winding_line(const std::string& file, const std::string& label, int key) {
+  char tag[8];
+  std::snprintf(tag, sizeof tag, "\t%3d\t", key);
+  const std::size_t at = file.find(label + tag);
+  if (at == std::string::npos) return -1.0f;
+  const std::size_t end = file.find('\n', at);
+  const std::string line = file.substr(at, end - at);
+  return std::stof(line.substr(line.rfind('\t') + 1));
+}
+
+// A polygon and the whole model report the elements and the windings of the loss scans: each
+// winding with its stored current and the current density of its turns. Winding 2's current
+// was changed after its superelement took the current density of the solution.
+TEST_F(FeLossesMenu, RangeAndTotalReportTheScannedElementsAndWindings) {
+  const int w1 = calc::test::square_winding(12.5f, 0.05f);
+  const int w2 = calc::test::square_winding(-7.0f, 0.07f);
+  model::ModelDb& d = model::db();
+  for (int wb : {w1, w2}) {
+    std::vector<std::int32_t> subregions, superelements;
+    model::get_wb_sr(wb, subregions);
+    int sr = subregions.at(0);
+    d.sr_table.curdir[static_cast<std::size_t>(sr)] = 1;
+    model::get_sr_se(model::kByKey, sr, superelements);
+    // 10 turns over 100 mm^2.
+    d.se_table.curd_re[static_cast<std::size_t>(superelements.at(0))] =
+        10.0f * d.wb_table.cur_re[static_cast<std::size_t>(wb)] / 1e-4f;
+  }
+  d.wb_table.cur_re[static_cast<std::size_t>(w2)] = -14.0f;
+  const std::vector<float> around_x{-0.001f, 0.081f, 0.081f, -0.001f, -0.001f};
+  const std::vector<float> around_y{-0.001f, -0.001f, 0.111f, 0.111f, -0.001f};
+  struct Case {
+    const char* what;
+    int area_type;
+  } cases[] = {{"polygon around the model", 3}, {"whole model", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::LossScan scan;
+    if (c.area_type == 3) {
+      model::se_region_scan(around_x, around_y, 0, scan);
+      for (std::size_t i = 0; i + 1 < around_x.size(); ++i) picks->pick(around_x[i], around_y[i]);
+      picks->pick(0.0f, 0.0f, 46);
+      npoly = 0;
+    } else {
+      model::se_total_scan(scan);
+    }
+    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+    const std::string file = run(c.area_type, "\r\r" + kKeepGroup + kLeave);
+    EXPECT_EQ(elements, scan.elements);
+    ASSERT_EQ(scan.windings.size(), 2u);
+    const float fill = state().model.cu_loss->cufilfact[1];
+    for (const model::ScanWinding& w : scan.windings) {
+      SCOPED_TRACE(w.key);
+      EXPECT_NEAR(winding_line(file, "Peak Current [A] in Winding with Key: ", w.key), w.value_1,
+                  5e-4f * std::fabs(w.value_1));
+      const float density = std::fabs(w.scan_1) / fill;
+      EXPECT_NEAR(winding_line(file, "Peak eff. C-Density [A/mm2] in Winding with Key: ", w.key),
+                  density, 5e-4f * density);
+    }
+    // The density of the turns at the current edited: 10 x 14 A over 100 mm^2.
+    EXPECT_NEAR(winding_line(file, "Peak eff. C-Density [A/mm2] in Winding with Key: ", w2),
+                1.4f / fill, 1e-3f) << file;
   }
 }
 

@@ -52,8 +52,9 @@ void scan(Selector select, std::span<const float> px, std::span<const float> py,
     const int se = std::abs(static_cast<int>(et.sekey[u]));
     if (se == 0 || !st.in_use(se)) continue;
     const auto s = static_cast<std::size_t>(se);
-    out.se_word = std::abs(static_cast<int>(st.mcv_typ[s]));
     if (select(e, et.type[u], px, py, outside) != 0) continue;
+    // The curve of the elements taken: the loss evaluation shows and edits its coefficients.
+    out.se_word = std::abs(static_cast<int>(st.mcv_typ[s]));
     out.elements.push_back(e);
     last_curd = st.curd_re[s];
     const int sr = st.srkey[s];

@@ -1,5 +1,6 @@
 // Element and winding scans for the loss evaluation: the elements of a chosen part of the model
-// and the windings that run through it.
+// (a polygon or the whole model) and the windings that run through it. The loss evaluation menu
+// takes its ranges and its total from here.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ struct LossScan {
   std::vector<ScanWinding> windings;   // distinct, at most 200, in the order first met
   int real_flag = 0;  // 1: the superelement of the last selected element carries a current density
   float winding_factor = 1.0f;  // turns of the first winding when the last subregion gave it
-  int se_word = 0;              // |curve key| of the superelement of the last element read
+  int se_word = 0;              // |curve key| of the superelement of the last element taken
 };
 
 // The elements lying wholly inside (outside = 0) or wholly outside (outside != 0) the polygon

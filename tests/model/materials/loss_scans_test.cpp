@@ -107,6 +107,35 @@ TEST_F(LossScans, WindingFactorComesFromTheFirstWindingWhenItsSubregionIsLast) {
   EXPECT_EQ(s.winding_factor, 12.0f);
 }
 
+// The curve word the loss evaluation edits is the one of the elements it takes, never that of
+// an element outside the selection.
+TEST_F(LossScans, CurveWordIsThatOfTheLastElementTaken) {
+  for (int k = 0; k < 2; ++k) {
+    SeFields f;
+    read_se(2, g.se[static_cast<std::size_t>(k)], f);
+    f.mcv_typ = k == 0 ? -5 : 3;
+    rewr_se(g.se[static_cast<std::size_t>(k)], f);
+  }
+  const std::vector<float> away_x{0.1f, 0.2f, 0.2f, 0.1f, 0.1f};
+  const std::vector<float> away_y{0.1f, 0.1f, 0.2f, 0.2f, 0.1f};
+  struct Case {
+    const char* what;
+    const std::vector<float>&x, &y;
+    int outside;
+    int se_word;
+  } cases[] = {
+      {"the left half inside", px, py, 0, 5},
+      {"the last column outside", px, py, 1, 3},
+      {"a polygon beside the model", away_x, away_y, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LossScan s;
+    se_region_scan(c.x, c.y, c.outside, s);
+    EXPECT_EQ(s.se_word, c.se_word);
+  }
+}
+
 TEST(WindingCurrentDensity, SubregionTurnsReplaceTheWindingTurns) {
   control().coord_system = kCoordCartesian;
   test::GridMesh g = test::make_grid(3, 2, 0.02f, 0.01f, 1);

@@ -8,6 +8,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/ident/rotor/rotid_ac_step.h"
 #include "calc/ident/rotor/rotor_identification.h"
 #include "calc/ident/template/ident_wdg_data.h"
 #include "model/chains/ndchn_state.h"
@@ -115,6 +116,9 @@ void lua_rotor_identification(int& status, std::string& message) {
     status = 1;
     // The air-gap ring of an order found no room: the table named.
     message = model::ndchn_state().last_room_refusal;
+  } else if (result == calc::kRotidRingNotBuilt) {
+    status = 1;
+    message = "the air-gap ring of an order was not built, see the messages";
   } else if (result == calc::kRotidLdLqFastBuffer) {
     status = 1;
     message = "the fast work buffer was not saved or not put back, see the messages";

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <string>
 
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/point_flux.h"
 #include "calc/fieldplot/flux_line_plot.h"
 #include "calc/ident/rotor/rotid_gap_ring.h"
@@ -125,7 +127,16 @@ using namespace rotid_ac_step_detail;
 int ls_make_build(const RotidGapRec& gap, std::string& message) {
   message.clear();
   const int n = gap.n_eval;
-  if (n < 1 || n > kRotidMaxEvalPoints || !(gap.r_bore > gap.r_rotor)) return 1;
+  if (n < 1 || n > kRotidMaxEvalPoints) {
+    message = " Air-gap ring not built: " + std::to_string(n) + " evaluation points (1 to " +
+              std::to_string(kRotidMaxEvalPoints) + ")";
+    return kRotidRingNotBuilt;
+  }
+  if (!(gap.r_bore > gap.r_rotor)) {
+    message = " Air-gap ring not built: the bore radius " + number_text(1000.0 * gap.r_bore) +
+              " mm is not beyond the rotor radius " + number_text(1000.0 * gap.r_rotor) + " mm";
+    return kRotidRingNotBuilt;
+  }
   const double phi1 = gap.start_angle, phi2 = gap.end_angle;
   const double r1 = gap.r_rotor, r2 = gap.r_bore, delta = r2 - r1;
   const RotidRing ring = rotid_ring(n, phi1, phi2, r1, r2);

@@ -414,6 +414,40 @@ TEST_F(RotidSleevePhysics, BlocksOfAnOrderLeftOutSayWhy) {
   }
 }
 
+// An order whose ring the gap record cannot hold (a bore not beyond the rotor) is not solved,
+// and the run ends there: the build's refusal is on the message line and in both blocks, and
+// the order's status says it. Before, the order went on without its ring: it was solved on the
+// air gap as the model had it, its response files written and fitted as the order's, and 0
+// returned.
+TEST_F(RotidSleevePhysics, OrderWhoseRingCannotBeLaidEndsTheRun) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  RotidState& rs = quarter_order_run();
+  rs.nu_order[0] = 8;
+  rs.prog_total = 100;
+  RotidGapRec gap = sleeve_quarter_gap();
+  gap.r_bore = gap.r_rotor;
+  const int chains = model::get_numnc();
+  int unit = 0;
+  io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  LastMessageScope shown;
+  EXPECT_EQ(rotid_order_run(gap, {1, 3, unit, "progress.txt"}, {1.0e-5, 5.0}),
+            kRotidRingNotBuilt);
+  io::file_close_keep(unit);
+  for (const int axis : {kRotidAxisD, kRotidAxisQ})
+    EXPECT_FALSE(std::filesystem::exists(rotid_response_file(axis))) << axis;
+  EXPECT_EQ(model::get_numnc(), chains);
+  const std::string why =
+      "Air-gap ring not built: the bore radius 40.5 mm is not beyond the rotor radius 40.5 mm";
+  EXPECT_EQ(shown.last(), " " + why);
+  const std::string line =
+      "Nicht berechnet, " + why + "; die weiteren Ordnungen werden nicht berechnet\n";
+  EXPECT_EQ(quelm::test::read_file(dir.file("m.REL")),
+            "\nD-Achse\n\n" + line + "\nQ-Achse\n\n" + line);
+}
+
 // An axis block whose axis is solved but gets no ladder table, or is not solved, says why in
 // its place, as the message line does: the winding generator's refusal (order 25, 12.5 poles
 // on the quarter), fewer than two branches asked for, a response of fewer points than the

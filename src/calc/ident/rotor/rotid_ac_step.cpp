@@ -177,8 +177,20 @@ int ls_make_build(const RotidGapRec& gap, std::string& message) {
     return model::kStatusModelLimit;
   }
 
+  // A ring the mesher fails on is not laid either: its chains without elements would leave the
+  // AC runs a gap with a hole where the ring stands.
   std::string mesh_message;
-  if (model::mesh_all_regions(mesh_message) != 0) message = mesh_message;
+  if (const int meshed = model::mesh_all_regions(mesh_message); meshed != 0) {
+    undo.put_back(true);
+    model::redraw_pictures();
+    model::draw_model();
+    if (meshed == model::kStatusModelLimit) {
+      message = model::room_refusal_now(mesh_message);
+      return model::kStatusModelLimit;
+    }
+    message = " Air-gap ring not built: " + std::string(trimmed(mesh_message));
+    return kRotidRingNotBuilt;
+  }
   model::redraw_pictures();
   model::draw_mesh();
 

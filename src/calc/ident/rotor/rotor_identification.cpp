@@ -180,6 +180,7 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
     // No ring, no order: its fictitious winding would excite the gap as the model has it. The
     // run ends here: the order's blocks say why, the later orders have none.
     write_mess(message);
+    rs.ring_refusal = left_adjust(message);
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
       write_rel_axis_heading(run.unit, axis);
       write_rel_not_solved(run.unit, left_adjust(message) +
@@ -207,6 +208,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   const int count = rotid_frequency_count(run.n_freq, run.n_kettenleiter);
   rs.prog_total = 2 * count;
   rs.prog_count = 0;
+  rs.ring_refusal.clear();
   model::draw_model();
 
   std::vector<float> xc, yc;

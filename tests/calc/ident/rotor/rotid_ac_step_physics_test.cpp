@@ -190,20 +190,28 @@ TEST_F(RotidSleevePhysics, SectorIsAntiperiodicBetweenNegativePeriodicEdges) {
 // A ring the node table has no room for is refused before anything is meshed: the model as
 // the build found it and the table named, so that no frequency run solves a gap of half a
 // ring. Before, the chains laid before the store's refusal stayed, the regions were meshed and
-// the build returned 0 without a word.
+// the build returned 0 without a word. So is a ring whose chains find room but whose mesh does
+// not: before, the chains stayed unmeshed, the mesher's refusal stood in `message` with the
+// nodes the refused mesh had counted, and the build returned 0.
 TEST_F(RotidSleevePhysics, ARingTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
-  quelm::test::ScratchDir dir;
-  dir.enter();
-  ASSERT_EQ(run(kSleeveModel), "") << log();
-  // Far fewer nodes free than the ring's 81 radial chains and three arcs need.
-  model::test::fill_nodes(40);
-  const model::test::ModelPrint before = model::test::model_print();
-  RotidGapRec gap = sleeve_quarter_gap();
-  gap.n_eval = 80;
-  std::string message;
-  EXPECT_EQ(ls_make_build(gap, message), model::kStatusModelLimit);
-  EXPECT_TRUE(message.starts_with("Model limit reached: nodes (80000 at most, ")) << message;
-  EXPECT_EQ(model::test::model_print(), before);
+  // Far fewer nodes free than the ring's 81 radial chains and three arcs need, and enough for
+  // them but not for their mesh.
+  for (const int free : {40, 1300}) {
+    SCOPED_TRACE(free);
+    quelm::test::ScratchDir dir;
+    dir.enter();
+    ASSERT_EQ(run("close_model()"), "");
+    ASSERT_EQ(run(kSleeveModel), "") << log();
+    model::test::fill_nodes(free);
+    const model::test::ModelPrint before = model::test::model_print();
+    RotidGapRec gap = sleeve_quarter_gap();
+    gap.n_eval = 80;
+    std::string message;
+    EXPECT_EQ(ls_make_build(gap, message), model::kStatusModelLimit);
+    EXPECT_EQ(message, "Model limit reached: nodes (80000 at most, " +
+                           std::to_string(model::get_numnd()) + " in use)");
+    EXPECT_EQ(model::test::model_print(), before);
+  }
 }
 
 TEST_F(RotidSleevePhysics, NextRingReplacesTheOldAndKeepsTheGapEdges) {
@@ -442,6 +450,7 @@ TEST_F(RotidSleevePhysics, OrderWhoseRingCannotBeLaidEndsTheRun) {
   const std::string why =
       "Air-gap ring not built: the bore radius 40.5 mm is not beyond the rotor radius 40.5 mm";
   EXPECT_EQ(shown.last(), " " + why);
+  EXPECT_EQ(rs.ring_refusal, why);  // what the script command says
   const std::string line =
       "Nicht berechnet, " + why + "; die weiteren Ordnungen werden nicht berechnet\n";
   EXPECT_EQ(quelm::test::read_file(dir.file("m.REL")),

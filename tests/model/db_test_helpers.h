@@ -45,6 +45,20 @@ inline void fill_nodes(int free, float x = -0.5f, float y = -0.9f) {
   while (get_numnd() < kMaxNodes - free) add_node(x, y);
 }
 
+// Fills the cells of the superelements' boundary lists up to `free` free cells with the list
+// of one superelement away from the work, each cell a chain of a lone node to itself.
+inline void fill_se_chain_cells(int free) {
+  const int used = db().db_counters[NUMSND];
+  if (used >= kMaxSeNcCells - free) return;
+  const int lone = add_node(-0.5f, -0.9f);
+  const std::vector<std::int32_t> cells(static_cast<std::size_t>(kMaxSeNcCells - free - used),
+                                        add_chain(lone, lone));
+  int se = 0;
+  nxt_sekey(se);
+  writ_se(se, SeFields{});
+  writ_se_ndchn(se, cells);
+}
+
 // A geometry line between two new points; `arc` stores both point keys negated (an arc about
 // the origin).
 inline int add_line(float x1, float y1, float x2, float y2, bool arc = false) {

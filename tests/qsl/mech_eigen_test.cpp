@@ -23,6 +23,8 @@
 #include "io/files/model_file_state.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "qsl/backends/lua_eigenform.h"
+#include "qsl/commands/graphics_commands.h"
 #include "support/test_support.h"
 
 namespace quelm::qsl {
@@ -228,6 +230,19 @@ TEST_F(MechEigen, AModelPastTheEquationLimitIsRefusedNamingBoth) {
   EXPECT_EQ(eigen_store_full_text(60000),
             "To many elements: the matrix of 60000 equations needs more than the 400000 entries "
             "of the store");
+}
+
+// The picture file of the eigenform plot: written where its folder is, and where it is missing
+// the command fails with the writer's reason (it once returned 0 without the file).
+TEST_F(MechEigen, AnEigenformPictureThatCannotBeWrittenFailsWithTheReason) {
+  one_triangle();
+  write_results(6, {4.0 * std::numbers::pi * std::numbers::pi * 100.0});
+  qsl_graphics_on();
+  std::string message;
+  EXPECT_EQ(lua_draw_eigenform(1, "mode.svg", message), 0) << message;
+  EXPECT_TRUE(std::ifstream("mode.svg").good());
+  EXPECT_NE(lua_draw_eigenform(1, "no_folder/mode.svg", message), 0);
+  EXPECT_NE(message.find("no_folder/mode.svg"), std::string::npos) << message;
 }
 
 TEST_F(MechEigen, ResultFileAnswersItsModesAndRefusesWhatItCannotHold) {

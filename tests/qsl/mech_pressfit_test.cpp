@@ -502,6 +502,31 @@ TEST_F(MechPressFit, ColourPlotsOfTheResultsFillEveryElementBesideTheLegend) {
   }
 }
 
+// A plot whose picture file cannot be written (its folder missing) ends its command with the
+// writer's reason, as save_pictures does: the commands once went on without the file and
+// without a word.
+TEST_F(MechPressFit, APictureFileThatCannotBeWrittenEndsItsCommandWithTheReason) {
+  ASSERT_EQ(run(shrink_fit("0.02") + "calc_mech_pressfit()\nadapt_window()\n"), "") << log();
+  const struct {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"draw_joint_compr('no_folder/joint.svg')", "draw_joint_compr(), "},
+      {"color_tension_me(rx, ry, tot, Von_Mises, 0, 0, 'no_folder/mises.svg')",
+       "color_tension_me(), "},
+      {"color_displacement(rx, ry, tot, 0, 0, 0, 'no_folder/displ.svg')", "color_displacement(), "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::size_t before = log().size();
+    EXPECT_TRUE(command_error(run(c.code)));
+    const std::string said = log().substr(before);
+    const std::size_t at = said.find(std::string("ERROR: ") + c.error);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_NE(said.find("no_folder/", at), std::string::npos) << said;
+  }
+}
+
 TEST_F(MechPressFit, JointCompressionSignsPartnersAndTheExtremesOfOneJoint) {
   // Two joints; with the second method a joint without overlap stays joined and unevaluated.
   ASSERT_EQ(run(rings({20, 40, 60, 80}, {0.02, 0})), "") << log();

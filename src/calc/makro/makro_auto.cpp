@@ -93,9 +93,10 @@ struct Run {
   bool joined = false;
   int last_group = 0, last_item = 0;
   MakroOutcome outcome;
-  // A step whose chains the node or node-chain table had no room for ended the run: its
-  // refusal is said once the model is put back, with the count of that model.
-  bool room_refused = false;
+  // A step whose chains the node or node-chain table had no room for, or a template that
+  // failed (its refusal may name a table the template ran full), ended the run: its refusal is
+  // said once the model is put back, with the count of that model.
+  bool said_when_put_back = false;
   bool failed() const { return outcome.failed(); }
   // A step that failed: its reason shown (unless the step showed its own) and kept as the
   // run's outcome; the steps after it are not built.
@@ -355,7 +356,9 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
     const std::string tpl(trimmed(state().model.cad_params->name(group, entry).text()));
     r.fail(makro_not_built(" MAKRO_AUTO: the " + std::string(part_name(part)) + " (template " +
                                tpl + ", from " + name + ")",
-                           said));
+                           said),
+           false);
+    r.said_when_put_back = true;
     return false;
   }
   return true;
@@ -703,7 +706,7 @@ void side_step(Run& r, void (*step)(Run&), std::string_view what) {
   if (!room.hit()) return;
   r.outcome = MakroOutcome{};
   r.fail(makro_not_built(" MAKRO_AUTO: the " + std::string(what), room.text()), false);
-  r.room_refused = true;
+  r.said_when_put_back = true;
 }
 
 // The parts in their order; a part that fails ends the run (the parts after it stand on it).
@@ -873,7 +876,7 @@ void run_file(const std::string& path, Run& r) {
   // changed is still a change for the next run.
   before.restore();
   refresh();
-  if (r.room_refused) {
+  if (r.said_when_put_back) {
     r.outcome.message = model::room_refusal_now(r.outcome.message);
     message(r.outcome.message);
   }

@@ -15,6 +15,7 @@ constexpr TableLimit kTables[] = {
     {NUMND, "nodes", kMaxNodes},              {NUMNC, "node chains", kMaxNodeChains},
     {NUMEL, "elements", kMaxElements},        {NUMSE, "superelements", kMaxSuperelements},
     {NUMSR, "subregions", kMaxSubregions},    {NUMWB, "windings", kMaxWindings},
+    {NUMSND, "superelement boundary cells", kMaxSeNcCells},
 };
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace quelm::model {
 // Status of a command refused for want of room in a table.
 inline constexpr int kStatusModelLimit = 14001;
 
-// 0 when the table of the counter (NUMPT, NUMLN, NUMND, NUMNC, NUMEL, NUMSE, NUMSR, NUMWB) has
-// room for `wanted` more records; otherwise kStatusModelLimit and "Model limit reached: nodes
+// 0 when the table of the counter (NUMPT, NUMLN, NUMND, NUMNC, NUMEL, NUMSE, NUMSR, NUMWB, and
+// NUMSND, the cells of the superelements' boundary lists) has room for `wanted` more records; otherwise kStatusModelLimit and "Model limit reached: nodes
 // (80000 at most, 79990 in use)" with the table's name and numbers.
 int db_room(DbCounter table, int wanted, std::string& message);
 

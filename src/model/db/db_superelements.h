@@ -88,7 +88,8 @@ void del_ndchn_rec(int chain);
 // Replaces the segment by the sequence of new segments in every boundary list (reversed and
 // negated where the old one is travelled backwards), then deletes the old record.
 void replace_ndchn_in_se(int old_chain, std::span<const std::int32_t> new_chains);
-// Replaces the segment by two in at most two boundary lists; the old record stays.
+// Replaces the segment by two in at most two boundary lists; the old record stays. Takes a
+// boundary-list cell for each list: a caller asks db_room(NUMSND, 2) first.
 void split_ndchn_in_se(int old_chain, int first, int second);
 
 // Deletes a superelement: boundary list, subregion membership, element list, record; its key

@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kElementGuard = 69950;
 constexpr int kNodeGuard = 79950;
+// A bisection on a boundary replaces its chain record by two, in every boundary list that
+// holds it: a chain and a cell of each list more.
+constexpr int kChainGuard = kMaxNodeChains - 50;
+constexpr int kCellGuard = kMaxSeNcCells - 50;
 constexpr int kNodeElementsRead = 20;  // elements read per node for the periodic partner
 constexpr int kSmoothSweeps = 4;
 
@@ -353,6 +357,14 @@ Status Refiner::limits_reached() const {
   if (get_numnd() > kNodeGuard) {
     write_mess(kRefineNodeLimitText);
     return {kRefineLimit, std::string(kRefineNodeLimitText)};
+  }
+  if (get_numnc() > kChainGuard) {
+    write_mess(kRefineChainLimitText);
+    return {kRefineLimit, std::string(kRefineChainLimitText)};
+  }
+  if (db().db_counters[NUMSND] > kCellGuard) {
+    write_mess(kRefineCellLimitText);
+    return {kRefineLimit, std::string(kRefineCellLimitText)};
   }
   return {};
 }
@@ -847,6 +859,10 @@ std::string refine_limit_text() {
     db_room(NUMEL, INT_MAX, text);
   } else if (get_numnd() > kNodeGuard) {
     db_room(NUMND, INT_MAX, text);
+  } else if (get_numnc() > kChainGuard) {
+    db_room(NUMNC, INT_MAX, text);
+  } else if (db().db_counters[NUMSND] > kCellGuard) {
+    db_room(NUMSND, INT_MAX, text);
   }
   return text;
 }

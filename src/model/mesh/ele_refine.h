@@ -20,16 +20,21 @@
 namespace quelm::model {
 
 // Statuses of the refinement.
-inline constexpr int kRefineLimit = 63;     // element or node limit reached
+inline constexpr int kRefineLimit = 63;     // element, node, chain or boundary-cell limit reached
 inline constexpr int kRefinePeriodic = 64;  // no element holds the partner of a periodic edge
 inline constexpr int kRefineNoSide = 65;    // an element type the bisection cannot handle
 
 inline constexpr std::string_view kRefineElementLimitText = " Maximum number of elements reached!";
 inline constexpr std::string_view kRefineNodeLimitText = " Maximum number of nodes reached!";
+inline constexpr std::string_view kRefineChainLimitText =
+    " Maximum number of node chains reached!";
+inline constexpr std::string_view kRefineCellLimitText =
+    " Maximum number of superelement boundary cells reached!";
 
 // The limit a refinement that stopped with kRefineLimit ran into, as the model stands when it
-// stopped: "Model limit reached: elements (70000 at most, 69951 in use)" (or nodes), in the
-// words of db_room; empty when neither table is at the refinement's guard.
+// stopped: "Model limit reached: elements (70000 at most, 69951 in use)" (or nodes, node
+// chains, superelement boundary cells), in the words of db_room; empty when no table is at the
+// refinement's guard.
 std::string refine_limit_text();
 
 // The refinement driver: passes until no level is left, each followed by the diagonal swap and

@@ -483,14 +483,30 @@ void ChainNetwork::split(const Seg& s, const std::vector<float>& cuts) {
   }
 }
 
-// Whether the node and node-chain tables have room for the splits: each cut is a new node and
-// a new chain record.
+// Whether the tables have room for the splits: each cut is a new node and a new chain record,
+// and a cell in each boundary list that holds the chain (at most two, split_ndchn_in_se).
 bool room_for(const std::vector<std::pair<int, std::vector<float>>>& splits) {
   long cuts = 0;
   for (const auto& split : splits) cuts += static_cast<long>(split.second.size());
+  long cells = 0;
+  if (!splits.empty()) {
+    const DbPool& pool = db().se_nc_pool;
+    std::vector<int> lists(static_cast<std::size_t>(kMaxNodeChains) + 1, 0);
+    for (int cell = 1; cell <= pool.hwm; ++cell) {
+      const int chain = std::abs(pool.value[static_cast<std::size_t>(cell)]);
+      if (chain > 0 && chain <= kMaxNodeChains) ++lists[static_cast<std::size_t>(chain)];
+    }
+    for (const auto& [chain, at] : splits) {
+      const int key = std::abs(chain);
+      if (key > 0 && key <= kMaxNodeChains)
+        cells += std::min(lists[static_cast<std::size_t>(key)], 2) * static_cast<long>(at.size());
+    }
+  }
   const int wanted = static_cast<int>(std::min<long>(cuts, kMaxNodes + 1L));
+  const int wanted_cells = static_cast<int>(std::min<long>(cells, kMaxSeNcCells + 1L));
   std::string unused;
-  return db_room(NUMND, wanted, unused) == 0 && db_room(NUMNC, wanted, unused) == 0;
+  return db_room(NUMND, wanted, unused) == 0 && db_room(NUMNC, wanted, unused) == 0 &&
+         db_room(NUMSND, wanted_cells, unused) == 0;
 }
 
 }  // namespace

@@ -289,11 +289,12 @@ int merge_tria_quad(int half, int n, int a, int b, int se,
 
 // Whether the tables have room for the split of a sliver of the element type and the triangle
 // across: the new corner (with three middle nodes of the halves and one of the triangle across
-// for second-order triangles), the second half of the chain and two elements more.
+// for second-order triangles), the second half of the chain, its cells in the (at most two)
+// boundary lists of the chain and two elements more.
 bool split_room(int type) {
   std::string unused;
   return db_room(NUMND, type == 3 ? 4 : 1, unused) == 0 && db_room(NUMNC, 1, unused) == 0 &&
-         db_room(NUMEL, 2, unused) == 0;
+         db_room(NUMEL, 2, unused) == 0 && db_room(NUMSND, 2, unused) == 0;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
+#include "model/transform/transf_core.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {
@@ -320,10 +321,15 @@ std::string tpl_failed_step_text(std::string_view template_name, std::string_vie
   return message_line(text);
 }
 
-std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
-                                   int limit) {
-  std::string text = "Model limit reached: elements (" + std::to_string(limit) + " at most, " +
-                     std::to_string(needed) + " needed)";
+std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& call, int table,
+                                int needed, int limit) {
+  // The tables in the words of db_room.
+  const char* name = table == kTransfChainLimit ? "node chains"
+                     : table == kTransfSeLimit  ? "superelements"
+                     : table == kTransfNodeLimit ? "nodes"
+                                                 : "elements";
+  std::string text = std::string("Model limit reached: ") + name + " (" + std::to_string(limit) +
+                     " at most, " + std::to_string(needed) + " needed)";
   if (record != nullptr && !record->node_distance.name.empty())
     text += ": " + tpl_value_text(record->node_distance, call.value(record->node_distance));
   return text;
@@ -366,7 +372,7 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
     }
   }
   TemplateState& t = *state().model.templates;
-  const int refused_copies = t.copies_at_element_limit;
+  const int refused_copies = t.copies_at_table_limit;
   const TplPar given_par = par;
   const TplGpar given_gpar = gpar;
   const TplIpar given_ipar = ipar;
@@ -394,11 +400,12 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   // A failed build, named by the table it filled, or by the field whose value the template
   // could not hold (tried on the model as it was at the call); otherwise the template's own
   // words stand.
-  if (t.copies_at_element_limit != refused_copies) {
-    // The node distance as the designer gave it (the routine may change its arguments).
+  if (t.copies_at_table_limit != refused_copies) {
+    // The node distance as the designer gave it (the routine may change its arguments). No
+    // dimension is tried: the copies of any value would find the table as full.
     const TplCall as_given{given_par, given_gpar, given_ipar, sides};
-    write_mess(message_line(tpl_element_limit_text(record, as_given, t.copy_elements_required,
-                                                   t.copy_element_limit)));
+    write_mess(message_line(tpl_copy_limit_text(record, as_given, t.copy_limit_table,
+                                                t.copy_required, t.copy_limit)));
     return;
   }
   // A mesh that ran a table full (the template frame's refusal) is named with the node

@@ -178,10 +178,11 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
 std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
                                  std::span<const TplField> tried);
 
-// The refusal of a failed call whose copies the element table could not hold: "Model limit
-// reached: elements (70000 at most, 83998 needed): m.nodedist = 0.8". `needed` is the count the
-// copies required.
-std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
-                                   int limit);
+// The refusal of a failed call whose copies a table could not hold: "Model limit reached:
+// elements (70000 at most, 83998 needed): m.nodedist = 0.8" (or nodes, node chains,
+// superelements, by `table`, the copy's status kTransfChainLimit .. kTransfNodeLimit).
+// `needed` is the count the copies required.
+std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& call, int table,
+                                int needed, int limit);
 
 }  // namespace quelm::model

@@ -136,11 +136,13 @@ struct TemplateState {
   // How many times a template has started a new machine (emptied the model on purpose), so that
   // the check of the parts a template keeps (`KeptMeshCheck`) knows the model was cleared.
   std::int32_t new_machines_started = 0;
-  // The copies refused at the element table's limit (counted, so that a template call knows
-  // whether one of its copies was), with the count the last one required and the limit.
-  std::int32_t copies_at_element_limit = 0;
-  std::int32_t copy_elements_required = 0;
-  std::int32_t copy_element_limit = 0;
+  // The copies refused at the limit of a table (counted, so that a template call knows whether
+  // one of its copies was), with the table of the last one (its status, kTransfChainLimit ..
+  // kTransfNodeLimit), the count it required and the limit.
+  std::int32_t copies_at_table_limit = 0;
+  std::int32_t copy_limit_table = 0;
+  std::int32_t copy_required = 0;
+  std::int32_t copy_limit = 0;
   // The builds left to the search for the value a failed template can hold (each try builds
   // the template once on a copy of the model).
   std::int32_t trial_builds_left = 0;

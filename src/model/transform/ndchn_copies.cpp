@@ -92,16 +92,15 @@ int further_point(float& x, float& y, PickedLoop& loop, int i) {
 }
 
 // A copy or mirror refused at a table's limit names the count it needed and the limit; the
-// element count is kept for the refusal of the template whose part it was.
+// table and the counts are kept for the refusal of the template whose part it was.
 void report_table_limit(int status, int required, int limit) {
-  if (status >= kTransfChainLimit && status <= kTransfNodeLimit)
-    write_mess(left_adjust(transf_status_text(status, required, limit)));
-  if (status == kTransfElementLimit) {
-    TemplateState& t = *state().model.templates;
-    ++t.copies_at_element_limit;
-    t.copy_elements_required = required;
-    t.copy_element_limit = limit;
-  }
+  if (status < kTransfChainLimit || status > kTransfNodeLimit) return;
+  write_mess(left_adjust(transf_status_text(status, required, limit)));
+  TemplateState& t = *state().model.templates;
+  ++t.copies_at_table_limit;
+  t.copy_limit_table = status;
+  t.copy_required = required;
+  t.copy_limit = limit;
 }
 
 // The common part of the copies between two stretches: snaps the four points, builds the

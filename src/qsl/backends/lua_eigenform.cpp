@@ -147,10 +147,8 @@ int draw_eigenform_mode(int mode, std::string& message) {
 
 int lua_draw_eigenform(int mode, const std::string& file, std::string& message) {
   const int status = draw_eigenform_mode(mode, message);
-  if (file.find_first_not_of(' ') != std::string::npos) {
-    std::string reason;
-    save_picture_file(trimmed(file), reason);
-  }
+  if (status > 0) return status;
+  if (const int saved = save_named_picture(trimmed(file), message); saved != 0) return saved;
   return status;
 }
 

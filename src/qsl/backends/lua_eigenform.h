@@ -22,7 +22,8 @@ void draw_deformed_mesh(int mode, float scale, const std::vector<std::int32_t>& 
 std::string eigenfrequency_text(float frequency);
 // `draw_eigenvector_raw`: the deformed mesh and the frequency text.
 void draw_eigenvector_raw(float scale, float frequency);
-// `draw_eigenform_mode` and `lua_draw_eigenform` (command `draw_eigenform`).
+// `draw_eigenform_mode` and `lua_draw_eigenform` (command `draw_eigenform`; a picture file not
+// written returns save_named_picture's status and reason).
 int draw_eigenform_mode(int mode, std::string& message);
 int lua_draw_eigenform(int mode, const std::string& file, std::string& message);
 // The frame delay of the movie in 1/100 s: trunc(100 / ln f) above 1 Hz... 20 at or below.

@@ -316,15 +316,11 @@ void plot_joint_compr() {
 }
 
 // The plot shows what the mechanical work file holds, whatever has been defined since: the
-// command has no error of its own, and a refusal here would leave the script without its picture
-// and without a word.
+// command has no error of its own but the picture file it names that cannot be written.
 int lua_draw_joint_compr(const std::string& file, std::string& message) {
   message.clear();
   plot_joint_compr();
-  if (file.find_first_not_of(' ') == std::string::npos) return 0;
-  std::string reason;
-  save_picture_file(file, reason);
-  return 0;
+  return save_named_picture(file, message);
 }
 
 }  // namespace quelm::qsl

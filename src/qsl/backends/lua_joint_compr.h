@@ -52,7 +52,8 @@ JointComprRange joint_compr_range(const JointCompression& c, int joints);
 // `plot_joint_compr` (arrows at every joint node, legend "Fugenpress. [N/mm^2]").
 void plot_joint_compr();
 // `lua_draw_joint_compr`: the plot saved under the name (nothing saved for a blank name), drawn
-// from the mechanical work file without asking whether the results are still valid. Returns 0.
+// from the mechanical work file without asking whether the results are still valid. Returns 0,
+// or the status of a picture file not written with the reason in `message`.
 int lua_draw_joint_compr(const std::string& file, std::string& message);
 
 }  // namespace quelm::qsl

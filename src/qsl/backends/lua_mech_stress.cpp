@@ -246,12 +246,9 @@ int lua_color_tension_me(float x, float y, int selection, int code, float min, f
   if (status == kStressOk) status = selection_elements(x, y, selection, true, elements);
   if (status == kStressOk) {
     plot_stress_mech(code, elements, v, min, max);
-    if (file.find_first_not_of(' ') != std::string::npos) {
-      std::string reason;
-      save_picture_file(file, reason);
-    }
   }
   message = tension_message(status);
+  if (status == kStressOk) status = save_named_picture(file, message);
   user.restore();
   return status;
 }
@@ -276,10 +273,7 @@ int lua_color_displacement(float x, float y, int selection, float scale, float m
   if (status == 0) {
     if (selection != kSelectSubregion && selection != kSelectSuperelement) elements.clear();
     draw_deformed_mesh(1, scale, elements, min, max);
-    if (file.find_first_not_of(' ') != std::string::npos) {
-      std::string reason;
-      save_picture_file(file, reason);
-    }
+    status = save_named_picture(file, message);
   }
   user.restore();
   return status;

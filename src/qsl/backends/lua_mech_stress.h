@@ -52,7 +52,8 @@ using TensionRecord = std::array<float, 6>;
 // se, 15 el) at (x, y); elements outside the mechanical model are skipped.
 int lua_get_tension_me(float x, float y, int selection, int code, TensionRecord& r,
                        std::string& message);
-// `lua_color_tension_me`: the plot over the selection (13, 14; anything else all), saved.
+// `lua_color_tension_me`: the plot over the selection (13, 14; anything else all), saved (a
+// picture file not written returns save_named_picture's status and reason, as below).
 int lua_color_tension_me(float x, float y, int selection, int code, float min, float max,
                          const std::string& file, std::string& message);
 // `lua_color_displacement`: the deformed mesh coloured by displacement (limits in metres;

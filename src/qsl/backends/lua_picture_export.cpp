@@ -23,6 +23,14 @@ int save_picture_file(std::string_view name, std::string& reason) {
   return model::write_picture_file(name, reason, true);
 }
 
+int save_named_picture(std::string_view name, std::string& message) {
+  if (name.find_first_not_of(' ') == std::string_view::npos) return 0;
+  std::string reason;
+  const int status = save_picture_file(name, reason);
+  if (status != 0) message = reason;
+  return status;
+}
+
 void lua_export_results_1d(std::string_view, std::string_view table, int& count, int& status,
                            std::string& message) {
   static constexpr std::array<float, 10> kRow = {101.0f, 102.0f, 103.0f, 104.0f, 105.0f,

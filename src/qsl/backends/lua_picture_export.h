@@ -13,6 +13,11 @@ namespace quelm::qsl {
 // Returns 0 when the file was written, else 1 with the reason.
 int save_picture_file(std::string_view name, std::string& reason);
 
+// The picture file a plot command names (blank: none): written as save_picture_file writes it.
+// Returns 0 when there is none or it was written, else save_picture_file's status with the
+// reason in `message`, the command's own failure.
+int save_named_picture(std::string_view name, std::string& message);
+
 // Writes the row 101, 102 ... 110 to the global script table of the name; `count` becomes 10.
 // A refused table write shows "Error in exporting array to script" on the message line and
 // in `message`, and returns the writer's status. Prints "ready|".

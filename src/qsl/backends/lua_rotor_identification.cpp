@@ -8,9 +8,10 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/ident/rotor/rotid_ac_step.h"
+#include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/rotor/rotor_identification.h"
 #include "calc/ident/template/ident_wdg_data.h"
-#include "model/chains/ndchn_state.h"
 #include "model/db/db_room.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/tpl_param_rec.h"
@@ -111,10 +112,11 @@ void lua_rotor_identification(int& status, std::string& message) {
     radius = std::hypot(path.x1, path.y1);
     return true;
   });
-  if (result == model::kStatusModelLimit) {
+  if (result == model::kStatusModelLimit || result == calc::kRotidRingNotBuilt) {
     status = 1;
-    // The air-gap ring of an order found no room: the table named.
-    message = model::ndchn_state().last_room_refusal;
+    // The air-gap ring of an order was not laid: its refusal (the table named when it found no
+    // room, with the count of the model put back).
+    message = calc::rotid().ring_refusal;
   } else if (result == calc::kRotidLdLqFastBuffer) {
     status = 1;
     message = "the fast work buffer was not saved or not put back, see the messages";

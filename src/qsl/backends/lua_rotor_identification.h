@@ -14,7 +14,7 @@ namespace quelm::qsl {
 // conductor points, a frequency end not above the start or a negative start, an air-gap radius
 // of 0, a field winding key neither 0 nor a winding, and a model without poles (no salient-pole
 // rotor built in this run). Otherwise the identification runs; status 1 with its reason when
-// it ended before the frequency runs.
+// it ended before the frequency runs or stopped them (an order's air-gap ring not laid).
 void lua_rotor_identification(int& status, std::string& message);
 
 }  // namespace quelm::qsl

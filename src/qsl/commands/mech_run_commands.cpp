@@ -166,11 +166,10 @@ int get_min_joint_compr_direct(TPoint p, std::array<float, 5>& results, std::str
 int get_max_joint_compr_direct(TPoint p, std::array<float, 5>& results, std::string& message) {
   return joint_direct(lua_get_max_joint_compr, p, results, message);
 }
-int draw_joint_compr_direct(const std::string& file) {
+int draw_joint_compr_direct(const std::string& file, std::string& message) {
   std::string text;
   qsl_graphics_on();
-  lua_draw_joint_compr(blank_pad(file, kPictureNameLength), text);
-  return 0;
+  return direct(lua_draw_joint_compr(blank_pad(file, kPictureNameLength), text), text, message);
 }
 int color_tension_me_direct(TPoint p, int selection, int code, float min, float max,
                             const std::string& file, std::string& message) {
@@ -299,7 +298,8 @@ int qsl_draw_joint_compr(lua_State* L) {
   if (qsl_trace_on(L)) qsl_printf("Draw joint compression on press fit nodes\n");
   std::string text;
   qsl_graphics_on();
-  lua_draw_joint_compr(file, text);
+  const int status = lua_draw_joint_compr(file, text);
+  if (status != 0) qsl_raise_status(L, "draw_joint_compr", run_call(status, text), ErrorForm::A);
   lua_settop(L, 1);
   return 1;
 }

@@ -32,7 +32,7 @@ int get_tension_me_direct(TPoint p, int selection, int code, std::array<float, 6
 int get_joint_compr_direct(TPoint p, std::array<float, 5>& results, std::string& message);
 int get_min_joint_compr_direct(TPoint p, std::array<float, 5>& results, std::string& message);
 int get_max_joint_compr_direct(TPoint p, std::array<float, 5>& results, std::string& message);
-int draw_joint_compr_direct(const std::string& file);
+int draw_joint_compr_direct(const std::string& file, std::string& message);
 int color_tension_me_direct(TPoint p, int selection, int code, float min, float max,
                             const std::string& file, std::string& message);
 int color_displacement_direct(TPoint p, int selection, float scale, float min, float max,

@@ -99,6 +99,7 @@ struct Dialog {
   int choice = kItemLocal;
   int items = 4;
   int ierr = 0;
+  int made = 0;  // the status of the last make: a refused one is what the dialog returns
 
   model::CadParamTable& table() const { return *state().model.cad_params; }
   model::TemplateState& tpl() const { return *state().model.templates; }
@@ -240,6 +241,7 @@ void Dialog::make(bool file) {
   const calc::MakroAutoState& st = calc::makro_auto_state();
   if (st.active == 1) correct_forced(file ? kForcedFile : kForcedLocal);
   dispatch();
+  made = ierr;
   if (file) file_line();
   if (st.active == 1 && group >= 1 && group <= 3) update_file();
   choice = file ? item_return() : choice;
@@ -429,6 +431,9 @@ void Dialog::run() {
     }
   }
   if (tpl().tpl_recorded_flag < 0) tpl().tpl_recorded_flag = 1;
+  // A make the macro refused leaves the model without what it was to build: the caller must
+  // not take the dialog as done (record its block, go on as after windings made).
+  if (status == 0 && made != 0) status = made;
 }
 
 bool read_lines(const std::string& path, int count, int width, std::vector<std::string>& out) {

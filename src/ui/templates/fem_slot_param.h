@@ -20,8 +20,10 @@ inline constexpr int kSlotParamMakroAuto = 4; // called from the MAKRO_AUTO sele
 inline constexpr int kSlotParamRefused = 99;
 
 // `fem_slot_param`: the dialog of the macro at (group, entry) (1..30 each). Runs until RETURN,
-// or at once in batch mode. status: 99 refused, otherwise 0 or the status of the last file
-// dialog. par, gpar and ipar come back as edited, loaded or forced.
+// or at once in batch mode. status: 99 refused; otherwise the status of the last file dialog
+// (0 after a LOCAL), and where that is 0 the macro's status of the last make when it refused to
+// build (the model is then without what the make was to give). par, gpar and ipar come back
+// as edited, loaded or forced.
 void fem_slot_param(int& group, int& entry, int& status, int& mode, model::TplPar& par,
                     model::TplGpar& gpar, model::TplIpar& ipar);
 

@@ -337,6 +337,50 @@ TEST(ElementRefinement, LimitsStopBeforeABisectionWithTheirMessage) {
   }
 }
 
+// A bisection whose edge lies on a chain of a superelement's boundary replaces the chain by
+// two records in the boundary list: with the node-chain table or the boundary-list cells full
+// the refinement stops before it, with its message and the table named, the element as it
+// was. (The split took its keys as it went and ended the program with the integrity stop of
+// NXT_NCKEY or NXT_SENCPTR.)
+TEST(ElementRefinement, ABoundaryChainTheTablesHaveNoRoomToSplitStopsTheRefinement) {
+  struct Case {
+    const char* what;
+    bool chains_full, cells_full;
+    std::string_view text;
+    std::string table;
+  };
+  const Case cases[] = {
+      {"node chains full", true, false, kRefineChainLimitText,
+       "Model limit reached: node chains (80000 at most, 80000 in use)"},
+      {"boundary cells full", false, true, kRefineCellLimitText,
+       "Model limit reached: superelement boundary cells (80000 at most, 80000 in use)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    cartesian();
+    const int se = add_se();
+    const int a = add_node(0, 0), b = add_node(0, 1), m = add_node(0.5f, 0.5f);
+    const int chain = add_chain(a, b);
+    writ_se_ndchn(se, std::vector<std::int32_t>{chain, add_chain(b, m), add_chain(m, a)});
+    const int t = add_element(1, se, {b, a, m});  // its longest edge on the chain a-b
+    if (c.cells_full) test::fill_se_chain_cells(0);
+    if (c.chains_full) {
+      while (get_numnc() < kMaxNodeChains) add_chain(m, m);
+    }
+    testing::internal::CaptureStderr();
+    Refined r;
+    const std::string stop = test::stop_text([&] { r = refine({t}, {1}); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stop, "<no stop>");
+    EXPECT_EQ(r.status, kRefineLimit);
+    EXPECT_NE(err.find(c.text), std::string::npos) << err;
+    EXPECT_EQ(refine_limit_text(), c.table);
+    EXPECT_TRUE(db().ele_table.in_use(t));
+    EXPECT_EQ(element_nodes(t), (std::vector<std::int32_t>{b, a, m}));
+  }
+}
+
 TEST(ElementRefinement, OtherElementTypesAreRefusedUnchanged) {
   cartesian();
   const int se = add_se();

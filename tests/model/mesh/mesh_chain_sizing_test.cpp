@@ -328,22 +328,35 @@ void fill_elements_leaving(int room) {
 // Sizing that the node or node-chain table has no room for leaves the chains as drawn, says
 // so, and takes no key it has no room for. (The divisions took their keys as they went and
 // ended the program with the integrity stop of NXT_NKEY or NXT_NCKEY.) The two coarse cross
-// lines of the band take three new nodes and chains each.
+// lines of the band take three new nodes and chains each, and a cell of each boundary list
+// that holds them.
 TEST(FeatureChainSizing, SizingTheTablesHaveNoRoomForLeavesTheChainsAsDrawn) {
   struct Case {
     const char* what;
-    int free_nodes, free_chains;  // -1: the table as the band leaves it
+    int free_nodes, free_chains, free_cells;  // -1: the table as the band leaves it
     int divided;
   } cases[] = {
-      {"five nodes free of the six the divisions need", 5, -1, 0},
-      {"five node chains free of the six", -1, 5, 0},
-      {"the room the divisions need, to the last slot", 6, 6, 2},
+      {"five nodes free of the six the divisions need", 5, -1, -1, 0},
+      {"five node chains free of the six", -1, 5, -1, 0},
+      {"the room the divisions need, to the last slot", 6, 6, -1, 2},
+      {"five boundary cells free of the six", -1, -1, 5, 0},
+      {"the boundary cells the divisions need, to the last", -1, -1, 6, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_state();
     control().coord_system = kCoordCartesian;
     band(0.1, 10.0, 11.0, 2);
+    if (c.free_cells >= 0) {
+      // A superelement whose boundary list holds every chain of the band: each division of a
+      // chain takes a cell of the list (NXT_SENCPTR stopped the program at a full pool).
+      std::vector<std::int32_t> band_chains;
+      const NdchnTable& t = db().ndchn_table;
+      for (int k = 1; k <= t.hwm; ++k)
+        if (t.in_use(k)) band_chains.push_back(k);
+      writ_se_ndchn(test::add_se(), band_chains);
+      test::fill_se_chain_cells(c.free_cells);
+    }
     if (c.free_chains >= 0) {
       // Records of a lone node to itself, which the sizing passes over.
       const int lone = test::add_node(-0.5f, -0.9f);

@@ -182,28 +182,31 @@ TEST(SliverRepair, LeavesTrianglesThatAreNotBoundarySlivers) {
   }
 }
 
-// A sliver whose split the node, node-chain or element table has no room for is left as it
-// is, with no key taken that the table has no room for. (The split took its keys as it went
-// and ended the program with the integrity stop of NXT_NKEY, NXT_NCKEY or NXT_EKEY.) A split
-// of first-order triangles takes a node, a node chain and two elements.
+// A sliver whose split the node, node-chain, element or boundary-cell table has no room for is
+// left as it is, with no key taken that the table has no room for. (The split took its keys as
+// it went and ended the program with the integrity stop of NXT_NKEY, NXT_NCKEY, NXT_EKEY or,
+// the cells of the two boundary lists that hold the chain at the foot, NXT_SENCPTR.) A split of
+// first-order triangles takes a node, a node chain, two elements and two boundary cells.
 TEST(SliverRepair, LeavesASliverTheTablesHaveNoRoomToSplit) {
   struct Case {
     const char* what;
-    int free_nodes, free_chains, free_elements;  // -1: the table as the fixture leaves it
+    int free_nodes, free_chains, free_elements, free_cells;  // -1: as the fixture leaves it
     int changed;
   };
   const Case cases[] = {
-      {"no node free", 0, -1, -1, 0},
-      {"no node chain free", -1, 0, -1, 0},
-      {"one element free", -1, -1, 1, 0},
-      {"the room it needs, to the last slot", 1, 1, 2, 1},
+      {"no node free", 0, -1, -1, -1, 0},
+      {"no node chain free", -1, 0, -1, -1, 0},
+      {"one element free", -1, -1, 1, -1, 0},
+      {"one boundary cell free", -1, -1, -1, 1, 0},
+      {"the room it needs, to the last slot", 1, 1, 2, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_state();
     Fixture x = make_fixture(0.1);
     // Records away from the work: lone nodes, chains of a lone node to itself, elements
-    // without nodes.
+    // without nodes, the boundary list of a superelement away from the work.
+    if (c.free_cells >= 0) test::fill_se_chain_cells(c.free_cells);
     const int lone = add_node(-0.5f, -0.9f);
     if (c.free_chains >= 0)
       while (get_numnc() < kMaxNodeChains - c.free_chains) add_chain(lone, lone);
@@ -216,6 +219,7 @@ TEST(SliverRepair, LeavesASliverTheTablesHaveNoRoomToSplit) {
       }
     }
     const int nodes = get_numnd(), chains = get_numnc(), elements_before = get_numel();
+    const int cells = db().db_counters[NUMSND];
     const std::vector<std::int32_t> sliver = element_nodes(x.sliver);
     std::vector<std::int32_t> elements = se_elements(x.s), touched;
     int changed = -1;
@@ -228,11 +232,13 @@ TEST(SliverRepair, LeavesASliverTheTablesHaveNoRoomToSplit) {
       EXPECT_EQ(get_numnd(), nodes);
       EXPECT_EQ(get_numnc(), chains);
       EXPECT_EQ(get_numel(), elements_before);
+      EXPECT_EQ(db().db_counters[NUMSND], cells);
       EXPECT_EQ(element_nodes(x.sliver), sliver);
     } else {
       EXPECT_EQ(get_numnd(), kMaxNodes);
       EXPECT_EQ(get_numnc(), kMaxNodeChains);
       EXPECT_EQ(get_numel(), kMaxElements);
+      EXPECT_EQ(db().db_counters[NUMSND], kMaxSeNcCells);
     }
   }
 }

@@ -229,6 +229,30 @@ TEST_F(TemplateBounds, ChainsTheNodeTableHasNoRoomForAreRefusedByTheTable) {
   }
 }
 
+// Copies of the first pitch that the node table has no room for (the pitch itself finds room)
+// are refused by the table, with the count the copies needed and the node distance, as copies
+// beyond the element table are; no dimension is tried. The refusal once named what the trial
+// builds made of the full table: a mesh that failed, "the copies of the pitch failed", or a
+// slot count the geometry would not hold ("m.tot_num_sl = 12, at least 16").
+TEST_F(TemplateBounds, CopiesTheNodeTableHasNoRoomForAreRefusedByTheTable) {
+  for (const int free : {300, 600, 1000}) {
+    SCOPED_TRACE(free);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'bounds')"), "");
+    while (model::get_numnd() < model::kMaxNodes - free) {
+      int key = 0;
+      model::nxt_nkey(key);
+      model::writ_nod(key, 0, 0, 0, 0, -0.5f, -0.5f, 0.0f, 0.0f);
+    }
+    const std::uint64_t before = model::db_fingerprint(model::db());
+    const std::string error = build(nullptr, "", "STATOR_3", "");
+    EXPECT_NE(error.find("ERROR: pre_models(),  Model limit reached: nodes (80000 at most, "),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find(" needed): m.nodedist = "), std::string::npos) << error;
+    EXPECT_EQ(model::db_fingerprint(model::db()), before);
+  }
+}
+
 // A value the template takes otherwise than given is taken, and the run says so by the field.
 TEST_F(TemplateBounds, ValuesTheTemplateCorrectsAreSaid) {
   struct Case {

@@ -731,22 +731,38 @@ TEST_F(CadMenus, ARefusedDrawingSaysEachMessageOnce) {
 }
 
 // The winding inputs ("Input Windings", "Input CM-Winding") with their dialog left without
-// windings (its data file not picked from the log, then RETURN) while a script is recorded:
-// the script gets none of their blocks, so that a replay does not make the windings the
-// session did not make.
+// windings while a script is recorded, then RETURN: its data file not picked from the log, or
+// its make refused (LOCAL, the question answered with make): by the generator of the winding,
+// whose pick of the first coil side is given up on a model without a mesh, and by that of the
+// commutator winding, whose zero design it names in an Ok box. The script gets none of their
+// blocks, so that a replay does not make the windings the session did not make. A refused make
+// once left the dialog with the status 0: the block was recorded, the current file written and
+// the windings counted as made.
 TEST_F(CadMenus, ARefusedWindingInputRecordsNoWindingBlocks) {
+  const auto no_file = [](test::StageLog& log) { log.menu(2); };  // FILDAT, no file picked
+  const auto pick_given_up = [](test::StageLog& log) {
+    log.menu(1).integer("NOMOD", 1).stop();
+  };
+  const auto refusal_box = [](test::StageLog& log) {
+    log.menu(1).integer("NOMOD", 1).question("YNCAOK", 1);
+  };
   struct Case {
     int item, entry;  // the menu item and the entry of its winding dialog in group 13
     const char* macro;
-  } cases[] = {{6, 1, "Gen_winding"}, {16, 3, "GEN_CMM_WDG"}};
+    const char* way;
+    void (*dialog)(test::StageLog&);  // the answers of the dialog up to its RETURN
+  } cases[] = {{6, 1, "Gen_winding", "no file", no_file},
+               {16, 3, "GEN_CMM_WDG", "no file", no_file},
+               {6, 1, "Gen_winding", "make, pick given up", pick_given_up},
+               {16, 3, "GEN_CMM_WDG", "make, design refused", refusal_box}};
   state().io.model_file->model_name = "wdg";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.macro);
+    SCOPED_TRACE(std::string(c.macro) + ", " + c.way);
     test::StageLog log("MFCADPA1");
     log.integer("VAL_1", 12).integer("VAL_2", 0);  // the machine data panel, without poles
     log.menu(1);                                   // Write Script file (Yes proposed)
     log.menu(c.item);
-    log.menu(2);  // the dialog's FILDAT: no file picked from the log
+    c.dialog(log);
     log.menu(model::is_cad_mask(13, c.entry) ? 5 : 4);  // the dialog's RETURN
     log.menu(20);
     log.play(dir, "wdg.MLO");

@@ -143,7 +143,10 @@ TEST_F(MakroAutoDesign, TheUntouchedFileBuildsWithItsWinding) {
 // it). The refusal names the table as the mesh commands do and the rotor's node-chain
 // coefficient as the file gives it (3), not the value the template turned it into. With 32
 // poles the one pole the template meshes before its copies is an eighth of the 4-pole
-// machine's, and the copies pass the table all the same.
+// machine's, and the copies pass the table all the same. The run puts the model back as it
+// found it, and the refusal gives the count of that model, on the message line and in the
+// outcome; it once gave the elements the rotor's copies would have needed on the stator the
+// run built before it, said before the model was put back.
 TEST_F(MakroAutoDesign, ARotorBeyondTheElementTableNamesTheNodeDistanceAsGiven) {
   set_value(73, "16.000");
   set_value(14, "0.200");
@@ -151,14 +154,12 @@ TEST_F(MakroAutoDesign, ARotorBeyondTheElementTableNamesTheNodeDistanceAsGiven) 
   save();
   const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
   EXPECT_NE(refused.status, 0);
-  EXPECT_NE(refused.message.find(" MAKRO_AUTO: the magnet rotor (template Magnet-Sector, from "
-                                 "pm_dimens_sector.SEC) was not built: Model limit reached: "
-                                 "elements (70000 at most, "),
-            std::string::npos)
-      << refused.message;
-  const std::string tail = " needed): m.nodedist = 3 ";
-  ASSERT_GE(refused.message.size(), tail.size());
-  EXPECT_EQ(refused.message.substr(refused.message.size() - tail.size()), tail) << refused.message;
+  EXPECT_EQ(refused.message, " MAKRO_AUTO: the magnet rotor (template Magnet-Sector, from "
+                             "pm_dimens_sector.SEC) was not built: Model limit reached: "
+                             "elements (70000 at most, " +
+                                 std::to_string(elements()) + " in use): m.nodedist = 3 ");
+  ASSERT_FALSE(sink->said.empty());
+  EXPECT_EQ(sink->said.back(), refused.message);
 }
 
 // A smaller machine of the file's layout for the runs.

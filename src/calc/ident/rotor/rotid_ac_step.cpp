@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <string>
 
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/point_flux.h"
 #include "calc/fieldplot/flux_line_plot.h"
 #include "calc/ident/rotor/rotid_gap_ring.h"
@@ -125,7 +127,16 @@ using namespace rotid_ac_step_detail;
 int ls_make_build(const RotidGapRec& gap, std::string& message) {
   message.clear();
   const int n = gap.n_eval;
-  if (n < 1 || n > kRotidMaxEvalPoints || !(gap.r_bore > gap.r_rotor)) return 1;
+  if (n < 1 || n > kRotidMaxEvalPoints) {
+    message = " Air-gap ring not built: " + std::to_string(n) + " evaluation points (1 to " +
+              std::to_string(kRotidMaxEvalPoints) + ")";
+    return kRotidRingNotBuilt;
+  }
+  if (!(gap.r_bore > gap.r_rotor)) {
+    message = " Air-gap ring not built: the bore radius " + number_text(1000.0 * gap.r_bore) +
+              " mm is not beyond the rotor radius " + number_text(1000.0 * gap.r_rotor) + " mm";
+    return kRotidRingNotBuilt;
+  }
   const double phi1 = gap.start_angle, phi2 = gap.end_angle;
   const double r1 = gap.r_rotor, r2 = gap.r_bore, delta = r2 - r1;
   const RotidRing ring = rotid_ring(n, phi1, phi2, r1, r2);
@@ -166,8 +177,20 @@ int ls_make_build(const RotidGapRec& gap, std::string& message) {
     return model::kStatusModelLimit;
   }
 
+  // A ring the mesher fails on is not laid either: its chains without elements would leave the
+  // AC runs a gap with a hole where the ring stands.
   std::string mesh_message;
-  if (model::mesh_all_regions(mesh_message) != 0) message = mesh_message;
+  if (const int meshed = model::mesh_all_regions(mesh_message); meshed != 0) {
+    undo.put_back(true);
+    model::redraw_pictures();
+    model::draw_model();
+    if (meshed == model::kStatusModelLimit) {
+      message = model::room_refusal_now(mesh_message);
+      return model::kStatusModelLimit;
+    }
+    message = " Air-gap ring not built: " + std::string(trimmed(mesh_message));
+    return kRotidRingNotBuilt;
+  }
   model::redraw_pictures();
   model::draw_mesh();
 

@@ -14,14 +14,21 @@
 
 namespace quelm::calc {
 
+// What `ls_make_build` returns for a ring it does not lay: distinct from the ends of the Ld/Lq
+// step (rotid_ldlq_step.h), which the identification returns as well.
+inline constexpr int kRotidRingNotBuilt = 7;
+
 // `ls_make` build mode: radial chains at the n + 1 cell edges from r1 + d/4 to r1 + 3d/4, arcs
 // at r1 + d/4, r1 + d/2, r1 + 3d/4 over the sector, the four closing chains from the sector
 // edges' outermost rotor node and innermost stator node, the mesh, and the boundary condition
 // of those four nodes (the first non-zero; " BND-COND not set " and 0 when none) on the
-// sector-edge nodes between them, start and end edge paired. `message` holds a meshing
-// failure. Returns 0, or 1 when the gap record cannot hold a ring; kStatusModelLimit
-// (db_room.h) when the node or node-chain table has no room for the ring's chains: the model
-// is then as the build found it, nothing meshed, and `message` holds the refusal ("Model limit
+// sector-edge nodes between them, start and end edge paired. Returns 0; kRotidRingNotBuilt
+// when the gap record cannot hold a ring (evaluation points outside 1 to 498, a bore radius not
+// beyond the rotor's) or the mesher fails on it, nothing laid and `message` saying why
+// (" Air-gap ring not built: 0 evaluation points (1 to 498)", " Air-gap ring not built: Error
+// in mesh generation"); kStatusModelLimit (db_room.h) when the node or node-chain table has no
+// room for the ring's chains or for their mesh: the model is then as the build found it,
+// nothing meshed, and `message` holds the refusal with the count of that model ("Model limit
 // reached: nodes (80000 at most, 79990 in use)").
 int ls_make_build(const RotidGapRec& gap, std::string& message);
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/zeroed_column.h"
@@ -38,6 +39,9 @@ struct RotidState {
   // Progress steps done and planned of the running identification.
   std::int32_t prog_count = 0;
   std::int32_t prog_total = 0;
+  // Why the identification's frequency runs ended at an order whose air-gap ring was not laid
+  // (the build's refusal); empty when they did not.
+  std::string ring_refusal;
 
   std::array<float, kRotidAngles> beta_list{};   // current angles (rad), index kb
   std::array<float, kRotidCurrents> cur_list{};  // current amplitudes (A), index ki

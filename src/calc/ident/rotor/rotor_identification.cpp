@@ -176,9 +176,11 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
   }
   RotidFictWinding winding;
   const int ring = setup_order_gap(gap, nu, winding, message);
-  if (ring != 0) write_mess(message);
-  if (ring == model::kStatusModelLimit) {
-    // The run ends here: the order's blocks say why, the later orders have none.
+  if (ring != 0) {
+    // No ring, no order: its fictitious winding would excite the gap as the model has it. The
+    // run ends here: the order's blocks say why, the later orders have none.
+    write_mess(message);
+    rs.ring_refusal = left_adjust(message);
     for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
       write_rel_axis_heading(run.unit, axis);
       write_rel_not_solved(run.unit, left_adjust(message) +
@@ -206,6 +208,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   const int count = rotid_frequency_count(run.n_freq, run.n_kettenleiter);
   rs.prog_total = 2 * count;
   rs.prog_count = 0;
+  rs.ring_refusal.clear();
   model::draw_model();
 
   std::vector<float> xc, yc;
@@ -252,11 +255,11 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     const std::size_t first = RotidState::at(1, 1, 1);
     write_rel_order_heading(unit, nu, m.num_pol_pair,
                             rs.Ie[first] * rs.Lhd[first] * m.arm_length);
-    // A ring the model's tables have no room for ends the frequency runs: no order is solved
-    // on a gap without its ring.
-    if (rotid_order_run(gap, {i, run.n_kettenleiter, unit, progress}, f) ==
-        model::kStatusModelLimit) {
-      refused = model::kStatusModelLimit;
+    // A ring not laid (the model's tables had no room for it, or the gap record cannot hold
+    // one) ends the frequency runs: no order is solved on a gap without its ring.
+    const int order = rotid_order_run(gap, {i, run.n_kettenleiter, unit, progress}, f);
+    if (order == model::kStatusModelLimit || order == kRotidRingNotBuilt) {
+      refused = order;
       break;
     }
   }

@@ -114,10 +114,11 @@ inline constexpr int kRotidOrderNotCarried = 2;
 // The frequency runs of one field order, after its heading in the result file: the order's
 // ring and fictitious winding laid out (`setup_order_gap`, a complaint of the ring's build on
 // the message line), then "D-Achse" and "Q-Achse" each with the runs of that axis
-// (`rotid_axis_run`), and the windings laid for the order deleted. Returns 0, or
-// kStatusModelLimit (db_room.h) when the tables had no room for the ring: nothing solved, both
-// axis blocks with "Nicht berechnet, <the refusal>; die weiteren Ordnungen werden nicht
-// berechnet". An order whose wave the sector's edges do not carry
+// (`rotid_axis_run`), and the windings laid for the order deleted. Returns 0, or the status of
+// a ring not laid: kStatusModelLimit (db_room.h) when the tables had no room for it,
+// kRotidRingNotBuilt (rotid_ac_step.h) when the gap record cannot hold one; nothing solved
+// then, both axis blocks with "Nicht berechnet, <the refusal>; die weiteren Ordnungen werden
+// nicht berechnet". An order whose wave the sector's edges do not carry
 // (`rotid_order_carried`, the sector's kind by `rotid_sector_antiperiodic`) is not solved:
 // no ring, no winding, no response; the message line says " Ordnung <nu> nicht berechnet, im
 // Modell nicht darstellbar: " and why, both axis blocks say "Nicht berechnet, " and the same
@@ -134,8 +135,9 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
 // the Ld/Lq step's code when that ended early (nothing else run), or 1 when the model could not be
 // prepared (its message shown); kRotidLdLqFastBuffer when the model's fast snapshot after the step
 // was not taken (no frequency run) or not put back at the end; kStatusModelLimit (db_room.h)
-// when the node or node-chain table had no room for the air-gap ring of an order (the refusal
-// on the message line; the frequency runs end there, the model is restored as above).
+// when the node or node-chain table had no room for the air-gap ring of an order, and
+// kRotidRingNotBuilt when the gap record could not hold one (the refusal on the message line;
+// the frequency runs end there, the model is restored as above).
 // `pick_circle` asks a user at the screen for the middle of the air gap when the model has no
 // air-gap radius (see ld_lq_ident_rot_id).
 int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,

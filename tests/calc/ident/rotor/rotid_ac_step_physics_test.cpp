@@ -190,20 +190,28 @@ TEST_F(RotidSleevePhysics, SectorIsAntiperiodicBetweenNegativePeriodicEdges) {
 // A ring the node table has no room for is refused before anything is meshed: the model as
 // the build found it and the table named, so that no frequency run solves a gap of half a
 // ring. Before, the chains laid before the store's refusal stayed, the regions were meshed and
-// the build returned 0 without a word.
+// the build returned 0 without a word. So is a ring whose chains find room but whose mesh does
+// not: before, the chains stayed unmeshed, the mesher's refusal stood in `message` with the
+// nodes the refused mesh had counted, and the build returned 0.
 TEST_F(RotidSleevePhysics, ARingTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
-  quelm::test::ScratchDir dir;
-  dir.enter();
-  ASSERT_EQ(run(kSleeveModel), "") << log();
-  // Far fewer nodes free than the ring's 81 radial chains and three arcs need.
-  model::test::fill_nodes(40);
-  const model::test::ModelPrint before = model::test::model_print();
-  RotidGapRec gap = sleeve_quarter_gap();
-  gap.n_eval = 80;
-  std::string message;
-  EXPECT_EQ(ls_make_build(gap, message), model::kStatusModelLimit);
-  EXPECT_TRUE(message.starts_with("Model limit reached: nodes (80000 at most, ")) << message;
-  EXPECT_EQ(model::test::model_print(), before);
+  // Far fewer nodes free than the ring's 81 radial chains and three arcs need, and enough for
+  // them but not for their mesh.
+  for (const int free : {40, 1300}) {
+    SCOPED_TRACE(free);
+    quelm::test::ScratchDir dir;
+    dir.enter();
+    ASSERT_EQ(run("close_model()"), "");
+    ASSERT_EQ(run(kSleeveModel), "") << log();
+    model::test::fill_nodes(free);
+    const model::test::ModelPrint before = model::test::model_print();
+    RotidGapRec gap = sleeve_quarter_gap();
+    gap.n_eval = 80;
+    std::string message;
+    EXPECT_EQ(ls_make_build(gap, message), model::kStatusModelLimit);
+    EXPECT_EQ(message, "Model limit reached: nodes (80000 at most, " +
+                           std::to_string(model::get_numnd()) + " in use)");
+    EXPECT_EQ(model::test::model_print(), before);
+  }
 }
 
 TEST_F(RotidSleevePhysics, NextRingReplacesTheOldAndKeepsTheGapEdges) {
@@ -412,6 +420,41 @@ TEST_F(RotidSleevePhysics, BlocksOfAnOrderLeftOutSayWhy) {
     EXPECT_EQ(rel, head + line + "\n\nQ-Achse\n\n" + line + "\n");
     EXPECT_TRUE(line.starts_with(std::string("Nicht berechnet, ") + c.why)) << line;
   }
+}
+
+// An order whose ring the gap record cannot hold (a bore not beyond the rotor) is not solved,
+// and the run ends there: the build's refusal is on the message line and in both blocks, and
+// the order's status says it. Before, the order went on without its ring: it was solved on the
+// air gap as the model had it, its response files written and fitted as the order's, and 0
+// returned.
+TEST_F(RotidSleevePhysics, OrderWhoseRingCannotBeLaidEndsTheRun) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  RotidState& rs = quarter_order_run();
+  rs.nu_order[0] = 8;
+  rs.prog_total = 100;
+  RotidGapRec gap = sleeve_quarter_gap();
+  gap.r_bore = gap.r_rotor;
+  const int chains = model::get_numnc();
+  int unit = 0;
+  io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  LastMessageScope shown;
+  EXPECT_EQ(rotid_order_run(gap, {1, 3, unit, "progress.txt"}, {1.0e-5, 5.0}),
+            kRotidRingNotBuilt);
+  io::file_close_keep(unit);
+  for (const int axis : {kRotidAxisD, kRotidAxisQ})
+    EXPECT_FALSE(std::filesystem::exists(rotid_response_file(axis))) << axis;
+  EXPECT_EQ(model::get_numnc(), chains);
+  const std::string why =
+      "Air-gap ring not built: the bore radius 40.5 mm is not beyond the rotor radius 40.5 mm";
+  EXPECT_EQ(shown.last(), " " + why);
+  EXPECT_EQ(rs.ring_refusal, why);  // what the script command says
+  const std::string line =
+      "Nicht berechnet, " + why + "; die weiteren Ordnungen werden nicht berechnet\n";
+  EXPECT_EQ(quelm::test::read_file(dir.file("m.REL")),
+            "\nD-Achse\n\n" + line + "\nQ-Achse\n\n" + line);
 }
 
 // An axis block whose axis is solved but gets no ladder table, or is not solved, says why in

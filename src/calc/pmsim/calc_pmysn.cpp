@@ -358,6 +358,7 @@ void PmysnCore::optimise_angle(float start, float end) {
 MultiRunArgs PmysnCore::run_args(std::string_view t1, std::string_view t2, std::string_view t3,
                                  int losses) const {
   MultiRunArgs args;
+  args.page_run_set = true;  // marked at the start of the simulation
   args.periodicity = run_.step_from_mesh;
   args.path1_units = run_.path1_units;
   args.path2_units = run_.path2_units;

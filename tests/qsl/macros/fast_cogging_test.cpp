@@ -18,6 +18,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
@@ -238,6 +239,30 @@ TEST_F(FastCogging, AShortRunNamesThePhaseWindingsItRebuilt) {
   std::sort(built.begin(), built.end());
   EXPECT_EQ(keys, built);
   EXPECT_EQ(built.front(), 1);  // the rebuild took the free key
+}
+
+// The result pages draw the run that made the tables: after a PM motor simulation with its
+// no-load tables and magnet flux (or a reluctance machine's winding current, a commutator
+// run's marks), a cogging run leaves pages of its own, with no no-load tables of the run
+// before, none of its values and the current shape of its own windings.
+TEST_F(FastCogging, TheResultPagesAreThoseOfTheRun) {
+  build_motor();
+  calc::PmPageWords& pm = state().calc.results->pm;
+  pm.comm_run = pm.comm_machine = 1;
+  pm.cur_control = 20;
+  pm.wdg_current = 3.0f;
+  pm.magnet_flux = 0.5f;
+  state().calc.multi_pos->noload_pos_count = 12;
+  ASSERT_EQ(run(variables(7, 0.5 * kPeriodDeg)), "");
+  std::string message;
+  ASSERT_GE(cogg_calc(message), 1) << message << log();
+  EXPECT_EQ(pm.comm_run, 0);
+  EXPECT_EQ(pm.comm_machine, 0);
+  EXPECT_EQ(pm.cur_control, state().calc.multi_wdg->shape.code);
+  EXPECT_NE(pm.cur_control, 20);
+  EXPECT_EQ(pm.wdg_current, 0.0f);
+  EXPECT_EQ(pm.magnet_flux, 0.0f);
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 0);
 }
 
 // The windings keep the phase angles that the current-waveform file gives them, whatever the

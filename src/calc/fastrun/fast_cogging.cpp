@@ -487,8 +487,16 @@ void CoggingDriver::sections() {
 void CoggingDriver::excitation() {
   const bool stator = run_.windings_against_path1().outside;
   if (std::abs(ipar_[0]) <= kCoggPhasePositions && windings_ > 0) {
-    if (model::def_phase_wdgs(stator ? mp_.fc_radius : -mp_.fc_radius) == model::kPhaseDone)
+    if (model::def_phase_wdgs(stator ? mp_.fc_radius : -mp_.fc_radius) == model::kPhaseDone) {
       publish_phase_windings();
+      // The windings of the run are the re-created ones from here on, at the keys they got,
+      // beside those the rebuild left: not the keys found before it.
+      const std::size_t room = found_.keys.size();
+      found_.keys = windings_after_rebuild(model::windings().phase_tabs.built, found_.keys,
+                                           found_.count);
+      found_.count = static_cast<int>(found_.keys.size());
+      found_.keys.resize(std::max(room, found_.keys.size()), 0);
+    }
   }
   mc_.n_beta = 1;
   const model::MachineData& md = model::machine_data();

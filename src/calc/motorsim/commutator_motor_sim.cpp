@@ -645,6 +645,7 @@ bool CmMotorSim::noload_run() {
     mc_.nsteps = 1;
     mc_.currents[0] = 1.0f;
     MultiRunArgs args;
+    args.page_run_set = true;  // marked at the start of the simulation
     args.periodicity = 0;
     args.losses = args.cu_losses = losses_ ? 1 : 0;
     args.path1_title = blank_pad("No-Load Commutator Motor", kTitleLength);
@@ -709,6 +710,7 @@ bool CmMotorSim::load_steps() {
       mc_.currents[0] = factors[k];
       sim_.step_currents[0] = step_current;
       MultiRunArgs args;
+      args.page_run_set = true;
       args.periodicity = 0;
       args.losses = args.cu_losses = losses_ ? 1 : 0;
       args.path1_title = blank_pad("Load Commutator Motor", kTitleLength);

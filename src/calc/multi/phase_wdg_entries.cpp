@@ -5,6 +5,7 @@
 
 #include "base/program_state.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "model/db/model_db.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -23,6 +24,22 @@ void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built) {
     t.flux_kind[at] = kSrcWinding;
     t.wire_flag[at] = model::kWdgWiresCurrent;
   }
+}
+
+std::vector<std::int32_t> windings_after_rebuild(std::span<const model::PhaseWdgBuilt> built,
+                                                 std::span<const std::int32_t> found, int count) {
+  std::vector<std::int32_t> keys;
+  for (const model::PhaseWdgBuilt& b : built) keys.push_back(b.key);
+  const std::size_t rebuilt = keys.size();
+  const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(found.size())));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t key = found[i];
+    const auto end = keys.begin() + static_cast<std::ptrdiff_t>(rebuilt);
+    if (key < 1 || !model::db().wb_table.in_use(key) || std::find(keys.begin(), end, key) != end)
+      continue;
+    keys.push_back(key);
+  }
+  return keys;
 }
 
 }  // namespace quelm::calc

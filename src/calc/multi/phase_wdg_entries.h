@@ -2,7 +2,9 @@
 // tables of the multi-position runs.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "model/windings/winding_tables.h"
 
@@ -14,5 +16,12 @@ namespace quelm::calc {
 void publish_phase_windings();
 // The same entries for the given phase windings.
 void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built);
+
+// The windings of a run after its phase windings were re-created (`built`): the re-created
+// ones, then those of the first `count` keys `found` before the rebuild that it left (still
+// windings of the model and not among the re-created). The keys of the phase windings deleted
+// by the rebuild are not among them, and a key the rebuild gave again counts once.
+std::vector<std::int32_t> windings_after_rebuild(std::span<const model::PhaseWdgBuilt> built,
+                                                 std::span<const std::int32_t> found, int count);
 
 }  // namespace quelm::calc

@@ -16,6 +16,8 @@
 #include "calc/losses/demag_check.h"
 #include "calc/losses/loss_state.h"
 #include "calc/magstat/kept_model.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/phase_wdg_entries.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
@@ -215,6 +217,11 @@ bool MultiRun::start() {
     t->clear();
   res_.pos_per_solve.clear();
   res_.step_irms.fill(0.0f);
+  if (!args_.page_run_set) {
+    PmPageWords& pm = state().calc.results->pm;
+    set_commutator_pages(pm, false);
+    set_page_run(pm, *state().calc.multi_pos, state().calc.multi_wdg->shape.code, 0.0f);
+  }
   protocol("begin CALC_FIELD_MULTI");
 
   // The model as it is at the call, in memory: every position starts from it and the run ends

@@ -76,6 +76,12 @@ struct MultiRunArgs {
   // them is solved: a run refused by it solves nothing (status kRunRefused, its text the
   // message).
   std::function<std::string(double, double)> range_check;
+  // Set by a run that draws its own result pages and has marked them as its own before its
+  // first field (`set_commutator_pages`, `set_page_run`): the run leaves the page words as they
+  // are. Every other run marks the pages as its own at its start (no commutator run, the
+  // current shape of its windings, no field-source current, magnet flux or no-load tables), so
+  // that a page drawn after it shows none of an earlier run's values.
+  bool page_run_set = false;
   int status = 0;         // out
   std::string message;    // out: the reason of a refusal or failure
   MultiRunStats stats;    // out

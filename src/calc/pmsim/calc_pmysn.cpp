@@ -326,15 +326,7 @@ void PmysnCore::rebuild_phases() {
     return;
   phase_copy_ = model::windings().phase_tabs.built;
   publish_phase_windings(phase_copy_);
-  const model::WbTable& wb = model::db().wb_table;
-  std::vector<std::int32_t> listed;
-  for (const model::PhaseWdgBuilt& b : phase_copy_) listed.push_back(b.key);
-  for (int k = 0; k < std::min(list_count_, kPmsynListKeys); ++k) {
-    const int key = list_[pmsyn_at(k)];
-    const bool rebuilt = std::any_of(phase_copy_.begin(), phase_copy_.end(),
-                                     [key](const model::PhaseWdgBuilt& b) { return b.key == key; });
-    if (wb.in_use(key) && !rebuilt) listed.push_back(key);
-  }
+  const std::vector<std::int32_t> listed = windings_after_rebuild(phase_copy_, list_, list_count_);
   list_count_ = std::min(static_cast<int>(listed.size()), kPmsynListKeys);
   std::fill(list_.begin(), list_.end(), 0);
   std::copy_n(listed.begin(), list_count_, list_.begin());
@@ -366,6 +358,7 @@ void PmysnCore::optimise_angle(float start, float end) {
 MultiRunArgs PmysnCore::run_args(std::string_view t1, std::string_view t2, std::string_view t3,
                                  int losses) const {
   MultiRunArgs args;
+  args.page_run_set = true;  // marked at the start of the simulation
   args.periodicity = run_.step_from_mesh;
   args.path1_units = run_.path1_units;
   args.path2_units = run_.path2_units;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "base/control_state.h"
 #include "base/fixed_text.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
@@ -12,12 +11,11 @@
 #include "calc/solver/solver_control.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
-#include "model/templates/template_args.h"
 #include "qsl/macros/calc_readers.h"
+#include "qsl/macros/data_sheet_readers.h"
 #include "qsl/macros/motor_sim_readers.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/macros/run_post_helpers.h"
-#include "ui/templates/cad_param_fetch.h"
 
 namespace quelm::qsl {
 
@@ -25,8 +23,6 @@ namespace run_models_steps {
 
 using Name = FixedText<15>;
 constexpr int kMessageLength = kRunModelsMessageLength;
-// The place of FE-contr-data in the macro tables.
-constexpr int kFeContrGroup = 6, kFeContrEntry = 7;
 
 void mult_cal_fast(RunCall& c) {
   lua_mult_cal_fast_input(c.name, c.status, c.message, kMessageLength);
@@ -93,19 +89,6 @@ const RunModelsEntry* find_entry(const Name& name) {
   return nullptr;
 }
 
-// The FE control data of the model, established by the fetch of FE-contr-data until that fetch
-// has run on this model; a fetch of another macro (the template dialog) does not establish them.
-void load_fe_contr_once() {
-  if (control().fe_contr_flag != 0) return;
-  int group = kFeContrGroup, entry = kFeContrEntry;
-  model::TplPar par{};
-  model::TplGpar gpar{};
-  model::TplIpar ipar{};
-  ui::CadLabels labels;
-  std::string title;
-  ui::get_cad_param(group, entry, par, gpar, ipar, labels, 0, title, 0);
-}
-
 }  // namespace run_models_steps
 
 std::span<const RunModelsEntry> run_models_table() { return run_models_steps::kTable; }
@@ -124,7 +107,7 @@ void lua_run_models(std::string_view name_arg, int& status, int& result, std::st
   save_basic_modpar();
   model::init_cad_param();
   BatchModeScope batch;
-  load_fe_contr_once();
+  establish_fe_contr_data();
 
   status = 0;
   fe.error_perm = error_perm;

@@ -18,12 +18,15 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/position_eval_tables.h"
 #include "io/files/file_units.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/backends/fast_run_entries.h"
@@ -200,6 +203,66 @@ TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhase
     EXPECT_EQ(!kept, k.corrected);
     EXPECT_EQ(!state().model.windings->phase_tabs.built.empty(), k.rebuilt);
   }
+}
+
+// A short run re-creates the windings per phase at the lowest free keys: its table of windings
+// names the windings it ran with, not the keys they had before (the model it puts back after
+// the run has those again). Winding 1 of the motor moved to key 4 first leaves key 1 free, so
+// that the rebuild gives the phases other keys.
+TEST_F(FastCogging, AShortRunNamesThePhaseWindingsItRebuilt) {
+  build_motor();
+  const model::WbFields fields = model::read_wb_fields(1);
+  std::vector<std::int32_t> subregions;
+  model::get_wb_sr_list(1, subregions);
+  model::del_wb_keep_sr(1);
+  model::writ_wb(4, fields);
+  for (const std::int32_t sr : subregions) {
+    model::change_sr(sr, [](model::SrFields& f) { f.wbkey = 4; });
+    model::add_sr_to_wb(4, sr);
+  }
+  quelm::test::write_file(file("cog.poc"), "3\n4\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n");
+  ASSERT_EQ(run(variables(6, 0.5 * kPeriodDeg)), "");
+  std::string message;
+  ASSERT_GE(cogg_calc(message), 1) << message << log();
+  std::vector<int> built;
+  for (const model::PhaseWdgBuilt& b : state().model.windings->phase_tabs.built)
+    built.push_back(b.key);
+  ASSERT_EQ(built.size(), 3u);
+  const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  ASSERT_EQ(w.key_count, 3);
+  std::vector<int> keys;
+  for (std::size_t i = 0; i < 3; ++i) {
+    keys.push_back(w.keys[i]);
+    EXPECT_EQ(w.flux_key[i], w.keys[i]);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::sort(built.begin(), built.end());
+  EXPECT_EQ(keys, built);
+  EXPECT_EQ(built.front(), 1);  // the rebuild took the free key
+}
+
+// The result pages draw the run that made the tables: after a PM motor simulation with its
+// no-load tables and magnet flux (or a reluctance machine's winding current, a commutator
+// run's marks), a cogging run leaves pages of its own, with no no-load tables of the run
+// before, none of its values and the current shape of its own windings.
+TEST_F(FastCogging, TheResultPagesAreThoseOfTheRun) {
+  build_motor();
+  calc::PmPageWords& pm = state().calc.results->pm;
+  pm.comm_run = pm.comm_machine = 1;
+  pm.cur_control = 20;
+  pm.wdg_current = 3.0f;
+  pm.magnet_flux = 0.5f;
+  state().calc.multi_pos->noload_pos_count = 12;
+  ASSERT_EQ(run(variables(7, 0.5 * kPeriodDeg)), "");
+  std::string message;
+  ASSERT_GE(cogg_calc(message), 1) << message << log();
+  EXPECT_EQ(pm.comm_run, 0);
+  EXPECT_EQ(pm.comm_machine, 0);
+  EXPECT_EQ(pm.cur_control, state().calc.multi_wdg->shape.code);
+  EXPECT_NE(pm.cur_control, 20);
+  EXPECT_EQ(pm.wdg_current, 0.0f);
+  EXPECT_EQ(pm.magnet_flux, 0.0f);
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 0);
 }
 
 // The windings keep the phase angles that the current-waveform file gives them, whatever the

@@ -66,10 +66,12 @@ constexpr const char* kMultCalFast =
     "m.cur_control = 1 m.max_current = 100 m.num_cur_steps = 1 m.nu_move_steps = 7 "
     "m.range_phi = 90 m.phi_start = 0 m.speed = 1000 m.fc_mult_move_type = 0 "
     "m.loss_funct = 0 m.loss_fact = 1 m.pocfilename = '10p.poc'";
+// In the permeability mode of the FE control data (m.perm_mode = 0: each position starts from
+// the permeabilities of the one before), as the fast run takes it.
 constexpr const char* kCalcFieldMulti =
     "multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 90, movesteps = 7, speed = 1000}\n"
     "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
-    "assert(calc_field_multi(30, 1, 0.1) == 0)";
+    "assert(calc_field_multi(30, 0, 0.1) == 0)";
 
 struct RunResult {
   int positions = 0;

@@ -151,6 +151,53 @@ TEST_F(RunModels, TheFeControlDataAreEstablishedAfterAnotherMacrosFetch) {
   EXPECT_EQ(fe().hc_min, 80.0f);
 }
 
+// What a script sets before the first run of a model holds through it: the FE control defaults
+// that the run lays down fill only what it did not set. Each value differs from the default.
+TEST_F(RunModels, TheFirstRunKeepsTheFeControlValuesTheScriptSet) {
+  constexpr const char* kSheet =
+      "m.hc_min = 0 m.con_hdcopy = 1 m.b_max = 2.2 m.b_min = 0.5 m.calc_fe_loss = 0 "
+      "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 30 "
+      "m.name_bch_log = 0 m.st_size_move = 1 m.num_nonl_it = 50 m.perm_mode = 0 "
+      "m.error_perm = 0.2 m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 2 "
+      "m.export_scrpt = 0 pre_models('FE-contr-data')";
+  struct Case {
+    const char* script;
+    float perm_mode;  // of the FE control record; the solver's mode is its whole number
+    float num_flines, fline_dens, b_max, b_min, con_hdcopy, el_order_ag;
+    int maxit;
+  };
+  const Case cases[] = {
+      {kSheet, 0.0f, 30.0f, 2.0f, 2.2f, 0.5f, 1.0f, 2.0f, 50},
+      // The solver's mode and iterations alone, by the script's parameters: the rest of the
+      // record gets the defaults.
+      {"LUA_FC_RESTORE_PER_MOD = 0 LUA_FC_NITMAX = 40 set_parameters()", 0.0f, 20.0f, 1.0f,
+       2.4f, 0.0f, 0.0f, 1.0f, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    ASSERT_EQ(control().fe_contr_flag, 0);
+    ASSERT_EQ(run(c.script), "");
+    ASSERT_EQ(dispatch("reset_angle").status, 0);
+    EXPECT_EQ(fe().perm_mode, c.perm_mode);
+    EXPECT_EQ(state().calc.solver->permode, static_cast<int>(c.perm_mode));
+    EXPECT_EQ(state().calc.solver->maxit, c.maxit);
+    EXPECT_EQ(fe().num_flines, c.num_flines);
+    EXPECT_EQ(fe().fline_dens, c.fline_dens);
+    EXPECT_FLOAT_EQ(fe().b_max, c.b_max);
+    EXPECT_FLOAT_EQ(fe().b_min, c.b_min);
+    EXPECT_EQ(fe().con_hdcopy, c.con_hdcopy);
+    EXPECT_EQ(fe().el_order_ag, c.el_order_ag);
+    // A later run finds them established and leaves them as they are.
+    ASSERT_EQ(dispatch("reset_angle").status, 0);
+    EXPECT_EQ(fe().perm_mode, c.perm_mode);
+    EXPECT_EQ(state().calc.solver->permode, static_cast<int>(c.perm_mode));
+  }
+}
+
 TEST_F(RunModels, CalcFieldSReturnsThePassesOfItsSolution) {
   ASSERT_EQ(run(slab_model()), "");
   state().calc.nonlin->max_nlit = 99;  // the dispatcher starts from 0

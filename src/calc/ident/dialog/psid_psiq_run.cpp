@@ -233,6 +233,7 @@ bool PsidPsiqRun::noload_run() {
     mc_.num_id_steps = mc_.id_cur_index = 1;
     mc_.n_beta = 1;
     MultiRunArgs args;
+    args.page_run_set = true;  // marked at the start of the identification
     args.path1_title = args.path2_title = args.line_title = blank_pad(" No-Load PM-Syn_motor", 40);
     args.periodicity = 0;
     mc_.current_source = 3;

@@ -478,6 +478,7 @@ void LdlqCore::noload_run() {
     // The table form of the run: the requested positions are kept (no widening to the
     // slot-pole period), so that the grid run after it solves as many positions as asked for.
     MultiRunArgs args;
+    args.page_run_set = true;  // marked at the start of the identification
     args.periodicity = run_.option;
     args.result_rows = 0;
     args.density_files = 1;

@@ -529,6 +529,7 @@ bool PsidqRun::noload() {
   if (sc.maxcop < 1e-6f) sc.maxcop = 0.0002f;
   if (!reluctance_) {
     MultiRunArgs args;
+    args.page_run_set = true;  // marked at the start of the identification
     args.path1_title = blank_pad(" No-Load PM-Syn_motor", 40);
     args.path2_title = blank_pad(" No-Load PM-Syn_motor", 40);
     args.line_title = blank_pad(" No-Load PM-Syn_motor", 40);

@@ -421,9 +421,20 @@ model::GenWindingArgs winding_args(const Run& r, float slots_in_model, float loc
   return a;
 }
 
+// The winding generator takes its first coil side from the shared coil points, which keep those
+// of the part built first; the side wound hands it the points its own template left.
+void own_coil_points(bool stator) {
+  model::CoilRefPoints& cr = model::windings().coil_ref_points;
+  const model::CoilRefPoints::Block& b = stator ? cr.stator_block : cr.rotor_block;
+  if (b.x[0] == 0.0f && b.y[0] == 0.0f) return;
+  cr.x = b.x;
+  cr.y = b.y;
+}
+
 // The winding generator on the record; its refusal (its own text shown) fails the run.
 void wind(Run& r, const model::GenWindingArgs& args, std::string_view side) {
   model::lua_del_all_coils();
+  own_coil_points(side == "stator");
   int err = 0;
   std::string text;
   model::windings_generation(args, err, text);

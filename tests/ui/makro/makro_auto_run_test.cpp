@@ -581,6 +581,53 @@ TEST_F(MakroAutoFieldWinding, TheStatorWindingLiesInTheStatorsOwnSlots) {
   }
 }
 
+// Every pole's field winding has its two sides in the rotor slots beside its edges, +Theta and
+// -Theta (the even pole the reverse): of the 3 slots of one pole the outer two, the middle one
+// free; of two poles in 3 slots the middle one carries a side of each, -2 Theta.
+TEST_F(MakroAutoFieldWinding, EachPoleCarriesItsAmpereTurnsInTheSlotsBesideIt) {
+  struct Case {
+    Pair pair;
+    std::vector<std::pair<double, double>> sides;  // slot angle (degrees), ampere-turns
+  };
+  const std::vector<Case> cases = {
+      {{3, 3, 2}, {{15, 2500}, {75, -2500}}},
+      {{3, 4, 2}, {{15, 2500}, {75, -2500}}},
+      {{4, 3, 2}, {{15, 2500}, {75, -2500}}},
+      {{4, 4, 2}, {{15, 2500}, {75, -2500}}},
+      {{3, 3, 4}, {{15, 2500}, {45, -5000}, {75, 2500}}},
+  };
+  const std::vector<std::string> as_written = design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("STATOR_" + std::to_string(c.pair.stator) + ", STA/ROT_" +
+                 std::to_string(c.pair.rotor) + ", p = " + std::to_string(c.pair.pole_pairs));
+    design = as_written;
+    const MakroOutcome built = build(c.pair);
+    ASSERT_EQ(built.status, 0) << built.message;
+    // The ampere-turns of the superelements outside the stator winding by slot.
+    std::vector<std::pair<double, double>> sides;
+    const auto& se = model::db().se_table;
+    for (int k = 1; k <= se.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!se.in_use(k) || coil_side(k) || se.curd_re[u] == 0.0f) continue;
+      const auto [r, a] = centre(k);
+      EXPECT_LT(r, kBore) << "field ampere-turns in the stator, superelement " << k;
+      const double deg = std::round(a * 180.0 / kPiDouble / 15.0) * 15.0;
+      const double turns = static_cast<double>(se.curd_re[u]) * model::calc_se_area(k);
+      auto in = std::find_if(sides.begin(), sides.end(), [&](const auto& s) { return s.first == deg; });
+      if (in == sides.end())
+        sides.emplace_back(deg, turns);
+      else
+        in->second += turns;
+    }
+    std::sort(sides.begin(), sides.end());
+    ASSERT_EQ(sides.size(), c.sides.size());
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+      EXPECT_EQ(sides[k].first, c.sides[k].first) << k;
+      EXPECT_NEAR(sides[k].second, c.sides[k].second, 1e-3 * std::fabs(c.sides[k].second)) << k;
+    }
+  }
+}
+
 // "12" for 12 stator slots reads as 0.012 under the file's "( F20.3 )": the run says so, naming
 // the line and its label, before the slot checks refuse the count.
 TEST_F(MakroAutoRun, AValueWithoutADecimalPointIsSaidBeforeTheChecks) {

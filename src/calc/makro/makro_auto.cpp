@@ -424,9 +424,20 @@ model::GenWindingArgs winding_args(const Run& r, float slots_in_model, float loc
   return a;
 }
 
+// The winding generator takes its first coil side from the shared coil points, which keep those
+// of the part built first; the side wound hands it the points its own template left.
+void own_coil_points(bool stator) {
+  model::CoilRefPoints& cr = model::windings().coil_ref_points;
+  const model::CoilRefPoints::Block& b = stator ? cr.stator_block : cr.rotor_block;
+  if (b.x[0] == 0.0f && b.y[0] == 0.0f) return;
+  cr.x = b.x;
+  cr.y = b.y;
+}
+
 // The winding generator on the record; its refusal (its own text shown) fails the run.
 void wind(Run& r, const model::GenWindingArgs& args, std::string_view side) {
   model::lua_del_all_coils();
+  own_coil_points(side == "stator");
   int err = 0;
   std::string text;
   model::windings_generation(args, err, text);
@@ -439,50 +450,100 @@ void generate_winding(Run& r, float slots_in_model, float location) {
   wind(r, winding_args(r, slots_in_model, location), "stator");
 }
 
-// The ampere-turns `theta` on the superelement at (x, y): the current density theta / area.
-void def_se_excitation_at(const Run& r, float x, float y, float theta) {
-  int se = 0, found = 1;
-  model::find_se_at_xy(x, y, se, found);
-  if (found != 0 || se == 0) {
-    message(" No superelement at pointer location ");
-    return;
-  }
-  const float area = model::calc_se_area(se);  // m^2
-  if (!(area > 0.0f)) return;
-  int status = 0;
-  std::string text;
-  r.services->se_density(x, y, theta / area * 1e-6f, status, text);
-  if (status != 0 && !text.empty()) message(text);
-}
-
-// The coil points of the pole field winding of a slotted rotor, two a pole, as the rotor
-// template leaves them (the stator template overwrites them).
+// The pole field winding of a slotted rotor from the rotor's own coil points (its first slot's
+// winding regions): pole k of the model spans [k, k + 1) pole pitches from the section start,
+// and its coil sides lie in the rotor slots nearest its two edges, inside the pole (of a slot
+// centred on an edge the regions on the pole's side: the slot between two poles carries a side
+// of each). A side's ampere-turns spread over its regions by area; odd poles carry +Theta on
+// their first side. Kept as a point and a density per ampere-turn for each superelement.
 void take_field_points(const Run& r) {
   MakroAutoState& st = makro_auto_state();
-  st.field_x = {};
-  st.field_y = {};
-  const model::CoilRefPoints& cr = model::windings().coil_ref_points;
-  for (int k = 1; k <= std::min(r.s.pm, 4); ++k) {
-    const std::size_t i = static_cast<std::size_t>(k - 1);
-    st.field_x[i] = {cr.x_first[i], cr.x[i]};
-    st.field_y[i] = {cr.y_first[i], cr.y[i]};
+  st.field_points.clear();
+  const model::CoilRefPoints::Block& b = model::windings().coil_ref_points.rotor_block;
+  std::vector<std::array<double, 2>> seeds;  // radius, angle
+  for (std::size_t k = 0; k < b.x.size(); ++k)
+    if (b.x[k] != 0.0f || b.y[k] != 0.0f)
+      seeds.push_back({std::hypot(double{b.x[k]}, double{b.y[k]}), std::atan2(double{b.y[k]}, double{b.x[k]})});
+  const double slots = r.s.qr, pole_pairs = r.s.two_p / 2.0;
+  if (seeds.empty() && v(r, 78) != 0.0f)
+    message(" MAKRO_AUTO: the rotor template left no slot points: no pole field winding! ");
+  if (seeds.empty() || !(slots > 0.0) || !(pole_pairs > 0.0)) return;
+  const double tau = 2.0 * kPiDouble / slots, pole = kPiDouble / pole_pairs;
+  // The slot axis of the first slot: the mean of its regions' angles.
+  double axis = 0.0;
+  for (const auto& s : seeds) axis += std::remainder(s[1] - seeds[0][1], 2.0 * kPiDouble);
+  axis = seeds[0][1] + axis / static_cast<double>(seeds.size());
+  constexpr double kOnEdge = 1e-3;   // of a slot pitch: a slot axis on a pole edge
+  constexpr double kInside = 0.02;   // of a slot pitch: a region on the axis taken into the pole
+  struct Side {
+    double slot;  // the slot's index from the first slot
+    int edge;     // +1 the pole's first edge at the slot axis, -1 its second, 0 inside
+    double sign;
+  };
+  std::vector<MakroFieldPoint> points;
+  auto add_side = [&](const Side& side) {
+    const double centre = axis + side.slot * tau;
+    std::vector<std::pair<int, MakroFieldPoint>> regions;
+    double area = 0.0;
+    for (const auto& s : seeds) {
+      const double off = std::remainder(s[1] - axis, 2.0 * kPiDouble);
+      if (side.edge * off < -kOnEdge * tau) continue;  // on the neighbouring pole's side
+      const double at = centre + (std::fabs(off) < kOnEdge * tau ? side.edge * kInside * tau : off);
+      MakroFieldPoint p;
+      p.x = static_cast<float>(s[0] * std::cos(at));
+      p.y = static_cast<float>(s[0] * std::sin(at));
+      int se = 0, found = 1;
+      model::find_se_at_xy(p.x, p.y, se, found);
+      if (found != 0 || se == 0) continue;
+      bool again = false;
+      for (const auto& g : regions) again = again || g.first == se;
+      if (again) continue;
+      regions.emplace_back(se, p);
+      area += model::calc_se_area(se);
+    }
+    if (!(area > 0.0)) return;
+    for (auto& g : regions) {
+      g.second.per_theta = side.sign / area;
+      bool merged = false;
+      for (MakroFieldPoint& q : points) {
+        int se = 0, found = 1;
+        model::find_se_at_xy(q.x, q.y, se, found);
+        if (found == 0 && se == g.first) q.per_theta += g.second.per_theta, merged = true;
+      }
+      if (!merged) points.push_back(g.second);
+    }
+  };
+  for (int k = 0; k < r.s.pm; ++k) {
+    const double a = k * pole, e = (k + 1) * pole;
+    const double first = std::ceil((a - axis) / tau - kOnEdge);
+    const double last = std::floor((e - axis) / tau + kOnEdge);
+    if (!(first < last)) {
+      message(" MAKRO_AUTO: a pole of the rotor has no slot beside each of its edges: no field "
+              "winding! ");
+      return;
+    }
+    const double sign = k % 2 == 0 ? 1.0 : -1.0;
+    const auto edge = [&](double slot, double at) {
+      return std::fabs(axis + slot * tau - at) < kOnEdge * tau;
+    };
+    add_side({first, edge(first, a) ? 1 : 0, sign});
+    add_side({last, edge(last, e) ? -1 : 0, -sign});
   }
+  st.field_points = std::move(points);
 }
 
-// The pole field winding: +-Theta on the two coil points of every pole, on every run: a run
-// that builds no geometry gives the superelements at the points of the last build the Theta of
-// its file, 0 included (the winding taken away), as it gives the laminations their materials.
+// The pole field winding: +-Theta on the coil sides of every pole, on every run: a run that
+// builds no geometry gives the superelements of the last build the Theta of its file, 0
+// included (the winding taken away), as it gives the laminations their materials.
 void field_winding(const Run& r) {
   const float theta = v(r, 78);
   if (theta == 0.0f && r.rebuild) return;  // a new model carries no current of its own
-  const MakroAutoState& st = makro_auto_state();
-  for (std::size_t i = 0; i < st.field_x.size(); ++i) {
-    const float sign = i % 2 == 0 ? 1.0f : -1.0f;  // odd poles +Theta on their first side
-    for (std::size_t side = 0; side < 2; ++side) {
-      const float x = st.field_x[i][side], y = st.field_y[i][side];
-      if (x == 0.0f && y == 0.0f) continue;
-      def_se_excitation_at(r, x, y, side == 0 ? sign * theta : -sign * theta);
-    }
+  for (const MakroFieldPoint& p : makro_auto_state().field_points) {
+    int status = 0;
+    std::string text;
+    float x = p.x, y = p.y;
+    r.services->se_density(x, y, static_cast<float>(theta * p.per_theta * 1e-6), status, text);
+    if (status != 0 && !text.empty()) message(text);
   }
 }
 

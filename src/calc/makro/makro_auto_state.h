@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quelm::calc {
 
@@ -47,6 +48,14 @@ struct TemplateMatPoints {
   std::array<std::array<float, 20>, 4> x{}, y{};
 };
 
+// One superelement of the pole field winding: a point in it and its current density per
+// ampere-turn of a pole.
+struct MakroFieldPoint {
+  bool operator==(const MakroFieldPoint&) const = default;
+  float x = 0.0f, y = 0.0f;
+  double per_theta = 0.0;
+};
+
 struct MakroAutoState {
   bool operator==(const MakroAutoState&) const = default;
   std::int32_t active = 0;   // `makro_auto_active`
@@ -78,10 +87,10 @@ struct MakroAutoState {
   // `sector_end_points`: the four corners of the modelled section (1 outer at the section
   // angle, 2 inner at it, 3 inner at 0, 4 outer at 0), m.
   std::array<float, 4> corner_x{}, corner_y{};
-  // The pole field winding of a rotor of slots: per pole (at most four) the points of its two
-  // coil sides as the rotor template left them in the last build (m; 0, 0 an empty place). A
-  // run that builds no geometry gives the superelements there the ampere-turns of its file.
-  std::array<std::array<float, 2>, 4> field_x{}, field_y{};
+  // The pole field winding of a rotor of slots as the last build placed it: a point in each
+  // superelement of its coil sides (m) with the current density per ampere-turn of a pole
+  // (1/m^2, signed). A run that builds no geometry gives them the ampere-turns of its file.
+  std::vector<MakroFieldPoint> field_points;
 };
 
 MakroAutoState& makro_auto_state();

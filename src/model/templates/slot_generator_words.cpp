@@ -1,6 +1,7 @@
 #include "model/templates/slot_generator_words.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/control_state.h"
@@ -195,24 +196,32 @@ void slot_coil_points(const SlotResultWords& r) {
   using namespace slot_generator_words;
   TplGeomState& tpl = ndchn_state().tpl;
   CoilRefPoints& refs = windings().coil_ref_points;
+  // The part's own points in the model: its winding-region seeds, or those the generator wrote.
+  std::array<float, 4> own_x = refs.x, own_y = refs.y;
+  const std::size_t count = std::min<std::size_t>(r.coil_refs.size(), 4);
+  if (count > 0) {
+    own_x.fill(0.0f);
+    own_y.fill(0.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+      const FloatPoint p = turn_point(r.coil_refs[i], r.start_angle);
+      own_x[i] = p.x;
+      own_y[i] = p.y;
+    }
+  }
+  // The side's block holds the part's own points in every case: a stator built after a rotor
+  // (or the reverse) is wound from its own slots, whatever the shared cells keep.
+  CoilRefPoints::Block& own = r.stator ? refs.stator_block : refs.rotor_block;
+  CoilRefPoints::Block& other = r.stator ? refs.rotor_block : refs.stator_block;
+  own.x = own_x;
+  own.y = own_y;
+  if (std::hypot(other.x[0], other.y[0]) < kEmptyBlockRadius) other = CoilRefPoints::Block{};
   const bool kept = r.keep_saved_coils && tpl.coil_ref_saved != 0;
   if (!kept) {
-    if (!r.coil_refs.empty()) {
-      refs.x.fill(0.0f);
-      refs.y.fill(0.0f);
-      const std::size_t count = std::min<std::size_t>(r.coil_refs.size(), 4);
-      for (std::size_t i = 0; i < count; ++i) {
-        const FloatPoint p = turn_point(r.coil_refs[i], r.start_angle);
-        refs.x[i] = p.x;
-        refs.y[i] = p.y;
-      }
+    if (count > 0) {
+      refs.x = own_x;
+      refs.y = own_y;
       tpl.coil_ref_count = static_cast<std::int32_t>(count);
     }
-    CoilRefPoints::Block& own = r.stator ? refs.stator_block : refs.rotor_block;
-    CoilRefPoints::Block& other = r.stator ? refs.rotor_block : refs.stator_block;
-    own.x = refs.x;
-    own.y = refs.y;
-    if (std::hypot(other.x[0], other.y[0]) < kEmptyBlockRadius) other = CoilRefPoints::Block{};
     if (r.keep_saved_coils) tpl.coil_ref_saved = 1;
   }
   if (r.keep_saved_coils) {

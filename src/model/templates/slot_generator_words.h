@@ -56,9 +56,8 @@ struct SlotResultWords {
   // (`windings().coil_ref_points`, `coil_ref_count`) itself.
   std::vector<TplPoint> coil_refs;
   // The general generator's rule: once a slot part has saved its coil points
-  // (`coil_ref_saved`), a later part leaves the points and the side blocks alone; points 1 and
-  // 2 always go into the first-coil-side cells. Without it the points are copied into the side
-  // block in every case.
+  // (`coil_ref_saved`), a later part leaves the shared points alone; points 1 and 2 always go
+  // into the first-coil-side cells. The side's block gets the part's own points in every case.
   bool keep_saved_coils = false;
 };
 

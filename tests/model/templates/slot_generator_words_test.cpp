@@ -197,8 +197,15 @@ TEST_F(SlotGeneratorWords, TheSecondPartKeepsTheCoilPointsOfTheFirst) {
   EXPECT_EQ(refs.y, first.y);
   EXPECT_EQ(refs.x_first, first.x_first);
   EXPECT_EQ(refs.stator_block, first.stator_block);
-  EXPECT_TRUE(refs.rotor_block == CoilRefPoints::Block{});
   EXPECT_EQ(ndchn_state().tpl.coil_ref_count, 1);
+  // The rotor's block holds its own two regions, in its own first slot: a winding of the rotor
+  // is generated from them.
+  for (std::size_t i = 0; i < 2; ++i) {
+    const float x = refs.rotor_block.x[i], y = refs.rotor_block.y[i];
+    EXPECT_LT(std::hypot(x, y), std::hypot(first.stator_block.x[0], first.stator_block.y[0])) << i;
+    EXPECT_GT(test::mesh_region_at(x, y).se, 0) << i;
+  }
+  EXPECT_NE(refs.rotor_block.x[0], refs.rotor_block.x[1]);
   // The rotor's own words are written all the same.
   const TplGeomState& tpl = ndchn_state().tpl;
   EXPECT_EQ(tpl.tpl_last_side, 2);

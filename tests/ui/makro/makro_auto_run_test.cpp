@@ -4,6 +4,7 @@
 // that is not built fails the run with its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -13,12 +14,14 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"
 #include "model/db/model_db.h"
 #include "model/db/db_superelements.h"
+#include "model/regions/se_label_points.h"
 #include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 #include "ui/makro/makro_run_hooks.h"
@@ -490,6 +493,140 @@ TEST_F(MakroAutoRun, TheFieldWindingTakesNewAmpereTurnsWithoutARebuild) {
   ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
   EXPECT_TRUE(field().empty());
   EXPECT_TRUE(afresh().empty());
+}
+
+// The slotted-rotor machine with a pole field winding of 2500 ampere-turns for each stator and
+// rotor slot template the macro offers for it: STATOR_3 or STATOR_4 round a STA/ROT_3 or
+// STA/ROT_4 rotor, the rotor built first. The 12-slot machine of 4 poles models one pole (3
+// stator and 3 rotor slots); with 8 poles and a coil span of 1 it models two, the stator winding
+// in two layers.
+class MakroAutoFieldWinding : public MakroAutoRun {
+ protected:
+  struct Pair {
+    int stator, rotor;  // 3 or 4: STATOR_3 / STATOR_4, STA/ROT_3 / STA/ROT_4
+    int pole_pairs;
+  };
+  // STATOR_4's set (diameters, node distance and band height from the design, 0 here): slots
+  // 15 mm deep and 8 mm wide, one layer.
+  static constexpr const char* kSet4[15] = {
+      "0.0000000", "15.000000", "0.8000000", "1.2000000", "1.4000000",
+      "2.0000000", "0.0000000", "0.9000000", "8.0000000", "9.4000000",
+      "7.2000000", "7.2000000", "1.0000000", "0.0000000", "0.0000000"};
+  static constexpr double kBore = 0.5e-3 * 137.156;  // m
+  // The block of side `first` (93 stator, 123 rotor) from the stator block as written: template
+  // 3 keeps its dimensions, template 4 takes STATOR_4's set; the file name the side's own.
+  void set_block(std::size_t first, int tpl, const std::vector<std::string>& written) {
+    for (std::size_t k = 0; k < 23; ++k) {
+      std::string line = written[k];
+      if (k == 1 && first == 123) line = "         2";
+      if (k == 2)
+        line = std::string(first == 123 ? "pm_dimens_rot" : "pm_dimens_stat") +
+               (tpl == 3 ? "3.CS3" : "4.CS4");
+      if (tpl == 4 && k >= 8) line = blank_pad(line, 49).substr(0, 49) + "     " + kSet4[k - 8];
+      design[first + k] = line;
+    }
+  }
+  // The design of the pair built from nothing.
+  MakroOutcome build(const Pair& c) {
+    const std::vector<std::string> written(design.begin() + 93, design.begin() + 116);
+    set_value(28, "0.000");
+    set_value(73, std::to_string(c.pole_pairs) + ".000");
+    if (c.pole_pairs == 4) set_value(72, "1.000");
+    set_value(91, c.stator == 3 ? "3.000" : "4.000");
+    set_value(120, "2.000");
+    set_value(121, c.rotor == 3 ? "12.000" : "13.000");
+    set_value(123, "1.000");
+    set_value(78, "2500.000");
+    set_block(93, c.stator, written);
+    set_block(123, c.rotor, written);
+    save();
+    return makro_auto_run("MAKRO_AUTO.dat");
+  }
+  // The centre radius and angle of superelement `k`.
+  static std::pair<double, double> centre(int k) {
+    float x = 0, y = 0;
+    model::get_se_center(k, x, y);
+    return {std::hypot(x, y), std::atan2(y, x)};
+  }
+  static bool coil_side(int se) {
+    const int side = model::db().se_table.srkey[static_cast<std::size_t>(se)];
+    const model::SrTable& sr = model::db().sr_table;
+    return side > 0 && sr.in_use(side) && sr.wbkey[static_cast<std::size_t>(side)] > 0;
+  }
+};
+
+// The stator's three-phase winding goes into the stator's own slots, whichever template built
+// the rotor before it: one coil side a slot and layer of the stator slots in the model.
+TEST_F(MakroAutoFieldWinding, TheStatorWindingLiesInTheStatorsOwnSlots) {
+  struct Case {
+    Pair pair;
+    int sides;
+  };
+  const Case cases[] = {{{3, 3, 2}, 3}, {{3, 4, 2}, 3}, {{4, 3, 2}, 3}, {{4, 4, 2}, 3}, {{3, 3, 4}, 6}};
+  const std::vector<std::string> as_written = design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("STATOR_" + std::to_string(c.pair.stator) + ", STA/ROT_" +
+                 std::to_string(c.pair.rotor) + ", p = " + std::to_string(c.pair.pole_pairs));
+    design = as_written;
+    const MakroOutcome built = build(c.pair);
+    ASSERT_EQ(built.status, 0) << built.message;
+    EXPECT_EQ(in_use(model::db().wb_table), 3);
+    int sides = 0;
+    const auto& se = model::db().se_table;
+    for (int k = 1; k <= se.hwm; ++k) {
+      if (!se.in_use(k) || !coil_side(k)) continue;
+      ++sides;
+      EXPECT_GT(centre(k).first, kBore) << "a stator coil side in the rotor, superelement " << k;
+    }
+    EXPECT_EQ(sides, c.sides);
+  }
+}
+
+// Every pole's field winding has its two sides in the rotor slots beside its edges, +Theta and
+// -Theta (the even pole the reverse): of the 3 slots of one pole the outer two, the middle one
+// free; of two poles in 3 slots the middle one carries a side of each, -2 Theta.
+TEST_F(MakroAutoFieldWinding, EachPoleCarriesItsAmpereTurnsInTheSlotsBesideIt) {
+  struct Case {
+    Pair pair;
+    std::vector<std::pair<double, double>> sides;  // slot angle (degrees), ampere-turns
+  };
+  const std::vector<Case> cases = {
+      {{3, 3, 2}, {{15, 2500}, {75, -2500}}},
+      {{3, 4, 2}, {{15, 2500}, {75, -2500}}},
+      {{4, 3, 2}, {{15, 2500}, {75, -2500}}},
+      {{4, 4, 2}, {{15, 2500}, {75, -2500}}},
+      {{3, 3, 4}, {{15, 2500}, {45, -5000}, {75, 2500}}},
+  };
+  const std::vector<std::string> as_written = design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("STATOR_" + std::to_string(c.pair.stator) + ", STA/ROT_" +
+                 std::to_string(c.pair.rotor) + ", p = " + std::to_string(c.pair.pole_pairs));
+    design = as_written;
+    const MakroOutcome built = build(c.pair);
+    ASSERT_EQ(built.status, 0) << built.message;
+    // The ampere-turns of the superelements outside the stator winding by slot.
+    std::vector<std::pair<double, double>> sides;
+    const auto& se = model::db().se_table;
+    for (int k = 1; k <= se.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!se.in_use(k) || coil_side(k) || se.curd_re[u] == 0.0f) continue;
+      const auto [r, a] = centre(k);
+      EXPECT_LT(r, kBore) << "field ampere-turns in the stator, superelement " << k;
+      const double deg = std::round(a * 180.0 / kPiDouble / 15.0) * 15.0;
+      const double turns = static_cast<double>(se.curd_re[u]) * model::calc_se_area(k);
+      auto in = std::find_if(sides.begin(), sides.end(), [&](const auto& s) { return s.first == deg; });
+      if (in == sides.end())
+        sides.emplace_back(deg, turns);
+      else
+        in->second += turns;
+    }
+    std::sort(sides.begin(), sides.end());
+    ASSERT_EQ(sides.size(), c.sides.size());
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+      EXPECT_EQ(sides[k].first, c.sides[k].first) << k;
+      EXPECT_NEAR(sides[k].second, c.sides[k].second, 1e-3 * std::fabs(c.sides[k].second)) << k;
+    }
+  }
 }
 
 // "12" for 12 stator slots reads as 0.012 under the file's "( F20.3 )": the run says so, naming

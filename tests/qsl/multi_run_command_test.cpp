@@ -124,6 +124,24 @@ class MultiRunCommand : public QslFixture {
               "");
     return std::stod(eval("single_torque")) * ratio;
   }
+  // The force along the polyline (x, y) in the model as it stands (joined at the nodes it meets
+  // where `join`, as the run joins an extra line).
+  calc::StepForce polyline_force(const std::vector<float>& x, const std::vector<float>& y,
+                                 bool join) {
+    calc::StepForce f;
+    EXPECT_EQ(call([&] {
+                std::vector<std::array<std::int32_t, 2>> edges;
+                std::vector<std::int32_t> elements;
+                int air = 0;
+                calc::trace_polyline_mesh(air, x, y, edges, elements);
+                if (join) calc::join_path_at_nodes(elements, edges, false);
+                int error = 0;
+                calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+                EXPECT_EQ(error, 0);
+              }),
+              "");
+    return f;
+  }
   // The bytes of the model-file records of a database (written from a copy, so that the
   // writer's cursor moves do not reach the model).
   std::string image(const model::ModelDb& d) const {
@@ -443,25 +461,13 @@ TEST_F(MultiRunCommand, AnExtraLineOnTheRotorGoesWithItWithinThePolePitch) {
             }),
             "");
   ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
-  double want = 0.0;
-  ASSERT_EQ(call([&] {
-              std::vector<float> x, y;
-              for (const double a : angles) {
-                x.push_back(static_cast<float>(kRadius * std::cos(a + 60.0 * kPi / 180.0)));
-                y.push_back(static_cast<float>(kRadius * std::sin(a + 60.0 * kPi / 180.0)));
-              }
-              std::vector<std::array<std::int32_t, 2>> edges;
-              std::vector<std::int32_t> elements;
-              int air = 0;
-              calc::trace_polyline_mesh(air, x, y, edges, elements);
-              calc::join_path_at_nodes(elements, edges, false);
-              calc::StepForce f;
-              int error = 0;
-              calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
-              EXPECT_EQ(error, 0);
-              want = std::hypot(f.fx, f.fy);
-            }),
-            "");
+  std::vector<float> x, y;
+  for (const double a : angles) {
+    x.push_back(static_cast<float>(kRadius * std::cos(a + 60.0 * kPi / 180.0)));
+    y.push_back(static_cast<float>(kRadius * std::sin(a + 60.0 * kPi / 180.0)));
+  }
+  const calc::StepForce f = polyline_force(x, y, true);
+  const double want = std::hypot(f.fx, f.fy);
   ASSERT_GT(want, 1e-3);
   EXPECT_NEAR(run_force, want, 1e-3 * want);
 }
@@ -894,25 +900,13 @@ TEST_F(MultiRunCommand, AnExtraLineOnTheMoverGoesWithItWithinThePeriod) {
 
   // The model at the last position, 30 mm: the mover 6 mm on.
   displaced_mover(1, 6.0);
-  double want = 0.0;
-  ASSERT_EQ(call([&] {
-              std::vector<float> x, y;
-              for (const double v : xs) {
-                x.push_back(static_cast<float>(v + 0.006));
-                y.push_back(static_cast<float>(kY));
-              }
-              std::vector<std::array<std::int32_t, 2>> edges;
-              std::vector<std::int32_t> elements;
-              int air = 0;
-              calc::trace_polyline_mesh(air, x, y, edges, elements);
-              calc::join_path_at_nodes(elements, edges, false);
-              calc::StepForce f;
-              int error = 0;
-              calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
-              EXPECT_EQ(error, 0);
-              want = std::hypot(f.fx, f.fy);
-            }),
-            "");
+  std::vector<float> x, y;
+  for (const double v : xs) {
+    x.push_back(static_cast<float>(v + 0.006));
+    y.push_back(static_cast<float>(kY));
+  }
+  const calc::StepForce f = polyline_force(x, y, true);
+  const double want = std::hypot(f.fx, f.fy);
   ASSERT_GT(want, 1e-3);
   EXPECT_NEAR(run_force, want, 1e-3 * want);
 }
@@ -957,23 +951,12 @@ TEST_F(MultiRunCommand, AnExtraLineGoesWithTheStatorWhenTheOuterPartMoves) {
     const calc::PosResultTables res = state().calc.multi_pos->results;
     // The model at the last position, 30 mm: the stator 6 mm on.
     displaced_mover(1, 6.0, "out");
-    calc::StepForce f;
-    ASSERT_EQ(call([&] {
-                std::vector<float> x, y;
-                for (const double v : xs) {
-                  x.push_back(static_cast<float>(v + (k.moves ? 0.006 : 0.0)));
-                  y.push_back(static_cast<float>(k.y));
-                }
-                std::vector<std::array<std::int32_t, 2>> edges;
-                std::vector<std::int32_t> elements;
-                int air = 0;
-                calc::trace_polyline_mesh(air, x, y, edges, elements);
-                calc::join_path_at_nodes(elements, edges, false);
-                int error = 0;
-                calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
-                EXPECT_EQ(error, 0);
-              }),
-              "");
+    std::vector<float> x, y;
+    for (const double v : xs) {
+      x.push_back(static_cast<float>(v + (k.moves ? 0.006 : 0.0)));
+      y.push_back(static_cast<float>(k.y));
+    }
+    const calc::StepForce f = polyline_force(x, y, true);
     const double want = std::hypot(f.fx, f.fy);
     ASSERT_GT(want, 1e-2);
     EXPECT_NEAR(res.eval.line_force_n[0], f.fx, 1e-3 * want);
@@ -1012,19 +995,9 @@ TEST_F(MultiRunCommand, TheForceOnTheMoverIsThatOfTheModelAsItStandsBeyondThePer
     SCOPED_TRACE(offset);
     const double shift = within_period(offset, 12.0, true).first;
     displaced_mover(1, shift);
-    calc::StepForce f;
-    ASSERT_EQ(call([&] {
-                std::vector<float> x = xs;
-                for (float& v : x) v = static_cast<float>(v + shift / 1000.0);
-                std::vector<std::array<std::int32_t, 2>> edges;
-                std::vector<std::int32_t> elements;
-                int air = 0;
-                calc::trace_polyline_mesh(air, x, ys, edges, elements);
-                int error = 0;
-                calc::calc_force_step(x, ys, elements, edges, 1, f, error, 0);
-                EXPECT_EQ(error, 0);
-              }),
-              "");
+    std::vector<float> x = xs;
+    for (float& v : x) v = static_cast<float>(v + shift / 1000.0);
+    const calc::StepForce f = polyline_force(x, ys, false);
     ASSERT_GT(std::fabs(f.fy), 0.5f);
     if (p == 1) factor = res.force2_grid.at(1, 1, 1, 1) / f.fy;
     ASSERT_GT(factor, 0.0);

@@ -60,14 +60,13 @@ void current_density(int key, float& re, float& im) {
   if (!dev_key_valid(DevTable::Superelement, se)) return;
   const model::SeTable& t = db().se_table;
   const auto s = static_cast<std::size_t>(se);
-  const int problem = control().problem_type;
   if (dev_current_from_field(se)) {
     float loss, cur_re, cur_im;
     elem_loss_current(key, loss, cur_re, cur_im);
     const float mm2 = element_area(key) * 1e6f;
     re = ratio(cur_re, mm2);
     im = ratio(cur_im, mm2);
-  } else if (problem == kProblemMagnetodynamic) {
+  } else if (time_harmonic_field(control())) {
     re = t.curd_re[s] * 1e-6f;
     im = t.curd_im[s] * 1e-6f;
   } else {
@@ -238,13 +237,13 @@ bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
   return not_conductor == 0;
 }
 
-bool dev_eddy_solution(int problem_type) {
-  return problem_type == kProblemMagnetodynamic || problem_type == kProblemTransient;
+bool dev_eddy_solution() {
+  return time_harmonic_field(control()) || control().problem_type == kProblemTransient;
 }
 
 bool dev_current_from_field(int se) {
   if (!dev_key_valid(DevTable::Superelement, se)) return false;
-  return dev_eddy_solution(control().problem_type) &&
+  return dev_eddy_solution() &&
          db().se_table.conduc[static_cast<std::size_t>(se)] > 1e-30f;
 }
 

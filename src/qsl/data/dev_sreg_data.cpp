@@ -46,7 +46,7 @@ bool sreg_current_from_field(int key) {
 void sreg_current(int key, float& re, float& im) {
   const model::SrTable& t = db().sr_table;
   const auto r = static_cast<std::size_t>(key);
-  if (dev_eddy_solution(control().problem_type)) {
+  if (dev_eddy_solution()) {
     float sigma = 0.0f;
     for (int se : sr_superelements(key))
       if (dev_key_valid(DevTable::Superelement, se))

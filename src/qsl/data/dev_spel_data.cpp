@@ -155,7 +155,7 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
     if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     spel_loss_current(key, loss, re, im);
-    data.set_reals({loss * unit});
+    data.set_reals({loss * dev_per_length_unit()});
   } else {
     return data.fail(kSpelTexts.unknown);
   }

@@ -1,7 +1,8 @@
 // The loss and current items of the subregion and superelement readers after a time-harmonic
 // solution of a massive conductor fed by current, against the figures by hand: the copper bar
 // in a slot at 50 Hz, whose loss per unit of length is Re(u I*) / 2 (u the driving field of its
-// solution, I its current). The solution is that of a time-harmonic
+// solution, I its current), and the copper ring of an r-z model at a low frequency, whose loss
+// is R I^2 / 2 with R = 2 pi / (sigma h ln(r2 / r1)). The solution is that of a time-harmonic
 // problem or the one a single calculation at a frequency gives a magnetostatic problem, whose
 // problem type comes back afterwards.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "base/solver_flag.h"
 #include "calc/ac_models.h"
 #include "calc/eval/ec_density.h"
+#include "calc/rz_conductor_models.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "qsl/commands/field_calc_commands.h"
@@ -52,16 +54,29 @@ Conductor plane_bar() {
   return {s.sr, s.se};
 }
 
+// The ring of the r-z model, fed by 1 kA.
+Conductor rz_ring() {
+  reset_state();
+  const magstat::test::RzRing g = magstat::test::rz_ring();
+  control().coord_system = kCoordRz;
+  model::db().sr_table.cur_re[static_cast<std::size_t>(g.sr)] = 1000.0f;
+  return {g.sr, g.se};
+}
+
 TEST(DevHarmonicLossItems, AConductorsLossIsThatOfItsCurrentAndDrivingField) {
   struct Case {
     const char* name;
     Conductor (*build)();
     double freq;
     int problem;  // the problem type the calculation starts from
+    bool ring;    // the r-z ring: its loss in W by hand; else the bar's per mm from u
   };
   const Case cases[] = {
-      {"bar, time-harmonic problem", plane_bar, ts::test::kFreq, kProblemMagnetodynamic},
-      {"bar, static problem at a frequency", plane_bar, ts::test::kFreq, kProblemMagnetostatic},
+      {"bar, time-harmonic problem", plane_bar, ts::test::kFreq, kProblemMagnetodynamic, false},
+      {"bar, static problem at a frequency", plane_bar, ts::test::kFreq, kProblemMagnetostatic,
+       false},
+      {"ring, time-harmonic problem", rz_ring, 0.5, kProblemMagnetodynamic, true},
+      {"ring, static problem at a frequency", rz_ring, 0.5, kProblemMagnetostatic, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,14 +94,16 @@ TEST(DevHarmonicLossItems, AConductorsLossIsThatOfItsCurrentAndDrivingField) {
     ASSERT_EQ(control().problem_type, c.problem);
     const auto R = static_cast<std::size_t>(k.sr);
     const model::SrTable& t = model::db().sr_table;
-    // Per metre: u (V/m) of the solution and the current it was fed with.
+    // The bar per metre: u (V/m) of the solution and the current it was fed with; the ring
+    // whole: R I^2 / 2 (W).
     const std::complex<double> u(t.volt_re[R], t.volt_im[R]);
     const double amps = 1000.0;
-    const double hand = 0.5 * std::fabs((u * amps).real()) * 1e-3;  // W per mm
+    const double hand = c.ring ? 0.5 * magstat::test::RzRing::resistance() * amps * amps
+                               : 0.5 * std::fabs((u * amps).real()) * 1e-3;  // W per mm
     EXPECT_NEAR(read_item(dev_read_sreg_data, k.sr, "eclos").real(), hand, 0.01 * hand);
     EXPECT_NEAR(read_item(dev_read_sreg_data, k.sr, "curlos").real(), hand, 0.01 * hand);
     EXPECT_NEAR(read_item(dev_read_spel_data, k.se, "eclos").real(), hand, 0.01 * hand);
-    // Its voltage ("volt", per mm) and its current give it as well.
+    // Its voltage ("volt", per mm for the bar, V for the ring) and its current give it as well.
     const std::complex<double> volt = read_item(dev_read_sreg_data, k.sr, "volt");
     const std::complex<double> cur = read_item(dev_read_sreg_data, k.sr, "cur");
     EXPECT_NEAR(0.5 * std::fabs((volt * std::conj(cur)).real()), hand, 0.01 * hand);

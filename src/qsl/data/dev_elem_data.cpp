@@ -6,6 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/eval/point_flux.h"
 #include "calc/fe/ele_integration.h"
@@ -49,6 +50,19 @@ float element_area(int key) {
   float integral = 0.0f, area = 0.0f;
   calc::calc_ele_int_vp(key, type, integral, area);
   return area;
+}
+
+// The loss density (W/mm3) of the element's loss `loss` (W per metre of length; in an r-z model
+// the whole ring's, W): per metre of length, in an r-z model per metre of the ring's
+// circumference 2 pi r at the element's centre, over the area in mm2.
+float loss_density(int key, float loss) {
+  float length = 1.0f;
+  if (control().coord_system == kCoordRz) {
+    float r = 0.0f, z = 0.0f;
+    calc::ele_center(key, r, z);
+    length = kTwoPi * r;
+  }
+  return ratio(ratio(loss, length), element_area(key) * 1e6f) * 0.001f;
 }
 
 // Current density (A/mm2) of the element in the solution of the problem type: the element's
@@ -164,7 +178,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
     if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     elem_loss_current(key, loss, re, im);
-    data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
+    data.set_reals({loss_density(key, loss)});
   } else if (name == "pmfelosd") {
     data.set_reals({model::ele_loss_density_shown(key)});
   } else {

@@ -18,6 +18,7 @@
 #include "base/solver_flag.h"
 #include "calc/ac_models.h"
 #include "calc/eval/ec_density.h"
+#include "calc/fe/ele_integration.h"
 #include "calc/rz_conductor_models.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -110,11 +111,26 @@ TEST(DevHarmonicLossItems, AConductorsLossIsThatOfItsCurrentAndDrivingField) {
     // The current is that of its elements, the fed one.
     EXPECT_NEAR(std::abs(read_item(dev_read_sreg_data, k.sr, "cur")), amps, 0.005 * amps);
     EXPECT_NEAR(std::abs(read_item(dev_read_spel_data, k.se, "cur")), amps, 0.005 * amps);
-    // The density the plots take at an element's centre is its element's mean ("ecurd").
+    // The density the plots take at an element's centre is its element's mean ("ecurd"); the
+    // loss densities ("eclosd", W/mm3) over the conductor's volume (per mm, or the ring's) are
+    // its loss, and in the ring R I^2 / 2 spread as |J|^2 / (2 sigma), J = I / (h ln(r2/r1) r).
     const double mean = amps / (read_item(dev_read_sreg_data, k.sr, "area").real());  // A/mm2
+    double loss = 0.0;
     for (const int e : model::se_element_keys(k.se)) {
       DevData data;
       int key = e;
+      ASSERT_TRUE(dev_read_elem_data(kAccKey, key, "eclosd", 1, 1, data)) << data.message;
+      const double density = data.reals.at(0);
+      ASSERT_TRUE(dev_read_elem_data(kAccKey, key, "area", 1, 1, data)) << data.message;
+      float r = 0.0f, z = 0.0f;
+      calc::ele_center(e, r, z);
+      loss += density * data.reals.at(0) * (c.ring ? 2.0 * M_PI * r * 1e3 : 1.0);
+      if (c.ring) {
+        using magstat::test::RzRing;
+        const double j = amps / (RzRing::kHeight * std::log(RzRing::kOuter / RzRing::kInner) * r);
+        const double hand_density = j * j / (2.0 * RzRing::kSigma) * 1e-9;
+        EXPECT_NEAR(density, hand_density, 0.01 * hand_density) << e;
+      }
       ASSERT_TRUE(dev_read_elem_data(kAccKey, key, "ecurd", 1, 1, data)) << data.message;
       int kind = 0;
       float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
@@ -122,6 +138,7 @@ TEST(DevHarmonicLossItems, AConductorsLossIsThatOfItsCurrentAndDrivingField) {
       EXPECT_NEAR(jr * 1e-6, data.reals.at(0), 2e-3 * mean) << e;
       EXPECT_NEAR(ji * 1e-6, data.reals.at(1), 2e-3 * mean) << e;
     }
+    EXPECT_NEAR(loss, hand, 0.01 * hand);
   }
 }
 

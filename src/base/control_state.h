@@ -138,4 +138,13 @@ struct ControlState {
 // The control state of this run.
 ControlState& control();
 
+// Whether the field held is a time-harmonic one: that of a time-harmonic problem, or the one a
+// single field calculation with a frequency gave a magnetostatic problem, whose problem type it
+// put back. Its second potential column is the imaginary part, and a massive conductor's words
+// hold the conductor unknown u of J = sigma (-j omega A + u).
+inline bool time_harmonic_field(const ControlState& c) {
+  return c.problem_type == kProblemMagnetodynamic ||
+         (c.problem_type == kProblemMagnetostatic && c.harmonic_solution);
+}
+
 }  // namespace quelm

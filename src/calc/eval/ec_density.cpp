@@ -35,6 +35,9 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   const auto& st = d.se_table;
   const ControlState& ctl = control();
   const bool transient = ctl.problem_type == kProblemTransient;
+  // The static field of a magnetostatic problem (not the time-harmonic one a solution at a
+  // frequency left it): no imaginary part, and a massive conductor has no driving field.
+  const bool static_field = ctl.problem_type == kProblemMagnetostatic && !time_harmonic_field(ctl);
   float j0r = 0.0f, j0i = 0.0f, jsr = 0.0f, jsi = 0.0f, vx = 0.0f, vy = 0.0f;
   bool driven = false;
   if (st.in_use(e.se)) {
@@ -58,7 +61,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   // The second potential column holds the imaginary part, in the transient state the
   // potential of the step before.
   EleNodeData& nd = e.nodes;
-  if (ctl.problem_type == kProblemMagnetostatic) nd.vp_im.fill(0.0f);
+  if (static_field) nd.vp_im.fill(0.0f);
   if (transient) fixed_nodes_unchanged(nd);
   float rm = 0.0f;
   for (int i = 0; i < nd.n; ++i) {
@@ -72,7 +75,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   y_work = nd.n > 0 ? nd.y[0] : 0.0f;
   float b_re[2] = {0.0f, 0.0f}, b_im[2] = {0.0f, 0.0f};
   ele_field_at_point(key, u, v, b_re, b_im);
-  if (ctl.problem_type == kProblemMagnetostatic) b_im[0] = b_im[1] = 0.0f;
+  if (static_field) b_im[0] = b_im[1] = 0.0f;
   float ar = 0.0f, ai = 0.0f;
   if (e.type >= 1 && e.type <= 4) {
     ele_interp_value(nd.n, nd.vp.data(), e.type, key, u, v, ar);
@@ -80,7 +83,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   }
   // A static solution gives a massive conductor no field: it counts with the density its
   // current impresses, as that solution takes it.
-  if (driven && ctl.problem_type != kProblemMagnetostatic) {
+  if (driven && !static_field) {
     j0r = j0i = 0.0f;
     if (ctl.coord_system == kCoordRz) {
       jsr /= kTwoPi;

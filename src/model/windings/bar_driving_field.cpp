@@ -13,7 +13,7 @@ void bar_driving_field(int sr, float& e_re, float& e_im) {
   if (!t.in_use(sr)) return;
   const auto r = static_cast<std::size_t>(sr);
   const int problem = control().problem_type;
-  if (problem == kProblemMagnetodynamic) {
+  if (time_harmonic_field(control())) {
     e_re = t.volt_re[r];
     e_im = t.volt_im[r];
   } else if (problem == kProblemTransient) {

@@ -7,8 +7,9 @@
 
 namespace quelm::model {
 
-// E of the subregion `sr` for the problem type: a time-harmonic solution keeps its complex
-// conductor unknown u of J = sigma (-j omega A + u) in (volt_re, volt_im); a transient solution
+// E of the subregion `sr` for the field held: a time-harmonic solution (`time_harmonic_field`,
+// also that of a magnetostatic problem solved at a frequency) keeps its complex conductor
+// unknown u of J = sigma (-j omega A + u) in (volt_re, volt_im); a transient solution
 // is real and keeps the subregion's voltage (its flux-change word) in volt_re, the field in
 // volt_im (im is 0 then). Zeros for a key not in use and for the other problem types, whose
 // solutions give a bar no field.

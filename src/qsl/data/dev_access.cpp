@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "model/db/db_field_lists.h"
 #include "qsl/data/dev_named_fields.h"
@@ -384,5 +385,7 @@ void dev_print_se(int acc, int& key) {
 }
 
 float dev_unit() { return static_cast<float>(qsl_state().unit_of_length); }
+
+float dev_per_length_unit() { return control().coord_system == kCoordRz ? 1.0f : dev_unit(); }
 
 }  // namespace quelm::qsl

@@ -193,5 +193,9 @@ void dev_print_se(int acc, int& key);
 
 // Metres per script length unit in single precision.
 float dev_unit();
+// The factor from a conductor quantity of the field per metre of axial length (its loss in W/m,
+// a bar's driving field in V/m) to the script's per unit of length: `dev_unit` in plane and
+// polar models; 1 in an r-z model, whose ring's loss (W) and voltage (V) are whole.
+float dev_per_length_unit();
 
 }  // namespace quelm::qsl

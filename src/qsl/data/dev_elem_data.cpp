@@ -6,6 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/eval/point_flux.h"
 #include "calc/fe/ele_integration.h"
@@ -51,6 +52,19 @@ float element_area(int key) {
   return area;
 }
 
+// The loss density (W/mm3) of the element's loss `loss` (W per metre of length; in an r-z model
+// the whole ring's, W): per metre of length, in an r-z model per metre of the ring's
+// circumference 2 pi r at the element's centre, over the area in mm2.
+float loss_density(int key, float loss) {
+  float length = 1.0f;
+  if (control().coord_system == kCoordRz) {
+    float r = 0.0f, z = 0.0f;
+    calc::ele_center(key, r, z);
+    length = kTwoPi * r;
+  }
+  return ratio(ratio(loss, length), element_area(key) * 1e6f) * 0.001f;
+}
+
 // Current density (A/mm2) of the element in the solution of the problem type: the element's
 // current over its area in a conductor of a time-harmonic or transient solution (its eddy
 // currents with it, as the plots show them).
@@ -60,14 +74,13 @@ void current_density(int key, float& re, float& im) {
   if (!dev_key_valid(DevTable::Superelement, se)) return;
   const model::SeTable& t = db().se_table;
   const auto s = static_cast<std::size_t>(se);
-  const int problem = control().problem_type;
   if (dev_current_from_field(se)) {
     float loss, cur_re, cur_im;
     elem_loss_current(key, loss, cur_re, cur_im);
     const float mm2 = element_area(key) * 1e6f;
     re = ratio(cur_re, mm2);
     im = ratio(cur_im, mm2);
-  } else if (problem == kProblemMagnetodynamic) {
+  } else if (time_harmonic_field(control())) {
     re = t.curd_re[s] * 1e-6f;
     im = t.curd_im[s] * 1e-6f;
   } else {
@@ -165,7 +178,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
     if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     elem_loss_current(key, loss, re, im);
-    data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
+    data.set_reals({loss_density(key, loss)});
   } else if (name == "pmfelosd") {
     data.set_reals({model::ele_loss_density_shown(key)});
   } else {
@@ -238,13 +251,13 @@ bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
   return not_conductor == 0;
 }
 
-bool dev_eddy_solution(int problem_type) {
-  return problem_type == kProblemMagnetodynamic || problem_type == kProblemTransient;
+bool dev_eddy_solution() {
+  return time_harmonic_field(control()) || control().problem_type == kProblemTransient;
 }
 
 bool dev_current_from_field(int se) {
   if (!dev_key_valid(DevTable::Superelement, se)) return false;
-  return dev_eddy_solution(control().problem_type) &&
+  return dev_eddy_solution() &&
          db().se_table.conduc[static_cast<std::size_t>(se)] > 1e-30f;
 }
 

@@ -31,10 +31,11 @@ float elem_list_area(std::span<const std::int32_t> keys);
 // state; the loss of a time-harmonic solution halved when the field frequency is positive
 // (peak phasors to mean power). False for an element that is no conductor (zeros).
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im);
-// Whether the solution of the problem type carries eddy currents in its conductors
-// (time-harmonic and transient): its current densities, currents and losses of a conductor
-// are then those of its elements.
-bool dev_eddy_solution(int problem_type);
+// Whether the field held carries eddy currents in its conductors (a time-harmonic one,
+// `time_harmonic_field`, also that of a magnetostatic problem solved at a frequency, and the
+// transient state): its current densities, currents and losses of a conductor are then those
+// of its elements.
+bool dev_eddy_solution();
 // Whether the current and current density of superelement `se` come from the field (an eddy
 // solution and a conducting superelement) rather than from its impressed current density.
 bool dev_current_from_field(int se);

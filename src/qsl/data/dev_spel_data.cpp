@@ -97,14 +97,13 @@ void spel_current(int key, float current[2], float density[2]) {
   float area = 0.0f;
   const std::int32_t one[1] = {key};
   spel_list_area(one, area);
-  const int problem = control().problem_type;
   if (dev_current_from_field(key)) {
     float loss;
     spel_loss_current(key, loss, current[0], current[1]);
     const float mm2 = area * 1e6f;
     density[0] = mm2 != 0.0f ? current[0] / mm2 : 0.0f;
     density[1] = mm2 != 0.0f ? current[1] / mm2 : 0.0f;
-  } else if (problem == kProblemMagnetodynamic) {
+  } else if (time_harmonic_field(control())) {
     current[0] = t.curd_re[s] * area;
     current[1] = t.curd_im[s] * area;
     density[0] = t.curd_re[s] * 1e-6f;
@@ -156,7 +155,7 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
     if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     spel_loss_current(key, loss, re, im);
-    data.set_reals({loss * unit});
+    data.set_reals({loss * dev_per_length_unit()});
   } else {
     return data.fail(kSpelTexts.unknown);
   }

@@ -46,7 +46,7 @@ bool sreg_current_from_field(int key) {
 void sreg_current(int key, float& re, float& im) {
   const model::SrTable& t = db().sr_table;
   const auto r = static_cast<std::size_t>(key);
-  if (dev_eddy_solution(control().problem_type)) {
+  if (dev_eddy_solution()) {
     float sigma = 0.0f;
     for (int se : sr_superelements(key))
       if (dev_key_valid(DevTable::Superelement, se))
@@ -146,14 +146,15 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
     if (dev_refuse_without_field(data)) return false;
     float loss, re, im;
     sreg_loss_current(key, loss, re, im);
-    data.set_reals({loss * unit});
+    data.set_reals({loss * dev_per_length_unit()});
   } else if (name == "volt") {
     if (control().problem_type == kProblemTransient) {
       // The state of a run in time is real: the subregion's voltage of the last step in volts,
       // as the winding's; the second word holds a bar's driving field, no voltage.
       data.set_reals({t.volt_re[r], 0.0f});
     } else {
-      data.set_reals({t.volt_re[r] * unit, t.volt_im[r] * unit});
+      const float per_length = dev_per_length_unit();
+      data.set_reals({t.volt_re[r] * per_length, t.volt_im[r] * per_length});
     }
   } else {
     return data.fail(kSregTexts.unknown);

@@ -130,6 +130,36 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
   }
 }
 
+// A part whose mesh leaves a share of its outline without elements is refused by its name, the
+// area it meshed and the area of its outline, the model as it was: ROT_HSM laid over the node
+// chains of STATOR_6_MAGN closes some of its regions on the stator's chains and meshed 76 % of
+// its pole pitch, and said it was built. Alone it is built.
+TEST_F(TemplateRefusals, APartWhoseMeshFallsShortOfItsOutlineIsRefused) {
+  struct Case {
+    const char* before;   // the part built first (nullptr: a new model)
+    const char* refusal;  // nullptr: built
+  } cases[] = {
+      {"STATOR_6_MAGN",
+       "ROT_HSM: 3648.6 mm2 meshed of the 4764.7 mm2 of its outline (76 %); part not built"},
+      {nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before != nullptr ? c.before : "new model");
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'outline')"), "");
+    const std::string before_set =
+        c.before != nullptr ? default_set(c.before) + kBeyondTheSets : std::string();
+    const std::string error = build(before_set, c.before, "ROT_HSM", "");
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(error, "");
+      EXPECT_GT(model::get_numel(), elements_);
+      continue;
+    }
+    EXPECT_NE(error.find(std::string("ERROR: pre_models(),  ") + c.refusal), std::string::npos)
+        << error;
+    expect_unchanged();
+  }
+}
+
 // A part that joins the model may mesh a region they share anew, as the mover does with the
 // air-gap band of a linear stator longer than its row: that is no overlap.
 TEST_F(TemplateRefusals, AMoverMeshesTheBandItSharesWithTheStatorAnew) {

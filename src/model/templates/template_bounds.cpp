@@ -303,6 +303,17 @@ std::vector<TplField> tried_fields(const TemplateBounds* record) {
 
 }  // namespace
 
+std::string tpl_refusal_text(std::string_view template_name, const TplField& field, double value,
+                             std::string_view why) {
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": " + tpl_value_text(field, value);
+  if (!why.empty()) {
+    text += ": ";
+    text += why;
+  }
+  return message_line(text);
+}
+
 std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
                                  std::span<const TplField> tried) {
   std::string text(template_name.empty() ? std::string_view("the template") : template_name);

@@ -162,6 +162,12 @@ std::string tpl_taken_text(const TplField& field, double given, double taken,
 // "m.slot_height = 29.5 mm": a field and its value.
 std::string tpl_value_text(const TplField& field, double value);
 
+// The refusal of a template whose dimensions leave it nothing to build, in one form for every
+// template: the template, the field with its value and what is wrong
+// (" STATOR_KW: m.yoke_rad = 0 mm: no yoke radius to build the teeth on ").
+std::string tpl_refusal_text(std::string_view template_name, const TplField& field, double value,
+                             std::string_view why);
+
 // Runs a template routine as every road runs it (scripts, menus, design macros): the bounds of
 // its record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of
 // its corrections, the routine, and a copy refused at the element table's limit named as the

@@ -257,6 +257,9 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
       {"ROTOR_2", false, "m.inside_rad = 25",
        "m.inside_rad = 25 mm not below m.rotor_rad = 20 mm (RI < RA)"},
       {"STATOR_3", false, "m.tooth_width = -9", "Tooth width TW (m.tooth_width) below 0"},
+      // No yoke radius: refused by the field, not as a build that failed for other fields.
+      {"STATOR_KW", false, "m.yoke_rad = 0",
+       "STATOR_KW: m.yoke_rad = 0 mm: no yoke radius to build the teeth on"},
       {"ROT_HSM", true, "m.core_width1 = -40", "Pole core width BPK (m.core_width1) below 0"},
       {"ROT_HSM", true, "m.core_width2 = -40", "Pole core width BPK2 (m.core_width2) below 0"},
       {"ROTOR_1", true, "m.tooth_width = -2.5",

@@ -133,22 +133,25 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
 // A part whose mesh leaves a share of its outline without elements is refused by its name, the
 // area it meshed and the area of its outline, the model as it was: ROT_HSM laid over the node
 // chains of STATOR_6_MAGN closes some of its regions on the stator's chains and meshed 76 % of
-// its pole pitch, and said it was built. Alone it is built.
+// its pole pitch, and said it was built. Alone it is built; so is a rotor whose shaped pole
+// contour leaves the gap above it to the stator's band (Magnet Iron 3, 92 % of its ring).
 TEST_F(TemplateRefusals, APartWhoseMeshFallsShortOfItsOutlineIsRefused) {
   struct Case {
     const char* before;   // the part built first (nullptr: a new model)
+    const char* name;
     const char* refusal;  // nullptr: built
   } cases[] = {
-      {"STATOR_6_MAGN",
+      {"STATOR_6_MAGN", "ROT_HSM",
        "ROT_HSM: 3648.6 mm2 meshed of the 4764.7 mm2 of its outline (76 %); part not built"},
-      {nullptr, nullptr},
+      {nullptr, "ROT_HSM", nullptr},
+      {"STATOR_3", "Magnet Iron 3", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.before != nullptr ? c.before : "new model");
+    SCOPED_TRACE(std::string(c.name) + " after " + (c.before != nullptr ? c.before : "nothing"));
     ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'outline')"), "");
     const std::string before_set =
         c.before != nullptr ? default_set(c.before) + kBeyondTheSets : std::string();
-    const std::string error = build(before_set, c.before, "ROT_HSM", "");
+    const std::string error = build(before_set, c.before, c.name, "");
     if (c.refusal == nullptr) {
       EXPECT_EQ(error, "");
       EXPECT_GT(model::get_numel(), elements_);

@@ -28,6 +28,7 @@
 #include "model/templates/rotor_asyn_template.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/stator_asyn_template.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_undo.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
@@ -316,9 +317,11 @@ bool MakroAsynBuild::stator() {
   std::string said;
   {
     const LastMessageScope last;
+    model::TplMeshAreaCheck mesh_area;
     model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan_.stator_flag, yoke_nodes_,
                                       stator_iron);
     said = last.last();
+    if (const std::string r = mesh_area.refuse("STATOR_ASYN", ierr); !r.empty()) said = r;
   }
   if (part_failed(ierr))
     return fail_built(makro_not_built(" MAKRO_ASYN: the stator (STATOR_ASYN)", reason(said)));
@@ -343,9 +346,11 @@ bool MakroAsynBuild::rotor() {
   std::string said;
   {
     const LastMessageScope last;
+    model::TplMeshAreaCheck mesh_area;
     model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan_.rotor_flag, plan_.ring_flag,
                                      materials_);
     said = last.last();
+    if (const std::string r = mesh_area.refuse("ROTOR_ASYN", ierr); !r.empty()) said = r;
   }
   if (part_failed(ierr))
     return fail_built(makro_not_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN)", reason(said)));

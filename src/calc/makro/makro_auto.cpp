@@ -564,8 +564,14 @@ void gw_stator(Run& r, int kind) {
     par[5] = 100.0f;
     par[6] = v(r, 71);
     par[7] = 1.0f;
-    model::nodechain_gw_stator(par, gpar, ipar, ierr);
-    if (ierr != 0) r.fail(" MAKRO_AUTO: the fundamental-wave stator (GWStator) was not built! ");
+    std::string said;
+    {
+      const LastMessageScope last;
+      model::nodechain_gw_stator(par, gpar, ipar, ierr);
+      said = last.last();
+    }
+    if (ierr != 0)
+      r.fail(makro_not_built(" MAKRO_AUTO: the fundamental-wave stator (GWStator)", said));
     return;
   }
   const float p = v(r, 73), m = v(r, 75), i1n = v(r, 74);

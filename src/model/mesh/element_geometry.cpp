@@ -101,6 +101,14 @@ void get_ele_centre_pol(int key, int& type, float& r, float& phi) {
 
 double ele_doubled_area(int type, int key) { return doubled_area(type, element_coords(key)); }
 
+double mesh_area_total() {
+  const EleTable& t = db().ele_table;
+  double twice = 0.0;
+  for (int k = 1; k <= t.hwm; ++k)
+    if (t.in_use(k)) twice += ele_doubled_area(t.type[static_cast<std::size_t>(k)], k);
+  return 0.5 * twice;
+}
+
 float calc_ele_area(int type, int key) {
   return static_cast<float>(ele_doubled_area(type, key)) * 0.5f;
 }

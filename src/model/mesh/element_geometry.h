@@ -35,5 +35,7 @@ bool ele_area_sound(int key, int type);
 
 // Twice the signed corner area of the element by the rule of its type, in double precision.
 double ele_doubled_area(int type, int key);
+// The area the mesh of the model covers (m^2): the corner areas of all its elements.
+double mesh_area_total();
 
 }  // namespace quelm::model

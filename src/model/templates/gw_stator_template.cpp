@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "base/control_state.h"
 #include "base/messages.h"
@@ -22,6 +23,7 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/subregions.h"
 #include "model/templates/template_airgap.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_state.h"
 #include "model/transform/ndchn_copies.h"
@@ -272,7 +274,20 @@ GwDims gw_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
 }
 
 GwRefusal gw_check(const GwDims& d) {
-  if (d.total <= 0 || d.generated <= 0 || d.ra < 1e-6f || d.g < 1e-6f) return {true, ""};
+  // Nothing to build, said by the field as its dialog line names it.
+  constexpr std::string_view kName = "GWStator";
+  if (d.total <= 0)
+    return {true, tpl_refusal_text(kName, {"poles on the circle", TplArg::ipar, 1, TplUnit::count},
+                                   d.total, "no pole pitch")};
+  if (d.generated <= 0)
+    return {true, tpl_refusal_text(kName, {"poles built", TplArg::ipar, 2, TplUnit::count},
+                                   d.generated, "no pole to build")};
+  if (d.ra < 1e-6f)
+    return {true, tpl_refusal_text(kName, {"Ra", TplArg::par, 1, TplUnit::mm}, 1000.0 * d.ra,
+                                   "no outer radius to build on")};
+  if (d.g < 1e-6f)
+    return {true, tpl_refusal_text(kName, {"mesh height", TplArg::par, 3, TplUnit::mm},
+                                   d.g / 0.0015, "no air gap to mesh")};
   if (d.generated > d.total) return {true, " More poles to build than on the circle "};
   if (d.ri >= d.ra) return {true, " Inner radius Ri >= outer radius Ra "};
   if (d.ri - 2.0f * d.g / 3.0f <= 0.0f) return {true, " Mesh height not below Ri "};

@@ -29,12 +29,12 @@ struct GwDims {
 
 GwDims gw_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);
 
-// Whether a call builds nothing, and why: no text for counts or lengths of zero (nothing to
-// build), otherwise the refusal's message (more poles built than on the circle, Ri not below Ra,
-// the air-gap share not below Ri, a mesh factor not above 0, fewer than one turn).
+// Whether a call builds nothing, and why: the refusal's message (counts or lengths of zero by
+// their field, more poles built than on the circle, Ri not below Ra, the air-gap share not below
+// Ri, a mesh factor not above 0, fewer than one turn).
 struct GwRefusal {
   bool refused = false;
-  std::string text;  // empty: refused without a message
+  std::string text;
 };
 GwRefusal gw_check(const GwDims& d);
 

@@ -411,6 +411,13 @@ void fc2_mirror_and_layers(RotorFc2Layout& L, const std::vector<double>& a_k, in
   sec.bcond_line = {TplPoint{-s * r1, c * r1}, TplPoint{s * r1, c * r1}};
   sec.corners = {TplPoint{s * r1, c * r1}, TplPoint{s * r2, c * r2}, TplPoint{-s * r2, c * r2},
                  TplPoint{-s * r1, c * r1}};
+  // Between the rotor circle, the pole surface and the opening's top lies the air gap between
+  // the pole pieces: the join meshes it.
+  std::vector<TplPoint> gap;
+  for (std::size_t i = 0; i < L.surface.r.size(); ++i)
+    gap.push_back(tpl_polar(L.surface.r[i], L.surface.phi[i]));
+  gap.push_back(L.P[kOpeningTopAxis]);
+  sec.open_area = 2.0 * tpl_gap_area(gap, r2);
 }
 
 }  // namespace rotor_fc2_detail

@@ -263,6 +263,12 @@ TplSector rotor_fc_sector(const RotorFcLayout& l) {
   const TplPoint c3{-c2.x, c2.y}, c4{-c1.x, c1.y};
   t.bcond_line = {c4, c1};
   t.corners = {c1, c2, c3, c4};
+  // Between the rotor circle and the pole surface, the opening's side and its top lies the air
+  // gap between the pole pieces: the join meshes it.
+  std::vector<TplPoint> gap = l.surface.empty() ? std::vector<TplPoint>{P[2]} : l.surface;
+  gap.push_back(P[23]);
+  gap.push_back(P[24]);
+  t.open_area = 2.0 * tpl_gap_area(gap, l.r2);
   for (int k = 1; k <= l.ns; ++k) t.magnets.push_back(l.magnet_ref(k));
   return t;
 }

@@ -139,7 +139,36 @@ struct RsrRun {
     s.window = {s.corners[0], s.corners[1], s.corners[2], s.corners[3], rsr_tp(lo.at(24)),
                 rsr_tp(lo.at(8))};
     s.translate = in.d.linear();
+    if (!in.d.linear()) s.open_area = 2.0 * outer_gap(lo);
     return s;
+  }
+
+  // The gap between the air-gap circle and the slot's air over the pole's tip fillet and the
+  // arc from the fillet's foot to the slot centre line: the join meshes it.
+  double outer_gap(const RsrLayout& lo) const {
+    constexpr int kSteps = 32;
+    const auto& P = lo.p;
+    std::vector<TplPoint> gap{rsr_tp(P[4])};
+    const double fr = in.d.fr;
+    if (fr > 0.0) {
+      const double a = std::atan2(P[4].y - lo.c1.y, P[4].x - lo.c1.x);
+      double sweep = std::atan2(P[3].y - lo.c1.y, P[3].x - lo.c1.x) - a;
+      if (sweep > kPiDouble) sweep -= kTwoPiDouble;
+      if (sweep < -kPiDouble) sweep += kTwoPiDouble;
+      for (int k = 1; k < kSteps; ++k) {
+        const double phi = a + sweep * k / kSteps;
+        gap.push_back({lo.c1.x + fr * std::cos(phi), lo.c1.y + fr * std::sin(phi)});
+      }
+    }
+    // The arc about the origin runs its radius evenly from the fillet's foot to the centre line.
+    const TplPoint from = rsr_tp(P[3]), to = rsr_tp(P[24]);
+    const double r0 = tpl_radius(from), r1 = tpl_radius(to);
+    const double p0 = tpl_angle(from), p1 = tpl_angle(to);
+    for (int k = 0; k <= kSteps; ++k) {
+      const double t = static_cast<double>(k) / kSteps;
+      gap.push_back(tpl_polar(r0 + (r1 - r0) * t, p0 + (p1 - p0) * t));
+    }
+    return tpl_gap_area(gap, in.d.airgap_radius);
   }
 };
 

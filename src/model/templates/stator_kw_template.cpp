@@ -13,6 +13,8 @@
 #include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
 #include "model/templates/stator_kw_layout.h"
+#include "model/templates/template_bounds.h"
+#include "model/templates/template_fields_stators.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/tpl_param_rec.h"
@@ -132,6 +134,12 @@ void nodechain_stator_kw(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   ierr = 0;
   // Nothing to build: no tooth to generate or no yoke radius.
   if (ipar[0] >= 1 && (ipar[1] == 0 || par[1] * 0.001f < 1e-6f)) {
+    static constexpr TplField kGenerated = tpl_field(stator_fields::kStatorKw, "m.num_sl_gen");
+    static constexpr TplField kYokeRadius = tpl_field(stator_fields::kStatorKw, "m.yoke_rad");
+    write_mess(ipar[1] == 0 ? tpl_refusal_text("STATOR_KW", kGenerated, ipar[1],
+                                               "no tooth to generate")
+                            : tpl_refusal_text("STATOR_KW", kYokeRadius, par[1],
+                                               "no yoke radius to build the teeth on"));
     ierr = 1;
     return;
   }

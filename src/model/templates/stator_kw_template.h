@@ -16,7 +16,7 @@ namespace quelm::model {
 // 13 slot closing switch. ipar(1) teeth on the circle, ipar(2) teeth generated; gpar(3)
 // reference angle (degrees). The iron takes the yoke curve key of the parameter record.
 // A refusal or failure writes its message, sets ierr to 1 and leaves the model as it was; no
-// teeth to generate or no yoke radius return silently with ierr 1.
+// teeth to generate or no yoke radius are refused by the field (`tpl_refusal_text`).
 void nodechain_stator_kw(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

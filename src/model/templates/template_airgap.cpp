@@ -4,12 +4,14 @@
 #include <cmath>
 #include <span>
 
+#include "base/program_state.h"
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/model_db.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/window_extent.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 
@@ -94,7 +96,12 @@ void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 
     ag.rotor_inner.set(1, ag.far_x(2), ag.far_y(2));
     ag.rotor_inner.set(2, ag.far_x(3), ag.far_y(3));
   }
+  const double a = static_cast<double>(r1), b = static_cast<double>(r2);
+  state().model.templates->mesh_area_meant +=
+      0.5 * std::max(n, 0) * std::fabs(static_cast<double>(step)) * std::fabs(a * a - b * b);
 }
+
+void leave_outline_area_open(double area) { state().model.templates->mesh_area_meant -= area; }
 
 void set_window_rotated(int n, const float* x, const float* y, int k, float step) {
   WindowBox box;

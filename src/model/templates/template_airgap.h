@@ -29,7 +29,14 @@ float airgap_step_degrees(float a);
 // round the sector: first side inner, first side outer, second side outer, second side inner.
 // r1 > r2 (outer radius first) is a stator, otherwise a rotor: the part writes its own entries
 // of `airgap_corners` (its air-gap pair, its part corners and with them its far corners; see
-// AirgapCorners) and sets its marker of `stator_rotor_present` when that is 0.
+// AirgapCorners) and sets its marker of `stator_rotor_present` when that is 0. The ring sector
+// between r1 and r2 over the n pitches is the outline the part means to mesh: its area is
+// added to the template call's `mesh_area_meant`.
+// A part that leaves an area (m^2) within the outline it registers without mesh by design (the
+// gap above flat magnets or a shaped pole surface, which the join meshes) takes it off the
+// template call's `mesh_area_meant`.
+void leave_outline_area_open(double area);
+
 void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,
                          float r1, float r2, int n);
 

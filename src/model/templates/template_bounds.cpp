@@ -19,6 +19,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/mesh/element_geometry.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/templates/template_bounds_records.h"
@@ -303,6 +304,17 @@ std::vector<TplField> tried_fields(const TemplateBounds* record) {
 
 }  // namespace
 
+std::string tpl_refusal_text(std::string_view template_name, const TplField& field, double value,
+                             std::string_view why) {
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": " + tpl_value_text(field, value);
+  if (!why.empty()) {
+    text += ": ";
+    text += why;
+  }
+  return message_line(text);
+}
+
 std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
                                  std::span<const TplField> tried) {
   std::string text(template_name.empty() ? std::string_view("the template") : template_name);
@@ -332,6 +344,67 @@ std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& cal
                      " at most, " + std::to_string(needed) + " needed)";
   if (record != nullptr && !record->node_distance.name.empty())
     text += ": " + tpl_value_text(record->node_distance, call.value(record->node_distance));
+  return text;
+}
+
+std::string tpl_mesh_area_refusal(std::string_view template_name, double meant, double meshed) {
+  if (!(meant > 0.0) || meshed >= (1.0 - kTplMeshAreaTolerance) * meant) return {};
+  const auto mm2 = [](double m2) { return number_text(std::round(10.0 * m2 * 1e6) / 10.0); };
+  const double share = std::max(meshed, 0.0) / meant;
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": " + mm2(std::max(meshed, 0.0)) + " mm2 meshed of the " + mm2(meant) +
+          " mm2 of its outline (" + number_text(std::floor(100.0 * share)) +
+          " %); part not built";
+  return message_line(text);
+}
+
+TplMeshAreaCheck::TplMeshAreaCheck()
+    : outer_(state().model.templates->mesh_area_meant),
+      machines_at_call_(state().model.templates->new_machines_started) {
+  state().model.templates->mesh_area_meant = 0.0;
+  const EleTable& t = db().ele_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    Kept e{k, 0.0f, 0.0f, 0.0};
+    int type = 0;
+    get_ele_centre(k, type, e.x, e.y);
+    e.area = 0.5 * ele_doubled_area(type, k);
+    kept_.push_back(e);
+  }
+}
+
+TplMeshAreaCheck::~TplMeshAreaCheck() {
+  state().model.templates->mesh_area_meant = outer_ + (built_ ? meant_ : 0.0);
+}
+
+std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
+  const TemplateState& t = *state().model.templates;
+  meant_ = t.mesh_area_meant;
+  // The call's own mesh: the model's less the elements of the call that are still there (a
+  // template may fill the air of a meshed bore anew; one that started a new machine emptied the
+  // model).
+  double kept = 0.0;
+  if (t.new_machines_started == machines_at_call_) {
+    const EleTable& table = db().ele_table;
+    for (const Kept& e : kept_) {
+      if (!table.in_use(e.key)) continue;
+      int type = 0;
+      float x = 0.0f, y = 0.0f;
+      get_ele_centre(e.key, type, x, y);
+      if (x == e.x && y == e.y) kept += e.area;
+    }
+  }
+  std::string text = tpl_mesh_area_refusal(template_name, meant_, mesh_area_total() - kept);
+  built_ = text.empty();
+  return text;
+}
+
+std::string TplMeshAreaCheck::refuse(std::string_view template_name, int& ierr) {
+  if (ierr != 0) return {};
+  std::string text = refusal(template_name);
+  if (text.empty()) return text;
+  write_mess(text);
+  ierr = 1;
   return text;
 }
 
@@ -377,6 +450,7 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   const TplGpar given_gpar = gpar;
   const TplIpar given_ipar = ipar;
   const TemplateUndoCopy at_call;
+  TplMeshAreaCheck mesh_area;
   std::string said_last;
   std::optional<MeshPointFailure> mesh_failure;
   {
@@ -396,7 +470,15 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
       ierr = 1;
     }
   }
-  if (ierr == 0) return;
+  if (ierr == 0) {
+    // The parts' mesh against the outline they registered: a region the template left without
+    // elements (a slot never meshed, a region its chains did not close) reports no failure of
+    // its own.
+    const TemplateRecord* named = template_record(routine);
+    if (!mesh_area.refuse(named != nullptr ? named->name() : std::string_view(), ierr).empty())
+      at_call.restore();
+    return;
+  }
   // A failed build, named by the table it filled, or by the field whose value the template
   // could not hold (tried on the model as it was at the call); otherwise the template's own
   // words stand.

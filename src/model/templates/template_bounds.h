@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/templates/template_args.h"
 #include "model/templates/template_fields.h"
@@ -161,11 +162,19 @@ std::string tpl_taken_text(const TplField& field, double given, double taken,
 // "m.slot_height = 29.5 mm": a field and its value.
 std::string tpl_value_text(const TplField& field, double value);
 
+// The refusal of a template whose dimensions leave it nothing to build, in one form for every
+// template: the template, the field with its value and what is wrong
+// (" STATOR_KW: m.yoke_rad = 0 mm: no yoke radius to build the teeth on ").
+std::string tpl_refusal_text(std::string_view template_name, const TplField& field, double value,
+                             std::string_view why);
+
 // Runs a template routine as every road runs it (scripts, menus, design macros): the bounds of
 // its record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of
 // its corrections, the routine, and a copy refused at the element table's limit named as the
-// mesh commands name it. A build that fails after the bounds passed is named by the field whose
-// bound the outline gives; where no field's value tried builds it and the template's last words
+// mesh commands name it. A build whose mesh falls short of the outline its parts registered is
+// refused so (`TplMeshAreaCheck`), with the model as it was at the call. A build that fails
+// after the bounds passed is named by the field whose bound the outline gives; where no field's
+// value tried builds it and the template's last words
 // are those of a step (a mesh, the mirror, the copies), by the template and the step that
 // failed first: " STATOR_ASYN: mesh failed at r = 52.1 mm (An element without area); no value of
 // m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`).
@@ -184,5 +193,49 @@ std::string tpl_failed_step_text(std::string_view template_name, std::string_vie
 // `needed` is the count the copies required.
 std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& call, int table,
                                 int needed, int limit);
+
+// The share of the outline a template's mesh may leave uncovered: its arcs meshed as chords.
+inline constexpr double kTplMeshAreaTolerance = 0.02;
+
+// The refusal of a call whose mesh falls short of the outline its parts registered (m^2;
+// "" when it covers it within `kTplMeshAreaTolerance`, or when no outline was registered):
+// " STATOR_3: 2519.1 mm2 meshed of the 3650.2 mm2 of its outline (69 %); part not built ".
+std::string tpl_mesh_area_refusal(std::string_view template_name, double meant, double meshed);
+
+// The mesh of one template call against the outline its parts register (`save_airgap_corners`,
+// less what they leave open by design): made at the call, asked once the routine has built.
+// The area meant is counted from zero for the call; a call around it (a design macro that runs
+// templates) counts it on when the call built.
+class TplMeshAreaCheck {
+ public:
+  TplMeshAreaCheck();
+  ~TplMeshAreaCheck();
+  TplMeshAreaCheck(const TplMeshAreaCheck&) = delete;
+  TplMeshAreaCheck& operator=(const TplMeshAreaCheck&) = delete;
+  // The refusal of the built call by `tpl_mesh_area_refusal` ("" when it stands); a call not
+  // asked (it failed) counts for nothing.
+  std::string refusal(std::string_view template_name);
+  // For a call that built (ierr 0): the refusal written as the message and ierr set to 1 when
+  // the mesh falls short; the text ("" when the call stands or had failed).
+  std::string refuse(std::string_view template_name, int& ierr);
+
+ private:
+  // An element of the model at the call: its key, centre and area.
+  struct Kept {
+    int key;
+    float x, y;
+    double area;
+  };
+  double outer_ = 0.0, meant_ = 0.0;
+  int machines_at_call_ = 0;
+  bool built_ = false;
+  std::vector<Kept> kept_;
+};
+
+// The refusal of a failed call whose copies the element table could not hold: "Model limit
+// reached: elements (70000 at most, 83998 needed): m.nodedist = 0.8". `needed` is the count the
+// copies required.
+std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
+                                   int limit);
 
 }  // namespace quelm::model

@@ -450,6 +450,7 @@ Outcome Run::run() {
   if (!sector.translate && spec.save_corners) {
     save_airgap_corners(cx, cy, copy_pitch, static_cast<float>(ctx.yoke_radius),
                         static_cast<float>(ctx.airgap_radius), ctx.generated);
+    leave_outline_area_open(ctx.generated * sector.open_area);
   }
   // F24, F25.
   TplMagnetResult result;
@@ -479,6 +480,17 @@ bool TplRebuildRule::next(long pass_elements) {
 
 int tpl_first_group_count(int generated) {
   return static_cast<int>(std::lround((2.0 * generated - 2.0) * 0.25 + 0.99));
+}
+
+double tpl_gap_area(const std::vector<TplPoint>& outline, double radius) {
+  if (outline.size() < 2) return 0.0;
+  // The polygon from the origin along the outline, against the circle sector over its angle.
+  double twice = 0.0;
+  for (std::size_t i = 0; i + 1 < outline.size(); ++i)
+    twice += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
+  double sweep = std::fabs(tpl_angle(outline.back()) - tpl_angle(outline.front()));
+  if (sweep > kPiDouble) sweep = 2.0 * kPiDouble - sweep;
+  return std::fabs(0.5 * radius * radius * sweep - 0.5 * std::fabs(twice));
 }
 
 std::array<TplChain, 2> tpl_contour_sides(const TplSector& sector, const TplFrameContext& ctx) {

@@ -146,6 +146,10 @@ struct TplSector {
   // The angle of one copy when the sector spans more than one pitch (a sector of two slots);
   // 0: one pitch.
   double copy_pitch = 0.0;
+  // The area (m^2) of one pitch inside its ring sector that the part leaves without mesh by
+  // design (the gap above a shaped pole surface, for the join; `tpl_gap_area`): the outline
+  // the part registers means the rest.
+  double open_area = 0.0;
 };
 
 // What the frame has settled before the layout (metres, radians).
@@ -322,6 +326,10 @@ enum class KeptParts { checked, free };
 // The frame checks its templates the same way.
 void run_restoring_on_error(const std::function<void()>& body, int& ierr,
                             KeptParts kept = KeptParts::checked, std::string* message = nullptr);
+
+// The area between the arc of `radius` about the origin and the outline from its first point to
+// its last (local frame; a polyline, arcs given by their points), over the outline's angle.
+double tpl_gap_area(const std::vector<TplPoint>& outline, double radius);
 
 // F22 of a part of the circle in contour mode: the two sides of the generated sector, from the
 // air-gap corner to the yoke corner of the first pitch's first side and of the last pitch's

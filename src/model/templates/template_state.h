@@ -136,6 +136,10 @@ struct TemplateState {
   // How many times a template has started a new machine (emptied the model on purpose), so that
   // the check of the parts a template keeps (`KeptMeshCheck`) knows the model was cleared.
   std::int32_t new_machines_started = 0;
+  // The area (m^2) that the parts laid by the template call under way mean to mesh: the ring
+  // sectors they register as their outline (`save_airgap_corners`), summed; the call checks
+  // its mesh against it at its end (`run_template`).
+  double mesh_area_meant = 0.0;
   // The copies refused at the limit of a table (counted, so that a template call knows whether
   // one of its copies was), with the table of the last one (its status, kTransfChainLimit ..
   // kTransfNodeLimit), the count it required and the limit.

@@ -214,7 +214,7 @@ TEST_F(GwStator, TheRadialSidesAreSplitOnlyAboveOnePointThreeTimesTheBore) {
 }
 
 // Input that cannot be built: nothing is laid, the pick distance and the window words stay,
-// the counts are stored; nothing to build is silent, the others say why.
+// the counts are stored; each says why (nothing to build by the field).
 TEST_F(GwStator, RefusalsBuildNothing) {
   struct Case {
     const char* what;
@@ -223,11 +223,11 @@ TEST_F(GwStator, RefusalsBuildNothing) {
     int q, n;
     const char* message;  // nullptr: silent
   } cases[] = {
-      {"no poles", 0, 0.0f, 0, 1, nullptr},
-      {"none built", 0, 0.0f, 8, 0, nullptr},
+      {"no poles", 0, 0.0f, 0, 1, " GWStator: poles on the circle = 0: no pole pitch "},
+      {"none built", 0, 0.0f, 8, 0, " GWStator: poles built = 0: no pole to build "},
       {"more built than exist", 0, 0.0f, 8, 9, " More poles to build than on the circle "},
-      {"no outer radius", 1, 0.0f, 8, 1, nullptr},
-      {"no air gap", 3, 0.0f, 8, 1, nullptr},
+      {"no outer radius", 1, 0.0f, 8, 1, " GWStator: Ra = 0 mm: no outer radius to build on "},
+      {"no air gap", 3, 0.0f, 8, 1, " GWStator: mesh height = 0 mm: no air gap to mesh "},
       {"bore at the outside", 2, 80.0f, 8, 1, " Inner radius Ri >= outer radius Ra "},
       {"gap through the bore", 3, 75.0f, 8, 1, " Mesh height not below Ri "},
       {"air-gap mesh factor 0", 4, 0.0f, 8, 1, " Mesh factor <= 0 "},

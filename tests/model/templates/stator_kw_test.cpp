@@ -290,8 +290,9 @@ TEST_F(StatorKw, RefusalsBuildNothing) {
       {"too many teeth", {}, 16, 16, {" Number of coils or TW+KW too large "}},
       {"no teeth", {}, 0, 0, {" TOT_TOOTH = 0 "}},
       {"teeth generated negative", {}, 12, -1, {" TOT_TOOTH = 0 "}},
-      {"none generated", {}, 12, 0, {}},
-      {"no yoke radius", {{2, 0.0f}}, 12, 12, {}},
+      {"none generated", {}, 12, 0, {" STATOR_KW: m.num_sl_gen = 0: no tooth to generate "}},
+      {"no yoke radius", {{2, 0.0f}}, 12, 12,
+       {" STATOR_KW: m.yoke_rad = 0 mm: no yoke radius to build the teeth on "}},
       {"corner through the tooth", {{8, 16.0f}}, 12, 12, {" Number of coils or TW+KW too large "}},
       // The rotor's slot bottom at 30 mm leaves 0.04 mm of unwound tooth beside it.
       {"rotor slot bottom at the pitch boundary",

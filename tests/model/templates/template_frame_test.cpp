@@ -14,6 +14,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/mesh/element_geometry.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
@@ -22,6 +23,7 @@
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_frame_chains.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
@@ -496,6 +498,54 @@ TEST(TemplateFrameContour, TheSidesOfAPartOfTheCircleLieAtItsTwoEnds) {
             << i;
       }
     }
+  }
+}
+
+// The gap between an arc about the origin and an outline below it: a chord cuts off its circle
+// segment, a notch of depth h the sector less the triangle under its floor, an outline on the
+// arc nothing but the chords of its points.
+TEST(TemplateFrameGap, TheAreaBetweenTheArcAndTheOutline) {
+  const double r = 0.05, h = 0.004, a = 0.3, b = 0.9, span = b - a;
+  const auto on = [](double radius, double angle) { return tpl_polar(radius, angle); };
+  std::vector<TplPoint> arc;
+  for (int k = 0; k <= 400; ++k) arc.push_back(on(r, a + span * k / 400.0));
+  struct Case {
+    const char* what;
+    std::vector<TplPoint> outline;
+    double area;
+  } cases[] = {
+      {"chord", {on(r, a), on(r, b)}, 0.5 * r * r * (span - std::sin(span))},
+      {"notch",
+       {on(r, a), on(r - h, a), on(r - h, b), on(r, b)},
+       0.5 * r * r * span - 0.5 * (r - h) * (r - h) * std::sin(span)},
+      {"arc", arc, 0.5 * r * r * (span - 400.0 * std::sin(span / 400.0))},
+      {"one point", {on(r, a)}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(tpl_gap_area(c.outline, r), c.area, 1e-12);
+  }
+}
+
+// Rotor_FC's outline less the air gap its pole surfaces leave between the pole pieces is the
+// area it meshes, whether the surface is an arc below the rotor circle (RAI 30 mm), the circle
+// itself or the inverse-cosine curve (RAI 80 mm): no part of its mesh is missing and none is
+// counted twice.
+TEST_F(FcModel, TheOutlineLessThePoleGapsIsTheMeshedArea) {
+  for (const float rai : {30.0f, 50.0f, 80.0f}) {
+    SCOPED_TRACE(rai);
+    fresh();
+    FcRotor r;
+    r.set(11, rai);
+    r.run();
+    ASSERT_EQ(r.ierr, 0);
+    const double meant = state().model.templates->mesh_area_meant;
+    const double pitch = std::numbers::pi / 4.0;
+    const double ring = 0.5 * pitch * (0.05 * 0.05 - 0.02 * 0.02);
+    if (rai != 50.0f) {
+      EXPECT_LT(meant, 0.99 * ring);
+    }
+    EXPECT_NEAR(mesh_area_total() / meant, 1.0, 0.005);
   }
 }
 

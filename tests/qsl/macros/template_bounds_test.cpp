@@ -436,5 +436,30 @@ TEST(TemplateBoundsRecords, EveryTemplateOfTheResetListHasItsBounds) {
   }
 }
 
+// The refusal of a mesh that falls short of its outline names the template, the area meshed
+// and the area meant (mm2) and the share; the chords of the arcs pass, and so does a mesh beyond
+// the outline (an air-gap band laid outside it) or a part that registered none.
+TEST(TemplateMeshArea, AShortMeshIsRefusedByTheTemplateAndBothAreas) {
+  struct Case {
+    const char* name;
+    double meant, meshed;  // m2
+    const char* refusal;   // "" : it stands
+  } cases[] = {
+      {"STATOR_3", 1e-3, 0.97e-3,
+       " STATOR_3: 970 mm2 meshed of the 1000 mm2 of its outline (97 %); part not built "},
+      {"", 2.5e-3, 0.775e-3,
+       " the template: 775 mm2 meshed of the 2500 mm2 of its outline (31 %); part not built "},
+      {"ROT_HSM", 4.7647e-3, 0.0,
+       " ROT_HSM: 0 mm2 meshed of the 4764.7 mm2 of its outline (0 %); part not built "},
+      {"STATOR_3", 1e-3, 0.985e-3, ""},
+      {"STATOR_3", 1e-3, 1.2e-3, ""},
+      {"STATOR_SR", 0.0, 0.0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.meshed));
+    EXPECT_EQ(model::tpl_mesh_area_refusal(c.name, c.meant, c.meshed), c.refusal);
+  }
+}
+
 }  // namespace template_bounds_test
 }  // namespace quelm::qsl::test

@@ -130,6 +130,39 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
   }
 }
 
+// A part whose mesh leaves a share of its outline without elements is refused by its name, the
+// area it meshed and the area of its outline, the model as it was: ROT_HSM laid over the node
+// chains of STATOR_6_MAGN closes some of its regions on the stator's chains and meshed 76 % of
+// its pole pitch, and said it was built. Alone it is built; so is a rotor whose shaped pole
+// contour leaves the gap above it to the stator's band (Magnet Iron 3, 92 % of its ring).
+TEST_F(TemplateRefusals, APartWhoseMeshFallsShortOfItsOutlineIsRefused) {
+  struct Case {
+    const char* before;   // the part built first (nullptr: a new model)
+    const char* name;
+    const char* refusal;  // nullptr: built
+  } cases[] = {
+      {"STATOR_6_MAGN", "ROT_HSM",
+       "ROT_HSM: 3648.6 mm2 meshed of the 4764.7 mm2 of its outline (76 %); part not built"},
+      {nullptr, "ROT_HSM", nullptr},
+      {"STATOR_3", "Magnet Iron 3", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " after " + (c.before != nullptr ? c.before : "nothing"));
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'outline')"), "");
+    const std::string before_set =
+        c.before != nullptr ? default_set(c.before) + kBeyondTheSets : std::string();
+    const std::string error = build(before_set, c.before, c.name, "");
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(error, "");
+      EXPECT_GT(model::get_numel(), elements_);
+      continue;
+    }
+    EXPECT_NE(error.find(std::string("ERROR: pre_models(),  ") + c.refusal), std::string::npos)
+        << error;
+    expect_unchanged();
+  }
+}
+
 // A part that joins the model may mesh a region they share anew, as the mover does with the
 // air-gap band of a linear stator longer than its row: that is no overlap.
 TEST_F(TemplateRefusals, AMoverMeshesTheBandItSharesWithTheStatorAnew) {
@@ -227,6 +260,9 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
       {"ROTOR_2", false, "m.inside_rad = 25",
        "m.inside_rad = 25 mm not below m.rotor_rad = 20 mm (RI < RA)"},
       {"STATOR_3", false, "m.tooth_width = -9", "Tooth width TW (m.tooth_width) below 0"},
+      // No yoke radius: refused by the field, not as a build that failed for other fields.
+      {"STATOR_KW", false, "m.yoke_rad = 0",
+       "STATOR_KW: m.yoke_rad = 0 mm: no yoke radius to build the teeth on"},
       {"ROT_HSM", true, "m.core_width1 = -40", "Pole core width BPK (m.core_width1) below 0"},
       {"ROT_HSM", true, "m.core_width2 = -40", "Pole core width BPK2 (m.core_width2) below 0"},
       {"ROTOR_1", true, "m.tooth_width = -2.5",

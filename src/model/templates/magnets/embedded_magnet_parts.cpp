@@ -57,6 +57,12 @@ PoleContour pick_pole_contour(double ha, double ra, double half_pitch, double ba
   return c;
 }
 
+double pole_contour_allowance(const PoleContour& contour, double ra, double pitch) {
+  if (contour.kind == PoleContourKind::round || !(contour.depth > 0.0)) return 0.0;
+  const double inner = std::max(ra - contour.depth, 0.0);
+  return 0.5 * std::fabs(pitch) * (ra * ra - inner * inner);
+}
+
 double cosine_contour_radius(double ra, double depth, double pitch, double psi) {
   return ra - 0.5 * depth * (1.0 - std::cos(2.0 * kPiDouble * psi / pitch));
 }

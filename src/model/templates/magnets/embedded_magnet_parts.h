@@ -57,6 +57,11 @@ struct PoleContour {
 PoleContour pick_pole_contour(double ha, double ra, double half_pitch, double band_height,
                               bool stator);
 
+// What a shaped pole contour leaves between itself and the circle ra over a pole pitch for the
+// join (the band of another part meshes it): at most the ring from ra - depth to ra, which the
+// part's outline counts as left open (`TplSector::open_area`); 0 for a round contour.
+double pole_contour_allowance(const PoleContour& contour, double ra, double pitch);
+
 // The cosine contour at the angle `psi` from the pole axis: ra on the pole axis, ra - depth on
 // the inter-pole axes (psi = half a pitch).
 double cosine_contour_radius(double ra, double depth, double pitch, double psi);

@@ -607,6 +607,7 @@ void sector_corners(const MagnetInIronInput& in, MagnetInIronLayout& L) {
   const double ry = L.shaft ? L.rs : L.ri;
   S.corners = {polar(ry, 0.0), polar(L.band_radius, 0.0), polar(L.band_radius, L.pitch),
                polar(ry, L.pitch)};
+  S.open_area = pole_contour_allowance(L.contour, L.ra, L.pitch);
   S.magnets.clear();
 }
 

@@ -580,6 +580,7 @@ void sector_corners(MagnetIron2Layout& L, double rg) {
   const double ry = L.shaft ? L.rs : L.ri;
   S.corners = {mi2_polar(ry, 0.0), mi2_polar(rg, 0.0), mi2_polar(rg, L.pitch),
                mi2_polar(ry, L.pitch)};
+  S.open_area = pole_contour_allowance(L.contour, L.ra, L.pitch);
   S.bcond = ry > kNoRadiusBelow;
   S.bcond_line = {S.corners[3], S.corners[0]};
 }

@@ -549,6 +549,7 @@ void set_corners(MagnetIron3Layout& L) {
   L.outer_radius = L.gap > 0.0 ? L.ra + L.gap : L.contour.edge_radius;
   S.corners = {TplPoint{inner, 0.0}, TplPoint{L.outer_radius, 0.0},
                mi3_polar(L.outer_radius, alpha), mi3_polar(inner, alpha)};
+  S.open_area = pole_contour_allowance(L.contour, L.ra, alpha);
 }
 
 }  // namespace magnet_iron3_detail

@@ -503,6 +503,7 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
   // Sector corners: the yoke side and the air-gap side (band or contour).
   const double outer = L.band ? L.r1 + L.ag : norm(L.t1);
   S.corners = {L.o1, {outer, 0.0}, polar(outer, L.pitch), L.o2};
+  S.open_area = pole_contour_allowance(L.contour, L.r1, L.pitch);
   return L;
 }
 

@@ -478,6 +478,7 @@ void close_sector(MagnetIron5Layout& L) {
   const TplPoint c2 = L.band ? P[kMi5BandOuterNear] : P[kMi5EdgeNear];
   const TplPoint c3 = L.band ? P[kMi5BandOuterFar] : P[kMi5EdgeFar];
   S.corners = {P[kMi5YokeNear], c2, c3, P[kMi5YokeFar]};
+  S.open_area = pole_contour_allowance(L.contour, L.ra, L.pitch);
   S.bcond_line = {P[kMi5YokeFar], P[kMi5YokeNear]};
   S.bcond = true;
 }

@@ -248,6 +248,10 @@ MaNPart magnet_n_rotor(const MaNDims& d, const MaNSpacing& s) {
   p.corners = {polar(r_in, t0), polar(zo, t0), polar(zo, t1), polar(r_in, t1)};
   p.r_far = r_in;
   p.r_gap = zo;
+  // Each flat magnet top is a chord of the circle zo over 2 alpha_o, each edge between two
+  // magnets one over delta - 2 alpha_o.
+  const auto segment = [zo](double angle) { return 0.5 * zo * zo * (angle - std::sin(angle)); };
+  p.open_area = d.nr * segment(2.0 * alpha_o) + (d.nr - 1) * segment(delta - 2.0 * alpha_o);
   p.far_arc_nodes = shaft ? ch : cf;
   p.last_magnet = magnets.back();
   return p;

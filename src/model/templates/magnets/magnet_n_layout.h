@@ -92,6 +92,9 @@ struct MaNPart {
   // boundary loop (rotor: inner then air gap; stator: air gap then outer).
   std::array<TplPoint, 4> corners{};
   double r_far = 0, r_gap = 0;   // the radius pair handed to the corner record
+  // The area of one pole between the air-gap circle r_gap and the flat tops of the magnets and
+  // the straight edges between them (m^2): the join meshes it.
+  double open_area = 0;
   int far_arc_nodes = 0;         // nodes of the innermost (rotor) or outermost (stator) arc
   TplPoint last_magnet;          // centre of the last magnet of the pole
 };

@@ -244,6 +244,7 @@ MaNOutcome MaNPass::part(const MaNPart& p) {
   draw_model();
   save_airgap_corners(cx, cy, tau, static_cast<float>(p.r_far), static_cast<float>(p.r_gap),
                       d.generated);
+  leave_outline_area_open(d.generated * p.open_area);
   ndchn_state().tpl.yoke_arc_nodes[p.rotor ? 0 : 1] = (p.far_arc_nodes - 1) * d.generated + 1;
   return MaNOutcome::built;
 }

@@ -179,7 +179,9 @@ int create_mesh_direct(std::string& message) {
   return status;
 }
 
-int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag) {
+int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag,
+                          std::string& message) {
+  message.clear();
   float x = qsl_length(p.x), y = qsl_length(p.y);
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
   if (new_flag != 0) {
@@ -188,11 +190,15 @@ int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_f
     // A name that is not found leaves the current subregion as it was.
     int key = 0, found_colour = 0;
     model::lua_add_to_subreg(cut_name(name), key, found_colour);
-    if (key == 0) return -1;
+    if (key == 0) {
+      message = "no subregion is named \"" + std::string(cut_name(name)) + "\"";
+      return -1;
+    }
     r.name = cut_name(name);
     r.key = key;
     r.colour = found_colour;
   } else if (current_subregion_lost(r)) {
+    message = "no current subregion: none was made, or it is no longer in the model";
     return -1;
   }
   model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);

@@ -21,8 +21,10 @@ int create_mesh_se_direct(TPoint p, std::string& message);
 int create_mesh_direct(std::string& message);
 // new_flag not 0: a new subregion of the name and colour at the point; 0: the point joins the
 // subregion of the name (the current one for an empty name). -1 for a name not found, or for
-// an empty name when the current subregion is no longer in the model.
-int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag);
+// an empty name when the current subregion is no longer in the model, with the reason in
+// `message` (emptied on success).
+int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag,
+                          std::string& message);
 
 // Script commands.
 int qsl_delete_sreg(lua_State* L);

@@ -99,21 +99,26 @@ bool current_subregion_lost(const QslState::CurrentSubregion& r) {
   return blank_pad(f.name, kStoredNameLength) != blank_pad(r.name, kStoredNameLength);
 }
 
+// Why the current subregion record cannot take the superelement at the point; empty when it
+// can.
+std::string current_selection_refusal(float x, float y) {
+  const QslState::CurrentSubregion& r = qsl_state().current_subregion;
+  if (r.selection_key == model::kKeyEndPicking) return {};
+  std::string refusal = current_subregion_lost(r)
+                            ? "the current subregion \"" + r.name +
+                                  "\" is no longer in the model (name a subregion or start one "
+                                  "with def_new_subreg)"
+                            : subregion_refusal(x, y);
+  // A new subregion needs room in the model's table.
+  if (refusal.empty() && r.key == 0) model::db_room(model::NUMSR, 1, refusal);
+  return refusal;
+}
+
 // The selection of the current subregion record at the point; a refusal raises the command's
 // error after the marker.
 void select_into_current(lua_State* L, const char* command, float x, float y) {
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
-  std::string refusal;
-  if (r.selection_key != model::kKeyEndPicking) {
-    refusal = current_subregion_lost(r)
-                  ? "the current subregion \"" + r.name +
-                        "\" is no longer in the model (name a subregion or start one with "
-                        "def_new_subreg)"
-                  : subregion_refusal(x, y);
-  }
-  // A new subregion needs room in the model's table.
-  if (refusal.empty() && r.selection_key != model::kKeyEndPicking && r.key == 0)
-    model::db_room(model::NUMSR, 1, refusal);
+  const std::string refusal = current_selection_refusal(x, y);
   if (refusal.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   model::mark_command_point(x, y);
   if (!refusal.empty()) qsl_error(L, std::string(command) + "(), " + refusal);
@@ -197,13 +202,11 @@ int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_f
     r.name = cut_name(name);
     r.key = key;
     r.colour = found_colour;
-  } else if (current_subregion_lost(r)) {
-    message = "no current subregion: none was made, or it is no longer in the model";
-    return -1;
   }
-  model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
+  message = current_selection_refusal(x, y);
+  if (message.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   model::mark_command_point(x, y);
-  return 0;
+  return message.empty() ? 0 : -1;
 }
 
 int qsl_delete_sreg(lua_State* L) {

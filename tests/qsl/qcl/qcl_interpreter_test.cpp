@@ -307,6 +307,7 @@ TEST_F(QclTest, ACommandWhoseWorkIsRefusedReportsTheReason) {
        "nc_circle(), the point (0, 0) is the centre: a circle through it has no radius"},
       {{"nc_circle_xmym(pc(10,0), pc(0,10), pc(0,0), 0, 5)"},
        "nc_circle_xmym(), the radius 0 is not above 0"},
+      {{"def_new_subreg(pc(10,20), 3, rotor)"}, "def_new_subreg(), No mesh at pointer location"},
       {{"def_new_subreg(pc(10,20), 3, rotor)", "def_subreg(pc(10,20), 3)"},
        "def_subreg(), no subregion is named \"rotor\""},
       {{"def_create_mesh_se(pc(10,20))"},

@@ -183,8 +183,15 @@ int make_movie_eigenform(int mode, const std::string& file, std::string& message
     std::snprintf(suffix, sizeof suffix, "_frame%02d.png", k);
     frames.push_back(name + suffix);
     std::string reason;
-    save_picture_file(frames.back(), reason);
+    const int frame_status = save_picture_file(frames.back(), reason);
     kept.restore();
+    if (frame_status != 0) {
+      // A frame not written (a full disk, a folder without write permission) ends the movie:
+      // no movie of fewer frames, and no frame left behind.
+      for (const std::string& f : frames) std::remove(f.c_str());
+      message = std::string(trimmed(reason));
+      return frame_status;
+    }
   }
   std::vector<std::string> argv = {"convert", "-alpha", "off", "-delay",
                                    std::to_string(movie_frame_delay(frequency))};

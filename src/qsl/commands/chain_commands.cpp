@@ -79,6 +79,14 @@ ChainBox box_of(double x1, double y1, double x2, double y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
+// The copy of the model that a chain command puts back, kept by the script state between
+// commands.
+model::ModelDb* chain_undo_buffer() {
+  QslState& s = qsl_state();
+  if (!s.chain_undo) s.chain_undo = std::make_shared<model::ModelDb>();
+  return s.chain_undo.get();
+}
+
 // The model as a chain command found it. The store refuses the step that would overfill the
 // node or node-chain table, so the chains laid before it stay: the command then puts the model
 // back and fails with the table's refusal ("Model limit reached: node chains (80000 at most,
@@ -103,12 +111,7 @@ class ChainCommandUndo {
 
  private:
   ChainCommandUndo(const char* command, bool needed)
-      : command_(command), undo_(needed, needed ? buffer() : nullptr) {}
-  static model::ModelDb* buffer() {
-    QslState& s = qsl_state();
-    if (!s.chain_undo) s.chain_undo = std::make_shared<model::ModelDb>();
-    return s.chain_undo.get();
-  }
+      : command_(command), undo_(needed, needed ? chain_undo_buffer() : nullptr) {}
   const char* command_;
   model::ChainRoomUndo undo_;
 };
@@ -140,6 +143,28 @@ bool same_point_polar(float r1, float phi1, float r2, float phi2) {
   return std::fabs(phi2 - phi1) < 1e-6f && std::fabs(r2 - r1) < 1e-6f;
 }
 
+// The arc from start to end about the origin (script units, angle of rotation in degrees).
+void lay_arc_origin(TPoint start, TPoint end, int count, double angle) {
+  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
+  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
+  float sr1 = qsl_length(r1), sr2 = qsl_length(r2);
+  model::ndchn_arc_center(sr1, phi1, sr2, phi2, count,
+                          static_cast<float>(deg_to_rad_div_first(angle)));
+}
+
+// The arc from start to end about the centre at the radius.
+void lay_arc_about(TPoint start, TPoint end, TPoint centre, double radius, int count,
+                   double angle) {
+  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
+  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
+  float sr2 = qsl_length(r2);
+  model::ndchn_arc(qsl_length(r1), phi1, sr2, phi2, qsl_length(centre.x), qsl_length(centre.y),
+                   qsl_length(radius), count,
+                   static_cast<float>(deg_to_rad_div_first(angle)));
+}
+
 // A full circle through `start` about `centre` at radius r and angle phi of the start about the
 // centre: one chain of n nodes over all but the last interval and a closing chain of 2 nodes.
 // A circle or arc through its own centre would lay its nodes on that one point.
@@ -158,11 +183,11 @@ int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, 
   model::pol_to_cart(r, static_cast<float>(phi + (n - 1) * kTwoPiDouble / n), px, py);
   TPoint p{centre.x + px, centre.y + py};
   if (about_origin) {
-    nc_circle_direct(start, p, n, 0.0);
-    nc_circle_direct(p, start, 2, 0.0);
+    lay_arc_origin(start, p, n, 0.0);
+    lay_arc_origin(p, start, 2, 0.0);
   } else {
-    nc_circle_m_direct(start, p, centre, r, n, 0.0);
-    nc_circle_m_direct(p, start, centre, r, 2, 0.0);
+    lay_arc_about(start, p, centre, r, n, 0.0);
+    lay_arc_about(p, start, centre, r, 2, 0.0);
   }
   return n;
 }
@@ -233,6 +258,27 @@ int polar_to_cart_command(lua_State* L, const AngleUnit& unit) {
   return 2;
 }
 
+// A chain of the command line in the box of `nodes` nodes at most: refused before anything is
+// laid where the tables have no room for the nodes, and put back where a crossing that the
+// store splits it at would overfill them.
+template <class Lay>
+int lay_checked(const ChainBox& box, int nodes, std::string& message, Lay lay) {
+  int status = model::db_room(model::NUMND, nodes, message);
+  if (status == 0) status = model::db_room(model::NUMNC, nodes, message);
+  if (status != 0) return status;
+  const bool needed = !model::store_room_certain(qsl_length(box.x0), qsl_length(box.y0),
+                                                 qsl_length(box.x1), qsl_length(box.y1), nodes);
+  model::ChainRoomUndo undo(needed, needed ? chain_undo_buffer() : nullptr);
+  lay();
+  if (!undo.put_back()) return 0;
+  message = undo.text();
+  return model::kStatusModelLimit;
+}
+
+std::string point_text(TPoint p) {
+  return "(" + number_text(p.x) + ", " + number_text(p.y) + ")";
+}
+
 }  // namespace
 
 long qsl_nearest_integer(double y) {
@@ -265,30 +311,44 @@ TLine qsl_line_polar(double r1, double phi1_degrees, double r2, double phi2_degr
   return {a.x, a.y, b.x, b.y};
 }
 
-void nc_line_direct(const TLine& line, int count, double angle) {
-  float ex = qsl_length(line.x2), ey = qsl_length(line.y2);
-  model::ndchn_line(qsl_length(line.x1), qsl_length(line.y1), ex, ey, count,
-                    static_cast<float>(deg_to_rad_div_first(angle)));
+int nc_line_direct(const TLine& line, int count, double angle, std::string& message) {
+  message.clear();
+  if (line.x1 == line.x2 && line.y1 == line.y2) {
+    message = "the end points " + point_text({line.x1, line.y1}) +
+              " are one point: a line of no length";
+    return 1;
+  }
+  return lay_checked(box_of(line.x1, line.y1, line.x2, line.y2), chain_nodes(count), message,
+                     [&] {
+                       float ex = qsl_length(line.x2), ey = qsl_length(line.y2);
+                       model::ndchn_line(qsl_length(line.x1), qsl_length(line.y1), ex, ey,
+                                         count, static_cast<float>(deg_to_rad_div_first(angle)));
+                     });
 }
 
-void nc_circle_direct(TPoint start, TPoint end, int count, double angle) {
-  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
-  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
-  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
-  float sr1 = qsl_length(r1), sr2 = qsl_length(r2);
-  model::ndchn_arc_center(sr1, phi1, sr2, phi2, count,
-                          static_cast<float>(deg_to_rad_div_first(angle)));
+int nc_circle_direct(TPoint start, TPoint end, int count, double angle, std::string& message) {
+  message.clear();
+  for (TPoint p : {start, end})
+    if (p.x == 0.0 && p.y == 0.0) {
+      message = "the point " + point_text(p) + " is the centre: a circle through it has no radius";
+      return 1;
+    }
+  const double r = std::max(qsl_vector_length(start), qsl_vector_length(end));
+  return lay_checked(circle_box(0.0, 0.0, r), arc_nodes(count), message,
+                     [&] { lay_arc_origin(start, end, count, angle); });
 }
 
-void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, int count,
-                        double angle) {
-  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
-  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
-  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
-  float sr2 = qsl_length(r2);
-  model::ndchn_arc(qsl_length(r1), phi1, sr2, phi2, qsl_length(centre.x), qsl_length(centre.y),
-                   qsl_length(radius), count,
-                   static_cast<float>(deg_to_rad_div_first(angle)));
+int nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, int count,
+                       double angle, std::string& message) {
+  message.clear();
+  if (!(radius > 0.0)) {
+    message = "the radius " + number_text(radius) + " is not above 0";
+    return 1;
+  }
+  const double r = std::max({radius, qsl_vector_length({start.x - centre.x, start.y - centre.y}),
+                             qsl_vector_length({end.x - centre.x, end.y - centre.y})});
+  return lay_checked(circle_box(centre.x, centre.y, r), arc_nodes(count), message,
+                     [&] { lay_arc_about(start, end, centre, radius, count, angle); });
 }
 
 int blow_up_wind_direct(TPoint lower_left, TPoint upper_right) {
@@ -387,7 +447,7 @@ int qsl_nc_circle(lua_State* L) {
       require_off_centre(L, "nc_circle", end, r2);
       if (n == 0) n = count_from_distance(L, "nc_circle", arc_length(r1, phi1, r2, phi2));
       check_room(L, "nc_circle", arc_nodes(n));
-      nc_circle_direct(start, end, n, 0.0);
+      lay_arc_origin(start, end, n, 0.0);
     }
   } else if (args == 3) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
@@ -428,7 +488,7 @@ int qsl_nc_circle_m(lua_State* L) {
       if (args == 7) require_off_centre(L, "nc_circle_m", start, r1);
       if (n == 0) n = count_from_distance(L, "nc_circle_m", arc_length(r1, phi1, r2, phi2));
       check_room(L, "nc_circle_m", arc_nodes(n));
-      nc_circle_m_direct(start, end, centre, args == 8 ? rm : r1, n, 0.0);
+      lay_arc_about(start, end, centre, args == 8 ? rm : r1, n, 0.0);
     }
   } else if (args == 5) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
@@ -450,8 +510,8 @@ int qsl_nc_circle_m(lua_State* L) {
     model::pol_to_cart(static_cast<float>(r), kPi, bx, by);
     TPoint a{centre.x + r, centre.y};
     TPoint b{centre.x + bx, centre.y + by};
-    nc_circle_m_direct(a, b, centre, r, n / 2 + 1, 0.0);
-    nc_circle_m_direct(b, a, centre, r, n / 2 + 1, 0.0);
+    lay_arc_about(a, b, centre, r, n / 2 + 1, 0.0);
+    lay_arc_about(b, a, centre, r, n / 2 + 1, 0.0);
   }
   if (undo) undo->check(L);
   lua_pushinteger(L, n);

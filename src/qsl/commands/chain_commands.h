@@ -7,6 +7,8 @@
 // node count of 0 asks for the count that the reference node distance gives.
 #pragma once
 
+#include <string>
+
 struct lua_State;
 
 namespace quelm::qsl {
@@ -32,11 +34,14 @@ TPoint qsl_point_polar(double r, double phi_degrees);
 TLine qsl_line_cartesian(double x0, double y0, double x1, double y1);
 TLine qsl_line_polar(double r1, double phi1_degrees, double r2, double phi2_degrees);
 
-// Direct functions (angles of rotation in degrees).
-void nc_line_direct(const TLine& line, int count, double angle);
-void nc_circle_direct(TPoint start, TPoint end, int count, double angle);
-void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, int count,
-                        double angle);
+// Direct functions (angles of rotation in degrees). The chain commands answer 0 when the chain
+// is laid; a line of no length, an arc through its own centre or of no radius, and a chain
+// that the node or node-chain table has no room for (kStatusModelLimit, the model put back as
+// it was) are refused with their reason in `message` (emptied on success).
+int nc_line_direct(const TLine& line, int count, double angle, std::string& message);
+int nc_circle_direct(TPoint start, TPoint end, int count, double angle, std::string& message);
+int nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, int count,
+                       double angle, std::string& message);
 int blow_up_wind_direct(TPoint lower_left, TPoint upper_right);
 void draw_cosys_direct(int colour, int overdraw, int hardcopy);
 

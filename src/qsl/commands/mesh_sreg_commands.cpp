@@ -99,21 +99,26 @@ bool current_subregion_lost(const QslState::CurrentSubregion& r) {
   return blank_pad(f.name, kStoredNameLength) != blank_pad(r.name, kStoredNameLength);
 }
 
+// Why the current subregion record cannot take the superelement at the point; empty when it
+// can.
+std::string current_selection_refusal(float x, float y) {
+  const QslState::CurrentSubregion& r = qsl_state().current_subregion;
+  if (r.selection_key == model::kKeyEndPicking) return {};
+  std::string refusal = current_subregion_lost(r)
+                            ? "the current subregion \"" + r.name +
+                                  "\" is no longer in the model (name a subregion or start one "
+                                  "with def_new_subreg)"
+                            : subregion_refusal(x, y);
+  // A new subregion needs room in the model's table.
+  if (refusal.empty() && r.key == 0) model::db_room(model::NUMSR, 1, refusal);
+  return refusal;
+}
+
 // The selection of the current subregion record at the point; a refusal raises the command's
 // error after the marker.
 void select_into_current(lua_State* L, const char* command, float x, float y) {
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
-  std::string refusal;
-  if (r.selection_key != model::kKeyEndPicking) {
-    refusal = current_subregion_lost(r)
-                  ? "the current subregion \"" + r.name +
-                        "\" is no longer in the model (name a subregion or start one with "
-                        "def_new_subreg)"
-                  : subregion_refusal(x, y);
-  }
-  // A new subregion needs room in the model's table.
-  if (refusal.empty() && r.selection_key != model::kKeyEndPicking && r.key == 0)
-    model::db_room(model::NUMSR, 1, refusal);
+  const std::string refusal = current_selection_refusal(x, y);
   if (refusal.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   model::mark_command_point(x, y);
   if (!refusal.empty()) qsl_error(L, std::string(command) + "(), " + refusal);
@@ -179,7 +184,9 @@ int create_mesh_direct(std::string& message) {
   return status;
 }
 
-int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag) {
+int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag,
+                          std::string& message) {
+  message.clear();
   float x = qsl_length(p.x), y = qsl_length(p.y);
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
   if (new_flag != 0) {
@@ -188,16 +195,18 @@ int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_f
     // A name that is not found leaves the current subregion as it was.
     int key = 0, found_colour = 0;
     model::lua_add_to_subreg(cut_name(name), key, found_colour);
-    if (key == 0) return -1;
+    if (key == 0) {
+      message = "no subregion is named \"" + std::string(cut_name(name)) + "\"";
+      return -1;
+    }
     r.name = cut_name(name);
     r.key = key;
     r.colour = found_colour;
-  } else if (current_subregion_lost(r)) {
-    return -1;
   }
-  model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
+  message = current_selection_refusal(x, y);
+  if (message.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   model::mark_command_point(x, y);
-  return 0;
+  return message.empty() ? 0 : -1;
 }
 
 int qsl_delete_sreg(lua_State* L) {

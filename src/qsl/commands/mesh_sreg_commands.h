@@ -20,9 +20,12 @@ void delete_mesh_se_direct(TPoint p);
 int create_mesh_se_direct(TPoint p, std::string& message);
 int create_mesh_direct(std::string& message);
 // new_flag not 0: a new subregion of the name and colour at the point; 0: the point joins the
-// subregion of the name (the current one for an empty name). -1 for a name not found, or for
-// an empty name when the current subregion is no longer in the model.
-int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag);
+// subregion of the name (the current one for an empty name). -1, with the reason in `message`
+// (emptied on success), for a name not found and where the script command refuses the point:
+// no mesh there, a superelement of a subregion already, the current subregion no longer in the
+// model, no room for a new subregion.
+int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag,
+                          std::string& message);
 
 // Script commands.
 int qsl_delete_sreg(lua_State* L);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "grf/view_state.h"
 #include "model/mesh/mesh_settings.h"
@@ -210,60 +211,87 @@ void list_around(int before, int after) {
 }
 
 // Entry functions.
-void cmd_qcl_stop(QclValue&, Args&, QclInterpreter& rec) { rec.end_code = kQclTerminate; }
-void cmd_dbg_continue(QclValue&, Args&, QclInterpreter& rec) {
+QclStatus cmd_qcl_stop(QclValue&, Args&, QclInterpreter& rec) {
+  rec.end_code = kQclTerminate;
+  return {};
+}
+QclStatus cmd_dbg_continue(QclValue&, Args&, QclInterpreter& rec) {
   qsl_debug_continue();
   rec.end_code = kQclResume;
+  return {};
 }
-void cmd_dbg_step(QclValue&, Args&, QclInterpreter& rec) {
+QclStatus cmd_dbg_step(QclValue&, Args&, QclInterpreter& rec) {
   qsl_debug_step(1);
   rec.end_code = kQclResume;
+  return {};
 }
-void cmd_dbg_multistep(QclValue&, Args& a, QclInterpreter& rec) {
-  if (a[0].i == 0) return;
+QclStatus cmd_dbg_multistep(QclValue&, Args& a, QclInterpreter& rec) {
+  if (a[0].i == 0) return {};
   // A count below 0 stops at the next line, as a single step does.
   qsl_debug_step(a[0].i > 0 ? a[0].i : 1);
   rec.end_code = kQclResume;
+  return {};
 }
-void cmd_dbg_traceback(QclValue&, Args&, QclInterpreter&) { qsl_debug_traceback(); }
-void cmd_dbg_breakpoint(QclValue&, Args& a, QclInterpreter&) { qsl_debug_set_breakpoint(a[0].i); }
-void cmd_dbg_display_var(QclValue&, Args& a, QclInterpreter&) {
+QclStatus cmd_dbg_traceback(QclValue&, Args&, QclInterpreter&) { qsl_debug_traceback(); return {}; }
+QclStatus cmd_dbg_breakpoint(QclValue&, Args& a, QclInterpreter&) {
+  qsl_debug_set_breakpoint(a[0].i);
+  return {};
+}
+QclStatus cmd_dbg_display_var(QclValue&, Args& a, QclInterpreter&) {
   if (!qsl_debug_display(a[0].text))
     QUELM_THROW(qsl::CommandInvalidArgumentsException, "Variable name too long.");
+  return {};
 }
-void cmd_dbg_display_lines_nargs(QclValue&, Args&, QclInterpreter&) {
+QclStatus cmd_dbg_display_lines_nargs(QclValue&, Args&, QclInterpreter&) {
   list_around(kListBefore, kListAfter);
+  return {};
 }
-void cmd_dbg_display_lines(QclValue&, Args& a, QclInterpreter&) { list_around(a[0].i, a[1].i); }
-void cmd_help(QclValue&, Args&, QclInterpreter&) { qcl_out(qcl_help_text()); }
-void cmd_help_cmd_details(QclValue&, Args& a, QclInterpreter&) {
+QclStatus cmd_dbg_display_lines(QclValue&, Args& a, QclInterpreter&) {
+  list_around(a[0].i, a[1].i);
+  return {};
+}
+QclStatus cmd_help(QclValue&, Args&, QclInterpreter&) { qcl_out(qcl_help_text()); return {}; }
+QclStatus cmd_help_cmd_details(QclValue&, Args& a, QclInterpreter&) {
   qcl_out(qcl_help_details_text(a[0].text));
+  return {};
 }
-void cmd_clear(QclValue&, Args&, QclInterpreter&) { qcl_out(kClearScreen); }
-void cmd_debug(QclValue&, Args& a, QclInterpreter&) { qsl_state().qcl.debug_level = a[0].i; }
-void cmd_global_unit_get(QclValue& r, Args&, QclInterpreter&) {
+QclStatus cmd_clear(QclValue&, Args&, QclInterpreter&) { qcl_out(kClearScreen); return {}; }
+QclStatus cmd_debug(QclValue&, Args& a, QclInterpreter&) {
+  qsl_state().qcl.debug_level = a[0].i;
+  return {};
+}
+QclStatus cmd_global_unit_get(QclValue& r, Args&, QclInterpreter&) {
   r.d = qsl_state().unit_of_length;
+  return {};
 }
-void qcl_global_unit(QclValue&, Args& a, QclInterpreter&) { qsl_set_unit(a[0].d); }
-void cmd_blow_up_wind(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus qcl_global_unit(QclValue&, Args& a, QclInterpreter&) { qsl_set_unit(a[0].d); return {}; }
+QclStatus cmd_blow_up_wind(QclValue& r, Args& a, QclInterpreter&) {
   r.i = blow_up_wind_direct(a[0].p, a[1].p);
+  return {r.i, {}};
 }
-void cmd_pickdist_set(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus cmd_pickdist_set(QclValue& r, Args& a, QclInterpreter&) {
   grf::view().max_dist = static_cast<float>(a[0].d);
   r.d = a[0].d;
+  return {};
 }
-void cmd_pickdist_get(QclValue& r, Args&, QclInterpreter&) {
+QclStatus cmd_pickdist_get(QclValue& r, Args&, QclInterpreter&) {
   r.d = static_cast<double>(grf::view().max_dist);
+  return {};
 }
-void cmd_mesh_con1_set(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus cmd_mesh_con1_set(QclValue& r, Args& a, QclInterpreter&) {
   model::mesh_settings().gleich_seit_dreieck = a[0].f;
   r.f = a[0].f;
+  return {};
 }
-void cmd_mesh_con1_get(QclValue& r, Args&, QclInterpreter&) {
+QclStatus cmd_mesh_con1_get(QclValue& r, Args&, QclInterpreter&) {
   r.f = model::mesh_settings().gleich_seit_dreieck;
+  return {};
 }
-void cmd_init_qsl_context(QclValue& r, Args&, QclInterpreter&) { r.i = init_context(); }
-void cmd_destroy_qsl_context(QclValue&, Args&, QclInterpreter&) {
+QclStatus cmd_init_qsl_context(QclValue& r, Args&, QclInterpreter&) {
+  r.i = init_context();
+  return {};
+}
+QclStatus cmd_destroy_qsl_context(QclValue&, Args&, QclInterpreter&) {
   QslContext& context = qsl_state().context;
   if (!context.created) {
     qcl_out("qsl context isn't initialized\n");
@@ -273,177 +301,274 @@ void cmd_destroy_qsl_context(QclValue&, Args&, QclInterpreter&) {
     qsl_context_destroy(&context);
     qcl_out("qsl context destroyed\n");
   }
+  return {};
 }
-void cmd_qsl_run(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus cmd_qsl_run(QclValue& r, Args& a, QclInterpreter&) {
   QslContext& context = qsl_state().context;
   if (!context.created && init_context() < 0) {
     r.i = -1;
-    return;
+    return {};
   }
   if (!context.created) {
     r.i = -1;
-    return;
+    return {};
   }
   r.i = qsl_run_script(context, a[0].text, {});
+  return {};
 }
-void qcl_exec_qcl_file(QclValue& r, Args& a, QclInterpreter&) { r.i = exec_qcl_file(a[0].text); }
-void nodechain_line(QclValue&, Args& a, QclInterpreter&) {
-  nc_line_direct(a[0].l, a[1].i, a[2].d);
+QclStatus qcl_exec_qcl_file(QclValue& r, Args& a, QclInterpreter&) {
+  r.i = exec_qcl_file(a[0].text);
+  return {};
 }
-void nodechain_circle(QclValue&, Args& a, QclInterpreter&) {
-  nc_circle_direct(a[0].p, a[1].p, a[2].i, a[3].d);
+QclStatus nodechain_line(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = nc_line_direct(a[0].l, a[1].i, a[2].d, s.message);
+  return s;
 }
-void cmd_nodechain_line(QclValue&, Args& a, QclInterpreter&) { nc_line_direct(a[0].l, a[1].i, 0); }
-void cmd_nodechain_circle(QclValue&, Args& a, QclInterpreter&) {
-  nc_circle_direct(a[0].p, a[1].p, a[2].i, 0);
+QclStatus nodechain_circle(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = nc_circle_direct(a[0].p, a[1].p, a[2].i, a[3].d, s.message);
+  return s;
 }
-void nodechain_circle_xmym(QclValue&, Args& a, QclInterpreter&) {
-  nc_circle_m_direct(a[0].p, a[1].p, a[2].p, a[3].d, a[4].i, a[5].d);
+QclStatus cmd_nodechain_line(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = nc_line_direct(a[0].l, a[1].i, 0, s.message);
+  return s;
 }
-void cmd_nodechain_circle_xmym(QclValue&, Args& a, QclInterpreter&) {
-  nc_circle_m_direct(a[0].p, a[1].p, a[2].p, a[3].d, a[4].i, 0);
+QclStatus cmd_nodechain_circle(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = nc_circle_direct(a[0].p, a[1].p, a[2].i, 0, s.message);
+  return s;
 }
-void cmd_def_new_subreg(QclValue&, Args& a, QclInterpreter&) {
+QclStatus nodechain_circle_xmym(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = nc_circle_m_direct(a[0].p, a[1].p, a[2].p, a[3].d, a[4].i, a[5].d, s.message);
+  return s;
+}
+QclStatus cmd_nodechain_circle_xmym(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = nc_circle_m_direct(a[0].p, a[1].p, a[2].p, a[3].d, a[4].i, 0, s.message);
+  return s;
+}
+QclStatus cmd_def_new_subreg(QclValue&, Args& a, QclInterpreter&) {
   name_buffer() = a[2].text.substr(0, kNameBufferSize);
-  def_new_subreg_direct(a[0].p, a[2].text, a[1].i, -1);
+  QclStatus s;
+  s.status = def_new_subreg_direct(a[0].p, a[2].text, a[1].i, -1, s.message);
+  return s;
 }
-void cmd_def_subreg(QclValue&, Args& a, QclInterpreter&) {
-  def_new_subreg_direct(a[0].p, name_buffer(), a[1].i, 0);
+QclStatus cmd_def_subreg(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = def_new_subreg_direct(a[0].p, name_buffer(), a[1].i, 0, s.message);
+  return s;
 }
-void cmd_def_create_mesh_se(QclValue&, Args& a, QclInterpreter&) {
-  create_mesh_se_direct(a[0].p, name_buffer());
+QclStatus cmd_def_create_mesh_se(QclValue&, Args& a, QclInterpreter&) {
+  // The remembered name is the message buffer: it holds the message afterwards.
+  QclStatus s;
+  s.status = create_mesh_se_direct(a[0].p, name_buffer());
   if (name_buffer().size() > kNameBufferSize) name_buffer().resize(kNameBufferSize);
+  s.message = name_buffer();
   redraw_a();
+  return s;
 }
-void cmd_delete_mesh_se(QclValue&, Args& a, QclInterpreter&) {
+QclStatus cmd_delete_mesh_se(QclValue&, Args& a, QclInterpreter&) {
   delete_mesh_se_direct(a[0].p);
   redraw_a();
+  return {};
 }
-void cmd_rotate_copy_nodechains(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus cmd_rotate_copy_nodechains(QclValue& r, Args& a, QclInterpreter&) {
   r.i = rotate_copy_nodechains_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i);
   redraw_b();
+  return {r.i, {}};
 }
-void cmd_mirror_nodechains(QclValue& r, Args& a, QclInterpreter&) {
-  std::string message;  // the status is the command's result; the reason is not shown
-  r.i = mirror_nodechains_direct(a[0].p, a[1].p, message);
+QclStatus cmd_mirror_nodechains(QclValue& r, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = r.i = mirror_nodechains_direct(a[0].p, a[1].p, s.message);
   redraw_b();
+  return s;
 }
-void def_bcond_e(QclValue&, Args& a, QclInterpreter&) {
+QclStatus def_bcond_e(QclValue&, Args& a, QclInterpreter&) {
   def_bcond_e_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i, a[5].i);
+  return {};
 }
-void cmd_def_bcond(QclValue&, Args& a, QclInterpreter&) {
-  def_bcond_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i, name_buffer());
+QclStatus cmd_def_bcond(QclValue&, Args& a, QclInterpreter&) {
+  // The remembered name is the message buffer: it holds the message afterwards.
+  QclStatus s;
+  s.status = def_bcond_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i, name_buffer());
   if (name_buffer().size() > kNameBufferSize) name_buffer().resize(kNameBufferSize);
+  s.message = name_buffer();
+  return s;
 }
-void qcl_def_bcond_vpo(QclValue&, Args& a, QclInterpreter&) {
+QclStatus qcl_def_bcond_vpo(QclValue&, Args& a, QclInterpreter&) {
   def_bcond_vpo_direct(a[0].p, a[1].p);
+  return {};
 }
-void cmd_input_material_fe_length(QclValue&, Args& a, QclInterpreter&) {
+QclStatus cmd_input_material_fe_length(QclValue&, Args& a, QclInterpreter&) {
   def_mat_fm_direct(a[0].p, a[1].i, 0, a[2].f, a[3].f);
+  return {};
 }
-void input_material_fe_length(QclValue&, Args& a, QclInterpreter&) {
+QclStatus input_material_fe_length(QclValue&, Args& a, QclInterpreter&) {
   def_mat_fm_direct(a[0].p, a[1].i, a[2].i, a[3].f, a[4].f);
+  return {};
 }
-void cmd_def_mat_fm_nlin(QclValue&, Args& a, QclInterpreter&) {
-  std::string message;
-  def_mat_fm_nlin_direct(a[0].p, a[1].i, a[2].text.substr(0, kCurveNameSize),
-                         static_cast<float>(a[3].d), message);
+QclStatus cmd_def_mat_fm_nlin(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = def_mat_fm_nlin_direct(a[0].p, a[1].i, a[2].text.substr(0, kCurveNameSize),
+                                    static_cast<float>(a[3].d), s.message);
+  return s;
 }
-void cmd_def_new_wdg(QclValue&, Args& a, QclInterpreter&) {
+QclStatus cmd_def_new_wdg(QclValue&, Args& a, QclInterpreter&) {
   int key = 0;
-  std::string message;
-  def_new_wdg_direct(a[0].p, key, a[1].i, a[6].text, a[2].f, a[3].f, a[4].f, a[5].i, message);
+  QclStatus s;
+  s.status = def_new_wdg_direct(a[0].p, key, a[1].i, a[6].text, a[2].f, a[3].f, a[4].f, a[5].i,
+                                s.message);
+  return s;
 }
-void cmd_def_new_wdg_d(QclValue&, Args& a, QclInterpreter&) {
+QclStatus cmd_def_new_wdg_d(QclValue&, Args& a, QclInterpreter&) {
   int key = 0;
-  std::string message;
-  def_new_wdg_direct(a[0].p, key, a[1].i, name_buffer(), a[2].f, a[3].f, a[4].f, a[5].i,
-                     message);
+  QclStatus s;
+  s.status = def_new_wdg_direct(a[0].p, key, a[1].i, name_buffer(), a[2].f, a[3].f, a[4].f,
+                                a[5].i, s.message);
+  return s;
 }
-void cmd_add_to_wdg(QclValue&, Args& a, QclInterpreter&) {
-  std::string message;
-  add_to_wdg_direct(a[0].p, a[1].i, a[2].i, a[3].i, message);
+QclStatus cmd_add_to_wdg(QclValue&, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = add_to_wdg_direct(a[0].p, a[1].i, a[2].i, a[3].i, s.message);
+  return s;
 }
-void input_material_pm(QclValue&, Args& a, QclInterpreter&) {
+QclStatus input_material_pm(QclValue&, Args& a, QclInterpreter&) {
   def_mat_pm_direct(a[0].p, a[1].i, a[2].f, a[3].f, a[4].f, a[5].i, a[6].f, a[7].f);
+  return {};
 }
-void calc_field_single(int maxit, int rmod, float du_u0) {
-  std::string message;  // a buffer of its own: the message is not shown
-  if (calc_field_single_direct(maxit, rmod, du_u0, 1, 0.0f, message) != 0) qcl_out(kClearScreen);
+QclStatus calc_field_single(int maxit, int rmod, float du_u0) {
+  QclStatus s;
+  s.status = calc_field_single_direct(maxit, rmod, du_u0, 1, 0.0f, s.message);
+  if (s.status != 0) qcl_out(kClearScreen);
+  return s;
 }
-void cmd_calc_field_single(QclValue&, Args& a, QclInterpreter&) {
-  calc_field_single(a[0].i, a[1].i, a[2].f);
+QclStatus cmd_calc_field_single(QclValue&, Args& a, QclInterpreter&) {
+  return calc_field_single(a[0].i, a[1].i, a[2].f);
 }
-void cmd_calc_field_single2(QclValue&, Args&, QclInterpreter&) {
-  calc_field_single(1, 0, 0.01f);
+QclStatus cmd_calc_field_single2(QclValue&, Args&, QclInterpreter&) {
+  return calc_field_single(1, 0, 0.01f);
 }
-void draw_xy(QclValue&, Args& a, QclInterpreter&) { point_direct(a[0].p, a[1].i, a[2].i); }
-void draw_line(QclValue&, Args& a, QclInterpreter&) { line_direct(a[0].p, a[1].p, a[2].i); }
-void cmd_draw_text(QclValue&, Args& a, QclInterpreter&) {
+QclStatus draw_xy(QclValue&, Args& a, QclInterpreter&) {
+  point_direct(a[0].p, a[1].i, a[2].i);
+  return {};
+}
+QclStatus draw_line(QclValue&, Args& a, QclInterpreter&) {
+  line_direct(a[0].p, a[1].p, a[2].i);
+  return {};
+}
+QclStatus cmd_draw_text(QclValue&, Args& a, QclInterpreter&) {
   text_direct(a[0].p, a[3].text, static_cast<float>(a[1].i), a[2].i);
+  return {};
 }
-void qcl_save_metafile(QclValue& r, Args& a, QclInterpreter&) {
-  std::string message;
-  r.i = save_metafile_direct(a[0].text, message);
+QclStatus qcl_save_metafile(QclValue& r, Args& a, QclInterpreter&) {
+  QclStatus s;
+  s.status = r.i = save_metafile_direct(a[0].text, s.message);
+  return s;
 }
 // The pointer queries: the user picks in the graphics window (or a replayed input log does);
 // the routines of qcl_pointer_queries print what they find.
-void cmd_draw_elem(QclValue&, Args& a, QclInterpreter&) { qcl_drel(a[0].i, a[1].i); }
-template <void (*query)()>
-void pick_query(QclValue&, Args&, QclInterpreter&) { query(); }
-template <void (*query)(std::string_view)>
-void named_query(QclValue&, Args& a, QclInterpreter&) { query(a[0].text); }
-template <void (*query)(std::string_view, double)>
-void set_one(QclValue&, Args& a, QclInterpreter&) { query(a[0].text, a[1].f); }
-template <void (*query)(std::string_view, double, double)>
-void set_two(QclValue&, Args& a, QclInterpreter&) { query(a[0].text, a[1].f, a[2].f); }
-void cmd_getcoords(QclValue& r, Args&, QclInterpreter&) { r.p = qcl_getcoords(); }
-// A long of the command line holds 32 bits: beyond them the nearest long is its limit.
-void myrnd(QclValue& r, Args& a, QclInterpreter&) {
-  r.i = qsl_trunc(static_cast<double>(qsl_nearest_integer(a[0].d)));
+QclStatus cmd_draw_elem(QclValue&, Args& a, QclInterpreter&) {
+  qcl_drel(a[0].i, a[1].i);
+  return {};
 }
-void nbofnd(QclValue& r, Args& a, QclInterpreter&) {
+template <void (*query)()>
+QclStatus pick_query(QclValue&, Args&, QclInterpreter&) { query(); return {}; }
+template <void (*query)(std::string_view)>
+QclStatus named_query(QclValue&, Args& a, QclInterpreter&) { query(a[0].text); return {}; }
+template <void (*query)(std::string_view, double)>
+QclStatus set_one(QclValue&, Args& a, QclInterpreter&) { query(a[0].text, a[1].f); return {}; }
+template <void (*query)(std::string_view, double, double)>
+QclStatus set_two(QclValue&, Args& a, QclInterpreter&) {
+  query(a[0].text, a[1].f, a[2].f);
+  return {};
+}
+QclStatus cmd_getcoords(QclValue& r, Args&, QclInterpreter&) { r.p = qcl_getcoords(); return {}; }
+// A long of the command line holds 32 bits: beyond them the nearest long is its limit.
+QclStatus myrnd(QclValue& r, Args& a, QclInterpreter&) {
+  r.i = qsl_trunc(static_cast<double>(qsl_nearest_integer(a[0].d)));
+  return {};
+}
+QclStatus nbofnd(QclValue& r, Args& a, QclInterpreter&) {
   // The node distance must be above 0 for the count.
   r.i = a[1].d > 0.0 ? qsl_node_count(a[0].d, a[1].d) : 0;
+  return {};
 }
-void vlength(QclValue& r, Args& a, QclInterpreter&) { r.d = qsl_vector_length(a[0].p); }
-void point_c(QclValue& r, Args& a, QclInterpreter&) { r.p = qsl_point_cartesian(a[0].d, a[1].d); }
-void point_p(QclValue& r, Args& a, QclInterpreter&) { r.p = qsl_point_polar(a[0].d, a[1].d); }
-void line_c(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus vlength(QclValue& r, Args& a, QclInterpreter&) {
+  r.d = qsl_vector_length(a[0].p);
+  return {};
+}
+QclStatus point_c(QclValue& r, Args& a, QclInterpreter&) {
+  r.p = qsl_point_cartesian(a[0].d, a[1].d);
+  return {};
+}
+QclStatus point_p(QclValue& r, Args& a, QclInterpreter&) {
+  r.p = qsl_point_polar(a[0].d, a[1].d);
+  return {};
+}
+QclStatus line_c(QclValue& r, Args& a, QclInterpreter&) {
   r.l = qsl_line_cartesian(a[0].d, a[1].d, a[2].d, a[3].d);
+  return {};
 }
-void line_p(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus line_p(QclValue& r, Args& a, QclInterpreter&) {
   r.l = qsl_line_polar(a[0].d, a[1].d, a[2].d, a[3].d);
+  return {};
 }
-void draw_cosys(QclValue&, Args& a, QclInterpreter&) { draw_cosys_direct(a[0].i, a[1].i, a[2].i); }
-void set_state_of_problem(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus draw_cosys(QclValue&, Args& a, QclInterpreter&) {
+  draw_cosys_direct(a[0].i, a[1].i, a[2].i);
+  return {};
+}
+QclStatus set_state_of_problem(QclValue& r, Args& a, QclInterpreter&) {
   r.i = qsl_problem_state(a[0].i);
+  return {};
 }
-void qcl_create_mesh(QclValue& r, Args&, QclInterpreter&) {
-  std::string message;  // a buffer of its own: the typed text is too short for the message
-  r.i = create_mesh_direct(message);
+QclStatus qcl_create_mesh(QclValue& r, Args&, QclInterpreter&) {
+  QclStatus s;  // a buffer of its own: the typed text is too short for the message
+  s.status = r.i = create_mesh_direct(s.message);
+  return s;
 }
-void qcl_translate_copy_nodechains(QclValue& r, Args& a, QclInterpreter&) {
+QclStatus qcl_translate_copy_nodechains(QclValue& r, Args& a, QclInterpreter&) {
   r.i = translate_copy_nodechains_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i);
+  return {r.i, {}};
 }
-void qcl_def_bcond_vpc(QclValue&, Args& a, QclInterpreter&) {
+QclStatus qcl_def_bcond_vpc(QclValue&, Args& a, QclInterpreter&) {
   def_bcond_vpc_direct(a[0].p, a[1].p, a[2].f, a[3].f);
+  return {};
 }
-void qcl_def_bcond_inf(QclValue&, Args&, QclInterpreter&) { def_bcond_inf_direct(); }
-void input_material_fe(QclValue&, Args& a, QclInterpreter&) {
+QclStatus qcl_def_bcond_inf(QclValue&, Args&, QclInterpreter&) {
+  if (def_bcond_inf_direct()) return {};
+  return {1, "the infinite boundary layer could not be built"};
+}
+QclStatus input_material_fe(QclValue&, Args& a, QclInterpreter&) {
   input_material_fe_direct(a[0].p, a[1].i, a[2].i, a[3].f);
+  return {};
 }
-void input_material_pm_se(QclValue&, Args& a, QclInterpreter&) {
+QclStatus input_material_pm_se(QclValue&, Args& a, QclInterpreter&) {
   input_material_pm_se_direct(a[0].p, a[1].i, a[2].f, a[3].f, a[4].f, a[5].i, a[6].f);
+  return {};
 }
-void qcl_grf_clear(QclValue&, Args&, QclInterpreter&) { grf_clear_direct(); }
-void qcl_draw_spels(QclValue&, Args&, QclInterpreter&) { draw_spels_direct(); }
-void qcl_draw_ndchns(QclValue&, Args& a, QclInterpreter&) { draw_ndchns_direct(a[0].i); }
-void qcl_draw_mesh_edge(QclValue&, Args&, QclInterpreter&) { draw_mesh_edge_direct(); }
-void qcl_adapt_window(QclValue&, Args&, QclInterpreter&) { adapt_window_direct(); }
-void adapt_window_new(QclValue&, Args&, QclInterpreter&) { adapt_window_new_direct(); }
-void qcl_meshing(QclValue&, Args& a, QclInterpreter&) { meshing_direct(a[0].i); }
-void qcl_del_all_coils(QclValue& r, Args&, QclInterpreter&) { r.i = del_all_coils_direct(); }
+QclStatus qcl_grf_clear(QclValue&, Args&, QclInterpreter&) { grf_clear_direct(); return {}; }
+QclStatus qcl_draw_spels(QclValue&, Args&, QclInterpreter&) { draw_spels_direct(); return {}; }
+QclStatus qcl_draw_ndchns(QclValue&, Args& a, QclInterpreter&) {
+  draw_ndchns_direct(a[0].i);
+  return {};
+}
+QclStatus qcl_draw_mesh_edge(QclValue&, Args&, QclInterpreter&) {
+  draw_mesh_edge_direct();
+  return {};
+}
+QclStatus qcl_adapt_window(QclValue&, Args&, QclInterpreter&) { adapt_window_direct(); return {}; }
+QclStatus adapt_window_new(QclValue&, Args&, QclInterpreter&) {
+  adapt_window_new_direct();
+  return {};
+}
+QclStatus qcl_meshing(QclValue&, Args& a, QclInterpreter&) { meshing_direct(a[0].i); return {}; }
+QclStatus qcl_del_all_coils(QclValue& r, Args&, QclInterpreter&) {
+  r.i = del_all_coils_direct();
+  return {r.i, {}};
+}
 
 constexpr std::span<const QclArgSpec> kNone{};
 
@@ -561,6 +686,21 @@ std::string format(const char* fmt, auto... args) {
 }  // namespace
 
 std::span<const QclCommand> qcl_commands() { return kTable; }
+
+void qcl_run_entry(const QclCommand& command, QclValue& result, std::vector<QclValue>& args,
+                   QclInterpreter& rec) {
+  const QclStatus s = command.run(result, args, rec);
+  if (s.status == 0) return;
+  std::string message = std::string(command.name) + "(), ";
+  // The routines' messages are blank-padded or end in a newline.
+  const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\0'; };
+  std::string_view reason = s.message;
+  while (!reason.empty() && blank(reason.back())) reason.remove_suffix(1);
+  while (!reason.empty() && blank(reason.front())) reason.remove_prefix(1);
+  message += reason.empty() ? "failed with status " + std::to_string(s.status)
+                            : std::string(reason);
+  QUELM_THROW(qsl::CommandFailedException, message);
+}
 
 bool qcl_available(const QclCommand& command) {
   const QslContext& context = qsl_state().context;

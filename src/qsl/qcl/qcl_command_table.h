@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "qsl/qcl/qcl_types.h"
@@ -15,9 +16,18 @@ namespace quelm::qsl {
 
 struct QclInterpreter;
 
+// What an entry function answers: status 0 when its work went, else the status of the routine
+// it called and that routine's message (trailing blanks and newlines are dropped).
+struct QclStatus {
+  int status = 0;
+  std::string message;
+};
+
 // An entry function: receives the arguments converted to the parameters' types, writes the
-// result (its type is set by the executor) and may set the end code of the calling instance.
-using QclEntryFn = void (*)(QclValue& result, std::vector<QclValue>& args, QclInterpreter& rec);
+// result (its type is set by the executor), may set the end code of the calling instance and
+// answers its status.
+using QclEntryFn = QclStatus (*)(QclValue& result, std::vector<QclValue>& args,
+                                 QclInterpreter& rec);
 
 struct QclCommand {
   const char* name;
@@ -33,6 +43,12 @@ struct QclCommand {
 
 // The table.
 std::span<const QclCommand> qcl_commands();
+// Runs an entry on its converted arguments: the one road from the table to its entry functions.
+// A status other than 0 raises CommandFailedException with "<name>(), <message>", which the
+// loop and the command files report as "Error: CommandFailedException: ...", so that no entry
+// can pass a failure over.
+void qcl_run_entry(const QclCommand& command, QclValue& result, std::vector<QclValue>& args,
+                   QclInterpreter& rec);
 // Whether an entry may be used now (its flags against the script context's debug state).
 bool qcl_available(const QclCommand& command);
 // Calls the function for each available entry in table order while it returns true.

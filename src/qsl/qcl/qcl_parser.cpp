@@ -437,7 +437,7 @@ void cmd_execute_command_internal(QclInterpreter& rec, int& position, QclValue* 
                  kQclMatchDepth, nullptr);
   qcl_apply_plan(args, plan);
   QclValue value;
-  best->run(value, args, rec);
+  qcl_run_entry(*best, value, args, rec);
   value.type = best->result;
   if (result)
     *result = std::move(value);

@@ -57,6 +57,8 @@ QUELM_EXCEPTION_TYPE(CommandException, RuntimeException);
 QUELM_EXCEPTION_TYPE(CommandNotFoundException, CommandException);
 QUELM_EXCEPTION_TYPE(CommandInvalidArgumentsException, CommandException);
 QUELM_EXCEPTION_TYPE(FileNotFoundException, CommandException);
+// A command whose work was refused: the status and message of the routine it called.
+QUELM_EXCEPTION_TYPE(CommandFailedException, CommandException);
 // A command file run again from within itself (directly or through others).
 QUELM_EXCEPTION_TYPE(FileInUseException, CommandException);
 

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "calc/mech/mech_mesh.h"
 #include "base/control_state.h"
 #include "io/files/model_file_state.h"
+#include "io/units/write_checks.h"
 #include "model/db_test_helpers.h"
 #include "qsl/qsl_fixture.h"
 
@@ -69,6 +73,23 @@ TEST_F(MechRunCommands, ExportEigenvectorsTellsAnExistingFileAndANegativeEigenva
     EXPECT_NE(log().find(c.logged, before), std::string::npos) << c.code << ": " << log();
     EXPECT_EQ(eval("r"), c.result) << c.code;
   }
+}
+
+
+// A frame of the movie that cannot be written (the disk full) ends the command with the frame's
+// name and the reason, and leaves no frame behind (the frames were made, their failures passed
+// over, and the movie made of what was there).
+TEST_F(MechRunCommands, AMovieWhoseFrameCannotBeWrittenFailsNamingTheFrame) {
+  {
+    const io::WriteLimit full("Motor_frame03.png", 100);
+    const std::string e = run("movie_of_eigenform(2, 'mode.gif')");
+    EXPECT_NE(e.find("Motor_frame03.png"), std::string::npos) << e;
+    EXPECT_NE(e.find(std::strerror(ENOSPC)), std::string::npos) << e;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find("_frame"), std::string::npos)
+        << entry.path();
+  EXPECT_FALSE(std::filesystem::exists("mode.gif"));
 }
 
 }  // namespace

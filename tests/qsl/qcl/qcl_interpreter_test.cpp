@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "grf/view_state.h"
+#include "model/db/db_columns.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 #include "qsl/qcl/qcl_command_table.h"
@@ -287,6 +291,75 @@ TEST_F(QclTest, AStoppedScriptShowsItsLineInThePromptAndGoesOnAfterAStep) {
             (std::vector<std::string>{"Line 12 $ ", "Line 12 $ ", "Line 12 $ ", "Line 14 $ "}));
   EXPECT_EQ(std::count(console.shown.begin(), console.shown.end(), '>'), 2) << console.shown;
   EXPECT_NE(console.shown.find("d v\nv = \t11\n"), std::string::npos) << console.shown;
+}
+
+
+// A command whose routine refuses its work says so with the routine's reason, and the loop goes
+// on (these passed the status over and printed nothing, as if the work was done).
+TEST_F(QclTest, ACommandWhoseWorkIsRefusedReportsTheReason) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* error;
+  } cases[] = {
+      {{"nc_line(lc(0,0,0,0), 5)"},
+       "nc_line(), the end points (0, 0) are one point: a line of no length"},
+      {{"nc_circle(pc(0,0), pc(10,0), 5)"},
+       "nc_circle(), the point (0, 0) is the centre: a circle through it has no radius"},
+      {{"nc_circle_xmym(pc(10,0), pc(0,10), pc(0,0), 0, 5)"},
+       "nc_circle_xmym(), the radius 0 is not above 0"},
+      {{"def_new_subreg(pc(10,20), 3, rotor)"}, "def_new_subreg(), No mesh at pointer location"},
+      {{"def_new_subreg(pc(10,20), 3, rotor)", "def_subreg(pc(10,20), 3)"},
+       "def_subreg(), no subregion is named \"rotor\""},
+      {{"def_create_mesh_se(pc(10,20))"},
+       "def_create_mesh_se(), point external to object 0.010000 0.020000"},
+      {{"def_bcond(pc(0,0), pc(1,0), pc(0,1), pc(1,1), 1)"},
+       "def_bcond(), This node is not a boundary node!"},
+      {{"def_mat_fm_nlin(pc(10,20), 3, nocurve, 100.)"},
+       "def_mat_fm_nlin(), MCV-File not found: nocurve.MC (in the working folder)"},
+      {{"def_new_wdg(pc(10,20), 3, 10., 1., 0., 1, w1)"},
+       "def_new_wdg(), No mesh at pointer location"},
+      {{"def_new_wdg(pc(10,20), 3, 10., 1., 0., 1)"}, "def_new_wdg(), No mesh at pointer location"},
+      {{"mirror_nodechains(pc(0,0), pc(0,0))"},
+       "mirror_nodechains(), Node has been NOT SELECTED! Try again."},
+      {{"smf(x.plt)"}, "smf(), no picture to write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    std::vector<std::string> lines = c.lines;
+    lines.push_back("gu");
+    const std::string shown = type(lines);
+    EXPECT_NE(shown.find(c.lines.back() + "\nError: CommandFailedException: " + c.error +
+                         "\nQCL $ gu\n -> "),
+              std::string::npos)
+        << shown;
+  }
+}
+
+// In a command file the refusal is reported at its line and the file goes on.
+TEST_F(QclTest, ARefusedCommandInACommandFileIsReportedAndTheFileGoesOn) {
+  quelm::test::write_file(file("bad.qcl"), "nc_line(lc(0,0,0,0), 5)\ngu 0.5\n");
+  const std::string shown = type({"qcl bad.qcl", "gu"});
+  EXPECT_NE(shown.find("+ nc_line(lc(0,0,0,0), 5)\nError: CommandFailedException: nc_line(), the "
+                       "end points (0, 0) are one point: a line of no length\n+ gu 0.5\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("QCL $ gu\n -> 0.500000\n"), std::string::npos) << shown;
+}
+
+// A chain the node table has no room for is refused whole: the model stays as it was.
+TEST_F(QclTest, AChainTheNodeTableHasNoRoomForIsRefusedAndLaysNothing) {
+  while (model::get_numnd() < model::kMaxNodes - 8) {
+    int key = 0;
+    model::nxt_nkey(key);
+    model::writ_nod(key, 0, 0, 0, 0, -0.5f, -0.5f, 0.0f, 0.0f);
+  }
+  const std::uint64_t before = model::db_fingerprint(model::db());
+  const std::string shown = type({"nc_line(lc(0,0,100,0), 20)"});
+  EXPECT_NE(shown.find("Error: CommandFailedException: nc_line(), Model limit reached: nodes "
+                       "(80000 at most, "),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(model::db_fingerprint(model::db()), before);
 }
 
 }  // namespace qcl_interpreter

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/numbers.h"
+
 namespace quelm {
 
 struct MachineParam {
@@ -26,7 +28,9 @@ struct MachineParam {
   std::int32_t num_phases = 0;      // winding generation, selection and winding factors
   std::int32_t num_wdg_layers = 0;  // slot templates, winding generation, coil centres
 
-  float move_period = 0.0f;      // period of the movement of linear models
+  // Period of the movement: degrees for a rotation, millimetres for a translation, seconds on
+  // a time axis (`move_period_in_run_unit` gives it in the unit of a run's positions).
+  float move_period = 0.0f;
   float model_factor = 0.0f;     // losses, axes drawing, multi-position calculation, fast drivers
   std::int32_t sim_flag = 0;     // motor simulation, multi-position calculation, fast drivers
   float omega = 0.0f;            // angular frequency of the machine calculations
@@ -51,6 +55,12 @@ struct MachineParam {
   // polar models).
   float phase_wdg_step = 0.0f;
 };
+
+// The movement period in the unit of a run's positions and ranges: radians for a rotation,
+// metres for a translation (`move_period` holds degrees or millimetres).
+inline double move_period_in_run_unit(const MachineParam& m, bool rotation) {
+  return rotation ? deg_to_rad_dbl(m.move_period) : m.move_period / 1000.0;
+}
 
 struct MotorSimParam {
   bool operator==(const MotorSimParam&) const = default;

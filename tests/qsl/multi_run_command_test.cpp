@@ -52,6 +52,7 @@
 #include "qsl/data/elem_induc_steps.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/losses/loss_state.h"
+#include "calc/multiloss/loss_engine.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "model/mesh/element_geometry.h"
 #include "qsl/commands/field_calc_commands.h"
@@ -59,6 +60,7 @@
 #include "store/modelfile/model_file.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
+#include "support/worker_count.h"
 
 namespace quelm::qsl::test {
 namespace multi_run_command_test {
@@ -1003,6 +1005,73 @@ TEST_F(MultiRunCommand, TheForceOnTheMoverIsThatOfTheModelAsItStandsBeyondThePer
     ASSERT_GT(factor, 0.0);
     EXPECT_NEAR(res.force1_grid.at(p, 1, 1, 1) / factor, f.fx, 1e-3 * std::fabs(f.fy));
     EXPECT_NEAR(res.force2_grid.at(p, 1, 1, 1) / factor, f.fy, 1e-3 * std::fabs(f.fy));
+  }
+}
+
+// The loss run on the linear mover (one antiperiodic pitch of 12 mm) from 0 to 21 mm in two
+// steps: the move brings a shift that passes the period less 0.35 of a step back by whole
+// periods, so the mover stands 1.5 mm back at 10.5 mm (reversed) and 3 mm back at 21 mm, its
+// end beyond the model's side. The force path, the polygon round the mover 1.3 mm off the
+// model's sides (the move path too, along which the mover was cut off), goes with the mover as far as
+// the move shifted it, and the force of every position is that along the polygon so shifted in
+// the model displaced there, on one worker as on three. Before, the force was taken along the
+// polygon where it stood at the call: at 10.5 mm its side crossed the mover, and the run ended
+// with " The polyline for force calculation goes out of air space !".
+TEST_F(MultiRunCommand, TheLossRunTakesTheForceOnTheMoverAsItStands) {
+  const std::vector<float> xs{-0.0013f, 0.0133f, 0.0133f, -0.0013f, -0.0013f};
+  const std::vector<float> ys{0.0113f, 0.0113f, 0.03f, 0.03f, 0.0113f};
+  struct Position {
+    double offset, shift;  // mm
+  };
+  const Position positions[] = {{0.0, 0.0}, {10.5, -1.5}, {21.0, -3.0}};
+  for (const int workers : {1, 3}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    linear_mover_run(1, 21.0f, 3);
+    std::vector<std::pair<double, double>> solved;  // (offset mm, torque per unit length)
+    calc::LossEngineArgs args;
+    ASSERT_EQ(call([&] {
+                calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+                calc::OpTables& op = calc::multiloss_state().op;
+                op.op_count = 1;
+                op.op_speed[0] = 1.0f;
+                op.op_current[0] = 0.0f;
+                op.op_beta[0] = 0.0f;
+                state().base.machine->move_period = 12.0f;
+                state().base.machine->num_par_wdgs = 1.0f;
+                calc::LossEngineServices sv;
+                sv.after_solve = [&](int, int n, int k) {
+                  const calc::PosResultTables& res = state().calc.multi_pos->results;
+                  solved.emplace_back(res.pos_value[static_cast<std::size_t>(n - 1)] * 1000.0,
+                                      res.pos_torque.at(n, 1, k, 1) /
+                                          calc::multiloss_state().length_factor);
+                };
+                const quelm::test::WorkerCount count(workers);
+                calc::calc_field_multi_loss(args, sv);
+              }),
+              "");
+    ASSERT_EQ(args.status, 0) << args.message;
+    ASSERT_EQ(solved.size(), std::size(positions));
+    for (std::size_t p = 0; p < solved.size(); ++p) {
+      const Position& at = positions[p];
+      SCOPED_TRACE(at.offset);
+      ASSERT_NEAR(solved[p].first, at.offset, 1e-4);
+      displaced_mover(1, at.shift);
+      calc::StepForce f;
+      ASSERT_EQ(call([&] {
+                  std::vector<float> x = xs;
+                  for (float& v : x) v = static_cast<float>(v + at.shift / 1000.0);
+                  std::vector<std::array<std::int32_t, 2>> edges;
+                  std::vector<std::int32_t> elements;
+                  int air = 0;
+                  calc::trace_polyline_mesh(air, x, ys, edges, elements);
+                  int error = 0;
+                  calc::calc_force_step(x, ys, elements, edges, 0, f, error, 0);
+                  EXPECT_EQ(error, 0);
+                }),
+                "");
+      ASSERT_GT(std::fabs(f.torque), 1e-3f);
+      EXPECT_NEAR(solved[p].second, f.torque, 1e-3 * std::fabs(f.torque));
+    }
   }
 }
 

@@ -164,15 +164,18 @@ TEST_F(MultiRunLosses, ConductingMagnetsHaveEddyLossesAtEveryLossIndex) {
 // magnets, the eddy-current loss of a plate of the segment width. A slotted stator, so that the
 // magnets turning with the rotor see the slot harmonic (order 3 of the 90-degree window, above
 // the 0.01 T that an order up to 3 needs); 13 positions, so that the window resolves it.
-// Without a segment width, given or found by a magnet scan, the plate has no width and no loss;
-// a width left at 0 after a scan takes the scanned one. Below the skin limit the loss grows with
-// the square of the frequency.
+// Without a segment width, given or found by a magnet scan (a model read from a file that keeps
+// none), the evaluation scans the magnets first and takes the widest one's width (before, the
+// plate had no width and no loss); a width left at 0 after a scan takes the scanned one. Below
+// the skin limit the loss grows with the square of the frequency.
 TEST_F(MultiRunLosses, TheMagnetLossOfTheResultNeedsASegmentWidth) {
   build(13, "poles_slot_width = 10");
   ASSERT_FALSE(make_magnets_conducting(1e5f).empty());
+  // As a model read in a program started anew from a file that keeps no width: neither a
+  // width nor a scan's findings.
   model::MagnetDefaults& md = *state().model.magnet;
-  ASSERT_EQ(model::magnet_scan().width, 0.0f);
-  ASSERT_EQ(md.seg_width, 0.0f);
+  md.seg_width = 0.0f;
+  model::magnet_scan() = model::MagnetScan{};
   auto run_at = [&](float speed) {
     state().base.machine->speed = speed;
     state().calc.multi_ctrl->calc_speed = speed;
@@ -180,7 +183,11 @@ TEST_F(MultiRunLosses, TheMagnetLossOfTheResultNeedsASegmentWidth) {
     again();
     return values().losses_magnet[0];
   };
-  EXPECT_EQ(run_at(1500.0f), 0.0f);
+  const float unscanned = run_at(1500.0f);
+  const float scanned_by_run = model::magnet_scan().width;
+  EXPECT_GT(scanned_by_run, 0.0f);
+  EXPECT_EQ(md.seg_width, scanned_by_run);
+  EXPECT_GT(unscanned, 0.0f);
   // The side table's loss needs no width: the magnets do carry eddy currents.
   EXPECT_GT(calc::multiloss_state().rotor.magn_loss[0], 0.0f);
 
@@ -189,10 +196,12 @@ TEST_F(MultiRunLosses, TheMagnetLossOfTheResultNeedsASegmentWidth) {
   ASSERT_EQ(found, 1);
   const float identified = model::magnet_scan().width;
   ASSERT_GT(identified, 0.0f);
+  EXPECT_EQ(identified, scanned_by_run);
   md.seg_width = 0.0f;
   const float slow = run_at(1500.0f);
   EXPECT_EQ(md.seg_width, identified);
   ASSERT_GT(slow, 0.0f);
+  EXPECT_EQ(slow, unscanned);
   EXPECT_NEAR(run_at(3000.0f) / slow, 4.0, 0.02);
   EXPECT_EQ(md.seg_width, identified);
 }

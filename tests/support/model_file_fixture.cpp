@@ -195,7 +195,8 @@ void build_calc_state() {
   mag.contecoef = 0.0039f;
   mag.spconweight = 8.9f;
   mag.relconlength = 1.5f;
-  mag.loss_words = {1.0f, 2.0f, 0.0f};
+  mag.seg_width = 1.0f;  // the first of the magnet-loss words
+  mag.loss_words = {2.0f, 0.0f};
 
   model::FeLossCoeffs& fe = *s.model.fe_loss;
   fe.basfreq[1] = 60.0f;

@@ -51,6 +51,13 @@ void set_shared_magnet_conductivity(float sigma) {
 
 void magnet_segment_defaults(float& width, float& length) {
   model::MagnetDefaults& md = *state().model.magnet;
+  // No width given and none found: a model loaded from a file that keeps no width (the ASCII
+  // form, or one written before the width was kept) has no scan findings either; the magnets
+  // are scanned for their widest one first.
+  if (md.seg_width <= 0.0f && model::magnet_scan().width <= 0.0f) {
+    int found = 0, status = 0;
+    model::scan_se_magnets(found, status);
+  }
   const float identified = model::magnet_scan().width;
   if (identified > 0.0f && md.seg_width <= 0.0f) md.seg_width = identified;
   CtrlWordBlock& words = control().ctrl_word_block;
@@ -77,6 +84,8 @@ float magnet_losses_at(int i, int j) {
   }
   ls.magnet_skin_factor = 0.75f;
   ls.magnet_freq = 0.0f;
+  // A segment without width or length (no magnet found) carries no eddy currents.
+  if (!(seg_width > 0.0f) || !(seg_length > 0.0f)) return 0.0f;
   double total = 0.0;
   const LossLists& l = *s.calc.loss_lists;
   const RunSamples run = run_samples();

@@ -14,9 +14,10 @@ float shared_magnet_conductivity();
 void set_shared_magnet_conductivity(float sigma);
 
 // The magnet segment's width and axial length (m), with their defaults written back: a width
-// not given (at most 0) becomes the widest magnet the last magnet scan found, when it found
-// one; a length not given the iron length. Without either the width stays 0, and a plate of no
-// width carries no eddy currents.
+// not given (at most 0) becomes the widest magnet the last magnet scan found, the magnets
+// scanned first when no scan found one yet (after a model was loaded, say); a length not given
+// the iron length. Without magnets the width stays 0, and a plate of no width carries no eddy
+// currents.
 void magnet_segment_defaults(float& width, float& length);
 
 // `calc_magnet_losses_pos`: the magnet losses of the machine (W) from the flux densities of the

@@ -1,6 +1,7 @@
 #include "calc/multiloss/loss_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -548,12 +549,15 @@ class LossEngine {
     std::copy_n(nu2_.begin(), n, et.reluc_2.begin());
   }
 
-  // The moving part at (x, y) or turned by a, joined to the fixed part again.
+  // The moving part at (x, y) or turned by a, joined to the fixed part again. The move is cut
+  // along the move path as it stands at the call (the model is put back before every move);
+  // the shift it applied, brought within the period of the model, is kept for the force path.
   int move(double x, double y, double a, int& rotor_sign) {
     if (sv_.move) return sv_.move(x, y, a, rotor_sign);
     const model::MoveRegionSets& sets = model::move_region_sets();
     int status = 0;
     float moved = 0.0f;
+    std::array<float, 2> shift{};
     model::airgap_cut_state().cut_question_mode = 2;
     model::connect_rotor_stator(
         static_cast<int>(work_x_.size()), work_x_, work_y_,
@@ -562,18 +566,25 @@ class LossEngine {
         sets.inside, sets.outside, sets.nodes, period_, period_kind_, rotor_sign,
         static_cast<float>(move_step_), moved, boundary_count_, sets.outside_magnets,
         sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
-        pitch_counter_, &move_refusal_);
-    return status == model::kJoinedWithNewMesh ? 0 : status;
+        pitch_counter_, &move_refusal_, &shift);
+    if (status != 0 && status != model::kJoinedWithNewMesh) return status;
+    moved_shift_ = linear_ ? shift : std::array<float, 2>{};
+    return 0;
   }
 
-  // The force and torque on the working move path, per unit length.
+  // The force and torque per unit length on the move path where the moving part stands: a
+  // linear movement takes the path with the mover, shifted as far as the move shifted it (the
+  // path falls back with the mover by whole periods).
   LossForce force(float cur_factor) {
     if (sv_.force) return sv_.force(cur_factor);
     LossForce f;
     if (!own_move()) return f;
+    std::vector<float> path_x = work_x_, path_y = work_y_;
+    for (float& v : path_x) v = static_cast<float>(v + double(moved_shift_[0]));
+    for (float& v : path_y) v = static_cast<float>(v + double(moved_shift_[1]));
     int air = 0;
-    trace_polyline_mesh(air, work_x_, work_y_, edges_, trace_);
-    if (trace_.empty() && !work_x_.empty()) {
+    trace_polyline_mesh(air, path_x, path_y, edges_, trace_);
+    if (trace_.empty() && !path_x.empty()) {
       f.status = kLossForceNoMesh;
       return f;
     }
@@ -582,7 +593,7 @@ class LossEngine {
     int error = 0;
     // The torque of a turning machine by the Maxwell stress: the mean of the circles across
     // its air gap.
-    gap_.step(method == 1, method, work_x_, work_y_, trace_, edges_, sf, error, 0);
+    gap_.step(method == 1, method, path_x, path_y, trace_, edges_, sf, error, 0);
     f.status = error == 1 ? 1 : 0;
     f.torque = sf.torque;
     f.fx = sf.fx;
@@ -986,7 +997,9 @@ class LossEngine {
   // The workers of a pass (none: the run alone) and the controls each solve starts from.
   std::unique_ptr<PositionFarm> farm_;
   SolveControls controls_;
-  // What the moves keep between positions.
+  // What the moves keep between positions, and the shift the last move applied to a linear
+  // mover (within the period of the model; 0 for a rotation).
+  std::array<float, 2> moved_shift_{};
   float period_ = 0.0f;
   int period_kind_ = 0, boundary_count_ = 0, pitch_counter_ = 0;
   std::string move_refusal_;  // the refusal of a join the tables had no room for

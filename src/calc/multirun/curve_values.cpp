@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -138,8 +139,7 @@ void MultiRun::pass_curve_values(int p, int c, int k) {
 
 void MultiRun::period_closure(int p, int c) {
   if (p < 3 || !(std::fabs(range_) > 0.0)) return;
-  const double period = rotation_ ? machine_.move_period * kPiDouble / 180.0
-                                  : machine_.move_period / 1000.0;
+  const double period = move_period_in_run_unit(machine_, rotation_);
   if (!(period > 0.0)) return;
   // The position at the end of the range; the extra positions some runs add beyond it keep
   // their own values.

@@ -118,7 +118,7 @@ void rotation_move_steps(int mesh_steps, double dphi, MoveSteps& m) {
     int j = 1, count = 0;
     if (h < dphi) {
       // Below one element width: one width per step over the period (or the travel).
-      const double period = state().base.machine->move_period * kPiDouble / 180.0;
+      const double period = move_period_in_run_unit(*state().base.machine, true);
       count = nint_steps((period > 0.0 ? period : t) / dphi) + 1;
       while (count > kMaxRunPositions) count = nint_steps(t / (++j * dphi)) + 1;
     } else {
@@ -209,13 +209,15 @@ void calc_move_steps(std::span<const std::int32_t> elements, int count, int enab
   if (!measure_band_element(elements, count, dr, dphi)) return;
   m.size_phi = static_cast<float>(dphi);
   m.size_r = static_cast<float>(dr);
-  // A range without an end takes the period; a rotation's stroke forward to an end at or
-  // below 0 has its end, and so has a translation backwards (its travel is signed).
-  const bool stroke_forward =
-      mc.move_action == 0 && m.range - mc.move_start * kPiDouble / 180.0 > 1e-6;
-  const bool no_range = mc.move_action == 0 ? m.range < 1e-6f : std::fabs(m.range) < 1e-6f;
-  if (no_range && !stroke_forward) m.range = state().base.machine->move_period;
-  if (mc.move_action == 0) {
+  // A range without an end takes the period, in the range's unit (radians or metres); a
+  // rotation's stroke forward to an end at or below 0 has its end, and so has a translation
+  // backwards (its travel is signed).
+  const bool rotation = mc.move_action == 0;
+  const bool stroke_forward = rotation && m.range - mc.move_start * kPiDouble / 180.0 > 1e-6;
+  const bool no_range = rotation ? m.range < 1e-6f : std::fabs(m.range) < 1e-6f;
+  if (no_range && !stroke_forward)
+    m.range = static_cast<float>(move_period_in_run_unit(*state().base.machine, rotation));
+  if (rotation) {
     rotation_move_steps(mesh_steps, dphi, m);
     return;
   }

@@ -28,7 +28,8 @@ struct MoveSteps {
 // derives the step and `num_move_pos` of `multi_ctrl` from the requested count (`mesh_steps`
 // 0) or from whole element widths along the travel (otherwise; a requested step size
 // `st_size_move` is rounded to whole widths). Reads the movement kind, X2/X1 (`range_phi`,
-// `phi_start`), `move_start`, `st_size_move` and the movement period. At most 800 positions:
+// `phi_start`), `move_start`, `st_size_move` and the movement period (a run without its own
+// range takes the period as its range, in radians or metres). At most 800 positions:
 // the count modes that would give 801 are capped. A rotation whose band elements have no
 // angular width leaves the step and the count as they were and sets status 1; so does a list
 // without a quadrilateral (with status 0), and a translation when `enabled` is 0.

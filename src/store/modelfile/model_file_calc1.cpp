@@ -372,7 +372,12 @@ void walk_calc_first(Walker& w, ModelImage& m) {
     f.i32(lines.word_3);
   });
   w.binary([&](Fields& f) { f.f32(m.fe_contr->st_size_move); });
-  w.binary([&](Fields& f) { f.f32s(mag.loss_words); });
+  // The magnet-loss words: the segment width (0 in files written before it was kept there,
+  // as the width before it is given or found), then two words of the loss routines.
+  w.binary([&](Fields& f) {
+    f.f32(mag.seg_width);
+    f.f32s(mag.loss_words);
+  });
   calc::SolverControl& solver = *m.solver;
   w.binary([&](Fields& f) {
     f.i32(solver.maxit);
@@ -381,7 +386,7 @@ void walk_calc_first(Walker& w, ModelImage& m) {
   });
   if (w.reading() && w.binary_form()) {
     solver.maxcop = 1.0e-4f;
-    mag.loss_words[2] = 0.0f;
+    mag.loss_words[1] = 0.0f;
   }
 }
 

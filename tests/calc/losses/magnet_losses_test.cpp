@@ -17,6 +17,7 @@
 #include "model/materials/loss_data.h"
 #include "model/draw/result_bars.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/regions/magnet_scan.h"
 #include "run_fixture.h"
 
 namespace quelm::calc::test {
@@ -150,6 +151,34 @@ TEST_F(MagnetLosses, WithoutAnIronLengthTheSegmentIsTwentyWidthsLong) {
   const Region r = magnet(1e5f, ripple(0.2f));
   calc_magnet_losses_pos(1, 1);
   EXPECT_NEAR(density(r) / plate(1e5, 50.0, 0.2, kWidth, 20.0 * kWidth), 1.0, 2e-3);
+}
+
+// A model whose segment width is not known (loaded from a file that keeps none: no width given
+// and no scan findings): the evaluation scans the magnets and takes the widest one's width
+// (the arc the fixture's magnet spans about the origin, 4.4 m). With the iron length the
+// segment is that long (50 mm, the smaller side), and the loss that of the plate; without an
+// iron length (twenty widths long, a plate deep in its skin effect) a finite loss density.
+// Before, it took a plate of no width: no loss, and without an iron length 0/0, not a number.
+TEST_F(MagnetLosses, WithoutAWidthTheEvaluationTakesTheScannedMagnet) {
+  for (const float arm_length : {50.0f, 0.0f}) {
+    SCOPED_TRACE(arm_length);
+    reset_state();
+    SetUp();
+    state().base.machine->arm_length = arm_length;
+    state().model.magnet->seg_width = 0.0f;
+    model::magnet_scan() = model::MagnetScan{};
+    const Region r = magnet(1e5f, ripple(0.2f));
+    const float total = calc_magnet_losses_pos(1, 1);
+    const float width = model::magnet_scan().width;
+    EXPECT_GT(width, 0.0f);
+    EXPECT_EQ(state().model.magnet->seg_width, width);
+    if (arm_length > 0.0f) {
+      EXPECT_GT(total, 0.0f);
+      EXPECT_NEAR(density(r) / plate(1e5, 50.0, 0.2, width, kLength), 1.0, 2e-3);
+    } else {
+      EXPECT_TRUE(std::isfinite(density(r)) && density(r) > 0.0f) << density(r);
+    }
+  }
 }
 
 TEST_F(MagnetLosses, SkinFactorOfTheSegment) {

@@ -123,6 +123,44 @@ TEST(MoveSteps, TranslationCountModeStepsTheRangeAndCapsAt800) {
   }
 }
 
+// A run without its own range steps the movement period, which is kept in degrees (rotation)
+// or millimetres (translation) while the range is in radians or metres: before, the period was
+// taken as it stands, 57.3 or 1000 times the travel.
+TEST(MoveSteps, ARunWithoutRangeStepsThePeriodInTheRunsUnit) {
+  struct Case {
+    const char* name;
+    int action, mesh_steps;
+    float period;      // degrees or mm
+    double range;      // rad or m, expected
+    double step;       // expected (a translation without range has no direction: 0)
+    int positions;
+  };
+  const Case cases[] = {
+      {"rotation, count mode", 0, 0, 90.0f, 90.0 * kDeg, 90.0 * kDeg / 9.0, 10},
+      {"rotation, mesh mode", 0, 1, 30.0f, 30.0 * kDeg, 4.0 * kDeg, 9},
+      {"translation, count mode", 1, 0, 24.0f, 0.024, 0.0, 12},
+      {"translation, mesh mode", 1, 1, 24.0f, 0.024, 0.0, 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const std::vector<std::int32_t> trace =
+        c.action == 0 ? band_element_polar(1.0) : band_element_plane(0.001f, 0.0005f);
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = c.action;
+    mc.move_start = 0.0f;
+    mc.range_phi = mc.phi_start = 0.0f;
+    mc.num_move_pos = 10;
+    state().base.machine->move_period = c.period;
+    MoveSteps m;
+    calc_move_steps(trace, 2, 1, c.mesh_steps, m);
+    EXPECT_EQ(m.status, 0);
+    EXPECT_NEAR(m.range, c.range, 1e-6);
+    EXPECT_NEAR(m.step, c.step, 1e-6);
+    EXPECT_EQ(mc.num_move_pos, c.positions);
+  }
+}
+
 TEST(MoveSteps, ABandWithoutAngularWidthLeavesStepAndCount) {
   // Two corners on one radius: the element has no angular extent.
   control().coord_system = kCoordPolar;

@@ -31,6 +31,7 @@
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -1284,6 +1285,31 @@ TEST(ModelFile, TheRelativeMagnetLengthOfTheMagnetScanIsKept) {
     ASSERT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
         << state().io.model_file->message;
     EXPECT_EQ(model::magnet_scan().length, c.read);
+  }
+}
+
+// The magnet segment width the designer set (m.magsegwid, 4 mm here) as a model read in a
+// program started anew has it: the binary form keeps it in the first of its magnet-loss words,
+// so that a magnet-loss evaluation after the load takes the width of the saved model. Before,
+// the width was lost and read back as 0. The ASCII form has no word for it and leaves the
+// program's.
+TEST(ModelFile, TheMagnetSegmentWidthIsKept) {
+  struct Case {
+    int form;
+    float read;
+  } cases[] = {{kBinary, 0.004f}, {kAscii, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    state().model.magnet->seg_width = 0.004f;
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, c.form), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_EQ(state().model.magnet->seg_width, c.read);
   }
 }
 

@@ -126,6 +126,17 @@ class MultiRunCommand : public QslFixture {
               "");
     return std::stod(eval("single_torque")) * ratio;
   }
+  // One extra line through the points (x, y), with its force density, not fixed to a part.
+  static void set_one_extra_line(calc::MultiCtrl& mc, const std::vector<float>& x,
+                                 const std::vector<float>& y) {
+    mc.extra_line_count = 1;
+    mc.force_dens_eval = 1;
+    mc.eval.line_use[0] = 0;
+    mc.eval.line_fixed[0] = 0;
+    mc.eval.line_x[0] = x;
+    mc.eval.line_y[0] = y;
+    mc.extra_line_points[0] = static_cast<int>(x.size());
+  }
   // The force along the polyline (x, y) in the model as it stands (joined at the nodes it meets
   // where `join`, as the run joins an extra line).
   calc::StepForce polyline_force(const std::vector<float>& x, const std::vector<float>& y,
@@ -435,17 +446,12 @@ TEST_F(MultiRunCommand, AnExtraLineOnTheRotorGoesWithItWithinThePolePitch) {
   // An arc in the gap at 26 mm (inside the move path), from 20 to 40 degrees.
   constexpr double kRadius = 0.026;
   const std::array<double, 3> angles{20.0 * kPi / 180.0, 30.0 * kPi / 180.0, 40.0 * kPi / 180.0};
-  mc.extra_line_count = 1;
-  mc.force_dens_eval = 1;
-  mc.eval.line_use[0] = 0;
-  mc.eval.line_fixed[0] = 0;
-  mc.eval.line_x[0].clear();
-  mc.eval.line_y[0].clear();
+  std::vector<float> line_x, line_y;
   for (const double a : angles) {
-    mc.eval.line_x[0].push_back(static_cast<float>(kRadius * std::cos(a)));
-    mc.eval.line_y[0].push_back(static_cast<float>(kRadius * std::sin(a)));
+    line_x.push_back(static_cast<float>(kRadius * std::cos(a)));
+    line_y.push_back(static_cast<float>(kRadius * std::sin(a)));
   }
-  mc.extra_line_points[0] = 3;
+  set_one_extra_line(mc, line_x, line_y);
   calc::MultiRunArgs args;
   ASSERT_EQ(call([&] { calc::calc_field_multi(args); }), "");
   ASSERT_EQ(args.status, 0) << args.message;
@@ -881,17 +887,12 @@ TEST_F(MultiRunCommand, AnExtraLineOnTheMoverGoesWithItWithinThePeriod) {
   ASSERT_EQ(call([&] {
               calc::MultiCtrl& mc = *state().calc.multi_ctrl;
               mc.pos_wdg_count = 1;
-              mc.extra_line_count = 1;
-              mc.force_dens_eval = 1;
-              mc.eval.line_use[0] = 0;
-              mc.eval.line_fixed[0] = 0;
-              mc.eval.line_x[0].clear();
-              mc.eval.line_y[0].clear();
+              std::vector<float> line_x, line_y;
               for (const double x : xs) {
-                mc.eval.line_x[0].push_back(static_cast<float>(x));
-                mc.eval.line_y[0].push_back(static_cast<float>(kY));
+                line_x.push_back(static_cast<float>(x));
+                line_y.push_back(static_cast<float>(kY));
               }
-              mc.extra_line_points[0] = 3;
+              set_one_extra_line(mc, line_x, line_y);
               calc::calc_field_multi(args);
             }),
             "");
@@ -934,17 +935,12 @@ TEST_F(MultiRunCommand, AnExtraLineGoesWithTheStatorWhenTheOuterPartMoves) {
     ASSERT_EQ(call([&] {
                 calc::MultiCtrl& mc = *state().calc.multi_ctrl;
                 mc.pos_wdg_count = 1;
-                mc.extra_line_count = 1;
-                mc.force_dens_eval = 1;
-                mc.eval.line_use[0] = 0;
-                mc.eval.line_fixed[0] = 0;
-                mc.eval.line_x[0].clear();
-                mc.eval.line_y[0].clear();
+                std::vector<float> line_x, line_y;
                 for (const double x : xs) {
-                  mc.eval.line_x[0].push_back(static_cast<float>(x));
-                  mc.eval.line_y[0].push_back(static_cast<float>(k.y));
+                  line_x.push_back(static_cast<float>(x));
+                  line_y.push_back(static_cast<float>(k.y));
                 }
-                mc.extra_line_points[0] = 3;
+                set_one_extra_line(mc, line_x, line_y);
                 model::set_move_outer_region(1);
                 calc::calc_field_multi(args);
               }),

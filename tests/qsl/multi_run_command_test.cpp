@@ -1071,6 +1071,34 @@ TEST_F(MultiRunCommand, TheLossRunTakesTheForceOnTheMoverAsItStands) {
   }
 }
 
+// The iron losses of an operating point of a linear run are those of the frequency of its
+// speed over the movement period, 1000 v / period (2.5 m/s over 12 mm: 208.3 Hz), as every
+// other run of a linear machine takes it. Before, the loss run took p v / 60 of a turning
+// machine (0.083 Hz for two pole pairs), as if the speed were in revolutions a minute.
+TEST_F(MultiRunCommand, TheLossRunOfALinearMoverTakesTheFrequencyOfItsSpeedOverThePeriod) {
+  linear_mover_run(1, 21.0f, 3);
+  calc::LossEngineArgs args;
+  float frequency = -1.0f;
+  ASSERT_EQ(call([&] {
+              calc::OpTables& op = calc::multiloss_state().op;
+              op.op_count = 1;
+              op.op_speed[0] = 2.5f;
+              op.op_current[0] = 0.0f;
+              op.op_beta[0] = 0.0f;
+              state().base.machine->move_period = 12.0f;
+              state().base.machine->num_par_wdgs = 1.0f;
+              state().base.machine->num_pol_pair = 2;
+              calc::LossEngineServices sv;
+              sv.group_losses = [&](int, int, float) {
+                frequency = state().model.fe_loss->loss_frequency;
+              };
+              calc::calc_field_multi_loss(args, sv);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  EXPECT_NEAR(frequency, 1000.0 * 2.5 / 12.0, 1e-3);
+}
+
 // A run whose join of the air gap at a position the node table has no room for ends there,
 // the table named and the model as it was: the linear mover, whose side chains across the gap
 // grow longer with the shift. Before, the join took node keys without asking and the program

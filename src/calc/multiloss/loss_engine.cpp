@@ -893,8 +893,9 @@ class LossEngine {
       const int i = g.first + k - 1;
       const auto ix = static_cast<std::size_t>(i - 1);
       machine_.speed = op_.op_speed[ix];
-      state().model.fe_loss->loss_frequency =
-          static_cast<float>(machine_.num_pol_pair) * op_.op_speed[ix] / 60.0f;
+      // The electrical frequency of the point's speed: p n / 60 turning, 1000 v / period moving.
+      state().model.fe_loss->loss_frequency = static_cast<float>(run_frequency(
+          !linear_, op_.op_speed[ix], machine_.num_pol_pair, machine_.move_period));
       const float cur_factor = op_.op_current[ix] / machine_.num_par_wdgs;
       if (sv_.group_losses) {
         sv_.group_losses(i, k, cur_factor);

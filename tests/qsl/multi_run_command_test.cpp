@@ -85,20 +85,23 @@ class MultiRunCommand : public QslFixture {
                   ", airgapdiameter = " + std::to_string(2.0f * kMoveRadius) + "}"),
               "");
   }
+  // The windings given the currents the run gave position p ("" when done, else the error).
+  std::string feed_position_currents(const calc::PosResultTables& res, int p) {
+    return call([&] {
+      calc::MultiWdgTab& t = *state().calc.multi_wdg;
+      for (int w = 1; w <= 3; ++w)
+        t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
+      int n = 3;
+      calc::set_wdg_currents(n, t.currents, 1.0f);
+    });
+  }
   // The torque of a single solve with the rotor turned to `degrees` by `rotate` and the
   // windings carrying the currents the run gave position p.
   double single_solve_torque(double degrees, const calc::PosResultTables& res, int p) {
     EXPECT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
                   ", 'in', 'abs')"),
               "");
-    EXPECT_EQ(call([&] {
-                calc::MultiWdgTab& t = *state().calc.multi_wdg;
-                for (int w = 1; w <= 3; ++w)
-                  t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
-                int n = 3;
-                calc::set_wdg_currents(n, t.currents, 1.0f);
-              }),
-              "");
+    EXPECT_EQ(feed_position_currents(res, p), "");
     EXPECT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
                   "local _, _, t = force_torque()\nsingle_torque = t"),
               "");
@@ -140,7 +143,7 @@ class MultiRunCommand : public QslFixture {
   // The force along the polyline (x, y) in the model as it stands (joined at the nodes it meets
   // where `join`, as the run joins an extra line).
   calc::StepForce polyline_force(const std::vector<float>& x, const std::vector<float>& y,
-                                 bool join) {
+                                 bool join, int path = 1) {
     calc::StepForce f;
     EXPECT_EQ(call([&] {
                 std::vector<std::array<std::int32_t, 2>> edges;
@@ -149,7 +152,7 @@ class MultiRunCommand : public QslFixture {
                 calc::trace_polyline_mesh(air, x, y, edges, elements);
                 if (join) calc::join_path_at_nodes(elements, edges, false);
                 int error = 0;
-                calc::calc_force_step(x, y, elements, edges, 1, f, error, 0);
+                calc::calc_force_step(x, y, elements, edges, path, f, error, 0);
                 EXPECT_EQ(error, 0);
               }),
               "");
@@ -407,13 +410,7 @@ TEST_F(MultiRunCommand, AnInductionPointFollowsTheMovingPartWithinThePolePitch) 
       ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
                     (k.outer_moves ? ", 'out', 'abs')" : ", 'in', 'abs')")),
                 "");
-      ASSERT_EQ(call([&] {
-                  for (int w = 1; w <= 3; ++w)
-                    t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
-                  int n = 3;
-                  calc::set_wdg_currents(n, t.currents, 1.0f);
-                }),
-                "");
+      ASSERT_EQ(feed_position_currents(res, p), "");
       ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
       for (const auto& [col, point, turns] : {std::tuple{moving_col, k.moving, true},
                                               std::tuple{standing_col, k.standing, false}}) {
@@ -460,14 +457,7 @@ TEST_F(MultiRunCommand, AnExtraLineOnTheRotorGoesWithItWithinThePolePitch) {
 
   // The model at the last position: the rotor at 150 - 90 degrees.
   ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", 150, 'in', 'abs')"), "");
-  ASSERT_EQ(call([&] {
-              calc::MultiWdgTab& t = *state().calc.multi_wdg;
-              for (int w = 1; w <= 3; ++w)
-                t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(5, w, 1, 1);
-              int n = 3;
-              calc::set_wdg_currents(n, t.currents, 1.0f);
-            }),
-            "");
+  ASSERT_EQ(feed_position_currents(res, 5), "");
   ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
   std::vector<float> x, y;
   for (const double a : angles) {
@@ -1052,19 +1042,9 @@ TEST_F(MultiRunCommand, TheLossRunTakesTheForceOnTheMoverAsItStands) {
       SCOPED_TRACE(at.offset);
       ASSERT_NEAR(solved[p].first, at.offset, 1e-4);
       displaced_mover(1, at.shift);
-      calc::StepForce f;
-      ASSERT_EQ(call([&] {
-                  std::vector<float> x = xs;
-                  for (float& v : x) v = static_cast<float>(v + at.shift / 1000.0);
-                  std::vector<std::array<std::int32_t, 2>> edges;
-                  std::vector<std::int32_t> elements;
-                  int air = 0;
-                  calc::trace_polyline_mesh(air, x, ys, edges, elements);
-                  int error = 0;
-                  calc::calc_force_step(x, ys, elements, edges, 0, f, error, 0);
-                  EXPECT_EQ(error, 0);
-                }),
-                "");
+      std::vector<float> x = xs;
+      for (float& v : x) v = static_cast<float>(v + at.shift / 1000.0);
+      const calc::StepForce f = polyline_force(x, ys, false, 0);
       ASSERT_GT(std::fabs(f.torque), 1e-3f);
       EXPECT_NEAR(solved[p].second, f.torque, 1e-3 * std::fabs(f.torque));
     }
@@ -1179,14 +1159,7 @@ TEST_F(MultiRunCommand, TheTorqueOnARingBetweenTwoGapsIsTheOuterPathLessTheInner
   const double outer_first = run_torque(kOuter, kInner), inner_first = run_torque(kInner, kOuter);
 
   // A single solve of the run's position: the model at its start with the run's currents.
-  EXPECT_EQ(call([&] {
-              calc::MultiWdgTab& t = *state().calc.multi_wdg;
-              for (int w = 1; w <= 3; ++w)
-                t.currents[static_cast<std::size_t>(w - 1)] = outer_run.pos_wdg_current.at(1, w, 1, 1);
-              int n = 3;
-              calc::set_wdg_currents(n, t.currents, 1.0f);
-            }),
-            "");
+  EXPECT_EQ(feed_position_currents(outer_run, 1), "");
   ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
                 "t_outer = double_gap_torque(" + std::to_string(kOuter) + ")\n"
                 "t_inner = double_gap_torque(" + std::to_string(kInner) + ")"),

@@ -505,6 +505,10 @@ class MakroAutoFieldWinding : public MakroAutoRun {
   struct Pair {
     int stator, rotor;  // 3 or 4: STATOR_3 / STATOR_4, STA/ROT_3 / STA/ROT_4
     int pole_pairs;
+    std::string name() const {
+      return "STATOR_" + std::to_string(stator) + ", STA/ROT_" + std::to_string(rotor) +
+             ", p = " + std::to_string(pole_pairs);
+    }
   };
   // STATOR_4's set (diameters, node distance and band height from the design, 0 here): slots
   // 15 mm deep and 8 mm wide, one layer.
@@ -565,8 +569,7 @@ TEST_F(MakroAutoFieldWinding, TheStatorWindingLiesInTheStatorsOwnSlots) {
   const Case cases[] = {{{3, 3, 2}, 3}, {{3, 4, 2}, 3}, {{4, 3, 2}, 3}, {{4, 4, 2}, 3}, {{3, 3, 4}, 6}};
   const std::vector<std::string> as_written = design;
   for (const Case& c : cases) {
-    SCOPED_TRACE("STATOR_" + std::to_string(c.pair.stator) + ", STA/ROT_" +
-                 std::to_string(c.pair.rotor) + ", p = " + std::to_string(c.pair.pole_pairs));
+    SCOPED_TRACE(c.pair.name());
     design = as_written;
     const MakroOutcome built = build(c.pair);
     ASSERT_EQ(built.status, 0) << built.message;
@@ -599,8 +602,7 @@ TEST_F(MakroAutoFieldWinding, EachPoleCarriesItsAmpereTurnsInTheSlotsBesideIt) {
   };
   const std::vector<std::string> as_written = design;
   for (const Case& c : cases) {
-    SCOPED_TRACE("STATOR_" + std::to_string(c.pair.stator) + ", STA/ROT_" +
-                 std::to_string(c.pair.rotor) + ", p = " + std::to_string(c.pair.pole_pairs));
+    SCOPED_TRACE(c.pair.name());
     design = as_written;
     const MakroOutcome built = build(c.pair);
     ASSERT_EQ(built.status, 0) << built.message;

@@ -62,12 +62,18 @@ double extent_arg(lua_State* L, int arg) {
 
 // Refuses a command whose chains of `nodes` nodes in all could fill the node or node-chain
 // table, before anything is laid; counts of 0 and below lay nothing and need no room.
+// The status of the room for chains of `nodes` nodes in the node and node-chain tables (0, or
+// the table's refusal in `message`).
+int chain_room(int nodes, std::string& message) {
+  int status = model::db_room(model::NUMND, nodes, message);
+  if (status == 0) status = model::db_room(model::NUMNC, nodes, message);
+  return status;
+}
+
 void check_room(lua_State* L, const char* command, int nodes) {
   if (nodes <= 0) return;
   std::string message;
-  int status = model::db_room(model::NUMND, nodes, message);
-  if (status == 0) status = model::db_room(model::NUMNC, nodes, message);
-  if (status != 0) qsl_error(L, std::string(command) + "(), " + message);
+  if (chain_room(nodes, message) != 0) qsl_error(L, std::string(command) + "(), " + message);
 }
 
 // A box (script units) that holds every chain a command lays.
@@ -77,6 +83,19 @@ struct ChainBox {
 
 ChainBox box_of(double x1, double y1, double x2, double y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// Whether chains of `nodes` nodes laid in the box could fill a table at a crossing the store
+// splits them at: the model is then copied to be put back.
+bool chain_undo_needed(const ChainBox& box, int nodes) {
+  return !model::store_room_certain(qsl_length(box.x0), qsl_length(box.y0), qsl_length(box.x1),
+                                    qsl_length(box.y1), nodes);
+}
+
+// The refusal of a straight chain whose ends are one point.
+std::string no_length_text(double x, double y) {
+  return "the end points (" + number_text(x) + ", " + number_text(y) +
+         ") are one point: a line of no length";
 }
 
 // The copy of the model that a chain command puts back, kept by the script state between
@@ -96,10 +115,7 @@ class ChainCommandUndo {
  public:
   // `nodes` is at least the points of the chains the command lays.
   ChainCommandUndo(const char* command, const ChainBox& box, int nodes)
-      : ChainCommandUndo(command, !model::store_room_certain(qsl_length(box.x0),
-                                                             qsl_length(box.y0),
-                                                             qsl_length(box.x1),
-                                                             qsl_length(box.y1), nodes)) {}
+      : ChainCommandUndo(command, chain_undo_needed(box, nodes)) {}
   // After the chains are laid.
   void check(lua_State* L) {
     if (!undo_.put_back()) return;
@@ -213,8 +229,7 @@ int node_count_arg(lua_State* L, int arg) {
 void line_command(lua_State* L, const char* command, double x1, double y1, double x2, double y2,
                   int n) {
   if (x1 == x2 && y1 == y2)
-    qsl_error(L, std::string(command) + "(), the end points (" + number_text(x1) + ", " +
-                     number_text(y1) + ") are one point: a line of no length");
+    qsl_error(L, std::string(command) + "(), " + no_length_text(x1, y1));
   if (n == 0) n = count_from_distance(L, command, std::hypot(x2 - x1, y2 - y1));
   check_room(L, command, chain_nodes(n));
   ChainCommandUndo undo(command, box_of(x1, y1, x2, y2), chain_nodes(n));
@@ -263,11 +278,9 @@ int polar_to_cart_command(lua_State* L, const AngleUnit& unit) {
 // store splits it at would overfill them.
 template <class Lay>
 int lay_checked(const ChainBox& box, int nodes, std::string& message, Lay lay) {
-  int status = model::db_room(model::NUMND, nodes, message);
-  if (status == 0) status = model::db_room(model::NUMNC, nodes, message);
+  const int status = chain_room(nodes, message);
   if (status != 0) return status;
-  const bool needed = !model::store_room_certain(qsl_length(box.x0), qsl_length(box.y0),
-                                                 qsl_length(box.x1), qsl_length(box.y1), nodes);
+  const bool needed = chain_undo_needed(box, nodes);
   model::ChainRoomUndo undo(needed, needed ? chain_undo_buffer() : nullptr);
   lay();
   if (!undo.put_back()) return 0;
@@ -314,8 +327,7 @@ TLine qsl_line_polar(double r1, double phi1_degrees, double r2, double phi2_degr
 int nc_line_direct(const TLine& line, int count, double angle, std::string& message) {
   message.clear();
   if (line.x1 == line.x2 && line.y1 == line.y2) {
-    message = "the end points " + point_text({line.x1, line.y1}) +
-              " are one point: a line of no length";
+    message = no_length_text(line.x1, line.y1);
     return 1;
   }
   return lay_checked(box_of(line.x1, line.y1, line.x2, line.y2), chain_nodes(count), message,

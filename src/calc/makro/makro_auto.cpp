@@ -40,6 +40,7 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/subregions.h"
 #include "model/templates/gw_stator_template.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/rotor_shaft_sector.h"
@@ -567,7 +568,7 @@ void gw_stator(Run& r, int kind) {
     std::string said;
     {
       const LastMessageScope last;
-      model::nodechain_gw_stator(par, gpar, ipar, ierr);
+      model::run_template(model::kGwStatorName, model::nodechain_gw_stator, par, gpar, ipar, ierr);
       said = last.last();
     }
     if (ierr != 0)

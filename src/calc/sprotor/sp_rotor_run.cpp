@@ -91,12 +91,18 @@ void sp_rotor_run(const SpRunServices& io, int& status, std::string& message) {
   const model::SpRotorCommon kept_sp = sp;
   const model::TplGeomState kept_words = model::ndchn_state().tpl;
   const ControlState kept_control = control();
-  const auto refused = [&] {
-    if (!undo.put_back()) return false;
+  // A part refused otherwise (the stator, whose mesh falls short of its outline) ends the run
+  // the same way, with the status 1 and the refusal the part wrote.
+  const auto put_back = [&](bool part_refused) {
+    if (!undo.put_back(part_refused)) return false;
     sp = kept_sp;
     model::ndchn_state().tpl = kept_words;
     control() = kept_control;
     io.save_tmp();
+    return true;
+  };
+  const auto refused = [&] {
+    if (!put_back(false)) return false;
     status = model::kStatusModelLimit;
     message = undo.text();
     write_mess(message);
@@ -117,8 +123,14 @@ void sp_rotor_run(const SpRunServices& io, int& status, std::string& message) {
       return axis;
     };
     services.script_run = script_run;
-    model::sp_complete_model(sp, built.points, built.shaft, services);
+    const std::string not_built = model::sp_complete_model(sp, built.points, built.shaft, services);
     if (refused()) return;
+    if (!not_built.empty()) {
+      put_back(true);
+      status = 1;
+      message = not_built;
+      return;
+    }
   }
   io.save_tmp();
   model::sp_write_progress(sp, script_run, "03");

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/templates/template_args.h"
 
 namespace quelm::model {
 
+inline constexpr std::string_view kCadMuster1Name = "cad_muster1";
 inline constexpr int kMuster1MessageLength = 60;
 // A failed mesh of the yoke, the magnets or the air-gap layers, or a failed copy; the model is
 // put back as it was.

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/templates/template_args.h"
 
 namespace quelm::model {
 
 // Refusals of the arguments and of the slot (the message holds 80 characters).
+inline constexpr std::string_view kRotorKlAsynName = "ROTOR_KL_ASYN";
 inline constexpr const char* kKlNoTeeth = "No theeth defined!";
 inline constexpr const char* kKlAngleAbove360 = "Reference angle greater than 360 Deg.";
 inline constexpr const char* kKlNodeDistZero = "Rel. node distance m.nodedist = 0!";

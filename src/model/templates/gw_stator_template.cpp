@@ -275,7 +275,7 @@ GwDims gw_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
 
 GwRefusal gw_check(const GwDims& d) {
   // Nothing to build, said by the field as its dialog line names it.
-  constexpr std::string_view kName = "GWStator";
+  constexpr std::string_view kName = kGwStatorName;
   if (d.total <= 0)
     return {true, tpl_refusal_text(kName, {"poles on the circle", TplArg::ipar, 1, TplUnit::count},
                                    d.total, "no pole pitch")};

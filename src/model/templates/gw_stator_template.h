@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "model/templates/template_args.h"
 
@@ -68,6 +69,8 @@ std::string gw_arc_count_line(int arc_nodes);
 // kept between calls (`gw_arc_nodes`). A refusal writes its message (none for nothing to
 // build), sets ierr 1 and builds nothing; a failure while building sets ierr 1 and leaves the
 // model as it was. The pick distance is the caller's again on every return.
+inline constexpr std::string_view kGwStatorName = "GWStator";
+
 void nodechain_gw_stator(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/last_message.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "io/files/checked_file.h"
@@ -23,6 +24,8 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/subregions.h"
 #include "model/templates/stator_asyn_template.h"
+#include "model/templates/stator_slot_templates.h"
+#include "model/templates/template_bounds.h"
 #include "model/transform/ndchn_copies.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_data.h"
@@ -158,10 +161,12 @@ int slots_in_model(const SpRotorCommon& sp) {
   return static_cast<int>(std::trunc(n1 / (2.0 * p) * sp.sp_poles_modelled));
 }
 
-void stator(Ctx& c) {
+// The stator of the modelled sector, built as every template is (`run_template`): "" when it
+// stands, else the refusal it wrote (the model is then as it was before the stator).
+std::string stator(Ctx& c) {
   const SpRotorCommon& sp = c.sp;
   const SpWorkValues& v = sp.v;
-  std::array<float, 16> par{};
+  TplPar par{};
   const std::array<double, 12> dims = {v.DA1, v.DI1,  v.HS1, v.bs1,  v.HK1,  v.BN1,
                                        v.BN1S, v.HKR1, v.HO1, v.HCUO1, v.HZW1, v.HCUU1};
   for (std::size_t i = 0; i < dims.size(); ++i) par[i] = static_cast<float>(dims[i] * 1000.0);
@@ -170,12 +175,21 @@ void stator(Ctx& c) {
   par[14] = 0.0f;
   // The stator stays where it is: ALPHAX places the rotor against it.
   const float start = -sp.TAUP / 2.0f * 180.0f / kPiF;
-  const std::array<float, 3> gpar = {static_cast<float>(v.N1), 0.0f, start};
-  const std::array<std::int32_t, 2> ipar = {v.N1, slots_in_model(sp)};
+  TplGpar gpar = {static_cast<float>(v.N1), 0.0f, start};
+  TplIpar ipar = {v.N1, slots_in_model(sp)};
   const std::array<float, 4> iron = {static_cast<float>(sp.sp_curve_keys[0]), sp.sp_curve_mu[0],
                                      static_cast<float>(sp.sp_curve_keys[1]), sp.sp_curve_mu[1]};
-  int ierr = 0, yoke_nodes = 1;
-  nodechain_stator_asyn_main(par, gpar, ipar, ierr, 1, yoke_nodes, iron);
+  int ierr = 0;
+  const LastMessageScope said;
+  run_template(
+      kStatorAsynName,
+      [&iron](TplPar& p, TplGpar& g, TplIpar& i, int& e) {
+        int yoke_nodes = 1;
+        nodechain_stator_asyn_main(p, g, i, e, 1, yoke_nodes, iron);
+      },
+      par, gpar, ipar, ierr, nodechain_stator_asyn);
+  if (ierr == 0) return {};
+  return said.last().empty() ? std::string(" STATOR_ASYN: the stator was not built ") : said.last();
 }
 
 void outer_ring(Ctx& c) {
@@ -278,13 +292,14 @@ void stator_winding(Ctx& c) {
   windings_generation(a, err, message);
 }
 
-void stator_sequence(Ctx& c) {
-  stator(c);
+std::string stator_sequence(Ctx& c) {
+  if (std::string refused = stator(c); !refused.empty()) return refused;
   redraw_pictures();
   outer_ring(c);
   rotor_copies(c);
   airgap_join();
   stator_winding(c);
+  return {};
 }
 
 void rotor_windings(Ctx& c) {
@@ -449,15 +464,15 @@ SpBoundary sp_boundary_points(const SpRotorCommon& sp, const SpPitchPoints& g, b
   return b;
 }
 
-void sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
-                       const SpBuildServices& services) {
+std::string sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
+                              const SpBuildServices& services) {
   sp_model::Ctx c{sp, g, shaft, services, static_cast<float>(sp.v.ALPHAX)};
   sp_model::progress(sp, services, "01", "[  5%]");
   sp_model::mesh_rotor(c);
   sp_model::progress(sp, services, "02", "[ 10%]");
   sp_model::rotor_iron(c);
   if (services.save_tmp) services.save_tmp();
-  sp_model::stator_sequence(c);
+  if (std::string refused = sp_model::stator_sequence(c); !refused.empty()) return refused;
   const float axis = sp_reduced_axis(services.winding_axis ? services.winding_axis(1) : 0.0f);
   sp.sp_stator_axis = axis;
   if ((axis >= 3.14f || axis <= 0.001f) && sp.sp_poles_modelled == 1) {
@@ -465,10 +480,11 @@ void sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
     sp.sp_poles_modelled = 2;
     sp.sp_poles_modelled_real = 2.0f;
     if (services.restore_tmp) services.restore_tmp();
-    sp_model::stator_sequence(c);
+    if (std::string refused = sp_model::stator_sequence(c); !refused.empty()) return refused;
   }
   sp_model::rotor_windings(c);
   sp_model::boundary(c);
+  return {};
 }
 
 }  // namespace quelm::model

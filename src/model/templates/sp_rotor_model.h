@@ -34,9 +34,11 @@ int sp_model_winding_count(const SpRotorCommon& sp);
 // of 3.14159 or more.
 float sp_reduced_axis(float axis);
 
-// The pole count of the model after the build (it may rise from 1 to 2).
-void sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
-                       const SpBuildServices& services);
+// The pole count of the model after the build (it may rise from 1 to 2). "" when the model is
+// complete; else the refusal of the stator (STATOR_ASYN, built and checked as every template
+// is), after which nothing more is built.
+std::string sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
+                              const SpBuildServices& services);
 
 // The outer air ring of a completed model brought to the radius |r_aus| (m) beyond RSA: the old
 // ring (every chain with an end beyond 1.0001 RSA, with its mesh) removed when R_AUS was not 0,

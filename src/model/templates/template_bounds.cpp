@@ -426,6 +426,13 @@ std::span<const TemplateBounds* const> all_template_bounds() {
 }
 
 void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  const TemplateRecord* named = template_record(routine);
+  run_template(named != nullptr ? named->name() : std::string_view(), routine, par, gpar, ipar,
+               ierr, routine);
+}
+
+void run_template(std::string_view template_name, const TemplateBuild& build, TplPar& par,
+                  TplGpar& gpar, TplIpar& ipar, int& ierr, TemplateRoutine routine) {
   const TemplateBounds* record = template_bounds(routine);
   const TplModelSides sides = tpl_model_sides();
   const TplCall call{par, gpar, ipar, sides};
@@ -457,7 +464,7 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
     const LastMessageScope said;
     const MeshFailureWatch meshes;
     const ChainRoomWatch chain_room;
-    routine(par, gpar, ipar, ierr);
+    build(par, gpar, ipar, ierr);
     said_last = said.last();
     mesh_failure = meshes.first();
     // Chains that the node or node-chain table had no room for: the part is not built, whatever
@@ -474,9 +481,7 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
     // The parts' mesh against the outline they registered: a region the template left without
     // elements (a slot never meshed, a region its chains did not close) reports no failure of
     // its own.
-    const TemplateRecord* named = template_record(routine);
-    if (!mesh_area.refuse(named != nullptr ? named->name() : std::string_view(), ierr).empty())
-      at_call.restore();
+    if (!mesh_area.refuse(template_name, ierr).empty()) at_call.restore();
     return;
   }
   // A failed build, named by the table it filled, or by the field whose value the template
@@ -505,13 +510,11 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   // The words of a step name no dimension: where no field's bound stands in their place, the
   // template and the step that failed first do.
   const bool step_only = step_words(said_last);
-  const TemplateRecord* named = template_record(routine);
   const auto step_refusal = [&](bool none_tried) {
     if (!step_only) return;
     const std::vector<TplField> tried =
         none_tried ? std::vector<TplField>() : tried_fields(record);
-    write_mess(tpl_failed_step_text(named != nullptr ? named->name() : std::string_view(),
-                                    failed_step(mesh_failure, said_last), tried));
+    write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last), tried));
   };
   if (record == nullptr) {
     step_refusal(true);
@@ -541,7 +544,8 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   // The step that failed names no dimension: the template, the field and its bound stand in
   // its place.
   if (step_only) {
-    const std::string part = named != nullptr ? std::string(named->name()) + ": " : std::string();
+    const std::string part =
+        template_name.empty() ? std::string() : std::string(template_name) + ": ";
     write_mess(message_line(with_rule(part + detail, b->rule)));
   } else {
     write_mess(tpl_own_text_with(said_last, detail));

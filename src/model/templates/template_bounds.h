@@ -12,6 +12,7 @@
 // templates can take them over field by field.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -179,6 +180,17 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
 // failed first: " STATOR_ASYN: mesh failed at r = 52.1 mm (An element without area); no value of
 // m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`).
 void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+
+// A template whose call takes more than its argument record (one routine for several variants,
+// a message text or materials of its own), as its road calls it.
+using TemplateBuild = std::function<void(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)>;
+// `run_template` for such a call, the one entry of the roads that build a template otherwise
+// than by its record's routine (the design macros' parts, the readers and rows of templates
+// with a message of their own): the template by its name, the bounds of the record of
+// `routine` when it has one (null: none), the build, its mesh held to its outline and a
+// failure named as `run_template` names it.
+void run_template(std::string_view template_name, const TemplateBuild& build, TplPar& par,
+                  TplGpar& gpar, TplIpar& ipar, int& ierr, TemplateRoutine routine = nullptr);
 
 // The refusal of a build that failed at a step no bound of the template names: the template's
 // name, the step (`step`: "mesh failed at r = 52.1 mm (An element without area)") and the

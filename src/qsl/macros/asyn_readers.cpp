@@ -203,7 +203,12 @@ void rotor_kl_asyn(ReaderCall& c) {
   // The builder writes into a buffer of its own; a failure's text is passed on, so that the
   // failure names its reason.
   std::string text;
-  model::nodechain_rotor_kl_asyn(c.par, c.gpar, c.ipar, c.status, text, 80);
+  model::run_template(
+      model::kRotorKlAsynName,
+      [&text](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
+        model::nodechain_rotor_kl_asyn(par, gpar, ipar, ierr, text, 80);
+      },
+      c.par, c.gpar, c.ipar, c.status);
   if (c.status != 0) say(c, trimmed(text));
 }
 
@@ -243,7 +248,12 @@ void joch_welle(ReaderCall& c) {
   record("JOCH_WELLE", 2, c);
 
   std::string text = blank_pad("", kMessageLength);
-  model::nodechain_joch_welle(c.par, c.gpar, c.ipar, c.status, text);
+  model::run_template(
+      model::kJochWelleName,
+      [&text](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
+        model::nodechain_joch_welle(par, gpar, ipar, ierr, text);
+      },
+      c.par, c.gpar, c.ipar, c.status);
   if (c.status != 0) say(c, text);
 }
 

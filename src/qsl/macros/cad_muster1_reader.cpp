@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/cad/cad_muster1.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/macros/template_readers.h"
 
@@ -71,7 +72,12 @@ void run(ReaderCall& c) {
   record_reader("cad_muster1", 2, 7, c);
 
   std::string text;
-  model::nodechain_cad_muster1(c.par, c.gpar, c.ipar, c.status, text);
+  model::run_template(
+      model::kCadMuster1Name,
+      [&text](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
+        model::nodechain_cad_muster1(par, gpar, ipar, ierr, text);
+      },
+      c.par, c.gpar, c.ipar, c.status);
   if (c.status != 0) c.say(trimmed(text));
 }
 

@@ -150,7 +150,12 @@ void rotor_pm(DispatchCall& c) {
   if (name == "ROTOR_3PM") variant = model::kRotorPm3;
   if (name == "ROTOR_11PM") variant = model::kRotorPm11;
   if (name == "ROTOR_31PM") variant = model::kRotorPm31;
-  model::nodechain_rotor_pm(c.par, c.gpar, c.ipar, variant, c.ierr);
+  model::run_template(
+      name,
+      [variant](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
+        model::nodechain_rotor_pm(par, gpar, ipar, variant, ierr);
+      },
+      c.par, c.gpar, c.ipar, c.ierr);
 }
 
 void ellipse(DispatchCall& c) {
@@ -165,7 +170,16 @@ void rotate_angle(DispatchCall& c) {
 }
 void db_rotor(DispatchCall& c) { calc::makro_db_rotor(c.par, c.gpar, c.ipar, c.ierr); }
 void joch_welle(DispatchCall& c) {
-  model::nodechain_joch_welle(c.par, c.gpar, c.ipar, c.ierr, c.msg60);
+  model::run_template(
+      model::kJochWelleName,
+      [&c](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
+        model::nodechain_joch_welle(par, gpar, ipar, ierr, c.msg60);
+      },
+      c.par, c.gpar, c.ipar, c.ierr);
+}
+void gw_stator(DispatchCall& c) {
+  model::run_template(model::kGwStatorName, model::nodechain_gw_stator, c.par, c.gpar, c.ipar,
+                      c.ierr);
 }
 // ld_lq_ide_alt: the template Ld/Lq identification; the middle of the air gap, when the model
 // has none, is picked as an arc.
@@ -525,7 +539,7 @@ const DispatchRow kRows[] = {
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
     {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .run = standard<model::nodechain_m_sect_linear>},
-    {.names = {"GWStator"}, .mark_after = M::Stator, .run = standard<model::nodechain_gw_stator>},
+    {.names = {"GWStator"}, .mark_after = M::Stator, .run = gw_stator},
     {.names = {"GWStator_auto"}, .run = standard<calc::gwstator_auto>},
     {.names = {"ld_lq_ide_alt"}, .run = ld_lq_ident_altern_row},
     {.names = {"ld_lq_ide_ana"}, .run = ld_lq_ident_ana_row},

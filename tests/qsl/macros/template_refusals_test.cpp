@@ -163,6 +163,47 @@ TEST_F(TemplateRefusals, APartWhoseMeshFallsShortOfItsOutlineIsRefused) {
   }
 }
 
+// The templates whose call takes more than their argument record (a message text of their own)
+// are held to their outline as every template is: cad_muster1 (magnets out to r = 40 mm) laid
+// over the node chains of STATOR_6_MAGN closes its regions on the stator's chains and meshed
+// 1296.2 of the 1885 mm2 of its two-pole ring (68 %); its reader built it without a word.
+// Alone the rotor is built.
+TEST_F(TemplateRefusals, ATemplateWithAMessageOfItsOwnIsHeldToItsOutline) {
+  constexpr const char* kMuster1 =
+      "m.magn_rad = 40 m.yoke_rad = 20 m.magn_height = 3 m.magn_ori = 2 m.nodedist = 1 "
+      "m.airgap = 0.6 m.mesh_airgap = 1 m.num_poles = 2 m.npols_gen = 1 m.zeroangl = 0 "
+      "m.mcvkey_yoke = 'dummy'";
+  struct Case {
+    const char* before;   // the part built first (nullptr: a new model)
+    const char* refusal;  // nullptr: built
+  } cases[] = {
+      {"STATOR_6_MAGN",
+       "cad_muster1: 1296.2 mm2 meshed of the 1885 mm2 of its outline (68 %); part not built"},
+      {nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before != nullptr ? c.before : "a new model");
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'own')"), "");
+    if (c.before != nullptr) {
+      ASSERT_EQ(run(default_set(c.before) + kBeyondTheSets + "m.nodedist = 2\n"), "");
+      ASSERT_EQ(pre_models(c.before), "");
+    }
+    elements_ = model::get_numel();
+    superelements_ = model::get_numse();
+    chains_ = model::get_numnc();
+    ASSERT_EQ(run(kMuster1), "");
+    const std::string error = pre_models("cad_muster1");
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(error, "");
+      EXPECT_GT(model::get_numel(), elements_);
+      continue;
+    }
+    EXPECT_NE(error.find(std::string("ERROR: pre_models(),  ") + c.refusal), std::string::npos)
+        << error;
+    expect_unchanged();
+  }
+}
+
 // A part that joins the model may mesh a region they share anew, as the mover does with the
 // air-gap band of a linear stator longer than its row: that is no overlap.
 TEST_F(TemplateRefusals, AMoverMeshesTheBandItSharesWithTheStatorAnew) {

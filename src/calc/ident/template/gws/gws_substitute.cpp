@@ -45,6 +45,7 @@
 #include "model/mesh/mesh_settings.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/gw_stator_template.h"
+#include "model/templates/template_bounds.h"
 #include "model/windings/coil_centres.h"
 #include "model/windings/winding_tables.h"
 
@@ -376,7 +377,8 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
     refs.stator_block.y[k] = by[k];
   }
   int template_error = 0;
-  model::nodechain_gw_stator(par, gpar, ipar, template_error);
+  model::run_template(model::kGwStatorName, model::nodechain_gw_stator, par, gpar, ipar,
+                      template_error);
   ierr = template_error;
   model::draw_model();
   model::redraw_pictures();

@@ -12,6 +12,7 @@
 #include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "calc/solver/solver_control.h"
+#include "qsl/macros/data_sheet_readers.h"
 #include "qsl/macros/template_readers.h"
 
 namespace quelm::qsl {
@@ -119,6 +120,8 @@ constexpr TemplateReader kStatorBgReader{
 // --- STATOR_4 --------------------------------------------------------------------------------
 
 void stator_4_prepare(const ReadValues& v, ReaderCall& c) {
+  // The air-gap order is an FE control value of the script's: the defaults go in before it.
+  establish_fe_contr_data();
   state().calc.fe_contr->el_order_ag = v.of("m.el_order_ag");
   delta_angle(v, c);
 }

@@ -216,6 +216,9 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     status = 1;
     return;
   }
+  // The model's FE control values are those its file holds (the binary form carries them):
+  // they count as established, so that no first run lays the defaults over them.
+  if (form == io::kFileFormBinary) s.base.control->fe_contr_flag = 1;
   // The mechanical solution in memory is that of the model before.
   model::mech_state().results_valid = 0;
   // The winding shift of the opened model separates its coil sides at its force path radius.

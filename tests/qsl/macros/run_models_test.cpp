@@ -16,9 +16,12 @@
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/run_models.h"
 #include "qsl/macros/slab_model.h"
+#include "qsl/macros/template_default_cases.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/runtime/qsl_state.h"
+#include "store/defaults/default_state.h"
 #include "ui/templates/cad_param_fetch.h"
+#include "ui/templates/data_sheet_step.h"
 
 namespace quelm::qsl::test {
 namespace run_models_test {
@@ -198,6 +201,56 @@ TEST_F(RunModels, TheFirstRunKeepsTheFeControlValuesTheScriptSet) {
   }
 }
 
+// A model read from its file has the FE control values the file holds: its first run lays no
+// defaults over them, also after a new model has begun (which clears what the program knew of
+// the models before). The values differ from the defaults (mode 1, 300 passes); the file holds
+// no FE-contr-data set with a demagnetisation limit above 0.
+TEST_F(RunModels, TheFirstRunOfALoadedModelKeepsTheFeControlValuesOfItsFile) {
+  struct Case {
+    const char* how;
+    void (*set)();  // on the new model "t", before it is saved
+  };
+  const Case cases[] = {
+      {"in the field calculation menu", [] {
+         calc::SolverControl& sc = *state().calc.solver;
+         sc.maxit = 57;
+         sc.permode = 0;
+         state().calc.fe_contr->num_nonl_it = 57.0f;
+         state().calc.fe_contr->perm_mode = 0.0f;
+       }},
+      {"in the FE-contr-data sheet, with a demagnetisation limit of 0", [] {
+         int group = 6, entry = 7;
+         model::TplPar par{};
+         model::TplGpar gpar{};
+         model::TplIpar ipar{};
+         ui::CadLabels labels;
+         std::string title;
+         ui::get_cad_param(group, entry, par, gpar, ipar, labels, 0, title, 0);
+         par[0] = 0.0f;    // the demagnetisation limit
+         par[11] = 57.0f;  // the nonlinear passes
+         par[12] = 0.0f;   // the permeability mode
+         ui::makro_data_sheet(group, entry, par, gpar, ipar, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    ASSERT_EQ(call(c.set), "");
+    ASSERT_EQ(run("save_model('close') new_model_force('other', 'o') save_model('close') "
+                  "load_model('t')"),
+              "")
+        << log();
+    ASSERT_EQ(dispatch("reset_angle").status, 0);
+    EXPECT_EQ(fe().perm_mode, 0.0f);
+    EXPECT_EQ(fe().num_nonl_it, 57.0f);
+    EXPECT_EQ(state().calc.solver->permode, 0);
+    EXPECT_EQ(state().calc.solver->maxit, 57);
+  }
+}
+
 TEST_F(RunModels, CalcFieldSReturnsThePassesOfItsSolution) {
   ASSERT_EQ(run(slab_model()), "");
   state().calc.nonlin->max_nlit = 99;  // the dispatcher starts from 0
@@ -233,6 +286,46 @@ TEST_F(RunModels, TheCommandWarnsAndReturnsTheNegatedStatus) {
   EXPECT_EQ(run_models_direct("reset_angle", message), 0);
   EXPECT_EQ(message, "");
 }
+
+// Whatever a template sets in the FE control record of a new model holds through the model's
+// first run: the defaults that run lays fill only the rest. Every template is built asking an
+// air-gap element order of 2 (the defaults' is 1), which the templates that read it take.
+class TemplateFeControlValues : public template_default_cases::TemplateDefaultBuild,
+                                public ::testing::WithParamInterface<template_default_cases::Case> {};
+
+TEST_P(TemplateFeControlValues, HoldThroughTheFirstRun) {
+  ASSERT_EQ(control().fe_contr_flag, 0);
+  ASSERT_EQ(run("m.el_order_ag = 2"), "");
+  const calc::FeContrData before = *state().calc.fe_contr;
+  build(GetParam());
+  if (HasFatalFailure()) return;
+  const calc::FeContrData built = *state().calc.fe_contr;
+  ASSERT_EQ(logged("run_models('reset_angle')"), "");
+  const calc::FeContrData& after = *state().calc.fe_contr;
+  using F = calc::FeContrData;
+  struct Field {
+    const char* name;
+    float F::*value;
+  };
+  constexpr Field kFields[] = {
+      {"perm_mode", &F::perm_mode},       {"num_nonl_it", &F::num_nonl_it},
+      {"num_flines", &F::num_flines},     {"hc_min", &F::hc_min},
+      {"fline_dens", &F::fline_dens},     {"error_perm", &F::error_perm},
+      {"el_order_ag", &F::el_order_ag},   {"con_hdcopy", &F::con_hdcopy},
+      {"b_min", &F::b_min},               {"b_max", &F::b_max},
+      {"allow_draw", &F::allow_draw},     {"intern_bndc", &F::intern_bndc},
+      {"name_bch_log", &F::name_bch_log}, {"allow_demagn", &F::allow_demagn},
+      {"st_size_move", &F::st_size_move},
+  };
+  for (const Field& f : kFields) {
+    if (built.*f.value == before.*f.value) continue;
+    EXPECT_EQ(after.*f.value, built.*f.value) << f.name << " set by the template";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, TemplateFeControlValues,
+                         ::testing::ValuesIn(template_default_cases::kCases),
+                         template_default_cases::case_name);
 
 }  // namespace run_models_test
 }  // namespace quelm::qsl::test

@@ -41,14 +41,16 @@ struct Files {
 
 // The digests of the model files as the templates built them before their code was
 // restructured; the stators of the two slot generators (and the holes in one) since with the
-// feet of their teeth in the tooth-foot list.
+// feet of their teeth in the tooth-foot list; STATOR_4, which sets the air-gap order of the FE
+// control data, since with those data established before it (the defaults, the solver's
+// iteration controls and the FE-contr-data set in the file; the mesh as before).
 const std::map<std::string, Files>& expected() {
   static const std::map<std::string, Files> table = {
       {"STATOR_1", {6151965914783975188ull, 16548057203790068782ull}},
       {"STATOR_2", {4649914406727203336ull, 10990764279365917002ull}},
       {"STATOR_3", {14719875854396362684ull, 3416980162574144058ull}},
       {"STA/ROT_3", {9637303897222043413ull, 3416980162574144058ull}},
-      {"STATOR_4", {8653142489614142956ull, 7181560744008976495ull}},
+      {"STATOR_4", {9730697732421357490ull, 7181560744008976495ull}},
       {"STATOR_5", {17474506555932894010ull, 3023924955980031596ull}},
       {"STATOR_7", {13053752391211826731ull, 1560790930624269529ull}},
       {"STAT/ROT_7", {16673367651037246452ull, 8262997773371387467ull}},

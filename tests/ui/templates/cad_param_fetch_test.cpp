@@ -220,6 +220,27 @@ TEST(ParameterFetch, TheDefaultInitialisationClearsTheFeControlFlag) {
   EXPECT_EQ(control().fe_contr_flag, 0);
 }
 
+// Once the FE control data of a model are established, no fetch lays the defaults over them,
+// also when the set stored since gives a demagnetisation limit of 0 (a limit as any other).
+TEST(ParameterFetch, EstablishedFeControlDataGetNoDefaultsWithALimitOfZero) {
+  reset_state();
+  fetch("FE-contr-data");
+  calc::SolverControl& solver = *state().calc.solver;
+  calc::FeContrData& fc = *state().calc.fe_contr;
+  solver.maxit = 57;
+  solver.permode = 0;
+  fc.num_nonl_it = 57.0f;
+  state().model.fe_loss->basind[6] = 0.0f;  // the demagnetisation limit in use
+  store_value("FE-contr-data", 1, 0.0f);
+  const Fetched f = fetch("FE-contr-data");
+  EXPECT_EQ(solver.maxit, 57);
+  EXPECT_EQ(solver.permode, 0);
+  EXPECT_EQ(fc.perm_mode, 0.0f);
+  EXPECT_EQ(fc.num_nonl_it, 57.0f);
+  EXPECT_EQ(f.p(1), 0.0f);
+  EXPECT_EQ(f.p(12), 57.0f);
+}
+
 TEST(ParameterFetch, FeControlDefaultsShowTheMovingSide) {
   state().model.superel->move_outside = 1;
   const Fetched f = fetch("FE-contr-data");

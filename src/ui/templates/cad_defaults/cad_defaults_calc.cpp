@@ -484,8 +484,12 @@ void winding_and_fe_control(FetchCall& c, bool) {
   }
   c.set_title("FE-Data");
   c.set_title("FE-contr-data");
+  // The defaults are for a model that has no FE control data: none established (by a fetch
+  // or a script) or read from its model file, and no stored set. A stored demagnetisation
+  // limit of 0 is a limit as any other once the data are there.
+  const bool established = control().fe_contr_flag != 0;
   control().fe_contr_flag = 1;
-  if (!(std::fabs(c.value(1)) > 0.0f)) fe_control_defaults(c);
+  if (!established && !(std::fabs(c.value(1)) > 0.0f)) fe_control_defaults(c);
 }
 
 bool model_has_slots(const FetchCall&) { return machine().tot_num_slot > 0; }

@@ -195,6 +195,7 @@ void build_calc_state() {
   mag.contecoef = 0.0039f;
   mag.spconweight = 8.9f;
   mag.relconlength = 1.5f;
+  mag.conduct = 3.7e7f;
   mag.seg_width = 1.0f;  // the first of the magnet-loss words
   mag.loss_words = {2.0f, 0.0f};
 

@@ -61,6 +61,11 @@ int shape_code(std::string_view word, bool& known) {
   return kShapeSin;
 }
 
+// The three-letter word of a shape code, hsp among them.
+std::string shape_word_of(int code) {
+  return code == kShapeHsp ? std::string("hsp") : poc_shape_name(code);
+}
+
 // The file's records after the angles: period, shape line, skew angle and skew steps.
 void write_tail(int unit, float period, const std::string& shape) {
   const MachineParam& mp = *state().base.machine;
@@ -667,9 +672,24 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
 void write_poc_records(int unit, const PocFileData& d) {
   io::write_list(unit, d.num_windings);
   for (int key : d.keys) io::write_list(unit, key);
-  for (float phi : d.angles) io::write_list(unit, phi);
+  // The reader takes a table per winding when the angles of windings 2 to n are all 0: tables
+  // of their own are written under such angles (their tables carry the windings' phases), and
+  // angles of 0 get a table per winding even where the tables are alike.
+  const bool tables_shape = d.shape == kShapeFun || d.shape == kShapeInf;
+  bool own_tables = false;
+  if (tables_shape && d.curve_x.size() == d.curve_y.size()) {
+    for (std::size_t w = 1; w < d.curve_x.size(); ++w)
+      own_tables = own_tables || d.curve_x[w] != d.curve_x[0] || d.curve_y[w] != d.curve_y[0];
+  }
+  for (std::size_t i = 0; i < d.angles.size(); ++i)
+    io::write_list(unit, own_tables && i > 0 ? 0.0f : d.angles[i]);
   io::write_list(unit, d.period);
-  io::write_fmt(unit, "(A3)", blank_pad(d.shape_word, 3));
+  // The word of the shape held: a harmonic file of no harmonics was read as a sine and has no
+  // harmonic lines to write.
+  bool known = false;
+  const std::string word = blank_pad(d.shape_word, 3);
+  const bool word_fits = shape_code(word, known) == d.shape && known;
+  io::write_fmt(unit, "(A3)", word_fits ? word : shape_word_of(d.shape));
   if (d.shape == kShapeHar || d.shape == kShapeHsp) {
     io::write_list(unit, d.harmonics);
     for (std::size_t k = 0; k < static_cast<std::size_t>(std::max(d.harmonics, 0)); ++k) {
@@ -679,11 +699,11 @@ void write_poc_records(int unit, const PocFileData& d) {
         io::write_list(unit, d.point_y[k], d.point_x[k]);
       }
     }
-  } else if ((d.shape == kShapeFun || d.shape == kShapeInf) && !d.curve_x.empty()) {
+  } else if (tables_shape && !d.curve_x.empty()) {
     const bool phases_zero =
         d.angles.size() >= 2 &&
         std::all_of(d.angles.begin() + 1, d.angles.end(), [](float a) { return a == 0.0f; });
-    const std::size_t tables = phases_zero ? d.curve_x.size() : 1;
+    const std::size_t tables = own_tables || phases_zero ? d.curve_x.size() : 1;
     io::write_list(unit, static_cast<int>(d.curve_x[0].size()));
     for (std::size_t w = 0; w < tables; ++w) {
       for (std::size_t s = 0; s < d.curve_x[w].size(); ++s)

@@ -119,9 +119,11 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
                    int& status, std::string& msg);
 
 // Writes the file's records in free format, one item a line: the count, the keys, the angles,
-// the period, the shape word ("(A3)"), the shape's lines (harmonics with their orders for hsp;
-// for fun and inf one table, or one per winding when the angles of windings 2 to n are all 0)
-// and the skew angle and steps.
+// the period, the shape word ("(A3)", the word of `shape` where `shape_word` names another
+// shape), the shape's lines (harmonics with their orders for hsp; for fun and inf one table,
+// or one per winding when the angles of windings 2 to n are all 0 or the windings' tables
+// differ, which are then written under angles of 0 for windings 2 to n, as the reader takes
+// them) and the skew angle and steps. Read back, the file gives the shape and tables written.
 void write_poc_records(int unit, const PocFileData& data);
 
 }  // namespace quelm::model

@@ -147,9 +147,14 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   if (reading) fe.loss_flag = iron_loss_switch != 0.0f ? 1 : 0;
   reals(w, {&fc.fline_dens, &fc.num_flines, &fc.sheet_word, &fc.st_size_move, &fc.num_nonl_it,
             &fc.perm_mode});
-  float reserved = 0.0f;
-  reals(w, {&fc.error_perm, &fc.allow_demagn, &fc.kept_word, &fc.el_order_ag, &reserved});
-  if (reading) fc.el_order_ag = 1.0f;
+  // The last word of the record carries the conductivity of the conductor data sheet
+  // (m.conduct); files written before it was kept there hold 0 and leave the program's.
+  float conductivity = mag.conduct;
+  reals(w, {&fc.error_perm, &fc.allow_demagn, &fc.kept_word, &fc.el_order_ag, &conductivity});
+  if (reading) {
+    fc.el_order_ag = 1.0f;
+    if (conductivity != 0.0f) mag.conduct = conductivity;
+  }
 
   // Unnamed template words, results, second loss layer, template flag.
   w.binary([&](Fields& f) {

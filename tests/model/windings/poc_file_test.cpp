@@ -11,6 +11,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "calc/multi/multi_ctrl.h"
+#include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/wdg_at_point.h"
@@ -530,6 +531,67 @@ TEST(PocFileReaderTest, SingleWindingModeNoticesMoreWindings) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Number of windings    3  greater one\n");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(d.keys.size(), 3u);
+}
+
+// A file read and written again by the record writer (the rewrite after a run's phase
+// correction) reads back with the waveform it had: the shape, its harmonics, and its point
+// tables, one per winding where the file gave each winding its own. Before, a harmonic file of
+// no harmonics (read as sin) was written as "har" without its count and could not be read
+// again, and the per-winding tables of a file whose angles were rewritten (10, 130, 250 here,
+// as a run finds them) came back as the first winding's table for all three.
+TEST(PocFileReaderTest, WrittenRecordsReadBackWithTheirWaveform) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool new_angles;  // written with the angles of a phase correction
+  };
+  const std::string head = "3\n1\n2\n3\n";
+  const std::string own = "0\n0\n0\n360\nfun\n2\n0 0\n180 1\n0 1\n180 2\n0 2\n180 3\n";
+  const Case cases[] = {
+      {"sin with skew", head + "0\n120\n240\n360\nsin  \n7.5\n3\n", false},
+      {"harmonics", head + "0\n120\n240\n360\nhar\n2\n1.0 0.0\n0.2 30.0\n", true},
+      {"no harmonics", head + "0\n120\n240\n360\nhar\n0\n2.5\n1\n", true},
+      {"harmonics with orders", head + "0\n120\n240\n360\nhsp\n1\n5 0.3 12.0\n", true},
+      {"one table", head + "0\n120\n240\n360\nfun\n2\n0 0\n90 1\n", true},
+      {"a table per winding", head + own, false},
+      {"a table per winding, new angles", head + own, true},
+      {"inf, a table per winding, new angles",
+       head + "0\n0\n0\n360\ninf\n2\n0 1\n9 1\n0 2\n9 2\n0 3\n9 3\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int status = 9;
+    std::string msg;
+    const PocFileData read = read_text(c.text, status, msg);
+    ASSERT_EQ(status, 0) << msg;
+    PocFileData written = read;
+    if (c.new_angles) written.angles = {10.0f, 130.0f, 250.0f};
+    quelm::test::ScratchDir dir;
+    const std::string path = dir.file("again.poc");
+    int unit = -1;
+    io::file_open(path, io::kFormText, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    write_poc_records(unit, written);
+    io::file_close_keep(unit);
+    PocFileData again;
+    read_poc_file(path, 0, 0, again, status, msg);
+    if (status != 0) {
+      ADD_FAILURE() << msg << "\n" << quelm::test::read_file(path);
+      continue;
+    }
+    EXPECT_EQ(again.shape, read.shape);
+    EXPECT_EQ(again.harmonics, read.harmonics);
+    EXPECT_EQ(again.harmonic_order, read.harmonic_order);
+    EXPECT_EQ(again.point_x, read.point_x);
+    EXPECT_EQ(again.point_y, read.point_y);
+    EXPECT_EQ(again.curve_x, read.curve_x);
+    EXPECT_EQ(again.curve_y, read.curve_y);
+    EXPECT_EQ(again.curve_points, read.curve_points);
+    EXPECT_EQ(again.period, read.period);
+    EXPECT_EQ(again.skew_angle, read.skew_angle);
+    EXPECT_EQ(again.nskew, read.nskew);
+    EXPECT_EQ(again.keys, read.keys);
+  }
 }
 
 TEST(PocFileReaderTest, MissingFileIsReported) {

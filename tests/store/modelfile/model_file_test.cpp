@@ -1313,6 +1313,35 @@ TEST(ModelFile, TheMagnetSegmentWidthIsKept) {
   }
 }
 
+// The conductivity of the conductor data sheet (m.conduct, 3.7e7 S/m here) as a model read in
+// a program started anew has it: the binary form keeps it in the last word of the FE control
+// record, which files written before held as 0; such a file (a model saved with 0 writes the
+// same word) leaves the conductivity the program holds, as does the ASCII form, which has no
+// word for it. Before, the binary form came back with the program's 1e7 as well.
+TEST(ModelFile, TheConductorConductivityIsKept) {
+  struct Case {
+    const char* name;
+    int form;
+    float saved, held, read;
+  } cases[] = {{"binary", kBinary, 3.7e7f, 1.0e7f, 3.7e7f},
+               {"binary, a file without the word", kBinary, 0.0f, 2.0e7f, 2.0e7f},
+               {"ASCII", kAscii, 3.7e7f, 1.0e7f, 1.0e7f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    state().model.magnet->conduct = c.saved;
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, c.form), store::kModelFileOk);
+    reset_state();
+    state().model.magnet->conduct = c.held;
+    ASSERT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_EQ(state().model.magnet->conduct, c.read);
+  }
+}
+
 // The magnets a multi-position run lists for its magnet losses (superelements 2 and 1 here),
 // read back in a program started anew: the next run keeps the list it finds (it lists the
 // magnets only when none are listed), and each side of the machine evaluates its magnets.

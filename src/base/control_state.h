@@ -147,4 +147,12 @@ inline bool time_harmonic_field(const ControlState& c) {
          (c.problem_type == kProblemMagnetostatic && c.harmonic_solution);
 }
 
+// The problem type of the field held, as its readers take it: time-harmonic for a time-harmonic
+// field (`time_harmonic_field`), else the problem type. A reader asks this, never the problem
+// type itself, whether the field is static or complex: the problem type tells what the next
+// solution solves.
+inline int field_problem_type(const ControlState& c) {
+  return time_harmonic_field(c) ? kProblemMagnetodynamic : c.problem_type;
+}
+
 }  // namespace quelm

@@ -85,10 +85,14 @@ Status fail_step(std::string& message, int message_length) {
 
 // A run in time is a transient problem, whatever problem type the model was left with: only
 // then do the winding set-ups of its steps (`set_wdg_curdens`) keep the conductivity of the
-// conductors. The caller's type comes back at the end.
+// conductors. The caller's type comes back at the end; the field held is then the run's, no
+// longer a time-harmonic one that a single calculation at a frequency left.
 struct TransientProblem {
   int saved = control().problem_type;
-  TransientProblem() { control().problem_type = kProblemTransient; }
+  TransientProblem() {
+    control().problem_type = kProblemTransient;
+    control().harmonic_solution = false;
+  }
   ~TransientProblem() { control().problem_type = saved; }
   TransientProblem(const TransientProblem&) = delete;
   TransientProblem& operator=(const TransientProblem&) = delete;

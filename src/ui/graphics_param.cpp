@@ -294,7 +294,7 @@ int flux_line_number(float vmin, float vmax, int number, float step) {
 void fem_flines_param() {
   namespace gm = graphics_param_menu;
   grf::FluxLineParam& f = *state().grf.flux_lines;
-  const bool magnetostatic = control().problem_type == kProblemMagnetostatic;
+  const bool magnetostatic = field_problem_type(control()) == kProblemMagnetostatic;
   msk::open_mask(magnetostatic ? "MFPARA" : "C_MFPARA", 0);
   // A static field has only its real part: the plot type of an eddy-current or thermal model
   // worked on before must not pick the potentials of the lines.

@@ -37,7 +37,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   const bool transient = ctl.problem_type == kProblemTransient;
   // The static field of a magnetostatic problem (not the time-harmonic one a solution at a
   // frequency left it): no imaginary part, and a massive conductor has no driving field.
-  const bool static_field = ctl.problem_type == kProblemMagnetostatic && !time_harmonic_field(ctl);
+  const bool static_field = field_problem_type(ctl) == kProblemMagnetostatic;
   float j0r = 0.0f, j0i = 0.0f, jsr = 0.0f, jsi = 0.0f, vx = 0.0f, vy = 0.0f;
   bool driven = false;
   if (st.in_use(e.se)) {

@@ -23,9 +23,10 @@ void ele_field_at_point(int key, float xi, float eta, float* b_re, float* b_im) 
   // An element of a polar model that touches or surrounds the centre is evaluated in cartesian
   // form: its angles are not defined there (in (r, phi) it folds, and its Jacobian is not
   // positive).
-  // The second potential column is the imaginary part only in a time-harmonic solution: a
-  // transient one keeps the potential of the step before there.
-  if (control().problem_type != kProblemMagnetodynamic) d.vp_im.fill(0.0f);
+  // The second potential column is the imaginary part only in a time-harmonic field (also that
+  // of a magnetostatic problem solved at a frequency): a transient one keeps the potential of
+  // the step before there, a static one whatever an earlier solution left.
+  if (!time_harmonic_field(control())) d.vp_im.fill(0.0f);
   CoordSystemScope scope(element_compute_coords(d));
   induc(d.n, d.x.data(), d.y.data(), d.vp.data(), d.vp_im.data(), e.type, key, xi, eta, b_re[0],
         b_im[0], b_re[1], b_im[1], e.len);

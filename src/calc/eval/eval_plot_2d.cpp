@@ -207,7 +207,7 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   std::vector<float> xw(kPlotPoints), vw(kPlotPoints), rw(kPlotPoints);
   int n_out = 0;
   ControlState& ctl = control();
-  if (ctl.problem_type == kProblemMagnetostatic) {
+  if (field_problem_type(ctl) == kProblemMagnetostatic) {
     const float freq = ctl.field_freq;
     ctl.field_freq = 0.0f;
     calc_path_values(path.count, start, s.current_slot, ctl.coord_system == kCoordPolar ? 1 : 0);
@@ -237,7 +237,8 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   // The spectrum file names the amplitudes by the title of the plot they come from.
   state().grf.field_eval_plot->spectrum_title = first_chars(m.texts[0], kTextLength);
   for (std::size_t c = 0; c < 2; ++c) {
-    const bool bn = s.code[slot][c] == kQtyBnOrEc && ctl.problem_type == kProblemMagnetostatic;
+    const bool bn =
+        s.code[slot][c] == kQtyBnOrEc && field_problem_type(ctl) == kProblemMagnetostatic;
     const bool fourier = s.smoothing[slot][c] == 2 && s.code[slot][c] != kQtyNotDrawn;
     if (rmax <= 0.0f || (!bn && !fourier)) continue;
     smooth_by_series(s, c, start, bn, rmax, m, spectrum, nspectrum);

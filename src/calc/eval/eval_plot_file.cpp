@@ -100,8 +100,8 @@ void plot_file() {
       io::write_fmt(unit, "(A, I5)", "Plot number            =", f);
       io::write_fmt(unit, "(A, I5)", "Number of points       =", n);
       io::write_fmt(unit, "(3A)", "Y-value :" + std::string(12, ' '),
-                    std::string(eval_quantity_label(code, c.problem_type, c.coord_system)),
-                    std::string(eval_unit_text(code, c.problem_type, c.coord_system,
+                    std::string(eval_quantity_label(code, field_problem_type(c), c.coord_system)),
+                    std::string(eval_unit_text(code, field_problem_type(c), c.coord_system,
                                                c.field_freq)));
       io::write_fmt(unit, "(A)", blank_pad(s.curve_titles[slot], 40));
       xs.assign(static_cast<std::size_t>(n), 0.0f);

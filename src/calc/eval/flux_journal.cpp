@@ -136,7 +136,7 @@ void journ_flux(int unit, int mode, int kind1, int kind2, int kind3, const FluxJ
   if (kind1 <= 0 || kind2 <= 0 || kind3 <= 0) return;
   const ControlState& c = control();
   const bool with_freq = c.field_freq != 0.0f;
-  const bool ac = c.problem_type == kProblemMagnetodynamic;
+  const bool ac = time_harmonic_field(c);
   const bool rz = c.coord_system == kCoordRz;
   int& s = evals().journ_kind;
   if ((!with_freq && (s == 21 || s == 31 || s == 310)) ||

@@ -23,7 +23,7 @@ namespace quelm::calc {
 
 namespace {
 
-bool ac_problem() { return control().problem_type == kProblemMagnetodynamic; }
+bool ac_problem() { return time_harmonic_field(control()); }
 
 // Current density (real, imaginary) of a superelement; 0 for a key not in use.
 void current_density(int se, float& j_re, float& j_im) {

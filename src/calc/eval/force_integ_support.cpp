@@ -91,13 +91,13 @@ void journ_force(int unit, const ForceJournalLine& l, int torque_flag) {
 
 std::string_view force_mask_name() {
   ControlState& c = control();
-  if (c.problem_type == kProblemMagnetodynamic && c.field_freq != 0.0f) return "C_MFFORC";
+  if (time_harmonic_field(c) && c.field_freq != 0.0f) return "C_MFFORC";
   return "MFFORC";
 }
 
 void show_force_mask() {
   const std::string_view name = force_mask_name();
-  if (control().problem_type != kProblemMagnetodynamic) control().field_freq = 0.0f;
+  if (!time_harmonic_field(control())) control().field_freq = 0.0f;
   msk::open_mask(name, 0);
 }
 

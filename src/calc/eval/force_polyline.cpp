@@ -142,7 +142,7 @@ void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elemen
   out = PathForce{};
   float c[2] = {xc, yc};
   if (control().coord_system == kCoordPolar) model::cart_to_pol(xc, yc, c[0], c[1]);
-  const bool ac = control().problem_type == kProblemMagnetodynamic;
+  const bool ac = time_harmonic_field(control());
   double sum[6] = {};  // fx, fy, t and the pulsating fx, fy, t
   const std::size_t count = std::min(elements.size(), edges.size());
   for (std::size_t e = 0; e < count; ++e) {
@@ -194,7 +194,7 @@ void sum_force_path_pieces(float xc, float yc, std::span<const float> x,
   const std::vector<double> px(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n)),
       py(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
   const std::vector<PathStretch> stretches = path_stretches(px, py);
-  const bool ac = control().problem_type == kProblemMagnetodynamic;
+  const bool ac = time_harmonic_field(control());
   // The stress is taken in x-y (r-z in r-z models): the stretches are straight there.
   CoordSystemScope scope;
   if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;

@@ -97,7 +97,7 @@ bool smx_model_ready() {
 void flux_row(const std::vector<model::MtxRegion>& regions, std::vector<float>& row) {
   const ControlState& c = control();
   const float scale = c.coord_system == kCoordRz ? kRzScale : kPlaneScale;
-  const bool harmonic = c.problem_type == kProblemMagnetodynamic;
+  const bool harmonic = time_harmonic_field(c);
   for (std::size_t j = 0; j < regions.size(); ++j) {
     int kind = regions[j].kind;
     float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;

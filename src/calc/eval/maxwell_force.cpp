@@ -179,7 +179,7 @@ void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
   // gives no flux density here.
   const auto& st = model::db().se_table;
   const float len = st.in_use(e.se) ? st.rlength[static_cast<std::size_t>(e.se)] : 0.0f;
-  const bool ac = control().problem_type == kProblemMagnetodynamic;
+  const bool ac = time_harmonic_field(control());
   const int coord = control().coord_system;
 
   float cx, cy, ex, ey, xx, xy;

@@ -109,7 +109,7 @@ bool PieceField::load(int key) {
   gather_required_element(key, e_);
   len = e_.len;
   coord_ = element_compute_coords(e_.nodes);
-  complex_ = control().problem_type == kProblemMagnetodynamic;
+  complex_ = time_harmonic_field(control());
   if (e_.type == 5) {
     CoordSystemScope scope(coord_);
     ele_hier_matrix(e_.nodes.n, key, m_.data());

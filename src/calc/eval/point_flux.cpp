@@ -72,7 +72,7 @@ void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
   local_point(e, x, y, xi, eta);
   const float nu = std::fabs(e.nu1);
   out.mu_r = nu > 0.0f ? 1.0f / nu : 1.0f;
-  if (control().problem_type == kProblemMagnetodynamic) {
+  if (time_harmonic_field(control())) {
     float br[2], bi[2];
     ele_field_at_point(key, xi, eta, br, bi);
     out.b1 = std::hypot(br[0], br[1]);
@@ -127,7 +127,7 @@ float flux_and_inductance(int kind1, int kind2, int key1, int key2, bool own_cur
   out.flux_re *= scale;
   out.flux_im *= scale;
   const float f = control().field_freq;
-  if (control().problem_type == kProblemMagnetodynamic) {
+  if (time_harmonic_field(control())) {
     if (exc_re != 0.0f || exc_im != 0.0f) {
       if (f == 0.0f && std::fabs(out.flux_im) < 1e-10f) {
         exc_im = 0.0f;
@@ -165,7 +165,8 @@ float calc_flux_inductance(int kind1, int kind2, int key1, int key2, MutualInduc
 
 std::string_view flux_mask_name() {
   const ControlState& c = control();
-  if (c.problem_type == kProblemMagnetostatic || c.problem_type == kProblemTransient) {
+  const int problem = field_problem_type(c);
+  if (problem == kProblemMagnetostatic || problem == kProblemTransient) {
     return "MFFLUX";
   }
   return c.field_freq != 0.0f ? "C_MFFLAC" : "C_MFFLUX";

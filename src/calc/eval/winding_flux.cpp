@@ -54,7 +54,7 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
     }
     // The induced voltage of a time-harmonic solution; in other problems the stored pair holds
     // the voltages that were defined for the winding and stays.
-    if (control().problem_type == kProblemMagnetodynamic) {
+    if (time_harmonic_field(control())) {
       if (d.wb_table.in_use(key)) {
         const auto w = static_cast<std::size_t>(key);
         d.wb_table.volt_re[w] = control().field_freq * flux;

@@ -1,5 +1,6 @@
 #include "calc/fe/element_energy.h"
 
+#include "base/control_state.h"
 #include "base/messages.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
@@ -31,7 +32,7 @@ void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
   w = 0.0f;
   const GaussRule rule = energy_rule(type);
   const int coord = control().coord_system;
-  const bool complex = control().problem_type != kProblemMagnetostatic;
+  const bool complex = field_problem_type(control()) != kProblemMagnetostatic;
   // The coefficient matrix of a type-5 element, read once at the first point that needs it.
   float m[kEleDim * kEleDim] = {};
   bool have_m = false;

@@ -69,7 +69,7 @@ void get_ele_field_complex(int key, float& bxr, float& bxi, float& byr, float& b
   byr = std::isfinite(b_re[1]) ? b_re[1] : 0.0f;
   bxi = std::isfinite(b_im[0]) ? b_im[0] : 0.0f;
   byi = std::isfinite(b_im[1]) ? b_im[1] : 0.0f;
-  if (control().problem_type != kProblemMagnetodynamic) bxi = byi = 0.0f;
+  if (!time_harmonic_field(control())) bxi = byi = 0.0f;
 }
 
 void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quantity,
@@ -228,7 +228,7 @@ void plot_color_region(int winding, int subregion, int superelement, int picked,
     return;
   }
   int count = static_cast<int>(keys.size());
-  switch (control().problem_type) {
+  switch (field_problem_type(control())) {
     case kProblemMagnetostatic:
     case kProblemThermal:
       if (quantity >= 10 && quantity <= 12) {

@@ -185,10 +185,11 @@ void draw_flux_lines(int& nlines) {
   const ControlState& c = control();
   float vmin = 0.0f, vmax = 0.0f;
   int status = 0;
-  if (c.problem_type == kProblemMagnetostatic) {
+  const int problem = field_problem_type(c);
+  if (problem == kProblemMagnetostatic) {
     s.infplt = kFlinesReal;
     status = vp_min_max(vmin, vmax);
-  } else if (c.problem_type == kProblemThermal) {
+  } else if (problem == kProblemThermal) {
     s.infplt = kFlinesImag;
     status = vp_min_max(vmin, vmax);
   } else {
@@ -272,8 +273,8 @@ void draw_flines_ele(std::span<const float> levels) {
   set_break_flag(0);
   if (model::get_numel() == 0) return;
   const grf::FluxLineParam& s = settings();
-  // The evaluation mode counts for an AC solution only.
-  const int mode = control().problem_type == kProblemMagnetodynamic ? s.infplt : kFlinesReal;
+  // The evaluation mode counts for an AC field only.
+  const int mode = time_harmonic_field(control()) ? s.infplt : kFlinesReal;
   const int colour = flines_colour();
   LevelPoints xs{}, ys{};
   LevelEdges edges{};

@@ -127,7 +127,7 @@ void get_3values(std::span<float> z, int ni, int nj, float x1, float y1, float x
   nj = std::min(nj, kPlot3dGridMax);
   ControlState& c = control();
   const float freq = c.field_freq;
-  if (c.problem_type == 0) c.field_freq = 0.0f;
+  if (field_problem_type(c) == kProblemMagnetostatic) c.field_freq = 0.0f;
   const bool ac = c.field_freq > 0.0f;
   std::vector<float> xs, ys;
   plot3d_grid_coords(xs, ys, ni, nj, x1, y1, x2, y2);

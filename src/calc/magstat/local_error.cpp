@@ -149,8 +149,8 @@ int refine_mark_colour(int mark) {
 }
 
 float calc_field_energy(std::span<const int> keys, int count, std::span<const float> areas) {
-  const bool static_field = control().problem_type == kProblemMagnetostatic ||
-                            control().problem_type == kProblemTransient;
+  const int problem = field_problem_type(control());
+  const bool static_field = problem == kProblemMagnetostatic || problem == kProblemTransient;
   const bool rz = control().coord_system == kCoordRz;
   double energy = 0.0;
   for (int i = 0; i < count; ++i) {

@@ -384,6 +384,10 @@ void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax) {
 }
 
 Status calc_vp_it(float pass_relax) {
+  // A static pass replaces the field held, also where it does not come from the field
+  // calculation's entry (the inductance matrix, the force refinement, the position runs): the
+  // time-harmonic field a single calculation at a frequency left is gone.
+  control().harmonic_solution = false;
   int status = 0;
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;

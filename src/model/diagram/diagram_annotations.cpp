@@ -37,7 +37,7 @@ void time_of_day(int& hour, int& minute) {
 // The problem kind of the stamp.
 std::string_view problem_kind() {
   const ControlState& c = control();
-  switch (c.problem_type) {
+  switch (field_problem_type(c)) {
     case kProblemMagnetostatic:
     case kProblemElectrostatic: return "DC";
     case kProblemMagnetodynamic: return c.field_freq != 0.0f ? "AC" : "DC";

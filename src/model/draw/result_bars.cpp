@@ -225,7 +225,7 @@ std::vector<std::string> point_field_cells(float b, float br, float mu, float lo
                                            float share) {
   using namespace result_bars;
   const ControlState& c = control();
-  std::vector<std::string> cells = {c.problem_type != kProblemMagnetostatic ? "B[T]t=0:" : "B[T]:",
+  std::vector<std::string> cells = {field_problem_type(c) != kProblemMagnetostatic ? "B[T]t=0:" : "B[T]:",
                                     num(b), ";Br[T]:", num(br), ";muer:", num(mu)};
   if (loss > 1.0e-30f) {
     cells.emplace_back(c.coord_system == kCoordRz ? ";Ma-Loss[W/mm2]:" : ";Ma-Loss[W/mm3]:");
@@ -252,7 +252,7 @@ std::vector<std::string> pm3d_result_cells(float first, float second, float b, f
   using namespace result_bars;
   const ControlState& c = control();
   std::vector<std::string> cells = {
-      c.problem_type != kProblemMagnetostatic ? "B [T]t=0:" : "B [T]:", num(b)};
+      field_problem_type(c) != kProblemMagnetostatic ? "B [T]t=0:" : "B [T]:", num(b)};
   const char* labels[3][2] = {{";Bx:", ";By:"}, {";Br:", ";Bz:"}, {";Br:", ";Bphi:"}};
   const auto& l = labels[std::clamp(c.coord_system, 0, 2)];
   cells.insert(cells.end(), {l[0], num(first), l[1], num(second), ";muer:", num(mu)});

@@ -56,7 +56,7 @@ void color_gradation_elements(int region, int key, int quantity, float lower, fl
   int count = static_cast<int>(keys.size());
   const int mode = lower >= 1.0e-6f || upper >= 1.0e-6f ? calc::kRangeGiven : calc::kRangeAuto;
   float vmin = lower, vmax = upper;
-  const int problem = control().problem_type;
+  const int problem = field_problem_type(control());
   const bool plain = (problem == kProblemMagnetostatic && ((quantity >= 1 && quantity <= 9) || quantity >= 13)) ||
                      problem == kProblemThermal || problem == kProblemTransient ||
                      ((problem == kProblemElectrostatic || problem == kProblemMechanical) && quantity > 30);
@@ -86,7 +86,7 @@ void calc_color_gradation(float x, float y, int region, int quantity, float lowe
     fail(1, "Specified region invalid (tot, reg, se, wbr)", status, message);
     return;
   }
-  const int problem = control().problem_type;
+  const int problem = field_problem_type(control());
   if (problem == kProblemMagnetostatic) {
     if (quantity == 3 && state().base.machine->move_period < 1.0e-6f) {
       fail(2, "No movement data available", status, message);

@@ -134,7 +134,7 @@ int qsl_color_gradation(lua_State* L) {
   qsl_printf("Processing color gradation of magnetic or electric quantities...\n");
   const std::vector<std::string> regions = color_gradation_regions();
   const std::vector<std::string> quantities =
-      color_gradation_quantities(control().problem_type, control().coord_system);
+      color_gradation_quantities(field_problem_type(control()), control().coord_system);
   const TPoint p{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
   std::string text, message;
   const int region = code_argument(

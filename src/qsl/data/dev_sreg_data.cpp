@@ -186,10 +186,9 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
     } else {
       float re, im;
       std::string message;
-      // Refreshes the stored voltages of an AC problem, which its field induces; the voltages
-      // of a static problem are those defined for the winding and need no field.
-      if (qsl_flux_winding(key, re, im, message) != 0 &&
-          control().problem_type == kProblemMagnetodynamic)
+      // Refreshes the stored voltages of a time-harmonic field, which it induces; the voltages
+      // of a static field are those defined for the winding and need no field.
+      if (qsl_flux_winding(key, re, im, message) != 0 && time_harmonic_field(control()))
         return data.fail(message);
       data.set_reals({t.volt_re[w] * unit, t.volt_im[w] * unit});
     }

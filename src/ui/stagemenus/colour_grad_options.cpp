@@ -101,7 +101,8 @@ void cgrac_menu(int& choice) { colour_grad_detail::run_quantity_menu(kGradReturn
 void colour_grad_options(int& quantity, int& region, int& range, float& low, float& high,
                          float& demag_limit, int& cancel) {
   using namespace colour_grad_detail;
-  const int type = control().problem_type;
+  // The quantities of the field held, as the plot reads them.
+  const int type = field_problem_type(control());
   calc::ColourGradation& kept = calc::field_plots().gradation;
   cancel = 1;
   std::string_view texts = kStaticQuantities;

@@ -125,7 +125,7 @@ bool pick(int kind, int mode, Region& found) {
 void self_item(int unit) {
   ControlState& c = control();
   EvalMenuState& s = settings();
-  if (c.problem_type == kProblemMagnetostatic)
+  if (field_problem_type(c) == kProblemMagnetostatic)
     message23(" Compute flux leakage/self-inductance with two regions or one w.coil:");
   else if (c.field_freq == 0.0f)
     message23(" Computes flux, leakage/self-inductance regions or one w.coil:");
@@ -193,7 +193,7 @@ void self_item(int unit) {
 bool mutual_item(int unit) {
   ControlState& c = control();
   EvalMenuState& s = settings();
-  message23(c.problem_type != kProblemMagnetostatic
+  message23(field_problem_type(c) != kProblemMagnetostatic
                 ? " Compute mutual impedance between circuits \"i\" & \" j\":  "
                 : " Compute mutual inductance between circuits \"i\" & \" j\":  ");
   clear_results();
@@ -213,7 +213,7 @@ bool mutual_item(int unit) {
   show_real("CURI_R", cur_re);
   show_real_n("TURNI", turns);
   show_choice("REG01", entry1, kRegionTexts, 1);
-  if (c.problem_type == kProblemMagnetodynamic) show_real("CURI_I", cur_im);
+  if (time_harmonic_field(c)) show_real("CURI_I", cur_im);
   prompt24("- Choose the type of region \"j\" with mutual coupling ");
   int entry_j = edit_choice("REGCUR", 1, kRegionTexts);
   clear24();

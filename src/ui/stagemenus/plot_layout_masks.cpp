@@ -112,7 +112,7 @@ void show_quantity(int c) {
   if (!quantities_shown()) return;
   const ControlState& ctl = control();
   show_choice_field(kQuantityField[c], settings().quantity[static_cast<std::size_t>(c)],
-                    plot_quantity_texts(ctl.problem_type, ctl.coord_system), 16);
+                    plot_quantity_texts(field_problem_type(ctl), ctl.coord_system), 16);
 }
 
 // A form of `n` fields named in `names`, shown from `values` and edited as one group.
@@ -170,7 +170,7 @@ void edit_curve(int c) {
   calc::Plot2dSettings& m = settings();
   const ControlState& ctl = control();
   if (quantities_shown()) {
-    const std::string list = plot_quantity_texts(ctl.problem_type, ctl.coord_system);
+    const std::string list = plot_quantity_texts(field_problem_type(ctl), ctl.coord_system);
     show_choice_field(kQuantityField[c], m.quantity[u], list, 16);
     m.quantity[u] = edit_choice_field(kQuantityField[c], m.quantity[u], list, 16);
   }
@@ -179,7 +179,7 @@ void edit_curve(int c) {
     blank_choice_field(kSmoothingField[c]);
     blank_choice_field(kPeriodField[c]);
   } else {
-    if (ctl.problem_type == kProblemMagnetostatic && m.quantity[u] == calc::kQtyBnOrEc) {
+    if (field_problem_type(ctl) == kProblemMagnetostatic && m.quantity[u] == calc::kQtyBnOrEc) {
       // The normal flux density from the potential is always the Fourier series.
       m.smoothing[u] = kFourier;
       show_option(kSmoothingField[c], kFourier, kSmoothingOffset);

@@ -35,7 +35,8 @@ void clear_prompt() { write_mess_at(23, 1, -78, ""); }
 // The range mode and limits of the plot: a set range is taken, the demagnetisation of a
 // static model takes its lower |H/Hc| limit and finds the maximum, else the range is found.
 int range_mode(const calc::ColourGradation& g, float& vmin, float& vmax) {
-  if (g.quantity == kDemagnetisation && control().problem_type == kProblemMagnetostatic) {
+  if (g.quantity == kDemagnetisation &&
+      field_problem_type(control()) == kProblemMagnetostatic) {
     vmin = g.demag_limit;
     vmax = 0.0f;
     return calc::kRangeMinGiven;

@@ -171,7 +171,7 @@ Status add_coil_side(float x, float y, int key, const float* given_turns, int di
                      int connection, std::string& message) {
   int status = 0;
   message.clear();
-  if (control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return status;
+  if (control().ndchn_with_nodes == 0) return status;
   std::vector<std::int32_t> list;
   int se = 0, s0 = 0;
   if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return status;
@@ -299,7 +299,7 @@ Status lua_add_branch_to_wdg(float x, float y, int key, int& turns, int directio
                              std::string& message) {
   int status = 0;
   message.clear();
-  if (model::get_numwb() == 0 || key == 0) return status;
+  if (control().ndchn_with_nodes == 0) return status;
   std::vector<std::int32_t> list;
   int se = 0, s0 = 0;
   if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return status;
@@ -354,7 +354,7 @@ Status lua_add_to_bar(float x, float y, int key, int direction, int connection, 
                       float mu_r, float rlength, std::string& message) {
   int status = 0;
   message.clear();
-  if (model::get_numwb() == 0 || key == 0) return status;
+  if (control().ndchn_with_nodes == 0) return status;
   const model::ModelDb& d = model::db();
   int se = 0, s0 = 0;
   status = pick_free_se(x, y, se, s0, message);

@@ -60,13 +60,15 @@ Status lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::st
 // Parallel: the superelement joins the winding's first subregion, which takes the turns and the
 // direction. Series: the picked unassigned subregion, or a new one, is appended with the kind of
 // the first subregion. Turns other than the winding's set the winding's turns to 0 (individual
-// turns). No windings, or key 0: nothing happens, status 0.
+// turns). Status 4 when the key names no winding (0 among them) or the winding has no coil
+// side; meshing off: nothing happens, status 0.
 Status lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction, int connection,
                              std::string& message);
 // A coil side of kind 1 with the turns of the winding's first subregion (add_to_wdg) or with the
 // given turns (add_to_wdg_nt: rounded for the subregion, unrounded for the current density; the
 // winding's turns become 0). Its superelements get the current density of winding current x
-// direction x turns. Meshing off, no windings, or key 0: nothing happens, status 0.
+// direction x turns. Status 4 when the key names no winding (0 among them) or the winding has
+// no coil side; meshing off: nothing happens, status 0.
 Status lua_add_to_wdg(float x, float y, int key, int direction, int connection,
                       std::string& message);
 Status lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
@@ -78,8 +80,8 @@ Status lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, 
 // velocity; every superelement of the receiving subregion gets the current density of
 // direction x winding current over the subregion's area. Own values colour the bar one below
 // the winding (not below 0) and skip the full redraw. Status 2: no mesh at the point; 3: the
-// region belongs to a winding; 4: the key names no winding or the winding has no bar. No
-// windings, or key 0: nothing happens, status 0.
+// region belongs to a winding; 4: the key names no winding (0 among them) or the winding has no
+// bar. Meshing off: nothing happens, status 0.
 Status lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
                       float mu_r, float rlength, std::string& message);
 // A massive bar (kind 3, one turn) carrying the current, opened like a new branch (a new winding

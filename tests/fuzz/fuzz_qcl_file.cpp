@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store::init_counters();
   const std::string name = fuzz::input_file(data, size, "commands.qcl");
   try {
-    qsl::exec_qcl_file(name);
+    std::string message;
+    qsl::exec_qcl_file(name, message);
   } catch (const qsl::CommandException&) {
     // A command file the loop reports ("Error: ...") and ends.
   }

@@ -209,19 +209,36 @@ TEST(ScriptWindings, WindingToExtendMustExist) {
   const Regions r = regions(2);
   Result res;
   int turns = 3;
-  // Without windings, or with key 0, nothing happens and nothing is reported.
-  res.status = lua_add_branch_to_wdg(r.x(1), r.y(), 5, turns, 1, kConnectSeries, res.message).code;
-  EXPECT_EQ(res.status, 0);
-  open_winding(r, 0, 1, 2, res);
-  res.status = lua_add_to_wdg(r.x(1), r.y(), 0, 1, kConnectSeries, res.message).code;
-  EXPECT_EQ(res.status, 0);
-  EXPECT_EQ(read_se_fields(r.se[1]).srkey, 0);
-  // A key that names no winding is refused.
-  res.status = lua_add_branch_to_wdg(r.x(1), r.y(), 5, turns, 1, kConnectSeries, res.message).code;
-  EXPECT_EQ(res.status, 4);
-  EXPECT_EQ(res.message, "Winding key not exist");
-  res.status = lua_add_to_wdg_nt(r.x(1), r.y(), 9, 2.0f, 1, kConnectSeries, res.message).code;
-  EXPECT_EQ(res.status, 4);
+  // A key that names no winding is refused by every routine that extends one: without windings,
+  // with key 0 and with a key not in use. (Before, no windings or key 0 returned status 0 and
+  // the coil side was lost without a word.)
+  const auto extend = [&](int routine, int key) {
+    switch (routine) {
+      case 0: return lua_add_to_wdg(r.x(1), r.y(), key, 1, kConnectSeries, res.message).code;
+      case 1:
+        return lua_add_to_wdg_nt(r.x(1), r.y(), key, 2.0f, 1, kConnectSeries, res.message).code;
+      case 2:
+        return lua_add_branch_to_wdg(r.x(1), r.y(), key, turns, 1, kConnectSeries, res.message)
+            .code;
+      default:
+        return lua_add_to_bar(r.x(1), r.y(), key, 1, kConnectSeries, -1.0f, -1.0f, -1.0f,
+                              res.message)
+            .code;
+    }
+  };
+  for (const bool with_winding : {false, true}) {
+    if (with_winding) open_winding(r, 0, 1, 2, res);
+    for (const int key : {0, 5, 9}) {
+      for (int routine = 0; routine < 4; ++routine) {
+        SCOPED_TRACE(std::to_string(with_winding) + " key " + std::to_string(key) + " routine " +
+                     std::to_string(routine));
+        res.message.clear();
+        EXPECT_EQ(extend(routine, key), 4);
+        EXPECT_EQ(res.message, "Winding key not exist");
+      }
+    }
+    EXPECT_EQ(read_se_fields(r.se[1]).srkey, 0);
+  }
   int key = 9;
   res.status = lua_def_branch_of_new_wdg(r.x(1), r.y(), key, 2, "B", 1, 1, 1, 1, res.message).code;
   EXPECT_EQ(res.status, 4);

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/messages.h"
+#include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "model/regions/boundary_chains.h"
@@ -92,23 +95,23 @@ void clear_ring(float& x, float& y, bool mark) {
   if (mark) grf::g_flush();
 }
 
-// The pairing of def_bcond_segments and def_bcond_segments_2: P1..P2 with P4..P3. False after a
-// message (nothing set).
-bool pair_segments(std::array<float, 4>& x, std::array<float, 4>& y, int code) {
+// The pairing of def_bcond_segments and def_bcond_segments_2: P1..P2 with P4..P3. The text of
+// the refusal, said on the message line (nothing set); empty when the segments were paired.
+std::string_view pair_segments(std::array<float, 4>& x, std::array<float, 4>& y, int code) {
   std::vector<std::int32_t>& list = superel_state().bnd_list;
   std::array<int, 4> pos{};
   bool found = ring_through(x[0], y[0], list, pos[0]);
   for (std::size_t i = 1; i < 4 && found; ++i) found = look_up(x[i], y[i], list, pos[i]);
   if (!found) {
     write_mess(kNotBoundary);
-    return false;
+    return kNotBoundary;
   }
   const int n = static_cast<int>(list.size());
   const int steps1 = ring_steps(pos[0], pos[1], n);
   const int steps2 = ring_steps(pos[2], pos[3], n);
   if (steps1 != steps2) {
     write_mess(kUnequalSegments);
-    return false;
+    return kUnequalSegments;
   }
   // Overlapping segments would pair nodes of one stretch with each other: nothing is written.
   // Segments that only share their outer ends (P1 and P4 on one node, as the two sides of a
@@ -116,9 +119,9 @@ bool pair_segments(std::array<float, 4>& x, std::array<float, 4>& y, int code) {
   // with itself and so keeps no condition.
   const bool shared_end = pos[0] == pos[3] && steps1 + steps2 - 1 <= n;
   if (check_bcond_segments(pos[0], pos[1], pos[2], pos[3], n) == kBndOverlap && !shared_end)
-    return false;
+    return kOverlappingSegments;
   set_bcond_nodes(code, pos[0], pos[1], pos[3], steps2, list, 0.0f, 0.0f);
-  return true;
+  return {};
 }
 
 // Releases the pair of node q when its partner is another node than p and links back to q.
@@ -422,7 +425,7 @@ void def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int ty
   const float d14 = (x[0] - x[3]) * (x[0] - x[3]) + (y[0] - y[3]) * (y[0] - y[3]);
   if (d14 >= 1e-6f) {
     if (kind > 4) return;
-    if (!pair_segments(x, y, kind)) return;
+    if (!pair_segments(x, y, kind).empty()) return;
     if (type < 0) return;
     if (!zero_stretch(x[1], y[1], x[2], y[2], true) ||
         !zero_stretch(x[3], y[3], x[0], y[0], true)) {
@@ -441,16 +444,25 @@ void def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int ty
   clear_ring(x[0], y[0], true);
 }
 
-void def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int code, int side) {
+int def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int code, int side,
+                         std::string* message) {
+  const auto refuse = [&](std::string_view text) {
+    if (message != nullptr) *message = std::string(trimmed(text));
+    return 1;
+  };
+  if (message != nullptr) message->clear();
   if (distance(x[0], y[0], x[3], y[3]) < 1e-6f) {
     clear_ring(x[0], y[0], false);
-    return;
+    return 0;
   }
-  if (code < 0) return;
-  if (!pair_segments(x, y, code)) return;
+  if (code < 0) return 0;
+  if (const std::string_view refusal = pair_segments(x, y, code); !refusal.empty())
+    return refuse(refusal);
   const bool found = side != 0 ? zero_stretch(x[1], y[1], x[2], y[2], false)
                                : zero_stretch(x[3], y[3], x[0], y[0], false);
-  if (!found) write_mess(kNotBoundary);
+  if (found) return 0;
+  write_mess(kNotBoundary);
+  return refuse(kNotBoundary);
 }
 
 void del_all_bcond() {

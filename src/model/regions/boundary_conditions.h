@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quelm::model {
@@ -103,8 +104,12 @@ int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag);
 // alone: code 0 on the whole ring through P1.
 void def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int type);
 // The same pairing with any non-negative code, and value zero on one stretch: P2..P3 when side
-// is not 0, else P4..P1. P1 = P4: code 0 on the ring through P1, without markers.
-void def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int code, int side);
+// is not 0, else P4..P1. P1 = P4: code 0 on the ring through P1, without markers. Status 0; 1
+// with the text of the message line (into `message` when given) when a point is not on the
+// boundary loop, the segments differ in their nodes or overlap (nothing paired), or the stretch
+// of value zero is not on it.
+int def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int code, int side,
+                         std::string* message = nullptr);
 
 // Clears code and partner of every node and, except in mechanical and thermal problems, both
 // potentials; then offers to delete the infinite boundary layer.

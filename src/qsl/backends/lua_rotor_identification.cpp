@@ -117,6 +117,9 @@ void lua_rotor_identification(int& status, std::string& message) {
     // The air-gap ring of an order was not laid: its refusal (the table named when it found no
     // room, with the count of the model put back).
     message = calc::rotid().ring_refusal;
+  } else if (result == calc::kRotidStatorNotSolved) {
+    status = 1;
+    message = "the field solution of the stator iron failed: no frequency run, see the messages";
   } else if (result == calc::kRotidLdLqFastBuffer) {
     status = 1;
     message = "the fast work buffer was not saved or not put back, see the messages";

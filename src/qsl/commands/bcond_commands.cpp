@@ -39,21 +39,32 @@ void to_arrays(const std::array<TPoint, 4>& p, std::array<float, 4>& x, std::arr
   }
 }
 
+// The value condition on the stretch from p1 to p2 (script units): status 0, else 1 with the
+// reason (a point off the node chains or off the boundary loop; nothing set). A contour sketch
+// without nodes has no boundary to set.
+int value_line(TPoint p1, TPoint p2, float re, float im, model::BoundaryStretch* stretch,
+               std::string& message) {
+  message.clear();
+  if (control().ndchn_with_nodes == 0) return 0;
+  float x1 = qsl_length(p1.x), y1 = qsl_length(p1.y);
+  float x2 = qsl_length(p2.x), y2 = qsl_length(p2.y);
+  const int status = model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0, stretch);
+  if (status == 0) return 0;
+  message = status == model::kValueLineOffChains ? off_chain_text(p1.x, p1.y, p2.x, p2.y)
+                                                 : "This node is not a boundary node!";
+  return 1;
+}
+
 // The value condition of the stretch between the points of arguments 1 to 4; a point off the
 // boundary ends the script.
 void value_stretch(lua_State* L, const char* command, const char* trace, float re, float im) {
-  float x1 = qsl_length_arg(L, 1), y1 = qsl_length_arg(L, 2);
-  float x2 = qsl_length_arg(L, 3), y2 = qsl_length_arg(L, 4);
+  const TPoint p1{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+  const TPoint p2{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
   if (qsl_trace_on(L)) qsl_print(trace);
-  // A contour sketch without nodes has no boundary to set.
-  if (control().ndchn_with_nodes == 0) return;
   model::BoundaryStretch stretch;
-  const double sx1 = luaL_checknumber(L, 1), sy1 = luaL_checknumber(L, 2);
-  const double sx2 = luaL_checknumber(L, 3), sy2 = luaL_checknumber(L, 4);
-  const int status = model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0, &stretch);
-  if (status == model::kValueLineOffChains)
-    qsl_error(L, std::string(command) + "(), " + off_chain_text(sx1, sy1, sx2, sy2));
-  if (status != 0) qsl_error(L, std::string(command) + "(), This node is not a boundary node!");
+  std::string message;
+  if (value_line(p1, p2, re, im, &stretch, message) != 0)
+    qsl_error(L, std::string(command) + "(), " + message);
   qsl_report_stretch(L, command, stretch);
 }
 
@@ -121,20 +132,19 @@ int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::
   return qsl_direct_status(call, message, true);
 }
 
-void def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, int second) {
+int def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, int second,
+                       std::string& message) {
   std::array<float, 4> x{}, y{};
   to_arrays({p1, p2, p3, p4}, x, y);
-  model::def_bcond_segments_2(x, y, type, second);
+  return model::def_bcond_segments_2(x, y, type, second, &message);
 }
 
-void def_bcond_vpo_direct(TPoint p1, TPoint p2) {
-  float x1 = qsl_length(p1.x), y1 = qsl_length(p1.y), x2 = qsl_length(p2.x), y2 = qsl_length(p2.y);
-  model::def_bcond_vpo_line(x1, y1, x2, y2, 0);
+int def_bcond_vpo_direct(TPoint p1, TPoint p2, std::string& message) {
+  return value_line(p1, p2, 0.0f, 0.0f, nullptr, message);
 }
 
-void def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im) {
-  float x1 = qsl_length(p1.x), y1 = qsl_length(p1.y), x2 = qsl_length(p2.x), y2 = qsl_length(p2.y);
-  model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0);
+int def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im, std::string& message) {
+  return value_line(p1, p2, re, im, nullptr, message);
 }
 
 bool def_bcond_inf_direct() { return model::def_bcond_inf_layer(); }

@@ -31,9 +31,14 @@ std::string off_chain_text(double x1, double y1, double x2, double y2);
 // Direct functions (points in script units).
 // The status of lua_def_bcond; its message and a newline in `message` on failure.
 int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::string& message);
-void def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, int second);
-void def_bcond_vpo_direct(TPoint p1, TPoint p2);
-void def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im);
+// The pairing of P1..P2 with P4..P3 and value zero on one stretch (model::def_bcond_segments_2);
+// its status and message.
+int def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, int second,
+                       std::string& message);
+// The value conditions of def_bcond_vpo and def_bcond_vpc: status 1 with the script command's
+// reason (a point off the node chains or off the boundary loop), nothing set.
+int def_bcond_vpo_direct(TPoint p1, TPoint p2, std::string& message);
+int def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im, std::string& message);
 // The infinite boundary layer; false when it could not be built.
 bool def_bcond_inf_direct();
 

@@ -49,39 +49,56 @@ int linear_magnet_kind(lua_State* L, int arg, std::string_view hint) {
   return linear_magnet_kind(qsl_number_or_keyword(L, arg, qsl_parse_magnetisation, hint));
 }
 
-// The routines of soft iron and linear magnets report nothing: a point without a
-// superelement, or a permeability they refuse, ends the script here before they run.
-void require_superelement(lua_State* L, const char* command, float x, float y) {
-  if (control().ndchn_with_nodes == 0) return;
+// The routines of soft iron and linear magnets report nothing: what they would refuse (a point
+// without a superelement, a permeability or remanence the elements cannot keep) is refused
+// here before they run, by the script commands and the direct functions alike. Each gives the
+// reason, empty when the material may be given.
+std::string superelement_refusal(float x, float y) {
+  if (control().ndchn_with_nodes == 0) return {};
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
-  if (status != 0 || se == 0) {
-    model::mark_command_point(x, y);
-    qsl_error(L, std::string(command) + "(), No superelement at pointer location");
-  }
+  if (status != 0 || se == 0) return "No superelement at pointer location";
+  return {};
 }
 
 // The elements keep the relative reluctivity 1 / mu_r as a 4-byte real.
-void require_permeability(lua_State* L, const char* command, float x, float y, double mu_r) {
-  if (mu_r > 0.0 && fits_real4(1.0 / static_cast<float>(mu_r))) return;
-  model::mark_command_point(x, y);
-  if (!(mu_r > 0.0)) qsl_error(L, std::string(command) + "(), Relative permeability must be above 0");
-  qsl_error(L, std::string(command) + "(), the relative permeability " + number_text(mu_r) +
-                   " gives the relative reluctivity " +
-                   number_text(1.0 / static_cast<float>(mu_r)) +
-                   ", beyond the largest 4-byte real (" + number_text(kLargestReal4) + ")");
+std::string permeability_refusal(double mu_r) {
+  if (!(mu_r > 0.0)) return "Relative permeability must be above 0";
+  if (fits_real4(1.0 / static_cast<float>(mu_r))) return {};
+  return "the relative permeability " + number_text(mu_r) + " gives the relative reluctivity " +
+         number_text(1.0 / static_cast<float>(mu_r)) + ", beyond the largest 4-byte real (" +
+         number_text(kLargestReal4) + ")";
 }
 
 // A magnet's field equation takes its remanence as the coercive field strength
 // Br / (mu0 mu_r), which the solution keeps as 4-byte reals.
-void require_magnetisation(lua_State* L, const char* command, float x, float y, double br,
-                           double mu_r) {
+std::string magnetisation_refusal(double br, double mu_r) {
   const double coercivity = br / (kMu0 * mu_r);
-  if (fits_real4(coercivity)) return;
+  if (fits_real4(coercivity)) return {};
+  return "the remanence " + number_text(br) + " T gives the coercive field strength " +
+         number_text(coercivity) + " A/m, beyond the largest 4-byte real (" +
+         number_text(kLargestReal4) + ")";
+}
+
+// The first reason of soft iron at (x, y), empty when there is none.
+std::string soft_iron_refusal(float x, float y, double mu_r) {
+  std::string refusal = superelement_refusal(x, y);
+  if (refusal.empty()) refusal = permeability_refusal(mu_r);
+  return refusal;
+}
+
+// The same for a linear magnet.
+std::string magnet_refusal(float x, float y, double br, double mu_r) {
+  std::string refusal = soft_iron_refusal(x, y, mu_r);
+  if (refusal.empty()) refusal = magnetisation_refusal(br, mu_r);
+  return refusal;
+}
+
+// A refusal ends the script command at the marked point.
+void require(lua_State* L, const char* command, float x, float y, const std::string& refusal) {
+  if (refusal.empty()) return;
   model::mark_command_point(x, y);
-  qsl_error(L, std::string(command) + "(), the remanence " + number_text(br) +
-                   " T gives the coercive field strength " + number_text(coercivity) +
-                   " A/m, beyond the largest 4-byte real (" + number_text(kLargestReal4) + ")");
+  qsl_error(L, std::string(command) + "(), " + refusal);
 }
 
 // The setters end a command with an error for a status above 0 only.
@@ -103,12 +120,15 @@ int set_at(TPoint p, std::string& message, Set set) {
   return status;
 }
 
-// A definition's direct function: the point in metres, `define(x, y)`, then the marker.
-template <class Define>
-void define_at(TPoint p, Define define) {
+// A definition's direct function: the point in metres, the refusal `refuse(x, y)` (status 1 with
+// its text, nothing defined), else `define(x, y)`; the marker in both cases.
+template <class Refuse, class Define>
+int define_at(TPoint p, std::string& message, Refuse refuse, Define define) {
   const float x = qsl_length(p.x), y = qsl_length(p.y);
-  define(x, y);
+  message = refuse(x, y);
+  if (message.empty()) define(x, y);
   model::mark_command_point(x, y);
+  return message.empty() ? 0 : 1;
 }
 
 int direct_result(int status, const std::string& text, std::string& message) {
@@ -120,14 +140,20 @@ int direct_result(int status, const std::string& text, std::string& message) {
 
 }  // namespace
 
-void def_mat_fm_direct(TPoint p, int colour, int curve_key, float mu_r, float length_pct) {
-  define_at(p, [&](float x, float y) {
-    model::lua_def_mat_fm(x, y, colour, curve_key, mu_r, length_pct / 100.0f);
-  });
+int def_mat_fm_direct(TPoint p, int colour, int curve_key, float mu_r, float length_pct,
+                      std::string& message) {
+  return define_at(
+      p, message, [&](float x, float y) { return soft_iron_refusal(x, y, mu_r); },
+      [&](float x, float y) {
+        model::lua_def_mat_fm(x, y, colour, curve_key, mu_r, length_pct / 100.0f);
+      });
 }
 
-void input_material_fe_direct(TPoint p, int colour, int curve_key, float mu_r) {
-  define_at(p, [&](float x, float y) { model::def_mat_fm_full(x, y, colour, curve_key, mu_r); });
+int input_material_fe_direct(TPoint p, int colour, int curve_key, float mu_r,
+                             std::string& message) {
+  return define_at(
+      p, message, [&](float x, float y) { return soft_iron_refusal(x, y, mu_r); },
+      [&](float x, float y) { model::def_mat_fm_full(x, y, colour, curve_key, mu_r); });
 }
 
 int set_mat_cond_direct(TPoint p, int colour, float conductivity, float length_pct,
@@ -150,20 +176,24 @@ int set_mat_perm_direct(TPoint p, int colour, float muer1, float muer2, std::str
   });
 }
 
-void def_mat_pm_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
-                       float conductivity, float length_pct) {
-  define_at(p, [&](float x, float y) {
-    model::lua_def_mat_pm(x, y, colour, br, mu_r, angle, conductivity, length_pct / 100.0f,
-                          static_cast<float>(linear_magnet_kind(kind)));
-  });
+int def_mat_pm_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
+                      float conductivity, float length_pct, std::string& message) {
+  return define_at(
+      p, message, [&](float x, float y) { return magnet_refusal(x, y, br, mu_r); },
+      [&](float x, float y) {
+        model::lua_def_mat_pm(x, y, colour, br, mu_r, angle, conductivity, length_pct / 100.0f,
+                              static_cast<float>(linear_magnet_kind(kind)));
+      });
 }
 
-void input_material_pm_se_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
-                                 float length_pct) {
-  define_at(p, [&](float x, float y) {
-    model::def_magnet_at(x, y, colour, br, mu_r, angle, length_pct / 100.0f,
-                         static_cast<float>(kind));
-  });
+int input_material_pm_se_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
+                                float length_pct, std::string& message) {
+  return define_at(
+      p, message, [&](float x, float y) { return magnet_refusal(x, y, br, mu_r); },
+      [&](float x, float y) {
+        model::def_magnet_at(x, y, colour, br, mu_r, angle, length_pct / 100.0f,
+                             static_cast<float>(kind));
+      });
 }
 
 int def_mat_pm_brfunc_direct(TPoint p, int colour, float br, float mu_r, float angle,
@@ -215,8 +245,7 @@ int qsl_def_mat_fm(lua_State* L) {
   double mu_r = luaL_checknumber(L, args - 1);
   double length = qsl_length_percent_arg(L, args);
   if (qsl_trace_on(L)) qsl_printf("Define FE material ur=%g, length=%g%%\n", mu_r, length);
-  require_superelement(L, "def_mat_fm", x, y);
-  require_permeability(L, "def_mat_fm", x, y, mu_r);
+  require(L, "def_mat_fm", x, y, soft_iron_refusal(x, y, mu_r));
   model::lua_def_mat_fm(x, y, colour, 0, static_cast<float>(mu_r),
                         static_cast<float>(length / 100.0));
   model::mark_command_point(x, y);
@@ -315,9 +344,7 @@ int qsl_def_mat_pm(lua_State* L) {
       qsl_printf("Define PM material Br=%g T, ur=%g, cond=%g S/m, length=%g%%\n", br, mu_r,
                  conductivity, length);
   }
-  require_superelement(L, "def_mat_pm", x, y);
-  require_permeability(L, "def_mat_pm", x, y, mu_r);
-  require_magnetisation(L, "def_mat_pm", x, y, br, mu_r);
+  require(L, "def_mat_pm", x, y, magnet_refusal(x, y, br, mu_r));
   model::lua_def_mat_pm(x, y, colour, static_cast<float>(br), static_cast<float>(mu_r),
                         static_cast<float>(alpha), static_cast<float>(conductivity),
                         static_cast<float>(length / 100.0), static_cast<float>(kind));
@@ -338,9 +365,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   if (qsl_trace_on(L))
     qsl_printf("Define PM material Br=%g T, ur=%g, cond=%g S/m, length=%g%%, file='%s'\n", br,
                mu_r, conductivity, length, file.c_str());
-  require_superelement(L, "def_mat_pm_brfunc", x, y);
-  require_permeability(L, "def_mat_pm_brfunc", x, y, mu_r);
-  require_magnetisation(L, "def_mat_pm_brfunc", x, y, br, mu_r);
+  require(L, "def_mat_pm_brfunc", x, y, magnet_refusal(x, y, br, mu_r));
   std::string text;
   int status = model::lua_def_mat_pm_brfunc(
       x, y, colour, static_cast<float>(br), static_cast<float>(mu_r), static_cast<float>(alpha),

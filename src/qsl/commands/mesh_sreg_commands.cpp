@@ -128,6 +128,34 @@ std::string cut_name(std::string_view name) {
   return std::string(name.substr(0, kSubregionNameLength));
 }
 
+// Deletes the mesh of the superelement at (x, y) (metres) and says why it could not: a point
+// outside the box of the model's nodes (the box named) can not mean any superelement of it; a
+// point inside that meets no superelement is refused only when `refuse_none`, else it deletes
+// nothing silently. Empty once done.
+std::string delete_mesh_at(float x, float y, bool refuse_none) {
+  const double unit = qsl_state().unit_of_length;
+  const model::TreeBox box = model::node_extent();
+  if (!box.empty() && !box.holds(x, y)) {
+    // The box's sides in script units, the rounding of single-precision nodes on an axis cut.
+    const double size = model::model_length_scale();
+    const auto side = [&](double v) {
+      return number_text(std::fabs(v) < 1e-6 * size ? 0.0 : v / unit);
+    };
+    return "the point (" + number_text(x / unit) + ", " + number_text(y / unit) +
+           ") lies outside the model (x from " + side(box.x0) + " to " + side(box.x1) +
+           ", y from " + side(box.y0) + " to " + side(box.y1) + ")";
+  }
+  int se = 0, status = 1;
+  model::find_se_at_xy(x, y, se, status);
+  if (se != 0 && status == 0) {
+    model::del_se_mesh(se);
+    return {};
+  }
+  if (!refuse_none) return {};
+  return "no superelement at the point (" + number_text(x / unit) + ", " + number_text(y / unit) +
+         ")";
+}
+
 // The commands that mesh the one superelement at a point differ in the mesher, their name and
 // the trace line only.
 struct SeMeshing {
@@ -160,11 +188,11 @@ int mesh_se_command(lua_State* L, const SeMeshing& m) {
 
 }  // namespace
 
-void delete_mesh_se_direct(TPoint p) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  int se = 0, status = 1;
-  model::find_se_at_xy(x, y, se, status);
-  if (se != 0 && status == 0) model::del_se_mesh(se);
+int delete_mesh_se_direct(TPoint p, std::string& message) {
+  message.clear();
+  if (meshing_off()) return 0;
+  message = delete_mesh_at(qsl_length(p.x), qsl_length(p.y), true);
+  return message.empty() ? 0 : 1;
 }
 
 int create_mesh_se_direct(TPoint p, std::string& message) {
@@ -221,24 +249,8 @@ int qsl_delete_mesh_se(lua_State* L) {
   if (meshing_off()) return 0;
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   if (qsl_trace_on(L)) qsl_print("Delete super element mesh\n");
-  // A point inside the model that meets no mesh deletes nothing silently; one outside the
-  // model's nodes can not mean any superelement of it.
-  const model::TreeBox box = model::node_extent();
-  if (!box.empty() && !box.holds(x, y)) {
-    const double unit = qsl_state().unit_of_length;
-    // The box's sides in script units, the rounding of single-precision nodes on an axis cut.
-    const double size = model::model_length_scale();
-    const auto side = [&](double v) {
-      return number_text(std::fabs(v) < 1e-6 * size ? 0.0 : v / unit);
-    };
-    qsl_error(L, "delete_mesh_se(), the point (" + number_text(x / unit) + ", " +
-                     number_text(y / unit) + ") lies outside the model (x from " +
-                     side(box.x0) + " to " + side(box.x1) + ", y from " + side(box.y0) +
-                     " to " + side(box.y1) + ")");
-  }
-  int se = 0, status = 1;
-  model::find_se_at_xy(x, y, se, status);
-  if (se != 0 && status == 0) model::del_se_mesh(se);
+  const std::string refusal = delete_mesh_at(x, y, false);
+  if (!refusal.empty()) qsl_error(L, "delete_mesh_se(), " + refusal);
   model::mark_command_point(x, y);
   return 0;
 }

@@ -14,7 +14,9 @@ struct lua_State;
 namespace quelm::qsl {
 
 // Direct functions (points in script units).
-void delete_mesh_se_direct(TPoint p);
+// The mesh of the superelement at the point deleted: status 0; 1 with the reason when the point
+// lies outside the model (as delete_mesh_se says) or meets no superelement, nothing deleted.
+int delete_mesh_se_direct(TPoint p, std::string& message);
 // The status of the meshing at the point; "mesh existing at %f %f" (status 1) or "point
 // external to object %f %f" with the point in metres in `message` on failure.
 int create_mesh_se_direct(TPoint p, std::string& message);

@@ -317,8 +317,9 @@ QclStatus cmd_qsl_run(QclValue& r, Args& a, QclInterpreter&) {
   return {};
 }
 QclStatus qcl_exec_qcl_file(QclValue& r, Args& a, QclInterpreter&) {
-  r.i = exec_qcl_file(a[0].text);
-  return {};
+  QclStatus s;
+  s.status = r.i = exec_qcl_file(a[0].text, s.message);
+  return s;
 }
 QclStatus nodechain_line(QclValue&, Args& a, QclInterpreter&) {
   QclStatus s;
@@ -371,9 +372,10 @@ QclStatus cmd_def_create_mesh_se(QclValue&, Args& a, QclInterpreter&) {
   return s;
 }
 QclStatus cmd_delete_mesh_se(QclValue&, Args& a, QclInterpreter&) {
-  delete_mesh_se_direct(a[0].p);
+  QclStatus s;
+  s.status = delete_mesh_se_direct(a[0].p, s.message);
   redraw_a();
-  return {};
+  return s;
 }
 QclStatus cmd_rotate_copy_nodechains(QclValue& r, Args& a, QclInterpreter&) {
   r.i = rotate_copy_nodechains_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i);
@@ -387,8 +389,9 @@ QclStatus cmd_mirror_nodechains(QclValue& r, Args& a, QclInterpreter&) {
   return s;
 }
 QclStatus def_bcond_e(QclValue&, Args& a, QclInterpreter&) {
-  def_bcond_e_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i, a[5].i);
-  return {};
+  QclStatus s;
+  s.status = def_bcond_e_direct(a[0].p, a[1].p, a[2].p, a[3].p, a[4].i, a[5].i, s.message);
+  return s;
 }
 QclStatus cmd_def_bcond(QclValue&, Args& a, QclInterpreter&) {
   // The remembered name is the message buffer: it holds the message afterwards.
@@ -399,16 +402,19 @@ QclStatus cmd_def_bcond(QclValue&, Args& a, QclInterpreter&) {
   return s;
 }
 QclStatus qcl_def_bcond_vpo(QclValue&, Args& a, QclInterpreter&) {
-  def_bcond_vpo_direct(a[0].p, a[1].p);
-  return {};
+  QclStatus s;
+  s.status = def_bcond_vpo_direct(a[0].p, a[1].p, s.message);
+  return s;
 }
 QclStatus cmd_input_material_fe_length(QclValue&, Args& a, QclInterpreter&) {
-  def_mat_fm_direct(a[0].p, a[1].i, 0, a[2].f, a[3].f);
-  return {};
+  QclStatus s;
+  s.status = def_mat_fm_direct(a[0].p, a[1].i, 0, a[2].f, a[3].f, s.message);
+  return s;
 }
 QclStatus input_material_fe_length(QclValue&, Args& a, QclInterpreter&) {
-  def_mat_fm_direct(a[0].p, a[1].i, a[2].i, a[3].f, a[4].f);
-  return {};
+  QclStatus s;
+  s.status = def_mat_fm_direct(a[0].p, a[1].i, a[2].i, a[3].f, a[4].f, s.message);
+  return s;
 }
 QclStatus cmd_def_mat_fm_nlin(QclValue&, Args& a, QclInterpreter&) {
   QclStatus s;
@@ -436,8 +442,10 @@ QclStatus cmd_add_to_wdg(QclValue&, Args& a, QclInterpreter&) {
   return s;
 }
 QclStatus input_material_pm(QclValue&, Args& a, QclInterpreter&) {
-  def_mat_pm_direct(a[0].p, a[1].i, a[2].f, a[3].f, a[4].f, a[5].i, a[6].f, a[7].f);
-  return {};
+  QclStatus s;
+  s.status = def_mat_pm_direct(a[0].p, a[1].i, a[2].f, a[3].f, a[4].f, a[5].i, a[6].f, a[7].f,
+                               s.message);
+  return s;
 }
 QclStatus calc_field_single(int maxit, int rmod, float du_u0) {
   QclStatus s;
@@ -534,20 +542,24 @@ QclStatus qcl_translate_copy_nodechains(QclValue& r, Args& a, QclInterpreter&) {
   return {r.i, {}};
 }
 QclStatus qcl_def_bcond_vpc(QclValue&, Args& a, QclInterpreter&) {
-  def_bcond_vpc_direct(a[0].p, a[1].p, a[2].f, a[3].f);
-  return {};
+  QclStatus s;
+  s.status = def_bcond_vpc_direct(a[0].p, a[1].p, a[2].f, a[3].f, s.message);
+  return s;
 }
 QclStatus qcl_def_bcond_inf(QclValue&, Args&, QclInterpreter&) {
   if (def_bcond_inf_direct()) return {};
   return {1, "the infinite boundary layer could not be built"};
 }
 QclStatus input_material_fe(QclValue&, Args& a, QclInterpreter&) {
-  input_material_fe_direct(a[0].p, a[1].i, a[2].i, a[3].f);
-  return {};
+  QclStatus s;
+  s.status = input_material_fe_direct(a[0].p, a[1].i, a[2].i, a[3].f, s.message);
+  return s;
 }
 QclStatus input_material_pm_se(QclValue&, Args& a, QclInterpreter&) {
-  input_material_pm_se_direct(a[0].p, a[1].i, a[2].f, a[3].f, a[4].f, a[5].i, a[6].f);
-  return {};
+  QclStatus s;
+  s.status = input_material_pm_se_direct(a[0].p, a[1].i, a[2].f, a[3].f, a[4].f, a[5].i, a[6].f,
+                                         s.message);
+  return s;
 }
 QclStatus qcl_grf_clear(QclValue&, Args&, QclInterpreter&) { grf_clear_direct(); return {}; }
 QclStatus qcl_draw_spels(QclValue&, Args&, QclInterpreter&) { draw_spels_direct(); return {}; }

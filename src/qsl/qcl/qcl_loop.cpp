@@ -58,16 +58,20 @@ class ChainLink {
   bool owns_bit_ = false;
 };
 
-// Executes the parsed items; a command failure is reported and the caller goes on.
-void execute_reporting(QclInterpreter& rec) {
+// Executes the parsed items; a command failure is reported and the caller goes on. False after
+// a failure.
+bool execute_reporting(QclInterpreter& rec) {
+  bool done = true;
   try {
     qcl_execute_all(rec);
   } catch (const CommandException& e) {
     char text[1200];
     std::snprintf(text, sizeof text, "Error: %s: %s\n", e.type().c_str(), e.message().c_str());
     qcl_out(text);
+    done = false;
   }
   qcl_clear_items(rec);
+  return done;
 }
 
 // The tab key of the line editor completes a command name against the running instance.
@@ -117,7 +121,8 @@ int qcl_run() {
   return rec.end_code;
 }
 
-int exec_qcl_file(const std::string& path) {
+int exec_qcl_file(const std::string& path, std::string& message) {
+  message.clear();
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (!file) QUELM_THROW(qsl::FileNotFoundException, path);
   struct Closer {
@@ -142,16 +147,25 @@ int exec_qcl_file(const std::string& path) {
   ChainLink link(rec, false);
   bool complete = true;
   char piece[kFileLineSize];
+  // The line of the file a piece belongs to (a longer line comes in pieces), the commands that
+  // failed and the line of the first.
+  int line_number = 0, failed = 0, first_failed = 0;
+  bool line_start = true;
   while (std::fgets(piece, sizeof piece, file)) {
     std::string line(piece);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (line_start) ++line_number;
+    line_start = !line.empty() && line.back() == '\n';
+    if (line_start) line.pop_back();
     if (complete && blank(line)) continue;
     qcl_out("+ " + line + "\n");
     complete = qcl_parse_line(rec, line);
-    if (complete) execute_reporting(rec);
+    if (complete && !execute_reporting(rec) && failed++ == 0) first_failed = line_number;
     if (rec.end_code != kQclGoOn) break;
   }
-  return 0;
+  if (failed > 0)
+    message = std::to_string(failed) + (failed == 1 ? " command" : " commands") + " of " + path +
+              " failed, the first at line " + std::to_string(first_failed);
+  return failed;
 }
 
 void qcl_banner() {

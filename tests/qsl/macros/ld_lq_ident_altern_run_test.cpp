@@ -156,6 +156,28 @@ TEST_F(LdLqIdentAlternRun, ANegativeDAxisAngleOfTheStandardDataFileIsSearched) {
   }
 }
 
+// A d axis the search cannot find stops the run before its sweep, said, with no simulation file
+// and no report:
+// the magnets without remanence, the field of the search (winding currents 0) has no sources and
+// is not solved. Before, the run went on with the d axis at 0 degrees, as if found.
+TEST_F(LdLqIdentAlternRun, AFailedSearchOfTheDAxisStopsTheRun) {
+  build_machine();
+  ASSERT_EQ(run("def_mat_pm(22.5, 0, 'red', 0, 1.05, 0, 'parallel', 100)\n"
+                "def_mat_pm(-22.5, 0, 'green', 0, 1.05, 0, 'parallel', 100)\n"),
+            "")
+      << log();
+  quelm::test::write_file(file("iso.SDA"), "011\tx:\t0\n");
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  calc::ld_lq_ident_altern(nullptr);
+  const auto told = std::find_if(said.begin(), said.end(), [](const std::string& s) {
+    return s.rfind(" The search of the d axis failed (status ", 0) == 0;
+  });
+  EXPECT_NE(told, said.end());
+  EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
+  EXPECT_FALSE(std::filesystem::exists(file("iso.PFR")));  // a stopped run leaves no report
+}
+
 TEST_F(LdLqIdentAlternRun, ACircleOutsideTheAirGapEndsWithoutFiles) {
   build_machine();
   state().base.machine->fc_radius = 0.2f;  // beyond the model

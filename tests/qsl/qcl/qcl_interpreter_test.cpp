@@ -12,6 +12,7 @@
 #include "grf/view_state.h"
 #include "model/db/db_columns.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
@@ -198,7 +199,8 @@ TEST_F(QclTest, ACommandFileThatRunsItselfIsRefused) {
       "Error: FileInUseException: self.qcl is running already: a command file does not run "
       "itself\n";
   EXPECT_NE(shown.find("QCL $ qcl self.qcl\n+ qcl self.qcl\n" + self + "+ qcl self.qcl\n" + self +
-                       "+ gu 0.5\n -> 0\nQCL $ "),
+                       "+ gu 0.5\nError: CommandFailedException: qcl(), 2 commands of self.qcl "
+                       "failed, the first at line 1\nQCL $ "),
             std::string::npos)
       << shown;
   EXPECT_NE(shown.find("QCL $ qcl a.qcl\n+ qcl b.qcl\n+ qcl a.qcl\nError: FileInUseException: "
@@ -333,6 +335,60 @@ TEST_F(QclTest, ACommandWhoseWorkIsRefusedReportsTheReason) {
               std::string::npos)
         << shown;
   }
+}
+
+// The direct routines of materials, boundary conditions, mesh deletion and coil sides refuse
+// what their script commands refuse, and the loop says why: before, they returned nothing and
+// a refused material, condition or coil side was lost without a word. The model: two meshed
+// squares side by side, their common side inside (its middle node no boundary node).
+TEST_F(QclTest, TheDirectRoutinesOfModelDataReportTheirRefusal) {
+  const std::string built = type({"nc_line(lc(0,0,10,0), 5)", "nc_line(lc(10,0,10,10), 5)",
+                                  "nc_line(lc(10,10,0,10), 5)", "nc_line(lc(0,10,0,0), 5)",
+                                  "nc_line(lc(10,0,20,0), 5)", "nc_line(lc(20,0,20,10), 5)",
+                                  "nc_line(lc(20,10,10,10), 5)", "def_create_mesh_se(pc(5,5))",
+                                  "def_create_mesh_se(pc(15,5))"});
+  ASSERT_EQ(built.find("Error"), std::string::npos) << built;
+  const struct {
+    const char* line;
+    const char* error;  // empty: the command is done
+  } cases[] = {
+      {"def_mat_fm(pc(50,50), 3, 1000., 100.)", "def_mat_fm(), No superelement at pointer location"},
+      {"def_mat_fm(pc(5,5), 3, 0., 100.)", "def_mat_fm(), Relative permeability must be above 0"},
+      {"def_mat_fm(pc(5,5), 3, 2, 0., 100.)", "def_mat_fm(), Relative permeability must be above 0"},
+      {"def_mat_fm(pc(5,5), 3, 1000., 100.)", ""},
+      {"input_material_fe(pc(50,50), 3, 0, 1000.)",
+       "input_material_fe(), No superelement at pointer location"},
+      {"def_mat_pm(pc(5,5), 3, 1.1, 0., 0., 1, 0., 100.)",
+       "def_mat_pm(), Relative permeability must be above 0"},
+      {"input_material_pm_se(pc(50,50), 3, 1.1, 1.05, 0., 1, 100.)",
+       "input_material_pm_se(), No superelement at pointer location"},
+      {"def_bcond_vp0(pc(10,5), pc(20,0))", "def_bcond_vp0(), This node is not a boundary node!"},
+      {"def_bcond_vpc(pc(10,5), pc(20,0), 1., 0.)",
+       "def_bcond_vpc(), This node is not a boundary node!"},
+      {"def_bcond_vp0(pc(0,0), pc(20,0))", ""},
+      {"def_bcond_e(pc(10,5), pc(0,0), pc(0,10), pc(20,10), 1, 0)",
+       "def_bcond_e(), This node is not a boundary node!"},
+      {"add_to_wdg(pc(15,5), 0, 1, 1)", "add_to_wdg(), Winding key not exist"},
+      {"add_to_wdg(pc(15,5), 7, 1, 1)", "add_to_wdg(), Winding key not exist"},
+      {"delete_mesh_se(pc(50,50))",
+       "delete_mesh_se(), the point (50, 50) lies outside the model (x from 0 to 20, y from 0 to "
+       "10)"},
+      {"delete_mesh_se(pc(15,5))", ""},
+      {"delete_mesh_se(pc(15,5))", "delete_mesh_se(), no superelement at the point (15, 5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string shown = type({c.line, "gu"});
+    const std::string error = *c.error == '\0' ? std::string()
+                                                : std::string("Error: CommandFailedException: ") +
+                                                      c.error + "\n";
+    EXPECT_NE(shown.find(std::string(c.line) + "\n" + error + "QCL $ gu\n -> "),
+              std::string::npos)
+        << shown;
+  }
+  const model::ModelDb& d = model::db();
+  EXPECT_EQ(model::get_numwb(), 0);
+  EXPECT_FALSE(d.se_table.in_use(2));  // the second square's mesh went
 }
 
 // In a command file the refusal is reported at its line and the file goes on.

@@ -117,9 +117,12 @@ namespace rmp = rotid_model_prep_detail;
 int calc_stator_mu_bore(float& mu_stat, float& r_bore) {
   int status = 0;
   rmp::solve_and_draw(status);
+  mu_stat = 0.0f;
+  r_bore = kNoStatorBore;
+  // A field that was not solved holds no permeability of the stator iron.
+  if (status != 0) return status;
   const float r_fc = state().base.machine->fc_radius;
   const model::SeTable& se = model::db().se_table;
-  r_bore = kNoStatorBore;
   std::vector<char> stator(static_cast<std::size_t>(se.hwm) + 1, 0);
   for (const std::int32_t key : rmp::all_se_keys()) {
     if (se.mcv_typ[static_cast<std::size_t>(key)] == 0) continue;

@@ -40,8 +40,11 @@ inline constexpr int kRotidMaxRefinements = 8;
 // `calc_stator_mu_bore`: one magnetostatic solution; r_bore the smallest corner-node radius
 // beyond `fc_radius` of the superelements with a magnetisation curve that reach beyond it (the
 // stator iron), mu_stat the mean of 1/nu_r over their elements (0 without any, r_bore 1e7).
-// Returns the status of the solution.
+// Returns the status of the solution; a failed one measures nothing (mu_stat 0, r_bore 1e7).
 int calc_stator_mu_bore(float& mu_stat, float& r_bore);
+// What the identification returns when that solution failed: no frequency run is started.
+// Distinct from the ends of the Ld/Lq step (rotid_ldlq_step.h) and kRotidRingNotBuilt.
+inline constexpr int kRotidStatorNotSolved = 8;
 
 // The angular extent of the air gap's rotor-side node angles (radians in [0, 2 pi), distinct):
 // sorted, the widest step between neighbours above pi - 0.01 makes the sector wrap round 0

@@ -232,7 +232,15 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   }
 
   float mu_stat = 0.0f, r_bore = 0.0f;
-  calc_stator_mu_bore(mu_stat, r_bore);
+  if (calc_stator_mu_bore(mu_stat, r_bore) != 0) {
+    // The frequency runs start from the stator iron of that solution: without it none is run,
+    // and the model goes back as the Ld/Lq step left it.
+    const int restored = model::db_snapshots().rest_fast();
+    if (restored != 0) write_mess(model::kFastRestFailed);
+    model::draw_model();
+    rid_put_back(kept);
+    return restored != 0 ? kRotidLdLqFastBuffer : kRotidStatorNotSolved;
+  }
   const std::vector<double> f =
       rotid_frequencies(count, run.type_scaling, freq.start, freq.end);
   EleReluctSave snapshot;

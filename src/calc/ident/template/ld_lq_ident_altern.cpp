@@ -224,8 +224,18 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   // A d axis given by the standard data file stands; a negative angle (beyond the key's 0 to
   // 360 degrees, as the -1 of "not given") is searched.
   if (!v.sda.phi_d_given || phi_d < 0.0f) {
-    search_d_axis(phi_d);
+    const int searched = search_d_axis(phi_d);
     m.fc_radius = radius;
+    if (searched != 0) {
+      // No d axis from a field that was not solved (or no air gap to analyse): the sweep would
+      // take the angle 0 for it.
+      model::db_snapshots().rest_tmp();
+      const std::string said = " The search of the d axis failed (status " +
+                               std::to_string(searched) + "): no identification ";
+      write_mess(said);
+      note_told_failure(said);
+      return false;
+    }
     put_report_fmt(unit, "(A)", "***** Lufermagnetisierungsrichtung *****");
     put_report_list(unit, "PHI_D = ", phi_d / kPiF * 180.0f, " [Grad]");
   }

@@ -7,7 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/numbers.h"
+#include "base/program_state.h"
+#include "model/db/model_db.h"
+#include "model/windings/ring_model.h"
 
 namespace quelm::calc {
 namespace rotid_model_prep_test {
@@ -38,6 +43,23 @@ TEST(RotidModelPrep, ConductorElementsFitAFifthOfTheSkinDepth) {
   // Copper at 50 Hz: skin depth sqrt(2 / (omega mu0 sigma)) = 9.43 mm, a fifth 1.89 mm.
   const double depth = std::sqrt(2.0 / (2.0 * kPiDouble * 50.0 * kMu0 * 5.7e7));
   EXPECT_NEAR(rotid_conductor_size(5.7e7f, 1.0f, 50.0f), depth / 5.0, 1e-6);
+}
+
+// The stator iron is measured on a solved field only. A model without field sources (iron of
+// mu_r 1000 beyond the air-gap circle, nothing exciting it) is not solved: nothing is measured
+// (before, its permeability 1000 and bore 20 mm were taken from the reluctivities it was given,
+// as if solved, and the identification went on with them).
+TEST(RotidModelPrep, AFailedSolutionMeasuresNoStatorIron) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  state().base.machine->fc_radius = 0.01f;
+  const int se = model::test::add_rect_se(0.02f, 0.0f, 0.03f, 0.01f, 1.0f / 1000.0f);
+  model::db().se_table.mcv_typ[static_cast<std::size_t>(se)] = 1;
+  float mu_stat = -1.0f, r_bore = -1.0f;
+  EXPECT_NE(calc_stator_mu_bore(mu_stat, r_bore), 0);
+  EXPECT_EQ(mu_stat, 0.0f);
+  EXPECT_EQ(r_bore, kNoStatorBore);
+  reset_state();
 }
 
 }  // namespace rotid_model_prep_test

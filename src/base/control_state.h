@@ -91,7 +91,10 @@ inline constexpr std::size_t kWordMagnTemp = 42;       // magnet temperature, de
 inline constexpr std::size_t kWordMagnLossValue = 44;
 inline constexpr std::size_t kWordMagnValue = 45;      // a magnet value of the model file
 inline constexpr std::size_t kWordMagnLossFactor = 46;
-inline constexpr std::size_t kWordMagnLength = 48;     // magn_length
+// The axial length of a magnet segment (real, m; magn_length); not positive: not given, the
+// iron length. A program started anew holds kMagnLengthStart.
+inline constexpr std::size_t kWordMagnLength = 48;
+inline constexpr float kMagnLengthStart = 1.0f;
 // The frequency (real, Hz) of the magnet eddy-current losses shown: written by the magnet-loss
 // evaluations (beside the depth of word 44) and by the field at a point before it shows a
 // magnet's point; read by the result bars.

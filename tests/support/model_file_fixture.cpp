@@ -197,7 +197,7 @@ void build_calc_state() {
   mag.relconlength = 1.5f;
   mag.conduct = 3.7e7f;
   mag.seg_width = 1.0f;  // the first of the magnet-loss words
-  mag.loss_words = {2.0f, 0.0f};
+  mag.loss_word = 0.0f;
 
   model::FeLossCoeffs& fe = *s.model.fe_loss;
   fe.basfreq[1] = 60.0f;
@@ -244,6 +244,7 @@ void build_calc_state() {
   words.set_real(kWordMagnTemp, 60.0f);
   words.set_real(kWordMagnWeight, 7.4f);
   words.set_real(kWordMagnCond, 600000.0f);
+  words.set_real(kWordMagnLength, 0.02f);
   words.set_logical(kWordKeptLogical, true);
   words.set_integer(kWordMoveOuterRegion, 1);
   words.set_logical(kWordMoveFlag, true);

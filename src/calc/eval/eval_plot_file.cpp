@@ -32,11 +32,12 @@ const char* index_field(int j) {
 
 std::string_view eval_unit_text(int code, int problem_type, int coord_system, float frequency) {
   (void)frequency;
+  (void)coord_system;  // the texts are the same in every coordinate system
   const bool stat = problem_type == kProblemMagnetostatic;
   static const std::string kT = blank_pad("     [T]", 40), kKam = blank_pad("  [kA/m]", 40),
                            kA = blank_pad("     [A]", 40), kA2 = blank_pad(" [A]", 40),
                            kJ = blank_pad(" [A/mm**2]", 40), kN = blank_pad("   [N/m2]", 40),
-                           kW = blank_pad(" [W]", 40), kWmm = blank_pad(" [W/mm**3]", 40),
+                           kWmm = blank_pad(" [W/mm**3]", 40),
                            kVs = blank_pad("  [Vs/mm]", 40), kVs2 = blank_pad(" [Vs/mm]", 40),
                            kBlank(40, ' ');
   switch (code) {
@@ -51,7 +52,7 @@ std::string_view eval_unit_text(int code, int problem_type, int coord_system, fl
     case 10:
     case 11:
     case 12: return stat ? kN : kJ;
-    case 13: return stat ? kA : (coord_system == kCoordRz ? kW : kWmm);
+    case 13: return stat ? kA : kWmm;  // a loss density in every coordinate system
     case 14: return stat ? kVs : kVs2;
     default: return kBlank;
   }

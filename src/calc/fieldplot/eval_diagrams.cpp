@@ -82,9 +82,8 @@ std::string eval_y_title(int code, int problem_type, int coord_system, float fre
       if (stat) t = cart ? "FO-DENS|Fx| [N/m2]" : "FO-DENS|Ft| [N/m2]";
       else t = rms ? "CU-D-rms t=0[A/mm**2]" : "CU-D t=0[A/mm**2]";
       break;
-    case 13:
-      t = stat ? "INTEGRAL H * dl [A]" : (rz ? "EC-LOSS DENS.  [W]" : "ECLOSS DENS[W/mm**3]");
-      break;
+    // The eddy-current loss density |J|^2 / sigma is a density in every coordinate system.
+    case 13: t = stat ? "INTEGRAL H * dl [A]" : "ECLOSS DENS[W/mm**3]"; break;
     case 14: t = stat ? "V-POTENTIAL [Vs/mm]" : "V-POTENTIAL  [Vs/mm]"; break;
     default: break;
   }

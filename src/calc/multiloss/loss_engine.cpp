@@ -396,6 +396,8 @@ class LossEngine {
       return false;
     }
     linear_ = mc_.move_action != kMoveRotation;
+    // A polar model turns also when the run leaves it standing and shifts only its currents.
+    rotating_ = !linear_ || ctl.coord_system == kCoordPolar;
     if (ctl.coord_system == kCoordCartesian) mc_.move_start = 0.0f;
     double x0 = mc_.range_phi, y0 = mc_.phi_start;
     // No travel for a single position; a negative request counts as its magnitude.
@@ -815,29 +817,34 @@ class LossEngine {
     }
   }
 
-  // The value of position n in the torque diagram: the torque of the last point solved there;
-  // for linear motion the force along the larger travel.
-  void diagram_value(int n, const OpGroup& g) {
-    float v = res_.pos_torque.at(n, 1, g.size, 1);
-    if (linear_) {
-      const double lf = control().coord_system == kCoordRz ? 1.0 : machine_.arm_length;
-      v = static_cast<float>(lf * (std::fabs(mc_.range_phi) > std::fabs(mc_.phi_start)
-                                       ? last_force_.fx
-                                       : last_force_.fy));
-    }
-    diagram_y_[static_cast<std::size_t>(n - 1)] = v;
+  // The machine value of the point solved last, whose torque is `torque`: a turning machine's
+  // torque; a linear machine's force along the larger travel.
+  float machine_value(float torque) const {
+    if (rotating_) return torque;
+    const double lf = control().coord_system == kCoordRz ? 1.0 : machine_.arm_length;
+    return static_cast<float>(lf * (std::fabs(mc_.range_phi) > std::fabs(mc_.phi_start)
+                                        ? last_force_.fx
+                                        : last_force_.fy));
   }
 
-  // The status row of the solved point and its protocol line.
+  // The value of position n in the torque diagram: the machine value of the last point solved
+  // there.
+  void diagram_value(int n, const OpGroup& g) {
+    const float torque = res_.pos_torque.at(n, 1, g.size, 1);
+    diagram_y_[static_cast<std::size_t>(n - 1)] = machine_value(torque);
+  }
+
+  // The status row of the solved point and its protocol line: a turning machine's torque, a
+  // linear one's force, whether the run moves the machine or shifts its currents in time.
   void status_line(int i, float irms, double a, float torque) const {
     const auto ix = static_cast<std::size_t>(i - 1);
     LossStatusFields f;
     f.current = irms;
     f.speed = op_.op_speed[ix];
     f.beta = op_.op_beta[ix];
-    f.position = static_cast<float>(linear_ ? a * 1000.0 : a * 180.0 / kPiDouble);
-    f.value = torque;
-    f.linear = linear_;
+    f.position = static_cast<float>(rotating_ ? a * 180.0 / kPiDouble : a * 1000.0);
+    f.value = machine_value(torque);
+    f.linear = !rotating_;
     f.axisymmetric = control().coord_system == kCoordRz;
     f.per_mm = machine_.arm_length <= 1.0f;
     f.force_eval = mc_.force_eval;
@@ -983,6 +990,7 @@ class LossEngine {
   std::unique_ptr<model::ModelDb> snapshot_;
   std::array<float, kMaxRunWindings> base_phases_{};
   bool linear_ = false, phases_saved_ = false;
+  bool rotating_ = false;  // the machine turns: its value is a torque
   int count_ = 1, solved_ = 0, last_group_ = 1;
   double travel_ = 0.0, dx_ = 0.0, dy_ = 0.0, move_step_ = 0.0;
   float maxcop_ = kLossMaxcopFallback;

@@ -25,11 +25,11 @@ struct MagnetDefaults {
 
   std::array<float, 2> curve_words{};  // magnet words of the magnetisation-curve code
   std::int32_t kept_word = 0;          // kept only by the model file and the defaults
-  // Magnet words of the magnet-loss routines and the machine data report that the binary model
-  // file keeps after the segment width; the second is computed by the magnet-loss calculation.
-  std::array<float, 2> loss_words{};
+  // The magnet word that the binary model file keeps after the segment width and length,
+  // computed by the magnet-loss calculation (read back as 0).
+  float loss_word = 0.0f;
   // Magnet segment width, m (the segment length is the control word `kWordMagnLength`); 0 until
-  // given or found by the magnet scan. The binary model file keeps it.
+  // given or found by the magnet scan. The binary model file keeps both.
   float seg_width = 0.0f;
   // Relative conductor length of the conductor data set, % (the word the model file keeps
   // beside the specific weight).

@@ -183,7 +183,7 @@ void set_magnet_defaults() {
   w.set_real(kWordMagnLossValue, 22.507904f);
   w.set_real(kWordMagnValue, 5.0f);
   w.set_real(kWordMagnLossFactor, 1.0f);
-  w.set_real(kWordMagnLength, 1.0f);
+  w.set_real(kWordMagnLength, kMagnLengthStart);
   w.set_real(kWordMagnCond, -10.0f);
   w.set_integer(kWordMaterialsFlag, 1);
   w.set_real(kWordMagnWeight, 7.6f);

@@ -372,12 +372,17 @@ void walk_calc_first(Walker& w, ModelImage& m) {
     f.i32(lines.word_3);
   });
   w.binary([&](Fields& f) { f.f32(m.fe_contr->st_size_move); });
-  // The magnet-loss words: the segment width (0 in files written before it was kept there,
-  // as the width before it is given or found), then two words of the loss routines.
+  // The magnet-loss data: the segment width and axial length (0 in files written before they
+  // were kept there: the width as before it is given or found; a length not positive becomes
+  // the iron length with the machine data below), then a word of the loss routines.
+  CtrlWordBlock& words = m.control->ctrl_word_block;
+  float seg_length = words.real(kWordMagnLength);
   w.binary([&](Fields& f) {
     f.f32(mag.seg_width);
-    f.f32s(mag.loss_words);
+    f.f32(seg_length);
+    f.f32(mag.loss_word);
   });
+  if (w.reading()) words.set_real(kWordMagnLength, seg_length);
   calc::SolverControl& solver = *m.solver;
   w.binary([&](Fields& f) {
     f.i32(solver.maxit);
@@ -386,7 +391,7 @@ void walk_calc_first(Walker& w, ModelImage& m) {
   });
   if (w.reading() && w.binary_form()) {
     solver.maxcop = 1.0e-4f;
-    mag.loss_words[1] = 0.0f;
+    mag.loss_word = 0.0f;
   }
 }
 

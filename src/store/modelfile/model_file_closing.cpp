@@ -7,7 +7,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/version.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/regions/magnet_scan.h"
 #include "store/modelfile/model_file_walk.h"
 
 namespace quelm::store::mf {
@@ -370,6 +373,16 @@ void walk_model_file(Walker& w, ModelImage& m) {
   // A file of an earlier release ends before the stored torque curve: the model it holds has
   // none.
   if (w.reading()) m.multi_pos->stored_torque = calc::StoredTorqueCurve{};
+  // The magnet segment's width and length are the file's, and a file that holds none (the
+  // ASCII form, one of an earlier release) gives the values of a program started anew, not
+  // those of the model held before; so do the findings of that model's magnet scan (the
+  // binary form keeps its relative magnet length, the next scan finds the rest), which a
+  // magnet-loss evaluation would otherwise take for the width.
+  if (w.reading()) {
+    m.magnet->seg_width = 0.0f;
+    m.control->ctrl_word_block.set_real(kWordMagnLength, kMagnLengthStart);
+    *m.magnet_scan = model::MagnetScan{};
+  }
   walk_header(w, m);
   walk_tables(w, m, TurnsStyle::ModelFile);
   w.may_end = true;

@@ -137,7 +137,7 @@ TEST_F(EvalDiagrams, StartValuesOfTheStore) {
       {11, kProblemMagnetostatic, kCoordPolar, 0.0f, "FO-DENS|Fn| [N/m2]"},
       {10, kProblemMagnetodynamic, kCoordPolar, 314.0f, "CU-D-rms Re{J}[A/mm**2]"},
       {10, kProblemTransient, kCoordPolar, 0.0f, "CU-D Re{J}[A/mm**2]"},
-      {13, kProblemMagnetodynamic, kCoordRz, 314.0f, "EC-LOSS DENS.  [W]"},
+      {13, kProblemMagnetodynamic, kCoordRz, 314.0f, "ECLOSS DENS[W/mm**3]"},
       {1, kProblemMagnetostatic, kCoordPolar, 0.0f, ""},
   };
   for (const Title& t : titles)
@@ -173,6 +173,25 @@ TEST_F(EvalDiagrams, StartValuesOfTheStore) {
   EXPECT_EQ(s.y_titles[2], blank_pad("FLUX DENSITY |B| [T]", 40));
   EXPECT_EQ(s.unit_texts[11], blank_pad("   [N/m2]", 40));
   EXPECT_EQ(s.x_title_default, blank_pad("DISTANCE  [Degr]", 40));
+}
+
+// The eddy-current loss density along a line (code 13 of a time-harmonic solution, |J|^2 /
+// sigma in W/mm^3) is a density in the r-z model as in the plane ones: its axis title and the
+// unit text of the plot data file carry the density's unit in every coordinate system. Before,
+// the r-z model's read "EC-LOSS DENS.  [W]" and " [W]", the unit of a loss.
+TEST_F(EvalDiagrams, TheLossDensityCarriesADensityUnitInEveryCoordinateSystem) {
+  EvalPlotStore& s = eval_plots().store;
+  for (const int coord : {kCoordCartesian, kCoordRz, kCoordPolar}) {
+    SCOPED_TRACE(coord);
+    control().problem_type = kProblemMagnetodynamic;
+    control().coord_system = coord;
+    control().field_freq = 314.0f;
+    eval_plots().settings.reset = 1;
+    int first = 0, redraw = 0;
+    init_eval_plots(0, first, redraw);
+    EXPECT_EQ(s.y_titles[13], blank_pad("ECLOSS DENS[W/mm**3]", 40));
+    EXPECT_EQ(s.unit_texts[13], blank_pad(" [W/mm**3]", 40));
+  }
 }
 
 }  // namespace eval_diagrams_test

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/losses/loss_run.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/solver/solver_control.h"
@@ -290,6 +292,58 @@ TEST_F(LossEngineRun, EarlyEndsReportTheirStatus) {
   };
   calc_field_multi_loss(args, sv);
   EXPECT_EQ(args.status, 1);
+}
+
+// The status line of every solved point names the machine's value: a turning machine's torque
+// (a polar model, also when the run leaves it standing and shifts only its currents in time),
+// a linear machine's force along its travel (30 mm in x here: Fx 5 N/m times the length
+// factor 2). Before, the turning machine whose currents were shifted read "Force [N]" over its
+// torque, and the linear machine "Force [N]" over the torque about the origin.
+TEST_F(LossEngineRun, TheStatusLineNamesTheTorqueOfATurningMachineAndTheForceOfALinearOne) {
+  struct Case {
+    const char* what;
+    int coord, move_action;
+    const char* label;
+    const char* unit;
+    bool torque;  // the value is the point's torque, else the force along the travel
+  };
+  const Case cases[] = {
+      {"turning", kCoordPolar, kMoveRotation, "Torque", "[Nm]  ", true},
+      {"turning, currents shifted in time", kCoordPolar, kMoveTime, "Torque", "[Nm]  ", true},
+      {"linear", kCoordCartesian, kMoveLinear, "Force ", "[N]   ", false},
+      {"linear, currents shifted in time", kCoordCartesian, kMoveTime, "Force ", "[N]   ", false},
+  };
+  sv.force = [](float) {
+    LossForce f;
+    f.torque = 3.0;
+    f.fx = 5.0;
+    f.fy = 7.0;
+    return f;
+  };
+  std::vector<std::string> lines;
+  sv.protocol = [&](std::string_view l) { lines.emplace_back(l); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control().coord_system = c.coord;
+    state().calc.multi_ctrl->move_action = c.move_action;
+    multiloss_state().op.op_count = 1;
+    lines.clear();
+    nodes0 = model::get_numnd();
+    calc_field_multi_loss(args, sv);
+    ASSERT_EQ(args.status, 0) << args.message;
+    const float want =
+        c.torque ? static_cast<float>(3.0 * multiloss_state().length_factor) : 2.0f * 5.0f;
+    int status_lines = 0;
+    for (const std::string& l : lines) {
+      if (l.find("beta:") == std::string::npos) continue;
+      ++status_lines;
+      ASSERT_EQ(l.size(), 80u) << l;
+      EXPECT_EQ(l.substr(55, 6), c.label) << l;
+      EXPECT_EQ(l.substr(74, 6), c.unit) << l;
+      EXPECT_NEAR(std::stof(l.substr(61, 12)), want, 0.01f * want) << l;
+    }
+    EXPECT_GT(status_lines, 0);
+  }
 }
 
 TEST_F(LossEngineRun, RefusedRuns) {

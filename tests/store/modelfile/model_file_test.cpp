@@ -35,6 +35,7 @@
 #include "model/regions/magnet_scan.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/losses/magnet_losses.h"
 #include "calc/multiloss/side_losses.h"
 #include "model/materials/loss_data.h"
 #include "model/transform/move_rotor_nodes.h"
@@ -1260,7 +1261,8 @@ TEST(ModelFile, TheRunListComesBackWithTheModel) {
 // The relative length of the magnets that the magnet scan found (superelement 2 of the small
 // model magnetised, 2.5 times the iron length) as a model read in a program started anew has
 // it: the total magnet length of the magnet data sheet (this length times the armature length)
-// is the one the saved model had. The ASCII form has no word for it and leaves the program's.
+// is the one the saved model had. The ASCII form has no word for it and gives 1, the value of a
+// program started anew.
 TEST(ModelFile, TheRelativeMagnetLengthOfTheMagnetScanIsKept) {
   struct Case {
     int form;
@@ -1291,8 +1293,8 @@ TEST(ModelFile, TheRelativeMagnetLengthOfTheMagnetScanIsKept) {
 // The magnet segment width the designer set (m.magsegwid, 4 mm here) as a model read in a
 // program started anew has it: the binary form keeps it in the first of its magnet-loss words,
 // so that a magnet-loss evaluation after the load takes the width of the saved model. Before,
-// the width was lost and read back as 0. The ASCII form has no word for it and leaves the
-// program's.
+// the width was lost and read back as 0. The ASCII form has no word for it and gives 0, the
+// value of a program started anew.
 TEST(ModelFile, TheMagnetSegmentWidthIsKept) {
   struct Case {
     int form;
@@ -1339,6 +1341,84 @@ TEST(ModelFile, TheConductorConductivityIsKept) {
     ASSERT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
         << state().io.model_file->message;
     EXPECT_EQ(state().model.magnet->conduct, c.read);
+  }
+}
+
+// The axial length of the magnet segments the designer set (m.magseglen, 20 mm here) as a
+// model read in a program started anew has it: the binary form keeps it beside the width, so
+// that a magnet-loss evaluation after the load takes the length of the saved model. Before, it
+// was not written and came back as the program's start value 1 m. A file that holds 0 there
+// (every file written before the length was kept) gives the iron length (80 mm); the ASCII form
+// has no word for it and gives the start value.
+TEST(ModelFile, TheMagnetSegmentLengthIsKept) {
+  struct Case {
+    int form;
+    float set, read;
+  } cases[] = {{kBinary, 0.02f, 0.02f}, {kBinary, 0.0f, 0.08f}, {kAscii, 0.02f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.form) + " " + std::to_string(c.set));
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    state().base.machine->arm_length = 80.0f;
+    control().ctrl_word_block.set_real(kWordMagnLength, c.set);
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, c.form), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, c.form), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_FLOAT_EQ(control().ctrl_word_block.real(kWordMagnLength), c.read);
+  }
+}
+
+// A model read from a file that holds no magnet segment (the ASCII form; a binary file of an
+// earlier release, which ends after the database) takes nothing of the segment of the model
+// held before: its width and length are those of a program started anew, and the magnet-loss
+// evaluation takes the width of the widest magnet of the model read (superelement 2 of the
+// small model magnetised), as in a program started anew. Before, the width (4 mm) and the
+// length (20 mm) of the model held before stayed, and so did its magnet scan (50 mm wide).
+TEST(ModelFile, ALoadTakesNothingOfTheMagnetSegmentOfTheModelHeldBefore) {
+  for (const bool ascii : {true, false}) {
+    SCOPED_TRACE(ascii ? "ASCII" : "earlier release");
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    model::ModelDb& d = model::db();
+    for (std::int32_t e : model::se_element_keys(2))
+      d.ele_table.mag_1[static_cast<std::size_t>(e)] = 1.0f;
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, ascii ? kAscii : kBinary), store::kModelFileOk);
+    if (!ascii) {
+      CountingSink tables;
+      store::mf::ModelImage m = store::mf::live_image();
+      std::unique_ptr<store::mf::Walker> w = store::mf::make_writer(store::mf::Form::Binary, tables);
+      store::mf::walk_header(*w, m);
+      store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+      const std::string bytes = read_file(file);
+      const auto records = binary_records(bytes);
+      ASSERT_LT(tables.records, records.size());
+      write_file(file, bytes.substr(0, records[tables.records].offset));
+    }
+    // A program started anew reads the file and evaluates.
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, ascii ? kAscii : kBinary), store::kModelFileOk)
+        << state().io.model_file->message;
+    float fresh_width = 0.0f, fresh_length = 0.0f;
+    calc::magnet_segment_defaults(fresh_width, fresh_length);
+    ASSERT_GT(fresh_width, 0.0f);
+
+    // The model held before has a segment given and its magnets scanned.
+    state().model.magnet->seg_width = 0.004f;
+    control().ctrl_word_block.set_real(kWordMagnLength, 0.02f);
+    model::magnet_scan().width = 0.05f;
+    ASSERT_EQ(store::read_model_file(file, ascii ? kAscii : kBinary), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_EQ(state().model.magnet->seg_width, 0.0f);
+    EXPECT_EQ(control().ctrl_word_block.real(kWordMagnLength), kMagnLengthStart);
+    float width = 0.0f, length = 0.0f;
+    calc::magnet_segment_defaults(width, length);
+    EXPECT_EQ(width, fresh_width);
+    EXPECT_EQ(length, fresh_length);
   }
 }
 

@@ -568,25 +568,16 @@ void ts_wdg_flux(bool ring_bars) {
           float r = 0.0f, z = 0.0f;
           calc::ele_center(ele, r, z);
           const double lt = model::turn_length(r);
-          if (ring || (type == model::kWdgBarVoltage && cs != kCoordRz)) {
+          if (ring || type == model::kWdgBarVoltage) {
+            // A bar's voltage along its turn length: in an r-z model each of its strands (the
+            // elements of a voltage-fed bar of the current formulation) a ring of 2 pi r.
             if (bar_sigma > 0.0) m += lt * a * dir * j / bar_sigma;
-          } else if (type == model::kWdgBarVoltage) {
-            // A voltage-fed bar of the current formulation in an r-z model: its strands'
-            // voltage as it was taken.
-            if (bar_sigma > 0.0) m += a * dir * j / bar_sigma;
           } else if (sigma > 0.0 && lt > 0.001 && fill > 0.0) {
             m += lt * a * dir * (j / fill) * rl / sigma;
           }
         }
       }
-      double psi = 0.0;
-      if (area > 0.0) {
-        if (ring || cs != kCoordRz || type != model::kWdgBarVoltage) {
-          psi = t / area * (lw * l_sum + m);
-        } else {
-          psi = (l_sum + m) * t / area;
-        }
-      }
+      const double psi = area > 0.0 ? t / area * (lw * l_sum + m) : 0.0;
       d.sr_table.volt_re[R] = static_cast<float>(psi);
       sum += psi;
     }

@@ -228,6 +228,43 @@ TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) 
   }
 }
 
+// The ring as a bar fed by the constant voltage R x 1 kA (R its resistance by hand), run the
+// same way: the voltage word each formulation records for its last step is the ring's
+// voltage, whatever the iron length. The current formulation's strands (one a conductor
+// element) recorded the mean of their field u / (2 pi r), 0.1722 V for 0.0866 V.
+TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltage) {
+  using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
+  const double u0 = RzRing::resistance() * 1000.0;
+  constexpr float kDt = 1000.0f;
+  for (const float iron_mm : {1000.0f, 250.0f}) {
+    for (const int f : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << iron_mm << " mm, "
+                                      << (f == 0 ? "calc_field_ts" : "calc_field_ts_dcur"));
+      const WholeRun run = f == 0 ? calc_field_ts : calc_field_ts_dcur;
+      reset_state();
+      const RzRing g = magstat::test::rz_ring(model::kWdgBarVoltage);
+      quelm::test::ScratchDir scratch;
+      scratch.enter();
+      state().io.model_file->model_name = "ring";
+      state().base.machine->arm_length = iron_mm;
+      control().coord_system = kCoordRz;
+      control().nonlin_flag = 0;
+      control().direct_solver = 1;
+      int status = 0;
+      std::string msg;
+      model::lua_def_ext_source(g.wb, model::kWaveConst, model::kExtSourceVoltage,
+                                static_cast<float>(u0), 0.0f, 0.0f, status, msg);
+      const TsRunArgs a{0, 3 * kDt, 0.999f * kDt, kDt, kDt, 0.01f, 0.1f};
+      float end = 0.0f;
+      ASSERT_EQ(run(a, end, msg, 80).code, 0) << msg;
+      const std::string stv = quelm::test::read_file("ring.stv");
+      const auto rows = quelm::test::section_rows(stv, "Time [s]", 2);
+      ASSERT_FALSE(rows.empty()) << stv;
+      EXPECT_NEAR(std::fabs(rows.back()[1]), u0, 3e-4 * u0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ts_axisymmetric_eddy_test
 }  // namespace quelm::ts

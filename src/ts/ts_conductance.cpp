@@ -11,6 +11,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ac/ac_element_matrix.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"
@@ -19,7 +20,9 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
 #include "model/regions/boundary_conditions.h"
+#include "model/windings/turn_length.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_elemat.h"
 #include "ts/ts_elemat_assembly.h"
@@ -190,34 +193,64 @@ int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int
   const TsSystem& sys = ts_system();
   const model::ModelDb& d = model::db();
   const model::NodTable& nt = d.nod_table;
-  const double len = static_cast<double>(state().base.machine->arm_length) / 1000.0;
-  if (sys.massive_sr.empty() || !(len > 0.0)) return 0;
+  // The turn length over the weight of the node rows' integrals (the iron length, or 2 pi in an
+  // r-z model, whose rows carry r): the voltage u of a turn drives sigma u / L, L the turn
+  // length at the element (the iron length, or the ring's 2 pi r).
+  const double lw = model::turn_length_per_weight();
+  if (sys.massive_sr.empty() || !(lw > 0.0)) return 0;
+  const bool rz = control().coord_system == kCoordRz;
   int status = 0;
   for (std::size_t c = 0; c < sys.massive_sr.size(); ++c) {
     const int q = n_field + static_cast<int>(c) + 1;
     const int sr = sys.massive_sr[c];
     if (!d.sr_table.in_range(sr)) continue;
     const double dir = d.sr_table.curdir[ts_at(sr)];
-    double diagonal = 0.0, rhs = 0.0;
     std::vector<std::int32_t> ses;
     int key = sr;
     model::get_sr_se(model::kByKey, key, ses);
+    // The impressed current the element sources spread uniformly over the conductor, and the
+    // voltage u0 that drives it at rest: it spreads as the conductance sigma f / L does (over a
+    // ring as 1 / r). The node rows get the difference of the two densities, so that the
+    // conductor's density is sigma f ((u0 + d u) / L - dA/dt).
+    const double g = ts_massive_conductance(sr);
+    double impressed = 0.0;
+    for (const std::int32_t se_signed : ses) {
+      const int se = std::abs(se_signed);
+      if (!d.se_table.in_use(se) || !(ts_conductivity(se) > 0.0)) continue;
+      for (const int ele : model::se_element_keys(se))
+        impressed += d.se_table.curd_re[ts_at(se)] *
+                     std::fabs(model::calc_ele_area(d.ele_table.type[ts_at(ele)], ele));
+    }
+    const double u0 = g > 0.0 ? impressed / g : 0.0;
+    double diagonal = 0.0, rhs = 0.0;
     for (const std::int32_t se_signed : ses) {
       const int se = std::abs(se_signed);
       if (!d.se_table.in_use(se)) continue;
-      const double sigma = d.se_table.conduc[ts_at(se)] * ts_conductor_fill(se);
+      const double sigma = ts_conductivity(se);
       if (!(sigma > 0.0)) continue;
       for (const int ele : model::se_element_keys(se)) {
-        CplElement ce;
-        if (!cpl_element_integrals(ele, ce)) {
+        // The element's integrals of N_k in the rows' measure and in the plane measure of the
+        // conductor's section, through which its current flows.
+        CplElement weighted, plane;
+        bool whole = cpl_element_integrals(ele, weighted);
+        if (whole && rz) {
+          const calc::CoordSystemScope section(kCoordCartesian);
+          whole = cpl_element_integrals(ele, plane);
+        } else {
+          plane = weighted;
+        }
+        if (!whole) {
           message = "Distorted element " + std::to_string(ele) + " in a massive conductor";
           return 1;
         }
+        const double l = ts_element_turn_length(ele);
+        if (!(l > 0.0)) continue;
         double area = 0.0;
-        for (int k = 0; k < ce.n; ++k) area += ce.integral[k];
-        diagonal += sigma * area * static_cast<double>(dt) / (len * len);
-        for (int k = 0; k < ce.n; ++k) {
-          int node = ce.nodes[k];
+        for (int k = 0; k < plane.n; ++k) area += plane.integral[k];
+        diagonal += sigma * area * static_cast<double>(dt) / (l * lw);
+        const double spread = sigma * u0 / l - d.se_table.curd_re[ts_at(se)];
+        for (int k = 0; k < plane.n; ++k) {
+          int node = plane.nodes[k];
           const int code = model::bcond_class(nt.bc[ts_at(node)]);
           if (code == 1 || code == 2) continue;
           double sign = 1.0;
@@ -231,10 +264,11 @@ int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int
           }
           const int eq = std::abs(nt.sv_pntr[ts_at(node)]);
           if (eq < 1 || eq > n_node) continue;
-          const double a = -sigma * dir * ce.integral[k] / len * sign;
+          const double a = -sigma * dir * plane.integral[k] / lw * sign;
           status = add_sys_entry_col(st, TsSysValues::a, q, eq, a).code;
           if (status != 0) return status;
           rhs += a * (ts_at(eq) <= x_old.size() ? x_old[ts_at(eq - 1)] : 0.0);
+          st.rhs[ts_at(eq - 1)] += spread * weighted.integral[k] * sign;
         }
       }
     }

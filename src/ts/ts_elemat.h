@@ -57,12 +57,17 @@ void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_nod
 // The massive conductors of the current formulation (the current-fed bars of
 // `ts_system().massive_sr`, unknowns n_field + 1, ..., after the node unknowns of every skew
 // slice and before the circuit unknowns of the winding groups): beside its impressed current each
-// subregion carries eddy currents sigma (d u / l - dA/dt) (d its direction, l the iron length)
-// whose sum over it vanishes, u the voltage they need, one unknown. The row of u, scaled by
-// -dt / l so that the system stays symmetric:
-//   (u, k)  -sigma d f int N_k / l      (also the field row k's entry of u)
-//   (u, u)  sigma f S dt / l^2          (S the subregion's area)
-//   rhs(u)  -sum_k sigma d f int N_k / l A_old(k).
+// subregion carries eddy currents sigma (d u / L - dA/dt) (d its direction, L the turn length at
+// the element: the iron length l, in an r-z model the ring's 2 pi r) whose sum over it vanishes,
+// u the voltage they need, one unknown. The row of u, scaled by -dt / Lw so that the system
+// stays symmetric (Lw the turn length over the weight of the node rows, l or 2 pi; a and int N_k
+// of the section's plane measure):
+//   (u, k)  -sigma d f int N_k / Lw     (also the field row k's entry of u)
+//   (u, u)  sum of sigma f a dt / (L Lw) over the elements (sigma f S dt / l^2 in a plane model)
+//   rhs(u)  -sum_k sigma d f int N_k / Lw A_old(k).
+// The impressed current I spreads as the conductance does, sigma f u0 / L with u0 = I / G (G
+// the sum of sigma f a / L, `ts_massive_conductance`): the node rows get that density less the
+// uniform one of the element sources (nothing in a plane conductor of one conductivity).
 // Status 0, 2 when the store ran full, 1 for a distorted element (`message` names it).
 [[nodiscard]] int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old,
                                   int n_node, int n_field, std::string& message);

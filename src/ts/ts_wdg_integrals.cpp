@@ -297,13 +297,27 @@ void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbe
             for (const int ele : se.elements) wi_ele_cur_dens(ele) = dens;
             d.se_table.curd_re[static_cast<std::size_t>(se.se)] = dens;
           }
-          // A massive conductor carries beside that density the eddy currents
-          // sigma (d u / l - dA/dt), whose sum over it vanishes: E = J / sigma + d u / l.
+          // A massive conductor's current spreads as its conductance: the voltage u0 = I / G of
+          // a turn drives sigma f u0 / L (L the turn length at the element, over a ring 2 pi r),
+          // and its eddy currents sigma f (d u / L - dA/dt) sum to nothing. The field word
+          // keeps the turn's voltage u0 + d u over the iron length, a ring's whole.
           if (d.sr_table.type[R] == model::kWdgBarCurrent) {
-            const double len = state().base.machine->arm_length / 1000.0;
-            const double u = wi_massive_voltage(x, s.sr);
-            wi_store_bar_field(s, wi_uniform_field(s, current * t) +
-                                      (len > 0.0 ? d.sr_table.curdir[R] * u / len : 0.0));
+            const double conductance = ts_massive_conductance(s.sr);
+            const double u0 = conductance > 0.0 ? current * t / conductance : 0.0;
+            for (const WiSe& se : s.ses) {
+              const double sigma = ts_conductivity(se.se);
+              for (const int ele : se.elements) {
+                const double l = ts_element_turn_length(ele);
+                wi_ele_cur_dens(ele) = l > 0.0 ? static_cast<float>(sigma * u0 / l) : 0.0f;
+              }
+            }
+            const double u = u0 + d.sr_table.curdir[R] * wi_massive_voltage(x, s.sr);
+            if (control().coord_system == kCoordRz) {
+              model::set_bar_field_transient(s.sr, static_cast<float>(u));
+            } else {
+              const double len = model::turn_length(0.0);
+              model::set_bar_field_transient(s.sr, len > 0.0 ? static_cast<float>(u / len) : 0.0f);
+            }
           }
         }
         continue;
@@ -554,25 +568,16 @@ void ts_wdg_flux(bool ring_bars) {
           float r = 0.0f, z = 0.0f;
           calc::ele_center(ele, r, z);
           const double lt = model::turn_length(r);
-          if (ring || (type == model::kWdgBarVoltage && cs != kCoordRz)) {
+          if (ring || type == model::kWdgBarVoltage) {
+            // A bar's voltage along its turn length: in an r-z model each of its strands (the
+            // elements of a voltage-fed bar of the current formulation) a ring of 2 pi r.
             if (bar_sigma > 0.0) m += lt * a * dir * j / bar_sigma;
-          } else if (type == model::kWdgBarVoltage) {
-            // A voltage-fed bar of the current formulation in an r-z model: its strands'
-            // voltage as it was taken.
-            if (bar_sigma > 0.0) m += a * dir * j / bar_sigma;
           } else if (sigma > 0.0 && lt > 0.001 && fill > 0.0) {
             m += lt * a * dir * (j / fill) * rl / sigma;
           }
         }
       }
-      double psi = 0.0;
-      if (area > 0.0) {
-        if (ring || cs != kCoordRz || type != model::kWdgBarVoltage) {
-          psi = t / area * (lw * l_sum + m);
-        } else {
-          psi = (l_sum + m) * t / area;
-        }
-      }
+      const double psi = area > 0.0 ? t / area * (lw * l_sum + m) : 0.0;
       d.sr_table.volt_re[R] = static_cast<float>(psi);
       sum += psi;
     }

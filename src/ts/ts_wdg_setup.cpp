@@ -100,13 +100,38 @@ double ts_conductivity(int se) {
 double ts_mean_turn_length(int se) {
   double la = 0.0, area = 0.0;
   for (const int ele : model::se_element_keys(se)) {
-    float r = 0.0f, z = 0.0f;
-    calc::ele_center(ele, r, z);
     const double a = std::fabs(model::calc_ele_area(model::db().ele_table.type[static_cast<std::size_t>(ele)], ele));
-    la += a * model::turn_length(r);
+    la += a * ts_element_turn_length(ele);
     area += a;
   }
   return area > 0.0 ? la / area : model::turn_length(0.0);
+}
+
+double ts_element_turn_length(int ele) {
+  float r = 0.0f, z = 0.0f;
+  calc::ele_center(ele, r, z);
+  return model::turn_length(r);
+}
+
+double ts_massive_conductance(int sr) {
+  const model::ModelDb& d = model::db();
+  if (!d.sr_table.in_range(sr)) return 0.0;
+  std::vector<std::int32_t> ses;
+  int key = sr;
+  model::get_sr_se(model::kByKey, key, ses);
+  double g = 0.0;
+  for (const std::int32_t se_signed : ses) {
+    const int se = std::abs(se_signed);
+    if (!d.se_table.in_use(se)) continue;
+    const double sigma = ts_conductivity(se);
+    if (!(sigma > 0.0)) continue;
+    for (const int ele : model::se_element_keys(se)) {
+      const double l = ts_element_turn_length(ele);
+      const double a = std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(ele)], ele));
+      if (l > 0.0) g += sigma * a / l;
+    }
+  }
+  return g;
 }
 
 float calc_wdg_resist(int key) {

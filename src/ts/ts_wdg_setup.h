@@ -37,6 +37,14 @@ double ts_conductivity(int se);
 // times the mean radius of its section (`turn_length` over its elements' areas).
 double ts_mean_turn_length(int se);
 
+// The turn length (m) at the centre of element `ele`: `turn_length` at its radius.
+double ts_element_turn_length(int ele);
+
+// The conductance (S) of one turn of a massive conductor, subregion `sr`: its elements side by
+// side, the sum of sigma f a / L of its conductor elements (a the element's area, L its turn
+// length). A ring's voltage U drives sigma f U / L in each of them at rest.
+double ts_massive_conductance(int sr);
+
 // `calc_wdg_resist`: the resistance of winding `key` in ohms: subregions in series, their
 // superelements in parallel, R = 1 / sum(sigma f A / (g N^2 l)), l the mean turn length. A
 // subregion whose superelements lack turns, length or relative length adds nothing.

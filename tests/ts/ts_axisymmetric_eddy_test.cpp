@@ -5,8 +5,10 @@
 // whatever the iron length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -17,8 +19,13 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "io/files/model_file_state.h"
 #include "model/windings/winding_tables.h"
+#include "store/buffers/ts_work_buffer.h"
+#include "support/result_rows.h"
+#include "support/test_support.h"
 #include "ts/ts_numbering.h"
+#include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 #include "ts/ts_step_direct.h"
 #include "ts/ts_system.h"
@@ -28,6 +35,7 @@ namespace quelm::ts {
 namespace ts_axisymmetric_eddy_test {
 namespace {
 
+using magstat::test::RzRing;
 using magstat::test::RzTube;
 
 TEST(TsAxisymmetricEddy, ATubeScreensTheFieldOfASwitchedCoilWithItsTimeConstant) {
@@ -154,6 +162,105 @@ TEST(TsAxisymmetricEddy, ACoilsFluxLinkageIsThatOfItsRings) {
       } else {
         EXPECT_NEAR(std::fabs(wt.cur_re[W]), 0.5 * RzTube::kAmps, 0.01 * RzTube::kAmps);
       }
+    }
+  }
+}
+
+// The copper ring (r 75 .. 85 mm, 10 mm high) as a bar of one turn fed by a constant 1 kA, run
+// by both formulations in three steps of 1000 s (its field settled): its voltage over its
+// current is the ring's resistance 2 pi / (sigma h ln(r2 / r1)), 8.6552e-5 ohm, whatever the
+// iron length, and the current formulation's field is that of the vector-potential one, whose
+// ring carries sigma U / (2 pi r). The same section in a plane model is a straight bar of the
+// iron length l, l / (sigma S). The current formulation spread the ring's current uniformly
+// (8.6665e-5 ohm, the mean turn's 2 pi r_m / (sigma S)) and drove its eddy currents by u / l.
+TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) {
+  using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
+  struct Case {
+    int coords;
+    float iron_mm;
+  };
+  constexpr double kAmps = 1000.0;
+  constexpr float kDt = 1000.0f;
+  const double area = (RzRing::kOuter - RzRing::kInner) * RzRing::kHeight;
+  for (const Case& c : {Case{kCoordRz, 1000.0f}, Case{kCoordRz, 250.0f},
+                        Case{kCoordCartesian, 250.0f}}) {
+    const double r = c.coords == kCoordRz ? RzRing::resistance()
+                                          : c.iron_mm / 1000.0 / (RzRing::kSigma * area);
+    std::vector<float> field[2];
+    for (const int f : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << (c.coords == kCoordRz ? "r-z, " : "plane, ")
+                                      << c.iron_mm << " mm, "
+                                      << (f == 0 ? "calc_field_ts" : "calc_field_ts_dcur"));
+      const WholeRun run = f == 0 ? calc_field_ts : calc_field_ts_dcur;
+      reset_state();
+      const RzRing g = magstat::test::rz_ring();
+      quelm::test::ScratchDir scratch;
+      scratch.enter();
+      state().io.model_file->model_name = "ring";
+      state().base.machine->arm_length = c.iron_mm;
+      control().coord_system = c.coords;
+      control().nonlin_flag = 0;
+      control().direct_solver = 1;
+      int status = 0;
+      std::string msg;
+      model::lua_def_ext_source(g.wb, model::kWaveConst, model::kExtSourceCurrent,
+                                static_cast<float>(kAmps), 0.0f, 0.0f, status, msg);
+      const TsRunArgs a{0, 3 * kDt, 0.999f * kDt, kDt, kDt, 0.01f, 0.1f};
+      float end = 0.0f;
+      ASSERT_EQ(run(a, end, msg, 80).code, 0) << msg;
+      // The voltage the run wrote for its last step (time and voltage on each line).
+      const std::string stv = quelm::test::read_file("ring.stv");
+      const auto rows = quelm::test::section_rows(stv, "Time [s]", 2);
+      ASSERT_FALSE(rows.empty()) << stv;
+      EXPECT_NEAR(std::fabs(rows.back()[1]) / kAmps, r, 3e-4 * r);
+      control().problem_type = kProblemTransient;
+      const store::TsBufferView last_step;
+      const auto& nt = model::db().nod_table;
+      for (int k = 1; k <= nt.hwm; ++k) field[f].push_back(nt.vp_re[static_cast<std::size_t>(k)]);
+    }
+    ASSERT_EQ(field[0].size(), field[1].size());
+    float peak = 0.0f, apart = 0.0f;
+    for (std::size_t k = 0; k < field[0].size(); ++k) {
+      peak = std::max(peak, std::fabs(field[0][k]));
+      apart = std::max(apart, std::fabs(field[1][k] - field[0][k]));
+    }
+    EXPECT_LT(apart, 2e-5f * peak) << "largest potential " << peak;
+  }
+}
+
+// The ring as a bar fed by the constant voltage R x 1 kA (R its resistance by hand), run the
+// same way: the voltage word each formulation records for its last step is the ring's
+// voltage, whatever the iron length. The current formulation's strands (one a conductor
+// element) recorded the mean of their field u / (2 pi r), 0.1722 V for 0.0866 V.
+TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltage) {
+  using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
+  const double u0 = RzRing::resistance() * 1000.0;
+  constexpr float kDt = 1000.0f;
+  for (const float iron_mm : {1000.0f, 250.0f}) {
+    for (const int f : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << iron_mm << " mm, "
+                                      << (f == 0 ? "calc_field_ts" : "calc_field_ts_dcur"));
+      const WholeRun run = f == 0 ? calc_field_ts : calc_field_ts_dcur;
+      reset_state();
+      const RzRing g = magstat::test::rz_ring(model::kWdgBarVoltage);
+      quelm::test::ScratchDir scratch;
+      scratch.enter();
+      state().io.model_file->model_name = "ring";
+      state().base.machine->arm_length = iron_mm;
+      control().coord_system = kCoordRz;
+      control().nonlin_flag = 0;
+      control().direct_solver = 1;
+      int status = 0;
+      std::string msg;
+      model::lua_def_ext_source(g.wb, model::kWaveConst, model::kExtSourceVoltage,
+                                static_cast<float>(u0), 0.0f, 0.0f, status, msg);
+      const TsRunArgs a{0, 3 * kDt, 0.999f * kDt, kDt, kDt, 0.01f, 0.1f};
+      float end = 0.0f;
+      ASSERT_EQ(run(a, end, msg, 80).code, 0) << msg;
+      const std::string stv = quelm::test::read_file("ring.stv");
+      const auto rows = quelm::test::section_rows(stv, "Time [s]", 2);
+      ASSERT_FALSE(rows.empty()) << stv;
+      EXPECT_NEAR(std::fabs(rows.back()[1]), u0, 3e-4 * u0);
     }
   }
 }

@@ -54,11 +54,14 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
     }
     // The induced voltage of a time-harmonic solution; in other problems the stored pair holds
     // the voltages that were defined for the winding and stays.
+    // Per metre of length in a plane model; an r-z model's turns are rings of 2 pi r, and its
+    // winding's voltage is the whole ring's, 2 pi w times the weighted integral.
     if (time_harmonic_field(control())) {
       if (d.wb_table.in_use(key)) {
         const auto w = static_cast<std::size_t>(key);
-        d.wb_table.volt_re[w] = control().field_freq * flux;
-        d.wb_table.volt_im[w] = -(control().field_freq * flux_im);
+        const float ring = control().coord_system == kCoordRz ? kTwoPi : 1.0f;
+        d.wb_table.volt_re[w] = control().field_freq * flux * ring;
+        d.wb_table.volt_im[w] = -(control().field_freq * flux_im * ring);
       }
     } else {
       flux_im = 0.0f;

@@ -8,7 +8,8 @@ namespace quelm::calc {
 // Sum over the winding's subregions of sense x f x (integral of A over the subregion) / area,
 // f the winding's turns (a subregion's own positive turns when the winding has fewer than one);
 // only windings whose first subregion is of conductor type 1 or 3. In a time-harmonic problem
-// the winding's voltage pair becomes (w flux, -w flux_im); otherwise flux_im is 0 and the
+// the winding's voltage pair becomes (w flux, -w flux_im) per metre of length (in an r-z model
+// the whole ring's, 2 pi times it); otherwise flux_im is 0 and the
 // stored pair (the voltages defined for the winding) is left as it is.
 // Scaled by 2 pi in r-z models, else by 0.001. Key 0 or a winding without subregions: zeros.
 void lua_flux_winding_wk(int key, float& flux, float& flux_im);

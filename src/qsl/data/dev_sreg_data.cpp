@@ -169,7 +169,6 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
   const model::ModelDb& d = db();
   const model::WbTable& t = d.wb_table;
   const auto w = static_cast<std::size_t>(key);
-  const float unit = dev_unit();
   if (dev_read_named_fields<model::WbFieldList>(t, key, name, data) ||
       dev_read_member_item(name, "sr", d.wb_sr_pool, t.srpntr[w], key, data))
     return true;
@@ -190,7 +189,9 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
       // of a static field are those defined for the winding and need no field.
       if (qsl_flux_winding(key, re, im, message) != 0 && time_harmonic_field(control()))
         return data.fail(message);
-      data.set_reals({t.volt_re[w] * unit, t.volt_im[w] * unit});
+      // Per metre in a plane model, to the script's unit of length; an r-z ring's whole.
+      const float per_length = dev_per_length_unit();
+      data.set_reals({t.volt_re[w] * per_length, t.volt_im[w] * per_length});
     }
   } else {
     return data.fail(kWdgTexts.unknown);

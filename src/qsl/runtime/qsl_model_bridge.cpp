@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "base/control_state.h"
 #include "calc/eval/point_flux.h"
 #include "calc/eval/pm_properties.h"
 #include "calc/magstat/result_reset.h"
@@ -23,9 +24,11 @@ int qsl_flux_winding(int key, float& flux_re, float& flux_im, std::string& messa
   calc::lua_flux_winding_wk(key, flux_re, flux_im);
   // In double and rounded once: in single precision the two steps moved the value by its last
   // digit (also with the unit mm, where the quotient is the routine's value itself).
+  // An r-z model's flux linkage is the whole ring's (Wb), in no unit of length.
   const double unit = qsl_state().unit_of_length;
-  flux_re = static_cast<float>(static_cast<double>(flux_re) * 0.001 / unit);
-  flux_im = static_cast<float>(static_cast<double>(flux_im) * 0.001 / unit);
+  const double factor = control().coord_system == kCoordRz ? 1.0 : 0.001 / unit;
+  flux_re = static_cast<float>(static_cast<double>(flux_re) * factor);
+  flux_im = static_cast<float>(static_cast<double>(flux_im) * factor);
   return 0;
 }
 

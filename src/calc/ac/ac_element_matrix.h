@@ -6,7 +6,9 @@
 // potential gradient of a massive conductor, v the velocity of the conducting material, the
 // motional term v x B written for the axial potential), so the element equation of node i is
 //   sum_j [nu K(i,j) + V(i,j) + j Mw(i,j)] A_j + a(i) u = f(i) + j g(i)
-// with V(i,j) = sigma ∫ N_i (v . grad N_j) dA.
+// with V(i,j) = sigma ∫ N_i (v . grad N_j) dA: the row's shape function tests the column's
+// derivative. V is not symmetric, and its transpose, by parts about -V, would reverse the motion
+// (a plate moving with a travelling field would carry current, the drag would push it on).
 #pragma once
 
 #include <array>

@@ -96,13 +96,16 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   // carry no eddy currents in a step: their density is the one the step spread over them.
   const float dt = ts::ts_state().dt;
   const float rate = transient && dt != 0.0f && !model::wdg_wires(kind) ? (ar - ai) / dt : 0.0f;
+  // The motional part is -sigma v . grad A, as the solution's motion matrix takes it: in x-y
+  // sigma (vx By - vy Bx), in r-z with the axial velocity sigma vz Br, in polar form with the
+  // angular velocity -sigma omega r Br (v . grad A = omega dA/dphi = omega r Br).
   switch (ctl.coord_system) {
     case kCoordCartesian:
       if (transient) {
         j_re = j0r + sk * (jsr - rate);
       } else {
-        j_re = j0r + sk * (w * ai + jsr - b_re[1] * vx + b_re[0] * vy);
-        j_im = j0i + sk * (jsi - w * ar - b_im[1] * vx + b_im[0] * vy);
+        j_re = j0r + sk * (w * ai + jsr + b_re[1] * vx - b_re[0] * vy);
+        j_im = j0i + sk * (jsi - w * ar + b_im[1] * vx - b_im[0] * vy);
       }
       break;
     case kCoordRz: {
@@ -120,8 +123,8 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
       if (transient) {
         j_re = j0r + sk * (jsr - rate);
       } else {
-        j_re = j0r + sk * (jsr + w * ai + b_re[0] * rm * vy);
-        j_im = j0i + sk * (jsi - w * ar + b_im[0] * rm * vy);
+        j_re = j0r + sk * (jsr + w * ai - b_re[0] * rm * vy);
+        j_im = j0i + sk * (jsi - w * ar - b_im[0] * rm * vy);
       }
       break;
     default:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -78,16 +79,47 @@ const char* unit_text(TplUnit unit) {
   return "";
 }
 
-// A bound as the message shows it: to a hundredth of a millimetre or degree, an inclusive bound
-// rounded so that the value shown still keeps it (an upper bound down, a lower one up); counts
-// whole.
-double shown_bound(TplUnit unit, TplRelation relation, double bound) {
-  if (unit == TplUnit::count) return bound;
-  const double cents = bound * 100.0;
-  double r = std::round(cents);
-  if (relation == TplRelation::at_most) r = std::floor(cents + 1e-6);
-  if (relation == TplRelation::at_least) r = std::ceil(cents - 1e-6);
-  return r / 100.0 + 0.0;  // no "-0"
+// The most decimals a message shows a length or an angle with.
+constexpr int kMostDecimals = 15;
+
+// The decimals a length or an angle starts with in a message: hundredths from 1 on, three
+// significant digits below (a bound of 4 micrometres reads 0.004 mm, not 0 mm).
+int shown_decimals(double x) {
+  const double a = std::fabs(x);
+  if (!(a > 0.0) || a >= 1.0 || !std::isfinite(a)) return 2;
+  return std::clamp(2 - static_cast<int>(std::floor(std::log10(a))), 2, kMostDecimals);
+}
+
+// x to `decimals` decimals: to the nearest, or down or up (what is a rounding step off by no
+// more than a millionth of the value, the rest of a single-precision figure, stays).
+double rounded_to(double x, int decimals, int direction) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = x * scale;
+  const double slack = 1e-6 * std::max(1.0, std::fabs(scaled));
+  double r = std::round(scaled);
+  if (direction < 0) r = std::floor(scaled + slack);
+  if (direction > 0) r = std::ceil(scaled - slack);
+  return r / scale + 0.0;  // no "-0"
+}
+
+// A number as `number_text` shows it, read back.
+double as_shown(double x) { return std::strtod(number_text(x).c_str(), nullptr); }
+
+// A bound as the message shows it beside the value it refuses: rounded to the side where a
+// value that keeps the bound shown keeps the bound itself (an upper bound down, a lower one up,
+// strict or not), with the decimals of `shown_decimals` and more where the value shown would
+// still read as the bound (1 mm refused by "above 1.0011 mm" is told "above 1.01 mm", not
+// "above 1 mm"); counts whole.
+double shown_bound(TplUnit unit, TplRelation relation, double bound, double value) {
+  if (unit == TplUnit::count || !std::isfinite(bound)) return bound;
+  const bool upper = relation == TplRelation::at_most || relation == TplRelation::below;
+  const double shown_value = as_shown(value);
+  const bool equal = std::fabs(value - bound) <= 1e-6 * std::max(1.0, std::fabs(bound));
+  for (int d = shown_decimals(bound); d <= kMostDecimals; ++d) {
+    const double s = as_shown(rounded_to(bound, d, upper ? -1 : 1));
+    if (breaks(shown_value, relation, s) && (s != shown_value || equal)) return s;
+  }
+  return bound + 0.0;
 }
 
 // A message line: the text between one blank on each side, as the message line shows them.
@@ -156,7 +188,7 @@ std::string tpl_value_text(const TplField& field, double value) {
 std::string tpl_bound_text(const TplField& field, double value, TplRelation relation,
                            double bound) {
   return tpl_value_text(field, value) + ", " + relation_words(relation) + " " +
-         number_text(shown_bound(field.unit, relation, bound)) + unit_text(field.unit);
+         number_text(shown_bound(field.unit, relation, bound, value)) + unit_text(field.unit);
 }
 
 namespace {
@@ -235,7 +267,7 @@ std::string tpl_corrections_said(const TemplateBounds& record, const TplCall& ca
 std::string tpl_taken_text(const TplField& field, double given, double taken,
                            std::string_view why) {
   const std::string line = tpl_value_text(field, given) + " taken as " +
-                           number_text(std::round(100.0 * taken) / 100.0 + 0.0) +
+                           number_text(rounded_to(taken, shown_decimals(taken), 0)) +
                            unit_text(field.unit);
   return message_line(with_rule(line, why));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/ac_models.h"
+#include "calc/eval/ec_density.h"
 #include "calc/field_models.h"
 #include "model/db/model_db.h"
 #include "model/regions/velocity_nodes.h"
@@ -104,6 +105,57 @@ TEST(AcMovingPlate, MovingPlateCarriesTheCurrentsOfThePlateAtRestAtTheSlipFreque
     double diff = 0.0;
     for (std::size_t i = 0; i < j_rest.size(); ++i) diff = std::max(diff, std::abs(j_moving[i] - j_rest[i]));
     EXPECT_LT(diff, 0.03 * largest(j_rest)) << slip;
+  }
+}
+
+// The eddy-current density the evaluation shows (`calc_ec_density`) in each cell of the plate:
+// the mean of its two triangles at their centres, which lie a third of the cell to either side
+// of its middle.
+std::vector<std::complex<double>> shown_densities(const Strip& s) {
+  std::vector<std::complex<double>> j;
+  for (std::size_t e = 0; e + 1 < s.model.elements.size(); e += 2) {
+    if (s.model.element_material[e] != kPlate) continue;
+    std::complex<double> sum;
+    for (std::size_t t = e; t < e + 2; ++t) {
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(s.model.elements[t], kind, 0.3333f, 0.3333f, xw, yw, jr, ji);
+      sum += std::complex<double>(jr, ji);
+    }
+    j.push_back(0.5 * sum);
+  }
+  return j;
+}
+
+// Moving under the field the plate shows the density of the plate at rest at the slip
+// frequency, the motional part v x B with the sign the solution gave it: with the sign reversed
+// it showed sigma (-j omega - j k v) A, 1.5 times the density at rest at slip 0.5 and twice it
+// moving with the field, where there is none.
+TEST(AcMovingPlate, ShownDensityOfTheMovingPlateIsThatOfThePlateAtRestAtTheSlipFrequency) {
+  for (double slip : {0.5, 0.2, 0.0}) {
+    SCOPED_TRACE(slip);
+    const double v = (1.0 - slip) * kOmega / kK;
+    reset_state();
+    const Strip moving = build_strip(static_cast<float>(v));
+    ASSERT_EQ(test::solve_ac(kOmega), 0);
+    const auto j_moving = shown_densities(moving);
+    reset_state();
+    const Strip rest = build_strip(0.0f);
+    ASSERT_EQ(test::solve_ac(kOmega), 0);  // the scale: the plate at rest at the full frequency
+    const double scale = largest(shown_densities(rest));
+    // Moving with the field (slip 0) the plate carries none.
+    std::vector<std::complex<double>> j_rest(j_moving.size());
+    if (slip > 0.0) {
+      reset_state();
+      build_strip(0.0f);
+      ASSERT_EQ(test::solve_ac(slip * kOmega), 0);
+      j_rest = shown_densities(rest);
+    }
+    ASSERT_EQ(j_moving.size(), j_rest.size());
+    ASSERT_GT(j_rest.size(), 0u);
+    double diff = 0.0;
+    for (std::size_t i = 0; i < j_rest.size(); ++i) diff = std::max(diff, std::abs(j_moving[i] - j_rest[i]));
+    EXPECT_LT(diff, 0.03 * scale);
   }
 }
 

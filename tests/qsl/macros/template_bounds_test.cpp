@@ -153,9 +153,9 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
        "Poles to generate > poles on the circle: m.npols_gen = 3, at most 2"},
       // The rotors: against the stator's air-gap band, their counts and radii.
       {"ROTOR_2", kStator2, kStator2Set, "m.inside_rad = 5 m.rotor_rad = 20",
-       "m.rotor_rad = 20 mm, below 20 mm"},
+       "m.rotor_rad = 20 mm, below 19.99 mm"},
       {"ROTOR_ASYN", kStatorAsyn, "", "m.stator_diam = 220 m.inside_diam = 60 m.airgap = 1",
-       "m.airgap = 1 mm, above 1"},
+       "m.airgap = 1 mm, above 1.01 mm"},
       {"ROTOR_ASYN", nullptr, "", "m.tot_num_sl = 0",
        "Number of teeth not defined: m.tot_num_sl = 0, at least 3"},
       {"ROTOR_ASYN", nullptr, "", "m.num_sl_gen = 30", "m.num_sl_gen = 30, at most 18"},
@@ -361,7 +361,7 @@ TEST_F(TemplateBounds, ALongRefusalKeepsTheWordsOfItsRule) {
   const std::string error = build(kStatorAsyn, "", "ROTOR_ASYN",
                                   "m.stator_diam = 220 m.inside_diam = 60 m.airgap = 1");
   const std::string whole =
-      " ROTOR_ASYN: m.airgap = 1 mm, above 1 mm: m.stator_diam/2 less the stator's innermost "
+      " ROTOR_ASYN: m.airgap = 1 mm, above 1.01 mm: m.stator_diam/2 less the stator's innermost "
       "node ";
   ASSERT_GT(whole.size(), 80u);
   // The script's error holds the message trimmed.

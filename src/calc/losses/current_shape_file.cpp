@@ -294,6 +294,7 @@ void corect_poc_file(std::string& text) {
   int status = 0;
   model::read_poc_file(path, 0, 0, d, status, text);
   if (status != 0) return;  // the file stays as it is; the reader said why
+  if (d.phases_fixed) return;  // the file's angles stand as they are
   const MultiWdgTab& t = *state().calc.multi_wdg;
   const int n = std::min(d.num_windings, kMaxRunWindings);
   for (int i = 0; i < n; ++i) {

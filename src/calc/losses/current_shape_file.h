@@ -31,7 +31,8 @@ int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& fil
 // were found for. The new file is written
 // beside it and renamed over it, so a failed write leaves the old one. `text` receives
 // " Phase angles in poc-file adjusted !!!", which also goes to the result file. No file read:
-// nothing happens. A file that can no longer be read is left alone, with its message in `text`.
+// nothing happens. A file that can no longer be read is left alone, with its message in `text`;
+// a file whose phases are fixed is left as it is, `text` unchanged.
 void corect_poc_file(std::string& text);
 
 // Of the readers that set windings up from a file: the turns of a winding (its own, or below 1

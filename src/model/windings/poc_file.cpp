@@ -681,8 +681,9 @@ void write_poc_records(int unit, const PocFileData& d) {
     for (std::size_t w = 1; w < d.curve_x.size(); ++w)
       own_tables = own_tables || d.curve_x[w] != d.curve_x[0] || d.curve_y[w] != d.curve_y[0];
   }
-  for (std::size_t i = 0; i < d.angles.size(); ++i)
-    io::write_list(unit, own_tables && i > 0 ? 0.0f : d.angles[i]);
+  std::vector<float> angles = d.angles;
+  for (std::size_t i = 1; own_tables && i < angles.size(); ++i) angles[i] = 0.0f;
+  for (float phi : angles) io::write_list(unit, phi);
   io::write_list(unit, d.period);
   // The word of the shape held: a harmonic file of no harmonics was read as a sine and has no
   // harmonic lines to write.
@@ -712,6 +713,12 @@ void write_poc_records(int unit, const PocFileData& d) {
   }
   io::write_list(unit, d.skew_angle);
   io::write_list(unit, d.nskew);
+  // The phases-fixed line where the lines before it read otherwise: without it the phases are
+  // fixed for a table shape whose angles are all 0 (its tables carry them) and free for any
+  // other file.
+  const bool reads_fixed =
+      tables_shape && std::all_of(angles.begin(), angles.end(), [](float a) { return a == 0.0f; });
+  if (d.phases_fixed != reads_fixed) io::write_list(unit, d.phases_fixed);
 }
 
 }  // namespace quelm::model

@@ -10,6 +10,8 @@
 //   [shape body]           for fun, inf, har and hsp only
 //   skew                   skew angle (degrees) or displacement (mm); optional
 //   nskew                  skew steps, 0 = continuous skew; optional
+//   fixed                  T: the phase angles stand as they are, the runs do not correct
+//                          them; optional (without it: T for fun and inf of angles all 0)
 //
 // The file is named after its base name with "_", the number of poles 2p and "p.poc".
 #pragma once
@@ -123,7 +125,8 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
 // shape), the shape's lines (harmonics with their orders for hsp; for fun and inf one table,
 // or one per winding when the angles of windings 2 to n are all 0 or the windings' tables
 // differ, which are then written under angles of 0 for windings 2 to n, as the reader takes
-// them) and the skew angle and steps. Read back, the file gives the shape and tables written.
+// them), the skew angle and steps, and the phases-fixed flag where the lines before it read
+// otherwise. Read back, the file gives the shape, tables and flag written.
 void write_poc_records(int unit, const PocFileData& data);
 
 }  // namespace quelm::model

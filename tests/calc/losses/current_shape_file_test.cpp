@@ -277,6 +277,29 @@ TEST_F(CorrectPocFile, TheResultFileGetsTheNoteAndBrokenFilesStay) {
   EXPECT_EQ(quelm::test::read_file(path), "3\n1\n2\n");
 }
 
+// A file whose phase angles are fixed keeps them: by its flag line, or as a table file whose
+// angles are all 0 (its tables carry the phases). The rewrite leaves it as it is, and says
+// nothing, whatever angles the run holds.
+TEST_F(CorrectPocFile, FixedPhasesAreNotRewritten) {
+  const std::string cases[] = {
+      "3\n1\n2\n3\n0\n120\n240\n180\nsin\n7.5\n3\nT\n",
+      "3\n1\n2\n3\n0\n0\n0\n180\nfun\n2\n0 0\n180 1\n0 1\n180 2\n0 2\n180 3\n",
+  };
+  for (int k = 0; k < 3; ++k) winding(1.0f, 1.0f);
+  for (const std::string& contents : cases) {
+    SCOPED_TRACE(contents);
+    const std::string path = file(contents);
+    ASSERT_EQ(open(path), 0) << text;
+    ASSERT_TRUE(table.phases_fixed);
+    MultiWdgTab& t = *state().calc.multi_wdg;
+    for (std::size_t k = 0; k < 3; ++k) t.phases[k] = 10.0f + 120.0f * static_cast<float>(k);
+    std::string message = "kept";
+    corect_poc_file(message);
+    EXPECT_EQ(message, "kept");
+    EXPECT_EQ(quelm::test::read_file(path), contents);
+  }
+}
+
 TEST_F(CorrectPocFile, NothingWithoutAFileRead) {
   std::string message = "kept";
   corect_poc_file(message);

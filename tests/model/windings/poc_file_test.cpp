@@ -534,11 +534,13 @@ TEST(PocFileReaderTest, SingleWindingModeNoticesMoreWindings) {
 }
 
 // A file read and written again by the record writer (the rewrite after a run's phase
-// correction) reads back with the waveform it had: the shape, its harmonics, and its point
+// correction) reads back with the waveform it had and its flag of fixed phases: the shape, its harmonics, and its point
 // tables, one per winding where the file gave each winding its own. Before, a harmonic file of
 // no harmonics (read as sin) was written as "har" without its count and could not be read
 // again, and the per-winding tables of a file whose angles were rewritten (10, 130, 250 here,
-// as a run finds them) came back as the first winding's table for all three.
+// as a run finds them) came back as the first winding's table for all three; and the flag of
+// fixed phases was not written, so that fixed phases came back free and free ones of a table
+// under angles 0 came back fixed.
 TEST(PocFileReaderTest, WrittenRecordsReadBackWithTheirWaveform) {
   struct Case {
     const char* name;
@@ -557,6 +559,11 @@ TEST(PocFileReaderTest, WrittenRecordsReadBackWithTheirWaveform) {
       {"a table per winding, new angles", head + own, true},
       {"inf, a table per winding, new angles",
        head + "0\n0\n0\n360\ninf\n2\n0 1\n9 1\n0 2\n9 2\n0 3\n9 3\n", true},
+      {"phases fixed", head + "0\n120\n240\n360\nsin\n7.5\n3\nT\n", false},
+      {"phases fixed, new angles", head + "0\n120\n240\n360\nhar\n1\n1.0 0.0\n7.5\n3\nT\n",
+       true},
+      {"tables under angles 0, phases not fixed",
+       head + "0\n0\n0\n360\nfun\n2\n0 0\n90 1\n0 0\n90 1\n0 0\n90 1\n7.5\n3\nF\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -591,6 +598,7 @@ TEST(PocFileReaderTest, WrittenRecordsReadBackWithTheirWaveform) {
     EXPECT_EQ(again.skew_angle, read.skew_angle);
     EXPECT_EQ(again.nskew, read.nskew);
     EXPECT_EQ(again.keys, read.keys);
+    EXPECT_EQ(again.phases_fixed, read.phases_fixed);
   }
 }
 

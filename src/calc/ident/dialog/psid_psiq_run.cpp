@@ -27,6 +27,7 @@
 #include "calc/ident/dqgrid/calc_psid_psiq_grid.h"
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/losses/current_shape_file.h"
+#include "calc/losses/loss_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
@@ -264,7 +265,8 @@ bool PsidPsiqRun::noload_angles() {
     write_mess(kFewMoves);
     return false;
   }
-  if (!reluctance_) {
+  // A file whose phase angles are fixed keeps them for the run as in the file.
+  if (!reluctance_ && !loss_state().shape_setup.phases_fixed) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);
   }

@@ -24,6 +24,7 @@
 #include "calc/ident/dqgrid/file_airgap_four_i_beta.h"
 #include "calc/ident/dqgrid/ldlq_result_tables.h"
 #include "calc/losses/current_shape_file.h"
+#include "calc/losses/loss_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
@@ -531,7 +532,8 @@ bool LdlqCore::noload_outcome() {
 void LdlqCore::noload_evaluation() {
   const float scale = linear_ ? 1000.0f : kLdlqDegrees;
   const int np = std::min(mc_.num_move_pos, kMaxPositions);
-  if (!rel_) {
+  // A file whose phase angles are fixed keeps them for the run as in the file.
+  if (!rel_ && !loss_state().shape_setup.phases_fixed) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);
     check_poc();

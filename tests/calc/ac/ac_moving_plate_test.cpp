@@ -159,6 +159,96 @@ TEST(AcMovingPlate, ShownDensityOfTheMovingPlateIsThatOfThePlateAtRestAtTheSlipF
   }
 }
 
+// The same in a polar model: a conducting disc (radius 20 mm) in air to 30 mm under the field
+// A0 exp(-j phi) given on the outer circle, a field of one pole pair turning at omega, the disc
+// turning at (1 - s) omega about the centre. The elements round the centre are computed in x-y
+// (their angles are not defined there), the others in (r, phi).
+constexpr double kDisc = 0.02;
+
+// The cells of the disc: the triangle of the centre fan of each sector and the pairs of
+// triangles of its cells further out, in the order the ring model makes them.
+std::vector<std::vector<int>> build_disc(float angular_speed) {
+  const std::vector<double> radii = test::ring_radii({{0.004, 1}, {kDisc, 8}, {0.03, 4}});
+  const test::Model m = test::ring_model(radii, 24, {{1.0f}, {1.0f}},
+                                         [](double r, double) { return r < kDisc ? kPlate : kAir; });
+  const int se = m.se[kPlate];
+  test::set_conductor(se, static_cast<float>(kSigma));
+  auto& st = model::db().se_table;
+  st.vel_sys[static_cast<std::size_t>(se)] = 2;  // a rotation
+  st.velo_2[static_cast<std::size_t>(se)] = angular_speed;
+  auto& nt = model::db().nod_table;
+  for (const int k : m.boundary_nodes) {
+    const auto K = static_cast<std::size_t>(k);
+    const double phi = std::atan2(nt.y[K], nt.x[K]);
+    nt.bc[K] = 2;
+    nt.vp_re[K] = static_cast<float>(kA0 * std::cos(phi));
+    nt.vp_im[K] = static_cast<float>(-kA0 * std::sin(phi));
+  }
+  std::vector<std::vector<int>> cells;
+  const std::size_t per_sector = 2 * radii.size() - 1;
+  for (std::size_t e = 0; e < m.elements.size();) {
+    const std::size_t size = e % per_sector == 0 ? 1 : 2;
+    if (m.element_material[e] == kPlate)
+      cells.emplace_back(m.elements.begin() + static_cast<std::ptrdiff_t>(e),
+                         m.elements.begin() + static_cast<std::ptrdiff_t>(e + size));
+    e += size;
+  }
+  return cells;
+}
+
+// The density the evaluation shows in each cell of the disc: the mean of its triangles at
+// their centres.
+std::vector<std::complex<double>> shown_disc_densities(const std::vector<std::vector<int>>& cells) {
+  std::vector<std::complex<double>> j;
+  for (const auto& cell : cells) {
+    std::complex<double> sum;
+    for (const int e : cell) {
+      int kind = 0;
+      float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+      calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+      sum += std::complex<double>(jr, ji);
+    }
+    j.push_back(sum / static_cast<double>(cell.size()));
+  }
+  return j;
+}
+
+// The shown density of the turning disc is that of the disc at rest at the slip frequency, in
+// every element of it, also in those round the centre (cartesian components there, x Bx + y By
+// for r Br).
+TEST(AcMovingPlate, ShownDensityOfTheTurningDiscIsThatOfTheDiscAtRestAtTheSlipFrequency) {
+  for (double slip : {0.5, 0.2, 0.0}) {
+    SCOPED_TRACE(slip);
+    reset_state();
+    const auto disc = build_disc(static_cast<float>((1.0 - slip) * kOmega));
+    ASSERT_EQ(test::solve_ac(kOmega, kCoordPolar), 0);
+    const auto j_moving = shown_disc_densities(disc);
+    reset_state();
+    build_disc(0.0f);
+    ASSERT_EQ(test::solve_ac(kOmega, kCoordPolar), 0);
+    const double scale = largest(shown_disc_densities(disc));
+    std::vector<std::complex<double>> j_rest(j_moving.size());
+    if (slip > 0.0) {
+      reset_state();
+      build_disc(0.0f);
+      ASSERT_EQ(test::solve_ac(slip * kOmega, kCoordPolar), 0);
+      j_rest = shown_disc_densities(disc);
+    }
+    ASSERT_EQ(j_moving.size(), j_rest.size());
+    ASSERT_GT(j_rest.size(), 0u);
+    double diff = 0.0;
+    std::size_t worst = 0;
+    for (std::size_t i = 0; i < j_rest.size(); ++i) {
+      const double d = std::abs(j_moving[i] - j_rest[i]);
+      if (d > diff) {
+        diff = d;
+        worst = i;
+      }
+    }
+    EXPECT_LT(diff, 0.03 * scale) << "cell of element " << disc[worst][0] << ", scale " << scale;
+  }
+}
+
 // The largest difference of the plate's potentials from those of a plate that does not conduct.
 double shielding(const Strip& s, const std::vector<std::complex<double>>& a_air) {
   double d = 0.0;

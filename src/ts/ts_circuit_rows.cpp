@@ -16,6 +16,7 @@
 #include "model/windings/winding_tables.h"
 #include "ts/ts_system.h"
 #include "ts/ts_wdg_coupling.h"
+#include "ts/ts_wdg_setup.h"
 
 namespace quelm::ts {
 
@@ -124,7 +125,7 @@ class CrCircuitRows {
       const int ei = dc.first_ele[ts_at(w)] + j - 1;
       const double area = ei >= 0 && ts_at(ei) < dc.ele_area.size() ? dc.ele_area[ts_at(ei)] : 0.0;
       const double ratio = area > 0.0 ? s_w / area : 0.0;
-      rbar[ts_at(j)] = sys.r_w[ts_at(w)] * ratio;
+      rbar[ts_at(j)] = sys.r_w[ts_at(w)] * ratio * ts_strand_length(w, j);
       if (std::find(order.begin(), order.end(), j) == order.end()) order.push_back(j);
       double a = 0.0;
       const int q = node_unknown(dc.node[ts_at(i)], ratio * dc.coef[ts_at(i)], a);

@@ -94,6 +94,9 @@ struct TsDcurCoupling {
   std::vector<int> ele_count = std::vector<int>(model::kMaxWindings + 1, 0);
   std::vector<double> total_area = std::vector<double>(model::kMaxWindings + 1, 0.0);
   std::vector<double> ele_area;  // by running bar-element index (from 1, at index - 1)
+  // By running bar-element index as ele_area: the element's turn length over the mean turn
+  // length of its bar (weighed by the elements' areas); 1 in a plane model, r / r_m in r-z.
+  std::vector<double> ele_length;
   int extra_unknowns = 0;        // sum of (bar elements - 1)
 };
 

@@ -96,6 +96,31 @@ double cpl_sr_area(int sr) {
   return eles.empty() ? 0.0 : static_cast<double>(model::calc_ele_area_sum(eles, 0));
 }
 
+// The turn lengths of the `count` strands of a voltage-fed bar from running index `first`
+// (0-based) over the bar's mean turn length, in place: each strand is a conductor of its own
+// section and its own length (in an r-z model a ring of 2 pi r), and the bar's resistance is
+// that of the mean turn. Taken relative to the first strand's length, so that a plane model's
+// strands (all of the iron length) get exactly 1.
+void relative_strand_lengths(TsDcurCoupling& dc, int first, int count, double area) {
+  const auto begin = static_cast<std::size_t>(first);
+  const auto end = begin + static_cast<std::size_t>(count);
+  if (end > dc.ele_length.size()) return;
+  const double l1 = dc.ele_length[begin];
+  if (!(l1 > 0.0)) {
+    std::fill(dc.ele_length.begin() + static_cast<std::ptrdiff_t>(begin),
+              dc.ele_length.begin() + static_cast<std::ptrdiff_t>(end), 1.0);
+    return;
+  }
+  double weighed = 0.0;
+  for (std::size_t k = begin; k < end; ++k) {
+    dc.ele_length[k] /= l1;
+    weighed += dc.ele_area[k] * dc.ele_length[k];
+  }
+  const double mean = area > 0.0 ? weighed / area : 1.0;
+  if (!(mean > 0.0)) return;
+  for (std::size_t k = begin; k < end; ++k) dc.ele_length[k] /= mean;
+}
+
 }  // namespace
 
 bool ts_bar_meshed(int key) { return ts_wdg_kind(key) == model::kWdgBarVoltage; }
@@ -214,6 +239,7 @@ Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message) {
   dc.coef.clear();
   dc.tag.clear();
   dc.ele_area.clear();
+  dc.ele_length.clear();
   model::ModelDb& d = model::db();
   if (model::get_numwb() == 0) return {};
   int running = 0;  // bar elements of all voltage-fed bars so far
@@ -256,6 +282,7 @@ Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message) {
             std::vector<std::int32_t> one{ele};
             const double a = model::calc_ele_area_sum(one, 0);
             dc.ele_area.push_back(a);
+            dc.ele_length.push_back(ts_element_turn_length(ele));
             dc.total_area[W] += a;
           }
           CplElement ce;
@@ -293,6 +320,7 @@ Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message) {
       }
     }
     dc.row_end.push_back(static_cast<int>(dc.node.size()) + 1);
+    if (e_w > 0) relative_strand_lengths(dc, dc.first_ele[W], e_w, dc.total_area[W]);
     // The bars of a voltage-fed bar winding get their meshes (unknowns of their own) in an
     // open group. A star or cage group keeps its bar windings as one bar each, the first
     // element carrying the winding's current and the conductances the eddy currents, as its

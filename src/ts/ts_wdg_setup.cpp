@@ -79,7 +79,9 @@ int get_wdg_resist_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& me
     const double a1 = first >= 0 && first < static_cast<int>(sys.dcur.ele_area.size())
                           ? sys.dcur.ele_area[static_cast<std::size_t>(first)]
                           : 0.0;
-    sys.r1bar[W] = a1 > 0.0 ? static_cast<float>(sys.r_w[W] * sys.dcur.total_area[W] / a1) : 0.0f;
+    sys.r1bar[W] = a1 > 0.0 ? static_cast<float>(sys.r_w[W] * sys.dcur.total_area[W] / a1 *
+                                                  ts_strand_length(wb, 1))
+                            : 0.0f;
   }
   return 0;
 }
@@ -111,6 +113,14 @@ double ts_element_turn_length(int ele) {
   float r = 0.0f, z = 0.0f;
   calc::ele_center(ele, r, z);
   return model::turn_length(r);
+}
+
+double ts_strand_length(int w, int j) {
+  const TsDcurCoupling& dc = ts_system().dcur;
+  if (w < 0 || static_cast<std::size_t>(w) >= dc.first_ele.size() || j < 1) return 1.0;
+  const int first = dc.first_ele[static_cast<std::size_t>(w)];
+  const auto k = static_cast<std::size_t>(first + j - 1);
+  return first >= 0 && k < dc.ele_length.size() ? dc.ele_length[k] : 1.0;
 }
 
 double ts_massive_conductance(int sr) {

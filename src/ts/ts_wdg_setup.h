@@ -18,8 +18,8 @@ inline constexpr const char* kTsCageErrorMsg = "Error in cage definition";
                                   int message_length);
 
 // `get_wdg_resist_ts`: the list as above, R_W of every listed winding and, for a voltage-fed
-// bar winding, R1bar = R_W S_W / A_1 from the bar elements of the conductor set-up, into
-// `ts_system()`.
+// bar winding, R1bar = R_W S_W L_1 / A_1 from the bar elements of the conductor set-up (L_1
+// `ts_strand_length` of its first), into `ts_system()`.
 int get_wdg_resist_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& message,
                       int message_length);
 
@@ -39,6 +39,13 @@ double ts_mean_turn_length(int se);
 
 // The turn length (m) at the centre of element `ele`: `turn_length` at its radius.
 double ts_element_turn_length(int ele);
+
+// The turn length of strand j (from 1: a bar element of the current formulation's set-up) of
+// voltage-fed bar winding w over the mean turn length of its bar, 1 without such a strand: the
+// strand's resistance is R_W S_W / A_j times it, its own section along its own length (in an
+// r-z model a ring of 2 pi r, so that its strands side by side have the ring's conductance,
+// the sum of sigma f A_j / (2 pi r_j)).
+double ts_strand_length(int w, int j);
 
 // The conductance (S) of one turn of a massive conductor, subregion `sr`: its elements side by
 // side, the sum of sigma f a / L of its conductor elements (a the element's area, L its turn

@@ -230,15 +230,28 @@ TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) 
 
 // The ring as a bar fed by the constant voltage R x 1 kA (R its resistance by hand), run the
 // same way: the voltage word each formulation records for its last step is the ring's
-// voltage, whatever the iron length. The current formulation's strands (one a conductor
-// element) recorded the mean of their field u / (2 pi r), 0.1722 V for 0.0866 V.
-TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltage) {
+// voltage, whatever the iron length, and the ring carries 1 kA. The same section in a plane
+// model is a straight bar of the iron length, R = l / (sigma S). The current formulation's
+// strands (one a conductor element) recorded the mean of their field u / (2 pi r), 0.1722 V
+// for 0.0866 V, and each took the mean turn's resistance R_W S / a instead of its own ring's,
+// carrying 998.69 A.
+TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltageAndCarriesItsCurrent) {
   using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
-  const double u0 = RzRing::resistance() * 1000.0;
+  struct Case {
+    int coords;
+    float iron_mm;
+  };
+  constexpr double kAmps = 1000.0;
   constexpr float kDt = 1000.0f;
-  for (const float iron_mm : {1000.0f, 250.0f}) {
+  const double area = (RzRing::kOuter - RzRing::kInner) * RzRing::kHeight;
+  for (const Case& c : {Case{kCoordRz, 1000.0f}, Case{kCoordRz, 250.0f},
+                        Case{kCoordCartesian, 250.0f}}) {
+    const double r = c.coords == kCoordRz ? RzRing::resistance()
+                                          : c.iron_mm / 1000.0 / (RzRing::kSigma * area);
+    const double u0 = r * kAmps;
     for (const int f : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << iron_mm << " mm, "
+      SCOPED_TRACE(testing::Message() << (c.coords == kCoordRz ? "r-z, " : "plane, ")
+                                      << c.iron_mm << " mm, "
                                       << (f == 0 ? "calc_field_ts" : "calc_field_ts_dcur"));
       const WholeRun run = f == 0 ? calc_field_ts : calc_field_ts_dcur;
       reset_state();
@@ -246,8 +259,8 @@ TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltage) {
       quelm::test::ScratchDir scratch;
       scratch.enter();
       state().io.model_file->model_name = "ring";
-      state().base.machine->arm_length = iron_mm;
-      control().coord_system = kCoordRz;
+      state().base.machine->arm_length = c.iron_mm;
+      control().coord_system = c.coords;
       control().nonlin_flag = 0;
       control().direct_solver = 1;
       int status = 0;
@@ -261,6 +274,11 @@ TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltage) {
       const auto rows = quelm::test::section_rows(stv, "Time [s]", 2);
       ASSERT_FALSE(rows.empty()) << stv;
       EXPECT_NEAR(std::fabs(rows.back()[1]), u0, 3e-4 * u0);
+      // The current the run wrote for its last step.
+      const std::string stc = quelm::test::read_file("ring.stc");
+      const auto amps = quelm::test::section_rows(stc, "Time [s]", 2);
+      ASSERT_FALSE(amps.empty()) << stc;
+      EXPECT_NEAR(std::fabs(amps.back()[1]), kAmps, 3e-4 * kAmps);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "calc/eval/ele_field_at_point.h"
+#include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_velocity.h"
@@ -98,7 +99,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
   const float rate = transient && dt != 0.0f && !model::wdg_wires(kind) ? (ar - ai) / dt : 0.0f;
   // The motional part is -sigma v . grad A, as the solution's motion matrix takes it: in x-y
   // sigma (vx By - vy Bx), in r-z with the axial velocity sigma vz Br, in polar form with the
-  // angular velocity -sigma omega r Br (v . grad A = omega dA/dphi = omega r Br).
+  // angular velocity -sigma omega dA/dphi (v . grad A = omega dA/dphi = omega r Br).
   switch (ctl.coord_system) {
     case kCoordCartesian:
       if (transient) {
@@ -123,8 +124,27 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
       if (transient) {
         j_re = j0r + sk * (jsr - rate);
       } else {
-        j_re = j0r + sk * (jsr + w * ai - b_re[0] * rm * vy);
-        j_im = j0i + sk * (jsi - w * ar - b_im[0] * rm * vy);
+        // dA/dphi = r Br: of (Br, Bphi) where the element is computed in (r, phi), of the
+        // cartesian (Bx, By) at the point, x Bx + y By, where it touches the origin (at the
+        // mean of the nodes for an element whose nodal values are no coordinates).
+        float dphi_re = b_re[0] * rm, dphi_im = b_im[0] * rm;
+        EleNodeData computed = nd;
+        if (element_compute_coords(computed) == kCoordCartesian && nd.n > 0) {
+          float xp = 0.0f, yp = 0.0f;
+          if (e.type >= 1 && e.type <= 4) {
+            ele_interp_value(nd.n, nd.x.data(), e.type, key, u, v, xp);
+            ele_interp_value(nd.n, nd.y.data(), e.type, key, u, v, yp);
+          } else {
+            for (int i = 0; i < nd.n; ++i) {
+              xp += nd.x[static_cast<std::size_t>(i)] / static_cast<float>(nd.n);
+              yp += nd.y[static_cast<std::size_t>(i)] / static_cast<float>(nd.n);
+            }
+          }
+          dphi_re = xp * b_re[0] + yp * b_re[1];
+          dphi_im = xp * b_im[0] + yp * b_im[1];
+        }
+        j_re = j0r + sk * (jsr + w * ai - dphi_re * vy);
+        j_im = j0i + sk * (jsi - w * ar - dphi_im * vy);
       }
       break;
     default:

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"

@@ -205,29 +205,22 @@ int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int
     const int sr = sys.massive_sr[c];
     if (!d.sr_table.in_range(sr)) continue;
     const double dir = d.sr_table.curdir[ts_at(sr)];
-    std::vector<std::int32_t> ses;
-    int key = sr;
-    model::get_sr_se(model::kByKey, key, ses);
+    const std::vector<int> ses = ts_conducting_ses(sr);
     // The impressed current the element sources spread uniformly over the conductor, and the
     // voltage u0 that drives it at rest: it spreads as the conductance sigma f / L does (over a
     // ring as 1 / r). The node rows get the difference of the two densities, so that the
     // conductor's density is sigma f ((u0 + d u) / L - dA/dt).
     const double g = ts_massive_conductance(sr);
     double impressed = 0.0;
-    for (const std::int32_t se_signed : ses) {
-      const int se = std::abs(se_signed);
-      if (!d.se_table.in_use(se) || !(ts_conductivity(se) > 0.0)) continue;
+    for (const int se : ses) {
       for (const int ele : model::se_element_keys(se))
         impressed += d.se_table.curd_re[ts_at(se)] *
                      std::fabs(model::calc_ele_area(d.ele_table.type[ts_at(ele)], ele));
     }
     const double u0 = g > 0.0 ? impressed / g : 0.0;
     double diagonal = 0.0, rhs = 0.0;
-    for (const std::int32_t se_signed : ses) {
-      const int se = std::abs(se_signed);
-      if (!d.se_table.in_use(se)) continue;
+    for (const int se : ses) {
       const double sigma = ts_conductivity(se);
-      if (!(sigma > 0.0)) continue;
       for (const int ele : model::se_element_keys(se)) {
         // The element's integrals of N_k in the rows' measure and in the plane measure of the
         // conductor's section, through which its current flows.

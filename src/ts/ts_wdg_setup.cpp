@@ -123,18 +123,25 @@ double ts_strand_length(int w, int j) {
   return first >= 0 && k < dc.ele_length.size() ? dc.ele_length[k] : 1.0;
 }
 
-double ts_massive_conductance(int sr) {
+std::vector<int> ts_conducting_ses(int sr) {
   const model::ModelDb& d = model::db();
-  if (!d.sr_table.in_range(sr)) return 0.0;
+  std::vector<int> out;
+  if (!d.sr_table.in_range(sr)) return out;
   std::vector<std::int32_t> ses;
   int key = sr;
   model::get_sr_se(model::kByKey, key, ses);
-  double g = 0.0;
   for (const std::int32_t se_signed : ses) {
     const int se = std::abs(se_signed);
-    if (!d.se_table.in_use(se)) continue;
+    if (d.se_table.in_use(se) && ts_conductivity(se) > 0.0) out.push_back(se);
+  }
+  return out;
+}
+
+double ts_massive_conductance(int sr) {
+  const model::ModelDb& d = model::db();
+  double g = 0.0;
+  for (const int se : ts_conducting_ses(sr)) {
     const double sigma = ts_conductivity(se);
-    if (!(sigma > 0.0)) continue;
     for (const int ele : model::se_element_keys(se)) {
       const double l = ts_element_turn_length(ele);
       const double a = std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(ele)], ele));

@@ -47,6 +47,10 @@ double ts_element_turn_length(int ele);
 // the sum of sigma f A_j / (2 pi r_j)).
 double ts_strand_length(int w, int j);
 
+// The superelements of subregion `sr` that conduct in the time step (in use, `ts_conductivity`
+// above 0), in the subregion's order; none for a subregion out of range.
+std::vector<int> ts_conducting_ses(int sr);
+
 // The conductance (S) of one turn of a massive conductor, subregion `sr`: its elements side by
 // side, the sum of sigma f a / L of its conductor elements (a the element's area, L its turn
 // length). A ring's voltage U drives sigma f U / L in each of them at rest.

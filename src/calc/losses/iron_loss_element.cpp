@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "base/control_state.h"
 #include "base/errors.h"
@@ -15,8 +16,8 @@
 #include "calc/multi/loss_arrays.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
-#include "model/materials/fe_loss_table.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/mc_iron_loss.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/punch_zones.h"
 
@@ -56,12 +57,14 @@ float table_floor_induction(int key) {
   return floor;
 }
 
-// The measured specific loss (W/kg) of the curve at the frequency f and the induction b; below
-// the table's lowest induction the loss there, scaled by the curve's induction exponent.
-float table_loss(const IronLossCoeffs& c, float floor, float f, float b) {
+// The measured specific loss (W/kg) of the curve's loss table `t` at the frequency f and the
+// induction b; below the table's lowest induction the loss there, scaled by the curve's
+// induction exponent.
+float table_loss(const model::McCurveData& t, const IronLossCoeffs& c, float floor, float f,
+                 float b) {
   if (floor > 0.0f && b < floor)
-    return model::get_fe_loss_table(c.curve, 0.0f, f, floor) * std::pow(b / floor, c.beta);
-  return model::get_fe_loss_table(c.curve, 0.0f, f, b);
+    return model::fe_loss_from_table(t, 0.0f, f, floor) * std::pow(b / floor, c.beta);
+  return model::fe_loss_from_table(t, 0.0f, f, b);
 }
 
 }  // namespace
@@ -284,6 +287,9 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   const float density = rho * 1000.0f * c.kf;
   const int funct = fe.loss_funct;
   const float floor = c.table ? table_floor_induction(c.curve) : 0.0f;
+  // The curve's loss table in a record of this element's own (the curve being edited stays).
+  std::optional<model::McCurveData> table;
+  if (c.table) model::get_key_loss_table(c.curve, table.emplace());
   for (int k = 1; k <= nh - 2; ++k) {
     const auto u = static_cast<std::size_t>(k - 1);
     const float fk = static_cast<float>(k) * f * w.ratio / static_cast<float>(pc);
@@ -296,7 +302,7 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
         // The measured loss, split into its hysteresis and eddy-current parts as the curve's
         // loss formula divides it at this frequency; the hysteresis part with the factor of
         // rotating and biased fields.
-        const float total = table_loss(c, floor, fk, bk) * density;
+        const float total = table_loss(*table, c, floor, fk, bk) * density;
         const float hyst = c.ch * std::pow(fk / c.f0, c.alpha_h);
         const float eddy = c.cw * std::pow(fk / c.f0, c.alpha_w);
         const float share = hyst + eddy > 0.0f ? hyst / (hyst + eddy) : 0.0f;

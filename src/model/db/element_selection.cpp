@@ -76,6 +76,11 @@ void add_unique(std::vector<std::int32_t>& list, int key) {
 
 }  // namespace
 
+int element_in_polygon(int ele, int type, std::span<const float> px, std::span<const float> py) {
+  const ElementPoints p = element_points(ele, type);
+  return model::pnt_list_in_region(px, py, p.xs(), p.ys());
+}
+
 void sel_elements_region(std::span<const float> x, std::span<const float> y,
                          std::vector<std::int32_t>& keys, float& xm, float& ym) {
   keys.clear();

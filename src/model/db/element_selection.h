@@ -12,6 +12,13 @@
 
 namespace quelm::model {
 
+// Relation of element `ele` of type `type` (the nodes its type has) to the open polygon
+// (px, py), without its closing point, as `pnt_list_in_region` gives it: 0 every node inside and
+// no edge crossing the outline, 1 crossing or touching it, 2 (partly) outside; 2 as well for an
+// element of fewer than two nodes. The one test of the element selections here and of the loss
+// scans.
+int element_in_polygon(int ele, int type, std::span<const float> px, std::span<const float> py);
+
 // Elements (of a superelement) whose nodes all lie inside the polygon without an edge crossing
 // it; (xm, ym) is the mean of each selected element's last node (0 when none is selected).
 void sel_elements_region(std::span<const float> x, std::span<const float> y,

@@ -1,14 +1,10 @@
 #include "model/materials/loss_scans.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
-#include "model/geometry/polygon_tests.h"
-#include "model/db/db_elements.h"
-#include "model/db/db_nodes.h"
+#include "model/db/element_selection.h"
 #include "model/windings/machine_data.h"
-#include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {
@@ -22,17 +18,7 @@ int take_all(int, int, std::span<const float>, std::span<const float>, int) { re
 
 int take_by_region(int ele, int type, std::span<const float> px, std::span<const float> py,
                    int outside) {
-  EleNodes nodes{};
-  int k = ele;
-  const int n = std::min(read_ele_nd(kByKey, k, nodes), ele_type_nodes(type));
-  std::array<float, kEleNodeReadMax> ex{}, ey{};
-  for (int i = 0; i < n; ++i) {
-    node_xy(nodes[static_cast<std::size_t>(i)], ex[static_cast<std::size_t>(i)],
-            ey[static_cast<std::size_t>(i)]);
-  }
-  const auto un = static_cast<std::size_t>(std::max(n, 0));
-  const int r = model::pnt_list_in_region(px, py, std::span<const float>(ex.data(), un),
-                                       std::span<const float>(ey.data(), un));
+  const int r = element_in_polygon(ele, type, px, py);
   if (r == 0 && outside == 0) return 0;
   if (r == 2 && outside != 0) return 0;
   return 1;

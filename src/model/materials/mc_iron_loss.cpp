@@ -41,10 +41,11 @@ std::string fmt(const char* format, float v) {
 
 }  // namespace
 
-void get_key_loss_table(int key) {
+void get_key_loss_table(int key) { get_key_loss_table(key, mc_curve_data()); }
+
+void get_key_loss_table(int key, McCurveData& d) {
   if (key < 1 || key > kMaxCurves) return;
   const McKeyCurves& c = mc_key_curves();
-  McCurveData& d = mc_curve_data();
   const auto a = static_cast<std::size_t>(key);
   const int nf = std::clamp(c.mck_nfreq[a], 0, kMcLossCols);
   const int n = std::clamp(c.mck_nind[a], 0, kMcLossRows);
@@ -157,13 +158,20 @@ void complete_loss_table() {
 
 float fe_loss_from_table(float p0, float f, float b) {
   McCurveData& d = mc_curve_data();
-  const int nf = std::clamp(d.mc_nfreq, 0, kMcLossCols);
-  if (nf < 2) return 0.0f;
+  if (std::clamp(d.mc_nfreq, 0, kMcLossCols) < 2) return 0.0f;
   if (d.mc_loss_fit[3] < 0.1f) d.mc_loss_fit[3] = 50.0f;
   if (d.mc_loss_fit[4] < 0.1f) d.mc_loss_fit[4] = 1.5f;
+  return fe_loss_from_table(d, p0, f, b);
+}
+
+float fe_loss_from_table(const McCurveData& d, float p0, float f, float b) {
+  const int nf = std::clamp(d.mc_nfreq, 0, kMcLossCols);
+  if (nf < 2) return 0.0f;
+  const float f0 = d.mc_loss_fit[3] < 0.1f ? 50.0f : d.mc_loss_fit[3];
+  const float b0 = d.mc_loss_fit[4] < 0.1f ? 1.5f : d.mc_loss_fit[4];
   const float ef = d.mc_loss_fit[1], eb = d.mc_loss_fit[2];
-  const float sf = std::pow(f / d.mc_loss_fit[3], ef);
-  const float sb = std::pow(b / d.mc_loss_fit[4], eb);
+  const float sf = std::pow(f / f0, ef);
+  const float sb = std::pow(b / b0, eb);
   const auto& F = d.mc_loss_freq;
   // The column: F(k-1) < f <= F(k); the first column at or below F(1), the last above it.
   int k = 1;
@@ -185,7 +193,8 @@ float fe_loss_from_table(float p0, float f, float b) {
   const float fk = F[col];
   if (!(fk > 0.0f)) return 0.0f;  // a column without its frequency
   if (b < B[0]) return p0 * sf * sb;
-  if (b == B[0]) return L[0];
+  // At the first induction the column's loss goes with the frequency as it does just above it.
+  if (b == B[0]) return L[0] * std::pow(f / fk, ef);
   int j = 1;  // rows 1-based: B(j) <= b < B(j+1), upward while the next point is positive
   while (j + 1 <= kMcLossRows && L[static_cast<std::size_t>(j)] > 0.0f &&
          B[static_cast<std::size_t>(j)] > 0.0f) {

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "model/materials/mc_curve_data.h"
+
 namespace quelm::model {
 
 // Copies the loss table of curve key `key` (1..20) from the curves read for the calculation
-// into the curve store, with the logarithms of its losses and inductions and the table's base
-// values and exponents. A row's loss is taken where the next row's loss is positive too; rows
-// above those copied are cleared.
+// into the curve record `d`, with the logarithms of its losses and inductions and the table's
+// base values and exponents. A row's loss is taken where the next row's loss is positive too;
+// rows above those copied are cleared. The element losses look a key's table up in a record of
+// their own filled so, which leaves the curve being edited as it is.
+void get_key_loss_table(int key, McCurveData& d);
+// The same into the curve store.
 void get_key_loss_table(int key);
 
 // Asks whether the first column of the loss file is the induction B or the polarisation J
@@ -24,9 +29,15 @@ void input_fe_loss_curves(std::string& title, int& is_induction);
 // with 1.3 times the induction exponent) and builds its logarithm tables. Without base
 // frequency or base induction: "BASE_FREQUENCY or BASE_INDUCTION not defined ".
 void complete_loss_table();
-// The loss in W/kg at frequency f and induction b from the store's table; p0 serves below the
-// first induction. 0 for a table of fewer than two frequencies. A frequency above the highest
-// column is scaled from that column.
+// The loss in W/kg at frequency f and induction b from the loss table of record `d`, the one
+// lookup of a measured loss table (the loss list and drawing, the element losses): the column k
+// with F(k-1) < f <= F(k) (the first at or below F(1), the highest above it), interpolated over
+// the logarithms of its inductions and losses and scaled by (f/F(k))^ef; above its last point
+// along (B/B(i))^eB; below the first induction p0 (f/f0)^ef (B/B0)^eB. 0 for a table of fewer
+// than two frequencies. A base frequency or base induction below 0.1 counts as 50 Hz or 1.5 T.
+float fe_loss_from_table(const McCurveData& d, float p0, float f, float b);
+// The same from the store's table, whose base frequency and base induction below 0.1 become
+// 50 Hz and 1.5 T.
 float fe_loss_from_table(float p0, float f, float b);
 
 // The lines of the loss list (formula, coefficients and, with coefficients, the loss table).

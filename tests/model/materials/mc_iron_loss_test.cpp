@@ -257,8 +257,10 @@ TEST(LossTable, LookupAtTabulatedPointsGivesTheirValues) {
   EXPECT_NEAR(fe_loss_from_table(2.5f, 100.0f, 1.2f), 4.2f, 1e-4);
   EXPECT_NEAR(fe_loss_from_table(2.5f, 100.0f, 1.5f), 7.1f, 1e-4);
   EXPECT_NEAR(fe_loss_from_table(2.5f, 50.0f, 1.0f), 1.2f, 1e-4);
-  // The first induction: the table value without frequency scaling.
-  EXPECT_FLOAT_EQ(fe_loss_from_table(2.5f, 70.0f, 0.5f), 1.0f);
+  // The first induction of a column scales with the frequency as the inductions above it do:
+  // 70 Hz in the column of 100 Hz, 1.0 (0.7)^1.5 at 0.5 T, and no step to just above it.
+  EXPECT_NEAR(fe_loss_from_table(2.5f, 70.0f, 0.5f), std::pow(0.7f, 1.5f), 1e-5);
+  EXPECT_NEAR(fe_loss_from_table(2.5f, 70.0f, 0.5001f), std::pow(0.7f, 1.5f), 1e-3);
   // Below it: the fitted law.
   EXPECT_NEAR(fe_loss_from_table(2.5f, 100.0f, 0.25f),
               2.5f * std::pow(2.0f, 1.5f) * std::pow(0.25f / 1.5f, 2.0f), 1e-5);

@@ -655,7 +655,8 @@ TEST_F(MakroAutoFieldWinding, AStatorWithoutSlotPointsTakesNoOtherPartsPoints) {
 
 // GW_STATOR 2: the first run builds the template stator as GW_STATOR 0 does, with its slot
 // winding; the next run on the unchanged file puts GWStator_auto's calibrated current sheet in
-// its place, whose winding is the cells of the sheet, one circle of them. The run keeps it: it once generated the
+// its place, whose winding is the cells of the sheet, one circle of them; a further run keeps
+// the sheet. The run keeps it: it once generated the
 // design's slot winding over the sheet, found no slots ("No Mesh in slot") and failed, the
 // slotted stator put back.
 TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorKeepsTheWindingOfItsCurrentSheet) {
@@ -682,6 +683,15 @@ TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorKeepsTheWindingOfItsCurren
     EXPECT_NEAR(std::hypot(x, y), sheet, 1e-5) << "a coil side off the sheet, superelement " << k;
   }
   EXPECT_GT(sides, 3);
+  // The file once more, unchanged: the sheet stays as it is (a second substitution found no
+  // air-gap elements at its force path, " GWStator_auto: the d axis could not be found", and
+  // failed the run).
+  const int windings = in_use(model::db().wb_table), e = elements();
+  const MakroOutcome again = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(again.status, 0) << again.message;
+  EXPECT_TRUE(sink->asked.empty());
+  EXPECT_EQ(in_use(model::db().wb_table), windings);
+  EXPECT_EQ(elements(), e);
 }
 
 // Every pole's field winding has its two sides in the rotor slots beside its edges, +Theta and

@@ -92,6 +92,7 @@ struct Run {
   float ds = 0, dr = 0, dw = 0, gap = 0;    // mm
   float phi = 0;                            // section angle, rad (0 a full model)
   bool joined = false;
+  bool substituted = false;  // GWStator_auto put its current sheet in place of the stator
   int last_group = 0, last_item = 0;
   MakroOutcome outcome;
   // A step whose chains the node or node-chain table had no room for, or a template that
@@ -316,6 +317,29 @@ void choose(Run& r, Part part, int group, int entry, float automatic, const Prop
   }
 }
 
+// Every part keeps its own coil points in its side's block, the points of the part built last
+// on that side: the slot generators write the block themselves; any other template (a
+// concentrated-coil, current-sheet or magnet stator, say) leaves its points in the shared cells,
+// which may still hold those of the part built before it on the other side. The side's block
+// is emptied for the part's build, and what the part wrote into the shared cells during it
+// becomes its block (nothing: a part without coil points of its own).
+model::CoilRefPoints side_block_cleared(bool stator, bool building) {
+  model::CoilRefPoints& cr = model::windings().coil_ref_points;
+  if (building) (stator ? cr.stator_block : cr.rotor_block) = model::CoilRefPoints::Block{};
+  return cr;
+}
+
+void keep_own_coil_points(bool stator, const model::CoilRefPoints& at_call) {
+  model::CoilRefPoints& cr = model::windings().coil_ref_points;
+  model::CoilRefPoints::Block& own = stator ? cr.stator_block : cr.rotor_block;
+  if (own != model::CoilRefPoints::Block{}) return;
+  for (std::size_t k = 0; k < own.x.size(); ++k) {
+    if (cr.x[k] == at_call.x[k] && cr.y[k] == at_call.y[k]) continue;
+    own.x[k] = cr.x[k];
+    own.y[k] = cr.y[k];
+  }
+}
+
 // The template run of one part from its block (or the choice menu). True when a template was
 // run into the model.
 bool template_run(Run& r, Part part, int group, int entry, const std::array<std::string, kBlockLines>& block,
@@ -337,6 +361,8 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
   choose(r, part, group, entry, 1.0f, p, gpar, ipar);
 
   const MakroTemplateRun job{group, entry, name, p.count, p.generate, r.rebuild};
+  const bool stator = makro_auto_rotor_side(part) == 0;
+  const model::CoilRefPoints at_call = side_block_cleared(stator, r.rebuild);
   int ierr = 0;
   std::string said;
   {
@@ -344,6 +370,7 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
     ierr = r.services->run_template(job);
     said = last.last();
   }
+  if (r.rebuild && ierr == 0) keep_own_coil_points(stator, at_call);
   if (ierr == kMakroTemplateUnreadable) {
     r.fail(" MAKRO_AUTO: " + name + " cannot be read back! ");
     return false;
@@ -426,11 +453,11 @@ model::GenWindingArgs winding_args(const Run& r, float slots_in_model, float loc
 }
 
 // The winding generator takes its first coil side from the shared coil points, which keep those
-// of the part built first; the side wound hands it the points its own template left.
+// of the part built first; the side wound hands it the points its own part left, and none when
+// that part left none (the generator then asks for the first coil side): never the other side's.
 void own_coil_points(bool stator) {
   model::CoilRefPoints& cr = model::windings().coil_ref_points;
   const model::CoilRefPoints::Block& b = stator ? cr.stator_block : cr.rotor_block;
-  if (b.x[0] == 0.0f && b.y[0] == 0.0f) return;
   cr.x = b.x;
   cr.y = b.y;
 }
@@ -566,6 +593,7 @@ void gw_stator(Run& r, int kind) {
     par[6] = v(r, 71);
     par[7] = 1.0f;
     std::string said;
+    const model::CoilRefPoints at_call = side_block_cleared(true, true);
     {
       const LastMessageScope last;
       model::run_template(model::kGwStatorName, model::nodechain_gw_stator, par, gpar, ipar, ierr);
@@ -573,6 +601,8 @@ void gw_stator(Run& r, int kind) {
     }
     if (ierr != 0)
       r.fail(makro_not_built(" MAKRO_AUTO: the fundamental-wave stator (GWStator)", said));
+    else
+      keep_own_coil_points(true, at_call);
     return;
   }
   const float p = v(r, 73), m = v(r, 75), i1n = v(r, 74);
@@ -805,8 +835,13 @@ void build_parts(Run& r) {
       if (r.rebuild) gw_stator(r, 1);
       rebuilt_by_gw = true;
     } else if (gw == 2.0f && !r.rebuild) {
-      r.rebuild = true;
-      gw_stator(r, 2);
+      // The current sheet that GWStator_auto put in place on an earlier run of the file stays:
+      // substituting it once more would find no slotted stator to calibrate it against.
+      if (st.gw_substituted == 0) {
+        r.rebuild = true;
+        gw_stator(r, 2);
+        r.substituted = true;
+      }
       rebuilt_by_gw = true;
     } else {
       template_run(r, Part::Stator, 1, stator_entry, r.in.stator_block, v(r, 93), stator_proposal(r));
@@ -821,8 +856,10 @@ void build_parts(Run& r) {
       if (r.rebuild) template_points(r, 0);
       assign_group(r, 0, 4, r.stator, 1.0f);
     }
-    // The stator winding.
-    if ((r.winding_changed || r.rebuild) && gw != 1.0f) generate_winding(r, r.s.sm, 1.0f);
+    // The stator winding: a fundamental-wave stator (GW_STATOR 1, or 2 on a run that keeps the
+    // geometry) carries its own, the cells of its current sheet, calibrated by GWStator_auto; a
+    // slot winding generated over it would find no slots and take the run down.
+    if ((r.winding_changed || r.rebuild) && !rebuilt_by_gw) generate_winding(r, r.s.sm, 1.0f);
     if (r.failed()) return;
     side_step(r, stator_side, "stator's side");
   } else {
@@ -900,6 +937,7 @@ void run_file(const std::string& path, Run& r) {
     return r.fail(" MAKRO_AUTO: a template is to be chosen in the menu (proposed flag 0), "
                   "which needs a user: nothing is built! ");
   st.rebuild = r.rebuild ? 1 : 0;
+  if (r.rebuild) st.gw_substituted = 0;
   // 6.-7.
   r.winding_changed = winding_differs(r, st);
   keep_input(r, st);
@@ -939,7 +977,10 @@ void run_file(const std::string& path, Run& r) {
   run_parts(r);
   st.choice.last_group = r.last_group;
   st.choice.last_item = r.last_item;
-  if (!r.failed()) return;
+  if (!r.failed()) {
+    if (r.substituted) st.gw_substituted = 1;
+    return;
+  }
   // No half-built model stays: the model is put back as the run found it, and a file that
   // changed is still a change for the next run.
   before.restore();

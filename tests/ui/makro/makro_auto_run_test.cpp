@@ -585,6 +585,115 @@ TEST_F(MakroAutoFieldWinding, TheStatorWindingLiesInTheStatorsOwnSlots) {
   }
 }
 
+// The stators the macro builds round the slotted rotor (STA/ROT_3, built first) without the slot
+// generator: the current sheet of GW_STATOR 1 and the concentrated-coil stator STATOR_KW (12
+// teeth, slots 15 mm deep), which leave no coil points of their own. Neither takes another
+// part's points: the current sheet kept the points an earlier part left on the stator's side,
+// and STATOR_KW, built after the model went, wound its three phases in the rotor's slots (at
+// 50.9 mm). STATOR_KW's winding needs its first coil side picked, which nobody does in this
+// run: the run is refused and the model put back; the current sheet carries its own winding,
+// in its cells at the bore.
+TEST_F(MakroAutoFieldWinding, AStatorWithoutSlotPointsTakesNoOtherPartsPoints) {
+  static constexpr const char* kSetKw[15] = {
+      "0.0000000", "0.0000000", "0.5000000", "1.0000000", "0.5000000",
+      "15.000000", "6.0000000", "7.0000000", "10.000000", "10.000000",
+      "0.0000000", "4.0000000", "1.0000000", "0.0000000", "0.0000000"};
+  struct Case {
+    const char* what;
+    const char* gw_stator;
+    int status;
+    int windings;  // of a run that builds (a refused one leaves those of the model it found)
+  };
+  const Case cases[] = {{"GWStator", "1.000", 0, 19}, {"STATOR_KW", "0.000", 1, 3}};
+  const std::vector<std::string> as_written = design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    design = as_written;
+    const std::vector<std::string> written(design.begin() + 93, design.begin() + 116);
+    set_value(72, "0.000");
+    set_value(92, c.gw_stator);
+    for (std::size_t k = 0; k < 23; ++k) {
+      std::string line = written[k];
+      if (k == 2) line = "pm_dimens_statkw.CSK";
+      if (k >= 8) line = blank_pad(line, 49).substr(0, 49) + "     " + kSetKw[k - 8];
+      design[93 + k] = line;
+    }
+    set_value(91, "11.000");
+    calc::makro_auto_state().last_input = calc::MakroLastInput{};
+    // Points of another part on the stator's side, as a template run before the macro leaves
+    // them.
+    model::CoilRefPoints::Block& left = model::windings().coil_ref_points.stator_block;
+    left.x[0] = 0.0811612f;
+    left.y[0] = 0.0071007f;
+    const std::vector<std::string> kw_block(design.begin() + 93, design.begin() + 116);
+    set_block(123, 3, written);
+    set_value(28, "0.000");
+    set_value(120, "2.000");
+    set_value(121, "12.000");
+    set_value(123, "1.000");
+    save();
+    const int found = in_use(model::db().wb_table);
+    const MakroOutcome built = makro_auto_run("MAKRO_AUTO.dat");
+    EXPECT_EQ(built.status, c.status) << built.message;
+    if (c.status != 0) {
+      EXPECT_EQ(built.message, " MAKRO_AUTO: the stator winding was not generated! ");
+    }
+    EXPECT_EQ(in_use(model::db().wb_table), c.status == 0 ? c.windings : found);
+    if (c.status == 0) {
+      EXPECT_TRUE(model::windings().coil_ref_points.stator_block == model::CoilRefPoints::Block{})
+          << "the current sheet leaves no coil points";
+    }
+    const auto& se = model::db().se_table;
+    for (int k = 1; k <= se.hwm; ++k) {
+      if (!se.in_use(k) || !coil_side(k)) continue;
+      const double r = centre(k).first;
+      EXPECT_GT(r, kBore - 6e-3) << "a stator coil side in the rotor, superelement " << k;
+      EXPECT_LT(r, kBore + 0.5e-3) << "a stator coil side off the bore, superelement " << k;
+    }
+  }
+}
+
+// GW_STATOR 2: the first run builds the template stator as GW_STATOR 0 does, with its slot
+// winding; the next run on the unchanged file puts GWStator_auto's calibrated current sheet in
+// its place, whose winding is the cells of the sheet, one circle of them; a further run keeps
+// the sheet. The run keeps it: it once generated the
+// design's slot winding over the sheet, found no slots ("No Mesh in slot") and failed, the
+// slotted stator put back.
+TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorKeepsTheWindingOfItsCurrentSheet) {
+  set_value(92, "2.000");
+  save();
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  EXPECT_EQ(in_use(model::db().wb_table), 3) << "the template stator's slot winding";
+  sink->unattended = true;  // the set of GWStator_auto is saved as proposed
+  const MakroOutcome substituted = makro_auto_run("MAKRO_AUTO.dat");
+  ASSERT_EQ(substituted.status, 0) << substituted.message;
+  EXPECT_TRUE(sink->asked.empty());
+  EXPECT_GT(in_use(model::db().wb_table), 3) << "the cells of the current sheet";
+  const auto& se = model::db().se_table;
+  const model::SrTable& sr = model::db().sr_table;
+  int sides = 0;
+  double sheet = 0.0;  // the radius of the first cell
+  for (int k = 1; k <= se.hwm; ++k) {
+    const int side = se.in_use(k) ? se.srkey[static_cast<std::size_t>(k)] : 0;
+    if (side <= 0 || !sr.in_use(side) || sr.wbkey[static_cast<std::size_t>(side)] <= 0) continue;
+    ++sides;
+    float x = 0, y = 0;
+    model::get_se_center(k, x, y);
+    if (sheet == 0.0) sheet = std::hypot(x, y);
+    EXPECT_NEAR(std::hypot(x, y), sheet, 1e-5) << "a coil side off the sheet, superelement " << k;
+  }
+  EXPECT_GT(sides, 3);
+  // The file once more, unchanged: the sheet stays as it is (a second substitution found no
+  // air-gap elements at its force path, " GWStator_auto: the d axis could not be found", and
+  // failed the run).
+  const int windings = in_use(model::db().wb_table), e = elements();
+  const MakroOutcome again = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(again.status, 0) << again.message;
+  EXPECT_TRUE(sink->asked.empty());
+  EXPECT_EQ(in_use(model::db().wb_table), windings);
+  EXPECT_EQ(elements(), e);
+}
+
 // Every pole's field winding has its two sides in the rotor slots beside its edges, +Theta and
 // -Theta (the even pole the reverse): of the 3 slots of one pole the outer two, the middle one
 // free; of two poles in 3 slots the middle one carries a side of each, -2 Theta.

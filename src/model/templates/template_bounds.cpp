@@ -212,13 +212,14 @@ std::string tpl_own_text_with(std::string_view own_text, std::string_view detail
 
 std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call) {
   std::string detail;
-  if (broken_bound(record, call, false, detail) != nullptr) return detail;
+  if (const TplBound* b = broken_bound(record, call, false, detail))
+    return with_rule(detail, b->rule);
   // A refusal the record does not foresee: tried on the model as it stands.
   const TemplateUndoCopy before;
   state().model.templates->trial_builds_left = kTrialBuilds;
-  broken_bound(record, call, true, detail);
+  const TplBound* b = broken_bound(record, call, true, detail);
   before.restore();
-  return detail;
+  return b != nullptr ? with_rule(detail, b->rule) : detail;
 }
 
 std::string tpl_corrections_said(const TemplateBounds& record, const TplCall& call) {

@@ -376,12 +376,13 @@ struct S3Run {
 
 // The refusal of dimensions that leave the generator nothing to build, by the field and its
 // value (the fields of its own record).
-std::string s3_nothing_text(S3Stop stop, const TplPar& par, const TplIpar& ipar, const S3Dims& d) {
+std::string s3_nothing_text(S3Stop stop, const TplPar& par, const TplIpar& ipar) {
   static constexpr TplField kToothWidth = tpl_field(stator_fields::kStator3, "m.tooth_width");
   static constexpr TplField kInsideDiam = tpl_field(stator_fields::kStator3, "m.inside_diam");
   static constexpr TplField kGenerated = tpl_field(stator_fields::kStator3, "m.num_sl_gen");
   static constexpr TplField kTotal = tpl_field(stator_fields::kStator3, "m.tot_num_sl");
-  const std::string_view name = d.stator() ? "STATOR_3" : "STA/ROT_3";
+  // The side as the generator takes it (a width is checked before the side is known).
+  const std::string_view name = std::fabs(par[0]) > par[1] ? "STATOR_3" : "STA/ROT_3";
   switch (stop) {
     case S3Stop::no_width:
       return tpl_refusal_text(name, kToothWidth, par[12],
@@ -428,7 +429,7 @@ bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
     case S3Stop::no_bore:
     case S3Stop::none_generated:
     case S3Stop::one_slot:
-      write_mess(s3_nothing_text(stop, par, ipar, d));
+      write_mess(s3_nothing_text(stop, par, ipar));
       return false;
   }
   return false;

@@ -212,14 +212,13 @@ std::string tpl_own_text_with(std::string_view own_text, std::string_view detail
 
 std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call) {
   std::string detail;
-  if (const TplBound* b = broken_bound(record, call, false, detail))
-    return with_rule(detail, b->rule);
+  if (broken_bound(record, call, false, detail) != nullptr) return detail;
   // A refusal the record does not foresee: tried on the model as it stands.
   const TemplateUndoCopy before;
   state().model.templates->trial_builds_left = kTrialBuilds;
-  const TplBound* b = broken_bound(record, call, true, detail);
+  broken_bound(record, call, true, detail);
   before.restore();
-  return b != nullptr ? with_rule(detail, b->rule) : detail;
+  return detail;
 }
 
 std::string tpl_corrections_said(const TemplateBounds& record, const TplCall& call) {

@@ -335,7 +335,8 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
 // stator without a bore was told "the build failed; no value of m.slot_height, ... tried builds
 // it", ROTOR_3 without slot widths likewise, and one slot of STATOR_KS1 read " Angle ALFA
 // inconsistent , corrected: m.tot_num_sl = 1, at least 8" (the note of the slot angle taken for
-// the refusal); a reader's own words lacked the rule of the bound.
+// the refusal). A reader's own words (" tot_num_sl= 0,  num_sl_gen = 0") take the field that
+// is 0 and its bound after them.
 TEST_F(TemplateRefusals, NothingToBuildIsRefusedByTheField) {
   struct Case {
     const char* name;
@@ -358,11 +359,9 @@ TEST_F(TemplateRefusals, NothingToBuildIsRefusedByTheField) {
       {"ROTOR_KS2", "m.tot_num_sl = 1 m.num_sl_gen = 1",
        "pre_models(),  m.tot_num_sl = 1, at least 2: two slots", nullptr},
       {"STATOR_3", "m.num_sl_gen = 0",
-       "pre_models(),  tot_num_sl= 0,  num_sl_gen = 0: m.num_sl_gen = 0, at least 1: one pitch",
-       nullptr},
+       "pre_models(),  tot_num_sl= 0,  num_sl_gen = 0: m.num_sl_gen = 0, at least 1", nullptr},
       {"STATOR_KS1", "m.num_sl_gen = 0",
-       "pre_models(),  tot_num_sl= 0,  num_sl_gen = 0: m.num_sl_gen = 0, at least 1: one pitch",
-       nullptr},
+       "pre_models(),  tot_num_sl= 0,  num_sl_gen = 0: m.num_sl_gen = 0, at least 1", nullptr},
       {"ROTOR_3", "m.num_sl_gen = 0", "pre_models(),  m.num_sl_gen = 0, at least 1: one pitch",
        nullptr},
       {"STATOR_3", "m.num_sl_gen = 13", nullptr,

@@ -1292,6 +1292,69 @@ TEST_F(MultiRunCommand, AColumnWithoutItsEntityEndsTheRun) {
   }
 }
 
+// A run that a force path ends (the second path in the rotor's iron, or a path beyond the mesh
+// refused at the set-up) says why on the message line, which the log of a script holds, and in
+// the result file open for the run. Before, the second path's leaving the air was given to the
+// script as " The polyline for force calculation goes out of air space !", the first path's
+// text, and the result file held no word of either.
+TEST_F(MultiRunCommand, AForcePathThatEndsTheRunIsNamedInTheMessagesAndTheResultFile) {
+  class Said : public MessageSink {
+   public:
+    void write_mess(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+  };
+  struct Case {
+    float second_mm;  // the radius of force path 2 (path 1 in the gap)
+    int status;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {15.0f, calc::kRunNoMesh, "The polyline 2 for force calculation goes out of air space !"},
+      {100.0f, calc::kRunRefused, "No elements along force/move path"},
+  };
+  build(3);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    calc::MultiRunArgs args;
+    auto sink = std::make_unique<Said>();
+    const Said* said = sink.get();
+    std::unique_ptr<MessageSink> program = std::move(state().base.messages);
+    state().base.messages = std::move(sink);
+    const std::string error = call([&] {
+      for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+      for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kMoveRadius},
+                                         std::pair{calc::kSlotForcePath2, c.second_mm}}) {
+        calc::PathSpec spec;
+        spec.x1 = radius / 1000.0f;
+        std::vector<float> x, y;
+        calc::def_move_path(spec, x, y);
+        calc::set_path_slot(slot, x, y);
+      }
+      state().calc.multi_ctrl->force_eval = 1;
+      int unit = 0;
+      io::file_open(file("refused.BCH"), io::kFormText, io::kModeNew, unit);
+      state().io.file_units->result_unit = unit;
+      args.write_file = 1;
+      calc::calc_field_multi(args);
+      std::string name;
+      io::file_close(unit, name, 1, io::kModeNew);
+      state().io.file_units->result_unit = 0;
+    });
+    const std::vector<std::string> texts = said->texts;
+    state().base.messages = std::move(program);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(args.status, c.status);
+    EXPECT_EQ(trimmed(args.message).substr(trimmed(args.message).find_first_not_of(' ')),
+              c.reason);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+      return t.find(c.reason) != std::string::npos;
+    }));
+    const std::string written = quelm::test::read_file(file("refused.BCH"));
+    EXPECT_NE(written.find(c.reason), std::string::npos) << written;
+  }
+}
+
 // With losses, every position's flux density of a stator iron element is kept for the element
 // data commands: the field of a single solve at that angle.
 TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) {

@@ -58,6 +58,8 @@ class MultiRun {
   bool start();
   void protocol(std::string_view text) const;
   void refuse(int status, std::string_view text);
+  // run_end.cpp: the reason of a run that ends without its results, into the open result file.
+  void reason_into_result_file() const;
   void put_back_settings();
   // The model at the call back in place; what of the model in place stays: nothing, the
   // element loss densities the losses after the run evaluated, or the node potentials and

@@ -78,6 +78,7 @@ void MultiRun::end_of_run() {
   if (refused_) {
     mc_.num_move_pos = 0;
     restore_model();
+    reason_into_result_file();
     if (saved_coord_ != kCoordRz) end_outputs();
   } else if (exit_ == LoopExit::ToEnd) {
     close_after_failure();
@@ -208,6 +209,15 @@ void MultiRun::final_field() {
   }
 }
 
+// The reason a run ended without its results (refused at the set-up, a path left or without
+// mesh in the loop, ...) into the result file open for the run: the message line and the log
+// have it, and the file says why its tables end there or are missing.
+void MultiRun::reason_into_result_file() const {
+  const int unit = state().io.file_units->result_unit;
+  if (unit > 0 && args_.status != 0 && !trimmed(args_.message).empty())
+    io::write_fmt(unit, "(A)", std::string(trimmed(args_.message)));
+}
+
 // A failure inside the loop: the positions computed so far stay in the tables; the result
 // file and the end outputs follow.
 void MultiRun::close_after_failure() {
@@ -216,6 +226,7 @@ void MultiRun::close_after_failure() {
   state().calc.multi_pos->results_valid = computed_ > 0;
   if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
   restore_model();
+  reason_into_result_file();
   if (args_.write_file != 0 && args_.status == 0) write_result_file();
   if (saved_coord_ != kCoordRz) end_outputs();
 }
@@ -293,6 +304,7 @@ void MultiRun::end_direct() {
   mc_.num_move_pos = std::max(computed_, 0);
   restore_path2();
   restore_model();
+  reason_into_result_file();
   put_back_material_buffer();
   machine_.skew_angle = saved_skew_;
   machine_.nskew = saved_skew_steps_;

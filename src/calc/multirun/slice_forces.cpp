@@ -18,6 +18,8 @@ namespace {
 
 constexpr float kForcesNoCurrent = 0.001f;
 constexpr const char* kOutOfAir = " The polyline for force calculation goes out of air space !";
+constexpr const char* kOutOfAir2 =
+    " The polyline 2 for force calculation goes out of air space !";
 
 }  // namespace
 
@@ -54,7 +56,8 @@ bool MultiRun::slice_forces() {
     mc_.eval.error_flag = 1;
     left_air_ = slot;
     args_.status = kRunNoMesh;
-    args_.message = trimmed(kOutOfAir);
+    // The run's reason names the path that left the air, as the end of the run does.
+    args_.message = trimmed(slot == kSlotForcePath2 ? kOutOfAir2 : kOutOfAir);
     exit_ = LoopExit::ToEnd;
     return false;
   };

@@ -148,7 +148,7 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
   } else if (d.b1 == 0.0f && d.b2 == 0.0f && d.r1 > 0.0f && d.r2 == 0.0f) {
     d.b2 = 2.0f * d.r1;
   }
-  if (d.b1 == 0.0f && d.b2 == 0.0f && d.r1 == 0.0f && d.tw == 0.0f) return S3Stop::silent;
+  if (d.b1 == 0.0f && d.b2 == 0.0f && d.r1 == 0.0f && d.tw == 0.0f) return S3Stop::no_width;
   d.h1 = std::fabs(d.h1);
   if (d.h2 <= 0.0f || d.h1 > d.h2) d.h2 = d.h1 + d.r1;
   if (d.hs <= 0.0f) return S3Stop::no_height;
@@ -172,7 +172,9 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
       d.h2_raised = true;
     }
   }
-  if ((d.stator() && d.r < 1e-6f) || d.n == 0 || q == 1) return S3Stop::silent;
+  if (d.stator() && d.r < 1e-6f) return S3Stop::no_bore;
+  if (d.n == 0) return S3Stop::none_generated;
+  if (q == 1) return S3Stop::one_slot;
   // The strips of neighbouring teeth leave iron between them on the innermost circle of the
   // iron (the bore of a stator; a rotor's yoke circle, or its slot ends without a yoke): at most
   // four fifths of the pitch there, as of the tooth.

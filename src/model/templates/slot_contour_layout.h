@@ -26,7 +26,10 @@ enum class S3Stop {
   none,
   no_teeth,    // Q < 1: " TOT_TOOTH = 0 "
   no_height,   // slot height <= 0: " H_HIGHT = 0 "
-  silent,      // nothing to build, no message
+  no_width,    // B1 = B2 = R1 = TW = 0: no slot width
+  no_bore,     // a stator's bore radius below 1e-6 m
+  none_generated,  // n = 0: no slot to generate
+  one_slot,    // Q = 1: one pitch is no sector to mirror and copy
   wide_strip,  // neighbouring tooth-centre strips would meet: " Strip too wide for the yoke "
   negative_tooth,  // TW < 0 (0 takes the widths B1 and B2): kS3NegativeTooth
   too_deep,    // a stator slot reaches past the yoke diameter: `s3_too_deep_text`

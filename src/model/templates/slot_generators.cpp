@@ -21,6 +21,8 @@
 #include "model/templates/slot_contour_layout.h"
 #include "model/templates/slot_generator_words.h"
 #include "model/templates/template_airgap.h"
+#include "model/templates/template_bounds.h"
+#include "model/templates/template_fields_stators.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
@@ -372,14 +374,40 @@ struct S3Run {
   }
 };
 
-// The refusals that come before anything is recorded: messages for no slots and no slot
-// height, silence for what there is nothing to build of.
+// The refusal of dimensions that leave the generator nothing to build, by the field and its
+// value (the fields of its own record).
+std::string s3_nothing_text(S3Stop stop, const TplPar& par, const TplIpar& ipar) {
+  static constexpr TplField kToothWidth = tpl_field(stator_fields::kStator3, "m.tooth_width");
+  static constexpr TplField kInsideDiam = tpl_field(stator_fields::kStator3, "m.inside_diam");
+  static constexpr TplField kGenerated = tpl_field(stator_fields::kStator3, "m.num_sl_gen");
+  static constexpr TplField kTotal = tpl_field(stator_fields::kStator3, "m.tot_num_sl");
+  // The side as the generator takes it (a width is checked before the side is known).
+  const std::string_view name = std::fabs(par[0]) > par[1] ? "STATOR_3" : "STA/ROT_3";
+  switch (stop) {
+    case S3Stop::no_width:
+      return tpl_refusal_text(name, kToothWidth, par[12],
+                              "no tooth width, and no slot width (m.wedge_width1, "
+                              "m.wedge_width2 and m.slot_r1 are 0)");
+    case S3Stop::no_bore:
+      return tpl_refusal_text(name, kInsideDiam, par[1], "no bore to build the teeth on");
+    case S3Stop::none_generated:
+      return tpl_refusal_text(name, kGenerated, ipar[1], "no slot to generate");
+    case S3Stop::one_slot:
+      return tpl_refusal_text(name, kTotal, ipar[0],
+                              "one slot is no pitch to mirror and copy (two at least)");
+    default:
+      return {};
+  }
+}
+
+// The refusals that come before anything is recorded, each by its message.
 bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.tpl_counts[0] = ipar[0];
   tpl.tpl_counts[1] = std::min(ipar[1], ipar[0]);
   S3Dims d;
-  switch (s3_dims(par, ipar[0], ipar[1], 0.0f, d)) {
+  const S3Stop stop = s3_dims(par, ipar[0], ipar[1], 0.0f, d);
+  switch (stop) {
     case S3Stop::none:
       return true;
     case S3Stop::no_teeth:
@@ -397,7 +425,11 @@ bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
     case S3Stop::too_deep:
       write_mess(s3_too_deep_text(d));
       return false;
-    case S3Stop::silent:
+    case S3Stop::no_width:
+    case S3Stop::no_bore:
+    case S3Stop::none_generated:
+    case S3Stop::one_slot:
+      write_mess(s3_nothing_text(stop, par, ipar));
       return false;
   }
   return false;

@@ -143,7 +143,8 @@ TplModelSides tpl_model_sides();
 std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call,
                                bool failed = false);
 // "m.slot_height = 30 mm, at most 29.2 mm" for the first bound of either kind the call breaks
-// (""): what a front end adds to a refusal in the template's own words.
+// (""): what a front end adds to a refusal in the template's own words (the readers' message
+// of 80 characters has no room for the words of the rule).
 std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call);
 // The notes of the values the template corrects for the call, one line each.
 std::string tpl_corrections_said(const TemplateBounds& record, const TplCall& call);

@@ -29,6 +29,8 @@ constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
 constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch"};
+// The general slot generator mirrors a half pitch and copies the pitch: one slot is none.
+constexpr TplBound kTwoSlots{kTotal, R::at_least, tpl_constant<2>, "two slots"};
 constexpr TplBound kMoreSlots = tpl_tried<kTotal, R::at_least>("the slots the geometry holds");
 constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
 
@@ -104,6 +106,7 @@ constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
 constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_rad");
 constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kB1Width = tpl_field(kFields, "m.b1_width");
 
 bool sound(const TplCall& c) {
   return s3_half_pitch_sound(rotor_3_slot_par(c.par), c.ipar, c.model.airgap_step);
@@ -123,7 +126,11 @@ constexpr TplBound kBounds[] = {
     {kInsideDiam, R::at_most, [](const TplCall& c) { return c.p(6); },
      "the rotor's outer diameter", " Inner Diameter .GT.  Diameter Rotor "},
     {kSlotHeight, R::above, tpl_constant<0>, "", " H_HIGHT = 0 "},
-    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
+    // The slot's widths (the generator's B1, B2 and the fillet R1 that gives B2) all 0: no slot.
+    {kB1Width, R::above,
+     [](const TplCall& c) { return c.p(7) == 0.0 && c.p(11) == 0.0 ? 0.0 : none(); },
+     "a slot width (m.b2_width and m.slot_r1 are 0 too)"},
+    kTwoSlots,
     kOneGenerated,
     {kRotorDiam, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge_diam(c) : none(); },
@@ -208,6 +215,7 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+    kTwoSlots,
     kOneGenerated,
     {kRotorDiam, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
     kMoreSlots,
@@ -233,6 +241,7 @@ struct Record {
   static constexpr TplBound kBounds[] = {
       {Rotor, R::above, tpl_constant<0>, "the rotor's outer size"},
       {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
+      kTwoSlots,
       kOneGenerated,
       kMoreSlots,
       tpl_tried<kSlotHeight>("the slot height the part holds"),

@@ -33,6 +33,8 @@ constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
 constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch"};
+// The general slot generator mirrors a half pitch and copies the pitch: one slot is none.
+constexpr TplBound kTwoSlots{kTotal, R::at_least, tpl_constant<2>, "two slots"};
 constexpr TplBound kMoreSlots = tpl_tried<kTotal, R::at_least>("the slots the geometry holds");
 
 constexpr TplCorrection kFullCircle[] = {
@@ -79,7 +81,7 @@ constexpr TplBound kBounds[] = {
      [](const TplCall& c) { return stator(c) && c.p(1) > 0.0 ? room(c) : none(); },
      "(m.yoke_diam - m.inside_diam)/2 of a stator", " height slot greater ABS(RA - RI)/2"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
-    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
+    kTwoSlots,
     kOneGenerated,
     // A rotor inside the model's stator: its surface below the stator's air-gap band (where no
     // bore is registered to fit it to).
@@ -320,6 +322,7 @@ struct Record {
       {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
        "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
       {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+      kTwoSlots,
       kOneGenerated,
       {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
       kMoreSlots,
@@ -355,6 +358,7 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {kToothWidth, R::above, tpl_constant<0>, "", " T_WIDTH1 = 0 "},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
+    kTwoSlots,
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
      kStatorBandRule, {}, true, true},

@@ -302,7 +302,9 @@ TEST_F(SlotGeneratorS3, StripKeepsTheBoreNodesAndTheBandBehindTheYokeBoundsThePa
   EXPECT_GT(zero, 36);
 }
 
-TEST_F(SlotGeneratorS3, RefusalsAndSilentReturnsBuildNothing) {
+// Every refusal says what is wrong: also the dimensions that leave nothing to build, by the
+// field and its value (they returned without a word).
+TEST_F(SlotGeneratorS3, RefusalsBuildNothingAndSayWhy) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, float>> set;
@@ -312,10 +314,23 @@ TEST_F(SlotGeneratorS3, RefusalsAndSilentReturnsBuildNothing) {
   const Case cases[] = {
       {"no slots", {}, 0, 0, {" TOT_TOOTH = 0 "}},
       {"no slot height", {{3, 0.0f}}, 36, 36, {" H_HIGHT = 0 "}},
-      {"no widths", {{9, 0.0f}, {10, 0.0f}}, 36, 36, {}},
-      {"one slot", {}, 1, 1, {}},
-      {"none generated", {}, 36, 0, {}},
-      {"no bore", {{2, 0.0f}}, 36, 36, {}},
+      {"no widths",
+       {{9, 0.0f}, {10, 0.0f}},
+       36,
+       36,
+       {" STATOR_3: m.tooth_width = 0 mm: no tooth width, and no slot width (m.wedge_width1, "
+        "m.wedge_width2 and m.slot_r1 are 0) "}},
+      {"one slot",
+       {},
+       1,
+       1,
+       {" STATOR_3: m.tot_num_sl = 1: one slot is no pitch to mirror and copy (two at least) "}},
+      {"none generated", {}, 36, 0, {" STATOR_3: m.num_sl_gen = 0: no slot to generate "}},
+      {"no bore",
+       {{2, 0.0f}},
+       36,
+       36,
+       {" STATOR_3: m.inside_diam = 0 mm: no bore to build the teeth on "}},
       {"rotor strips meeting on the yoke circle",
        {{1, 12.0f}, {13, 5.0f}, {17, 2.0f}},
        36,

@@ -329,6 +329,62 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
   }
 }
 
+// Counts and widths that leave the slot generator nothing to build are refused by the field,
+// its value and what is wrong, the model as it was; a count of slots to generate beyond the
+// circle is taken as the circle and said so. Before, the generator stopped without a word: a
+// stator without a bore was told "the build failed; no value of m.slot_height, ... tried builds
+// it", ROTOR_3 without slot widths likewise, and one slot of STATOR_KS1 read " Angle ALFA
+// inconsistent , corrected: m.tot_num_sl = 1, at least 8" (the note of the slot angle taken for
+// the refusal). A reader's own words (" tot_num_sl= 0,  num_sl_gen = 0") take the field that
+// is 0 and its bound after them.
+TEST_F(TemplateRefusals, NothingToBuildIsRefusedByTheField) {
+  struct Case {
+    const char* name;
+    const char* changes;
+    const char* refusal;  // nullptr: built, saying `said`
+    const char* said;
+  } cases[] = {
+      {"STATOR_3", "m.inside_diam = 0.001",
+       "pre_models(),  STATOR_3: m.inside_diam = 0.001 mm: no bore to build the teeth on", nullptr},
+      {"ROTOR_3", "m.slot_r1 = 0 m.b1_width = 0 m.b2_width = 0",
+       "pre_models(),  m.b1_width = 0 mm, above 0 mm: a slot width (m.b2_width and m.slot_r1 are "
+       "0 too)",
+       nullptr},
+      {"STATOR_KS1", "m.tot_num_sl = 1 m.num_sl_gen = 1",
+       "pre_models(),  m.tot_num_sl = 1, at least 2: two slots", nullptr},
+      {"STATOR_KS2", "m.tot_num_sl = 1 m.num_sl_gen = 1",
+       "pre_models(),  m.tot_num_sl = 1, at least 2: two slots", nullptr},
+      {"STATOR_BG", "m.tot_num_sl = 1 m.num_sl_gen = 1",
+       "pre_models(),  m.tot_num_sl = 1, at least 2: two slots", nullptr},
+      {"ROTOR_KS2", "m.tot_num_sl = 1 m.num_sl_gen = 1",
+       "pre_models(),  m.tot_num_sl = 1, at least 2: two slots", nullptr},
+      {"STATOR_3", "m.num_sl_gen = 0",
+       "pre_models(),  tot_num_sl= 0,  num_sl_gen = 0: m.num_sl_gen = 0, at least 1", nullptr},
+      {"STATOR_KS1", "m.num_sl_gen = 0",
+       "pre_models(),  tot_num_sl= 0,  num_sl_gen = 0: m.num_sl_gen = 0, at least 1", nullptr},
+      {"ROTOR_3", "m.num_sl_gen = 0", "pre_models(),  m.num_sl_gen = 0, at least 1: one pitch",
+       nullptr},
+      {"STATOR_3", "m.num_sl_gen = 13", nullptr,
+       " m.num_sl_gen = 13 taken as 12: the full circle "},
+      {"ROTOR_3", "m.num_sl_gen = 19", nullptr,
+       " m.num_sl_gen = 19 taken as 18: the full circle "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'nothing')"), "");
+    const std::string error = build("", nullptr, c.name, c.changes);
+    if (c.refusal != nullptr) {
+      EXPECT_NE(error.find(std::string("ERROR: ") + c.refusal + "\n"), std::string::npos)
+          << error;
+      expect_unchanged();
+      continue;
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_GT(model::get_numel(), elements_);
+    EXPECT_TRUE(said(c.said)) << (messages_.empty() ? "" : messages_.front());
+  }
+}
+
 // The yoke and shaft below an induction-machine rotor slot, and that rotor above the yoke: a
 // part that would take the other's mesh is refused as an overlap by what it would remove (the
 // yoke's mirror, run on the joined piece, blamed "Error in Rotate"; the rotor named the missing

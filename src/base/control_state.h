@@ -113,9 +113,11 @@ struct ControlState {
   int problem_type = kProblemMagnetostatic;
   int direct_solver = 1;  // 1 direct, 0 iterative; set from the command line
   float field_freq = 0.0f;  // angular frequency 2 pi f of an AC solution, 0 for static
-  // The field held is the time-harmonic solution that a single field calculation with a
-  // frequency gave a magnetostatic problem (field_freq alone does not tell: the parameter
-  // file and the runs over positions set it for the losses); a static solution clears it.
+  // The field held is a time-harmonic solution: the time-harmonic solution sets it, whatever
+  // problem type it solves under, a static pass or a run in time clears it, so that the field
+  // reads as what it is when a calculation puts a magnetostatic problem type back after it
+  // (field_freq alone does not tell: the parameter file and the runs over positions set it for
+  // the losses).
   bool harmonic_solution = false;
   float im_slip_factor = 1.0f;  // slip of the rotor currents (induction-machine calculation)
   int batch_mode = 0;
@@ -142,9 +144,10 @@ struct ControlState {
 ControlState& control();
 
 // Whether the field held is a time-harmonic one: that of a time-harmonic problem, or the one a
-// single field calculation with a frequency gave a magnetostatic problem, whose problem type it
-// put back. Its second potential column is the imaginary part, and a massive conductor's words
-// hold the conductor unknown u of J = sigma (-j omega A + u).
+// calculation solved time-harmonically for a magnetostatic problem, whose problem type it put
+// back (a single field calculation with a frequency, the induction machine in a script). Its
+// second potential column is the imaginary part, and a massive conductor's words hold the
+// conductor unknown u of J = sigma (-j omega A + u).
 inline bool time_harmonic_field(const ControlState& c) {
   return c.problem_type == kProblemMagnetodynamic ||
          (c.problem_type == kProblemMagnetostatic && c.harmonic_solution);

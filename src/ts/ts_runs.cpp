@@ -31,6 +31,7 @@
 #include "model/materials/mc_reluct.h"
 #include "model/materials/mech_model_data.h"
 #include "model/windings/bar_driving_field.h"
+#include "model/windings/induced_voltages.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -91,7 +92,7 @@ struct TransientProblem {
   int saved = control().problem_type;
   TransientProblem() {
     control().problem_type = kProblemTransient;
-    control().harmonic_solution = false;
+    model::leave_harmonic_field();
   }
   ~TransientProblem() { control().problem_type = saved; }
   TransientProblem(const TransientProblem&) = delete;

@@ -113,7 +113,9 @@ int xchg_nod_mask(int direction, NodeMaskRecord& rec, int& word, int& cosys, int
   }
   const float back = thermal() ? 1.0f : kMm;
   f.vp_re = rec.vp_re * back;
-  f.vp_im = c.problem_type == kProblemMagnetodynamic ? rec.vp_im * back : 0.0f;
+  // The imaginary part of a time-harmonic field held (also of a magnetostatic problem solved at
+  // a frequency); a static field has none.
+  f.vp_im = time_harmonic_field(c) ? rec.vp_im * back : 0.0f;
   if (thermal() && code == 2) f.vp_im = rec.vp_re;
   model::rewr_nod(rec.key, f);
   model::draw_node_marker(model::kByKey, rec.key, symbol_of(old_marker), grf::view().background_colour);

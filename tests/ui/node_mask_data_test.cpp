@@ -102,6 +102,40 @@ TEST_F(NodeMask, UnitsOfCoordinatesAndPotentials) {
   EXPECT_EQ(fields(hot.key).vp_re, 0.0f);
 }
 
+// A node edited in another field (its constraint) keeps the complex potential of a
+// time-harmonic field held, also the one a magnetostatic problem solved at a frequency holds; a
+// static field has no imaginary part, which the node gets as 0.
+TEST_F(NodeMask, AnEditKeepsTheImaginaryPotentialOfATimeHarmonicField) {
+  struct Case {
+    const char* name;
+    int problem;
+    bool harmonic_solution;
+    float vp_im;  // stored after the edit
+  };
+  const Case cases[] = {
+      {"time-harmonic problem", kProblemMagnetodynamic, false, 0.002f},
+      {"static problem solved at a frequency", kProblemMagnetostatic, true, 0.002f},
+      {"static field", kProblemMagnetostatic, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control().problem_type = c.problem;
+    control().harmonic_solution = c.harmonic_solution;
+    NodeMaskRecord rec;
+    rec.key = node(0.01f, 0.02f);
+    model::NodFields f = fields(rec.key);
+    f.vp_re = 0.005f;
+    f.vp_im = 0.002f;
+    model::rewr_nod(rec.key, f);
+    ASSERT_EQ(fetch(rec), 0);
+    rec.choice = 3;  // potential constant, at the potential shown
+    ASSERT_EQ(store(rec), 0);
+    EXPECT_EQ(fields(rec.key).bc, 2);
+    EXPECT_NEAR(fields(rec.key).vp_re, 0.005f, 1e-9f);
+    EXPECT_NEAR(fields(rec.key).vp_im, c.vp_im, 1e-9f);
+  }
+}
+
 // A thermal node of constant temperature is held at its second value (so `def_bcond_tc` and the
 // condition menu write it, and the thermal solution takes it); the mask shows and takes that
 // temperature in VP_RE.

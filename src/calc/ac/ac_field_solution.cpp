@@ -489,6 +489,10 @@ int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level) {
 }
 
 int ac_field_solution(AcDriver driver) {
+  // The field held is a time-harmonic one from here on, whatever problem type it is solved under
+  // and whichever type the caller puts back afterwards (a single calculation at a frequency, the
+  // induction machine, the rotor identification's frequency runs).
+  control().harmonic_solution = true;
   // A polar model is solved in x-y; its coordinate system comes back on every way out, an
   // internal error inside the passes as well.
   const CoordSystemScope coord;

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "model/windings/induced_voltages.h"
 #include "model/windings/winding_tables.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
@@ -26,8 +27,7 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
   model::ModelDb& d = model::db();
   std::vector<std::int32_t> subregions;
   if (model::get_wb_sr(key, subregions) <= 0) return;
-  const int first_type = d.sr_table.type[static_cast<std::size_t>(subregions.front())];
-  if (model::wdg_current_fed(first_type)) {
+  if (model::winding_current_fed(key)) {
     const bool winding_in_use = d.wb_table.in_use(key);
     float f = winding_in_use ? d.wb_table.nturns[static_cast<std::size_t>(key)] : 0.0f;
     const float winding_turns = f;
@@ -52,10 +52,10 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
         flux_im += static_cast<float>(sense * f * sum_im / area);
       }
     }
-    // The induced voltage of a time-harmonic solution; in other problems the stored pair holds
-    // the voltages that were defined for the winding and stays.
-    // Per metre of length in a plane model; an r-z model's turns are rings of 2 pi r, and its
-    // winding's voltage is the whole ring's, 2 pi w times the weighted integral.
+    // The induced voltage of a time-harmonic field (`leave_harmonic_field` takes it away with
+    // the field); a static field leaves the stored pair as it is. Per metre of length in a plane
+    // model; an r-z model's turns are rings of 2 pi r, and its winding's voltage is the whole
+    // ring's, 2 pi w times the weighted integral.
     if (time_harmonic_field(control())) {
       if (d.wb_table.in_use(key)) {
         const auto w = static_cast<std::size_t>(key);

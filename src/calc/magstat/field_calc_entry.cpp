@@ -20,6 +20,7 @@
 #include "model/regions/magnet_scan.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_scans.h"
+#include "model/windings/induced_voltages.h"
 
 namespace quelm::calc {
 
@@ -27,8 +28,9 @@ namespace {
 
 constexpr float kFreqLimit = 0.001f;  // rad/s
 
-// The zero field of a solution without sources: every node potential 0.
+// The zero field of a solution without sources: every node potential 0, a static field.
 void zero_field() {
+  model::leave_harmonic_field();
   model::NodTable& nt = model::db().nod_table;
   std::fill(nt.vp_re.begin(), nt.vp_re.end(), 0.0f);
   std::fill(nt.vp_im.begin(), nt.vp_im.end(), 0.0f);
@@ -119,7 +121,8 @@ Status calc_field_mag() { return calc_field_mag(NoSources::Fail); }
 
 Status calc_field_mag(NoSources no_sources) {
   Status status;
-  control().harmonic_solution = false;
+  // The kind of the field held is recorded by the solution that replaces it (a static pass, the
+  // time-harmonic solution); a calculation that solves nothing leaves the field and its kind.
   KeptModel kept("field solution");
   try {
     status = solve_field(no_sources);

@@ -24,6 +24,7 @@
 #include "calc/magstat/winding_coupling.h"
 #include "calc/solver/elemat_file.h"
 #include "model/db/model_db.h"
+#include "model/windings/induced_voltages.h"
 
 namespace quelm::calc {
 
@@ -385,9 +386,9 @@ void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax) {
 
 Status calc_vp_it(float pass_relax) {
   // A static pass replaces the field held, also where it does not come from the field
-  // calculation's entry (the inductance matrix, the force refinement, the position runs): the
-  // time-harmonic field a single calculation at a frequency left is gone.
-  control().harmonic_solution = false;
+  // calculation's entry (the inductance matrix, the force refinement, the position runs): a
+  // time-harmonic field held is gone, with the voltages it induced.
+  model::leave_harmonic_field();
   int status = 0;
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;

@@ -162,8 +162,9 @@ int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float o
   int passes = 0, status = 0;
   std::string message1, message2;
   lua_calc_field_single(maxit, rmod, du_u0, passes, cmod, status, message1, message2);
+  // The solution has recorded the kind of the field it left (`harmonic_solution`): with the
+  // static problem type back, the time-harmonic one still reads as such.
   c.problem_type = problem;
-  c.harmonic_solution = status == 0 && omega > kFreqLimit && problem != kProblemMagnetodynamic;
   message.clear();
   if (status == 0) return passes;
   message = std::string(trimmed(message1)) + "\n" + std::string(trimmed(message2));

@@ -342,7 +342,9 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
       default:
         if (c.problem_type == kProblemMagnetostatic) {
           field_options_static(menu);
-          c.field_freq = 0.0f;
+          // The options are those of the next (static) solution, which sets its frequency
+          // itself; a time-harmonic field held keeps the frequency it was solved at until then.
+          if (!time_harmonic_field(c)) c.field_freq = 0.0f;
         }
         if (c.problem_type == kProblemTransient) edit_ts_options = true;
         // A stress problem has no flux density to watch.

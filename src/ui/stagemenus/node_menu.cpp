@@ -15,7 +15,6 @@
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/db/model_scans.h"
 #include "model/db/point_search.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/number_format.h"
@@ -305,7 +304,8 @@ void show_node_info(float coord1, float coord2, float value_re, float value_im, 
                     int show, int key) {
   const ControlState& c = control();
   const std::array<std::string, 12> cells =
-      node_info_cells(coord1, coord2, value_re, value_im, choice, key, c.problem_type, c.coord_system);
+      node_info_cells(coord1, coord2, value_re, value_im, choice, key, field_problem_type(c),
+                      c.coord_system);
   const std::array<int, 12> colours = {1, 8, 1, 8, 1, 8, 1, 8, 1, 8, 1, 8};
   grf::g_close_segment();
   if (show > 0) {
@@ -354,7 +354,8 @@ void fem_node() {
   using namespace node_menu_detail;  // NOLINT(google-build-using-namespace)
   const store::StageEntryCopy entry;
   Visit visit;
-  visit.problem_type = model::get_prob_type();
+  // The imaginary potential is shown and edited for a time-harmonic field held.
+  visit.problem_type = field_problem_type(control());
   int item = kDisplay;
   msk::open_mask(kMask, 0);
   msk::mskmenu_display(kItemCount, kItems, visit.table);

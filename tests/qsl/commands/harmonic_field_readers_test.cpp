@@ -3,8 +3,10 @@
 // (its problem type comes back afterwards), and every reader gives what it gives after the same
 // model was solved as a time-harmonic problem: the field at a point and in the plots, the flux
 // linkage and voltage of the winding, the mean force of the field, the stored energy and the
-// flux lines of the real and the imaginary part. A static pass after it leaves a static field
-// again, read as the static solution.
+// flux lines of the real and the imaginary part. So does a time-harmonic problem solved by a
+// calculation that puts the magnetostatic type back afterwards. A static solution after it
+// leaves a static field again, read as the static solution, without the voltage the
+// time-harmonic field induced in the winding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +15,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
+#include "calc/solver/solver_control.h"
+#include "calc/ac/ac_field_solution.h"
 #include "calc/eval/ele_field_at_point.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/eval/force_polyline.h"
@@ -26,6 +31,7 @@
 #include "calc/fieldplot/colour_complex.h"
 #include "calc/fieldplot/flux_line_plot.h"
 #include "calc/fieldplot/plot3d_grid.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/magstat/local_error.h"
 #include "calc/magstat/vp_pass.h"
 #include "grf/grf_fixture.h"
@@ -202,11 +208,26 @@ constexpr Reader kReaders[] = {
     {"flux lines", flux_lines, true},
     {"flux lines of the imaginary part", imaginary_flux_lines, false},
 };
+constexpr std::size_t kVoltage = 4;  // the voltage of the winding among the readers
+static_assert(std::string_view(kReaders[kVoltage].name) == "voltage of the winding");
 
-// The bar fed by 1 kA solved by a single calculation at the frequency from the problem type
-// (then, with `static_pass`, by a static pass of its own, as the inductance matrix and the force
-// refinement solve), and the readings of every reader.
-std::vector<Values> solve_and_read(int problem, double freq, bool static_pass = false) {
+// How the field read is left.
+enum class Road {
+  kSingle,  // a single calculation at the frequency, under the problem type given
+  // then a static pass of its own, as the inductance matrix and the force refinement solve
+  kSingleThenStaticPass,
+  // then the problem made static and solved once more by a single calculation (at 0 Hz)
+  kSingleThenStaticProblem,
+  // the problem type given solved time-harmonically by the field calculation (as the rotor
+  // identification's frequency runs and the induction machine solve), then the magnetostatic
+  // type put back (as the end of a script puts back the type it started with)
+  kDriverThenStaticType,
+  // the same by the induction machine's solution
+  kInductionSolverThenStaticType,
+};
+
+// The bar fed by 1 kA solved at the frequency by the road, and the readings of every reader.
+std::vector<Values> solve_and_read(int problem, double freq, Road road = Road::kSingle) {
   const ts::test::Slot s = ts::test::build();
   control().coord_system = kCoordCartesian;
   model::db().sr_table.cur_re[static_cast<std::size_t>(s.sr)] = static_cast<float>(ts::test::kAmps);
@@ -232,14 +253,29 @@ std::vector<Values> solve_and_read(int problem, double freq, bool static_pass = 
         static_cast<float>(ts::test::kAmps / s.area);
   };
   if (freq == 0.0) impress();
-  EXPECT_GE(calc_field_single_direct(1, 1, 0.001f, 2, static_cast<float>(2.0 * M_PI * freq),
-                                     message),
-            0)
-      << message;
-  EXPECT_EQ(control().problem_type, problem);
-  if (static_pass) {
+  const auto omega = static_cast<float>(2.0 * M_PI * freq);
+  if (road == Road::kDriverThenStaticType || road == Road::kInductionSolverThenStaticType) {
+    control().field_freq = omega;
+    state().calc.solver->maxit = 1;
+    EXPECT_EQ(road == Road::kDriverThenStaticType ? calc::calc_field_mag().code
+                                                  : calc::c_calc_vp_com(),
+              0);
+    control().problem_type = kProblemMagnetostatic;
+  } else {
+    EXPECT_GE(calc_field_single_direct(1, 1, 0.001f, 2, omega, message), 0) << message;
+    EXPECT_EQ(control().problem_type, problem);
+  }
+  // The voltage of the winding read from the first field (as a script asks it), which that
+  // field induces.
+  if (road == Road::kSingleThenStaticPass || road == Road::kSingleThenStaticProblem)
+    winding_voltage(s);
+  if (road == Road::kSingleThenStaticPass) {
     impress();
     EXPECT_LE(calc::solve_first_pass(1e-6f), 0);
+  } else if (road == Road::kSingleThenStaticProblem) {
+    control().problem_type = kProblemMagnetostatic;
+    impress();
+    EXPECT_GE(calc_field_single_direct(1, 1, 0.001f, 2, 0.0f, message), 0) << message;
   }
   for (const Reader& r : kReaders) out.push_back(r.read(s));
   g_calls = nullptr;
@@ -274,11 +310,41 @@ TEST(HarmonicFieldReaders, AStaticProblemSolvedAtAFrequencyReadsAsATimeHarmonicO
                        solve_and_read(kProblemMagnetostatic, ts::test::kFreq), false);
 }
 
-// A static pass after it leaves a static field, which every reader reads as it reads the same
-// pass after a static solution.
-TEST(HarmonicFieldReaders, AStaticPassAfterItReadsAsAStaticField) {
-  expect_same_readings(solve_and_read(kProblemMagnetostatic, 0.0, true),
-                       solve_and_read(kProblemMagnetostatic, ts::test::kFreq, true), true);
+// A calculation that solves a time-harmonic problem and puts the magnetostatic type back leaves
+// the time-harmonic field, which every reader reads as that of the time-harmonic problem.
+TEST(HarmonicFieldReaders, ATimeHarmonicSolutionReadsAsSuchWhenTheStaticTypeComesBack) {
+  const std::vector<Values> reference = solve_and_read(kProblemMagnetodynamic, ts::test::kFreq);
+  for (const Road road : {Road::kDriverThenStaticType, Road::kInductionSolverThenStaticType}) {
+    SCOPED_TRACE(road == Road::kDriverThenStaticType ? "field calculation" : "induction machine");
+    expect_same_readings(reference,
+                         solve_and_read(kProblemMagnetodynamic, ts::test::kFreq, road), false);
+  }
+}
+
+// A static solution after a time-harmonic one (a static pass of its own, or the problem made
+// static and solved) leaves a static field, which every reader reads as it reads the same
+// solution after a static one; the winding's voltage is then none, not the voltage the
+// time-harmonic field induced.
+TEST(HarmonicFieldReaders, AStaticSolutionAfterItReadsAsAStaticField) {
+  struct Case {
+    const char* name;
+    int problem;
+    Road road;
+  };
+  const Case cases[] = {
+      {"static pass after a static problem at 50 Hz", kProblemMagnetostatic,
+       Road::kSingleThenStaticPass},
+      {"static problem after a time-harmonic one", kProblemMagnetodynamic,
+       Road::kSingleThenStaticProblem},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Values> reference = solve_and_read(kProblemMagnetostatic, 0.0, c.road);
+    const std::vector<Values> read = solve_and_read(c.problem, ts::test::kFreq, c.road);
+    expect_same_readings(reference, read, true);
+    EXPECT_EQ(reference[kVoltage], Values({0.0, 0.0}));
+    EXPECT_EQ(read[kVoltage], reference[kVoltage]);
+  }
 }
 
 }  // namespace

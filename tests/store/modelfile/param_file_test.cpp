@@ -440,6 +440,22 @@ TEST_F(ParamFileTest, RecordTenCarriesTheAcWordInAnAcModel) {
   EXPECT_EQ(state().calc.solver->ac_solution_word, 1.0f);
 }
 
+// Record 10 describes the problem, not the field held: a magnetostatic model saved while it
+// holds the time-harmonic field of a solution at a frequency writes its speed there, which the
+// model read back as magnetostatic takes again.
+TEST_F(ParamFileTest, RecordTenOfAStaticModelSolvedAtAFrequencyCarriesTheSpeed) {
+  round_trip(
+      kBinary,
+      [] {
+        state().base.control->problem_type = kProblemMagnetostatic;
+        state().base.control->harmonic_solution = true;
+        state().calc.solver->ac_solution_word = 0.5f;
+        state().base.machine->speed = 1200.0f;
+      },
+      [] { state().base.control->problem_type = kProblemMagnetostatic; });
+  EXPECT_EQ(state().base.machine->speed, 1200.0f);
+}
+
 TEST_F(ParamFileTest, WithoutAParameterFileNothingIsWritten) {
   grf::colour_var(4) = 33;
   state().grf.view->colour_count = 5;

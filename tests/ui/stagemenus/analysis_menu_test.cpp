@@ -423,6 +423,28 @@ TEST_F(FieldStage, ATimeHarmonicModelComputesNothingAndOptionEndedAtOnceWatchesN
   EXPECT_EQ(words.item, kFieldCalone);
 }
 
+// OPTION of a static model sets the options of the next solution; a time-harmonic field held
+// (a static problem solved at 50 Hz) keeps its frequency until then, so that its readers do not
+// take it for a field of 0 Hz. Without one the frequency is 0, as before.
+TEST_F(FieldStage, OptionKeepsTheFrequencyOfATimeHarmonicFieldHeld) {
+  constexpr float kOmega = 314.15927f;
+  for (const bool harmonic : {true, false}) {
+    SCOPED_TRACE(harmonic ? "time-harmonic field held" : "static field held");
+    unsolved();
+    control().field_freq = kOmega;
+    control().harmonic_solution = harmonic;
+    test::StageLog log("MFFIELDD");
+    log.menu(kFieldOption).integer("REFINE", 13).stop().menu(kFieldQuit);
+    log.play(dir, harmonic ? "option_ac.MLO" : "option_dc.MLO");
+    FieldStageWords words;
+    int calc_flag = -1;
+    fem_field(words, calc_flag);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(time_harmonic_field(control()), harmonic);
+    EXPECT_FLOAT_EQ(control().field_freq, harmonic ? kOmega : 0.0f);
+  }
+}
+
 // A transient model: OPTION asks for the element to watch and on the next pass opens the
 // time-stepping options for editing; the passes after that only show them.
 TEST_F(FieldStage, OptionOfATransientModelEditsTheTimeSteppingOptionsOnTheNextPass) {

@@ -164,6 +164,23 @@ TEST_F(NodeMenu, KindsPotentialsAndPartners) {
   EXPECT_EQ(node(a).vp_re, 0.0f);
 }
 
+// A magnetostatic problem that holds the field of a solution at a frequency: a constant
+// potential is asked with its imaginary part, as in a time-harmonic problem, and the node keeps
+// both.
+TEST_F(NodeMenu, AfterASolutionAtAFrequencyTheImaginaryPotentialIsAskedAndKept) {
+  control().problem_type = kProblemMagnetostatic;
+  control().harmonic_solution = true;
+  const int a = grid.key(0, 0);
+  set(a, model::NodFields{0, 0, 0, 0.0f, 0.0f, 0.004f, 0.001f});
+  test::StageLog log("MFNODE");
+  log.menu(2).pick(0.0, 0.0).integer("CONSTR", 3).real("VP_RE", 2e-6).real("VP_IM", 3e-6);
+  log.stop().menu(6);
+  run(log);
+  EXPECT_EQ(node(a).bc, 2);
+  EXPECT_NEAR(node(a).vp_re, 2e-3, 1e-9);
+  EXPECT_NEAR(node(a).vp_im, 3e-3, 1e-9);
+}
+
 TEST_F(NodeMenu, APeriodicKindWithoutPartnerLeavesTheNode) {
   const int b = grid.key(0, 2);
   test::StageLog log("MFNODE");

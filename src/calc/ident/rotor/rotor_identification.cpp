@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -37,6 +38,19 @@ constexpr double kRidFirstTolerance = 0.005;
 
 struct RidKeptMachine {
   float speed, num_par_wdgs, arm_length;
+};
+
+// The control words that tell the readers what the field held is.
+struct FieldKind {
+  int problem_type;
+  float field_freq;
+  bool harmonic_solution;
+  void put_back() const {
+    ControlState& c = control();
+    c.problem_type = problem_type;
+    c.field_freq = field_freq;
+    c.harmonic_solution = harmonic_solution;
+  }
 };
 
 void rid_put_back(const RidKeptMachine& k) {
@@ -230,6 +244,10 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
     rid_put_back(kept);
     return kRotidLdLqFastBuffer;
   }
+  // The field of the snapshot is the Ld/Lq step's static one; the frequency runs leave the
+  // problem type and the frequency of their last solution, which go back with the snapshot.
+  const FieldKind field{control().problem_type, control().field_freq,
+                        control().harmonic_solution};
 
   float mu_stat = 0.0f, r_bore = 0.0f;
   if (calc_stator_mu_bore(mu_stat, r_bore) != 0) {
@@ -278,6 +296,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   io::file_close_keep(unit);
   const int restored = model::db_snapshots().rest_fast();
   if (restored != 0) write_mess(model::kFastRestFailed);
+  else field.put_back();
   model::draw_model();
   io::file_delete(rotid_response_file(kRotidAxisQ));
   io::file_delete(rotid_response_file(kRotidAxisD));

@@ -115,14 +115,15 @@ void stretch_force(const PieceField& field, const PathStretch& s, int steps, con
 }
 
 // The field of an element for the stress integral: an element that is not air (relative
-// reluctivity not exactly 1, a remanence, or a magnetisation curve on its superelement) writes
-// " The polyline for force calculation goes out of air space!", is filled in colour 2 and sets
-// `error`; false then.
+// reluctivity not exactly 1, a remanence, or a magnetisation curve on its superelement) is
+// filled in colour 2 and sets `error`, and while `error` is still 0 writes
+// " The polyline for force calculation goes out of air space!" on the message line; false then.
 bool air_field(int key, PieceField& field, int& error) {
   if (!field.load(key)) return false;
   const EleData& e = field.element();
   if (e.nu1 != 1.0f || e.m1 != 0.0f || e.m2 != 0.0f || e.curve != 0) {
-    write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space!");
+    // Said once for the path (`error` still 0), on the message line and in the log.
+    if (error == 0) write_mess(" The polyline for force calculation goes out of air space!");
     model::draw_ele_fill(model::kByKey, key, 2, 0);
     error = 1;
     return false;
@@ -145,6 +146,8 @@ void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elemen
   const bool ac = time_harmonic_field(control());
   double sum[6] = {};  // fx, fy, t and the pulsating fx, fy, t
   const std::size_t count = std::min(elements.size(), edges.size());
+  // Whether this path has left the air: its elements say so once between them.
+  int left = 0;
   for (std::size_t e = 0; e < count; ++e) {
     // The first and the last element of an open path hold its end points: the path begins and
     // ends there, not on the sides through which the trace enters and leaves them.
@@ -155,7 +158,7 @@ void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elemen
     romberg_six(ac, sum, [&](int steps, double* v) {
       double f[2] = {0.0, 0.0}, f2[2] = {0.0, 0.0}, t = 0.0, t2 = 0.0;
       calc_force_path_mst_ends(elements[e], edges[e][0], edges[e][1], p_in, p_out, steps, c, f,
-                               f2, t, t2, 1, status);
+                               f2, t, t2, 1, left);
       v[0] = f[0];
       v[1] = f[1];
       v[2] = t;
@@ -164,6 +167,7 @@ void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elemen
       v[5] = t2;
     });
   }
+  if (left != 0) status = left;
   finish_sums(sum, ac, out);
 }
 
@@ -201,10 +205,11 @@ void sum_force_path_pieces(float xc, float yc, std::span<const float> x,
   const float c[2] = {xc, yc};
   double sum[6] = {};
   PieceField field, across;
+  int left = 0;  // whether this path has left the air (said once)
   for (const PathStretch& s : stretches) {
     if (s.first_of_element) elements.push_back(s.key);
-    if (!air_field(s.key, field, status)) continue;
-    const bool both = s.other > 0 && air_field(s.other, across, status);
+    if (!air_field(s.key, field, left)) continue;
+    const bool both = s.other > 0 && air_field(s.other, across, left);
     double one[6] = {}, other[6] = {};
     romberg_six(ac, one, [&](int steps, double* v) {
       stretch_force(field, s, steps, c, ac, v);
@@ -216,6 +221,7 @@ void sum_force_path_pieces(float xc, float yc, std::span<const float> x,
     }
     for (int q = 0; q < 6; ++q) sum[q] += both ? 0.5 * (one[q] + other[q]) : one[q];
   }
+  if (left != 0) status = left;
   finish_sums(sum, ac, out);
 }
 

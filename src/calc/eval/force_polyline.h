@@ -19,7 +19,8 @@ namespace quelm::calc {
 // an open path whose end points are given: its sub-path begins at the start point, or ends at
 // the end point, so that paths that meet end to end (the arcs of a circle) sum to the whole
 // path. Results times 795774.7; in AC solutions force and torque are halved (mean values) and
-// the extremes are mean -/+ pulsating part. `status` becomes 1 when an element is not air.
+// the extremes are mean -/+ pulsating part. `status` becomes 1 when an element is not air;
+// the message line says so once for the path, whatever `status` held before.
 struct PathEnds {
   std::array<float, 2> start{};  // cartesian, metres
   std::array<float, 2> end{};

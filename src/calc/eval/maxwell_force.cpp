@@ -170,7 +170,9 @@ void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
     }
   }
   if (e.nu1 != 1.0f || e.m1 != 0.0f || e.m2 != 0.0f || e.curve != 0) {
-    write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space!");
+    // Said once for the path: the first element out of the air says it (and the log has it),
+    // the others are only filled.
+    if (error == 0) write_mess(" The polyline for force calculation goes out of air space!");
     model::draw_ele_fill(model::kByKey, key, 2, 0);
     error = 1;
     return;
@@ -270,6 +272,8 @@ void force_path_romberg(const float* c, std::span<const std::array<std::int32_t,
   }
   double sx = 0.0, sy = 0.0, st = 0.0, ex = 0.0, ey = 0.0;
   double fx_min = 1e20, fy_min = 1e20, t_min = 1e20, fx_max = 0.0, fy_max = 0.0, t_max = 0.0;
+  // Whether this path has left the air: its elements say so once between them.
+  int left = 0;
   for (int e = 0; e < n; ++e) {
     const auto& p = pairs[static_cast<std::size_t>(e)];
     if (p[0] == -1 || p[1] == -1) continue;
@@ -277,7 +281,7 @@ void force_path_romberg(const float* c, std::span<const std::array<std::int32_t,
     RombergColumn<10> rx, ry, rt;
     for (int i = 0; i <= 9; ++i) {
       double f[2] = {0.0, 0.0}, f2[2] = {0.0, 0.0}, t = 0.0, t2 = 0.0;
-      calc_force_path_mst(key, p[0], p[1], 1 << i, c, f, f2, t, t2, i == 0 ? option : 0, ierr);
+      calc_force_path_mst(key, p[0], p[1], 1 << i, c, f, f2, t, t2, i == 0 ? option : 0, left);
       rx.add(i, f[0]);
       ry.add(i, f[1]);
       rt.add(i, t);
@@ -300,6 +304,7 @@ void force_path_romberg(const float* c, std::span<const std::array<std::int32_t,
     t_min = std::min(t_min, std::fabs(rt.best()));
     t_max = std::max(t_max, std::fabs(rt.best()));
   }
+  if (left != 0) ierr = left;
   out.fx = static_cast<float>(kNu0D * sx);
   out.fy = static_cast<float>(kNu0D * sy);
   out.tq = static_cast<float>(kNu0D * st);

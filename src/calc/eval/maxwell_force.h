@@ -44,9 +44,10 @@ void mst_segment_torque(const float* c, const float* p1, const float* p2, const 
 // steps of the local coordinates, with the torque about `ref` (polar models: (r, phi)).
 // F2 and T2 are the pulsating parts of an AC solution (0 otherwise). Edge numbers outside
 // 1..10 or equal leave the outputs unchanged. An element that is not air (relative reluctivity
-// not exactly 1, a remanence, or a magnetisation curve on its superelement) writes
-// " The polyline for force calculation goes out of air space!", is filled in colour 2 and sets
-// `error` to 1. A polar element touching the origin is evaluated in x-y form.
+// not exactly 1, a remanence, or a magnetisation curve on its superelement) is filled in
+// colour 2 and sets `error` to 1; while `error` is still 0 (the first such element of the path)
+// it also writes " The polyline for force calculation goes out of air space!" on the message
+// line. A polar element touching the origin is evaluated in x-y form.
 void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, double* force,
                          double* force2, double& torque, double& torque2, int draw, int& error);
 // The same for a sub-path that begins or ends inside the element: a point given (cartesian,

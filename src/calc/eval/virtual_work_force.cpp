@@ -67,7 +67,8 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
     gather_required_element(key, e);
     const int type = e.type;
     if (e.m1 != 0.0f || e.m2 != 0.0f || std::fabs(e.nu1) <= 0.7f) {
-      write_mess_at(24, 1, 4, " The polyline for force calculation goes out of air space!");
+      // Said once for the path (the first element out of the air), and so logged.
+      if (error == 0) write_mess(" The polyline for force calculation goes out of air space!");
       model::draw_ele_fill(model::kByKey, key, 1, 0);
       error = 1;
       continue;

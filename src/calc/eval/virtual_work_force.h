@@ -25,9 +25,10 @@ struct VwForce {
 // nodes take the mean of their side's corners; each element gives vwork_ele of the three
 // displacements (divisor 1). Fewer than two elements give the defaults with `error`
 // untouched; otherwise `error` is 0, or 1 when an element is not air (a remanence, or
-// |relative reluctivity| at most 0.7): that element writes
-// " The polyline for force calculation goes out of air space!", is filled in colour 1 and adds
-// nothing, and the others are still summed.
+// |relative reluctivity| at most 0.7): that element is filled in colour 1 and adds nothing,
+// and the others are still summed; the first of them writes
+// " The polyline for force calculation goes out of air space!" on the message line, once for
+// the path.
 void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
                         std::span<const float> px, std::span<const float> py,
                         std::span<const std::int32_t> elements, int& error, int draw);

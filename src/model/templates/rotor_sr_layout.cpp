@@ -56,7 +56,7 @@ RsrIntake rsr_intake(const std::array<float, 30>& par, std::int32_t q, std::int3
   d.k = std::min(k, q);
   if (q <= 0 || k <= 0) {
     in.refused = true;
-    in.silent = true;
+    in.refusal = " Number of poles not defined ";
     return in;
   }
   d.rsh = mm(1);

@@ -46,7 +46,6 @@ struct RsrDims {
 struct RsrIntake {
   RsrDims d;
   bool refused = false;
-  bool silent = false;           // a count of 0: refused without a message
   std::string refusal;           // the message of a refusal
   std::string correction;        // the message of a correction ("" when none)
 };

@@ -2,9 +2,15 @@
 // known answer written straight into the node table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/fe/field_constants.h"
@@ -132,6 +138,74 @@ TEST(PathForce, PathLeavingTheAirIsFlaggedByBothMethods) {
   EXPECT_EQ(m.error, 1);
   EXPECT_EQ(error, 1);
   EXPECT_NE(err.find(" The polyline for force calculation goes out of air space!"), std::string::npos);
+}
+
+// The message line's texts (the log has what goes there).
+class MessageLine : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { lines.emplace_back(text); }
+  void write_mess_at(int, int, int attribute, std::string_view text) override {
+    if (attribute >= 0) at.emplace_back(text);
+  }
+  std::vector<std::string> lines, at;
+};
+
+// A path through several iron elements is told once for each sum of the path (the path's
+// elements, its sub-paths and their Romberg steps share it), on the message line that the log
+// reads. Before, every step of every such element wrote it to a screen position (standard
+// error in batch) and never to the log: 3 iron elements gave dozens of lines.
+TEST(PathForce, PathLeavingTheAirIsSaidOncePerPathAndMethod) {
+  reset_state();
+  build(2, false);
+  set_potential([](double, double y) { return kB0 * y; });
+  const Path p = square(0.019f);
+  const MstResult clean = mst(p);
+  ASSERT_GT(clean.elements.size(), 12u);
+  for (std::size_t e : {3u, 4u, 11u})
+    model::db().ele_table.reluc_1[static_cast<std::size_t>(clean.elements[e])] = 0.001f;
+  const std::string kText = " The polyline for force calculation goes out of air space!";
+  struct Case {
+    const char* method;
+    std::function<int()> run;  // the path's error flag
+  } cases[] = {
+      {"stress along the traced path", [&] { return mst(p).error; }},
+      {"stress along the stretches",
+       [&] {
+         PathForce f;
+         std::vector<std::int32_t> elements;
+         int error = 0;
+         sum_force_path_pieces(0.0f, 0.0f, p.x, p.y, f, elements, error);
+         return error;
+       }},
+      {"stress by Romberg on the pairs",
+       [&] {
+         RombergForce r;
+         int error = 0;
+         const float c[2] = {0.0f, 0.0f};
+         force_path_romberg(c, clean.edges, clean.elements,
+                            static_cast<int>(clean.elements.size()), error, 0, r);
+         return error;
+       }},
+      {"virtual work",
+       [&] {
+         int error = 0;
+         virtual_work(p, clean.elements, error);
+         return error;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    auto sink = std::make_unique<MessageLine>();
+    MessageLine* said = sink.get();
+    std::unique_ptr<MessageSink> program = std::move(state().base.messages);
+    state().base.messages = std::move(sink);
+    const int error = c.run();
+    const std::vector<std::string> lines = said->lines, at = said->at;
+    state().base.messages = std::move(program);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kText), 1) << lines.size() << " lines";
+    EXPECT_EQ(std::count(at.begin(), at.end(), kText), 0) << at.size() << " at a position";
+  }
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST(RotorSrIntake, ChecksRefuseOrCorrectTheDimensions) {
     bool refused;
     std::string message;
     int q = 8;
+    int k = 2;
   };
   const Case cases[] = {
       {"pole arc 90 %", 5, 90.0f, true, "BeR > 0 OR < 80 % "},
@@ -103,11 +104,14 @@ TEST(RotorSrIntake, ChecksRefuseOrCorrectTheDimensions) {
       {"rotor radius 0", 3, 0.0f, true, " Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh "},
       {"two poles, rotary", 5, 40.0f, true, " Number of poles < 3 ", 2},
       {"two poles, linear", 11, 30.0f, false, "", 2},
+      // A count of 0 said nothing: a caller that shows the refusal showed an empty line.
+      {"no poles", 5, 40.0f, true, " Number of poles not defined ", 0},
+      {"no pole generated", 5, 40.0f, true, " Number of poles not defined ", 8, 0},
   };
   for (const Case& c : cases) {
     SrArgs a;
     a.par[static_cast<std::size_t>(c.index - 1)] = c.value;
-    const RsrIntake in = rsr_intake(a.par, c.q, 2);
+    const RsrIntake in = rsr_intake(a.par, c.q, c.k);
     EXPECT_EQ(in.refused, c.refused) << c.name;
     EXPECT_EQ(in.refusal, c.message) << c.name;
   }

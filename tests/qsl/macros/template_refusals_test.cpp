@@ -368,6 +368,8 @@ TEST_F(TemplateRefusals, NothingToBuildIsRefusedByTheField) {
        " m.num_sl_gen = 13 taken as 12: the full circle "},
       {"ROTOR_3", "m.num_sl_gen = 19", nullptr,
        " m.num_sl_gen = 19 taken as 18: the full circle "},
+      {"ROTOR_4", "m.num_sl_gen = 99", nullptr,
+       " m.num_sl_gen = 99 taken as 12: the full circle "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.changes);

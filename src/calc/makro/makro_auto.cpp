@@ -15,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/ident/template/gws/gwstator_auto.h"
+#include "calc/ident/template/gws_table.h"
 #include "io/files/checked_file.h"
 #include "io/files/file_units.h"
 #include "model/airgap/airgap_join.h"
@@ -92,7 +93,6 @@ struct Run {
   float ds = 0, dr = 0, dw = 0, gap = 0;    // mm
   float phi = 0;                            // section angle, rad (0 a full model)
   bool joined = false;
-  bool substituted = false;  // GWStator_auto put its current sheet in place of the stator
   int last_group = 0, last_item = 0;
   MakroOutcome outcome;
   // A step whose chains the node or node-chain table had no room for, or a template that
@@ -835,12 +835,13 @@ void build_parts(Run& r) {
       if (r.rebuild) gw_stator(r, 1);
       rebuilt_by_gw = true;
     } else if (gw == 2.0f && !r.rebuild) {
-      // The current sheet that GWStator_auto put in place on an earlier run of the file stays:
-      // substituting it once more would find no slotted stator to calibrate it against.
-      if (st.gw_substituted == 0) {
+      // A current sheet the model holds stays (the one GWStator_auto put in place on an earlier
+      // run, in this program or before the model was saved): substituting it once more would
+      // find no slotted stator to calibrate it against. The model, not the program's memory of
+      // its runs, tells: a model loaded since may hold either stator.
+      if (!model_has_gws_stator()) {
         r.rebuild = true;
         gw_stator(r, 2);
-        r.substituted = true;
       }
       rebuilt_by_gw = true;
     } else {
@@ -937,7 +938,6 @@ void run_file(const std::string& path, Run& r) {
     return r.fail(" MAKRO_AUTO: a template is to be chosen in the menu (proposed flag 0), "
                   "which needs a user: nothing is built! ");
   st.rebuild = r.rebuild ? 1 : 0;
-  if (r.rebuild) st.gw_substituted = 0;
   // 6.-7.
   r.winding_changed = winding_differs(r, st);
   keep_input(r, st);
@@ -977,10 +977,7 @@ void run_file(const std::string& path, Run& r) {
   run_parts(r);
   st.choice.last_group = r.last_group;
   st.choice.last_item = r.last_item;
-  if (!r.failed()) {
-    if (r.substituted) st.gw_substituted = 1;
-    return;
-  }
+  if (!r.failed()) return;
   // No half-built model stays: the model is put back as the run found it, and a file that
   // changed is still a change for the next run.
   before.restore();

@@ -63,9 +63,6 @@ struct MakroAutoState {
   // template chosen into it.
   std::string input_file;
   std::int32_t rebuild = 0;  // `makro_auto_rebuild`
-  // 1 once a run of GW_STATOR 2 put GWStator_auto's current sheet in place of the template
-  // stator; a run that rebuilds the model clears it.
-  std::int32_t gw_substituted = 0;
   MakroLastInput last_input;
   // `makro_auto_blocks`: the stator and rotor template blocks of the previous run, 23 lines of
   // 300 characters each (blank before the first run).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "base/control_state.h"
@@ -47,10 +48,17 @@ bool take_block(const model::CoilRefPoints::Block& b, model::TemplateState& t) {
 }
 
 // The centre of the windings by m.wdg_location (1 stator, 2 rotor; negative: the centre the
-// part's template left, without reading coil points).
-void winding_centre(int location) {
+// part's template left, without reading coil points). A winding lies in the slots of the part
+// it names: the centre comes from that part's own block, never from the other part's (whose
+// slots it would otherwise be laid in). Returns the part whose block was looked at and held no
+// points ("" when the centre did not depend on a block).
+std::string_view winding_centre(int location) {
   model::TemplateState& t = *state().model.templates;
   const model::CoilRefPoints& refs = model::windings().coil_ref_points;
+  const int part = std::abs(location);
+  const model::CoilRefPoints::Block* own =
+      part == 1 ? &refs.stator_block : part == 2 ? &refs.rotor_block : nullptr;
+  bool from_block = location < 0;
   if (location >= 0) {
     t.coil_ref_copy_x = {};
     t.coil_ref_copy_y = {};
@@ -58,16 +66,16 @@ void winding_centre(int location) {
     t.coil_ref_copy_y[0] = soft_or("m.ycoil_1", 0.0f) / 1000.0f;
     t.coil_ref_copy_x[1] = soft_or("m.xcoil_2", 0.0f) / 1000.0f;
     t.coil_ref_copy_y[1] = soft_or("m.ycoil_2", 0.0f) / 1000.0f;
-    if (at_origin(t.coil_ref_copy_x[0], t.coil_ref_copy_y[0])) {
-      if (location == 1 && !take_block(refs.stator_block, t)) take_block(refs.rotor_block, t);
-      if (location == 2 && !take_block(refs.rotor_block, t)) take_block(refs.stator_block, t);
-    }
-  } else if (location == -1) {
-    if (!take_block(refs.stator_block, t)) take_block(refs.rotor_block, t);
-  } else if (location == -2) {
-    if (!take_block(refs.rotor_block, t)) take_block(refs.stator_block, t);
+    from_block = at_origin(t.coil_ref_copy_x[0], t.coil_ref_copy_y[0]);
+  }
+  const bool found = own != nullptr && from_block && take_block(*own, t);
+  if (own != nullptr && from_block && !found) {
+    t.coil_ref_copy_x = {};
+    t.coil_ref_copy_y = {};
   }
   for (std::size_t i = 0; i < 2; ++i) model::draw_symbol(t.coil_ref_copy_x[i], t.coil_ref_copy_y[i], 1, 3);
+  if (own == nullptr || !from_block || found) return "";
+  return part == 1 ? "stator" : "rotor";
 }
 
 // The record of a winding generator in history slot 3.
@@ -128,7 +136,7 @@ void lua_gen_winding_input(ReaderCall& call) {
   mp.num_pol_pair = nint(0.5f * rec.num_poles);
   mp.npols_gen = nint(poles_gen);
 
-  winding_centre(rec.wdg_location);
+  const std::string_view pointless = winding_centre(rec.wdg_location);
   const model::TemplateState& t = *state().model.templates;
   if (mp.tot_num_slot < 1) return call.fail(" Total Number of slots  = 0 ");
   if (nint(rec.num_poles) % 2 != 0) return call.fail(" Number of Poles 2p uneven ");
@@ -137,8 +145,11 @@ void lua_gen_winding_input(ReaderCall& call) {
   if (nint(rec.num_wires) < 1) return call.fail("Number of wires per slot side = 0 ");
   if (nint(rec.coil_span) < 1) return call.fail(" Coil span = 0 ");
   if (rec.num_slots == 0.0f) return call.fail(" No of slots in FE-Model = 0 ");
-  if (at_origin(t.coil_ref_copy_x[0], t.coil_ref_copy_y[0]))
-    return call.fail(" Center of windings not defined ");
+  if (at_origin(t.coil_ref_copy_x[0], t.coil_ref_copy_y[0])) {
+    if (pointless.empty()) return call.fail(" Center of windings not defined ");
+    return call.fail(" Center of windings not defined: the " + std::string(pointless) +
+                     " has no coil points ");
+  }
 
   if (nint(rec.mat_type) < 1) p[8] = 1.0f;
   if (static_cast<int>(rec.wind_type) < 1) p[9] = 1.0f;

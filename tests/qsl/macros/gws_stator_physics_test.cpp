@@ -98,6 +98,27 @@ TEST_F(GwsStatorPhysics, TheSubstituteKeepsTheMagnetAndArmatureFundamentals) {
   EXPECT_GT(table.rows[0][0], 0.0f);
 }
 
+// The substitute's winding is the cells of its current sheet; the slots of the real stator went
+// with it. A winding at location 1 from the stator's coil points after the run finds none: the
+// run once left the corners of its side edges among them, and the winding took the outer corner
+// at 65 mm for the centre of its coils, in the yoke of the substitute.
+TEST_F(GwsStatorPhysics, TheSubstituteLeavesNoCoilPointsOfTheStator) {
+  build_motor();
+  ASSERT_EQ(run_gws(1, 1), 0) << log();
+  std::vector<std::int32_t> sheet;
+  calc::all_wdg_keys(sheet);
+  ASSERT_EQ(run("m.xcoil_1 = 0 m.ycoil_1 = 0 m.wdg_location = 1"), "");
+  const std::size_t before = log().size();
+  EXPECT_NE(run("pre_models('Gen_winding')"), "");
+  EXPECT_NE(log().substr(before).find(
+                "Center of windings not defined: the stator has no coil points"),
+            std::string::npos)
+      << log().substr(before);
+  std::vector<std::int32_t> after;
+  calc::all_wdg_keys(after);
+  EXPECT_EQ(after, sheet);
+}
+
 // A substitute whose mesh the element table has no room for (fifty times finer than the
 // slotted stator's) leaves the model with its real stator, the table named with the count of
 // the model put back. (The slotted stator was removed, and the run ended with the model

@@ -17,6 +17,7 @@
 #include "grf/view_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
 #include "model/templates/cad_param_table.h"
@@ -24,6 +25,7 @@
 #include "model/transform/region_deform.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "model/windings/ring_model.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::qsl::test {
 namespace macro_readers_test {
@@ -45,6 +47,40 @@ TEST_F(MacroReaders, AnOddPoleCountIsRefusedAndNothingRecorded) {
   // 4.4 poles are four: the next check (no winding centre on an empty model) refuses.
   EXPECT_NE(pre_models("Gen_winding").find("Center of windings not defined"), std::string::npos);
   EXPECT_EQ(state().base.machine->num_pol_pair, 2);
+}
+
+// A winding at location 1 (the stator) or -1 (the centre the stator's template left) round a
+// slotted rotor (ROTOR_3, 18 slots of 26 mm radius, built first) and a concentrated-coil stator
+// (STATOR_KW, twelve teeth from a 27 mm bore), which leaves no coil points of its own: the
+// reader once took the rotor's and laid the stator's three phases in the rotor's slots. The
+// stator has no centre of windings, and the reader says so.
+TEST_F(MacroReaders, AStatorWindingTakesNoCoilPointsOfTheRotor) {
+  const char* const kStatorKw =
+      "m.inside_rad = 27 m.yoke_rad = 45 m.slot_t1 = 1 m.slot_t2 = 2 m.slot_t3 = 1 "
+      "m.slot_depth = 10 m.slot_width = 3 m.corner_width = 4 m.tooth_width = 4 m.tip_width = 5 "
+      "m.nodedist = 1 m.airgap = 1 m.wedge_air_sh = 0 m.tot_num_sl = 12 m.num_sl_gen = 12 "
+      "m.zeroangl = 0 m.mcvkey_yoke = 'dummy'";
+  for (const int location : {1, -1}) {
+    SCOPED_TRACE(location);
+    reset_state();
+    SetUp();
+    ASSERT_EQ(run(default_set("ROTOR_3") + " m.num_sl_gen = 18 m.mcvkey_yoke = 'dummy'"), "");
+    ASSERT_EQ(pre_models("ROTOR_3"), "");
+    ASSERT_FALSE(model::windings().coil_ref_points.rotor_block == model::CoilRefPoints::Block{});
+    ASSERT_EQ(run(kStatorKw), "");
+    ASSERT_EQ(pre_models("STATOR_KW"), "");
+    ASSERT_TRUE(model::windings().coil_ref_points.stator_block == model::CoilRefPoints::Block{});
+    ASSERT_EQ(run("m.tot_num_slot = 18 m.num_poles = 2 m.num_phases = 3 m.num_layers = 1 "
+                  "m.num_wires = 10 m.current = 0 m.coil_span = 9 m.num_slots = 18 "
+                  "m.mat_type = 1 m.wind_type = 1 m.win_asym = 1 m.curr_inp = 0 "
+                  "m.dq_offset = 0 m.xcoil_1 = 0 m.ycoil_1 = 0 m.wdg_location = " +
+                  std::to_string(location)),
+              "");
+    EXPECT_NE(pre_models("Gen_winding")
+                  .find("Center of windings not defined: the stator has no coil points"),
+              std::string::npos);
+    EXPECT_EQ(model::get_numwb(), 0) << "no phase in the rotor's slots";
+  }
 }
 
 // The end-winding leakage readers record what the calculation gives: the end-winding length in

@@ -23,6 +23,7 @@
 #include "model/db/db_superelements.h"
 #include "model/regions/se_label_points.h"
 #include "model/windings/winding_tables.h"
+#include "store/modelfile/model_file.h"
 #include "support/test_support.h"
 #include "ui/makro/makro_run_hooks.h"
 #include "calc/makro/makro_auto_state.h"
@@ -692,6 +693,54 @@ TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorKeepsTheWindingOfItsCurren
   EXPECT_TRUE(sink->asked.empty());
   EXPECT_EQ(in_use(model::db().wb_table), windings);
   EXPECT_EQ(elements(), e);
+}
+
+// GW_STATOR 2 on the unchanged file goes by the model held: a model whose stator is still the
+// template's slotted one gets the calibrated current sheet, one that holds the sheet keeps it,
+// whichever the program held before it was loaded. The run once went by what the program did
+// last: with the slotted model loaded after a substitution it kept the slots (3 windings, no
+// sheet); with the sheet loaded where the program's last run had built the slotted stator it
+// substituted the sheet once more, found no slots to calibrate against and failed
+// (" MAKRO_AUTO: the automatic fundamental-wave stator (GWStator_auto) was not built! ").
+TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorGoesByTheModelLoaded) {
+  constexpr int kBinary = 1;
+  set_value(92, "2.000");
+  save();
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  ASSERT_EQ(in_use(model::db().wb_table), 3) << "the template stator's slot winding";
+  ASSERT_EQ(store::write_model_file("slotted.I7", kBinary), store::kModelFileOk);
+  sink->unattended = true;  // the set of GWStator_auto is saved as proposed
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  const int sheet = in_use(model::db().wb_table);
+  ASSERT_GT(sheet, 3) << "the cells of the current sheet";
+  ASSERT_EQ(store::write_model_file("sheet.I7", kBinary), store::kModelFileOk);
+  struct Case {
+    const char* loaded;
+    int windings_before;
+  };
+  const Case cases[] = {{"slotted.I7", 3}, {"sheet.I7", sheet}, {"sheet.I7", sheet}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loaded);
+    ASSERT_EQ(store::read_model_file(c.loaded, kBinary), store::kModelFileOk);
+    ASSERT_EQ(in_use(model::db().wb_table), c.windings_before);
+    const MakroOutcome run = makro_auto_run("MAKRO_AUTO.dat");
+    EXPECT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(in_use(model::db().wb_table), sheet) << "the current sheet in the stator's place";
+  }
+  // The program rebuilds the model (the air gap changed, and back): its last run built the
+  // slotted stator. The sheet loaded then stays.
+  sink->unattended = false;
+  for (const char* gap : {"6.500", "6.000"}) {
+    set_value(14, gap);
+    save();
+    ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0) << gap;
+  }
+  ASSERT_EQ(in_use(model::db().wb_table), 3);
+  sink->unattended = true;
+  ASSERT_EQ(store::read_model_file("sheet.I7", kBinary), store::kModelFileOk);
+  const MakroOutcome kept = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(kept.status, 0) << kept.message;
+  EXPECT_EQ(in_use(model::db().wb_table), sheet);
 }
 
 // Every pole's field winding has its two sides in the rotor slots beside its edges, +Theta and

@@ -372,10 +372,6 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   model::pol_to_cart(run.ri_rot, end, bx[1], by[1]);
   model::pol_to_cart(run.ri_rot, ref, bx[2], by[2]);
   model::pol_to_cart(ra_gw, ref, bx[3], by[3]);
-  for (std::size_t k = 0; k < 4; ++k) {
-    refs.stator_block.x[k] = bx[k];
-    refs.stator_block.y[k] = by[k];
-  }
   int template_error = 0;
   model::run_template(model::kGwStatorName, model::nodechain_gw_stator, par, gpar, ipar,
                       template_error);
@@ -403,6 +399,11 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
     model::draw_symbol(x, y, 1, 3);
     model::def_mat_fm_full(x, y, 1, 0, gsd::kGwsIronMuR);
   }
+
+  // The real stator took its slots along, and the substitute's winding is the cells of its
+  // sheet: the stator keeps no coil points for a later winding to take (a substitute refused
+  // for room above leaves the real stator's).
+  refs.stator_block = model::CoilRefPoints::Block{};
 
   // The windings of the substitute.
   std::vector<std::int32_t> keys;

@@ -13,6 +13,7 @@
 #include "calc/ac/ac_elemat_file.h"
 #include "calc/ac/ac_reluct_update.h"
 #include "calc/fe/coord_scope.h"
+#include "calc/fe/element_flux.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/element_velocity.h"
@@ -96,27 +97,14 @@ int integrate_element(int key, const EleData& e, AcEleRecord& rec, AcEleArrays& 
   in.m1 = e.m1 * e.len;
   in.m2 = e.m2 * e.len;
 
+  // A polar element is integrated in the frame its field and density are evaluated in:
+  // (r, phi) on one branch, or x-y round the centre.
+  EleNodeData at = e.nodes;
+  const int coord = element_compute_coords(at);
+  rec.xy_form = c.coord_system == kCoordPolar && coord == kCoordCartesian;
   float x[kEleDim], y[kEleDim];
-  std::copy_n(e.nodes.x.data(), kEleDim, x);
-  std::copy_n(e.nodes.y.data(), kEleDim, y);
-  int coord = c.coord_system;
-  if (coord == kCoordPolar) {
-    float r[kEleDim], phi[kEleDim];
-    for (int i = 0; i < in.n; ++i) model::cart_to_pol(x[i], y[i], r[i], phi[i]);
-    float r_min = 1e20f, h = 1e-20f;
-    for (int i = 0; i < in.n; ++i) {
-      r_min = std::min(r_min, r[i]);
-      h = std::max({h, std::fabs(r[i] - r[0]), r[i] * std::fabs(phi[i] - phi[0])});
-    }
-    if (2.0f * h > r_min) {
-      coord = kCoordCartesian;  // close to the centre for its size: integrated in x-y
-      rec.xy_form = true;
-    } else {
-      model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(in.n)));
-      std::copy_n(r, in.n, x);
-      std::copy_n(phi, in.n, y);
-    }
-  }
+  std::copy_n(at.x.data(), kEleDim, x);
+  std::copy_n(at.y.data(), kEleDim, y);
   in.coord_system = coord;
   if (se_ok && d.se_table.vel_sys[S] >= 0 && sigma != 0.0) {
     rec.moving = true;

@@ -113,12 +113,15 @@ struct ControlState {
   int problem_type = kProblemMagnetostatic;
   int direct_solver = 1;  // 1 direct, 0 iterative; set from the command line
   float field_freq = 0.0f;  // angular frequency 2 pi f of an AC solution, 0 for static
-  // The field held is a time-harmonic solution: the time-harmonic solution sets it, whatever
-  // problem type it solves under, a static pass or a run in time clears it, so that the field
-  // reads as what it is when a calculation puts a magnetostatic problem type back after it
-  // (field_freq alone does not tell: the parameter file and the runs over positions set it for
-  // the losses).
+  // The kind of the field held, as the solution that left it recorded it, so that the field
+  // reads as what it is whatever problem type a calculation puts back after it (field_freq
+  // alone does not tell: the parameter file and the runs over positions set it for the losses).
+  // Both are set by model/windings/induced_voltages alone: the time-harmonic solution takes a
+  // time-harmonic field on (`harmonic_solution`), a static pass or a run in time leaves a static
+  // one (`static_solution`), whatever type it solves under; neither is set for a model read from
+  // its file or a new one, whose field is the one its problem type tells.
   bool harmonic_solution = false;
+  bool static_solution = false;
   float im_slip_factor = 1.0f;  // slip of the rotor currents (induction-machine calculation)
   int batch_mode = 0;
   int screen_hardcopy = 0;  // 1 once the text screen's hardcopies are PostScript
@@ -143,22 +146,25 @@ struct ControlState {
 // The control state of this run.
 ControlState& control();
 
-// Whether the field held is a time-harmonic one: that of a time-harmonic problem, or the one a
-// calculation solved time-harmonically for a magnetostatic problem, whose problem type it put
-// back (a single field calculation with a frequency, the induction machine in a script). Its
-// second potential column is the imaginary part, and a massive conductor's words hold the
-// conductor unknown u of J = sigma (-j omega A + u).
+// Whether the field held is a time-harmonic one: that of a time-harmonic problem unless a static
+// pass or a run in time left its own under that type, or the one a calculation solved
+// time-harmonically for a magnetostatic problem, whose problem type it put back (a single field
+// calculation with a frequency, the induction machine in a script). Its second potential column
+// is the imaginary part, and a massive conductor's words hold the conductor unknown u of
+// J = sigma (-j omega A + u).
 inline bool time_harmonic_field(const ControlState& c) {
-  return c.problem_type == kProblemMagnetodynamic ||
+  return (c.problem_type == kProblemMagnetodynamic && !c.static_solution) ||
          (c.problem_type == kProblemMagnetostatic && c.harmonic_solution);
 }
 
 // The problem type of the field held, as its readers take it: time-harmonic for a time-harmonic
-// field (`time_harmonic_field`), else the problem type. A reader asks this, never the problem
-// type itself, whether the field is static or complex: the problem type tells what the next
-// solution solves.
+// field (`time_harmonic_field`), magnetostatic for the real field a static pass or a run in time
+// left under the time-harmonic type, else the problem type. A reader asks this, never the
+// problem type itself, whether the field is static or complex: the problem type tells what the
+// next solution solves.
 inline int field_problem_type(const ControlState& c) {
-  return time_harmonic_field(c) ? kProblemMagnetodynamic : c.problem_type;
+  if (time_harmonic_field(c)) return kProblemMagnetodynamic;
+  return c.problem_type == kProblemMagnetodynamic ? kProblemMagnetostatic : c.problem_type;
 }
 
 }  // namespace quelm

@@ -91,8 +91,9 @@ Status fail_step(std::string& message, int message_length) {
 struct TransientProblem {
   int saved = control().problem_type;
   TransientProblem() {
-    control().problem_type = kProblemTransient;
+    // The field held goes while its problem type still tells what it is.
     model::leave_harmonic_field();
+    control().problem_type = kProblemTransient;
   }
   ~TransientProblem() { control().problem_type = saved; }
   TransientProblem(const TransientProblem&) = delete;

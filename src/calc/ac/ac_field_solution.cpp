@@ -37,6 +37,7 @@
 #include "model/mesh/ele_refine.h"
 #include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"
+#include "model/windings/induced_voltages.h"
 #include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
@@ -492,7 +493,7 @@ int ac_field_solution(AcDriver driver) {
   // The field held is a time-harmonic one from here on, whatever problem type it is solved under
   // and whichever type the caller puts back afterwards (a single calculation at a frequency, the
   // induction machine, the rotor identification's frequency runs).
-  control().harmonic_solution = true;
+  model::take_harmonic_field();
   // A polar model is solved in x-y; its coordinate system comes back on every way out, an
   // internal error inside the passes as well.
   const CoordSystemScope coord;

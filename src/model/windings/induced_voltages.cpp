@@ -19,14 +19,28 @@ bool winding_current_fed(int wb) {
 
 void leave_harmonic_field() {
   ControlState& c = control();
-  if (!c.harmonic_solution) return;
+  const bool harmonic = time_harmonic_field(c);
   c.harmonic_solution = false;
+  c.static_solution = true;
+  if (!harmonic) return;
   WbTable& t = db().wb_table;
   for (int wb = 1; wb <= t.hwm; ++wb) {
     if (!t.in_use(wb) || !winding_current_fed(wb)) continue;
     t.volt_re[static_cast<std::size_t>(wb)] = 0.0f;
     t.volt_im[static_cast<std::size_t>(wb)] = 0.0f;
   }
+}
+
+void take_harmonic_field() {
+  ControlState& c = control();
+  c.harmonic_solution = true;
+  c.static_solution = false;
+}
+
+void take_field_of_problem_type() {
+  ControlState& c = control();
+  c.harmonic_solution = false;
+  c.static_solution = false;
 }
 
 }  // namespace quelm::model

@@ -25,6 +25,7 @@
 #include "io/units/write_checks.h"
 #include "model/db/db_list_check.h"
 #include "model/mesh/mesh_settings.h"
+#include "model/windings/induced_voltages.h"
 #include "msk/msk_state.h"
 
 namespace quelm::store {
@@ -347,6 +348,7 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
     if (!damaged.empty()) throw Abort{Abort::Refused, name + " is damaged: " + damaged};
     correct_values(staging.image());
     staging.commit();
+    model::take_field_of_problem_type();
     s.io.model_file->read_layout_no = layout;
     model::mesh_settings().features_as_drawn = 0;
   } catch (const Abort& a) {

@@ -31,6 +31,7 @@
 #include "model/templates/template_state.h"
 #include "model/draw/grx_file.h"
 #include "model/mesh/mesh_settings.h"
+#include "model/windings/induced_voltages.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/log_answers.h"
@@ -216,6 +217,9 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     status = 1;
     return;
   }
+  // The field held is the model's, read as its problem type tells, at the loss frequency of its
+  // parameter file (read above while the field before was still held).
+  take_loss_frequency();
   // The model's FE control values are those its file holds (the binary form carries them):
   // they count as established, so that no first run lays the defaults over them.
   if (form == io::kFileFormBinary) s.base.control->fe_contr_flag = 1;
@@ -316,6 +320,7 @@ bool create_new_model(std::string_view name, std::string_view title, std::string
   }
   init_counters();
   init_defaults();
+  model::take_field_of_problem_type();  // a new model holds no field
   model::init_view_state();
   model::mesh_settings().features_as_drawn = 0;
   s.grf.view->model_title = new_title;

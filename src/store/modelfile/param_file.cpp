@@ -518,10 +518,16 @@ void apply_checks(const Reading& r) {
     sc.watch_element = 0;
     sc.watch_flag = 0;
   }
-  s.base.control->field_freq = kTwoPi * s.model.fe_loss->basfreq[3];
+  // A time-harmonic field held keeps the frequency it was solved at.
+  if (!time_harmonic_field(*s.base.control)) take_loss_frequency();
 }
 
 }  // namespace
+
+void take_loss_frequency() {
+  ProgramState& s = state();
+  s.base.control->field_freq = kTwoPi * s.model.fe_loss->basfreq[3];
+}
 
 bool save_par() {
   ProgramState& s = state();

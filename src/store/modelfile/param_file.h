@@ -25,6 +25,11 @@ struct ParamFileWords {
 // `ModelFileState::message`.
 bool save_par();
 // Reads the parameter file in the form of `model_input_form` and corrects out-of-range values.
+// The frequency becomes the loss frequency read (`take_loss_frequency`) unless a time-harmonic
+// field is held, whose frequency is that of its solution.
 void rest_par();
+// The frequency of the field (`field_freq`, angular) is the loss frequency of the parameter
+// file read: that of the field a model read from its file holds.
+void take_loss_frequency();
 
 }  // namespace quelm::store

@@ -34,6 +34,9 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/magstat/local_error.h"
 #include "calc/magstat/vp_pass.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
@@ -41,11 +44,17 @@
 #include "grf/view_state.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
+#include "model/windings/wdg_circuit_data.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/data/dev_access.h"
 #include "qsl/data/dev_sreg_data.h"
 #include "qsl/runtime/qsl_state.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/param_file.h"
+#include "support/test_support.h"
 #include "ts/ts_bar_in_slot_model.h"
+#include "ts/ts_runs.h"
 
 namespace quelm::qsl {
 namespace harmonic_field_readers_test {
@@ -344,6 +353,107 @@ TEST(HarmonicFieldReaders, AStaticSolutionAfterItReadsAsAStaticField) {
     expect_same_readings(reference, read, true);
     EXPECT_EQ(reference[kVoltage], Values({0.0, 0.0}));
     EXPECT_EQ(read[kVoltage], reference[kVoltage]);
+  }
+}
+
+// What the field held reads as once something other than a time-harmonic solution has come
+// after one: a model read from its file holds the field its problem type tells, a static pass
+// or a run in time leaves a real field also under the time-harmonic type, and the parameter
+// file read leaves the field its frequency.
+TEST(HarmonicFieldReaders, WhatComesAfterATimeHarmonicFieldTellsHowTheFieldReads) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  const std::string model_file = dir.file("bar.I7"), param_file = dir.file("bar.A7");
+  constexpr int kAsciiForm = 2;
+  enum class After { kReadBinaryModel, kReadAsciiModel, kStaticPass, kRunInTime, kReadParamFile };
+  struct Case {
+    const char* name;
+    int problem;
+    After after;
+    bool harmonic;  // the field read afterwards is time-harmonic
+  };
+  const Case cases[] = {
+      {"magnetostatic model at 50 Hz, then a model file read", kProblemMagnetostatic,
+       After::kReadBinaryModel, false},
+      {"magnetostatic model at 50 Hz, then an ASCII model file read", kProblemMagnetostatic,
+       After::kReadAsciiModel, false},
+      {"time-harmonic problem, then a static pass", kProblemMagnetodynamic, After::kStaticPass,
+       false},
+      {"time-harmonic problem, then a run in time", kProblemMagnetodynamic, After::kRunInTime,
+       false},
+      {"magnetostatic model at 50 Hz, then its parameter file read", kProblemMagnetostatic,
+       After::kReadParamFile, true},
+      {"time-harmonic problem, then its parameter file read", kProblemMagnetodynamic,
+       After::kReadParamFile, true},
+  };
+  const auto omega = static_cast<float>(2.0 * M_PI * ts::test::kFreq);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ts::test::Slot s = ts::test::build();
+    state().io.model_file->model_name = "bar";
+    control().coord_system = kCoordCartesian;
+    control().nonlin_flag = 0;
+    control().direct_solver = 1;
+    set_solver_flag(1);
+    state().calc.fe_contr->num_nonl_it = 1.0f;
+    qsl_state().unit_of_length = 1e-3;
+    std::vector<std::string> messages;
+    state().base.messages = std::make_unique<grf::test::MessageLog>(messages);
+    // The files of the model as built, before any field (their loss frequency 60 Hz).
+    state().model.fe_loss->basfreq[3] = 60.0f;
+    const int form = c.after == After::kReadAsciiModel ? kAsciiForm : io::kFileFormBinary;
+    ASSERT_EQ(store::write_model_file(model_file, form), store::kModelFileOk);
+    int unit = 0;
+    io::file_open(param_file, io::kFileFormBinary, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    state().io.file_units->param_unit = unit;
+    state().io.file_dir_table->model_file_form = io::kFileFormBinary;
+    state().io.file_dir_table->model_input_form = io::kFileFormBinary;
+    ASSERT_TRUE(store::save_par());
+    // The bar fed by 1 kA solved at 50 Hz: a time-harmonic field held.
+    model::db().sr_table.cur_re[static_cast<std::size_t>(s.sr)] =
+        static_cast<float>(ts::test::kAmps);
+    control().problem_type = c.problem;
+    std::string message;
+    ASSERT_GE(calc_field_single_direct(1, 1, 0.001f, 2, omega, message), 0) << message;
+    ASSERT_TRUE(time_harmonic_field(control()));
+    switch (c.after) {
+      case After::kReadBinaryModel:
+      case After::kReadAsciiModel:
+        EXPECT_EQ(store::read_model_file(model_file, form), store::kModelFileOk);
+        break;
+      case After::kStaticPass:
+        // The bar's current as the density a static solution impresses.
+        model::db().se_table.curd_re[static_cast<std::size_t>(s.se)] =
+            static_cast<float>(ts::test::kAmps / s.area);
+        EXPECT_LE(calc::solve_first_pass(1e-6f), 0);
+        break;
+      case After::kRunInTime: {
+        int status = 0;
+        model::lua_def_ext_source(s.wb, model::kWaveSinus, model::kExtSourceCurrent,
+                                  static_cast<float>(ts::test::kAmps), 0.0f,
+                                  static_cast<float>(ts::test::kFreq), status, message);
+        ASSERT_EQ(status, 0) << message;
+        const auto dt = static_cast<float>(1.0 / (ts::test::kFreq * 100));
+        const ts::TsRunArgs a{0, 2 * dt, 0.999f * dt, 0.999f * dt, dt, 0.01f, 0.1f};
+        float end = 0.0f;
+        EXPECT_EQ(ts::calc_field_ts(a, end, message, 80).code, 0) << message;
+        break;
+      }
+      case After::kReadParamFile:
+        io::file_rewind(unit);
+        store::rest_par();
+        break;
+    }
+    std::string closed;
+    io::file_close(state().io.file_units->param_unit, closed, 1, io::kModeOld);
+    EXPECT_EQ(control().problem_type, c.problem);
+    EXPECT_EQ(time_harmonic_field(control()), c.harmonic);
+    EXPECT_EQ(field_problem_type(control()),
+              c.harmonic ? kProblemMagnetodynamic : kProblemMagnetostatic);
+    if (c.after == After::kReadParamFile) {
+      EXPECT_FLOAT_EQ(control().field_freq, omega);
+    }
   }
 }
 

@@ -45,11 +45,13 @@ struct FieldKind {
   int problem_type;
   float field_freq;
   bool harmonic_solution;
+  bool static_solution;
   void put_back() const {
     ControlState& c = control();
     c.problem_type = problem_type;
     c.field_freq = field_freq;
     c.harmonic_solution = harmonic_solution;
+    c.static_solution = static_solution;
   }
 };
 
@@ -247,7 +249,7 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   // The field of the snapshot is the Ld/Lq step's static one; the frequency runs leave the
   // problem type and the frequency of their last solution, which go back with the snapshot.
   const FieldKind field{control().problem_type, control().field_freq,
-                        control().harmonic_solution};
+                        control().harmonic_solution, control().static_solution};
 
   float mu_stat = 0.0f, r_bore = 0.0f;
   if (calc_stator_mu_bore(mu_stat, r_bore) != 0) {

@@ -2,7 +2,10 @@
 // frequency through the field calculation entry, and the current density of a conductor.
 #pragma once
 
+#include <cmath>
 #include <complex>
+#include <cstddef>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/solver_flag.h"
@@ -33,6 +36,19 @@ inline int solve_ac(double omega, int coord = kCoordCartesian, int solver = 1) {
 inline std::complex<double> node_a(int node) {
   const auto& nt = model::db().nod_table;
   return {nt.vp_re[static_cast<std::size_t>(node)], nt.vp_im[static_cast<std::size_t>(node)]};
+}
+
+// The given potential of a field of one pole pair turning counter-clockwise, A = a0 e^(-j phi),
+// on the listed nodes (a disc's outer boundary).
+inline void set_rotating_boundary(const std::vector<int>& nodes, double a0) {
+  auto& nt = model::db().nod_table;
+  for (const int k : nodes) {
+    const auto K = static_cast<std::size_t>(k);
+    const double phi = std::atan2(nt.y[K], nt.x[K]);
+    nt.bc[K] = 2;
+    nt.vp_re[K] = static_cast<float>(a0 * std::cos(phi));
+    nt.vp_im[K] = static_cast<float>(-a0 * std::sin(phi));
+  }
 }
 
 // Conductivity and massive-conductor kind of a superelement.

@@ -215,14 +215,7 @@ Disc build_disc(float angular_speed, const double* bar_amps = nullptr) {
     st.velo_2[static_cast<std::size_t>(se)] = angular_speed;
   }
   if (bar) disc.bar_sr = bar_subregion(m.se[kBar], *bar_amps);
-  auto& nt = model::db().nod_table;
-  for (const int k : m.boundary_nodes) {
-    const auto K = static_cast<std::size_t>(k);
-    const double phi = std::atan2(nt.y[K], nt.x[K]);
-    nt.bc[K] = 2;
-    nt.vp_re[K] = static_cast<float>(kA0 * std::cos(phi));
-    nt.vp_im[K] = static_cast<float>(-kA0 * std::sin(phi));
-  }
+  test::set_rotating_boundary(m.boundary_nodes, kA0);
   const std::size_t per_sector = 2 * radii.size() - 1;
   for (std::size_t e = 0; e < m.elements.size();) {
     const std::size_t size = e % per_sector == 0 ? 1 : 2;

@@ -99,14 +99,7 @@ TEST(AcPolarFrame, DensityOfTheTurningDiscIsTheSameInEverySector) {
     auto& st = model::db().se_table;
     st.vel_sys[static_cast<std::size_t>(m.se[1])] = 2;  // a rotation
     st.velo_2[static_cast<std::size_t>(m.se[1])] = static_cast<float>(0.5 * kOmega);
-    auto& nt = model::db().nod_table;
-    for (const int k : m.boundary_nodes) {
-      const auto K = static_cast<std::size_t>(k);
-      const double phi = std::atan2(nt.y[K], nt.x[K]);
-      nt.bc[K] = 2;
-      nt.vp_re[K] = static_cast<float>(kA0 * std::cos(phi));
-      nt.vp_im[K] = static_cast<float>(-kA0 * std::sin(phi));
-    }
+    test::set_rotating_boundary(m.boundary_nodes, kA0);
     ASSERT_EQ(test::solve_ac(kOmega, kCoordPolar), 0);
     const std::size_t per_sector = 2 * radii.size() - 1;
     ASSERT_EQ(m.elements.size(), per_sector * static_cast<std::size_t>(c.sectors));

@@ -7,8 +7,8 @@
 #include "calc/solver/solver_control.h"
 #include "model/materials/loss_data.h"
 #include "model/templates/template_state.h"
-#include "qsl/macros/data_sheet_readers.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "ui/templates/cad_param_fetch.h"
 
 namespace quelm::qsl {
 
@@ -52,18 +52,18 @@ void read_lua_param_vars(int& status, std::string& message) {
   // The FE control values are the script's: the FE control defaults of the model go in before
   // the first of them, never over it.
   if (int_var("LUA_FC_NITMAX", n)) {
-    establish_fe_contr_data();
+    ui::establish_fe_contr_data();
     sc.maxit = n;
     fc.num_nonl_it = static_cast<float>(n);
   }
   if (real_var("LUA_FC_RELERRMIN", v)) {
-    establish_fe_contr_data();
+    ui::establish_fe_contr_data();
     sc.maxcop = v;
     fc.error_perm = v * 100.0f;
   }
   // The permeability mode of the record too: the calculation readers take the solver's from it.
   if (int_var("LUA_FC_RESTORE_PER_MOD", n)) {
-    establish_fe_contr_data();
+    ui::establish_fe_contr_data();
     sc.permode = n;
     fc.perm_mode = static_cast<float>(n);
   }
@@ -79,7 +79,7 @@ void read_lua_param_vars(int& status, std::string& message) {
   // The demagnetisation limit: the check reads the loss data's word, the control data keep it
   // for the data sheet and the model file.
   if (real_var("LUA_HC_MIN", v)) {
-    establish_fe_contr_data();
+    ui::establish_fe_contr_data();
     s.model.fe_loss->basind[6] = v;
     fc.hc_min = v;
   }

@@ -97,25 +97,10 @@ bool ds_differs(float value, float stored) {
   return std::fabs(value - stored) > 0.001f * std::fabs(stored);
 }
 
-// The place of FE-contr-data in the macro tables.
-constexpr int kFeContrGroup = 6, kFeContrEntry = 7;
-
 }  // namespace
 
-void establish_fe_contr_data() {
-  if (control().fe_contr_flag != 0) return;
-  const BatchModeScope batch;
-  int group = kFeContrGroup, entry = kFeContrEntry;
-  model::TplPar par{};
-  model::TplGpar gpar{};
-  model::TplIpar ipar{};
-  ui::CadLabels labels;
-  std::string title;
-  ui::get_cad_param(group, entry, par, gpar, ipar, labels, 0, title, 0);
-}
-
 void lua_fe_contr_data_input(int& status, std::string& message, int message_len) {
-  establish_fe_contr_data();
+  ui::establish_fe_contr_data();
   status = 0;
   if (message_len > 0) message = blank_pad("", static_cast<std::size_t>(message_len));
   calc::FeContrData& d = *state().calc.fe_contr;

@@ -7,14 +7,6 @@
 
 namespace quelm::qsl {
 
-// The FE control data of the model established once since the program defaults: the first call
-// fetches "FE-contr-data", which lays the FE control defaults over a model that has none in its
-// table, and sets `fe_contr_flag`; later calls do nothing, nor does a call on a model read from
-// its model file, whose values are the file's. Every road that sets FE control values from a
-// script (the data sheet, `set_parameters`, the templates that set one, as STATOR_4 its air-gap
-// order) calls it before it writes them, and `run_models` before its calculation, so the
-// defaults fill only what the script did not set and never overwrite what it did.
-void establish_fe_contr_data();
 // "FE-contr-data": the control words of the solution, drawing and output parts.
 void lua_fe_contr_data_input(int& status, std::string& message, int message_len);
 // "FE-Losses-1", "FE-Losses-2": iron-loss coefficients of set 1 or 2 and material class 3 or 4.

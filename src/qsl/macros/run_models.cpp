@@ -12,10 +12,10 @@
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
 #include "qsl/macros/calc_readers.h"
-#include "qsl/macros/data_sheet_readers.h"
 #include "qsl/macros/motor_sim_readers.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/macros/run_post_helpers.h"
+#include "ui/templates/cad_param_fetch.h"
 
 namespace quelm::qsl {
 
@@ -107,7 +107,7 @@ void lua_run_models(std::string_view name_arg, int& status, int& result, std::st
   save_basic_modpar();
   model::init_cad_param();
   BatchModeScope batch;
-  establish_fe_contr_data();
+  ui::establish_fe_contr_data();
 
   status = 0;
   fe.error_perm = error_perm;

@@ -12,8 +12,8 @@
 #include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "calc/solver/solver_control.h"
-#include "qsl/macros/data_sheet_readers.h"
 #include "qsl/macros/template_readers.h"
+#include "ui/templates/cad_param_fetch.h"
 
 namespace quelm::qsl {
 
@@ -121,7 +121,7 @@ constexpr TemplateReader kStatorBgReader{
 
 void stator_4_prepare(const ReadValues& v, ReaderCall& c) {
   // The air-gap order is an FE control value of the script's: the defaults go in before it.
-  establish_fe_contr_data();
+  ui::establish_fe_contr_data();
   state().calc.fe_contr->el_order_ag = v.of("m.el_order_ag");
   delta_angle(v, c);
 }

@@ -15,6 +15,7 @@
 #include "msk/mask_front.h"
 #include "msk/menus.h"
 #include "ts/ts_state.h"
+#include "ui/templates/cad_param_fetch.h"
 #include "ui/field_masks.h"
 #include "ui/stagemenus/mask_field_io.h"
 #include "ui/stagemenus/menu_undo.h"
@@ -200,6 +201,9 @@ void field_options_static(std::vector<int>& /*menu*/) {
   calc::SolverControl& sc = solver();
   calc::FeContrData& fc = fe_contr();
   ControlState& c = control();
+  // The values shown and edited are the model's FE control data: established here, so that the
+  // first run does not lay the defaults over what the user enters.
+  establish_fe_contr_data();
   msk::open_mask("MFFIELDD", 0);
   sc.maxit = static_cast<int>(std::lround(fc.num_nonl_it));
   // The values of an earlier solution.
@@ -236,6 +240,7 @@ void field_options_static(std::vector<int>& /*menu*/) {
       show_choice("NONLIN", kLinear);
     }
     sc.permode = edit_choice("RESPER", kActual + sc.permode) - kActual;
+    fc.perm_mode = static_cast<float>(sc.permode);  // the runs take the solver's mode from it
     if (sc.maxit > 1) {
       if (curves_loaded()) {
         float percent = fc.error_perm;

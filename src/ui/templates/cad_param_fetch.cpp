@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/control_state.h"
 #include "base/fixed_text.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -26,6 +27,21 @@ constexpr std::array<std::string_view, 7> kFetchDataSheets = {
     "Magnet-data", "conduct-data", "FE-contr-data"};
 constexpr std::array<std::string_view, 4> kEndWindingTail = {"PM-Syn1S", "PM-Syn2S",
                                                              "PM-Syn3S", "cal_i_beta"};
+
+// The place of FE-contr-data in the macro tables.
+constexpr int kFeContrGroup = 6, kFeContrEntry = 7;
+
+// The program runs unattended for the life of the scope, and as before on every way out.
+class Unattended {
+ public:
+  Unattended() : saved_(state().base.control->batch_mode) { state().base.control->batch_mode = 1; }
+  ~Unattended() { state().base.control->batch_mode = saved_; }
+  Unattended(const Unattended&) = delete;
+  Unattended& operator=(const Unattended&) = delete;
+
+ private:
+  int saved_;
+};
 
 bool one_of(std::string_view name, std::span<const std::string_view> names) {
   for (std::string_view n : names) {
@@ -97,6 +113,18 @@ void get_cad_param(int& group, int& entry, model::TplPar& par, model::TplGpar& g
   }
   if (one_of(name, kFetchDataSheets)) data_sheet_step(call, lines);
   if (one_of(name, kEndWindingTail)) end_winding_tail(call);
+}
+
+void establish_fe_contr_data() {
+  if (state().base.control->fe_contr_flag != 0) return;
+  const Unattended unattended;
+  int group = kFeContrGroup, entry = kFeContrEntry;
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  CadLabels labels;
+  std::string title;
+  get_cad_param(group, entry, par, gpar, ipar, labels, 0, title, 0);
 }
 
 }  // namespace quelm::ui

@@ -21,4 +21,13 @@ void get_cad_param(int& group, int& entry, model::TplPar& par, model::TplGpar& g
                    model::TplIpar& ipar, CadLabels& labels, int labels_len, std::string& title,
                    int title_len);
 
+// The FE control data of the model established once since the program defaults: the first call
+// fetches "FE-contr-data" unattended, which lays the FE control defaults over a model that has
+// none in its table, and sets `fe_contr_flag`; later calls do nothing, nor does a call on a model
+// read from its model file, whose values are the file's. Every road that sets FE control values
+// (the field calculation menu, the data sheet, `set_parameters`, the templates that set one, as
+// STATOR_4 its air-gap order) calls it before it writes them, and `run_models` before its
+// calculation, so the defaults fill only what was not set and never overwrite what was.
+void establish_fe_contr_data();
+
 }  // namespace quelm::ui

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
+#include "model/mc_test_helpers.h"
 #include "model/templates/cad_param_lookup.h"
+#include "msk/mask_library.h"
 #include "model/templates/template_args.h"
 #include "qsl/commands/macro_commands.h"
 #include "qsl/macros/calc_readers.h"
@@ -20,6 +23,9 @@
 #include "qsl/qsl_fixture.h"
 #include "qsl/runtime/qsl_state.h"
 #include "store/defaults/default_state.h"
+#include "support/fake_terminal.h"
+#include "ui/stagemenus/field_calc_menu.h"
+#include "ui/stagemenus/stage_menu_log.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/data_sheet_step.h"
 
@@ -248,6 +254,48 @@ TEST_F(RunModels, TheFirstRunOfALoadedModelKeepsTheFeControlValuesOfItsFile) {
     EXPECT_EQ(fe().num_nonl_it, 57.0f);
     EXPECT_EQ(state().calc.solver->permode, 0);
     EXPECT_EQ(state().calc.solver->maxit, 57);
+  }
+}
+
+// What the user enters in the field calculation menu of a new model holds through its first
+// run, with the FE control defaults for what the menu does not edit. Each value entered differs
+// from the defaults (300 passes, the permeability restored, a limit of 0.001 %).
+TEST_F(RunModels, TheFirstRunKeepsTheFeControlValuesOfTheFieldCalculationMenu) {
+  const auto terminal = quelm::test::install_fake_terminal();
+  msk::mskinit("MFFIELDD");
+  control().problem_type = kProblemMagnetostatic;
+  int key = 0;
+  std::string message;
+  ASSERT_EQ(model::test::attach_steel_curve(file("M330.MC"), key, message), 0) << message;
+  model::test::curve_region(key);
+  ASSERT_EQ(control().fe_contr_flag, 0);
+
+  ui::test::StageLog log("MFFIELDD");
+  log.integer("MAXIT", 57).integer("RESPER", ui::kChoiceActual).real("MINE2M", 0.05);
+  log.integer("REFINE", ui::kChoiceNoRefine);
+  std::string text;
+  for (const std::string& line : log.lines) text += line + "\n";
+  quelm::test::write_file(file("field.MLO"), text);
+  msk::mskclose_rlog();
+  msk::open_mask("MFFIELDD", 0);
+  msk::mskopen_rlog_file(file("field.MLO"));
+  std::vector<int> menu;
+  ASSERT_EQ(call([&] { ui::field_options_static(menu); }), "");
+  ASSERT_TRUE(log.all_read());
+  msk::mskclose_rlog();
+
+  const calc::SolverControl& sc = *state().calc.solver;
+  for (const char* when : {"the first run", "a later run"}) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(dispatch("reset_angle").status, 0);
+    EXPECT_EQ(fe().num_nonl_it, 57.0f);
+    EXPECT_EQ(sc.maxit, 57);
+    EXPECT_EQ(fe().perm_mode, 0.0f);
+    EXPECT_EQ(sc.permode, 0);
+    EXPECT_FLOAT_EQ(fe().error_perm, 0.05f);
+    EXPECT_FLOAT_EQ(sc.maxcop, 0.0005f);
+    EXPECT_EQ(fe().hc_min, 95.0f);  // the demagnetisation limit of the defaults
+    EXPECT_EQ(fe().num_flines, 20.0f);
   }
 }
 

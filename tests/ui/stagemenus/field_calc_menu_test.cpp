@@ -54,6 +54,7 @@ class FieldCalcMenu : public quelm::test::MaskScreen {
     s.errcri = 2;
     state().calc.fe_contr->num_nonl_it = 300.0f;
     state().calc.fe_contr->error_perm = 0.01f;
+    control().fe_contr_flag = 1;  // the values above are the model's FE control data
     state().base.messages = std::make_unique<WatchedScreen>(messages);
   }
   static calc::SolverControl& sc() { return *state().calc.solver; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "base/file_names.h"
 #include "base/machine_param.h"
@@ -27,6 +28,8 @@
 #include "msk/text_field_editors.h"
 #include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/templates/template_state.h"
 #include "model/draw/grx_file.h"
@@ -36,13 +39,94 @@
 #include "io/units/lun_pool.h"
 #include "msk/log_answers.h"
 #include "msk/mask_library.h"
+#include "grf/plot_settings.h"
+#include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "model/templates/sp_rotor_common.h"
+#include "model/windings/excitation.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/solver/solver_control.h"
+#include "model/materials/loss_data.h"
 
 namespace quelm::store {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+template <class T>
+std::unique_ptr<T> copy_of(const std::unique_ptr<T>& record) {
+  return std::make_unique<T>(*record);
+}
+
+// What opening a model changes before its model file is read: the database cleared for it, the
+// view begun for it and the working parameters of its parameter file. A model file that its
+// reader refuses (which leaves the records the file carries untouched) puts them back, so that
+// the program holds the model and the parameters it had, not the parameters of the refused file
+// beside the model before.
+class HeldBeforeReading {
+ public:
+  HeldBeforeReading()
+      : s_(state()),
+        db_(s_.model.db->clone()),
+        control_(copy_of(s_.base.control)),
+        machine_(copy_of(s_.base.machine)),
+        motor_sim_(copy_of(s_.base.motor_sim)),
+        solver_(copy_of(s_.calc.solver)),
+        multi_ctrl_(copy_of(s_.calc.multi_ctrl)),
+        fe_loss_(copy_of(s_.model.fe_loss)),
+        excitation_(copy_of(s_.model.excitation)),
+        templates_(copy_of(s_.model.templates)),
+        sp_rotor_(copy_of(s_.model.sp_rotor)),
+        view_(copy_of(s_.grf.view)),
+        flux_lines_(copy_of(s_.grf.flux_lines)),
+        hardcopy_(copy_of(s_.grf.hardcopy)),
+        param_words_(copy_of(s_.store.param_words)),
+        zoom_window_(s_.grf.kernel->zoom_window),
+        zoom_depth_(s_.grf.kernel->zoom_stack_depth),
+        layout_(s_.io.model_file->data_layout_no) {}
+
+  void put_back() {
+    s_.model.db->assign(*db_);
+    model::mesh_index_stale();
+    *s_.base.control = *control_;
+    *s_.base.machine = *machine_;
+    *s_.base.motor_sim = *motor_sim_;
+    *s_.calc.solver = *solver_;
+    *s_.calc.multi_ctrl = *multi_ctrl_;
+    *s_.model.fe_loss = *fe_loss_;
+    *s_.model.excitation = *excitation_;
+    *s_.model.templates = *templates_;
+    *s_.model.sp_rotor = *sp_rotor_;
+    *s_.grf.view = *view_;
+    *s_.grf.flux_lines = *flux_lines_;
+    *s_.grf.hardcopy = *hardcopy_;
+    *s_.store.param_words = *param_words_;
+    s_.grf.kernel->zoom_window = zoom_window_;
+    s_.grf.kernel->zoom_stack_depth = zoom_depth_;
+    s_.io.model_file->data_layout_no = layout_;
+  }
+
+ private:
+  ProgramState& s_;
+  std::unique_ptr<model::ModelDb> db_;
+  std::unique_ptr<ControlState> control_;
+  std::unique_ptr<MachineParam> machine_;
+  std::unique_ptr<MotorSimParam> motor_sim_;
+  std::unique_ptr<calc::SolverControl> solver_;
+  std::unique_ptr<calc::MultiCtrl> multi_ctrl_;
+  std::unique_ptr<model::FeLossCoeffs> fe_loss_;
+  std::unique_ptr<model::ExcitationParams> excitation_;
+  std::unique_ptr<model::TemplateState> templates_;
+  std::unique_ptr<model::SpRotorCommon> sp_rotor_;
+  std::unique_ptr<grf::ViewState> view_;
+  std::unique_ptr<grf::FluxLineParam> flux_lines_;
+  std::unique_ptr<grf::HardcopyParam> hardcopy_;
+  std::unique_ptr<ParamFileWords> param_words_;
+  grf::Window zoom_window_;
+  int zoom_depth_;
+  std::int32_t layout_;
+};
 
 constexpr std::size_t kProtocolNameLength = 80;
 constexpr float kSmallestModulus = 0.1f;
@@ -204,6 +288,7 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   }
 
   float kept_modulus = s.model.mech_materials->emodul[0];
+  HeldBeforeReading held;
   model::init_view_state();
   init_counters();
   rest_par();
@@ -213,6 +298,7 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   io::file_close(u.model_unit, ignored, 1, 1);
   io::file_close(u.param_unit, ignored, 1, 1);
   if (read != kModelFileOk) {
+    held.put_back();
     u.model_file_name.clear();
     status = 1;
     return;

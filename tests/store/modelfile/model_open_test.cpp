@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
@@ -19,6 +21,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/grx_file.h"
+#include "model/db/model_db.h"
 #include "model/materials/mech_model_data.h"
 
 namespace quelm::io {
@@ -236,6 +239,65 @@ TEST_F(ModelOpen, AnOpenedOrNewModelHasAPictureToDrawInto) {
   EXPECT_TRUE(grf::grf_state().segment_open) << "the scratch segment takes what is drawn next";
   close_model();
   model::close_graphics();
+}
+
+// A model file refused by its reader leaves the program with the model and the working
+// parameters it held: the parameter file beside the refused file, read before the model file,
+// changes nothing. Both forms; the model file is cut in the middle.
+TEST_F(ModelOpen, ARefusedModelFileLeavesTheModelAndItsParametersAsTheyWere) {
+  struct Case {
+    const char* file;
+    int form;
+  };
+  for (const Case c : {Case{"other.I7", 1}, Case{"other.I7A", 2}}) {
+    SCOPED_TRACE(c.file);
+    // The other model: two chains, its own title, speed, pole pairs and coordinate system.
+    std::string path;
+    int status = -1;
+    store::create_new_model("other", "theirs", path, status, store::NewModelRoad::kScript);
+    float x2 = 0.04f, y2 = 0.0f;
+    model::ndchn_line(0.0f, 0.0f, x2, y2, 4, 0.0f);
+    x2 = 0.04f, y2 = 0.01f;
+    model::ndchn_line(0.0f, 0.01f, x2, y2, 4, 0.0f);
+    MachineParam& m = *state().base.machine;
+    m.speed = 1500.0f;
+    m.num_pol_pair = 4;
+    state().base.control->coord_system = kCoordCartesian;
+    close_model();
+    state().io.file_dir_table->model_file_form = c.form;
+    store::file_fem_open(std::string("./") + c.file, kModeNew, 0);
+    store::save_par();
+    ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
+    close_model();
+    state().io.file_dir_table->model_file_form = 1;
+    const std::string whole = quelm::test::read_file(c.file);
+    quelm::test::write_file(c.file, whole.substr(0, whole.size() / 4));
+
+    // The model held: one chain, its own values.
+    store::create_new_model("motor", "mine", path, status, store::NewModelRoad::kScript);
+    x2 = 0.02f, y2 = 0.0f;
+    model::ndchn_line(0.0f, 0.0f, x2, y2, 2, 0.0f);
+    m.speed = 2000.0f;
+    m.num_pol_pair = 3;
+    state().base.control->coord_system = kCoordPolar;
+    close_model();
+    const model::ModelDb& d = model::db();
+    const auto counters = d.db_counters;
+    const int chains = d.ndchn_table.hwm, nodes = d.nod_table.hwm;
+
+    int open = 0, spare = 0;
+    store::file_model_dialog(std::string("./") + c.file, c.form, open, spare, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(state().grf.view->model_title, "mine");
+    EXPECT_EQ(m.speed, 2000.0f);
+    EXPECT_EQ(m.num_pol_pair, 3);
+    EXPECT_EQ(state().base.control->coord_system, kCoordPolar);
+    EXPECT_EQ(d.db_counters, counters);
+    EXPECT_EQ(d.ndchn_table.hwm, chains);
+    EXPECT_EQ(d.nod_table.hwm, nodes);
+    close_model();
+  }
 }
 
 TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {

@@ -321,6 +321,7 @@ void field_param_ts(int edit) {
   calc::SolverControl& sc = solver();
   ControlState& c = control();
   FieldMenuSettings& s = settings();
+  establish_fe_contr_data();  // as in the static options
   msk::open_mask("MFFIELTS", 0);
   if (model::get_numel() == 0) return;
   show_real("GLBLIM", sc.glblim * 100.0f);

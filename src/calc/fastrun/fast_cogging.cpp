@@ -568,7 +568,7 @@ bool CoggingDriver::solve() {
 // The macro's text lines, the phase angles of a whole period, the result sections.
 void CoggingDriver::results() {
   run_.write_run_count_lines(group_, entry_);
-  if (!waveform_.phases_fixed && (magnet_count_ > 0 || exc_found_ != 0 || se_flag_ != 0) &&
+  if (!poc_phases_fixed() && (magnet_count_ > 0 || exc_found_ != 0 || se_flag_ != 0) &&
       mc_.range_phi >= (kFullPeriod - kPeriodRounding) * mp_.move_period && windings_ > 0) {
     int done = 0;
     calc_wdg_phase_angles(done, reluctance_);

@@ -286,6 +286,8 @@ int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& fil
   return set_up_windings(table, mode, common_amplitude, text);
 }
 
+bool poc_phases_fixed() { return loss_state().shape_setup.phases_fixed; }
+
 void corect_poc_file(std::string& text) {
   using namespace current_shape_file_detail;
   const std::string path = loss_state().input_files.poc_file;

@@ -35,6 +35,11 @@ int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& fil
 // a file whose phases are fixed is left as it is, `text` unchanged.
 void corect_poc_file(std::string& text);
 
+// Whether the current-shape file read last fixes its phase angles (its flag line, or a table
+// file whose angles are all 0): no road of a run then sets the windings' angles anew, neither
+// from the no-load flux curves nor from the winding axes.
+bool poc_phases_fixed();
+
 // Of the readers that set windings up from a file: the turns of a winding (its own, or below 1
 // the mean over its subregions of theirs where above 0, else of its own value), and whether its
 // current or voltage has a part above 1e-10 in magnitude.

@@ -20,7 +20,6 @@
 #include "calc/eval/machine_param_block.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/losses/current_shape_file.h"
-#include "calc/losses/loss_state.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
@@ -701,7 +700,7 @@ PmysnCore::NoLoad PmysnCore::noload() {
     return NoLoad::Fail;
   }
   wdg_->shape.code = kPmsynSineShape;
-  if (!loss_state().shape_setup.phases_fixed) {
+  if (!poc_phases_fixed()) {
     int done = 0;
     calc_wdg_phase_angles(done, 0, span == PmSimNoLoadSpan::Half);
     std::string text;

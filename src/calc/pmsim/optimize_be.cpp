@@ -15,6 +15,7 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_trace.h"
+#include "calc/losses/current_shape_file.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
@@ -210,8 +211,9 @@ void optimize_be(int unit, float beta_start, float beta_end, int rotation, int r
   io::write_fmt(unit, "( A12,A1,A16 )", "Angle [Degr]", kTab, " Torque or Force");
 
   float start = beta_start;
-  if (reluctance == 1) {
-    // A rotor without magnets: the current axes start on the winding axes.
+  if (reluctance == 1 && !poc_phases_fixed()) {
+    // A rotor without magnets: the current axes start on the winding axes (unless the file
+    // fixes the phases, which are then the reference as given).
     std::array<float, model::kAxisAngleEntries> axes{};
     int n = 0;
     model::calc_wdg_axis_angles(n, axes);
@@ -221,8 +223,8 @@ void optimize_be(int unit, float beta_start, float beta_end, int rotation, int r
       wdg.phases.at(idx(w)) = a;
       ref_phases[idx(w)] = a;
     }
-    start = 0.0f;
   }
+  if (reluctance == 1) start = 0.0f;
   float best = start;
   const float factor = machine_factor(rotation);
   ScanPath path;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -66,13 +68,23 @@ std::string shape_word_of(int code) {
   return code == kShapeHsp ? std::string("hsp") : poc_shape_name(code);
 }
 
-// The file's records after the angles: period, shape line, skew angle and skew steps.
-void write_tail(int unit, float period, const std::string& shape) {
+// Writes a new file: `count` on the count line, the windings `keys` at `angles`, the period,
+// the shape (its "(A5)" line) and the skew of the machine data.
+void write_new_file(int unit, int count, std::vector<int> keys, std::vector<float> angles,
+                    float period, const std::string& shape) {
   const MachineParam& mp = *state().base.machine;
-  io::write_list(unit, period);
-  io::write_fmt(unit, "(A5)", blank_pad(shape, kShapeLine));
-  io::write_list(unit, mp.skew_angle);
-  io::write_list(unit, mp.nskew);
+  PocFileData d;
+  d.num_windings = count;
+  d.keys = std::move(keys);
+  d.angles = std::move(angles);
+  d.period = period;
+  bool known = false;
+  d.shape = shape_code(shape, known);
+  d.shape_word = shape;
+  d.shape_line = kShapeLine;
+  d.skew_angle = mp.skew_angle;
+  d.nskew = mp.nskew;
+  write_poc_records(unit, d);
 }
 
 // Opens the file as a new text file; -1 when it cannot be opened.
@@ -569,24 +581,21 @@ void create_poc_file(int& num_windings) {
   int unit = open_new(name);
   if (unit < 0) return;
   const bool chosen = sw.num_sel_wdgs != 0;
-  int count = chosen ? sw.num_sel_wdgs : sw.num_saved_wdgs;
-  io::write_list(unit, count);
+  const int count = chosen ? sw.num_sel_wdgs : sw.num_saved_wdgs;
   std::vector<int> written;
+  std::vector<float> phases;
   for (int i = 0; i < count; ++i) {
-    int key = chosen ? sw.sel_wdg_keys[static_cast<std::size_t>(i)]
-                     : sw.sw_key[static_cast<std::size_t>(i)];
-    written.push_back(key);
-    io::write_list(unit, key);
-  }
-  for (int key : written) {
+    const int key = chosen ? sw.sel_wdg_keys[static_cast<std::size_t>(i)]
+                           : sw.sw_key[static_cast<std::size_t>(i)];
     float phi = 0.0f;
     auto it = std::find(keys.begin(), keys.end(), key);
     if (it != keys.end()) phi = angles[static_cast<std::size_t>(it - keys.begin())];
     if (phi > 360.0f) phi -= 360.0f;
     if (phi < 0.0f) phi += 360.0f;
-    io::write_list(unit, phi);
+    written.push_back(key);
+    phases.push_back(phi);
   }
-  write_tail(unit, mp.move_period, shape);
+  write_new_file(unit, count, std::move(written), std::move(phases), mp.move_period, shape);
   io::file_close_keep(unit);
 }
 
@@ -622,11 +631,8 @@ void lua_poc_generation(int& status, std::string& msg) {
   std::vector<int> keys;
   std::vector<float> angles;
   calc_phase_axes(0, 0, keys, angles);
-  const SavedWdgTab& sw = windings().saved;
-  io::write_list(unit, sw.num_saved_wdgs);
-  for (int key : keys) io::write_list(unit, key);
-  for (float phi : angles) io::write_list(unit, phi);
-  write_tail(unit, period, "sin");
+  write_new_file(unit, windings().saved.num_saved_wdgs, std::move(keys), std::move(angles), period,
+                 "sin");
   io::file_close_keep(unit);
 }
 
@@ -645,10 +651,8 @@ void create_poc_file_qsl(int& status, std::string& name) {
     return;
   }
   name = file;
-  io::write_list(unit, 3);
-  for (int key : {1, 2, 3}) io::write_list(unit, key);
-  for (float phi : {0.0f, 120.0f, 240.0f}) io::write_list(unit, phi);
-  write_tail(unit, 360.0f / static_cast<float>(mp.num_pol_pair), "sin");
+  write_new_file(unit, 3, {1, 2, 3}, {0.0f, 120.0f, 240.0f},
+                 360.0f / static_cast<float>(mp.num_pol_pair), "sin");
   windings().saved.num_saved_wdgs = 3;
   io::file_close_keep(unit);
 }
@@ -690,7 +694,12 @@ void write_poc_records(int unit, const PocFileData& d) {
   bool known = false;
   const std::string word = blank_pad(d.shape_word, 3);
   const bool word_fits = shape_code(word, known) == d.shape && known;
-  io::write_fmt(unit, "(A3)", word_fits ? word : shape_word_of(d.shape));
+  const std::string shape = word_fits ? word : shape_word_of(d.shape);
+  if (d.shape_line == kShapeLine) {
+    io::write_fmt(unit, "(A5)", blank_pad(shape, kShapeLine));
+  } else {
+    io::write_fmt(unit, "(A3)", shape);
+  }
   if (d.shape == kShapeHar || d.shape == kShapeHsp) {
     io::write_list(unit, d.harmonics);
     for (std::size_t k = 0; k < static_cast<std::size_t>(std::max(d.harmonics, 0)); ++k) {

@@ -16,6 +16,7 @@
 // The file is named after its base name with "_", the number of poles 2p and "p.poc".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,9 @@ struct PocFileData {
   float period = 0.0f;
   int shape = kShapeSin;
   std::string shape_word;  // the three significant characters
+  // The characters of the shape line written: the word alone, or 5 (the word and two blanks)
+  // as the writers of new files write it.
+  std::size_t shape_line = 3;
   // rec and re6: the point table of one period; har and hsp: per harmonic its phase angle in
   // degrees (x) and amplitude (y), and for hsp its order.
   std::vector<float> point_x, point_y;
@@ -121,12 +125,13 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
                    int& status, std::string& msg);
 
 // Writes the file's records in free format, one item a line: the count, the keys, the angles,
-// the period, the shape word ("(A3)", the word of `shape` where `shape_word` names another
-// shape), the shape's lines (harmonics with their orders for hsp; for fun and inf one table,
-// or one per winding when the angles of windings 2 to n are all 0 or the windings' tables
-// differ, which are then written under angles of 0 for windings 2 to n, as the reader takes
-// them), the skew angle and steps, and the phases-fixed flag where the lines before it read
-// otherwise. Read back, the file gives the shape, tables and flag written.
+// the period, the shape word ("(A3)", or "(A5)" the word and two blanks for a `shape_line` of
+// 5; the word of `shape` where `shape_word` names another shape), the shape's lines
+// (harmonics with their orders for hsp; for fun and inf one table, or one per winding when the
+// angles of windings 2 to n are all 0 or the windings' tables differ, which are then written
+// under angles of 0 for windings 2 to n, as the reader takes them), the skew angle and steps,
+// and the phases-fixed flag where the lines before it read otherwise. Read back, the file gives
+// the shape, tables and flag written. The writers of new files write through it too.
 void write_poc_records(int unit, const PocFileData& data);
 
 }  // namespace quelm::model

@@ -11,6 +11,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -91,6 +92,22 @@ TEST_F(OptimizeBe, AReluctanceRotorTurnsItsAngleAgainstTheInducedVoltage) {
     EXPECT_EQ(state().calc.multi_wdg->phases[w], -90.0f);
   }
   EXPECT_NE(text().find(" Optimimal angle I vs Up \t      90.00\n"), std::string::npos);
+}
+
+// A current-shape file whose phase angles are fixed keeps them for a reluctance rotor too: the
+// reference stays the file's 0, 120, 240 degrees (not the winding axes), the windings end at
+// it less 90.
+TEST_F(OptimizeBe, AReluctanceRotorKeepsTheFixedPhasesOfTheFile) {
+  loss_state().shape_setup.phases_fixed = true;
+  optimize_be(unit_, -100.0f, -10.0f, 1, 1, 1, ref_);
+  loss_state().shape_setup.phases_fixed = false;
+  const std::array<float, 3> file{0.0f, 120.0f, 240.0f};
+  for (std::size_t w = 0; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(ref_[w], file[w]);
+    EXPECT_EQ(state().calc.multi_wdg->phases[w], file[w] - 90.0f);
+  }
+  EXPECT_FLOAT_EQ(state().calc.multi_ctrl->beta_angle, 90.0f);
 }
 
 TEST(ScanOptimum, AReluctanceRotorsAngleIsTurnedToTheInducedVoltage) {

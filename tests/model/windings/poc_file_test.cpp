@@ -228,6 +228,29 @@ TEST(PocFileTest, RoundTripThroughTheReader) {
   EXPECT_EQ(d.curve_points, (std::vector<int>{1, 1, 1}));
 }
 
+// The files of the writers of new files, read and written again through the records' writer
+// with their five-character shape line, come back byte for byte.
+TEST(PocFileTest, NewFilesAreTheRecordsOfTheirContents) {
+  for (const char* name : {"motor_4p.poc", "motor_2p.poc"}) {
+    SCOPED_TRACE(name);
+    const std::string original = reference(name);
+    int status = 9;
+    std::string msg;
+    PocFileData d;
+    read_poc_file(quelm::test::fixture(std::string("windings/") + name), 0, 0, d, status, msg);
+    ASSERT_EQ(status, 0) << msg;
+    d.shape_line = 5;
+    quelm::test::ScratchDir dir;
+    const std::string path = dir.file("again.poc");
+    int unit = -1;
+    io::file_open(path, io::kFormText, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    write_poc_records(unit, d);
+    io::file_close_keep(unit);
+    EXPECT_EQ(quelm::test::read_file(path), original);
+  }
+}
+
 // Reads the text as a current-waveform file.
 PocFileData read_text(const std::string& text, int& status, std::string& msg, int kind = 0,
                       int single = 0) {

@@ -27,7 +27,6 @@
 #include "calc/ident/dqgrid/calc_psid_psiq_grid.h"
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/losses/current_shape_file.h"
-#include "calc/losses/loss_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
@@ -266,7 +265,7 @@ bool PsidPsiqRun::noload_angles() {
     return false;
   }
   // A file whose phase angles are fixed keeps them for the run as in the file.
-  if (!reluctance_ && !loss_state().shape_setup.phases_fixed) {
+  if (!reluctance_ && !poc_phases_fixed()) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);
   }

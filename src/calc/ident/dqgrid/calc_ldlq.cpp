@@ -24,7 +24,6 @@
 #include "calc/ident/dqgrid/file_airgap_four_i_beta.h"
 #include "calc/ident/dqgrid/ldlq_result_tables.h"
 #include "calc/losses/current_shape_file.h"
-#include "calc/losses/loss_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
@@ -533,7 +532,7 @@ void LdlqCore::noload_evaluation() {
   const float scale = linear_ ? 1000.0f : kLdlqDegrees;
   const int np = std::min(mc_.num_move_pos, kMaxPositions);
   // A file whose phase angles are fixed keeps them for the run as in the file.
-  if (!rel_ && !loss_state().shape_setup.phases_fixed) {
+  if (!rel_ && !poc_phases_fixed()) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);
     check_poc();

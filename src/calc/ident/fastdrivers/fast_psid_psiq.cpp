@@ -24,7 +24,6 @@
 #include "calc/eval/result_file_header.h"
 #include "calc/ident/dqgrid/calc_psid_psiq_grid.h"
 #include "calc/losses/current_shape_file.h"
-#include "calc/losses/loss_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
@@ -576,7 +575,7 @@ bool PsidqRun::noload_reference() {
   if (c.nonlin_flag != 0 && psidq_nint(fe.num_nonl_it) > 0)
     sc.maxit = psidq_nint(fe.num_nonl_it);
   // A file whose phase angles are fixed keeps them for the run as in the file.
-  if (!reluctance_ && !loss_state().shape_setup.phases_fixed) {
+  if (!reluctance_ && !poc_phases_fixed()) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);
   }

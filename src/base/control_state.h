@@ -167,4 +167,13 @@ inline int field_problem_type(const ControlState& c) {
   return c.problem_type == kProblemMagnetodynamic ? kProblemMagnetostatic : c.problem_type;
 }
 
+// The angular frequency of the field held, as its readers take it: `field_freq` for a
+// time-harmonic field, 0 for any other (a static field, an instant of a run in time), whatever
+// frequency a harmonic field left behind or the parameter file and the runs over positions set
+// for the losses. A reader asks this, not `field_freq`, whether the field is an AC one, whether
+// it has eddy currents and whether its peak values are halved for the mean.
+inline float harmonic_field_freq(const ControlState& c) {
+  return time_harmonic_field(c) ? c.field_freq : 0.0f;
+}
+
 }  // namespace quelm

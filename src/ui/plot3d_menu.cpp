@@ -187,8 +187,9 @@ class Menu {
     if (answer == kYes) {
       int flag = 1;
       std::string comment;
+      const bool ac = harmonic_field_freq(control()) != 0.0f;
       calc::open_file_data(unit, flag, comment, 0, calc::kPlot3dGridExtension,
-                           calc::plot3d_file_title(control().coord_system, control().field_freq != 0.0f));
+                           calc::plot3d_file_title(control().coord_system, ac));
       if (flag != 0) return false;
     }
     write_mess_at(kMessageRow, 1, -79, " ");

@@ -155,7 +155,8 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
   in.sigma = transient ? ts::ts_conductivity(e.se) : d.se_table.conduc[S] / e.len;
   // A bar fed by current is driven by its field E at a frequency and in a time step; its
   // impressed density is then part of E.
-  if (!(bar && (c.field_freq != 0.0f || transient))) {
+  const float omega = harmonic_field_freq(c);
+  if (!(bar && (omega != 0.0f || transient))) {
     in.j0_re = e.cur_dens;
     in.j0_im = e.cur_dens_im;
   }
@@ -177,7 +178,7 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
     in.e0_re = e_re / k;
     in.e0_im = e_im / k;
   }
-  in.sw = static_cast<double>(c.im_slip_factor) * c.field_freq;
+  in.sw = static_cast<double>(c.im_slip_factor) * omega;
   if (transient) {
     in.transient = true;
     in.dt = ts::ts_state().dt;

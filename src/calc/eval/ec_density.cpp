@@ -91,7 +91,7 @@ void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float&
       jsi /= kTwoPi;
     }
   }
-  const float w = model::material_state().loss_freq_factor * ctl.field_freq;
+  const float w = model::material_state().loss_freq_factor * harmonic_field_freq(ctl);
   // The step's rate of change dA/dt over it (backward difference): J = sigma (E - dA/dt),
   // without motion terms, as the step solved it (its conductors move with the mesh). Wires
   // carry no eddy currents in a step: their density is the one the step spread over them.

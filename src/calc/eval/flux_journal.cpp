@@ -135,7 +135,7 @@ void journ_flux(int unit, int mode, int kind1, int kind2, int kind3, const FluxJ
   using namespace flux_journal;
   if (kind1 <= 0 || kind2 <= 0 || kind3 <= 0) return;
   const ControlState& c = control();
-  const bool with_freq = c.field_freq != 0.0f;
+  const bool with_freq = harmonic_field_freq(c) != 0.0f;
   const bool ac = time_harmonic_field(c);
   const bool rz = c.coord_system == kCoordRz;
   int& s = evals().journ_kind;

@@ -29,7 +29,7 @@ void journ_force(int unit, const ForceJournalLine& l, int torque_flag) {
   const float k = kPerMm;
   const int kind = evals().journ_kind;
   const bool header = kind == 0 || kind == 20 || kind == 30;
-  if (control().field_freq == 0.0f) {
+  if (harmonic_field_freq(control()) == 0.0f) {
     if (header) {
       io::write_fmt(unit, "(A)", " ");
       if (torque) {

@@ -36,7 +36,7 @@ void refine_limits_mask(int level, int level_limit, float change, float limit,
   v.force2 = k * r.force[1];
   v.forcet = k * r.magnitude;
   v.torque = torque_field(r.torque);
-  if (control().field_freq > 0.0f) {
+  if (harmonic_field_freq(control()) > 0.0f) {
     v.fma1 = k * r.force_max[0];
     v.fma2 = k * r.force_max[1];
     v.ftma = k * r.magnitude_max;

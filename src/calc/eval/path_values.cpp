@@ -181,7 +181,7 @@ void calc_path_values_ac(int npts, int start, int slot) {
   start = std::max(start, 0);
   const int n = std::min({npts, kPlotPoints - start, static_cast<int>(path.keys.size())});
   if (n < 3 || slot < 1 || slot > kPlotSlots) return;
-  const float freq = control().field_freq;
+  const float freq = harmonic_field_freq(control());
   // Densities of a time-harmonic solution are shown as root-mean-square values.
   const float rms = freq != 0.0f ? 1.4142135f : 1.0f;
   auto key = [&](int i) { return path.keys[static_cast<std::size_t>(i - 1)]; };

@@ -91,8 +91,9 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
     minimum = vmin;
     maximum = vmax;
   }
-  // The transient state is an instant: no phasors, whatever frequency an earlier solution left.
-  const float f = c.problem_type == kProblemTransient ? 0.0f : c.field_freq;
+  // A static field and the instant of a run in time have no phasors, whatever frequency an
+  // earlier solution left.
+  const float f = harmonic_field_freq(c);
   const std::string label = complex_label(quantity, f, c.coord_system);
   const int n_list = std::clamp(count, 0, std::min(static_cast<int>(keys.size()), kColourPlotCapacity));
   for (int pos = 1; pos <= n_list; ++pos) {

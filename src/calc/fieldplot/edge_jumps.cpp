@@ -59,7 +59,7 @@ void plot3d_edge_values(EdgePoints& points, float x1, float y1, float x2, float 
   if (quantity != kEdgeJumpHt && quantity != kEdgeJumpBt) return;
   const ControlState& c = control();
   const bool polar = c.coord_system == kCoordPolar;
-  const bool ac = c.field_freq >= 1.0e-5f;
+  const bool ac = harmonic_field_freq(c) >= 1.0e-5f;
   const model::ModelDb& d = model::db();
   const std::array<float, 4> px = {x2, x1, x1, x2}, py = {y2, y2, y1, y1};
   std::unordered_map<std::uint64_t, Pending> pending;

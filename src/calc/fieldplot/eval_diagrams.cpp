@@ -218,7 +218,8 @@ void init_eval_plots(int start, int& first_out, int& redraw_out) {
     s.x_title_default = x_title;
     for (int q = 1; q <= 14; ++q) {
       const auto u = static_cast<std::size_t>(q);
-      s.y_titles[u] = eval_y_title(q, field_problem_type(ctl), ctl.coord_system, ctl.field_freq);
+      s.y_titles[u] =
+          eval_y_title(q, field_problem_type(ctl), ctl.coord_system, harmonic_field_freq(ctl));
       s.unit_texts[u] = std::string(eval_unit_text(q, field_problem_type(ctl), ctl.coord_system,
                                                    ctl.field_freq));
     }

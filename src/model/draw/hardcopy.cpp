@@ -240,7 +240,7 @@ void show_metafile(int mode, std::string_view file) {
         m.pictures.clear();
         m.shown = 0;
         const std::string_view model =
-            state().base.control->field_freq != 0.0f ? kModelPictureAc : kModelPicture;
+            harmonic_field_freq(*state().base.control) != 0.0f ? kModelPictureAc : kModelPicture;
         grf::g_create_picture(model);
         grf::scratch_segment(m.scratch_open);
         redraw_pictures();

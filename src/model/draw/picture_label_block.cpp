@@ -34,11 +34,12 @@ constexpr std::size_t kBlockFieldWidth = 40;
 std::string block_program_label() {
   const ControlState& c = control();
   switch (c.problem_type) {
-    // A time-harmonic solution may be asked of a magnetostatic problem (a frequency given to
-    // the single field calculation); its frequency alone does not tell one, the parameter file
-    // and the runs over positions set it for the losses.
-    case kProblemMagnetostatic: return c.harmonic_solution ? "QUELM - AC" : "QUELM - DC";
-    case kProblemMagnetodynamic: return c.field_freq != 0.0f ? "QUELM - AC" : "QUELM - DC";
+    // The kind of the field held: a time-harmonic solution may be asked of a magnetostatic
+    // problem (a frequency given to the single field calculation), and a static pass leaves a
+    // static field under the time-harmonic type with the frequency it had.
+    case kProblemMagnetostatic:
+    case kProblemMagnetodynamic:
+      return harmonic_field_freq(c) != 0.0f ? "QUELM - AC" : "QUELM - DC";
     case kProblemTransient: return "QUELM - TS";
     case kProblemMechanical: return "QUELM - ME";
     case kProblemThermal: return "QUELM - TH";
@@ -115,7 +116,7 @@ std::vector<LabelLine> picture_label_lines() {
     const float current = largest_winding_current();
     const bool kilo_amps = current > 1000.0f;
     add(block_number_line("Current  :", kilo_amps ? current / 1000.0f : current, kilo_amps ? "[kA]" : "[A]"));
-    if (c.problem_type == kProblemMagnetodynamic || c.harmonic_solution) {
+    if (time_harmonic_field(c)) {
       const float hz = c.field_freq / kTwoPi;
       const bool kilo = hz > 10000.0f;
       add(block_number_line("Frequency", kilo ? hz / 1000.0f : hz, kilo ? "[kHz]" : "[Hz]"));

@@ -318,7 +318,7 @@ std::vector<std::string> winding_info_cells(std::span<const int> winding,
   if (kind == 5) label = rz ? ";[V]:" : ";[V/z]:";
   cells.push_back(label);
   cells.push_back(num(word(data, 5)));
-  if (c.field_freq != 0.0f) {
+  if (harmonic_field_freq(c) != 0.0f) {
     cells.emplace_back(";");
     cells.push_back(num(word(data, 7)));
   }

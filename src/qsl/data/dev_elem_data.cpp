@@ -245,9 +245,9 @@ float elem_list_area(std::span<const std::int32_t> keys) {
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
   int not_conductor = 0;
   calc::calc_ele_loss_com(key, loss, cur_re, cur_im, not_conductor);
-  // The transient state's loss is that of its instant, whatever frequency an earlier
-  // solution left.
-  if (control().field_freq > 0.0f && control().problem_type != kProblemTransient) loss *= 0.5f;
+  // The mean loss of a time-harmonic field is half that of its peak; a static field and the
+  // instant of a run in time give theirs, whatever frequency an earlier solution left.
+  if (harmonic_field_freq(control()) > 0.0f) loss *= 0.5f;
   return not_conductor == 0;
 }
 

@@ -173,7 +173,7 @@ void self_item(int unit) {
   calc::calc_flux_inductance(r1.kind, r2.kind, r1.key, r2.key, out);
   s.turns_i = out.turns;
   calc::select_flux_mask();
-  if (c.problem_type == kProblemMagnetodynamic && c.field_freq == 0.0f)
+  if (field_problem_type(c) == kProblemMagnetodynamic && c.field_freq == 0.0f)
     message23("Frequency = 0: Flux, Inductance computed");
   write_mess_at(24, 1, -75, "");
   show_self_results(out.turns, out.flux_re, out.cur_re, out.ind_re);
@@ -244,7 +244,7 @@ bool mutual_item(int unit) {
   calc::select_flux_mask();
   show_choice("REG02", flux_entry2_of_kind(rj.kind), kRegion2Texts, 1);
   show_mutual_results(out.turns, out.flux_re, out.cur_re, out.ind_re);
-  if (c.problem_type == kProblemMagnetodynamic && c.field_freq == 0.0f)
+  if (field_problem_type(c) == kProblemMagnetodynamic && c.field_freq == 0.0f)
     message23("Frequency = 0: Flux, M-Inductance computed");
   if (out.cur_re != 0.0f || out.cur_im != 0.0f)
     write_mess(" Mutual inductance wrong, current in circuit j is not zero! ");

@@ -63,6 +63,7 @@ TEST(JournForce, AxisymmetricLinesAreInNewtonsWithThreeValues) {
 
 TEST(JournForce, TimeHarmonicLinesShowTheAveragesAndTheRange) {
   control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetodynamic;
   control().field_freq = 50.0f;
   evals::test::ListFile file;
   ForceJournalLine l;
@@ -78,6 +79,8 @@ TEST(JournForce, TimeHarmonicLinesShowTheAveragesAndTheRange) {
   EXPECT_NE(text.find("   1.00    \t   0.00    \t   1.00    \t  ------     0.500    \t   1.50    \t\n"),
             std::string::npos)
       << text;
+  control().problem_type = kProblemMagnetostatic;
+  control().field_freq = 0.0f;
 }
 
 TEST(ForceIntegMessage, CodesOfTheForceIntegrationAndNothingOutsideThem) {
@@ -149,6 +152,7 @@ TEST(JournForce, TheTorqueCentreIsInMillimetresOnStaticAndTimeHarmonicLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.freq);
     control().coord_system = kCoordCartesian;
+    control().problem_type = c.freq != 0.0f ? kProblemMagnetodynamic : kProblemMagnetostatic;
     control().field_freq = c.freq;
     evals().journ_kind = 0;
     evals::test::ListFile file;
@@ -162,6 +166,7 @@ TEST(JournForce, TheTorqueCentreIsInMillimetresOnStaticAndTimeHarmonicLines) {
     const std::string text = file.text();
     EXPECT_NE(text.find(c.centre), std::string::npos) << text;
   }
+  control().problem_type = kProblemMagnetostatic;
   control().field_freq = 0.0f;
 }
 

@@ -267,6 +267,9 @@ TEST_F(HardcopyFiles, AStoredMetafileStandsInForTheModelPictureAndGivesItBack) {
   grf::g_save_metafile(file("STORED.PIC"), "STORED");
   grf::g_delete_picture("STORED");
   for (const Case& c : cases) {
+    // A time-harmonic field at the frequency, or a static one.
+    state().base.control->problem_type =
+        c.field_freq != 0.0f ? kProblemMagnetodynamic : kProblemMagnetostatic;
     state().base.control->field_freq = c.field_freq;
     grf::g_set_picture(grf::pic_index("QUELM-DC") != -2 ? "QUELM-DC" : "QUELM-AC");
     grf::g_window(-2.0f, 2.0f, -1.0f, 1.0f);
@@ -282,6 +285,8 @@ TEST_F(HardcopyFiles, AStoredMetafileStandsInForTheModelPictureAndGivesItBack) {
     EXPECT_NE(grf::pic_index(c.model_picture), -2) << c.model_picture;
     EXPECT_EQ(grf::grf_state().window, (grf::Window{-2.0f, 2.0f, -1.0f, 1.0f}));
   }
+  state().base.control->problem_type = kProblemMagnetostatic;
+  state().base.control->field_freq = 0.0f;
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

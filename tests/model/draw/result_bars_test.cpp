@@ -224,6 +224,8 @@ TEST_F(ResultBars, EnergyAndWinding) {
   EXPECT_TRUE(coloured_texts().empty());  // cleared
 
   state().model.cu_loss->cufilfact[1] = 0.45f;
+  // A time-harmonic field: the winding's second value is shown.
+  control().problem_type = kProblemMagnetodynamic;
   control().field_freq = 314.159f;
   const std::vector<int> wire = {0, 7, 1};
   std::vector<float> data(12, 0.0f);
@@ -234,6 +236,7 @@ TEST_F(ResultBars, EnergyAndWinding) {
   const Cells ac = shown(winding_info_cells(wire, data, 1, 0, 2));
   EXPECT_EQ(ac, (Cells{"Wd-Key:", "7", ";Type:", "Wire-Curr-Individ", ";N-Turns:", "24", ";Curr:",
                        "10", ";", "-2", "[A]; C-Dens:", " 3.50", "[A/mm2]; fill-fact:", "45", "%"}));
+  control().problem_type = kProblemMagnetostatic;
   control().field_freq = 0.0f;
   const std::vector<int> unknown = {0, 7, 4};
   EXPECT_EQ(shown(winding_info_cells(unknown, data, 1, 0, 1)),

@@ -23,6 +23,7 @@
 #include "base/solver_flag.h"
 #include "calc/solver/solver_control.h"
 #include "calc/ac/ac_field_solution.h"
+#include "calc/eval/ec_density.h"
 #include "calc/eval/ele_field_at_point.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/eval/force_polyline.h"
@@ -44,10 +45,12 @@
 #include "grf/view_state.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/draw/picture_label_block.h"
 #include "model/materials/loss_data.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/data/dev_access.h"
+#include "qsl/data/dev_elem_data.h"
 #include "qsl/data/dev_sreg_data.h"
 #include "qsl/runtime/qsl_state.h"
 #include "store/modelfile/model_file.h"
@@ -155,6 +158,42 @@ Values force_across_a_line(const ts::test::Slot&) {
   return force_of(f);
 }
 
+// The loss density and the current density of a few elements as a script reads them.
+Values element_loss_and_current(const ts::test::Slot& s) {
+  Values v;
+  for (const int e : sample_elements(s)) {
+    for (const char* name : {"curlosd", "curd"}) {
+      DevData data;
+      int key = e;
+      EXPECT_TRUE(dev_read_elem_data(kAccKey, key, name, 0, 0, data)) << data.message;
+      v.insert(v.end(), data.reals.begin(), data.reals.end());
+    }
+  }
+  return v;
+}
+
+// The current density the colour plot and the plots along a path take, in a few elements.
+Values plotted_current_density(const ts::test::Slot& s) {
+  Values v;
+  for (const int e : sample_elements(s)) {
+    int kind = 0;
+    float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
+    calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);
+    v.insert(v.end(), {jr, ji});
+  }
+  return v;
+}
+
+// The lines of the picture's label block, character by character.
+Values picture_label(const ts::test::Slot&) {
+  Values v;
+  for (const model::LabelLine& line : model::picture_label_lines()) {
+    for (const char ch : line.text) v.push_back(static_cast<unsigned char>(ch));
+    v.push_back('|');
+  }
+  return v;
+}
+
 Values stored_energy(const ts::test::Slot& s) {
   std::vector<int> keys;
   std::vector<float> areas;
@@ -214,6 +253,9 @@ constexpr Reader kReaders[] = {
     {"force round the block", force_round_the_block, true},
     {"force across a line", force_across_a_line, true},
     {"stored energy of the bar", stored_energy, true},
+    {"loss and current density of the elements", element_loss_and_current, true},
+    {"current density of the plots", plotted_current_density, true},
+    {"picture label", picture_label, true},
     {"flux lines", flux_lines, true},
     {"flux lines of the imaginary part", imaginary_flux_lines, false},
 };
@@ -345,6 +387,9 @@ TEST(HarmonicFieldReaders, AStaticSolutionAfterItReadsAsAStaticField) {
        Road::kSingleThenStaticPass},
       {"static problem after a time-harmonic one", kProblemMagnetodynamic,
        Road::kSingleThenStaticProblem},
+      // the frequency stays, the field is static
+      {"static pass after a time-harmonic problem", kProblemMagnetodynamic,
+       Road::kSingleThenStaticPass},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

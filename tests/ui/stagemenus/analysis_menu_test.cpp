@@ -139,6 +139,38 @@ TEST_F(EvalMenu, TheWindingFluxIsTwiceTheEnergyOverTheCurrent) {
   EXPECT_FALSE(std::filesystem::exists(dir.file(".LTP"))) << "EXIT deletes the list file";
 }
 
+// The flux menu tells the field held, not the problem type: a static field read under the
+// time-harmonic type (set for the next solution, its frequency 0) is a static one, announced as
+// such, without the note of a time-harmonic field solved at 0 Hz.
+TEST_F(EvalMenu, TheFluxMenuTellsTheStaticFieldHeldUnderTheTimeHarmonicType) {
+  struct Case {
+    const char* name;
+    int problem;  // the problem type set after the static solution
+  };
+  const Case cases[] = {
+      {"magnetostatic type", kProblemMagnetostatic},
+      {"time-harmonic type set afterwards", kProblemMagnetodynamic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    conductors();
+    control().problem_type = c.problem;
+    control().field_freq = 0.0f;
+    test::StageLog log("MFEVAL");
+    log.menu(kEvalFlux).menu(kFluxSelf).integer("REG01", 1).pick(-0.025, 0.0).menu(kFluxExit);
+    comment(log);
+    log.menu(kEvalExit);
+    log.play(dir, "flux.MLO");
+    int choice = 0;
+    fem_analys(choice);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_TRUE(said(" Compute flux leakage/self-inductance with two regions or one w.coil:"));
+    EXPECT_FALSE(said("Frequency = 0: Flux, Inductance computed"));
+    control().problem_type = kProblemMagnetostatic;
+  }
+}
+
 // The flux density midway between the conductors (INDUC, one point), written to the journal by
 // PRINT: |B| = 0.016 T within 3 %.
 TEST_F(EvalMenu, TheFluxDensityMidwayIsThatOfTwoLineCurrents) {

@@ -23,6 +23,8 @@ void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built) {
     t.flux_key[at] = key;
     t.flux_kind[at] = kSrcWinding;
     t.wire_flag[at] = model::kWdgWiresCurrent;
+    // The result columns draw each winding in the colour it was re-created in.
+    t.colour[at] = built[at].colour;
   }
 }
 

@@ -135,7 +135,9 @@ LossStatusLine loss_status_line(const LossStatusFields& f) {
     label = "Torque";
     unit = f.per_mm ? "[Nm/mm" : "[Nm]";
   }
-  if (f.axisymmetric) unit = "[N]";
+  // An r-z model's values are the whole ring's, never per length: its force in N, its flux
+  // linkage in Vs.
+  if (f.axisymmetric) unit = f.force_eval == 0 ? "[Vs]" : "[N]";
   const std::string pos_unit = f.linear ? " [mm] " : "[Dgr] ";
   const std::string tail = position + pos_unit + " " + blank_pad(label, 6) + value + " " +
                            blank_pad(unit, 6);
@@ -430,7 +432,9 @@ class LossEngine {
     }
     alloc_loss_arrays(mc_.num_move_pos + 1, 1, std::max(op_.op_count, 1));
     LossDiagramCase dc;
-    dc.linear = linear_;
+    // A polar model whose currents are shifted in time turns: its diagrams speak of torque and
+    // degrees, as its status line.
+    dc.linear = !rotating_;
     dc.axisymmetric = ctl.coord_system == kCoordRz;
     dc.arm_length = machine_.arm_length;
     dc.force_eval = mc_.force_eval;
@@ -707,7 +711,7 @@ class LossEngine {
     }
     lists.pos_count -= 1;
     mc_.num_move_pos = solved_;
-    mc_.travel_result = static_cast<float>(linear_ ? travel_ * 1000.0 : travel_ * 180.0 / kPiDouble);
+    mc_.travel_result = static_cast<float>(shown_position(travel_));
     // Without the switch the pass keeps no loss positions: the points get no iron and magnet
     // losses of their own.
     if (mc_.pos_loss_switch == 0) lists.pos_count = 0;
@@ -777,7 +781,7 @@ class LossEngine {
     const auto torque = static_cast<float>(multiloss_state().length_factor * f.torque);
     res_.pos_torque.ref(n, 1, k, 1) = torque;
     diagram_x_[static_cast<std::size_t>(n - 1)] =
-        static_cast<float>(std::fabs(linear_ ? a * 1000.0 : a * 180.0 / kPiDouble));
+        static_cast<float>(std::fabs(shown_position(a)));
     if (n == 1) conductor_loss(i, k, cur_factor);
     status_line(i, irms, a, torque);
     store_inductions(k, rotor_sign);
@@ -817,6 +821,12 @@ class LossEngine {
     }
   }
 
+  // The position a of the run as the status line, the diagrams and the travel show it: the
+  // degrees of a rotation; the travel of a run that moves along a line or shifts the currents in
+  // time, which keeps the range as given over 1000: millimetres, or the degrees of a polar model
+  // whose currents are shifted (not a * 180 / pi: that read 1.7 for the 30 degrees of a range).
+  double shown_position(double a) const { return linear_ ? a * 1000.0 : a * 180.0 / kPiDouble; }
+
   // The machine value of the point solved last, whose torque is `torque`: a turning machine's
   // torque; a linear machine's force along the larger travel.
   float machine_value(float torque) const {
@@ -842,7 +852,7 @@ class LossEngine {
     f.current = irms;
     f.speed = op_.op_speed[ix];
     f.beta = op_.op_beta[ix];
-    f.position = static_cast<float>(rotating_ ? a * 180.0 / kPiDouble : a * 1000.0);
+    f.position = static_cast<float>(shown_position(a));
     f.value = machine_value(torque);
     f.linear = !rotating_;
     f.axisymmetric = control().coord_system == kCoordRz;

@@ -6,8 +6,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "base/program_state.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/phase_wdg_entries.h"
 #include "model/db/db_access.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
@@ -103,7 +102,7 @@ int lua_shift_windings(float& r, std::string& message) {
     for (int i = 0; i < saved.num_saved_wdgs; ++i) {
       sw::take_apart(std::abs(saved.sw_key[static_cast<std::size_t>(i)]));
     }
-    calc::MultiWdgTab& run = *state().calc.multi_wdg;
+    std::vector<model::PhaseWdgBuilt> rebuilt;
     int c = 2;
     for (int i = 0; i < saved.num_saved_wdgs; ++i) {
       const int key = std::abs(saved.sw_key[static_cast<std::size_t>(i)]);
@@ -114,12 +113,11 @@ int lua_shift_windings(float& r, std::string& message) {
       }
       model::change_wb(key, [&](model::WbFields& w) { w.col = c; });
       model::set_wdg_curdens(key, 0);
-      if (i < calc::kMaxRunWindings) {
-        run.keys[static_cast<std::size_t>(i)] = key;
-        run.kind[static_cast<std::size_t>(i)] = calc::kRunKindWire;
-      }
+      rebuilt.push_back({key, c});
       c = model::next_phase_colour(c);
     }
+    // The entries of the run follow the shifted windings: keys, kinds and colours.
+    calc::publish_phase_windings(rebuilt);
   }
   model::redraw_pictures();
   model::draw_windings(2);

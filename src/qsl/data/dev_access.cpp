@@ -8,6 +8,7 @@
 #include "model/db/db_field_lists.h"
 #include "qsl/data/dev_named_fields.h"
 #include "model/geometry/coord_helpers.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "store/buffers/ts_work_buffer.h"
@@ -386,6 +387,6 @@ void dev_print_se(int acc, int& key) {
 
 float dev_unit() { return static_cast<float>(qsl_state().unit_of_length); }
 
-float dev_per_length_unit() { return control().coord_system == kCoordRz ? 1.0f : dev_unit(); }
+float dev_per_length_unit() { return static_cast<float>(qsl_per_length_factor()); }
 
 }  // namespace quelm::qsl

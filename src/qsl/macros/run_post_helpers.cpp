@@ -13,17 +13,14 @@
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/solver_control.h"
-#include "grf/plot_settings.h"
 #include "model/chains/ndchn_line.h"
-#include "model/draw/model_contour.h"
-#include "model/draw/picture_management.h"
-#include "model/draw/se_symbols_drawing.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "store/buffers/work_buffers.h"
+#include "ui/cadmenus/cad_submenus.h"
 #include "ui/field_plot_entry.h"
 #include "ui/templates/edit_macro_hooks.h"
 #include "ui/templates/tmp_model_restore.h"
@@ -115,14 +112,9 @@ void lua_calc_field_s(int& status, std::string& message, int message_len) {
   status = calc::calc_field_mag().code;
 }
 
-void lua_draw_f_lines() {
-  model::redraw_pictures();
-  model::draw_contour(0);
-  model::draw_all_se(4);
-  grf::FluxLineParam& fl = *state().grf.flux_lines;
-  fl.line_density = 1;
-  ui::draw_flux_lines(fl.num_flines);
-}
+// The picture of the menu item that records the block: drawn in the flux-line colour 1, in the
+// line width the settings hold.
+void lua_draw_f_lines() { ui::cad_draw_field_lines(); }
 
 void lua_draw_c_grad_input(int& status) {
   status = 0;

@@ -26,7 +26,7 @@ void lua_rotate_angle_input(int& group, int& entry, int& status, std::string& me
 // pass without curves).
 void lua_calc_field_s(int& status, std::string& message, int message_len);
 // "draw_f_lines": the pictures, the contour, the superelements and the stored number of flux
-// lines.
+// lines in the flux-line colour 1 (`ui::cad_draw_field_lines`, the menu item's picture).
 void lua_draw_f_lines();
 // "draw_c_grad": the colour plot in mode m.cgrad_mode (0 or 1, else 1) and quality
 // m.cgrad_qual (1..15, else 1).

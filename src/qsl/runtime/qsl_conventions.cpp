@@ -112,6 +112,10 @@ int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::stri
 bool qsl_trace_on(lua_State* L) { return qsl_get_verbosity(L) > 1; }
 bool qsl_hints_on(lua_State* L) { return qsl_get_verbosity(L) > 2; }
 
+double qsl_per_length_factor() {
+  return control().coord_system == kCoordRz ? 1.0 : qsl_state().unit_of_length;
+}
+
 float qsl_length(double value) {
   return static_cast<float>(value * qsl_state().unit_of_length);
 }

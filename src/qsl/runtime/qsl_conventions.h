@@ -37,6 +37,10 @@ bool qsl_hints_on(lua_State* L);
 inline constexpr int kAnyCoordSystem = -1;
 void qsl_require_coord_system(lua_State* L, int required);
 
+// The factor from a field quantity per metre of axial length (a flux linkage in Wb/m, a loss in
+// W/m, a bar's driving field in V/m) to the same per script unit of length: metres per unit in
+// plane and polar models; 1 in an r-z model, whose ring's quantities are whole.
+double qsl_per_length_factor();
 // A length in script units, as metres in single precision.
 float qsl_length(double value);
 // A length argument in script units, as metres in single precision.

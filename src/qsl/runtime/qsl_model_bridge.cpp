@@ -22,11 +22,12 @@ int qsl_flux_winding(int key, float& flux_re, float& flux_im, std::string& messa
     return 1;
   }
   calc::lua_flux_winding_wk(key, flux_re, flux_im);
-  // In double and rounded once: in single precision the two steps moved the value by its last
-  // digit (also with the unit mm, where the quotient is the routine's value itself).
-  // An r-z model's flux linkage is the whole ring's (Wb), in no unit of length.
-  const double unit = qsl_state().unit_of_length;
-  const double factor = control().coord_system == kCoordRz ? 1.0 : 0.001 / unit;
+  // The routine gives a plane model's linkage per millimetre of axial length (Wb/m times 0.001),
+  // an r-z model's whole ring (Wb). Back to per metre and on to per script unit of length by the
+  // factor every per-length reader uses, in double and rounded once: with the unit mm the factor
+  // is 1 and the value the routine's itself, with the unit m it is the linkage per metre.
+  const bool rz = control().coord_system == kCoordRz;
+  const double factor = rz ? 1.0 : qsl_per_length_factor() / 0.001;
   flux_re = static_cast<float>(static_cast<double>(flux_re) * factor);
   flux_im = static_cast<float>(static_cast<double>(flux_im) * factor);
   return 0;

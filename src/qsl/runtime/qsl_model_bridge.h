@@ -10,9 +10,9 @@ struct lua_State;
 namespace quelm::qsl {
 
 // The flux linkage of the winding (`lua_flux_winding_wk`; in a time-harmonic problem it also
-// stores the winding's induced voltages), both parts times 0.001 and divided by the unit of
-// length (in an r-z model the whole ring's, unscaled): status 0 and an empty message. A model that holds no field solution
-// (`calc::field_solution_held`) gives status 1 and the reason every field query gives
+// stores the winding's induced voltages), both parts per script unit of axial length (in an r-z
+// model the whole ring's, unscaled): status 0 and an empty message. A model that holds no field
+// solution (`calc::field_solution_held`) gives status 1 and the reason every field query gives
 // (`calc::kNoFieldSolution`), both values 0 and the winding's stored voltages untouched. In a
 // transient problem the caller asks it with the state of the last run in place.
 int qsl_flux_winding(int key, float& flux_re, float& flux_im, std::string& message);

@@ -22,6 +22,8 @@
 #include "calc/losses/loss_run.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
@@ -297,8 +299,12 @@ TEST_F(LossEngineRun, EarlyEndsReportTheirStatus) {
 // The status line of every solved point names the machine's value: a turning machine's torque
 // (a polar model, also when the run leaves it standing and shifts only its currents in time),
 // a linear machine's force along its travel (30 mm in x here: Fx 5 N/m times the length
-// factor 2). Before, the turning machine whose currents were shifted read "Force [N]" over its
-// torque, and the linear machine "Force [N]" over the torque about the origin.
+// factor 2; an r-z ring's whole 5 N). Before, the turning machine whose currents were shifted
+// read "Force [N]" over its torque, and the linear machine "Force [N]" over the torque about
+// the origin. The position of the last point is the end of the 30 (degrees or mm) of the
+// range, and the diagrams drawn speak as the status line: the turning machine whose currents
+// were shifted read 1.7 degrees in its status line, and its torque diagram "position [mm]" and
+// " Force [N]". An r-z model's flux is whole: "[Vs]", not "[N]".
 TEST_F(LossEngineRun, TheStatusLineNamesTheTorqueOfATurningMachineAndTheForceOfALinearOne) {
   struct Case {
     const char* what;
@@ -306,12 +312,23 @@ TEST_F(LossEngineRun, TheStatusLineNamesTheTorqueOfATurningMachineAndTheForceOfA
     const char* label;
     const char* unit;
     bool torque;  // the value is the point's torque, else the force along the travel
+    const char* pos_unit;
+    const char* x_title;
+    const char* value_title;
   };
   const Case cases[] = {
-      {"turning", kCoordPolar, kMoveRotation, "Torque", "[Nm]  ", true},
-      {"turning, currents shifted in time", kCoordPolar, kMoveTime, "Torque", "[Nm]  ", true},
-      {"linear", kCoordCartesian, kMoveLinear, "Force ", "[N]   ", false},
-      {"linear, currents shifted in time", kCoordCartesian, kMoveTime, "Force ", "[N]   ", false},
+      {"turning", kCoordPolar, kMoveRotation, "Torque", "[Nm]  ", true, "[Dgr] ",
+       "position [Dgr]", "Torque [Nm]"},
+      {"turning, currents shifted in time", kCoordPolar, kMoveTime, "Torque", "[Nm]  ", true,
+       "[Dgr] ", "position [Dgr]", "Torque [Nm]"},
+      {"linear", kCoordCartesian, kMoveLinear, "Force ", "[N]   ", false, " [mm] ",
+       "position [mm]", "Force [N]"},
+      {"linear, currents shifted in time", kCoordCartesian, kMoveTime, "Force ", "[N]   ", false,
+       " [mm] ", "position [mm]", "Force [N]"},
+      {"r-z model along its axis", kCoordRz, kMoveLinear, "Force ", "[N]   ", false, " [mm] ",
+       "position [mm]", "Force Fz [N]"},
+      {"r-z model, currents shifted in time", kCoordRz, kMoveTime, "Force ", "[N]   ", false,
+       " [mm] ", "position [mm]", "Force Fz [N]"},
   };
   sv.force = [](float) {
     LossForce f;
@@ -322,28 +339,44 @@ TEST_F(LossEngineRun, TheStatusLineNamesTheTorqueOfATurningMachineAndTheForceOfA
   };
   std::vector<std::string> lines;
   sv.protocol = [&](std::string_view l) { lines.emplace_back(l); };
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  const auto drawn = [&](std::string_view text) {
+    for (const grf::test::LoggedText& t : grf::test::logged_texts(calls))
+      if (t.text.find(text) != std::string::npos) return true;
+    return false;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     control().coord_system = c.coord;
     state().calc.multi_ctrl->move_action = c.move_action;
     multiloss_state().op.op_count = 1;
     lines.clear();
+    calls.clear();
     nodes0 = model::get_numnd();
     calc_field_multi_loss(args, sv);
     ASSERT_EQ(args.status, 0) << args.message;
+    // An r-z ring's force is whole: no length factor.
+    const float length = c.coord == kCoordRz ? 1.0f : 2.0f;
     const float want =
-        c.torque ? static_cast<float>(3.0 * multiloss_state().length_factor) : 2.0f * 5.0f;
-    int status_lines = 0;
-    for (const std::string& l : lines) {
-      if (l.find("beta:") == std::string::npos) continue;
-      ++status_lines;
+        c.torque ? static_cast<float>(3.0 * multiloss_state().length_factor) : length * 5.0f;
+    std::vector<std::string> status;
+    for (const std::string& l : lines)
+      if (l.find("beta:") != std::string::npos) status.push_back(l);
+    ASSERT_FALSE(status.empty());
+    for (const std::string& l : status) {
       ASSERT_EQ(l.size(), 80u) << l;
+      EXPECT_EQ(l.substr(48, 6), c.pos_unit) << l;
       EXPECT_EQ(l.substr(55, 6), c.label) << l;
       EXPECT_EQ(l.substr(74, 6), c.unit) << l;
       EXPECT_NEAR(std::stof(l.substr(61, 12)), want, 0.01f * want) << l;
     }
-    EXPECT_GT(status_lines, 0);
+    EXPECT_NEAR(std::stof(status.back().substr(42, 6)), 30.0f, 0.05f) << status.back();
+    EXPECT_TRUE(drawn(c.x_title));
+    EXPECT_TRUE(drawn(c.value_title)) << c.value_title;
   }
+  grf::view().graphics_on = 0;
 }
 
 TEST_F(LossEngineRun, RefusedRuns) {
@@ -398,6 +431,9 @@ TEST(LossStatusLine, ColumnsOfTheScreenAndProtocolForms) {
       {"linear per mm", true, false, true, false, 1, " [mm] ", "Force ", "[N/mm]"},
       {"flux shown", false, false, false, false, 0, "[Dgr] ", "Flux  ", "[Vs]  "},
       {"r-z model", true, true, true, false, 1, " [mm] ", "Force ", "[N]   "},
+      {"r-z model, flux shown", true, true, true, false, 0, " [mm] ", "Flux  ", "[Vs]  "},
+      {"r-z model, flux shown, long iron", true, true, false, false, 0, " [mm] ", "Flux  ",
+       "[Vs]  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // The shift of the phase windings by one slot: the phase preparation by the separating radius,
 // a balanced two-layer winding shifted once per slot comes back, an unbalanced one turns the
-// coil sides that wrap round, the refusal of too many phases, and the colours.
+// coil sides that wrap round, the refusal of too many phases, and the colours (also those of the
+// run's entries).
 #include "qsl/backends/lua_shift_windings.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_access.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
@@ -78,6 +81,13 @@ TEST(WindingShiftTest, ShiftedOncePerSlotTheWindingComesBack) {
   const Ring r = four_phase_ring();
   const std::vector<Owner> start = owners(r);
   const int subregions = get_numsr();
+  // Entries of the run left by an earlier one: other windings, in other colours.
+  calc::MultiWdgTab& run = *state().calc.multi_wdg;
+  for (std::size_t i = 0; i < 4; ++i) {
+    run.keys[i] = run.flux_key[i] = 9;
+    run.kind[i] = run.flux_kind[i] = 5;
+    run.colour[i] = 8;
+  }
   std::string message;
   float radius = 0.04f;  // inside the stator: every coil side outside it
   ASSERT_EQ(qsl::lua_shift_windings(radius, message), 0) << message;
@@ -97,6 +107,18 @@ TEST(WindingShiftTest, ShiftedOncePerSlotTheWindingComesBack) {
     EXPECT_EQ(w.nturns, 0.0f);
   }
   EXPECT_EQ(colours, (std::vector<int>{2, 3, 5, 6}));
+  // The entries of the run follow the shifted windings: the result columns draw each in its
+  // colour (before, the colours and the observed keys of the earlier run stayed).
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const int key = static_cast<int>(i) + 1;
+    EXPECT_EQ(run.keys[i], key);
+    EXPECT_EQ(run.flux_key[i], key);
+    EXPECT_EQ(run.kind[i], calc::kRunKindWire);
+    EXPECT_EQ(run.flux_kind[i], calc::kSrcWinding);
+    EXPECT_EQ(run.wire_flag[i], kWdgWiresCurrent);
+    EXPECT_EQ(run.colour[i], colours[i]);
+  }
   for (int k = 1; k < 12; ++k) ASSERT_EQ(qsl::lua_shift_windings(radius, message), 0);
   EXPECT_EQ(owners(r), start);
   // The coil sides carry their turns and the densities follow the directions.

@@ -367,11 +367,12 @@ TEST_F(FieldCalcTest, ACurrentGivenToAFluxFedWindingDoesNotFeedItsCoilSides) {
   EXPECT_NEAR(std::stod(eval("after_wdg")), 40.0, 0.01 * 40.0);
 }
 
-// The linkage the command gives is the routine's value times 0.001 over the unit of length,
-// worked out in double and rounded once: with the start value of the unit (0.001 exactly) it
-// is the routine's value itself, with every unit the single-precision number nearest to the
-// quotient.
-TEST_F(FieldCalcTest, FluxLinkagePerUnitOfLengthIsTheRoutinesValueRoundedOnce) {
+// The routine gives the linkage per millimetre of axial length; the command gives it per script
+// unit of length, worked out in double and rounded once: with the start value of the unit
+// (0.001 exactly) the routine's value itself, with the unit m the linkage per metre (a thousand
+// times the figure per millimetre, so that times the armature length in m it is the armature's
+// linkage), with cm ten times it. Before, the unit m gave a millionth of the figure per metre.
+TEST_F(FieldCalcTest, FluxLinkageIsPerScriptUnitOfLengthRoundedOnce) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil +
                 "calc_field_single()\n"),
             "")
@@ -379,16 +380,22 @@ TEST_F(FieldCalcTest, FluxLinkagePerUnitOfLengthIsTheRoutinesValueRoundedOnce) {
   float raw = 0.0f, raw_im = 0.0f;
   ASSERT_EQ(call([&] { calc::lua_flux_winding_wk(1, raw, raw_im); }), "");
   ASSERT_NE(raw, 0.0f);
-  for (const char* unit : {"0.001", "'mm'", "'cm'", "'m'"}) {
-    ASSERT_EQ(run(std::string("global_unit(") + unit + ")\npsi = flux_winding_wk(1)\n"), "")
+  const struct {
+    const char* unit;
+    double mm_per_unit;
+  } cases[] = {{"0.001", 1.0}, {"'mm'", 1.0}, {"'cm'", 10.0}, {"'m'", 1000.0}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(run(std::string("global_unit(") + c.unit + ")\npsi = flux_winding_wk(1)\n"), "")
         << log();
+    const double psi = std::stod(eval("string.format('%.17g', psi)"));
+    EXPECT_NEAR(psi, raw * c.mm_per_unit, 1e-6 * std::abs(raw * c.mm_per_unit)) << c.unit;
     const double metres = qsl_state().unit_of_length;
-    const float expected = static_cast<float>(static_cast<double>(raw) * 0.001 / metres);
+    EXPECT_EQ(psi, static_cast<double>(static_cast<float>(static_cast<double>(raw) * metres /
+                                                          0.001)))
+        << c.unit;
     if (metres == 0.001) {
-      EXPECT_EQ(expected, raw);
+      EXPECT_EQ(psi, static_cast<double>(raw)) << c.unit;
     }
-    EXPECT_EQ(std::stod(eval("string.format('%.17g', psi)")), static_cast<double>(expected))
-        << unit;
   }
 }
 

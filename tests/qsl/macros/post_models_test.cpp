@@ -3,8 +3,10 @@
 // induction along a path, the force actions, and what a failure leaves (nothing written).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -15,11 +17,19 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/flux_two_points.h"
+#include "calc/fieldplot/field_plot_fixture.h"
+#include "calc/fieldplot/flux_line_plot.h"
+#include "calc/grid_model.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "grf/grf_directory.h"
+#include "grf/grf_fixture.h"
 #include "grf/grf_state.h"
+#include "grf/plot_settings.h"
+#include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/draw/grx_file.h"
 #include "qsl/commands/macro_commands.h"
 #include "qsl/macros/post_models.h"
 #include "qsl/macros/slab_model.h"
@@ -114,6 +124,63 @@ TEST_F(PostModels, TheScriptCommandRaisesAPositiveStatus) {
             std::string::npos);
   EXPECT_EQ(run("s = post_models('R_TORQUE', 'b')"), "");
   EXPECT_EQ(eval("s .. ' ' .. #b"), "0 3");
+}
+
+// The block "draw_f_lines" draws the picture of the menu item that records it: the number of
+// flux lines the settings hold, in the flux-line colour 1 and the line width of the settings
+// (A = x over the unit square gives that many straight lines across it). Before, it drew them
+// in the colour left in the settings (5 here) and set the width back to thin for this and every
+// later picture.
+TEST_F(PostModels, DrawFieldLinesDrawsInColourOneAndKeepsTheLineWidth) {
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::g_close_library();
+  model::open_grx_file(file("flines.I7"));
+  grf::view().graphics_on = 1;
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetostatic;
+  calc::test::unit_square(4);
+  evals::test::set_potential([](double x, double) { return x; });
+  grf::FluxLineParam& settings = *state().grf.flux_lines;
+  settings.num_flines = 4;
+  settings.line_density = 3;  // thick
+  calc::flines_colour() = 5;
+  const Outcome o = post("draw_f_lines");
+  grf::view().graphics_on = 0;
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.status, 0) << o.message;
+  EXPECT_EQ(settings.line_density, 3);
+  // The lines inside the square: each a run of points of one x strictly between 0 and 1, drawn
+  // in the colour and the line width set when it started.
+  std::vector<float> xs;
+  int colour = -1, width = -1, line_colour = -1, line_width = -1;
+  std::vector<std::vector<float>> line;
+  const auto end_line = [&] {
+    if (line.size() < 2) return;
+    const float x = line.front()[0];
+    bool straight = x > 0.01f && x < 0.99f;
+    for (const std::vector<float>& p : line) straight = straight && std::fabs(p[0] - x) < 1e-5f;
+    if (!straight) return;
+    xs.push_back(x);
+    EXPECT_EQ(line_colour, 1) << x;
+    EXPECT_EQ(line_width, 17600) << x;  // the device code of the thick line
+  };
+  for (const std::string& call : calls) {
+    const std::vector<float> v = grf::test::logged_numbers(call);
+    if (call.rfind("color ", 0) == 0) colour = static_cast<int>(v.at(0));
+    if (call.rfind("lwidth ", 0) == 0) width = static_cast<int>(v.at(0));
+    if (call.rfind("move ", 0) == 0) {
+      end_line();
+      line = {v};
+      line_colour = colour;
+      line_width = width;
+    }
+    if (call.rfind("draw ", 0) == 0) line.push_back(v);
+  }
+  end_line();
+  std::sort(xs.begin(), xs.end());
+  ASSERT_EQ(xs.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(xs[static_cast<std::size_t>(k)], 0.2f * (k + 1), 1e-5f);
 }
 
 TEST_F(PostModels, ValuesOverTheMoveSteps) {

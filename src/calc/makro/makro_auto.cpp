@@ -45,7 +45,6 @@
 #include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/rotor_shaft_sector.h"
-#include "model/windings/winding_data.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
 #include "calc/makro/makro_auto_section.h"
@@ -464,7 +463,6 @@ void own_coil_points(bool stator) {
 
 // The winding generator on the record; its refusal (its own text shown) fails the run.
 void wind(Run& r, const model::GenWindingArgs& args, std::string_view side) {
-  model::lua_del_all_coils();
   own_coil_points(side == "stator");
   int err = 0;
   std::string text;

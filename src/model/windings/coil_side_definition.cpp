@@ -602,10 +602,12 @@ void def_coil_sides(int machine_type, int& cs_layers, int& model_sections, int& 
   std::vector<bool> uniform = uniform_windings();
   bool placed;
   if (layers != 0) {
-    lua_del_all_coils();
     ws.action_title = " Gen. Winding";
     placed = ws.coil_sides.num_coil_sides > 0 &&
              place_generated(machine_type, layers, asym, sections, broken);
+    // The windings of the model give way to the generated ones only once every coil side has
+    // found its slot: a refused generation leaves the model's windings as they were.
+    if (placed) lua_del_all_coils();
   } else {
     ws.action_title = " Read Winding";
     placed = ws.coil_sides.num_coil_sides > 0 && place_read(machine_type);

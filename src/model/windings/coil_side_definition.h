@@ -19,7 +19,8 @@ namespace quelm::model {
 // Both come back as their magnitudes. `def_status`: 0 done; 1 a coil side found no mesh or
 // the picking was given up (no winding is created then).
 //
-// The generation mode first removes every winding of the model.
+// The generation mode removes every winding of the model once all coil sides are placed; a
+// failed placement (status 1) leaves the model's windings untouched.
 void def_coil_sides(int machine_type, int& cs_layers, int& model_sections, int& def_status);
 
 // The windings that the last definition at the current winding location created

@@ -199,33 +199,78 @@ TEST(CoilSideDefinitionTest, SectorModelTurnsOuterCoilSidesInAndReversesThemInAB
   }
 }
 
-TEST(CoilSideDefinitionTest, GeneratedCoilSideWithoutMeshEndsWithoutWindings) {
-  // The mesh holds 8 of the 9 slot pitches the winding needs.
-  Ring r = ring(36, 8, 1);
-  refer_to_slot(r, 0);
-  // A winding of an earlier definition: the generation removes it first.
+TEST(CoilSideDefinitionTest, RefusedGenerationKeepsTheModelsWindings) {
+  // Each generation is refused on the model, which holds a winding of an earlier definition in
+  // slot 4 (turns 3, current 1): that winding stays as it was, coil side and current density.
+  struct Case {
+    const char* name;
+    int qm_mesh;                  // slot pitches the mesh holds (the winding needs 9)
+    std::pair<float, float> ref;  // first reference point; (0, 0): the label point of slot 1
+    const char* shown;            // the message of the placement
+  };
+  const Case cases[] = {
+      {"a coil side without mesh", 8, {0.0f, 0.0f},
+       " No Mesh in slot or Q or 2p not ok  ! Try again:"},
+      {"the reference point outside the mesh", 9, {0.5f, 0.5f},
+       " No Mesh at Pointer location  ! Try again:"},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    Ring r = ring(36, c.qm_mesh, 1);
+    refer_to_slot(r, 0);
+    if (c.ref.first != 0.0f) {
+      windings().coil_ref_points.x[0] = c.ref.first;
+      windings().coil_ref_points.y[0] = c.ref.second;
+    }
+    int wb = 0, status = 0;
+    std::string text;
+    def_wdg_se_xy(r.slot_label[3][0].first, r.slot_label[3][0].second, wb, 4, "OLD", 3, 1, 0, 1,
+                  status, text);
+    ASSERT_EQ(status, 0);
+    const int se = r.slot_se[3][0];
+    const SeFields before = read_se_fields(se);
+    ASSERT_NE(before.curd_re, 0.0f);
+    windings().coil_ref_points.x[2] = 0.123f;  // a further template point
+    msk::msk_set_mode(msk::kRunBatch);  // a script's run: no picture to redraw in the new window
+    int err = 1;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    windings_generation(args(36, 4, 1, 9, 9), err, msg);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.shown) + "\n") << c.name;
+    EXPECT_EQ(err, 1) << c.name;
+    EXPECT_EQ(msg, " No Mesh in slot or Q or 2p not ok  ! Try again:") << c.name;
+    EXPECT_EQ(windings().coil_ref_points.x[2], 0.0f) << c.name;
+    // The earlier winding, and it alone, is still there with its coil side.
+    ASSERT_EQ(get_numwb(), 1) << c.name;
+    int k = 1;
+    WbFields w;
+    read_wb(2, k, w);
+    EXPECT_EQ(w.name.substr(0, 3), "OLD") << c.name;
+    int s = se, sr = 0, owner = 0;
+    get_upkeys_se(2, s, sr, owner);
+    EXPECT_EQ(owner, 1) << c.name;
+    const SeFields after = read_se_fields(se);
+    EXPECT_EQ(after.curd_re, before.curd_re) << c.name;
+    EXPECT_EQ(after.cond_typ, before.cond_typ) << c.name;
+    EXPECT_EQ(after.col, before.col) << c.name;
+  }
+}
+
+TEST(CoilSideDefinitionTest, GenerationReplacesTheModelsWindings) {
+  // A placed generation: the earlier winding in slot 4 gives way to the three phases.
+  Ring r = ring(12, 12, 1);
   int wb = 0, status = 0;
   std::string text;
   def_wdg_se_xy(r.slot_label[3][0].first, r.slot_label[3][0].second, wb, 4, "OLD", 3, 1, 0, 1,
                 status, text);
   ASSERT_EQ(status, 0);
-  windings().coil_ref_points.x[2] = 0.123f;  // a further template point
-  msk::msk_set_mode(msk::kRunBatch);  // a script's run: no picture to redraw in the new window
+  refer_to_slot(r, 0);
   int err = 1;
   std::string msg;
-  testing::internal::CaptureStderr();
-  windings_generation(args(36, 4, 1, 9, 9), err, msg);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            " No Mesh in slot or Q or 2p not ok  ! Try again:\n");
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(msg, " No Mesh in slot or Q or 2p not ok  ! Try again:");
-  EXPECT_EQ(get_numwb(), 0);
-  EXPECT_EQ(windings().coil_ref_points.x[2], 0.0f);
-  // The former coil side is a plain subregion again.
-  int se = r.slot_se[3][0], sr = 0, owner = 0;
-  get_upkeys_se(2, se, sr, owner);
-  EXPECT_EQ(owner, 0);
-  EXPECT_EQ(read_se_fields(se).col, 7);
+  windings_generation(args(12, 2, 1, 6, 12), err, msg);
+  ASSERT_EQ(err, 0) << msg;
+  ASSERT_EQ(get_numwb(), 3);
+  EXPECT_EQ(slot_keys(r, 0), (std::vector<int>{1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2}));
 }
 
 TEST(CoilSideDefinitionTest, ReferencePointOutsideTheMeshGivesUpWithoutAsking) {

@@ -27,6 +27,11 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
+#include "calc/fe/ele_integration.h"
+#include "calc/fe/element_flux.h"
+#include "calc/eval/flux_linkage.h"
+#include "calc/magstat/node_vp_local.h"
+#include "calc/eval/path_trace.h"
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/run_report.h"
 #include "calc/parallel/position_farm.h"
@@ -68,6 +73,7 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/db_snapshots.h"
+#include "model/db/field_routines.h"
 #include "model/chains/ndchn_state.h"
 #include "model/windings/winding_tables.h"
 #include "model/windings/machine_data.h"
@@ -165,6 +171,10 @@ ModelRecords::ModelRecords()
       snapshots(std::make_unique<model::DbSnapshots>(
           model::DbSnapshots{store::save_wrkbuf_tmp, store::rest_wrkbuf_tmp,
                              store::save_wrkbuf_fast, store::rest_wrkbuf_fast})),
+      field_routines(std::make_unique<model::FieldRoutines>(model::FieldRoutines{
+          calc::calc_ele_int_vp, calc::calc_node_vp_local,
+          static_cast<void (*)(int, float&, float&)>(calc::ele_induc), calc::calc_flux_wdg_sr,
+          [] { state().calc.solver->nonlin_mode = 1; }, calc::trace_circle_mesh})),
       mesh_index(std::make_unique<model::MeshIndex>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       mc_splines(std::make_unique<model::McSplineStore>()),

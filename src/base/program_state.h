@@ -59,6 +59,7 @@ struct CadParamTable;
 struct CuLossParams;
 struct CurveSettings;
 struct DbSnapshots;
+struct FieldRoutines;
 struct DxfCaptureState;
 struct ExcitationParams;
 struct FeLossCoeffs;
@@ -288,6 +289,9 @@ struct ModelRecords {
   // The work buffers that the database's snapshots are taken in (model/db/db_snapshots.h): the
   // store layer's routines, which the construction of the state installs.
   std::unique_ptr<model::DbSnapshots> snapshots;
+  // What the model asks of the field numerics (model/db/field_routines.h): the calculation
+  // layer's routines, which the construction of the state installs.
+  std::unique_ptr<model::FieldRoutines> field_routines;
   // The index of the mesh for the point searches (derived from the database, never saved).
   std::unique_ptr<model::MeshIndex> mesh_index;
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss

@@ -12,7 +12,6 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/fe/ele_integration.h"
 #include "calc/fe/element_integration.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/shape_functions.h"
@@ -189,7 +188,7 @@ int set_wdg_coupling_dvp(std::string& message) {
           {
             // The element's share of the turn length: its plane area at its radius.
             float r = 0.0f, z = 0.0f;
-            calc::ele_center(ele, r, z);
+            model::ele_center(ele, r, z);
             const double a = std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(ele)], ele));
             const double lt = model::turn_length(r);
             if (bar && lt > 0.0) bar_conductance += sigma * kf * a / lt;

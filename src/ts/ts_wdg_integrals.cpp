@@ -22,6 +22,7 @@
 #include "ts/ts_wdg_coupling.h"
 #include "ts/ts_wdg_setup.h"
 #include "ts/wdg_branches.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::ts {
 
@@ -110,7 +111,7 @@ void wi_store_bar_field(const WiSr& s, double e) {
     for (const WiSe& se : s.ses)
       for (const int ele : se.elements) {
         float cx = 0.0f, cy = 0.0f;
-        calc::ele_center(ele, cx, cy);
+        model::ele_center(ele, cx, cy);
         const double a = wi_element_area(ele);
         ra += a * cx;
         area += a;
@@ -417,7 +418,7 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
           double dens = 0.0;
           if (driven) {
             float r = 0.0f, z = 0.0f;
-            calc::ele_center(ele, r, z);
+            model::ele_center(ele, r, z);
             const double lt = model::turn_length(r);
             const double field = lt > 0.0 ? dir * volt[W] / lt : 0.0;
             dens = sigma * (field - (a > 0.0 ? integral / a : 0.0));
@@ -566,7 +567,7 @@ void ts_wdg_flux(bool ring_bars) {
           area += a;
           const double j = wi_ele_cur_dens(ele);
           float r = 0.0f, z = 0.0f;
-          calc::ele_center(ele, r, z);
+          model::ele_center(ele, r, z);
           const double lt = model::turn_length(r);
           if (ring || type == model::kWdgBarVoltage) {
             // A bar's voltage along its turn length: in an r-z model each of its strands (the

@@ -8,7 +8,6 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/fe/ele_integration.h"
 #include "model/db/db_groups.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
@@ -111,7 +110,7 @@ double ts_mean_turn_length(int se) {
 
 double ts_element_turn_length(int ele) {
   float r = 0.0f, z = 0.0f;
-  calc::ele_center(ele, r, z);
+  model::ele_center(ele, r, z);
   return model::turn_length(r);
 }
 

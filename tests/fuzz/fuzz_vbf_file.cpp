@@ -1,5 +1,5 @@
 // The iron-loss list file reader (".vbf") of the curve menu, with the fit of the loss formula.
-#include "calc/multi/fe_loss_file.h"
+#include "model/materials/fe_loss_file.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = fuzz::input_file(data, size, "LOSS.vbf");
   int status = 0;
   std::string title;
-  calc::read_fe_loss_file(path, status, title);
+  model::read_fe_loss_file(path, status, title);
   return 0;
 }

@@ -14,7 +14,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/ec_density.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/rz_conductor_models.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -66,7 +66,7 @@ TEST(TsAxisymmetricEddy, ATubeScreensTheFieldOfASwitchedCoilWithItsTimeConstant)
     control().problem_type = kProblemTransient;
     for (const int e : model::se_element_keys(t.tube_se)) {
       float x = 0.0f, y = 0.0f;
-      calc::ele_center(e, x, y);
+      model::ele_center(e, x, y);
       int kind = 0;
       float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
       calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);

@@ -19,7 +19,6 @@
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/ac_models.h"
 #include "calc/eval/ec_density.h"
-#include "calc/fe/ele_integration.h"
 #include "calc/field_models.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_superelements.h"
@@ -366,7 +365,7 @@ TEST(TsBarInSlot, InAnAxisymmetricModelTheBarIsARingDrivenByItsVoltageOverTwoPiR
     double g = 0.0, sum = 0.0, jr_min = 1e30, jr_max = -1e30;
     for (const int e : model::se_element_keys(s.se)) {
       float r = 0.0f, z = 0.0f;
-      calc::ele_center(e, r, z);
+      model::ele_center(e, r, z);
       const double a = model::calc_ele_area(1, e);
       g += kSigma * a / r;
       const double j = model::db().ele_table.ts_word[static_cast<std::size_t>(e)];

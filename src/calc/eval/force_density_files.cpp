@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multirun/curve_cut.h"
@@ -197,7 +197,7 @@ void write_hxhy(float position, int unit, std::string_view title) {
     const float m1 = d.ele_table.mag_1[e], m2 = d.ele_table.mag_2[e];
     if (m1 == 0.0f && m2 == 0.0f) continue;
     float cx = 0.0f, cy = 0.0f;
-    ele_center(key, cx, cy);
+    model::ele_center(key, cx, cy);
     float b1 = 0.0f, b2 = 0.0f;
     ele_induc(key, b1, b2);
     const float nu = std::fabs(d.ele_table.reluc_1[e]);

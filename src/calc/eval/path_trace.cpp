@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "calc/fe/coord_scope.h"
+#include "calc/multi/move_paths.h"
 #include "calc/multi/multi_results.h"
 #include "calc/eval/mesh_walk.h"
 #include "model/db/db_elements.h"
@@ -350,6 +351,16 @@ void join_path_at_nodes(std::vector<std::int32_t>& elements,
     elements.push_back(keys[i]);
     edges.push_back(pairs[i]);
   }
+}
+
+int trace_circle_mesh(float r, std::vector<std::int32_t>& elements) {
+  PathSpec path;
+  path.x1 = r;
+  std::vector<float> xs, ys;
+  def_coil_path(path, xs, ys);
+  int air = 0;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  return trace_polyline_mesh(air, xs, ys, edges, elements);
 }
 
 }  // namespace quelm::calc

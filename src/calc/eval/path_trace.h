@@ -61,6 +61,11 @@ int trace_polyline_mesh(int& air_flag, std::span<const float> x, std::span<const
                         std::vector<std::int32_t>& elements,
                         std::vector<std::array<float, 2>>* walked = nullptr);
 
+// The elements a circle of radius `r` round the origin crosses, by the points of the winding
+// routines' path (def_coil_path) walked with trace_polyline_mesh, the class filter off.
+// Returns the count.
+int trace_circle_mesh(float r, std::vector<std::int32_t>& elements);
+
 // Joins the sub-paths of a traced path where it passes from one listed element to the next
 // through a node instead of across their common side (a path along element sides or through
 // vertices): the elements round that node between the two are put in between, each entered

@@ -9,7 +9,7 @@
 #include "calc/eval/ele_field_at_point.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/field_constants.h"
 #include "model/db/db_elements.h"
@@ -50,7 +50,7 @@ void drop_residue(float& b1, float& b2) {
 void rotate_ele_polar(int key, Material& m) {
   if (m.br1 == 0.0f && m.br2 == 0.0f) return;
   float cx = 0.0f, cy = 0.0f;
-  ele_center(key, cx, cy);
+  model::ele_center(key, cx, cy);
   const float phi = std::atan2(cy, cx), co = std::cos(phi), si = std::sin(phi);
   const float r = m.br1 * co + m.br2 * si, t = -m.br1 * si + m.br2 * co;
   m.br1 = r;

@@ -57,21 +57,4 @@ void calc_ele_int_vp_c(int element_key, int type, float& int_re, float& int_im, 
   integrate_potentials(element_key, type, true, int_re, int_im, area);
 }
 
-void ele_center(int element_key, float& cx, float& cy) {
-  model::EleNodes nodes{};
-  int key = element_key;
-  int n = std::min(model::read_ele_nd(model::kByKey, key, nodes), model::kMaxEleNodes);
-  cx = 0.0f;
-  cy = 0.0f;
-  if (n == 0) return;
-  for (int i = 0; i < n; ++i) {
-    float x, y;
-    model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
-    cx += x;
-    cy += y;
-  }
-  cx /= static_cast<float>(n);
-  cy /= static_cast<float>(n);
-}
-
 }  // namespace quelm::calc

@@ -1,5 +1,4 @@
-// Integrals over one element by Gauss integration with the shape functions of its type, and
-// the element centre.
+// Integrals over one element by Gauss integration with the shape functions of its type.
 #pragma once
 
 namespace quelm::calc {
@@ -13,8 +12,5 @@ namespace quelm::calc {
 void calc_ele_int_vp(int element_key, int type, float& integral, float& area);
 // The same integrals of the real and of the imaginary potential (VP_IM) at once.
 void calc_ele_int_vp_c(int element_key, int type, float& int_re, float& int_im, float& area);
-
-// Mean of the cartesian coordinates of the element's nodes (at most 8); (0, 0) without nodes.
-void ele_center(int element_key, float& cx, float& cy);
 
 }  // namespace quelm::calc

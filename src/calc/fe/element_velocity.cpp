@@ -29,12 +29,4 @@ void calc_velocity_xy(int key, int& type, int s, float w1, float w2, float& u1, 
   }
 }
 
-void get_ele_muer(int, int key, float& mu) {
-  mu = -1.0f;
-  const auto& et = model::db().ele_table;
-  if (key < 1 || !et.in_use(key)) return;
-  const float nu = std::fabs(et.reluc_1[static_cast<std::size_t>(key)]);
-  mu = nu != 0.0f ? 1.0f / nu : 1.0f;
-}
-
 }  // namespace quelm::calc

@@ -1,5 +1,4 @@
-// Velocity and permeability of an element for the field solutions with motion terms and the
-// permeability post-iterations.
+// Velocity of an element for the field solutions with motion terms.
 #pragma once
 
 namespace quelm::calc {
@@ -12,9 +11,5 @@ namespace quelm::calc {
 // tangential part (0 at the origin). `type` receives the element's type when the centre is
 // computed.
 void calc_velocity_xy(int key, int& type, int s, float w1, float w2, float& u1, float& u2);
-
-// Relative permeability 1 / |nu_r| of an element; -1 for a key below 1 or a slot without an
-// element. A zero reluctivity counts as 1 (as the assembly takes it).
-void get_ele_muer(int spare, int key, float& mu);
 
 }  // namespace quelm::calc

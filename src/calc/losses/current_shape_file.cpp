@@ -12,7 +12,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -115,7 +115,7 @@ ShapeSetupRow winding_row(const Found& f, int shape, float fill, float& total_tu
     std::vector<std::int32_t> elements;
     int se = ses.front();
     model::get_se_ele(model::kByKey, se, elements);
-    if (!elements.empty()) ele_center(elements.front(), row.cx, row.cy);
+    if (!elements.empty()) model::ele_center(elements.front(), row.cx, row.cy);
   }
   row.cx2 = row.cx;
   row.cy2 = row.cy;

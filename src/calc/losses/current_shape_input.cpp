@@ -11,7 +11,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/losses/curve_list_file.h"
 #include "calc/losses/loss_state.h"
@@ -152,7 +152,7 @@ void get_entity_center(float& x, float& y, int kind, int key) {
       if (!model::node_xy(key, x, y)) x = y = 0.0f;
       break;
     case kSrcElement:
-      ele_center(key, x, y);
+      model::ele_center(key, x, y);
       break;
     case kSrcSuperelement:
       model::get_se_center(key, x, y);

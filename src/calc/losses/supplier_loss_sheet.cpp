@@ -11,7 +11,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/fe_loss_file.h"
+#include "model/materials/fe_loss_file.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
@@ -143,7 +143,7 @@ int read_block(Lines& in, LossBlock& col, std::string& fault) {
 
 // The loss of a column at induction b from its own points, in log-log coordinates.
 std::optional<float> column_loss(const LossBlock& c, float b) {
-  return loss_at_induction(c.ind.data(), c.loss.data(), c.count, b);
+  return model::loss_at_induction(c.ind.data(), c.loss.data(), c.count, b);
 }
 
 // Fits the loss formula to every point, stores the loss at the base induction, resamples the
@@ -153,13 +153,13 @@ void store_losses(const std::vector<LossBlock>& cols, int nind) {
   model::McCurveData& d = model::mc_curve_data();
   d.mc_nfreq = static_cast<int>(cols.size());
   d.mc_nind = nind;
-  std::vector<LossSample> samples;
+  std::vector<model::LossSample> samples;
   for (const LossBlock& c : cols)
     for (int j = 0; j < c.count; ++j)
       samples.push_back({c.freq, c.ind[static_cast<std::size_t>(j)],
                          c.loss[static_cast<std::size_t>(j)]});
   std::string message;
-  const bool fitted = fit_fe_loss_samples(samples, message) == 0;
+  const bool fitted = model::fit_fe_loss_samples(samples, message) == 0;
   if (!fitted) write_mess(message);
   d.mc_loss_at_15 = 0.0f;
   for (const LossBlock& c : cols) {

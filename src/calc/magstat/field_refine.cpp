@@ -14,7 +14,6 @@
 #include "base/control_state.h"
 #include "base/work_control.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/fe/element_velocity.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_state.h"
@@ -227,7 +226,7 @@ bool update_watched_element() {
 bool watched_element_mu(float& mu) {
   SolverControl& sc = *state().calc.solver;
   if (sc.watch_flag == 0 || sc.watch_element <= 0) return false;
-  get_ele_muer(0, sc.watch_element, mu);
+  model::get_ele_muer(0, sc.watch_element, mu);
   if (mu > 0.0f) return true;
   sc.watch_element = 0;
   sc.watch_flag = 0;

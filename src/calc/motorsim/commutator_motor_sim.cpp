@@ -19,7 +19,7 @@
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/losses/loss_state.h"
@@ -165,7 +165,7 @@ bool separate_excitation(const CmWindings& w) {
     const std::vector<std::int32_t> elements = model::se_element_keys(se);
     if (elements.empty()) continue;
     float x = 0.0f, y = 0.0f;
-    ele_center(elements.front(), x, y);
+    model::ele_center(elements.front(), x, y);
     int key = 0, found = 0;
     model::find_wb_at_xy(x, y, key, found);
     if (key > 0 && !w.listed(key)) return true;

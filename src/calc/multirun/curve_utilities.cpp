@@ -6,7 +6,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/multi_ctrl.h"
@@ -236,7 +236,7 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
     const int key = elements[static_cast<std::size_t>(e)];
     float b1 = 0.0f, b2 = 0.0f, cx = 0.0f, cy = 0.0f, r = 0.0f, a = 0.0f;
     ele_induc(key, b1, b2);
-    ele_center(key, cx, cy);
+    model::ele_center(key, cx, cy);
     model::cart_to_pol(cx, cy, r, a);
     // A cartesian model gives (Bx, By): its radial component at the centre.
     const double br = control().coord_system == kCoordCartesian

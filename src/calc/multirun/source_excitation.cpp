@@ -10,7 +10,6 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
-#include "calc/fe/ele_integration.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -180,7 +179,7 @@ int fill_sources_with_windings() {
       model::get_sr_se(model::kByKey, sr, superelements);
       if (!superelements.empty()) {
         const std::vector<std::int32_t> elements = model::se_element_keys(superelements.front());
-        if (!elements.empty()) ele_center(elements.front(), x, y);
+        if (!elements.empty()) model::ele_center(elements.front(), x, y);
       }
     }
     t.wire_flag[i] = wire;

@@ -1,6 +1,7 @@
 #include "model/db/db_elements.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -241,6 +242,14 @@ int get_numel() { return db().db_counters[NUMEL]; }
 float ele_loss_density_shown(int key) {
   const float scale = control().coord_system == kCoordRz ? 1e-6f : 1e-9f;
   return db().ele_table.loss_density[static_cast<std::size_t>(key)] * scale;
+}
+
+void get_ele_muer(int, int key, float& mu) {
+  mu = -1.0f;
+  const auto& et = db().ele_table;
+  if (key < 1 || !et.in_use(key)) return;
+  const float nu = std::fabs(et.reluc_1[static_cast<std::size_t>(key)]);
+  mu = nu != 0.0f ? 1.0f / nu : 1.0f;
 }
 
 }  // namespace quelm::model

@@ -80,6 +80,10 @@ int get_numel();
 // units of the colour plots and of `get_elem_data("pmfelosd")`: W/mm3 (r-z models: 1e-6 of it).
 float ele_loss_density_shown(int key);
 
+// Relative permeability 1 / |nu_r| of an element; -1 for a key below 1 or a slot without an
+// element. A zero reluctivity counts as 1 (as the assembly takes it).
+void get_ele_muer(int spare, int key, float& mu);
+
 // Cell allocation of the element-node pool; the cell is left in the pool cursor.
 int nxt_enptr();
 

@@ -6,7 +6,7 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_bookkeeping.h"
@@ -63,7 +63,7 @@ void calc_model_extents() {
     }
     if (std::fabs(mx) > 1e-5f || std::fabs(my) > 1e-5f) {  // magnet
       float cx, cy;
-      calc::ele_center(ele, cx, cy);
+      model::ele_center(ele, cx, cy);
       const float ac = positive_angle(cy, cx);
       if (d.se_table.in_use(se) && d.se_table.mcv_typ[static_cast<std::size_t>(se)] != 0) {
         w.set_integer(kWordMagnetCurves, 2);

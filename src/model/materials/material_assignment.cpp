@@ -3,9 +3,8 @@
 #include <span>
 
 #include "base/messages.h"
-#include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/solver/solver_control.h"
+#include "model/db/field_routines.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -30,7 +29,7 @@ bool refuse_permeability(float mu_r) {
 void mark_nonlinear(int curve_key) {
   if (curve_key < 1) return;
   control().nonlin_flag = 1;
-  state().calc.solver->nonlin_mode = 1;
+  field_routines().need_nonlinear();
 }
 
 // The fourth word a setter writes besides colour and curve key.

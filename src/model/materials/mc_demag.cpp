@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/fe/element_flux.h"
+#include "model/db/field_routines.h"
 #include "grf/grf_primitives.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"
@@ -48,7 +48,7 @@ void demag_ele(int element, int key, float& m1, float& m2, float nu_ref, int kin
   const int saved = ctl.coord_system;
   ctl.coord_system = kCoordCartesian;
   float bx = 0.0f, by = 0.0f;
-  calc::ele_induc(element, bx, by);
+  field_routines().ele_induc(element, bx, by);
   ctl.coord_system = saved;
 
   const float mr = std::sqrt(m1 * m1 + m2 * m2);

@@ -7,7 +7,7 @@
 #include "base/dialogs.h"
 #include "base/messages.h"
 #include "msk/mask_front.h"
-#include "calc/multi/fe_loss_file.h"
+#include "model/materials/fe_loss_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/diagram/diagrams.h"
@@ -93,7 +93,7 @@ void input_fe_loss_curves(std::string& title, int& is_induction) {
   is_induction = answer == 2 ? 0 : 1;
   mc_curve_data().mc_input_induction = is_induction;
   int status = 0;
-  calc::open_list_file_fe_losses(status, title);
+  open_list_file_fe_losses(status, title);
   if (status == 0) return;
   write_mess(" No  Induction and Frequency values ");
   if (!unattended_run()) msk::open_mask("MFBLANK", 0);
@@ -207,7 +207,7 @@ float fe_loss_from_table(const McCurveData& d, float p0, float f, float b) {
         const float span = LB[r + 1] - LB[r];
         y = span != 0.0f ? LL[r] + (LL[r + 1] - LL[r]) * (lb - LB[r]) / span : LL[r];
       } else {
-        y = calc::interp_parabola(LB[r - 1], LB[r], LB[r + 1], LL[r - 1], LL[r], LL[r + 1], lb);
+        y = interp_parabola(LB[r - 1], LB[r], LB[r + 1], LL[r - 1], LL[r], LL[r + 1], lb);
       }
       return std::pow(10.0f, y) * std::pow(f / fk, ef);
     }

@@ -8,7 +8,7 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
-#include "calc/magstat/node_vp_local.h"
+#include "model/db/field_routines.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -276,7 +276,7 @@ class Refiner {
   Status bisect(int ele);
   void split_chain(int chain, int p, int q, int corner, int mid_p, int mid_q, bool arc);
   void evaluate(int node) const {
-    if (node != 0) calc::calc_node_vp_local(node);
+    if (node != 0) field_routines().node_vp_local(node);
   }
 
   int draw_ = 0, potential_ = 0;
@@ -790,7 +790,7 @@ void split_quad_ele(int element, int type, std::array<std::int32_t, 2>& halves, 
   const int dn = new_node(d, 0, 0, n1.sv, n1.vp, n1.vp_im);
   halves[0] = write_element(q, 3, {v[0], v[1], v[2], v[3], v[4], dn});
   halves[1] = write_element(q, 3, {v[4], v[5], v[6], v[7], v[0], dn});
-  if (potential == 1) calc::calc_node_vp_local(dn);
+  if (potential == 1) field_routines().node_vp_local(dn);
 }
 
 void bisect_ele_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>& children,

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "calc/fe/ele_integration.h"
 #include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
+#include "model/db/field_routines.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/draw_primitives.h"
@@ -93,6 +93,23 @@ void get_ele_centre(int key, int& type, float& cx, float& cy) {
   cy /= static_cast<float>(c.n);
 }
 
+void ele_center(int element_key, float& cx, float& cy) {
+  EleNodes nodes{};
+  int key = element_key;
+  int n = std::min(read_ele_nd(kByKey, key, nodes), kMaxEleNodes);
+  cx = 0.0f;
+  cy = 0.0f;
+  if (n == 0) return;
+  for (int i = 0; i < n; ++i) {
+    float x, y;
+    node_xy(nodes[static_cast<std::size_t>(i)], x, y);
+    cx += x;
+    cy += y;
+  }
+  cx /= static_cast<float>(n);
+  cy /= static_cast<float>(n);
+}
+
 void get_ele_centre_pol(int key, int& type, float& r, float& phi) {
   float cx, cy;
   get_ele_centre(key, type, cx, cy);
@@ -114,10 +131,11 @@ float calc_ele_area(int type, int key) {
 }
 
 float calc_ele_area_sum(std::span<const std::int32_t> keys, int draw) {
+  const FieldRoutines& field = field_routines();
   float total = 0.0f;
   for (std::int32_t key : keys) {
     float integral, area;
-    calc::calc_ele_int_vp(key, element_type(key), integral, area);
+    field.ele_int_vp(key, element_type(key), integral, area);
     total += area;
     if (draw != 0) model::draw_ele_fill_se(model::kByKey, key);
   }

@@ -10,7 +10,10 @@ namespace quelm::model {
 // Mean of the cartesian coordinates of all nodes of the element's list (corner and middle
 // nodes alike); (0, 0) for an empty list. The element's type comes back too.
 void get_ele_centre(int key, int& type, float& cx, float& cy);
-// The same centre as radius and angle.
+// Mean of the cartesian coordinates of the element's nodes, at most the first kMaxEleNodes of
+// its list; (0, 0) without nodes.
+void ele_center(int element_key, float& cx, float& cy);
+// The centre of get_ele_centre as radius and angle.
 void get_ele_centre_pol(int key, int& type, float& r, float& phi);
 // Signed area from the corners of the type (positive counter-clockwise); middle nodes are
 // ignored.

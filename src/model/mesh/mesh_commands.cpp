@@ -6,7 +6,7 @@
 #include "base/messages.h"
 #include "base/work_control.h"
 #include "base/control_state.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/mesh_index.h"
 #include "model/db/db_snapshots.h"
 #include "model/db/db_elements.h"
@@ -404,7 +404,7 @@ int remesh_mixed_se(int& se) {
   if (!remesh) return 0;
 
   float cx, cy;
-  calc::ele_center(elements[0], cx, cy);
+  model::ele_center(elements[0], cx, cy);
   const SeAttributes kept = read_attributes(se);
   int status;
   del_se_mesh(se);

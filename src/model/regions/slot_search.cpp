@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/multi/move_paths.h"
-#include "calc/eval/path_trace.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/field_routines.h"
 #include "model/db/model_db.h"
 #include "model/regions/se_label_points.h"
 #include "model/windings/winding_tables.h"
@@ -47,16 +46,6 @@ std::vector<std::array<float, 2>> element_points(int ele) {
     points.push_back({x, y});
   }
   return points;
-}
-
-int trace_circle(float r, std::vector<std::int32_t>& elements) {
-  calc::PathSpec path;
-  path.x1 = r;
-  std::vector<float> xs, ys;
-  calc::def_coil_path(path, xs, ys);
-  int air = 0;
-  std::vector<std::array<std::int32_t, 2>> edges;
-  return calc::trace_polyline_mesh(air, xs, ys, edges, elements);
 }
 
 }  // namespace
@@ -99,8 +88,8 @@ void get_wdg_extent(int mode, WdgExtent& e) {
 
   float r = std::sqrt(cx * cx + cy * cy);
   std::vector<std::int32_t> elements;
-  int n = trace_circle(r, elements);
-  if (n < kMinCrossed) n = trace_circle(kRetryRadius * r, elements);
+  int n = field_routines().trace_circle(r, elements);
+  if (n < kMinCrossed) n = field_routines().trace_circle(kRetryRadius * r, elements);
   if (n < kMinCrossed) return;
 
   float carry = kCarryStart;

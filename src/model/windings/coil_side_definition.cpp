@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "calc/fe/element_velocity.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
@@ -59,7 +59,7 @@ int mesh_element_at(float x, float y) {
   find_ele_at_xy(x, y, ele, status);
   if (status != 0 || ele == 0) return 0;
   float mu = -1.0f;
-  calc::get_ele_muer(2, ele, mu);
+  get_ele_muer(2, ele, mu);
   if (mu < 1.0f) return 0;
   return ele;
 }

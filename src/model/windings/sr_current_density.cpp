@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/fe/ele_integration.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
+#include "model/db/field_routines.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {
@@ -26,13 +26,14 @@ void set_sr_curd(int sr) {
   std::vector<std::int32_t> superelements, elements;
   int s = sr;
   if (get_sr_se(kByKey, s, superelements) < 1) return;
+  const FieldRoutines& field = field_routines();
   float area = 0.0f;
   for (std::int32_t se : superelements) {
     int k = se;
     get_se_ele(kByKey, k, elements);
     for (std::int32_t ele : elements) {
       float integral = 0.0f, a = 0.0f;
-      calc::calc_ele_int_vp(ele, d.ele_table.type[static_cast<std::size_t>(ele)], integral, a);
+      field.ele_int_vp(ele, d.ele_table.type[static_cast<std::size_t>(ele)], integral, a);
       area += a;
     }
   }

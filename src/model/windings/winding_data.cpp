@@ -5,7 +5,7 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/eval/flux_linkage.h"
+#include "model/db/field_routines.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
@@ -71,7 +71,7 @@ void wdg_defaults(WdgData& d) {
 
 // Mode 1: the winding as the windings mask shows it.
 void wdg_read(int key, WdgData& d) {
-  calc::calc_flux_wdg_sr();
+  field_routines().flux_wdg_sr();
   WbFields w;
   int k = key;
   read_wb(kByKey, k, w);

@@ -7,7 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/fe/element_flux.h"
 #include "calc/eval/eval_state.h"
 #include "base/machine_param.h"
@@ -71,7 +71,7 @@ double crossed_middle_angle(const std::vector<std::int32_t>& elements, double fx
   double sx = 0.0, sy = 0.0;
   for (const std::int32_t e : elements) {
     float cx = 0.0f, cy = 0.0f;
-    calc::ele_center(e, cx, cy);
+    model::ele_center(e, cx, cy);
     const double r = std::hypot(static_cast<double>(cx), static_cast<double>(cy));
     if (r <= 0.0) continue;
     sx += cx / r;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/fe/mech_element.h"
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/mech/mech_assembly.h"
@@ -168,7 +168,7 @@ int eval_stress_mech(int code, StressValues& v) {
     if (!model::se_is_mech(std::abs(model::db().ele_table.sekey[static_cast<std::size_t>(key)])))
       continue;
     float cx = 0.0f, cy = 0.0f, r = 0.0f, phi = 0.0f;
-    calc::ele_center(key, cx, cy);
+    model::ele_center(key, cx, cy);
     model::cart_to_pol(cx, cy, r, phi);
     double value = 0.0;
     calc::stress_quantity(code, sx[i], sy[i], txy[i], phi, value);
@@ -216,7 +216,7 @@ int lua_get_tension_me(float x, float y, int selection, int code, TensionRecord&
       if (k >= v.mechanical.size() || !v.mechanical[k]) continue;
       const float value = v.value[k];
       float cx = 0.0f, cy = 0.0f;
-      if (value < r[2] || value > r[5]) calc::ele_center(e, cx, cy);
+      if (value < r[2] || value > r[5]) model::ele_center(e, cx, cy);
       if (value < r[2]) {
         r[2] = value;
         r[0] = cx;

@@ -59,7 +59,7 @@ float loss_density(int key, float loss) {
   float length = 1.0f;
   if (control().coord_system == kCoordRz) {
     float r = 0.0f, z = 0.0f;
-    calc::ele_center(key, r, z);
+    model::ele_center(key, r, z);
     length = kTwoPi * r;
   }
   return ratio(ratio(loss, length), element_area(key) * 1e6f) * 0.001f;

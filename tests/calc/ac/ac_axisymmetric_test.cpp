@@ -13,7 +13,6 @@
 #include "calc/ac_models.h"
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/eval/ec_density.h"
-#include "calc/fe/ele_integration.h"
 #include "calc/rz_conductor_models.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -49,7 +48,7 @@ TEST(AcAxisymmetric, ARingFedByCurrentAtALowFrequencyHasItsResistance) {
       loss += l;
       current += cr;
       float r = 0.0f, y = 0.0f;
-      calc::ele_center(e, r, y);
+      model::ele_center(e, r, y);
       int kind = 0;
       float xw = 0.0f, yw = 0.0f, jr = 0.0f, ji = 0.0f;
       calc::calc_ec_density(e, kind, 1.0f / 3.0f, 1.0f / 3.0f, xw, yw, jr, ji);

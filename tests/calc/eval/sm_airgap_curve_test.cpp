@@ -14,7 +14,7 @@
 #include "calc/eval/eval_plot_store.h"
 #include "calc/eval/path_eval_points.h"
 #include "calc/eval/path_values.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/grid_model.h"
 #include "model/db/model_db.h"
 
@@ -121,7 +121,7 @@ TEST(SmAirgapPathValues, ElementFluxDensityIntoTheFlatLayout) {
   for (int i = 1; i <= count; ++i) {
     const auto u = static_cast<std::size_t>(i - 1);
     float cx = 0.0f, cy = 0.0f;
-    ele_center(keys[u], cx, cy);
+    model::ele_center(keys[u], cx, cy);
     EXPECT_NEAR(values[2 * u], bx * std::cos(std::atan2(cy, cx)), 5e-3) << i;
     EXPECT_EQ(values[2 * u + 1], 0.0f);
   }

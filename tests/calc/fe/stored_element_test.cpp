@@ -18,6 +18,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::calc {
 namespace stored_element_test {
@@ -170,7 +171,7 @@ TEST(StoredElementGeometry, CentreOfAnElementWithoutNodesIsTheOrigin) {
   model::nxt_ekey(key);
   model::writ_ele(key, 1, 0, 1.0f, 1.0f, 0.0f, 0.0f);
   float cx = 5, cy = 5;
-  ele_center(key, cx, cy);
+  model::ele_center(key, cx, cy);
   EXPECT_EQ(cx, 0.0f);
   EXPECT_EQ(cy, 0.0f);
 }
@@ -252,14 +253,14 @@ TEST(ElementPermeability, InverseReluctivityOrMinusOne) {
   const int se = se_with_length(1.0f);
   const int e = add_element(1, se, {node(0, 0), node(1, 0), node(0, 1)}, -0.5f);
   float mu = 0;
-  get_ele_muer(0, e, mu);
+  model::get_ele_muer(0, e, mu);
   EXPECT_FLOAT_EQ(mu, 2.0f);  // a polar-oriented magnet's negative reluctivity
   for (int key : {0, -3, e + 1}) {
-    get_ele_muer(0, key, mu);
+    model::get_ele_muer(0, key, mu);
     EXPECT_EQ(mu, -1.0f) << key;
   }
   model::db().ele_table.reluc_1[static_cast<std::size_t>(e)] = 0.0f;
-  get_ele_muer(0, e, mu);
+  model::get_ele_muer(0, e, mu);
   EXPECT_EQ(mu, 1.0f);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/multi/fe_loss_file.h"
+#include "model/materials/fe_loss_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "support/test_support.h"
@@ -34,7 +34,7 @@ VbfRead read_vbf(const std::string& text) {
   quelm::test::write_file(dir.file("LOSS.vbf"), text);
   VbfRead r;
   testing::internal::CaptureStderr();
-  calc::read_fe_loss_file(dir.file("LOSS.vbf"), r.status, r.title);
+  read_fe_loss_file(dir.file("LOSS.vbf"), r.status, r.title);
   r.err = testing::internal::GetCapturedStderr();
   return r;
 }

@@ -28,7 +28,7 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/eval/maxwell_force.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/fieldplot/colour_complex.h"
 #include "calc/fieldplot/flux_line_plot.h"
 #include "calc/fieldplot/plot3d_grid.h"
@@ -75,7 +75,7 @@ std::vector<int> sample_elements(const ts::test::Slot& s) {
   for (int e = 1; e <= t.hwm && keys.size() < 8; ++e) {
     if (!t.in_use(e)) continue;
     float x = 0.0f, y = 0.0f;
-    calc::ele_center(e, x, y);
+    model::ele_center(e, x, y);
     if (x > 0.025f && x < 0.035f && y > 0.040f && y < 0.050f) keys.push_back(e);
   }
   return keys;

@@ -18,7 +18,7 @@
 #include "base/solver_flag.h"
 #include "calc/ac_models.h"
 #include "calc/eval/ec_density.h"
-#include "calc/fe/ele_integration.h"
+#include "model/mesh/element_geometry.h"
 #include "calc/rz_conductor_models.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -123,7 +123,7 @@ TEST(DevHarmonicLossItems, AConductorsLossIsThatOfItsCurrentAndDrivingField) {
       const double density = data.reals.at(0);
       ASSERT_TRUE(dev_read_elem_data(kAccKey, key, "area", 1, 1, data)) << data.message;
       float r = 0.0f, z = 0.0f;
-      calc::ele_center(e, r, z);
+      model::ele_center(e, r, z);
       loss += density * data.reals.at(0) * (c.ring ? 2.0 * M_PI * r * 1e3 : 1.0);
       if (c.ring) {
         using magstat::test::RzRing;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace quelm::calc {
+namespace quelm::model {
 
 // Lets the user choose a ".vbf" file and reads it (see `read_fe_loss_file`). The file
 // selection is not built yet: no file is chosen and the status is 1.
@@ -55,4 +55,4 @@ std::optional<float> loss_at_induction(const float* ind, const float* loss, int 
 // when the points do not define either.
 float interp_parabola(float xa, float xb, float xc, float ya, float yb, float yc, float x);
 
-}  // namespace quelm::calc
+}  // namespace quelm::model

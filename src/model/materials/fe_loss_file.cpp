@@ -1,4 +1,4 @@
-#include "calc/multi/fe_loss_file.h"
+#include "model/materials/fe_loss_file.h"
 
 #include <cminpack.h>
 
@@ -17,7 +17,7 @@
 #include "io/units/unit_table.h"
 #include "model/materials/mc_curve_data.h"
 
-namespace quelm::calc {
+namespace quelm::model {
 
 namespace {
 
@@ -261,4 +261,4 @@ void open_list_file_fe_losses(int& status, std::string& title) {
   read_fe_loss_file(path, status, title);
 }
 
-}  // namespace quelm::calc
+}  // namespace quelm::model

@@ -54,25 +54,20 @@ void get_key_loss_table(int key, McCurveData& d) {
   auto loss = [&](int j, int k) {
     return c.mck_loss[a][static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)];
   };
-  int j = 1;
-  for (; j <= n && j + 1 <= kMcLossRows && ind(j + 1) > 0.0f; ++j) {
-    d.mc_loss_ind[static_cast<std::size_t>(j - 1)] = ind(j);
-    for (int k = 1; k <= nf; ++k) {
-      const auto col = static_cast<std::size_t>(k - 1), row = static_cast<std::size_t>(j - 1);
-      d.mc_loss_freq[col] = c.mck_loss_freq[a][col];
-      d.mc_loss[col][row] = 0.0f;
-      d.mc_loss_log[col][row] = 0.0f;
-      if (loss(j + 1, k) > 0.0f && loss(j, k) > 0.0f) {
-        d.mc_loss[col][row] = loss(j, k);
-        d.mc_loss_log[col][row] = std::log10(loss(j, k));
-      }
-    }
+  for (int k = 1; k <= nf; ++k) {
+    const auto col = static_cast<std::size_t>(k - 1);
+    d.mc_loss_freq[col] = c.mck_loss_freq[a][col];
   }
-  // The record holds this key's table only: nothing of an earlier table above it.
-  for (int r = j; r <= kMcLossRows; ++r) {
+  // Every measured loss of the key's rows, the top row included; rows above them and losses
+  // not given stay 0 (nothing of an earlier table is left in the record).
+  for (int r = 1; r <= kMcLossRows; ++r) {
+    const auto row = static_cast<std::size_t>(r - 1);
+    const bool measured_row = r <= n && ind(r) > 0.0f;
     for (int k = 1; k <= nf; ++k) {
-      d.mc_loss[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(r - 1)] = 0.0f;
-      d.mc_loss_log[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(r - 1)] = 0.0f;
+      const auto col = static_cast<std::size_t>(k - 1);
+      const float l = measured_row ? loss(r, k) : 0.0f;
+      d.mc_loss[col][row] = l > 0.0f ? l : 0.0f;
+      d.mc_loss_log[col][row] = l > 0.0f ? std::log10(l) : 0.0f;
     }
   }
   for (int r = 1; r <= kMcLossRows; ++r) {
@@ -173,7 +168,9 @@ float fe_loss_from_table(const McCurveData& d, float p0, float f, float b) {
   const float sf = std::pow(f / f0, ef);
   const float sb = std::pow(b / b0, eb);
   const auto& F = d.mc_loss_freq;
-  // The column: F(k-1) < f <= F(k); the first column at or below F(1), the last above it.
+  // The column: F(k-1) < f <= F(k); the first column at or below F(1), the highest above the
+  // table, which is the measured column nearest to f and joins the losses at F(n) without a
+  // step.
   int k = 1;
   if (f > F[static_cast<std::size_t>(nf - 1)]) {
     k = nf;

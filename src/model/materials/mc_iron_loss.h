@@ -13,9 +13,9 @@ namespace quelm::model {
 
 // Copies the loss table of curve key `key` (1..20) from the curves read for the calculation
 // into the curve record `d`, with the logarithms of its losses and inductions and the table's
-// base values and exponents. A row's loss is taken where the next row's loss is positive too;
-// rows above those copied are cleared. The element losses look a key's table up in a record of
-// their own filled so, which leaves the curve being edited as it is.
+// base values and exponents. Every positive loss of the key's rows is copied, the top row's
+// included; losses not given and rows above the key's are 0. The element losses look a key's
+// table up in a record of their own filled so, which leaves the curve being edited as it is.
 void get_key_loss_table(int key, McCurveData& d);
 // The same into the curve store.
 void get_key_loss_table(int key);
@@ -31,10 +31,12 @@ void input_fe_loss_curves(std::string& title, int& is_induction);
 void complete_loss_table();
 // The loss in W/kg at frequency f and induction b from the loss table of record `d`, the one
 // lookup of a measured loss table (the loss list and drawing, the element losses): the column k
-// with F(k-1) < f <= F(k) (the first at or below F(1), the highest above it), interpolated over
-// the logarithms of its inductions and losses and scaled by (f/F(k))^ef; above its last point
-// along (B/B(i))^eB; below the first induction p0 (f/f0)^ef (B/B0)^eB. 0 for a table of fewer
-// than two frequencies. A base frequency or base induction below 0.1 counts as 50 Hz or 1.5 T.
+// with F(k-1) < f <= F(k) (the first at or below F(1), the highest above the table: the
+// measured column nearest to f, so that the losses go on without a step at F(n)),
+// interpolated over the logarithms of its inductions and losses and scaled by (f/F(k))^ef;
+// above its last point along (B/B(i))^eB; below the first induction p0 (f/f0)^ef (B/B0)^eB.
+// 0 for a table of fewer than two frequencies. A base frequency or base induction below 0.1
+// counts as 50 Hz or 1.5 T.
 float fe_loss_from_table(const McCurveData& d, float p0, float f, float b);
 // The same from the store's table, whose base frequency and base induction below 0.1 become
 // 50 Hz and 1.5 T.

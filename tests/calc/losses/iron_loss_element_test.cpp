@@ -227,10 +227,10 @@ TEST_F(IronLossElement, SpectraMadeAheadGiveTheSameLossesAndOnlyOfTheirOwnSample
 
 // A curve's measured loss table (here P = 3 (f/50)^1.5 (B/1.5)^2 W/kg at 50, 100 and 400 Hz and
 // 0.5, 1.0 and 1.5 T) gives every harmonic the loss that the curve menu's lookup of the table
-// gives (the key's table copied as for the curve store: a row's losses where the next row holds
-// losses too, so not those of the top row), split into its hysteresis and eddy-current parts as
-// the curve's loss formula divides them there; below the table's lowest induction the loss at
-// it goes on with the formula's induction exponent.
+// gives (the key's table copied as for the curve store, every measured row with the top one),
+// split into its hysteresis and eddy-current parts as the curve's loss formula divides them
+// there; below the table's lowest induction the loss at it goes on with the formula's
+// induction exponent.
 TEST_F(IronLossElement, AMeasuredLossTableSplitsAsTheLossFormula) {
   model::McKeyCurves& mc = *state().model.mc_key_curves;
   control().ctrl_word_block.set_integer(model::kWordCurvesLoaded, 1);
@@ -263,11 +263,11 @@ TEST_F(IronLossElement, AMeasuredLossTableSplitsAsTheLossFormula) {
     b1 = static_cast<float>(1.2 * std::cos(t) + 0.3 * std::cos(3.0 * t));
     b2 = 0.0f;
   }, 0.5f, 2));
-  // The fundamental at 50 Hz and 1.2 T: the 50 Hz column above its last copied point (1.0 T)
-  // along the curve's induction exponent, 1.868 W/kg. The third harmonic at 150 Hz and 0.3 T,
+  // The fundamental at 50 Hz and 1.2 T: the 50 Hz column between its points at 1.0 and 1.5 T,
+  // 1.92 W/kg as the table's law gives it there. The third harmonic at 150 Hz and 0.3 T,
   // below the table: the 400 Hz column (100 < 150 <= 400) at 0.5 T, 7.542 W/kg, scaled to 150 Hz
   // with the curve's frequency exponent fw, 1.819 W/kg, then down to 0.3 T.
-  const float p1 = table(50.0f, 1.0f) * std::pow(1.2f, beta) * kRho;
+  const float p1 = table(50.0f, 1.2f) * kRho;
   const float p3 =
       table(400.0f, 0.5f) * std::pow(150.0f / 400.0f, fw) * std::pow(0.3f / 0.5f, beta) * kRho;
   EXPECT_NEAR(out.ph[0] + out.pw[0], p1, 5e-3f * p1);

@@ -312,17 +312,57 @@ TEST(LossTable, KeysTableIsCopiedIntoTheStore) {
   d.mc_loss[0][10] = 99.0f;  // from an earlier table
   get_key_loss_table(2);
   EXPECT_EQ(d.mc_nfreq, 2);
-  for (int j = 0; j < 4; ++j)
+  for (int j = 0; j < 5; ++j)  // every row, the top row included
     EXPECT_FLOAT_EQ(d.mc_loss[0][static_cast<std::size_t>(j)], 1.0f + static_cast<float>(j)) << j;
-  EXPECT_FLOAT_EQ(d.mc_loss[0][4], 0.0f);  // the top row
-  EXPECT_FLOAT_EQ(d.mc_loss[1][1], 0.0f);  // the next row has no loss
+  EXPECT_FLOAT_EQ(d.mc_loss[1][1], 3.0f);  // measured, below the gap
+  EXPECT_FLOAT_EQ(d.mc_loss[1][2], 0.0f);  // the gap stays a loss not given
   EXPECT_FLOAT_EQ(d.mc_loss[1][3], 5.0f);
+  EXPECT_FLOAT_EQ(d.mc_loss[1][4], 6.0f);
   EXPECT_FLOAT_EQ(d.mc_loss[0][10], 0.0f);  // nothing of the earlier table
   EXPECT_FLOAT_EQ(d.mc_loss_ind[4], 1.7f);  // the inductions of every row
   EXPECT_NEAR(d.mc_loss_log[0][2], std::log10(3.0f), 1e-6);
   EXPECT_NEAR(d.mc_loss_ind_log[3], std::log10(1.5f), 1e-6);
   EXPECT_FLOAT_EQ(d.mc_loss_fit[3], 60.0f);
   EXPECT_FLOAT_EQ(d.mc_loss_fit[2], 1.9f);
+}
+
+// A key's measured table read through the one lookup gives the measured losses at every
+// measured point, the top induction of each column included, and a frequency above the table
+// goes by the highest column. Table of key 4: 50, 100, 200 Hz over 0.5, 1.0, 1.5 T, exponents
+// ef = 1.5 and eB = 2.
+TEST(LossTable, KeysTableReadsItsMeasuredPointsAtEveryInduction) {
+  McKeyCurves& c = mc_key_curves();
+  const auto a = std::size_t{4};
+  c.mck_nfreq[a] = 3;
+  c.mck_nind[a] = 3;
+  const float f[3] = {50.0f, 100.0f, 200.0f}, b[3] = {0.5f, 1.0f, 1.5f};
+  const float l[3][3] = {{0.4f, 1.0f, 2.6f}, {1.3f, 3.1f, 7.9f}, {3.0f, 7.5f, 19.0f}};
+  for (std::size_t k = 0; k < 3; ++k) c.mck_loss_freq[a][k] = f[k];
+  for (std::size_t j = 0; j < 3; ++j) {
+    c.mck_loss_ind[a][j] = b[j];
+    for (std::size_t k = 0; k < 3; ++k) c.mck_loss[a][j][k] = l[j][k];
+  }
+  c.mck_base_freq[a] = 50.0f;
+  c.mck_base_ind[a] = 1.5f;
+  c.mck_eddy_fcoef[a] = 1.5f;
+  c.mck_ind_coef[a] = 2.0f;
+  McCurveData d;
+  get_key_loss_table(4, d);
+  struct Case {
+    float f, b, loss;
+  };
+  const Case cases[] = {
+      {50.0f, 1.5f, 3.0f},  {100.0f, 1.5f, 7.5f},  {200.0f, 1.5f, 19.0f},  // the top row
+      {50.0f, 1.0f, 1.3f},  {100.0f, 1.0f, 3.1f},  {200.0f, 1.0f, 7.9f},
+      {200.0f, 0.5f, 2.6f},
+      {200.0f, 1.8f, 19.0f * 1.2f * 1.2f},  // above the top induction: (1.8/1.5)^2
+      // Above 200 Hz the 200 Hz column times (f/200)^1.5, not the 50 Hz one (29.4 at 1.0 T).
+      {400.0f, 1.0f, 7.9f * std::pow(2.0f, 1.5f)},
+      {400.0f, 1.5f, 19.0f * std::pow(2.0f, 1.5f)},
+  };
+  for (const Case& t : cases)
+    EXPECT_NEAR(fe_loss_from_table(d, 2.5f, t.f, t.b), t.loss, 1e-4f * t.loss)
+        << t.f << " Hz, " << t.b << " T";
 }
 
 TEST(LossTable, KeyWithoutFrequenciesCopiesInductionsAndExponents) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/fixed_text.h"
+#include "base/zeroed_column.h"
 
 namespace quelm::grf {
 
@@ -79,7 +80,11 @@ struct PlotBuffers {
   static constexpr int kBuffers = 4;
   static constexpr int kCapacity = 80000;
   std::array<std::int32_t, kBuffers> counts{};
-  std::array<std::array<float, kCapacity>, kBuffers> values{};
+  // Zero pages until a buffer is used (few models fill one): clearing the 1.3 MB at every
+  // start and new model touched them all.
+  std::array<ZeroedColumn<float>, kBuffers> values{
+      zeroed_column<float>(kCapacity), zeroed_column<float>(kCapacity),
+      zeroed_column<float>(kCapacity), zeroed_column<float>(kCapacity)};
 };
 
 // Hardcopy devices.

@@ -47,8 +47,11 @@ void mark_node(int bc, float x, float y, int symbol) {
 struct Harmonic {
   long double brs = 0, brc = 0, btc = 0, bts = 0;
 };
-Harmonic harmonic(const AgnpCoefficients& s, double r, int n) {
-  const long double rn = std::pow(static_cast<long double>(r), n), rm = 1.0L / rn;
+// rn is r^n, which the loops over the orders carry from one order to the next (a power per
+// order took a twentieth of an end-to-end run); long double, as r^n of high orders leaves the
+// range of a double.
+Harmonic harmonic(const AgnpCoefficients& s, double r, int n, long double rn) {
+  const long double rm = 1.0L / rn;
   const long double k = static_cast<long double>(n) / r;
   const auto u = static_cast<std::size_t>(n);
   Harmonic h;
@@ -57,6 +60,10 @@ Harmonic harmonic(const AgnpCoefficients& s, double r, int n) {
   h.btc = -k * (s.c[u] * rn - s.d[u] * rm);
   h.bts = -k * (s.e[u] * rn - s.f[u] * rm);
   return h;
+}
+
+Harmonic harmonic(const AgnpCoefficients& s, double r, int n) {
+  return harmonic(s, r, n, std::pow(static_cast<long double>(r), n));
 }
 
 // The mean term of B_t = −∂A/∂r.
@@ -384,9 +391,12 @@ int evalAGNP_fourcoeff(float x, float y, AgnpCoefficients& set, int& harm_count,
 
 double evalAGNP_vecpot(const AgnpCoefficients& s, double r, float theta) {
   long double a = s.d[0] + s.c[0] * std::log(static_cast<long double>(r));
+  const long double rl = static_cast<long double>(r);
+  long double rn = 1.0L;
   for (int n = 1; n < s.harm_count; ++n) {
     const auto u = static_cast<std::size_t>(n);
-    const long double rn = std::pow(static_cast<long double>(r), n), rm = 1.0L / rn;
+    rn *= rl;
+    const long double rm = 1.0L / rn;
     const float nt = static_cast<float>(n) * theta;
     a += (s.c[u] * rn + s.d[u] * rm) * std::cos(nt) + (s.e[u] * rn + s.f[u] * rm) * std::sin(nt);
   }
@@ -411,8 +421,11 @@ bool evalAGNP_Avecpot(const AgnpCoefficients& s, double r, int n, double& amplit
 
 void evalAGNP_induc(const AgnpCoefficients& s, double r, float theta, double& br, double& bt) {
   long double sr = 0, st = mean_bt(s, r);
+  const long double rl = static_cast<long double>(r);
+  long double rn = 1.0L;
   for (int n = 1; n < s.harm_count; ++n) {
-    const Harmonic h = harmonic(s, r, n);
+    rn *= rl;
+    const Harmonic h = harmonic(s, r, n, rn);
     const float nt = static_cast<float>(n) * theta;
     sr += h.brs * std::sin(nt) + h.brc * std::cos(nt);
     st += h.btc * std::cos(nt) + h.bts * std::sin(nt);
@@ -448,8 +461,11 @@ bool evalAGNP_Aforcedens(const AgnpCoefficients& s, double r, int n, double& amp
   if (n < 1 || n >= s.harm_count) return false;
   const auto m = static_cast<std::size_t>(s.harm_count);
   std::vector<long double> brc(m), brs(m), btc(m), bts(m);
+  const long double rl = static_cast<long double>(r);
+  long double rk = 1.0L;
   for (int k = 1; k < s.harm_count; ++k) {
-    const Harmonic h = harmonic(s, r, k);
+    rk *= rl;
+    const Harmonic h = harmonic(s, r, k, rk);
     const auto u = static_cast<std::size_t>(k);
     brc[u] = h.brc;
     brs[u] = h.brs;

@@ -3,6 +3,7 @@
 // corrections it applies to the values read.
 #include "store/modelfile/model_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,9 +159,19 @@ bool FileInput::load(const std::string& name) {
     message = "cannot open " + name + ": " + std::strerror(errno);
     return false;
   }
+  // The buffer sized once from the file's length and read into (growing it chunk by chunk
+  // copied the bytes read so far at every growth); a file that grows meanwhile is read on.
   bytes_.clear();
-  char chunk[1 << 16];
-  std::size_t n;
+  struct stat st {};
+  if (::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    bytes_.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t have = 0, n = 1;
+  while (have < bytes_.size() && n > 0) {
+    n = std::fread(bytes_.data() + have, 1, bytes_.size() - have, fp);
+    have += n;
+  }
+  bytes_.resize(have);
+  char chunk[1 << 12];
   while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) bytes_.append(chunk, n);
   bool failed = std::ferror(fp) != 0;
   std::fclose(fp);

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "base/fixed_text.h"
+#include "base/zeroed_column.h"
 #include "store/modelfile/model_file_image.h"
 
 namespace quelm::store::mf {
@@ -73,6 +74,10 @@ inline std::size_t count(std::int32_t n) { return n > 0 ? static_cast<std::size_
 template <class T, std::size_t N>
 std::span<T> first(std::array<T, N>& a, std::int32_t n) {
   return std::span<T>(a).first(std::min(count(n), N));
+}
+template <class T>
+std::span<T> first(ZeroedColumn<T>& a, std::int32_t n) {
+  return std::span<T>(a).first(std::min(count(n), a.size()));
 }
 
 // A reader met the end of the file before a record where the file may end (`Walker::may_end`):

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "base/errors.h"
@@ -1609,6 +1610,56 @@ TEST(ModelFile, BlocksOfZerosAreLeftAsHolesAndReadBackAsWritten) {
     EXPECT_TRUE(read == expected) << c.name;
     if (holes && c.sparse) {
       EXPECT_LT(allocated_bytes(name), static_cast<long long>(expected.size() / 4)) << c.name;
+    }
+  }
+}
+
+// The reader takes a file whole, whether the system tells its length (a file) or not (a pipe),
+// and whatever its length against the blocks it reads in.
+TEST(ModelFile, TheInputHoldsTheWholeFileOfAnyLengthAndKind) {
+  ScratchDir dir;
+  const auto record_of = [](std::size_t length) {
+    std::string r(4, '\0');
+    const auto head = static_cast<std::uint32_t>(length);
+    std::memcpy(r.data(), &head, 4);
+    for (std::size_t i = 0; i < length; ++i) r.push_back(static_cast<char>(i * 7 + length));
+    r.append(r.data(), 4);
+    return r;
+  };
+  for (std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{65528},
+                             std::size_t{200003}}) {
+    const std::string bytes = record_of(length) + record_of(3);
+    for (bool pipe : {false, true}) {
+      const std::string name = dir.file(pipe ? "records.fifo" : "records.bin");
+      std::filesystem::remove(name);
+      std::thread writer;
+      if (pipe) {
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        writer = std::thread([&] {
+          std::FILE* fp = std::fopen(name.c_str(), "wb");
+          if (fp == nullptr) return;
+          std::fwrite(bytes.data(), 1, bytes.size(), fp);
+          std::fclose(fp);
+        });
+      } else {
+        std::FILE* fp = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(fp, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), fp);
+        std::fclose(fp);
+      }
+      store::mf::FileInput input;
+      const bool loaded = input.load(name);
+      if (writer.joinable()) writer.join();
+      ASSERT_TRUE(loaded) << input.message;
+      std::vector<std::byte> record;
+      ASSERT_EQ(input.next_record(record), 0) << length << (pipe ? " pipe" : " file");
+      ASSERT_EQ(record.size(), length);
+      if (length != 0) {
+        EXPECT_EQ(std::memcmp(record.data(), bytes.data() + 4, length), 0) << length;
+      }
+      ASSERT_EQ(input.next_record(record), 0) << length << (pipe ? " pipe" : " file");
+      EXPECT_EQ(record.size(), 3u);
+      EXPECT_TRUE(input.at_end());
     }
   }
 }

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -64,12 +66,51 @@ void copy_over(void* to, const void* from, std::size_t bytes) noexcept {
   }
 }
 
-void clear_bytes(void* p, std::size_t bytes) noexcept {
-  auto* b = static_cast<unsigned char*>(p);
+namespace {
+
+// Zeros into the stretches of [b, b + bytes) that hold anything else.
+void clear_stretches(unsigned char* b, std::size_t bytes) noexcept {
   for (std::size_t at = 0; at < bytes; at += kStretch) {
     const std::size_t n = std::min(kStretch, bytes - at);
     if (std::memcmp(b + at, kZeroStretch, n) != 0) std::memset(b + at, 0, n);
   }
+}
+
+}  // namespace
+
+void clear_bytes(void* p, std::size_t bytes) noexcept {
+  auto* b = static_cast<unsigned char*>(p);
+  // A mapped block: of its whole pages, those the system holds no page for (never touched,
+  // or swapped out) are given back, after which they read as zeros, without reading them
+  // (reading a page never touched would map it, and a new model cleared every page of its
+  // fifty megabytes of tables so: a third of the page faults of a short run). The pages it
+  // holds, and the ends of the range inside a page, are cleared by their stretches.
+  const std::size_t page = page_bytes();
+  const auto first = (reinterpret_cast<std::uintptr_t>(b) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(b) + bytes) / page * page;
+  if (bytes < kMappedFrom || end <= first) {
+    clear_stretches(b, bytes);
+    return;
+  }
+  const std::size_t pages = (end - first) / page;
+  std::vector<unsigned char> held(pages);
+  auto* const begin = reinterpret_cast<unsigned char*>(first);
+  if (::mincore(begin, end - first, held.data()) != 0) {
+    clear_stretches(b, bytes);
+    return;
+  }
+  clear_stretches(b, static_cast<std::size_t>(begin - b));
+  for (std::size_t k = 0; k < pages;) {
+    std::size_t run = k;
+    const bool in_memory = (held[k] & 1) != 0;
+    while (run < pages && ((held[run] & 1) != 0) == in_memory) ++run;
+    unsigned char* from = begin + k * page;
+    const std::size_t span = (run - k) * page;
+    if (in_memory || ::madvise(from, span, MADV_DONTNEED) != 0) clear_stretches(from, span);
+    k = run;
+  }
+  auto* const tail = reinterpret_cast<unsigned char*>(end);
+  clear_stretches(tail, static_cast<std::size_t>(b + bytes - tail));
 }
 
 void* zeroed_block(std::size_t bytes) {

@@ -58,7 +58,9 @@ void copy_into_zeros(void* to, const void* from, std::size_t bytes) noexcept;
 // Copies `bytes` bytes from `from` over `to`: the stretches of zeros that both hold are not
 // written.
 void copy_over(void* to, const void* from, std::size_t bytes) noexcept;
-// Sets `bytes` bytes at `p` to zero: only the stretches that hold anything else are written.
+// Sets `bytes` bytes at `p`, inside a block of `zeroed_block`, to zero: only the stretches that
+// hold anything else are written, and the pages of a mapped block that nothing has touched are
+// not read.
 void clear_bytes(void* p, std::size_t bytes) noexcept;
 
 template <class T>

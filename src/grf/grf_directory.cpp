@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "base/messages.h"
@@ -310,7 +312,13 @@ void g_close_library() {
   GrfState& g = grf_state();
   if (g.dir_open) {
     units().close(g.seg_unit);
-    for (int record = 1; record <= kMaxRecords; ++record) delete_segment_file(record);
+    // The segment file of every record number, removed by its name: each opened through the
+    // unit table to be deleted (the table takes the full path of every name it opens) cost
+    // the end of every run some two thousand system calls, for files that mostly do not exist.
+    for (int record = 1; record <= kMaxRecords; ++record) {
+      std::error_code ignored;
+      std::filesystem::remove(segment_file_name(record), ignored);
+    }
     g_scratch_tmpfiles();
   }
   g.segment_open = g.picture_current = false;

@@ -106,6 +106,27 @@ TEST(ZeroedColumns, LeaveThePagesTheyDoNotUseUntouched) {
   EXPECT_LT(touched, n * sizeof(float) / 4096 / 4);
 }
 
+// Clearing a large column writes zeros where it held values and brings none of the pages that
+// nothing touched into memory (reading each page to see whether it is zero did: a new model
+// cleared its fifty megabytes of tables so).
+TEST(ZeroedColumns, ClearingLeavesThePagesNothingTouchedUntouched) {
+  const std::size_t n = std::size_t{4} << 20;
+  auto c = zeroed_column<float>(n);
+  for (std::size_t at : {std::size_t{0}, std::size_t{1}, n / 3, n / 2, n / 2 + 1, n - 1})
+    c[at] = 2.5f;
+  const std::size_t touched = resident_pages(c);
+  ASSERT_GE(touched, 1u);
+  ASSERT_LT(touched, n * sizeof(float) / 4096 / 4);
+  fill_column(c, 0.0f);
+  EXPECT_LE(resident_pages(c), touched);
+  EXPECT_EQ(std::count(c.begin(), c.end(), 0.0f), static_cast<std::ptrdiff_t>(n));
+  // Part of a column: the values beyond the part are kept.
+  c[10] = c[n - 2] = 1.0f;
+  fill_column(c, 0.0f, n - 100);
+  EXPECT_EQ(c[10], 0.0f);
+  EXPECT_EQ(c[n - 2], 1.0f);
+}
+
 // A column never grows by elements without a value: its storage may hold what it held before.
 template <class Column>
 concept grows_without_value = requires(Column c) { c.resize(std::size_t{1}); } ||

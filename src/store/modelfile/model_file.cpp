@@ -43,6 +43,9 @@ namespace {
 // reads back as the zeros it stands for.
 constexpr std::size_t kHoleBlock = 4096;
 
+// The stream buffer of a model file written, bytes.
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 16;
+
 bool all_zero(const unsigned char* p, std::size_t n) {
   return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
 }
@@ -52,6 +55,10 @@ bool all_zero(const unsigned char* p, std::size_t n) {
 FileSink::FileSink(std::string target) : file_(std::move(target), ".saving") {
   fp_ = std::fopen(file_.written().c_str(), "wb");
   if (!fp_) throw Abort{Abort::WriteFailed, io::file_failure("cannot create", file_.written(), errno)};
+  // The records go out in large blocks (the C library's page-sized buffer made a system call
+  // of every 4 kB of the file).
+  buffer_.resize(kWriteBuffer);
+  std::setvbuf(fp_, buffer_.data(), _IOFBF, buffer_.size());
   // A signal that ends the program removes the new file (never a device written in place).
   if (!file_.in_place()) note_saving_file(file_.written());
   // A device or pipe written in place takes every byte; so does a file whose writes a test

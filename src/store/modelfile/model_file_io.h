@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/files/file_replace.h"
 #include "store/modelfile/model_file_codecs.h"
@@ -30,6 +31,8 @@ class FileSink : public RecordSink {
   void write(const void* p, std::size_t n);
   void write_through(const void* p, std::size_t n);
   io::FileReplacement file_;
+  // The stream's buffer (it outlives the stream, closed in the destructor's body).
+  std::vector<char> buffer_;
   std::FILE* fp_ = nullptr;
   // A new regular file leaves its blocks of zeros as holes (`kHoleBlock` in model_file.cpp):
   // the bytes written so far, and the zeros of a hole not yet passed over.

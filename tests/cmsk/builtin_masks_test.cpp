@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/program_state.h"
@@ -38,6 +40,36 @@ TEST(BuiltinMasks, EveryMaskReadsWithItsFieldsInsideTheScreen) {
       EXPECT_LE(f.row, 22) << name << " " << f.name;
       EXPECT_GE(f.col, 1) << name << " " << f.name;
       EXPECT_LE(f.col + f.length - 1, 80) << name << " " << f.name;
+    }
+  }
+}
+
+// The windings masks: a value shown in a field leaves every label whole, so each field lies
+// on blank screen. MFCOIL had the colon of "imaginary part:" under the first column of GCUR_I
+// (column 42), which a value shown there overwrote; the label now ends in column 41 like the
+// other labels before that column.
+TEST(BuiltinMasks, TheWindingsMasksShowTheirValuesBesideTheLabels) {
+  for (const std::string_view wanted : {"MFCOIL.MASK", "MFCOILAC.MASK", "MFCOILTS.MASK"}) {
+    SCOPED_TRACE(std::string(wanted));
+    const BuiltinMask* mask = nullptr;
+    for (const BuiltinMask& m : builtin_masks())
+      if (m.name == wanted) mask = &m;
+    ASSERT_NE(mask, nullptr);
+    // The screen text begins with a line break: row r is line r.
+    std::vector<std::string> rows;
+    std::string_view screen = mask->screen;
+    for (std::size_t start = 0; start <= screen.size();) {
+      const std::size_t nl = std::min(screen.find('\n', start), screen.size());
+      rows.emplace_back(screen.substr(start, nl - start));
+      start = nl + 1;
+    }
+    for (const BuiltinField& f : mask->fields) {
+      ASSERT_LT(static_cast<std::size_t>(f.row), rows.size()) << f.name;
+      const std::string& row = rows[static_cast<std::size_t>(f.row)];
+      const std::string under = row.substr(static_cast<std::size_t>(f.col - 1),
+                                           static_cast<std::size_t>(f.length));
+      EXPECT_EQ(under, std::string(static_cast<std::size_t>(f.length), ' '))
+          << f.name << " at row " << f.row << ", column " << f.col;
     }
   }
 }

@@ -377,11 +377,17 @@ void walk_model_file(Walker& w, ModelImage& m) {
   // ASCII form, one of an earlier release) gives the values of a program started anew, not
   // those of the model held before; so do the findings of that model's magnet scan (the
   // binary form keeps its relative magnet length, the next scan finds the rest), which a
-  // magnet-loss evaluation would otherwise take for the width.
+  // magnet-loss evaluation would otherwise take for the width; and so do the magnets a run
+  // listed for its losses, whose element keys are those of the model held before.
   if (w.reading()) {
     m.magnet->seg_width = 0.0f;
     m.control->ctrl_word_block.set_real(kWordMagnLength, kMagnLengthStart);
     *m.magnet_scan = model::MagnetScan{};
+    calc::LossLists& lists = *m.loss_lists;
+    lists.magnet_se_count = 0;
+    lists.magnet_se_keys.fill(0);
+    lists.magnet_ele_count.fill(0);
+    lists.magnet_ele_next = 0;
   }
   walk_header(w, m);
   walk_tables(w, m, TurnsStyle::ModelFile);

@@ -1453,6 +1453,47 @@ TEST(ModelFile, TheMagnetsARunListedAreReadBackWithTheirSuperelements) {
   EXPECT_EQ(sides.stator, std::vector<std::int32_t>{1});
 }
 
+// A model read from a file that holds no magnet lists (the ASCII form; a binary file of an
+// earlier release, which ends after the database) has no magnets listed, as in a program
+// started anew: the next run lists the magnets of the model read, and the loss evaluation of a
+// region takes the magnet loss of its elements. Before, the lists of the model held before
+// stayed (two magnets here, keyed anew from that model's elements) over magnet arrays the
+// reader had emptied, and the next run kept them.
+TEST(ModelFile, AFileWithoutMagnetListsTakesNoneOfTheModelHeldBefore) {
+  for (const bool ascii : {true, false}) {
+    SCOPED_TRACE(ascii ? "ASCII" : "earlier release");
+    ScratchDir dir;
+    reset_state();
+    build_small_model();
+    std::string file = dir.file("m.I7");
+    ASSERT_EQ(store::write_model_file(file, ascii ? kAscii : kBinary), store::kModelFileOk);
+    if (!ascii) {
+      CountingSink tables;
+      store::mf::ModelImage m = store::mf::live_image();
+      std::unique_ptr<store::mf::Walker> w = store::mf::make_writer(store::mf::Form::Binary, tables);
+      store::mf::walk_header(*w, m);
+      store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+      const std::string bytes = read_file(file);
+      const auto records = binary_records(bytes);
+      ASSERT_LT(tables.records, records.size());
+      write_file(file, bytes.substr(0, records[tables.records].offset));
+    }
+    // The model held before has its magnets listed by a run.
+    calc::LossLists& lists = *state().calc.loss_lists;
+    lists.magnet_se_count = 0;
+    calc::list_magnet_ses(std::vector<std::int32_t>{2, 1});
+    ASSERT_EQ(lists.magnet_se_count, 2);
+
+    ASSERT_EQ(store::read_model_file(file, ascii ? kAscii : kBinary), store::kModelFileOk)
+        << state().io.model_file->message;
+    const calc::LossLists& read = *state().calc.loss_lists;
+    EXPECT_EQ(read.magnet_se_count, 0);
+    calc::list_magnet_ses(std::vector<std::int32_t>{1});
+    ASSERT_EQ(read.magnet_se_count, 1);
+    EXPECT_EQ(read.magnet_se_keys[0], 1);
+  }
+}
+
 // ---- Values the reader corrects --------------------------------------------------------------
 
 TEST(ModelFile, TheReaderCorrectsImplausibleValues) {

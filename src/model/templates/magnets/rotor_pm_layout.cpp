@@ -349,11 +349,16 @@ void lay_channels(RpmLayout& L, float hs, RpmChainList& c) {
   c.add(kRpmEdgeChannelOuter, kRpmEdgeChannelInner, n27);
   c.add(kRpmEdgeChannelInner, kRpmEdgeChannel2Outer,
         nh(rpm_len(P[kRpmEdgeChannelInner], P[kRpmEdgeChannel2Outer])));
+  // The shaft arc below takes the nodes of the yoke's boundary above it: the innermost
+  // channel's inner side on the axis (a single node for one channel) and its side to the pole
+  // edge.
+  L.n40 = n38;
   if (L.two_channels) {
     const int n31 = nh(rpm_len(P[kRpmChannel2OuterSide], P[kRpmChannel2InnerSide]));
     const float len32 = rpm_len(P[kRpmChannel2InnerSide], P[kRpmChannel2InnerAxis]);
     int n32 = nh(len32);
     n32 = dag > len32 / static_cast<float>(n32 - 1) ? std::max(2, nint(len32 / dag) + 1) : n26;
+    L.n40 = n32 + n38 - 1;
     c.add(kRpmEdgeChannel2Inner, kRpmChannel2InnerSide, n38);
     c.add(kRpmEdgeChannel2Outer, kRpmChannel2OuterSide, n38);
     c.add(kRpmChannel2InnerSide, kRpmChannel2InnerAxis, n32);
@@ -412,8 +417,8 @@ void lay_surface(const RpmDims& d, float hs, const RpmPocketCounts& n, RpmLayout
       L.contour_t[static_cast<std::size_t>(k)] = t;
     }
   }
-  c.out.push_back(
-      {RpmChainKind::arc_origin, P[kRpmShaftAxis], P[kRpmEdgeShaft], rpm_count(L.len40, hs), true});
+  const int n40 = L.channels ? std::max(2, L.n40) : rpm_count(L.len40, hs);
+  c.out.push_back({RpmChainKind::arc_origin, P[kRpmShaftAxis], P[kRpmEdgeShaft], n40, true});
 }
 
 // The points at which the iron and the magnets are meshed (mirror images below the axis).

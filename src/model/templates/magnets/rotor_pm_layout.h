@@ -150,6 +150,9 @@ struct RpmLayout {
   // Lengths of the chains with their own rules.
   float len21 = 0, len23 = 0, len40 = 0;
   int n1 = 0, n21 = 0, n23 = 0, n42 = 0, nm = 0, nw = 0;
+  // With channels: the nodes of the shaft arc of a half pole, those of the boundary of the yoke
+  // below the innermost channel.
+  int n40 = 0;
   // The shaped rotor contour (AMPLCOS not 0): radii and angles (relative to the sector start)
   // of its W = 2 N21 points; empty for the circular rotor.
   std::vector<float> contour_r, contour_t;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -422,6 +423,78 @@ TEST_F(RotorPm, ContourModeStoresNothing) {
   EXPECT_EQ(call.ierr, 0);
   EXPECT_EQ(test::model_print(), before);
   EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 0);
+}
+
+// Nodes of the model on the straight piece from a to b (within 1e-6 m).
+int nodes_on_piece(RpmPoint a, RpmPoint b) {
+  const NodTable& t = db().nod_table;
+  const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const double px = t.x[u] - a.x, py = t.y[u] - a.y;
+    const double along = (px * dx + py * dy) / len, off = (px * dy - py * dx) / len;
+    if (std::fabs(off) <= 1e-6 && along >= -1e-6 && along <= len + 1e-6) ++n;
+  }
+  return n;
+}
+
+// With cooling channels the shaft arc of a half pole (DI/2, from the pole axis to the pole
+// edge) takes its nodes from the boundary of the yoke below the innermost channel: the
+// channel's inner side on the axis (P33-P32, none for one channel) and its side to the pole
+// edge (P27-P35 for one channel, P32-P37 for two). The arc lies at DI/2 from the axis to the
+// edge, every node one angular step from the next. Before, the arc took the air-gap rule of
+// the graded chain's last step: 6 nodes per half pole where the one-channel rotor's side has 7.
+TEST_F(RotorPm, WithChannelsTheShaftArcTakesTheNodesOfTheYokeBelowThem) {
+  struct Case {
+    const char* name;
+    int variant;
+    std::vector<std::pair<int, float>> changes;
+  };
+  const Case cases[] = {
+      {"1PM one channel", kRotorPm1, {{12, 3.0f}, {14, 6.0f}, {15, 2.0f}}},
+      {"1PM two channels (H3 > 0)", kRotorPm1, {{12, 3.0f}, {13, 2.0f}, {14, 6.0f}, {15, 2.0f}}},
+      {"11PM two channels of one area", kRotorPm11, {{12, -2.0f}, {13, 10.0f}, {14, 1.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    control().ndchn_with_nodes = 1;
+    RpmCall call(c.variant);
+    call.set(7, 1.5f);
+    for (const auto& [k, v] : c.changes) call.set(k, v);
+    call.run();
+    ASSERT_EQ(call.ierr, 0) << ::testing::PrintToString(messages);
+    const RpmDims d = call.dims();
+    const RpmLayout lay = rpm_geometry(d);
+    ASSERT_TRUE(lay.channels);
+    auto turned = [&](std::size_t i) {
+      const RpmPoint q = lay.p[i];
+      const float cs = std::cos(lay.theta), sn = std::sin(lay.theta);
+      return RpmPoint{q.x * cs - q.y * sn, q.x * sn + q.y * cs};
+    };
+    const int below = lay.two_channels
+                          ? nodes_on_piece(turned(kRpmChannel2InnerAxis), turned(kRpmChannel2InnerSide)) +
+                                nodes_on_piece(turned(kRpmChannel2InnerSide), turned(kRpmEdgeChannelLast)) - 1
+                          : nodes_on_piece(turned(kRpmChannelLast), turned(kRpmEdgeChannelLast));
+    ASSERT_GE(below, 3);
+    // One pole: the two half arcs share the node on the axis.
+    const double ri = d.di / 2.0;
+    EXPECT_EQ(test::nodes_on_circle(ri), 2 * below - 1);
+    std::vector<double> angles;
+    const NodTable& t = db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] == 1 && std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - ri) <= 1e-6)
+        angles.push_back(std::atan2(static_cast<double>(t.y[u]), t.x[u]));
+    }
+    std::sort(angles.begin(), angles.end());
+    ASSERT_EQ(angles.size(), static_cast<std::size_t>(2 * below - 1));
+    const double step = 2.0 * lay.h / static_cast<double>(angles.size() - 1);
+    for (std::size_t i = 0; i < angles.size(); ++i)
+      EXPECT_NEAR(angles[i], static_cast<double>(i) * step, 1e-5) << i;
+  }
 }
 
 }  // namespace rotor_pm_test

@@ -18,6 +18,8 @@
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_prepare.h"
 #include "support/test_support.h"
 
 namespace quelm::model::test {
@@ -99,6 +101,26 @@ inline int curve_region(int key) {
   f.mcv_typ = key;
   rewr_se(se, f);
   return se;
+}
+
+// The energy table of curve key `key` (1..8) as reading a straight soft-iron curve
+// B = mu0 mu_r H up to `b_top` fills it: one row, whose densities are B² / (2 mu0 mu_r). The
+// key's iron-loss table is left as it is.
+inline void set_linear_energy_row(int key, double mu_r, float b_top) {
+  constexpr double kMu0 = 1.2566371e-6;
+  McCurveData::Curve b{}, h{}, w{};
+  constexpr int n = 13;
+  for (std::size_t i = 0; i < n; ++i) {
+    b[i] = b_top * static_cast<float>(i) / static_cast<float>(n - 1);
+    h[i] = static_cast<float>(b[i] / (kMu0 * mu_r));
+  }
+  McKeyCurves::EnergyTable& t = mc_key_curves().energy;
+  const auto K = static_cast<std::size_t>(key);
+  float step = 0.0f;
+  t.rows[K] = 1;
+  t.samples[0][K] = soft_iron_energy_samples(b, h, n, 45, step, w);
+  t.step[0][K] = step;
+  std::copy(w.begin(), w.end(), t.w[0].begin() + static_cast<std::ptrdiff_t>((K - 1) * kMcPoints));
 }
 
 // The curve file attached under the base name "base"; the curve key.

@@ -23,7 +23,7 @@
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/element_selection.h"
-#include "model/materials/fe_loss_value.h"
+#include "model/materials/mc_lookups.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
@@ -158,8 +158,9 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
       } else {
         float bx, by;
         ele_induc(e, bx, by);
-        int table = 1;
-        sum += model::get_fe_loss_value(curve, table, bx * bx + by * by, saturated) * volume;
+        // The energy density of the curve's first row (J/m³) at the element's B².
+        int row = 1;
+        sum += model::mc_energy_density(curve, row, bx * bx + by * by, saturated) * volume;
       }
       control().coord_system = coord;
     }

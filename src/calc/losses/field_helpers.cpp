@@ -12,8 +12,8 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_nodes.h"
 #include "model/db/model_db.h"
-#include "model/materials/fe_loss_value.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/materials/mc_lookups.h"
 
 namespace quelm::calc {
 
@@ -57,8 +57,9 @@ float magn_energy_all() {
         const float area = element_area();
         float bx = 0.0f, by = 0.0f;
         ele_induc(e, bx, by);
-        int table = 1, beyond = 0;
-        ei += static_cast<double>(model::get_fe_loss_value(ed.curve, table, bx * bx + by * by,
+        // The energy density of the curve's first row (J/m³) at the element's B².
+        int row = 1, beyond = 0;
+        ei += static_cast<double>(model::mc_energy_density(ed.curve, row, bx * bx + by * by,
                                                             beyond)) *
               area;
       } else {

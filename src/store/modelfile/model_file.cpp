@@ -223,7 +223,8 @@ int FileInput::next_record(std::vector<std::byte>& record) {
 int FileInput::next_line(std::string& line) {
   if (pos_ == bytes_.size()) return io::kIostatEnd;
   std::size_t end = bytes_.find('\n', pos_);
-  if (end == std::string::npos) end = bytes_.size();
+  line_unended = end == std::string::npos;
+  if (line_unended) end = bytes_.size();
   line.assign(bytes_, pos_, end - pos_);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.find('\0') != std::string::npos) {
@@ -334,7 +335,9 @@ void correct_values(ModelImage& m) {
 // ---- Reading and writing ---------------------------------------------------------------------
 
 // Reads the model from `input` (null: from the file `name`).
-int read_into_state(const std::string& name, Form form, FileInput* given = nullptr) {
+// `fe_control_read` (when given) learns whether the file carried the FE control data.
+int read_into_state(const std::string& name, Form form, FileInput* given = nullptr,
+                    bool* fe_control_read = nullptr) {
   ProgramState& s = state();
   std::int32_t layout = s.io.model_file->data_layout_no;
   FileInput loaded;
@@ -348,6 +351,7 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
     std::unique_ptr<Walker> w = make_reader(form, input);
     w->layout = layout;
     w->checks_values = true;
+    w->file_name = name;
     if (form == Form::Ascii && layout <= 739) {
       int answer = 1;  // 1 "No", 2 "Yes"
       choice_dialog("Read ASCII-file saved before July 97 ?", 1, answer);
@@ -357,8 +361,8 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
       walk_model_file(*w, staging.image());
       expect_end(*w, input);
     } catch (const FileEnded&) {
-      // A file of an earlier release, or of the older layout: what it holds is read, the
-      // records it lacks keep their values.
+      // A file of an earlier release, or of the older layout, ended where such files end:
+      // what it holds is read, the records it lacks keep their values.
     }
     // The accessors walk the lists without checks: a damaged one would not end.
     std::string damaged = model::damaged_db_list(*staging.image().db);
@@ -368,6 +372,7 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
     staging.commit();
     model::take_field_of_problem_type();
     s.io.model_file->read_layout_no = layout;
+    if (fe_control_read != nullptr) *fe_control_read = w->fe_control_read;
     model::mesh_settings().features_as_drawn = 0;
   } catch (const Abort& a) {
     return report(a, true);
@@ -457,6 +462,12 @@ int save_wrkbuf() { return mf::save_on_unit(false); }
 int save_wrkbuf_old_version() { return mf::save_on_unit(true); }
 
 int rest_wrkbuf() {
+  bool fe_control_read = false;
+  return rest_wrkbuf(fe_control_read);
+}
+
+int rest_wrkbuf(bool& fe_control_read) {
+  fe_control_read = false;
   ProgramState& s = state();
   int unit = s.io.file_units->model_unit;
   if (unit == 0) {
@@ -466,7 +477,8 @@ int rest_wrkbuf() {
   }
   s.io.units->rewind(unit);  // what was written on the unit is on disk
   std::string name = s.io.units->name_of(unit);
-  return mf::read_into_state(name, mf::form_of(s.io.file_dir_table->model_input_form));
+  return mf::read_into_state(name, mf::form_of(s.io.file_dir_table->model_input_form), nullptr,
+                             &fe_control_read);
 }
 
 void clear_wrkbuf() { mf::clear_database(*state().model.db); }

@@ -5,12 +5,14 @@
 // Saving never damages the file on disk: the new content goes to a file beside it that
 // replaces the model file only when it is complete. Reading checks every count against the
 // capacity of its table before using it and fills copies of the records, which replace the
-// model in memory only when the file has been read as far as it goes. A file may end at any
-// record boundary after the database records (the free-key stacks): files of earlier releases
-// end after fewer records (the ASCII form and older binary files after the second group of
-// calculation records, the older layout after the database); the records it lacks keep the
-// values they held before the reading (the defaults after the start or a new model). A
-// damaged file (a record cut inside, a count beyond its capacity, an end inside the database,
+// model in memory only when the file has been read as far as it goes. A file may end where
+// the files of the older layout and of earlier releases end: after the database records (the
+// free-key stacks; the older layout), after the second group of calculation records (the ASCII
+// form, older binary files), after the release number and after the stored torque curve
+// (binary files of earlier releases, and a model without a run list); the records it lacks
+// keep the values they held before the reading (the defaults after the start or a new model).
+// A damaged file (a record cut inside, an end at any other place, which the message names with
+// the file, a count beyond its capacity,
 // a linked list of the database that begins or links outside its pool, does not end, holds a
 // key outside its member table or ends with a wrong end mark), an empty or foreign one is
 // refused with a message and leaves the model as it was.
@@ -44,6 +46,9 @@ int save_wrkbuf_old_version();
 // form of `model_input_form` and the layout of `data_layout_no`. A model larger than the
 // tables ("Problem-Data too large for this QUELM-Version") ends a batch run (ProgramStop).
 int rest_wrkbuf();
+// The same, telling whether the file carried the model's FE control data (the binary form in
+// the current layout; the ASCII form and the older layout do not).
+int rest_wrkbuf(bool& fe_control_read);
 // `clear_wrkbuf`: clears the in-use flags, list heads and pool cells of the database up to the
 // high-water marks, the curve records and the free-key stack tops (counters, cursors,
 // high-water marks and value columns stay).

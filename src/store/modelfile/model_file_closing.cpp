@@ -389,14 +389,20 @@ void walk_model_file(Walker& w, ModelImage& m) {
     lists.magnet_ele_count.fill(0);
     lists.magnet_ele_next = 0;
   }
+  // Where a file may end: the older layout after the database, the ASCII form and binary
+  // files of earlier releases after the second calculation group, binary files of earlier
+  // releases after the release number, a model without a run list after the torque curve.
   walk_header(w, m);
   walk_tables(w, m, TurnsStyle::ModelFile);
-  w.may_end = true;
+  w.end_point("the database records");
   walk_calc_first(w, m);
   walk_parameter_tables(w, m);
   walk_calc_second(w, m);
+  w.end_point("the second group of calculation records");
   walk_closing(w, m);
+  w.end_point("the release number");
   walk_torque_curve(w, m);
+  w.end_point("the stored torque curve");
   walk_run_list(w, m);
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "base/text_helpers.h"
 #include "io/units/fortran_format.h"
@@ -43,6 +45,14 @@ void Walker::check_written(std::size_t real, float value) {
 }
 
 namespace {
+
+// What a refusal of a file that ends before a record adds where no model file ends: the last
+// place the reader passed where one may end.
+std::string no_end_here(const std::string& end_place) {
+  if (end_place.empty()) return {};
+  return ", where no model file ends (the last place where one may end is after " + end_place +
+         ")";
+}
 
 // The first real of a record that is not a finite number, counted from 1 within the record.
 class RealWatch {
@@ -214,10 +224,12 @@ class BinaryReader : public Walker {
   bool reading() const override { return true; }
   void record(std::string_view, const Body& body) override {
     ++records;
+    const bool end_allowed = std::exchange(may_end, false);
     int status = input_.next_record(buffer_);
-    if (status == io::kIostatEnd && may_end) throw FileEnded{};
+    if (status == io::kIostatEnd && end_allowed) throw FileEnded{};
     if (status == io::kIostatEnd)
-      stop(Abort::Refused, "the file ends before record " + std::to_string(records));
+      stop(Abort::Refused, file_label() + " ends before record " + std::to_string(records) +
+                               no_end_here(end_place));
     if (status != 0)
       stop(Abort::Refused,
            "record " + std::to_string(records) + " is damaged (" + input_.message + ")");
@@ -363,6 +375,7 @@ class AsciiReader : public Walker {
   }
   void record(std::string_view format, const Body& body) override {
     ++records;
+    const bool end_allowed = std::exchange(may_end, false);
     in_.clear();
     body(in_);
     const int first_line = source_.lines + 1;
@@ -377,14 +390,24 @@ class AsciiReader : public Walker {
     }
     // The end before the first line of a record is a record boundary; within a record of
     // several lines the record is cut.
-    if (r.iostat == io::kIostatEnd && may_end && source_.lines == first_line - 1) throw FileEnded{};
+    const bool at_boundary = source_.lines == first_line - 1;
+    if (r.iostat == io::kIostatEnd && end_allowed && at_boundary) throw FileEnded{};
+    if (r.iostat == io::kIostatEnd && at_boundary)
+      stop(Abort::Refused, file_label() + " ends before record " + std::to_string(records) +
+                               " (line " + std::to_string(first_line) + ")" +
+                               no_end_here(end_place));
     if (r.iostat == io::kIostatEnd)
-      stop(Abort::Refused, "the file ends before record " + std::to_string(records) + " (line " +
-                               std::to_string(first_line) + ")");
+      stop(Abort::Refused, file_label() + " ends inside record " + std::to_string(records) +
+                               " (line " + std::to_string(first_line) + ", after line " +
+                               std::to_string(source_.lines) + ")");
     if (r.iostat != 0)
       stop(Abort::Refused,
            "record " + std::to_string(records) + " (line " + std::to_string(first_line) +
                ") cannot be read: " + (r.message.empty() ? input_.message : r.message));
+    if (input_.line_unended)
+      stop(Abort::Refused, file_label() + " ends inside record " + std::to_string(records) +
+                               " (line " + std::to_string(source_.lines) +
+                               ", which has no line end)");
     in_.finish();
     std::size_t real = 0;
     float value = 0.0f;

@@ -28,6 +28,9 @@ class RecordInput {
   virtual int next_record(std::vector<std::byte>& record) = 0;
   virtual int next_line(std::string& line) = 0;
   std::string message;
+  // Set by `next_line` when the line it gave is the last of the file and has no line end: the
+  // writers end every line, so the file is cut inside it.
+  bool line_unended = false;
 };
 
 std::unique_ptr<Walker> make_writer(Form form, RecordSink& sink);

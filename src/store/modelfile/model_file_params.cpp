@@ -224,6 +224,8 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   reals(w, {&t.air_triangle, &t.iron_height});
   reals(w, {&t.magn_rem, &t.shaft_rad});
   reals(w, {&t.bridge_height, &t.bridge_width});
+  // Past the FE control data: a reader has read the file's own.
+  if (w.reading()) w.fe_control_read = true;
 }
 
 }  // namespace quelm::store::mf

@@ -133,10 +133,24 @@ class Walker {
   bool old_ascii_chains = false;
   // Records walked so far (the number of the record being walked while a body runs).
   int records = 0;
-  // Set once the database is walked: from here on a file may end before any record (files
-  // of earlier releases end after fewer records, the older layout after the database). A
-  // reader then stops with `FileEnded`; a record cut inside is still refused.
+  // Set where a file of the older layout or of an earlier release ends (`end_point`): the file
+  // may end before the next record, and a reader then stops with `FileEnded`. It holds for
+  // that record alone; the end of the file before any other record, or inside a record, is a
+  // damaged file, which the reader refuses.
   bool may_end = false;
+  // Where the file may end before the next record (`where` names the place for the messages).
+  void end_point(std::string_view where) {
+    may_end = true;
+    end_place.assign(where);
+  }
+  // The last place where a file may end that the walk passed (empty before the first).
+  std::string end_place;
+  // Set by a reader that has read the FE control data (the parameter-table records, which the
+  // binary form alone carries and the older layout lacks).
+  bool fe_control_read = false;
+  // The file a reader reads, as its messages name it ("the file" when not given).
+  std::string file_name;
+  std::string file_label() const { return file_name.empty() ? "the file" : file_name; }
   // Set for the reader of a model file: every real read must be a finite number and every
   // point and node lie within the model's extent; for its writer: every real written must be
   // a finite number. The work buffers, which this run wrote a moment before, are taken as

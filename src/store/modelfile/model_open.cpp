@@ -292,7 +292,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   model::init_view_state();
   init_counters();
   rest_par();
-  const int read = rest_wrkbuf();  // a refused file is reported there
+  bool fe_control_read = false;
+  const int read = rest_wrkbuf(fe_control_read);  // a refused file is reported there
   if (s.model.mech_materials->emodul[0] < kSmallestModulus) s.model.mech_materials->emodul[0] = kept_modulus;
   std::string ignored;
   io::file_close(u.model_unit, ignored, 1, 1);
@@ -306,9 +307,10 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   // The field held is the model's, read as its problem type tells, at the loss frequency of its
   // parameter file (read above while the field before was still held).
   take_loss_frequency();
-  // The model's FE control values are those its file holds (the binary form carries them):
-  // they count as established, so that no first run lays the defaults over them.
-  if (form == io::kFileFormBinary) s.base.control->fe_contr_flag = 1;
+  // The model's FE control values are those its file holds, when it holds them (the binary
+  // form in the current layout): they count as established, so that no first run lays the
+  // defaults over them. A file without them leaves them to the defaults of the first run.
+  if (fe_control_read) s.base.control->fe_contr_flag = 1;
   // The mechanical solution in memory is that of the model before.
   model::mech_state().results_valid = 0;
   // The winding shift of the opened model separates its coil sides at its force path radius.

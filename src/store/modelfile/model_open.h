@@ -13,8 +13,9 @@ namespace quelm::store {
 // directory (then that file stays untouched and the model stays loaded without a file).
 // A model file or parameter file that cannot be read is reported and status 1 returned.
 // The model taken on gets its own picture file (`open_grx_file`), which its drawings go into.
-// A model read in the binary form has its FE control data, those of the file: `fe_contr_flag`
-// is set, so that neither a first run nor a fetch of "FE-contr-data" lays the defaults over them.
+// A model read from a file that carries its FE control data (the binary form in the current
+// layout; not the ASCII form nor the older layout) has those of the file: `fe_contr_flag` is
+// set, so that neither a first run nor a fetch of "FE-contr-data" lays the defaults over them.
 void file_model_dialog(std::string_view path, int form, int& model_open, int& spare, int& status);
 
 // Which road names a new model. The input file menu (`kMenu`): a trailing ".I7"/".A7" is

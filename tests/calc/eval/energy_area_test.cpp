@@ -13,6 +13,8 @@
 #include "list_file.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/mc_test_helpers.h"
 
 namespace quelm::calc {
 namespace {
@@ -96,6 +98,28 @@ TEST_F(EnergyArea, MagnetInAFieldOfItsOwnRemanenceStoresNothing) {
   int sat;
   magn_energy_sel(file.unit(), w, mu, kSelSuperelement, se, {}, {}, sat);
   EXPECT_NEAR(mu, 1.05f, 1e-5f);
+}
+
+TEST_F(EnergyArea, IronOfACurveStoresTheEnergyDensityOfItsCurve) {
+  // Curve 2 is straight with mu_r 1000, its table reaching so far that 0.5 T falls on its 21st
+  // sample (B² = 20 steps): there it stores a thousandth of the energy of air. Its iron-loss
+  // table (2 W/kg at 0.5 T) is no energy density and must not be taken for one.
+  model::McKeyCurves& c = model::mc_key_curves();
+  c.mck_nind[2] = 2;
+  c.mck_nfreq[2] = 1;
+  c.mck_loss_ind[2][0] = 0.4f;
+  c.mck_loss_ind[2][1] = 1.0f;
+  c.mck_loss[2][0][0] = 1.5f;
+  c.mck_loss[2][1][0] = 4.5f;
+  model::test::set_linear_energy_row(2, 1000.0, 0.5f * std::sqrt(44.0f / 20.01f));
+  model::db().se_table.mcv_typ[static_cast<std::size_t>(se)] = 2;
+  evals::test::set_material(se, 0.001f);
+  float w = 0, mu = 0;
+  int saturated = -1;
+  magn_energy_sel(file.unit(), w, mu, kSelSuperelement, se, {}, {}, saturated);
+  EXPECT_NEAR(w, column_energy / 1000.0, 1e-3 * column_energy / 1000.0);
+  EXPECT_NEAR(mu, 1000.0f, 0.1f);
+  EXPECT_EQ(saturated, 0);
 }
 
 TEST_F(EnergyArea, AxisymmetricEnergyIsInJoules) {

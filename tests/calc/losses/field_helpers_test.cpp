@@ -1,6 +1,8 @@
 // The energy of the whole model at a solution and the test of an entity's key.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
@@ -8,6 +10,7 @@
 #include "loss_fixture.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/mc_test_helpers.h"
 
 namespace quelm::calc::test {
 namespace field_helpers_test {
@@ -59,8 +62,12 @@ TEST_F(FieldHelpers, EnergyOfIronMagnetsAndAirAdds) {
   EXPECT_EQ(control().coord_system, kCoordPolar);
 }
 
-TEST_F(FieldHelpers, IronWithACurveTakesTheTabulatedEnergyDensity) {
-  // Curve 3: energy density 100 J/m^3 at 1 T and 300 at 2 T; at 1.5 T 200.
+TEST_F(FieldHelpers, IronWithACurveTakesTheEnergyDensityOfItsCurve) {
+  // Curve 3: a straight curve of mu_r 1000 up to 1.8 T, whose energy density at B is
+  // B² / (2 mu0 mu_r), 880 J/m³ at the 31st sample of its table (B² = 30 x 1.8² / 44, B = 1.486
+  // T); its iron-loss table (100 W/kg at 1 T, 300 at 2 T, so 197 at that B) is no energy and
+  // must not be taken for one.
+  const float b = 1.8f * std::sqrt(30.0001f / 44.0f);
   model::McKeyCurves& c = *state().model.mc_key_curves;
   c.mck_nind[3] = 2;
   c.mck_nfreq[3] = 1;
@@ -68,17 +75,21 @@ TEST_F(FieldHelpers, IronWithACurveTakesTheTabulatedEnergyDensity) {
   c.mck_loss_ind[3][1] = 2.0f;
   c.mck_loss[3][0][0] = 100.0f;
   c.mck_loss[3][1][0] = 300.0f;
+  model::test::set_linear_energy_row(3, 1000.0, 1.8f);
   RegionSpec iron;
   iron.nu = 0.001f;
   iron.se.mcv_typ = 3;
-  add_region(iron, uniform_field(1.5f, 0.0f));
-  EXPECT_NEAR(magn_energy_all(), 200.0 * 4.0 / 1000.0, 1e-4);
+  add_region(iron, uniform_field(b, 0.0f));
+  const double curve_energy = field_energy(0.001, b, 4.0);
+  EXPECT_NEAR(magn_energy_all(), curve_energy, 1e-3 * curve_energy);
   // A negative curve word takes the element's own reluctivity.
   RegionSpec excluded = iron;
   excluded.x0 = 10.0f;
   excluded.se.mcv_typ = -3;
-  add_region(excluded, uniform_field(1.5f, 0.0f));
-  EXPECT_NEAR(magn_energy_all(), 0.8 + field_energy(0.001, 1.5, 4.0), 1e-4);
+  excluded.nu = 0.002f;
+  add_region(excluded, uniform_field(b, 0.0f));
+  const double both = curve_energy + field_energy(0.002, b, 4.0);
+  EXPECT_NEAR(magn_energy_all(), both, 1e-3 * both);
 }
 
 TEST_F(FieldHelpers, EntityKeysByKind) {

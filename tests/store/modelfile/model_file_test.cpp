@@ -350,7 +350,7 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        store::kModelFileRefused,
        "Model file refused: record 1 is damaged (the file ends inside the record)"},
       {"cut after the node record", [](std::string& b, const auto& r) { b.resize(r[4].offset); },
-       store::kModelFileRefused, "Model file refused: the file ends before record 5"},
+       store::kModelFileRefused, "Model file refused: " + damaged_file + " ends before record 5"},
       {"cut in the middle of the file",
        [](std::string& b, const auto& r) { b.resize(r[r.size() / 2].offset + 6); },
        store::kModelFileRefused, ""},
@@ -358,7 +358,7 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        store::kModelFileRefused, ""},
       {"cut inside the free-key stacks",
        [](std::string& b, const auto& r) { b.resize(r[24].offset); }, store::kModelFileRefused,
-       "Model file refused: the file ends before record 25"},
+       "Model file refused: " + damaged_file + " ends before record 25"},
       {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, store::kModelFileRefused,
        ""},
       {"point high-water mark beyond its capacity",
@@ -392,7 +392,7 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
       {"a text file", [](std::string& b, const auto&) { b = "not a model file\n"; },
        store::kModelFileRefused, ""},
       {"an empty file", [](std::string& b, const auto&) { b.clear(); }, store::kModelFileRefused,
-       "Model file refused: the file ends before record 1"},
+       "Model file refused: " + damaged_file + " ends before record 1"},
       // The lists of the database: the first walk of a damaged one would not end.
       {"the last cell of an element list links back to the first",
        [&](std::string& b, const auto& r) { put_word(b, slot(r[10], se1_last, 8) + 4, se1_head); },
@@ -580,6 +580,115 @@ TEST(ModelFile, AFileThatEndsAfterTheSecondCalculationGroupRestoresWithoutAMessa
             "Model file refused: record " + std::to_string(kept + 1) +
                 " is damaged (the file ends inside the record)");
   EXPECT_EQ(test::differences(*kept_model, *test::take_snapshot(dir.file("again.I7"))), "");
+}
+
+// The records of the model in memory as a writer of the form lays them out: after each record
+// the number of records and of lines written so far.
+class BoundarySink : public store::mf::RecordSink {
+ public:
+  void put_record(std::span<const std::byte>) override { ends.push_back(ends.size() + 1); }
+  void put_lines(const std::vector<std::string>& lines) override {
+    line_count += lines.size();
+    ends.push_back(line_count);
+  }
+  std::vector<std::size_t> ends;  // binary: records, ASCII: lines, up to each record's end
+  std::size_t line_count = 0;
+};
+
+TEST(ModelFile, AFileCutShortIsRefusedUnlessItEndsWhereOlderFilesEnd) {
+  ScratchDir dir;
+  build_small_model();
+  state().calc.result_values->torque = 12.5f;
+  for (const auto form : {store::mf::Form::Binary, store::mf::Form::Ascii}) {
+    const bool binary = form == store::mf::Form::Binary;
+    SCOPED_TRACE(binary ? "binary" : "ASCII");
+    // The records up to each place where a file may end, and all of them.
+    BoundarySink sink;
+    store::mf::ModelImage m = store::mf::live_image();
+    auto w = store::mf::make_writer(form, sink);
+    store::mf::walk_header(*w, m);
+    store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+    const std::size_t database = sink.ends.size();
+    store::mf::walk_calc_first(*w, m);
+    store::mf::walk_parameter_tables(*w, m);
+    store::mf::walk_calc_second(*w, m);
+    const std::size_t second = sink.ends.size();
+    store::mf::walk_closing(*w, m);
+    const std::size_t release = sink.ends.size();
+    store::mf::walk_torque_curve(*w, m);
+    store::mf::walk_run_list(*w, m);
+    const std::size_t all = sink.ends.size();
+    ASSERT_GT(second, database + 2);
+    ASSERT_EQ(release > second, binary);
+
+    const std::string file = dir.file(binary ? "m.I7" : "m.I7A");
+    ASSERT_EQ(store::write_model_file(file, binary ? kBinary : kAscii), store::kModelFileOk);
+    const std::string good = read_file(file);
+    const auto records = binary ? binary_records(good) : decltype(binary_records(good)){};
+    ASSERT_EQ(binary ? records.size() : all, all);
+    // The file up to the end of its first `kept` records.
+    auto cut_after = [&](std::size_t kept) {
+      if (kept == all) return good;
+      if (binary) return good.substr(0, records[kept].offset);
+      std::size_t p = 0;
+      for (std::size_t k = 0; k < sink.ends[kept - 1]; ++k) p = good.find('\n', p) + 1;
+      return good.substr(0, p);
+    };
+
+    struct Cut {
+      const char* name;
+      std::size_t kept;
+      bool read;
+      int chars = 0;  // characters (bytes) kept of the next record, or lost of the last one
+    };
+    std::vector<Cut> cuts = {
+        {"after the database (the older layout)", database, true},
+        {"one record after the database", database + 1, false},
+        {"in the middle of the first calculation group", (database + second) / 2, false},
+        {"one record before the end of the second group", second - 1, false},
+        {"after the second group (the ASCII form, earlier releases)", second, true},
+        {"the whole file", all, true},
+        {"inside the last record of the database", database, false, -3},
+        {"inside the first record after the database", database, false, 5},
+        {"inside the last record of the second group", second, false, -3},
+    };
+    if (binary) {
+      cuts.push_back({"one record after the second group", second + 1, false});
+      cuts.push_back({"one record before the release number", release - 1, false});
+      cuts.push_back({"after the release number (earlier releases)", release, true});
+    }
+    for (const Cut& c : cuts) {
+      SCOPED_TRACE(c.name);
+      const std::string cut_file = dir.file(binary ? "cut.I7" : "cut.I7A");
+      std::string text = cut_after(c.kept);
+      if (c.chars < 0) text.resize(text.size() - static_cast<std::size_t>(-c.chars));
+      if (c.chars > 0) text = good.substr(0, text.size() + static_cast<std::size_t>(c.chars));
+      write_file(cut_file, text);
+      // The model held before the reading: another one, which a refusal leaves as it was.
+      reset_state();
+      int key;
+      model::nxt_nkey(key);
+      model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.25f, 0.0f, 0.0f);
+      auto held = test::take_snapshot(dir.file("held.I7"));
+      const int status = store::read_model_file(cut_file, binary ? kBinary : kAscii);
+      const std::string& message = state().io.model_file->message;
+      if (c.read) {
+        EXPECT_EQ(status, store::kModelFileOk) << message;
+        continue;
+      }
+      EXPECT_EQ(status, store::kModelFileRefused);
+      // The message names the file and where it ends (a cut inside the last lines of the ASCII
+      // form may leave its empty records out whole).
+      const std::string where =
+          c.chars == 0 ? cut_file + " ends before record " + std::to_string(c.kept + 1)
+          : binary     ? "(the file ends inside the record)"
+                       : cut_file + " ends ";
+      EXPECT_NE(message.find(where), std::string::npos) << message;
+      EXPECT_EQ(test::differences(*held, *test::take_snapshot(dir.file("after.I7"))), "");
+    }
+    build_small_model();
+    state().calc.result_values->torque = 12.5f;
+  }
 }
 
 TEST(ModelFile, AReadAfterARefusedOneStartsFromTheModelInMemory) {

@@ -324,6 +324,45 @@ TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
   close_model();
 }
 
+// A model whose file carries its FE control values has them established: no first run lays
+// the defaults over them. Only the binary form in the current layout carries them; the ASCII
+// form and the older layout hold none, and their models take the defaults at the first run.
+TEST_F(ModelOpen, TheFeControlValuesCountAsEstablishedWhenTheFileCarriesThem) {
+  std::string path;
+  int status = -1;
+  store::create_new_model("motor", "", path, status, store::NewModelRoad::kScript);
+  close_model();
+  // The text model file with its text parameter file beside the binary one.
+  state().io.file_dir_table->model_file_form = 2;
+  store::file_fem_open("./text.I7A", kModeNew, 0);
+  store::save_par();
+  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
+  close_model();
+  state().io.file_dir_table->model_file_form = 1;
+  fs::copy_file("motor.A7", "older.A7");
+  ASSERT_EQ(store::write_model_file_old_version("older.I7"), store::kModelFileOk);
+
+  struct Case {
+    const char* file;
+    int form;
+    int established;
+  };
+  const Case cases[] = {
+      {"./motor.I7", 1, 1},
+      {"./older.I7", 1, 0},
+      {"./text.I7A", 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    control().fe_contr_flag = 0;
+    int open = 0, spare = 0;
+    store::file_model_dialog(c.file, c.form, open, spare, status);
+    ASSERT_EQ(status, 0) << state().io.model_file->message;
+    EXPECT_EQ(control().fe_contr_flag, c.established);
+    close_model();
+  }
+}
+
 TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirmed) {
   std::string path;
   int status = -1;

@@ -67,9 +67,12 @@ float mc_energy_density(int key, int& row, float b_squared, int& status) {
   }
   const int samples = t.samples[static_cast<std::size_t>(row - 1)][K];
   if (b_squared <= (samples - 1) * s) {
-    const double b = std::sqrt(std::max(b_squared, 0.0f));
-    return static_cast<float>(sample(i + 1) +
-                              (b - std::sqrt(i * s)) * (sample(i + 2) - sample(i + 1)) / std::sqrt(s));
+    // Linear in B² between the samples, which the table spaces evenly in B²: exact for a
+    // linear stretch of the curve (a rise in B over the width sqrt(step) read the first
+    // interval at twice the density, and every later one low, by 8 % at 0.5 T of a 1.8 T
+    // table, with a jump at each sample).
+    const double within = std::max(b_squared, 0.0f) / s - static_cast<double>(i);
+    return static_cast<float>(sample(i + 1) + within * (sample(i + 2) - sample(i + 1)));
   }
   return static_cast<float>(sample(kMcPoints));
 }

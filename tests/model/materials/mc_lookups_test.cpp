@@ -70,11 +70,8 @@ TEST(CurveLookups, LinearCurveGivesTheEnergyOfItsPermeability) {
   // B² = 0: the first sample, 0.
   EXPECT_EQ(mc_energy_density(key, row, 0.0f, status), 0.0f);
   EXPECT_EQ(status, 0);
-  // In the first interval the density rises linearly in B.
-  EXPECT_NEAR(mc_energy_density(key, row, static_cast<float>(0.25 * s), status),
-              0.5 * density(s), 1e-3 * density(s));
-  // At the samples: B²/(2 mu0 muR).
-  for (int m : {2, 10, 30, samples - 2}) {
+  // At the samples and between them, the first interval included: B²/(2 mu0 muR).
+  for (double m : {0.25, 0.5, 2.0, 2.5, 10.0, 17.3, 30.0, 30.5, samples - 2.0}) {
     SCOPED_TRACE(m);
     const double b2 = (m + 1e-5) * s;
     EXPECT_NEAR(mc_energy_density(key, row, static_cast<float>(b2), status), density(b2),

@@ -274,8 +274,9 @@ void Menu::templates() {
     std::string text(60, ' ');
     int status = 0;
     model::join_airgap_models(text, status, 60, state().calc.fe_contr->el_order_ag);
-    // A join the tables had no room for has left the parts apart: the refusal is said.
-    if (status == model::kStatusModelLimit) write_mess(text);
+    // A join that failed, or that the tables had no room for, has left the parts apart: the
+    // reason is said.
+    if (status > 0) write_mess(text);
     tpl().stator_rotor_present = {0, 0};
     tpl().airgap_join_pending = 0;
   }

@@ -743,6 +743,29 @@ TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorGoesByTheModelLoaded) {
   EXPECT_EQ(in_use(model::db().wb_table), sheet);
 }
 
+// GW_STATOR 2 round the slotted rotor (STA/ROT_3 under STATOR_3): the first run builds the slotted
+// stator, the next one puts the calibrated current sheet in its place. The rotor, turned to each
+// of the rotor positions of the calibration, comes back to where it was: it once stayed turned
+// by -15.4 degrees, so that the sheet was not joined to it (the loop round the centre not found)
+// and the run went on without the join, the magnets gave no fundamental on the ring and the
+// scaled air gap pulled the band into the rotor (" Negative determ. occured in FELDEL", 303).
+TEST_F(MakroAutoFieldWinding, TheAutomaticFundamentalWaveStatorIsJoinedToASlottedRotor) {
+  set_value(92, "2.000");
+  const MakroOutcome slotted = build({3, 3, 2});
+  ASSERT_EQ(slotted.status, 0) << slotted.message;
+  ASSERT_EQ(in_use(model::db().wb_table), 3) << "the slot winding";
+  sink->unattended = true;  // the set of GWStator_auto is saved as proposed
+  sink->said.clear();
+  const MakroOutcome substituted = makro_auto_run("MAKRO_AUTO.dat");
+  std::string said_all;
+  for (const std::string& said : sink->said) {
+    EXPECT_EQ(said.find("Negative determ"), std::string::npos) << said;
+    if (said.find("GWStator_auto") != std::string::npos) said_all += said + '\n';
+  }
+  ASSERT_EQ(substituted.status, 0) << substituted.message << '\n' << said_all;
+  EXPECT_GT(in_use(model::db().wb_table), 3) << "the cells of the current sheet";
+}
+
 // Every pole's field winding has its two sides in the rotor slots beside its edges, +Theta and
 // -Theta (the even pole the reverse): of the 3 slots of one pole the outer two, the middle one
 // free; of two poles in 3 slots the middle one carries a side of each, -2 Theta.

@@ -20,7 +20,6 @@
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/multi_ctrl.h"
-#include "io/files/model_file_state.h"
 #include "io/units/fortran_format.h"
 #include "io/units/fortran_io.h"
 #include "model/draw/picture_management.h"
@@ -28,7 +27,6 @@
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/transform/range_transform.h"
-#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -235,8 +233,8 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   out.rho0 = rho0;
   out.first_turn = static_cast<float>(
       ctd::cog_nint((rho0 - phi_d) / p * n_el / kTwoPiDouble) * kTwoPiDouble / n_el);
-  // Every position starts from the snapshot: without one the turns would add up.
-  if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) model::db_snapshots().save_tmp();
+  // Every position starts from the unturned rotor: the turns would add up otherwise.
+  const IdentRotorBase base = keep_ident_rotor_base();
   // The rotor: everything inside the force-path circle.
   IdentRotor rotor;
   collect_ident_rotor(radius, rotor);
@@ -252,6 +250,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
     const int k = ctd::cog_nint(((rho0 - phi_d) / p + theta) * n_el / kTwoPiDouble);
     const float angle = static_cast<float>(k * kTwoPiDouble / n_el);
     int status = turn_ident_rotor(rotor, angle);
+    const float turned = status == 0 ? angle : 0.0f;
     if (status == 0) {
       model::redraw_pictures();
       status = calc_field_mag().code;
@@ -268,8 +267,8 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
       }
       torque = static_cast<float>(force.torque * 2.0 * p / npols);
     }
-    model::db_snapshots().rest_tmp();
-    return status;
+    const int back = put_back_ident_rotor(base, rotor, turned);
+    return status != 0 ? status : back;
   };
   const int status = sample_cog_period(n, symmetry, solve_at, out.curve);
   if (status != 0) return status;

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "calc/eval/airgap_elements.h"
+#include "model/db/db_snapshots.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/transform/range_transform.h"
 
@@ -56,6 +57,17 @@ int turn_ident_rotor(const IdentRotor& rotor, float angle) {
   model::transf_ndchn_mesh(static_cast<int>(rotor.range_x.size()), rotor.range_x, rotor.range_y,
                            dx, dy, angle, 1, 0, status, 0, 1, lists, result);
   return status;
+}
+
+IdentRotorBase keep_ident_rotor_base() {
+  IdentRotorBase base;
+  base.held = model::db_snapshots().save_tmp() == 0;
+  return base;
+}
+
+int put_back_ident_rotor(const IdentRotorBase& base, const IdentRotor& rotor, float angle) {
+  if (base.held) return model::db_snapshots().rest_tmp();
+  return turn_ident_rotor(rotor, -angle);
 }
 
 }  // namespace quelm::calc

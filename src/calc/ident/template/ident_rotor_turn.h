@@ -27,4 +27,17 @@ void collect_ident_rotor(float radius, IdentRotor& rotor);
 // Returns 0 or the status of the failed transformation (the model then as before).
 int turn_ident_rotor(const IdentRotor& rotor, float angle);
 
+// The model a run turns its rotor from, taken before the first turn: a fresh snapshot in the
+// temporary buffer (one held from an earlier command is not this model). Without an open model
+// file none can be taken; `held` says so.
+struct IdentRotorBase {
+  bool held = false;
+};
+IdentRotorBase keep_ident_rotor_base();
+
+// The rotor turned by `angle` (0: the turn was refused) put back where it was: the model from
+// the snapshot when the base holds one, else the rotor turned back by the angle. Returns 0 or
+// the status of the failed restore or turn.
+int put_back_ident_rotor(const IdentRotorBase& base, const IdentRotor& rotor, float angle);
+
 }  // namespace quelm::calc

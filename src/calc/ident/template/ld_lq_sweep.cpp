@@ -29,14 +29,12 @@
 #include "calc/solver/solver_control.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
-#include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/geometry/angle_turns.h"
-#include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
 
@@ -723,7 +721,8 @@ int SweepRun::run() {
   counter_ = 1;
   progress();
 
-  if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) model::db_snapshots().save_tmp();
+  // Every position turns from the unturned rotor.
+  const IdentRotorBase base = keep_ident_rotor_base();
   int status = 0;
   for (int l = 1; l <= nrho && status == 0; ++l) {
     const double pos = positions[static_cast<std::size_t>(l - 1)];
@@ -732,6 +731,7 @@ int SweepRun::run() {
     float rho = static_cast<float>(turn * p_ + s_.phi_d - rho0_);
     model::norm_angle_2pi(rho);
     status = turn_ident_rotor(rotor_, turn);
+    const float turned = status == 0 ? turn : 0.0f;
     model::redraw_pictures();
     model::draw_model();
     // This position's mesh: codes and reluctivities of another one do not fit it.
@@ -754,7 +754,7 @@ int SweepRun::run() {
         status = grid_point(l, j, k, rho, betas[static_cast<std::size_t>(j - 1)], current);
       }
     }
-    model::db_snapshots().rest_tmp();
+    if (const int back = put_back_ident_rotor(base, rotor_, turned); status == 0) status = back;
   }
   if (kept_nonlin_ != 0) c.nonlin_flag = kept_nonlin_;
   sc_.maxit = kept_maxit_;

@@ -3,15 +3,22 @@
 #include <cmath>
 
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_nodes.h"
 #include "model/geometry/coord_helpers.h"
+#include "io/units/fortran_io.h"
 #include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
-void scale_airgap(float f, float r_rot, float& h) {
+bool scale_airgap(float f, float r_rot, float& h) {
+  if (!(f > 0.0f) || !std::isfinite(f)) {
+    write_mess(io::fmt_string("(A,1PE10.3,A)", " GWStator_auto: the air gap cannot be scaled by ", f,
+                              ": it would close"));
+    return false;
+  }
   const float b = (f - 1.0f) * h * 1.5f;
   const int count = model::get_numnd();
   for (int i = 0; i < count; ++i) {
@@ -33,6 +40,7 @@ void scale_airgap(float f, float r_rot, float& h) {
   }
   state().base.machine->fc_radius += (2.0f / 3.0f) * b;
   h *= f;
+  return true;
 }
 
 void scale_wdg_turns(float f, std::span<const std::int32_t> keys) {

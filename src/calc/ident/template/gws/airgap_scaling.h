@@ -11,8 +11,9 @@ namespace quelm::calc {
 // b = (f - 1) 1.5 h every node beyond r_rot + 0.25 h moves radially outward: by b beyond
 // r_rot + 1.25 h (the stator bore and the stator), by 2b/3 beyond r_rot + 0.75 h and by b/3
 // beyond r_rot + 0.25 h (the two node rings inside the gap); the rotor stays. `fc_radius` grows
-// by 2b/3 and h becomes f h.
-void scale_airgap(float f, float r_rot, float& h);
+// by 2b/3 and h becomes f h. A factor of 0 or below would close the gap and pull the stator
+// side into the rotor: it is refused with a message, nothing moved, false.
+[[nodiscard]] bool scale_airgap(float f, float r_rot, float& h);
 
 // `scale_wdg_turns`: the turns of every winding of `keys` times f, and the current densities of
 // its coil sides refreshed.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/ident/template/ident_model_setup.h"
+#include "calc/ident/template/ident_rotor_turn.h"
 #include "io/units/fortran_io.h"
 #include "model/templates/template_args.h"
 
@@ -87,6 +88,7 @@ struct GwsRun {
   std::vector<std::array<float, kGwsMaxHarmonics>> c_kpl, phi_kpl;
   std::vector<float> c_mag, phi_mag, c_wkl, phi_wkl;  // per current step
   int nonlin_kept = 0, maxit_kept = 0;
+  IdentRotorBase base;  // the model each rotor position turns from
   int unit = 0;  // GWSTAT.LOG
   GwsProgress progress;
   MagnetSave magnets;

@@ -219,6 +219,14 @@ bool calibrate_step(GwsRun& run, const GapRing& ring, std::size_t i, float xsi_g
   } else {
     dfak = cm1 / c_mag;
   }
+  // The gap scales by DFAK: without a magnet fundamental on the substitute's ring it would
+  // close to nothing and pull the band into the rotor.
+  if (!(dfak > 0.0f)) {
+    write_mess(io::fmt_string("(A,1PE10.3,A,1PE10.3,A,1PE10.3)",
+                              " GWStator_auto: no magnet fundamental on the ring of the substitute, CM1 =",
+                              cm1, " against C_MAG =", c_mag, ", DFAK =", dfak));
+    return false;
+  }
   gws_log(u, "DFAK = ", dfak);
   float kc = dfak;
   int passes = 0;
@@ -228,7 +236,7 @@ bool calibrate_step(GwsRun& run, const GapRing& ring, std::size_t i, float xsi_g
                  std::to_string(kGwsMaxGapPasses) + " passes");
       return false;
     }
-    scale_airgap(dfak, run.ra_rot, run.h);
+    if (!scale_airgap(dfak, run.ra_rot, run.h)) return false;
     model::draw_model();
     if (!solve()) return false;
     f = fundamental(ring);
@@ -240,7 +248,7 @@ bool calibrate_step(GwsRun& run, const GapRing& ring, std::size_t i, float xsi_g
     const float x = (cm1 - dfak * cm2) * delta_prev / (cm2 - cm1);
     kc = ((delta_prev + x) * cm1 / c_mag - x) / (1.5f * run.h);
     if (std::fabs(kc - 1.0f) > std::fabs(kc - 1.0f / dfak)) {
-      scale_airgap(1.0f / dfak, run.ra_rot, run.h);
+      if (!scale_airgap(1.0f / dfak, run.ra_rot, run.h)) return false;
       model::draw_model();
       dfak *= kc;
     } else {
@@ -250,7 +258,7 @@ bool calibrate_step(GwsRun& run, const GapRing& ring, std::size_t i, float xsi_g
     gws_log(u, "DFAK = ", dfak);
     gws_log(u, "KC = ", kc);
   }
-  scale_airgap(kc, run.ra_rot, run.h);
+  if (!scale_airgap(kc, run.ra_rot, run.h)) return false;
   gws_log(u, "AIRGAP = ", run.h);
   out.airgap_fakt = run.h / h_start;
   gws_log(u, "AIRGAP_FAKT(I) = ", out.airgap_fakt);
@@ -391,8 +399,14 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   if (refused_for_room(join_status == model::kStatusModelLimit ? std::string(trimmed(join_text))
                                                                : std::string()))
     return false;
-  if (join_status == 0)
-    model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind);
+  // A substitute not joined to the rotor carries no flux across the gap: nothing to calibrate.
+  if (join_status != 0) {
+    ierr = 1;
+    write_mess(" GWStator_auto: the fundamental-wave stator was not joined to the rotor: " +
+               std::string(trimmed(join_text)));
+    return false;
+  }
+  model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind);
   {
     float x = 0.0f, y = 0.0f;
     model::pol_to_cart((par[0] + par[1]) / 2000.0f, kPi / static_cast<float>(std::max(run.in.n_c, 1)) + ref, x, y);
@@ -442,7 +456,7 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
     steps[i].nturn_fakt *= steps[i - 1].nturn_fakt;
   }
   if (n_i >= 2) {
-    scale_airgap(1.0f / steps[n_i - 1].airgap_fakt, run.ra_rot, run.h);
+    if (!scale_airgap(1.0f / steps[n_i - 1].airgap_fakt, run.ra_rot, run.h)) return false;
     scale_wdg_turns(1.0f / steps[n_i - 1].nturn_fakt, run.stator_wdgs);
   }
 

@@ -177,9 +177,18 @@ bool collect_position(GwsRun& run, int j, int n_el) {
   if (turned != 0) {
     write_mess(" GWStator_auto: the rotor could not be turned, status " +
                std::to_string(turned));
-    model::db_snapshots().rest_tmp();
+    put_back_ident_rotor(run.base, rotor, 0.0f);
     return false;
   }
+  // The rotor goes back where it was whichever way this position ends: the next position, and
+  // the substitute joined to the rotor, start from the unturned one.
+  auto put_back = [&] {
+    const int status = put_back_ident_rotor(run.base, rotor, gamma_ex);
+    if (status == 0) return true;
+    write_mess(" GWStator_auto: the rotor could not be turned back, status " +
+               std::to_string(status));
+    return false;
+  };
   model::redraw_pictures();
   model::draw_model();
   const float theta_d = static_cast<float>(p) * gamma_ex;
@@ -240,13 +249,9 @@ bool collect_position(GwsRun& run, int j, int n_el) {
     run.last_c_wkl1 = first(wkl.c);
     run.last_phi_wkl1 = first(wkl.phi);
     run.progress.step();
-    if (i == run.in.n_i) {
-      model::db_snapshots().rest_tmp();
-      return true;
-    }
+    if (i == run.in.n_i) return put_back();
   }
-  model::db_snapshots().rest_tmp();
-  return run.in.n_i < 1;
+  return put_back() && run.in.n_i < 1;
 }
 
 float deg(float rad) { return rad * 57.29578f; }
@@ -402,7 +407,7 @@ bool gws_real_stator(GwsRun& run) {
   if (run.stator_wdgs.empty()) return false;
   run.n_phases = static_cast<int>(run.stator_wdgs.size());
 
-  model::db_snapshots().save_tmp();
+  run.base = keep_ident_rotor_base();
   const int d_status = search_d_axis(run.phi_d);
   model::db_snapshots().rest_tmp();
   model::redraw_pictures();

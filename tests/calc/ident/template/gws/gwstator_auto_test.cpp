@@ -146,7 +146,7 @@ TEST(GwsAirgapScaling, TheStatorSideMovesOutByThirdsAndAFactorOfOneMovesNothing)
   };
   state().base.machine->fc_radius = r_rot + 0.75f * 0.001f;
   float h = 0.001f;
-  scale_airgap(1.0f, r_rot, h);
+  EXPECT_TRUE(scale_airgap(1.0f, r_rot, h));
   EXPECT_EQ(h, 0.001f);
   EXPECT_EQ(state().base.machine->fc_radius, r_rot + 0.75f * 0.001f);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -155,12 +155,39 @@ TEST(GwsAirgapScaling, TheStatorSideMovesOutByThirdsAndAFactorOfOneMovesNothing)
   }
 
   // Twice the gap: b = 1.5 mm; the rings by 0.5 and 1 mm, the bore and beyond by 1.5 mm.
-  scale_airgap(2.0f, r_rot, h);
+  EXPECT_TRUE(scale_airgap(2.0f, r_rot, h));
   EXPECT_FLOAT_EQ(h, 0.002f);
   EXPECT_NEAR(state().base.machine->fc_radius, r_rot + 0.00075f + 0.001f, 1e-7f);
   const float moved[] = {0.0f, 0.0f, 0.0005f, 0.001f, 0.0015f, 0.0015f};
   for (std::size_t i = 0; i < nodes.size(); ++i)
     EXPECT_NEAR(radius_of(nodes[i]), radii[i] + moved[i], 2e-7f) << i;
+}
+
+// A factor the magnets' fundamental of 0 (or a reversed one) gives would close the gap (0) or
+// turn it inside out: the band nodes pulled below the rotor surface, the mesh inverted. It is
+// refused, the gap and every node as they were.
+TEST_F(GwstatorAuto, AnAirGapFactorOfZeroOrBelowIsRefusedAndMovesNothing) {
+  const float r_rot = 0.03f;
+  const float radii[] = {0.03f, 0.0305f, 0.031f, 0.0315f, 0.04f};
+  const float phi = 0.3f;
+  std::vector<int> nodes;
+  for (float r : radii) nodes.push_back(model::test::add_node(r * std::cos(phi), r * std::sin(phi)));
+  state().base.machine->fc_radius = r_rot + 0.75f * 0.001f;
+  for (const float f : {0.0f, -0.5f, std::nanf("")}) {
+    SCOPED_TRACE(f);
+    said.clear();
+    float h = 0.001f;
+    EXPECT_FALSE(scale_airgap(f, r_rot, h));
+    EXPECT_EQ(h, 0.001f);
+    EXPECT_EQ(state().base.machine->fc_radius, r_rot + 0.75f * 0.001f);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      float x = 0.0f, y = 0.0f;
+      model::node_xy(nodes[i], x, y);
+      EXPECT_NEAR(std::hypot(x, y), radii[i], 1e-7f) << i;
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("the air gap cannot be scaled by"), std::string::npos) << said[0];
+  }
 }
 
 TEST_F(GwstatorAuto, TheMacroInputCopyReplacesFourLines) {

@@ -15,6 +15,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/losses/loss_run.h"
@@ -764,6 +765,23 @@ TEST_F(IdentEngine, ForcePathErrorsEndTheRun) {
     EXPECT_EQ(calc::path_slot(calc::kSlotMovePath).count, 0) << c.name;
     EXPECT_EQ(model::get_numnd(), nodes) << c.name;
   }
+}
+
+// The protocol of the run opens its position loop with the line the multi-position run writes
+// there: "Loop M-Pos:" in a field of 20, the start, the range and the step in degrees (0 to 180
+// in 30 degree steps), as long as the engine's protocol lines (90 characters).
+TEST_F(IdentEngine, TheProtocolOpensThePositionLoopWithItsRangeAndStep) {
+  grid({20.0f}, {0.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;
+  mc.range_phi = 180.0f;
+  std::vector<std::string> lines;
+  calc::IdentEngineServices sv;
+  sv.protocol = [&](std::string_view line) { lines.emplace_back(line); };
+  const calc::IdentEngineArgs args = identify(calc::IdentEngineArgs{}, sv);
+  ASSERT_EQ(args.status, 0) << args.message;
+  const std::string want = blank_pad(" Loop M-Pos:           0.00 180.00  30.00", 90);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1);
 }
 
 // A skewed rotor without skew sections: the result file is written of the unskewed curves,

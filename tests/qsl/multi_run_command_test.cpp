@@ -253,6 +253,22 @@ TEST_F(MultiRunCommand, APositionWhoseFieldIsNotFiniteFailsTheRunWithItsReason) 
   EXPECT_NE(std::find(lines.begin(), lines.end(), "error in CALC_VP_NEW"), lines.end());
 }
 
+// The protocol of the run opens its position loop with "Loop M-Pos:" in a field of 20, the
+// start, the range and the step in degrees (0 to 30 in 15 degree steps), in a protocol line of
+// 80 characters.
+TEST_F(MultiRunCommand, TheProtocolOpensThePositionLoopWithItsStartRangeAndStep) {
+  build(3);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  std::vector<std::string> lines;
+  calc::MultiRunServices services;
+  services.protocol = [&](std::string_view line) { lines.emplace_back(line); };
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] { calc::calc_field_multi(args, services); }), "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const std::string want = blank_pad(" Loop M-Pos:           0.00  30.00  15.00", 80);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1);
+}
+
 TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {
   build(4);
   calc::SolverControl& sc = *state().calc.solver;

@@ -46,6 +46,7 @@
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_result_file.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/multirun/status_line.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/solver/solver_control.h"
@@ -319,9 +320,7 @@ class IdentEngine {
   }
 
   std::string io_header() const {
-    std::string line = io::fmt_string("(A20,F7.2,F7.2,F7.2)", "Loop M-Pos:        ", 0.0f,
-                                      static_cast<float>(mv_.range * 180.0 / kPiDouble),
-                                      static_cast<float>(mv_.step_x * 180.0 / kPiDouble));
+    std::string line = loop_header(0.0, mv_.range, mv_.step_x);
     line.resize(kProtocolLine, ' ');
     return line;
   }

@@ -16,6 +16,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "base/work_control.h"
@@ -1006,11 +1007,11 @@ class IdentEngine {
                  args_.force_out);
     }
     if (error != 0 || error2 != 0) {
-      write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space !");
+      say_run_path_out_of_air(23);
       evals().path_def.fc_radius = 0.0f;
       if (error2 != 0) force_path2().count = 0;
       args_.status = kIdentFailed;
-      args_.message = " The polyline for force calculation goes out of air space !";
+      args_.message = std::string(kPathOutOfAir);
       exit_ = Exit::ToEnd;
       return false;
     }

@@ -9,12 +9,16 @@
 #include <cmath>
 #include <complex>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/losses/loss_run.h"
@@ -764,6 +768,54 @@ TEST_F(IdentEngine, ForcePathErrorsEndTheRun) {
     EXPECT_EQ(calc::path_slot(calc::kSlotMovePath).count, 0) << c.name;
     EXPECT_EQ(model::get_numnd(), nodes) << c.name;
   }
+}
+
+// The protocol of the run opens its position loop with the line the multi-position run writes
+// there: "Loop M-Pos:" in a field of 20, the start, the range and the step in degrees (0 to 180
+// in 30 degree steps), as long as the engine's protocol lines (90 characters).
+TEST_F(IdentEngine, TheProtocolOpensThePositionLoopWithItsRangeAndStep) {
+  grid({20.0f}, {0.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;
+  mc.range_phi = 180.0f;
+  std::vector<std::string> lines;
+  calc::IdentEngineServices sv;
+  sv.protocol = [&](std::string_view line) { lines.emplace_back(line); };
+  const calc::IdentEngineArgs args = identify(calc::IdentEngineArgs{}, sv);
+  ASSERT_EQ(args.status, 0) << args.message;
+  const std::string want = blank_pad(" Loop M-Pos:           0.00 180.00  30.00", 90);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1);
+}
+
+// A force path through the rotor iron: the message line, which the log of a script holds, says
+// so once, as the stress integral found it; the run shows its own text on the screen row 23
+// under the mask and ends with it as its reason.
+TEST_F(IdentEngine, AForcePathOutOfTheAirIsSaidOnceOnTheMessageLineAndByTheRun) {
+  class Said : public MessageSink {
+   public:
+    void write_mess(std::string_view text) override {
+      if (text.find("air space") != std::string_view::npos) line.emplace_back(text);
+    }
+    void write_mess_at(int row, int, int attribute, std::string_view text) override {
+      if (attribute >= 0 && text.find("air space") != std::string_view::npos)
+        screen.emplace_back(std::to_string(row) + ":" + std::string(text));
+    }
+    std::vector<std::string> line, screen;
+  };
+  grid({10.0f}, {0.0f});
+  calc::path_slot(calc::kSlotMovePath) = calc::path_slot(calc::kSlotForcePath1);
+  force_path_at(0.015f);
+  auto sink = std::make_unique<Said>();
+  const Said* said = sink.get();
+  std::unique_ptr<MessageSink> program = std::move(state().base.messages);
+  state().base.messages = std::move(sink);
+  const calc::IdentEngineArgs args = identify();
+  const std::vector<std::string> line = said->line, screen = said->screen;
+  state().base.messages = std::move(program);
+  EXPECT_EQ(args.status, calc::kIdentFailed);
+  EXPECT_EQ(args.message, calc::kPathOutOfAir);
+  EXPECT_EQ(line, std::vector<std::string>{std::string(calc::kElementOutOfAir)});
+  EXPECT_EQ(screen, std::vector<std::string>{"23:" + std::string(calc::kPathOutOfAir)});
 }
 
 // A skewed rotor without skew sections: the result file is written of the unskewed curves,

@@ -19,6 +19,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/fe/element_flux.h"
@@ -251,6 +252,22 @@ TEST_F(MultiRunCommand, APositionWhoseFieldIsNotFiniteFailsTheRunWithItsReason) 
             "");
   EXPECT_EQ(args.status, calc::kStatusNotFinite);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "error in CALC_VP_NEW"), lines.end());
+}
+
+// The protocol of the run opens its position loop with "Loop M-Pos:" in a field of 20, the
+// start, the range and the step in degrees (0 to 30 in 15 degree steps), in a protocol line of
+// 80 characters.
+TEST_F(MultiRunCommand, TheProtocolOpensThePositionLoopWithItsStartRangeAndStep) {
+  build(3);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  std::vector<std::string> lines;
+  calc::MultiRunServices services;
+  services.protocol = [&](std::string_view line) { lines.emplace_back(line); };
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] { calc::calc_field_multi(args, services); }), "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const std::string want = blank_pad(" Loop M-Pos:           0.00  30.00  15.00", 80);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1);
 }
 
 TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {
@@ -1353,6 +1370,51 @@ TEST_F(MultiRunCommand, AForcePathThatEndsTheRunIsNamedInTheMessagesAndTheResult
     const std::string written = quelm::test::read_file(file("refused.BCH"));
     EXPECT_NE(written.find(c.reason), std::string::npos) << written;
   }
+}
+
+// Force path 2 in the rotor iron (15 mm; path 1 in the gap at 26.25 mm) ends the run. The
+// message line, which the log of a script holds, says it as the stress integral found it, once
+// for the path, and the run says it again at its end in its own words, naming the second path;
+// the screen row under the mask holds the run's text while it ends.
+TEST_F(MultiRunCommand, AForcePathOutOfTheAirIsSaidOnceByTheIntegralAndOnceByTheRun) {
+  class Said : public MessageSink {
+   public:
+    void write_mess(std::string_view text) override {
+      if (text.find("air space") != std::string_view::npos) line.emplace_back(text);
+    }
+    void write_mess_at(int row, int, int attribute, std::string_view text) override {
+      if (attribute >= 0 && text.find("air space") != std::string_view::npos)
+        screen.emplace_back(std::to_string(row) + ":" + std::string(text));
+    }
+    std::vector<std::string> line, screen;
+  };
+  build(3);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  auto sink = std::make_unique<Said>();
+  const Said* said = sink.get();
+  std::unique_ptr<MessageSink> program = std::move(state().base.messages);
+  state().base.messages = std::move(sink);
+  calc::MultiRunArgs args;
+  const std::string error = call([&] {
+    for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+    for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kMoveRadius},
+                                       std::pair{calc::kSlotForcePath2, 15.0f}}) {
+      calc::PathSpec spec;
+      spec.x1 = radius / 1000.0f;
+      std::vector<float> x, y;
+      calc::def_move_path(spec, x, y);
+      calc::set_path_slot(slot, x, y);
+    }
+    state().calc.multi_ctrl->force_eval = 1;
+    calc::calc_field_multi(args);
+  });
+  const std::vector<std::string> line = said->line, screen = said->screen;
+  state().base.messages = std::move(program);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(args.status, calc::kRunNoMesh);
+  EXPECT_EQ(line, (std::vector<std::string>{std::string(calc::kElementOutOfAir),
+                                            std::string(calc::kPath2OutOfAir)}));
+  EXPECT_EQ(screen, std::vector<std::string>{"24:" + std::string(calc::kPathOutOfAir)});
 }
 
 // With losses, every position's flux density of a stator iron element is kept for the element

@@ -6,6 +6,7 @@
 #include "base/control_state.h"
 #include "calc/fe/field_constants.h"
 #include "base/messages.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/eval/path_piece_field.h"
 #include "calc/eval/path_trace.h"
 #include "calc/fe/coord_scope.h"
@@ -123,7 +124,7 @@ bool air_field(int key, PieceField& field, int& error) {
   const EleData& e = field.element();
   if (e.nu1 != 1.0f || e.m1 != 0.0f || e.m2 != 0.0f || e.curve != 0) {
     // Said once for the path (`error` still 0), on the message line and in the log.
-    if (error == 0) write_mess(" The polyline for force calculation goes out of air space!");
+    say_element_out_of_air(error);
     model::draw_ele_fill(model::kByKey, key, 2, 0);
     error = 1;
     return false;

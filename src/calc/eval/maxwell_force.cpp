@@ -16,6 +16,7 @@
 #include "calc/eval/element_path_points.h"
 #include "calc/fe/field_constants.h"
 #include "calc/eval/force_polyline.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/fe/romberg.h"
 #include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
@@ -172,7 +173,7 @@ void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
   if (e.nu1 != 1.0f || e.m1 != 0.0f || e.m2 != 0.0f || e.curve != 0) {
     // Said once for the path: the first element out of the air says it (and the log has it),
     // the others are only filled.
-    if (error == 0) write_mess(" The polyline for force calculation goes out of air space!");
+    say_element_out_of_air(error);
     model::draw_ele_fill(model::kByKey, key, 2, 0);
     error = 1;
     return;

@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/field_constants.h"
 #include "calc/fe/shape_functions.h"
@@ -68,7 +69,7 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
     const int type = e.type;
     if (e.m1 != 0.0f || e.m2 != 0.0f || std::fabs(e.nu1) <= 0.7f) {
       // Said once for the path (the first element out of the air), and so logged.
-      if (error == 0) write_mess(" The polyline for force calculation goes out of air space!");
+      say_element_out_of_air(error);
       model::draw_ele_fill(model::kByKey, key, 1, 0);
       error = 1;
       continue;

@@ -22,6 +22,10 @@ void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built) {
     t.kind[at] = kRunKindWire;
     t.flux_key[at] = key;
     t.flux_kind[at] = kSrcWinding;
+    // A flux linkage: no observation code (not an induction point) and no second entity of an
+    // earlier column of this entry.
+    t.flux_kind2[at] = 0;
+    t.flux_key2[at] = 0;
     t.wire_flag[at] = model::kWdgWiresCurrent;
     // The result columns draw each winding in the colour it was re-created in.
     t.colour[at] = built[at].colour;

@@ -13,7 +13,8 @@ namespace quelm::calc {
 // Entries 1 .. n of `multi_wdg_tab` for the n phase windings last re-created from the phase
 // tables (`built`): excitation and observed key the new winding key, both kinds 7 (wire
 // winding), the coil-side type 1 (wire and current), the colour of the result column the
-// winding's colour. The counts of the lists are left.
+// winding's colour, the observation code and the second key 0 (a flux linkage, whatever the
+// entry observed before). The counts of the lists are left.
 void publish_phase_windings();
 // The same entries for the given phase windings.
 void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built);

@@ -15,6 +15,7 @@
 #include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/eval/path_trace.h"
 #include "calc/losses/conductor_losses.h"
 #include "calc/losses/loss_run.h"
@@ -264,7 +265,6 @@ constexpr double kLossSamePathStart = 0.001;  // m: two paths starting closer ar
 constexpr float kLossMinMaxcop = 1e-6f;
 constexpr float kLossMaxcopFallback = 2e-5f;
 constexpr float kLossNoCurrent = 1e-6f;  // a current factor below this: a point without current
-constexpr const char* kLossOutOfAir = " The polyline for force calculation goes out of air space !";
 
 std::size_t loss_path_count(const PathSlot& p) {
   return std::min(static_cast<std::size_t>(std::max(p.count, 0)), p.x.size());
@@ -770,9 +770,9 @@ class LossEngine {
       return false;
     }
     if (f.status == 1) {
-      write_mess_at(23, 1, 4, kLossOutOfAir);
+      say_run_path_out_of_air(23);
       args_.status = kLossNoMesh;
-      args_.message = std::string(trimmed(kLossOutOfAir));
+      args_.message = std::string(trimmed(kPathOutOfAir));
       mc_.eval.error_flag = 1;
       evals().path_def.fc_radius = 0.0f;
       path_slot(kSlotForcePath1).count = 0;

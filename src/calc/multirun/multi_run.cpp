@@ -20,12 +20,12 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/phase_wdg_entries.h"
 #include "calc/multirun/multi_run_state.h"
+#include "calc/multirun/status_line.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
 #include "grf/gd_device.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
-#include "io/units/fortran_io.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
@@ -269,10 +269,7 @@ bool MultiRun::start() {
 void MultiRun::prepare_loop() {
   running_pos_ = mc_.move_start * kPiDouble / 180.0;
   if (!rotation_) running_pos_ = 0.0;
-  protocol(io::fmt_string("(A20,F7.2,F7.2,F7.2)", "Loop M-Pos:        ",
-                          static_cast<float>(running_pos_ * 180.0 / kPiDouble),
-                          static_cast<float>(range_ * 180.0 / kPiDouble),
-                          static_cast<float>(step_ * 180.0 / kPiDouble)));
+  protocol(loop_header(running_pos_, range_, step_));
   std::copy(wdg_.phases.begin(), wdg_.phases.end(), base_phases_.begin());
   phases_saved_ = true;
   const int steps = std::max(mc_.nsteps, 1);

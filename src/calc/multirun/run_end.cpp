@@ -15,6 +15,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/force_dens_2d_file.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/field_status.h"
@@ -241,10 +242,9 @@ void MultiRun::end_outputs() {
   // A skew that is no whole number of position steps is said again: the lines of the
   // positions have covered what the set-up showed.
   if (skew_.misfit) write_mess_at(23, 1, 9, skew_.message);
-  if (left_air_ == kSlotForcePath1)
-    write_mess(" The polyline for force calculation goes out of air space !");
+  if (left_air_ == kSlotForcePath1) say_run_end_out_of_air(1);
   if (left_air_ == kSlotForcePath2) {
-    write_mess(" The polyline 2 for force calculation goes out of air space !");
+    say_run_end_out_of_air(2);
     // Its segments drawn in colour 4, so that they reach the DXF capture too (the path
     // itself was emptied when it left the air; its kept copy holds the points).
     const PathSlot& p2 = path_slot(kSlotForce2Copy);

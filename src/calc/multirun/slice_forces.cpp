@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/multi_run_state.h"
 #include "model/transform/rotor_move.h"
@@ -17,9 +18,6 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kForcesNoCurrent = 0.001f;
-constexpr const char* kOutOfAir = " The polyline for force calculation goes out of air space !";
-constexpr const char* kOutOfAir2 =
-    " The polyline 2 for force calculation goes out of air space !";
 
 }  // namespace
 
@@ -49,7 +47,7 @@ bool MultiRun::slice_forces() {
     if (!any) return true;
   }
   auto out_of_air = [&](int slot) {
-    write_mess_at(24, 1, 4, kOutOfAir);
+    say_run_path_out_of_air(24);
     mc_.eval.line_use.fill(0);
     mc_.extra_line_points.fill(0);
     path_slot(slot).count = 0;
@@ -57,7 +55,7 @@ bool MultiRun::slice_forces() {
     left_air_ = slot;
     args_.status = kRunNoMesh;
     // The run's reason names the path that left the air, as the end of the run does.
-    args_.message = trimmed(slot == kSlotForcePath2 ? kOutOfAir2 : kOutOfAir);
+    args_.message = trimmed(slot == kSlotForcePath2 ? kPath2OutOfAir : kPathOutOfAir);
     exit_ = LoopExit::ToEnd;
     return false;
   };

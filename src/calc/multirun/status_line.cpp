@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "io/units/fortran_io.h"
 
@@ -82,6 +83,12 @@ SliceStatus slice_status(const SliceStatusInput& in) {
                              value_unit,
                          80);
   return s;
+}
+
+std::string loop_header(double start, double range, double step) {
+  const auto degrees = [](double v) { return static_cast<float>(v * 180.0 / kPiDouble); };
+  return io::fmt_string("(A20,F7.2,F7.2,F7.2)", "Loop M-Pos:        ", degrees(start),
+                        degrees(range), degrees(step));
 }
 
 }  // namespace quelm::calc

@@ -35,6 +35,13 @@ struct SliceStatus {
 
 SliceStatus slice_status(const SliceStatusInput& in);
 
+// The protocol line that opens the position loop of a run (the multi-position run and the
+// flux-linkage identification alike): "Loop M-Pos:" in a field of 20 (so that the line begins
+// with a blank), then the start position, the range and the step of the run in degrees, in the
+// record "(A20,F7.2,F7.2,F7.2)". The arguments are radians; the callers pad the line to the
+// length of their protocol lines.
+std::string loop_header(double start, double range, double step);
+
 // The labels a PM machine run writes into the protocol before the lines of its slices.
 inline constexpr const char* kPmProtocolNoLoad = "PM-Motor calculation: No-load";
 inline constexpr const char* kPmProtocolLoad = "PM-Motor calculation: load";

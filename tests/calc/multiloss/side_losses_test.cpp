@@ -15,6 +15,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/region_iron_losses.h"
 #include "calc/multi/multi_ctrl.h"
@@ -27,22 +28,32 @@ namespace quelm::calc::test {
 namespace side_losses_test {
 namespace {
 
+// A turning machine of 2 pole pairs, one pole in its model, 100 mm of stack, is 400 mm of the
+// model's sector whether its rotor turns or stands while its currents shift in time: the loss
+// run in time (its move flag set) counts the pole pairs and the poles of the model, the
+// multi-position run in time (move flag 0) counts one pole pair over one pole for the period
+// of its currents and carries the machine's sector, 2 x 2 / 1, in the model multiplier.
 TEST(SideLengthFactor, MachineSectorLinearAndAxisymmetricModels) {
   struct Case {
     const char* what;
-    int coord, move, pole_pairs, poles;
+    int coord, move, move_flag, pole_pairs, poles;
     float length, multiplier, want_factor, want_sector;
   };
   const Case cases[] = {
-      {"4 pole pairs, 2 poles modelled, 150 mm", kCoordCartesian, 0, 4, 2, 150.0f, 1.0f, 600.0f,
+      {"4 pole pairs, 2 poles modelled, 150 mm", kCoordCartesian, 0, 1, 4, 2, 150.0f, 1.0f,
+       600.0f, 4.0f},
+      {"linear, multiplier 3, 100 mm", kCoordCartesian, 1, 1, 4, 2, 100.0f, 3.0f, 300.0f, 3.0f},
+      {"linear in r-z: the multiplier alone", kCoordRz, 1, 1, 4, 2, 100.0f, 3.0f, 3.0f, 3.0f},
+      {"a section without poles counts one", kCoordPolar, 0, 1, 2, 0, 50.0f, 1.0f, 200.0f, 4.0f},
+      {"turning", kCoordPolar, kMoveRotation, 1, 2, 1, 100.0f, 1.0f, 400.0f, 4.0f},
+      {"loss run in time", kCoordPolar, kMoveTime, 1, 2, 1, 100.0f, 1.0f, 400.0f, 4.0f},
+      {"multi-position run in time", kCoordPolar, kMoveTime, 0, 1, 1, 100.0f, 4.0f, 400.0f,
        4.0f},
-      {"linear, multiplier 3, 100 mm", kCoordCartesian, 1, 4, 2, 100.0f, 3.0f, 300.0f, 3.0f},
-      {"linear in r-z: the multiplier alone", kCoordRz, 1, 4, 2, 100.0f, 3.0f, 3.0f, 3.0f},
-      {"a section without poles counts one", kCoordPolar, 0, 2, 0, 50.0f, 1.0f, 200.0f, 4.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     control().coord_system = c.coord;
+    control().ctrl_word_block.set_integer(kWordMoveFlag, c.move_flag);
     MachineParam& m = *state().base.machine;
     m.num_pol_pair = c.pole_pairs;
     m.npols_gen = c.poles;

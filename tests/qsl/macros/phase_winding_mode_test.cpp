@@ -14,6 +14,8 @@
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_run.h"
 #include "calc/multi/position_eval_tables.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_tables.h"
@@ -55,6 +57,9 @@ class PhaseWindingMode : public SmMotorFixture {
                   "assert(calc_field_multi(100, 1, 0.2) == 0)"),
               "")
         << log();
+    return linkages();
+  }
+  Linkages linkages() const {
     Linkages l;
     const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
     const calc::PosResultTables& res = state().calc.multi_pos->results;
@@ -121,6 +126,52 @@ TEST_F(PhaseWindingMode, ShiftedWindingsSetUpNoLossArrays) {
   EXPECT_FALSE(arrays.eddy_cu_vpot.allocated());
   ASSERT_EQ(run_multi(13, 180.0).phase_mode, 0);
   EXPECT_TRUE(arrays.el_fe_induction_1.allocated());
+}
+
+// The entries the shifted windings are written into carry nothing of what an earlier set-up of
+// the result columns left there: a column that was an induction point (its observation code 30)
+// or a node pair (its second node) is the flux linkage of its phase winding, as in the run that
+// turns the rotor. Before, the induction-point column stayed one, looked for the flux density
+// at its point outside the mesh, and the run ended with "No evaluation element at red point".
+TEST_F(PhaseWindingMode, ShiftedWindingsTakeTheirEntriesWhole) {
+  struct Case {
+    const char* left;
+    int code, second_key;  // what the earlier set-up left in entry 1
+  };
+  build();
+  const Linkages turned = run_multi(13, 180.0);
+  ASSERT_EQ(turned.phase_mode, 0);
+  for (const Case& c : {Case{"an induction point", calc::kObsInductionPoint, 0},
+                        Case{"a node pair", 0, 7}}) {
+    SCOPED_TRACE(c.left);
+    ASSERT_EQ(model::def_phase_wdgs(0.035f), model::kPhaseDone);
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    t.flux_kind2[0] = c.code;
+    t.flux_key2[0] = c.second_key;
+    // The run on the tables as they stand (the script command would set the columns anew).
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.nmove = 6;
+    mc.range_phi = 75.0f;
+    calc::MultiRunArgs args;
+    calc::calc_field_multi(args);
+    ASSERT_EQ(args.status, 0) << args.message;
+    const Linkages shifted = linkages();
+    ASSERT_EQ(shifted.phase_mode, 1);
+    EXPECT_EQ(t.flux_kind2[0], 0);
+    EXPECT_EQ(t.flux_key2[0], 0);
+    double peak = 0.0;
+    for (double v : turned.psi[0]) peak = std::max(peak, std::fabs(v));
+    ASSERT_GT(peak, 0.0);
+    for (std::size_t p = 0; p < shifted.theta.size(); ++p) {
+      const auto at = std::find_if(turned.theta.begin(), turned.theta.end(), [&](double v) {
+        return std::fabs(v - shifted.theta[p]) < 1e-3;
+      });
+      ASSERT_NE(at, turned.theta.end()) << shifted.theta[p];
+      EXPECT_NEAR(shifted.psi[0][p], turned.psi[0][static_cast<std::size_t>(at - turned.theta.begin())],
+                  1e-4 * peak)
+          << "at " << shifted.theta[p];
+    }
+  }
 }
 
 }  // namespace phase_winding_mode_test

@@ -16,6 +16,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/path_out_of_air.h"
 #include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "base/work_control.h"
@@ -46,6 +47,7 @@
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_result_file.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/multirun/status_line.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/solver/solver_control.h"
@@ -319,9 +321,7 @@ class IdentEngine {
   }
 
   std::string io_header() const {
-    std::string line = io::fmt_string("(A20,F7.2,F7.2,F7.2)", "Loop M-Pos:        ", 0.0f,
-                                      static_cast<float>(mv_.range * 180.0 / kPiDouble),
-                                      static_cast<float>(mv_.step_x * 180.0 / kPiDouble));
+    std::string line = loop_header(0.0, mv_.range, mv_.step_x);
     line.resize(kProtocolLine, ' ');
     return line;
   }
@@ -1007,11 +1007,11 @@ class IdentEngine {
                  args_.force_out);
     }
     if (error != 0 || error2 != 0) {
-      write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space !");
+      say_run_path_out_of_air(23);
       evals().path_def.fc_radius = 0.0f;
       if (error2 != 0) force_path2().count = 0;
       args_.status = kIdentFailed;
-      args_.message = " The polyline for force calculation goes out of air space !";
+      args_.message = std::string(kPathOutOfAir);
       exit_ = Exit::ToEnd;
       return false;
     }

@@ -47,6 +47,7 @@
 #include "qsl/data/elem_induc_steps.h"
 #include "conducting_magnets.h"
 #include "ident_run_fixture.h"
+#include "air_space_messages.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 #include "support/worker_count.h"
@@ -791,27 +792,14 @@ TEST_F(IdentEngine, TheProtocolOpensThePositionLoopWithItsRangeAndStep) {
 // so once, as the stress integral found it; the run shows its own text on the screen row 23
 // under the mask and ends with it as its reason.
 TEST_F(IdentEngine, AForcePathOutOfTheAirIsSaidOnceOnTheMessageLineAndByTheRun) {
-  class Said : public MessageSink {
-   public:
-    void write_mess(std::string_view text) override {
-      if (text.find("air space") != std::string_view::npos) line.emplace_back(text);
-    }
-    void write_mess_at(int row, int, int attribute, std::string_view text) override {
-      if (attribute >= 0 && text.find("air space") != std::string_view::npos)
-        screen.emplace_back(std::to_string(row) + ":" + std::string(text));
-    }
-    std::vector<std::string> line, screen;
-  };
   grid({10.0f}, {0.0f});
   calc::path_slot(calc::kSlotMovePath) = calc::path_slot(calc::kSlotForcePath1);
   force_path_at(0.015f);
-  auto sink = std::make_unique<Said>();
-  const Said* said = sink.get();
-  std::unique_ptr<MessageSink> program = std::move(state().base.messages);
-  state().base.messages = std::move(sink);
+  AirSpaceMessages said;
   const calc::IdentEngineArgs args = identify();
-  const std::vector<std::string> line = said->line, screen = said->screen;
-  state().base.messages = std::move(program);
+  said.put_back();
+  const std::vector<std::string>& line = said.line();
+  const std::vector<std::string>& screen = said.screen();
   EXPECT_EQ(args.status, calc::kIdentFailed);
   EXPECT_EQ(args.message, calc::kPathOutOfAir);
   EXPECT_EQ(line, std::vector<std::string>{std::string(calc::kElementOutOfAir)});

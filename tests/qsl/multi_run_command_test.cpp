@@ -57,6 +57,7 @@
 #include "calc/multiloss/multiloss_state.h"
 #include "model/mesh/element_geometry.h"
 #include "qsl/commands/field_calc_commands.h"
+#include "air_space_messages.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file.h"
 #include "support/fake_terminal.h"
@@ -1377,23 +1378,9 @@ TEST_F(MultiRunCommand, AForcePathThatEndsTheRunIsNamedInTheMessagesAndTheResult
 // for the path, and the run says it again at its end in its own words, naming the second path;
 // the screen row under the mask holds the run's text while it ends.
 TEST_F(MultiRunCommand, AForcePathOutOfTheAirIsSaidOnceByTheIntegralAndOnceByTheRun) {
-  class Said : public MessageSink {
-   public:
-    void write_mess(std::string_view text) override {
-      if (text.find("air space") != std::string_view::npos) line.emplace_back(text);
-    }
-    void write_mess_at(int row, int, int attribute, std::string_view text) override {
-      if (attribute >= 0 && text.find("air space") != std::string_view::npos)
-        screen.emplace_back(std::to_string(row) + ":" + std::string(text));
-    }
-    std::vector<std::string> line, screen;
-  };
   build(3);
   ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
-  auto sink = std::make_unique<Said>();
-  const Said* said = sink.get();
-  std::unique_ptr<MessageSink> program = std::move(state().base.messages);
-  state().base.messages = std::move(sink);
+  AirSpaceMessages said;
   calc::MultiRunArgs args;
   const std::string error = call([&] {
     for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
@@ -1408,8 +1395,9 @@ TEST_F(MultiRunCommand, AForcePathOutOfTheAirIsSaidOnceByTheIntegralAndOnceByThe
     state().calc.multi_ctrl->force_eval = 1;
     calc::calc_field_multi(args);
   });
-  const std::vector<std::string> line = said->line, screen = said->screen;
-  state().base.messages = std::move(program);
+  said.put_back();
+  const std::vector<std::string>& line = said.line();
+  const std::vector<std::string>& screen = said.screen();
   ASSERT_EQ(error, "");
   EXPECT_EQ(args.status, calc::kRunNoMesh);
   EXPECT_EQ(line, (std::vector<std::string>{std::string(calc::kElementOutOfAir),

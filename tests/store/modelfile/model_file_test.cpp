@@ -547,6 +547,21 @@ CountingSink up_to_second_group(store::mf::Form form) {
   return sink;
 }
 
+// The binary model file `file`, written from the model in memory, cut after its database
+// records: a file of the earliest releases. False when it holds no more than those.
+bool cut_after_database(const std::string& file) {
+  CountingSink tables;
+  store::mf::ModelImage m = store::mf::live_image();
+  std::unique_ptr<store::mf::Walker> w = store::mf::make_writer(store::mf::Form::Binary, tables);
+  store::mf::walk_header(*w, m);
+  store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+  const std::string bytes = read_file(file);
+  const auto records = binary_records(bytes);
+  if (tables.records >= records.size()) return false;
+  write_file(file, bytes.substr(0, records[tables.records].offset));
+  return true;
+}
+
 TEST(ModelFile, AFileThatEndsAfterTheSecondCalculationGroupRestoresWithoutAMessage) {
   ScratchDir dir;
   build_small_model();
@@ -1499,15 +1514,7 @@ TEST(ModelFile, ALoadTakesNothingOfTheMagnetSegmentOfTheModelHeldBefore) {
     std::string file = dir.file("m.I7");
     ASSERT_EQ(store::write_model_file(file, ascii ? kAscii : kBinary), store::kModelFileOk);
     if (!ascii) {
-      CountingSink tables;
-      store::mf::ModelImage m = store::mf::live_image();
-      std::unique_ptr<store::mf::Walker> w = store::mf::make_writer(store::mf::Form::Binary, tables);
-      store::mf::walk_header(*w, m);
-      store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
-      const std::string bytes = read_file(file);
-      const auto records = binary_records(bytes);
-      ASSERT_LT(tables.records, records.size());
-      write_file(file, bytes.substr(0, records[tables.records].offset));
+      ASSERT_TRUE(cut_after_database(file));
     }
     // A program started anew reads the file and evaluates.
     reset_state();
@@ -1577,15 +1584,7 @@ TEST(ModelFile, AFileWithoutMagnetListsTakesNoneOfTheModelHeldBefore) {
     std::string file = dir.file("m.I7");
     ASSERT_EQ(store::write_model_file(file, ascii ? kAscii : kBinary), store::kModelFileOk);
     if (!ascii) {
-      CountingSink tables;
-      store::mf::ModelImage m = store::mf::live_image();
-      std::unique_ptr<store::mf::Walker> w = store::mf::make_writer(store::mf::Form::Binary, tables);
-      store::mf::walk_header(*w, m);
-      store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
-      const std::string bytes = read_file(file);
-      const auto records = binary_records(bytes);
-      ASSERT_LT(tables.records, records.size());
-      write_file(file, bytes.substr(0, records[tables.records].offset));
+      ASSERT_TRUE(cut_after_database(file));
     }
     // The model held before has its magnets listed by a run.
     calc::LossLists& lists = *state().calc.loss_lists;

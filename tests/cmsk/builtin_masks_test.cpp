@@ -44,32 +44,45 @@ TEST(BuiltinMasks, EveryMaskReadsWithItsFieldsInsideTheScreen) {
   }
 }
 
-// The windings masks: a value shown in a field leaves every label whole, so each field lies
-// on blank screen. MFCOIL had the colon of "imaginary part:" under the first column of GCUR_I
-// (column 42), which a value shown there overwrote; the label now ends in column 41 like the
-// other labels before that column.
-TEST(BuiltinMasks, TheWindingsMasksShowTheirValuesBesideTheLabels) {
-  for (const std::string_view wanted : {"MFCOIL.MASK", "MFCOILAC.MASK", "MFCOILTS.MASK"}) {
-    SCOPED_TRACE(std::string(wanted));
-    const BuiltinMask* mask = nullptr;
-    for (const BuiltinMask& m : builtin_masks())
-      if (m.name == wanted) mask = &m;
-    ASSERT_NE(mask, nullptr);
-    // The screen text begins with a line break: row r is line r.
-    std::vector<std::string> rows;
-    std::string_view screen = mask->screen;
-    for (std::size_t start = 0; start <= screen.size();) {
-      const std::size_t nl = std::min(screen.find('\n', start), screen.size());
-      rows.emplace_back(screen.substr(start, nl - start));
-      start = nl + 1;
-    }
-    for (const BuiltinField& f : mask->fields) {
-      ASSERT_LT(static_cast<std::size_t>(f.row), rows.size()) << f.name;
-      const std::string& row = rows[static_cast<std::size_t>(f.row)];
-      const std::string under = row.substr(static_cast<std::size_t>(f.col - 1),
-                                           static_cast<std::size_t>(f.length));
-      EXPECT_EQ(under, std::string(static_cast<std::size_t>(f.length), ' '))
-          << f.name << " at row " << f.row << ", column " << f.col;
+// The screen or attribute text of a mask as rows: the text begins with a line break, so row r
+// is line r; a row may end before column 80.
+std::vector<std::string> mask_rows(std::string_view text) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t nl = std::min(text.find('\n', start), text.size());
+    rows.emplace_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  rows.resize(std::max<std::size_t>(rows.size(), 23));
+  for (std::string& row : rows) row.resize(msk::kMaskWidth, ' ');
+  return rows;
+}
+
+// A value shown in a field (integer, real or choice) leaves every label and the frame whole, so
+// each such field lies on blank cells without line graphics. Text fields are left out, as most of
+// them are menu items whose text is the screen under them, and so are the one-key answer fields
+// YN of the main menus, which the main-menu layout places on its bottom frame line.
+// Seen before: MFCOIL had the colon of "imaginary part:" under the first column of GCUR_I
+// (column 42); MFWIND's NOMOD (row 21, columns 52-76) reached over the panel border in columns
+// 56 and 57; FUNCT of the field-calculation masks (columns 74-79) lay on the "F(I)" of "Draw
+// Multiple F(I)"; VECPOT of MFBCONZ on "us =" of "Vect.Potential x radius =".
+TEST(BuiltinMasks, EveryValueFieldLiesOnBlankScreenInsideTheFrame) {
+  for (const BuiltinMask& mask : builtin_masks()) {
+    const std::vector<std::string> screen = mask_rows(mask.screen);
+    const std::vector<std::string> attrs = mask_rows(mask.attrs);
+    for (const BuiltinField& f : mask.fields) {
+      if (f.type != msk::kFieldInt && f.type != msk::kFieldReal && f.type != msk::kFieldChoice) continue;
+      const auto row = static_cast<std::size_t>(f.row);
+      const auto col = static_cast<std::size_t>(f.col - 1);
+      const auto length = static_cast<std::size_t>(f.length);
+      ASSERT_LT(row, screen.size()) << mask.name << " " << f.name;
+      ASSERT_LE(col + length, static_cast<std::size_t>(msk::kMaskWidth)) << mask.name << " " << f.name;
+      EXPECT_EQ(screen[row].substr(col, length), std::string(length, ' '))
+          << mask.name << " " << f.name << " at row " << f.row << ", column " << f.col;
+      // The attribute digits that carry line graphics (2).
+      for (std::size_t c = col; c < col + length; ++c)
+        EXPECT_EQ(std::string_view("2367ABEF").find(attrs[row][c]), std::string_view::npos)
+            << mask.name << " " << f.name << ": line graphics in row " << f.row << ", column " << c + 1;
     }
   }
 }

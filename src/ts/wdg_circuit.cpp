@@ -16,6 +16,7 @@
 #include "model/db/model_db.h"
 #include "model/materials/se_material.h"
 #include "model/windings/winding_tables.h"
+#include "model/windings/winding_data.h"
 #include "ts/wdg_branches.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/se_drawing.h"
@@ -172,17 +173,19 @@ Status lua_def_curr_wb(int key, float cur_re, float cur_im, std::string& message
     w.cur_re = cur_re;
     w.cur_im = cur_im;
   });
-  const float turns = model::read_wb_fields(key).nturns;
+  const float winding_turns = model::read_wb_fields(key).nturns;
   std::vector<std::int32_t> list;
   model::get_wb_sr_list(key, list);
   for (std::int32_t sr : list) {
     if (!model::db().sr_table.in_use(sr)) continue;
     int direction = 0;
+    float turns = 0.0f;
     bool fed = false;
     model::change_sr(sr, [&](model::SrFields& r) {
       r.cur_re = cur_re;
       r.cur_im = cur_im;
       direction = r.curdir;
+      turns = model::coil_side_turns(winding_turns, r.nturns);
       fed = model::wdg_current_fed(r.type);
     });
     // A coil side fed by its flux or voltage carries what the solution finds for it: the

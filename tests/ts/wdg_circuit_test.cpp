@@ -250,7 +250,7 @@ TEST(WindingProperties, CurrentGivesEachCoilSideItsDensity) {
   }
 }
 
-TEST(WindingProperties, IndividualTurnsOrNoAreaGiveDensityZero) {
+TEST(WindingProperties, CoilSideWithoutAreaGetsDensityZero) {
   const Winding w = two_sides();
   // A third coil side without elements.
   const int empty_se = model::test::add_se();
@@ -269,12 +269,40 @@ TEST(WindingProperties, IndividualTurnsOrNoAreaGiveDensityZero) {
   EXPECT_EQ(read_sr_fields(sr).area, 0.0f);
   EXPECT_EQ(read_se_fields(empty_se).curd_re, 0.0f);
   EXPECT_NE(read_se_fields(w.se[0]).curd_re, 0.0f);
+}
 
-  model::change_wb(w.wb, [](model::WbFields& f) { f.nturns = 0.0f; });
-  r.status = lua_def_curr_wb(w.wb, 4.0f, 0.0f, r.message).code;
-  EXPECT_EQ(read_wb_fields(w.wb).cur_re, 4.0f);
-  EXPECT_EQ(read_sr_fields(sides(w.wb)[0]).cur_re, 4.0f);
-  for (int se : w.se) EXPECT_EQ(read_se_fields(se).curd_re, 0.0f);
+// A winding of individual turns (its own 0) gives each coil side the density of the coil side's
+// own turns, J = dir N_side I / area; a winding with turns of its own gives them to all its sides.
+TEST(WindingProperties, CurrentDensityTakesTheCoilSidesOwnTurns) {
+  struct Case {
+    float winding_turns;
+    std::int16_t side_turns[2];
+    float expected_turns[2];
+  };
+  const Case cases[] = {
+      {0.0f, {10, 4}, {10.0f, 4.0f}},
+      {10.0f, {10, 4}, {10.0f, 10.0f}},
+  };
+  const Winding w = two_sides();
+  const std::vector<std::int32_t> list = sides(w.wb);
+  ASSERT_EQ(list.size(), 2u);
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < 2; ++i)
+      model::change_sr(list[i], [&](model::SrFields& s) { s.nturns = c.side_turns[i]; });
+    model::change_wb(w.wb, [&](model::WbFields& f) { f.nturns = c.winding_turns; });
+    Result r;
+    r.status = lua_def_curr_wb(w.wb, 4.0f, 1.0f, r.message).code;
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(read_wb_fields(w.wb).cur_re, 4.0f);
+    const int dirs[] = {1, -1};
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(read_sr_fields(list[i]).cur_re, 4.0f);
+      const model::SeFields e = read_se_fields(w.se[i]);
+      const float per_ampere = dirs[i] * c.expected_turns[i] / 1e-4f;  // 1/m^2
+      EXPECT_NEAR(e.curd_re, 4.0f * per_ampere, 5.0f) << "winding turns " << c.winding_turns;
+      EXPECT_NEAR(e.curd_im, 1.0f * per_ampere, 5.0f) << "winding turns " << c.winding_turns;
+    }
+  }
 }
 
 TEST(WindingProperties, CurrentOfAnUnknownWindingIsRefused) {

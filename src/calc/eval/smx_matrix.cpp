@@ -9,6 +9,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -60,7 +61,9 @@ void set_region_current(float cur_re, float cur_im, int kind, int key, float fac
       const float d = static_cast<float>(s.curdir);
       sr = std::abs(signed_sr);
       model::get_sr_se(model::kByKey, sr, superelements);
-      spread_current(superelements, cur_re * factor * d, cur_im * factor * d);
+      // A winding of individual turns (a factor below 0.001) carries it with each coil side's own.
+      const float n = model::coil_side_turns(factor, s.nturns);
+      spread_current(superelements, cur_re * n * d, cur_im * n * d);
     }
   } else if (kind == 6) {
     int sr = key;

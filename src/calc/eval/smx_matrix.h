@@ -39,7 +39,8 @@ void clear_se_currents();
 
 // `set_region_current`: the region (5 superelement, 6 subregion, 7 winding) carries the current
 // (re, im) times `factor`: the superelements get that current over their total area as
-// current density; a winding's coil sides each get their own density, with their direction.
+// current density; a winding's coil sides each get their own density, with their direction
+// (a winding of individual turns, `factor` below 0.001, with each coil side's own turns).
 // An area of 0 gives density 0; any other kind writes nothing.
 void set_region_current(float cur_re, float cur_im, int kind, int key, float factor);
 

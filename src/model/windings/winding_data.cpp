@@ -283,6 +283,10 @@ void manage_wdg_data(int mode, int key, WdgData& data) {
   }
 }
 
+float coil_side_turns(float winding_turns, int side_turns) {
+  return winding_turns < kMinWbTurns ? static_cast<float>(side_turns) : winding_turns;
+}
+
 void set_wdg_curdens(int key, int draw) {
   if (key < 1) return;
   WbFields w;
@@ -322,7 +326,7 @@ void set_wdg_curdens(int key, int draw) {
     SrFields s;
     int srk = sr;
     read_sr(kByKey, srk, s);
-    float n = w.nturns < kMinWbTurns ? static_cast<float>(s.nturns) : w.nturns;
+    float n = coil_side_turns(w.nturns, s.nturns);
     float dir = static_cast<float>(s.curdir);
     std::vector<std::int32_t> ses = superelements_of(sr);
     float area = 0.0f, cd_re = 0.0f, cd_im = 0.0f;

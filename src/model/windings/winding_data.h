@@ -58,6 +58,10 @@ struct WdgData {
 // must exist for modes other than 0.
 void manage_wdg_data(int mode, int key, WdgData& data);
 
+// The turns a coil side of a winding carries its current with: the winding's own turns, or the
+// coil side's own where the winding's are below 0.001 (a winding of individual turns).
+float coil_side_turns(float winding_turns, int side_turns);
+
 // Recomputes the current densities of winding `key` from its current, turns and coil-side
 // areas; `draw` 1 fills each superelement as it is set. A winding without coil sides is freed.
 // A key below 1 does nothing.

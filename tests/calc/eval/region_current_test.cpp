@@ -2,12 +2,14 @@
 // clearing of all current densities.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "base/control_state.h"
 #include "calc/eval/smx_matrix.h"
 #include "calc/field_models.h"
 #include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::magstat {
 namespace region_current_test {
@@ -40,6 +42,30 @@ TEST(RegionCurrent, EachCoilSideOfAWindingGetsItsTurnsCurrentWithItsDirection) {
   EXPECT_NEAR(density_im(m.se[kCoilIn]), 10.0f / 2e-4f, 1.0f);
   EXPECT_NEAR(density(m.se[kCoilOut]), -20.0f / 1e-4f, 1.0f);
   EXPECT_EQ(density(m.se[kAir]), 0.0f);
+}
+
+// A winding of individual turns (its own and the region's 0) carries the test current with the
+// turns of each coil side: J = dir N_side I / area; a region factor of its own holds for all sides.
+TEST(RegionCurrent, WindingOfIndividualTurnsTakesEachCoilSidesOwnTurns) {
+  struct Case {
+    float factor;
+    float want_in, want_out;
+  };
+  for (const Case& c : {Case{0.0f, 10.0f / 2e-4f, -4.0f / 1e-4f},
+                        Case{20.0f, 20.0f / 2e-4f, -20.0f / 1e-4f}}) {
+    reset_state();
+    const test::Model m = coil_model();
+    const int wb = test::winding({{m.se[kCoilIn], 1}, {m.se[kCoilOut], -1}}, 0.0f);
+    model::ModelDb& d = model::db();
+    const std::int16_t own[] = {10, 4};
+    for (int i : {0, 1}) {
+      const int se = m.se[i == 0 ? kCoilIn : kCoilOut];
+      d.sr_table.nturns[static_cast<std::size_t>(d.se_table.srkey[static_cast<std::size_t>(se)])] = own[i];
+    }
+    calc::set_region_current(1.0f, 0.0f, 7, wb, c.factor);
+    EXPECT_NEAR(density(m.se[kCoilIn]), c.want_in, 1.0f) << "factor " << c.factor;
+    EXPECT_NEAR(density(m.se[kCoilOut]), c.want_out, 1.0f) << "factor " << c.factor;
+  }
 }
 
 TEST(RegionCurrent, SuperelementAndSubregionShareTheCurrentOverTheirArea) {

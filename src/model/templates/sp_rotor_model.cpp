@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "base/last_message.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/files/checked_file.h"
 #include "io/units/fortran_format.h"
 #include "model/airgap/airgap_join.h"
@@ -261,10 +264,19 @@ void rotor_copies(Ctx& c) {
   draw_model();
 }
 
-void airgap_join() {
+// The join of stator and rotor; "" when they are joined, else why not. The machine words say
+// how many of the poles the model holds, by which the join tells a full ring from a sector.
+std::string airgap_join(const SpRotorCommon& sp) {
+  MachineParam& machine = *state().base.machine;
+  machine.num_pol_pair = sp.v.P;
+  machine.npols_gen = sp.sp_poles_modelled;
   std::string message;
   int status = 0;
   join_airgap_models(message, status, 60);
+  if (status == 0) return {};
+  std::string reason(trimmed(message));
+  if (reason.empty()) reason = "status " + std::to_string(status);
+  return " Stator and rotor not joined: " + reason;
 }
 
 void stator_winding(Ctx& c) {
@@ -297,7 +309,7 @@ std::string stator_sequence(Ctx& c) {
   redraw_pictures();
   outer_ring(c);
   rotor_copies(c);
-  airgap_join();
+  if (std::string refused = airgap_join(c.sp); !refused.empty()) return refused;
   stator_winding(c);
   return {};
 }

@@ -34,9 +34,10 @@ int sp_model_winding_count(const SpRotorCommon& sp);
 // of 3.14159 or more.
 float sp_reduced_axis(float axis);
 
-// The pole count of the model after the build (it may rise from 1 to 2). "" when the model is
-// complete; else the refusal of the stator (STATOR_ASYN, built and checked as every template
-// is), after which nothing more is built.
+// The pole count of the model after the build (it may rise from 1 to 2; the machine words get
+// the pole pairs and the poles in the model before the join). "" when the model is complete;
+// else the refusal of the stator (STATOR_ASYN, built and checked as every template is) or
+// " Stator and rotor not joined: " and the join's reason, after which nothing more is built.
 std::string sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
                               const SpBuildServices& services);
 

@@ -22,6 +22,7 @@
 #include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/material_assignment.h"
 #include "model/mesh_model_helpers.h"
@@ -223,6 +224,14 @@ TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles)
     if (!c.shaft) {
       EXPECT_GT(on_inner, 8);
       EXPECT_NEAR(r_min, points.kp[13].r, 1e-5);  // the yoke's inner circle
+    }
+    // Stator and rotor joined: the air gap under the bore is meshed all round.
+    const float r_gap = static_cast<float>(sp().RSI - 0.25 * sp().v.DELTAG);
+    for (const float phi : {0.1f, 1.7f, 3.3f, 4.9f}) {
+      SCOPED_TRACE(phi);
+      int element = 0, found = 0;
+      model::find_ele_at_xy(r_gap * std::cos(phi), r_gap * std::sin(phi), element, found);
+      EXPECT_GT(element, 0);
     }
   }
 }

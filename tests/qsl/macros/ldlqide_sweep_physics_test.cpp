@@ -27,7 +27,10 @@
 #include "io/files/file_units.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/slotless_magnet_machine.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -95,6 +98,58 @@ class LdlqideSweepPhysics : public QslFixture {
   }
   calc::LdLqSweepSettings settings_;
 };
+
+// The d-axis search makes the windings and the yoke ideal iron and zeroes the currents for its
+// solution; afterwards the machine is as the script built it (yoke mu_r 1000, belts mu_r 1,
+// phase A 10 A), with the temporary buffer or, without an open model file, without it.
+class LdlqideDAxisPutBack : public LdlqideSweepPhysics,
+                            public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LdlqideDAxisPutBack, TheDAxisSearchPutsTheStatorBack) {
+  const bool model_file = GetParam();
+  ASSERT_EQ(run(coarse_slotless_machine("1.0", "3.0")), "") << log();
+  state().base.machine->fc_radius = 0.02625f;
+  if (!model_file) {
+    int& unit = state().io.file_units->work_unit(io::WorkFile::Tmp);
+    io::file_close_keep(unit);
+    ASSERT_NE(store::save_wrkbuf_tmp(), 0);
+  }
+  float phi_d = -1.0f;
+  ASSERT_EQ(calc::search_d_axis(phi_d), 0) << log();
+  // The magnets point along 0 degrees; the angle comes in [0, 2 pi).
+  EXPECT_NEAR(std::remainder(phi_d, kTwoPi), 0.0f, 0.05f);
+  struct Region {
+    float r_mm, mu_r;
+  };
+  for (const Region& region : {Region{43.0f, 1000.0f}, Region{33.0f, 1.0f}}) {
+    SCOPED_TRACE(region.r_mm);
+    int element = 0, found = 0;
+    model::find_ele_at_xy(region.r_mm * 1e-3f, 0.0005f, element, found);
+    ASSERT_GT(element, 0);
+    model::EleFields e;
+    model::read_ele_sign(model::kByKey, element, e);
+    EXPECT_FLOAT_EQ(e.reluc_1, 1.0f / region.mu_r);
+    int se = e.sekey;
+    model::SeFields f;
+    model::read_se(model::kByKey, se, f);
+    EXPECT_NE(f.col, calc::kIdealIronColour);
+  }
+  std::vector<std::int32_t> windings;
+  calc::all_wdg_keys(windings);
+  ASSERT_EQ(windings.size(), 3u);
+  const float currents[] = {10.0f, -5.0f, -5.0f};
+  for (std::size_t i = 0; i < windings.size(); ++i) {
+    int wb = windings[i];
+    model::WbFields w;
+    model::read_wb(model::kByKey, wb, w);
+    EXPECT_FLOAT_EQ(w.cur_re, currents[i]) << w.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelFile, LdlqideDAxisPutBack, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Open" : "None";
+                         });
 
 // Two currents (0 and 20 A), the fundamental imposed alone for the main inductances.
 TEST_F(LdlqideSweepPhysics, IsotropicMachineGivesEqualAxesAndTheMagnetFluxBack) {

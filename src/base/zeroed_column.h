@@ -24,6 +24,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -136,6 +137,8 @@ class ZeroedColumn : public std::vector<T, ZeroedAllocator<T>> {
     return *this;
   }
   ZeroedColumn& operator=(ZeroedColumn&&) noexcept = default;
+  // `column = {}` would leave an empty column, not a column of zeros: clear with fill_column.
+  ZeroedColumn& operator=(std::initializer_list<T>) = delete;
 
   // Growing with value-initialised elements would leave what the storage held before.
   void resize(std::size_t) = delete;

@@ -14,8 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -133,6 +135,10 @@ concept grows_without_value = requires(Column c) { c.resize(std::size_t{1}); } |
                               requires(Column c) { c.emplace_back(); };
 static_assert(!grows_without_value<ZeroedColumn<float>>);
 static_assert(grows_without_value<std::vector<float>>);
+
+// `column = {}` would empty the column of a table instead of clearing it: not offered.
+static_assert(!std::is_assignable_v<ZeroedColumn<float>&, std::initializer_list<float>>);
+static_assert(std::is_assignable_v<std::vector<float>&, std::initializer_list<float>>);
 
 TEST(ZeroedColumns, AColumnShortenedAndFilledAgainHoldsTheNewValues) {
   auto c = zeroed_column<std::int32_t>(40000);

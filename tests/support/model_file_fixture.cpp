@@ -416,7 +416,7 @@ void build_calc_state() {
   calc::FcPathPoints& fcp = *s.calc.fc_path;
   fcp.count = 2;
   fcp.control = 1;
-  fcp.x = {};
+  fill_column(fcp.x, 0.0f);
   fcp.x[1] = 0.02f;
   fcp.y[0] = 0.01f;
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/zeroed_column.h"
+
 namespace quelm::calc {
 
 inline constexpr int kMaxPaths = 3;
@@ -17,8 +19,9 @@ struct MovePathTab {
   bool operator==(const MovePathTab&) const = default;
   std::int32_t count = 0;                                              // P, at most 3
   std::array<std::int32_t, kMaxPaths> points{};                        // points per path
-  std::array<std::array<float, kMaxPathPoints>, kMaxPaths> coord_1{};  // [path][point]
-  std::array<std::array<float, kMaxPathPoints>, kMaxPaths> coord_2{};
+  using Path = std::array<float, kMaxPathPoints>;
+  ZeroedColumn<Path> coord_1 = zeroed_column<Path>(kMaxPaths);  // [path][point]
+  ZeroedColumn<Path> coord_2 = zeroed_column<Path>(kMaxPaths);
   std::array<std::int32_t, kMaxPaths> word_1{};  // path input of the fast calculations
   std::array<std::int32_t, kMaxPaths> word_2{};  // multi-position and fast drivers
 };
@@ -27,8 +30,8 @@ struct FcPathPoints {
   bool operator==(const FcPathPoints&) const = default;
   std::int32_t count = 0;
   std::int32_t control = 0;
-  std::array<float, kMaxPathPoints> x{};  // m.fcpx_mm1 ...
-  std::array<float, kMaxPathPoints> y{};  // m.fcpy_mm1 ...
+  ZeroedColumn<float> x = zeroed_column<float>(kMaxPathPoints);  // m.fcpx_mm1 ...
+  ZeroedColumn<float> y = zeroed_column<float>(kMaxPathPoints);  // m.fcpy_mm1 ...
 };
 
 struct MultiMuTab {
@@ -39,7 +42,8 @@ struct MultiMuTab {
   static constexpr int kShortCapacity = 800;
   std::int32_t count_a = 0;
   std::int32_t count_b = 0;
-  std::array<std::array<float, kLongCapacity>, kLongColumns> a_columns{};
+  using LongColumn = std::array<float, kLongCapacity>;
+  ZeroedColumn<LongColumn> a_columns = zeroed_column<LongColumn>(kLongColumns);
   std::array<std::array<float, kShortCapacity>, kShortColumns> b_columns{};
 };
 
@@ -51,19 +55,26 @@ struct MultiLossTab {
   std::array<std::array<float, kPoints>, kColumns> columns{};
 };
 
-struct ForceDens2dTab {
-  bool operator==(const ForceDens2dTab&) const = default;
+// One set of the two-dimensional Fourier analysis (a record of its own, outside the table, so
+// that the table's column of sets can check that it starts as zero bytes).
+struct ForceDens2dSet {
+  bool operator==(const ForceDens2dSet&) const = default;
   static constexpr int kOrders = 101;  // orders 0..100
   using Table = std::array<std::array<float, kOrders>, kOrders>;
   using Orders = std::array<std::int32_t, kOrders>;
-  struct Set {
-    bool operator==(const Set&) const = default;
-    float max_1 = 0.0f, max_2 = 0.0f;  // per-unit bases
-    Table normal{}, tangential{};
-    Orders normal_1{}, normal_2{}, tangential_1{}, tangential_2{};
-  };
+  float max_1 = 0.0f, max_2 = 0.0f;  // per-unit bases
+  Table normal{}, tangential{};
+  Orders normal_1{}, normal_2{}, tangential_1{}, tangential_2{};
+};
+
+struct ForceDens2dTab {
+  bool operator==(const ForceDens2dTab&) const = default;
+  static constexpr int kOrders = ForceDens2dSet::kOrders;
+  using Table = ForceDens2dSet::Table;
+  using Orders = ForceDens2dSet::Orders;
+  using Set = ForceDens2dSet;
   std::array<std::int32_t, 4> counts{};
-  std::array<Set, kMaxPaths> sets;
+  ZeroedColumn<Set> sets = zeroed_column<Set>(kMaxPaths);
 };
 
 }  // namespace quelm::calc

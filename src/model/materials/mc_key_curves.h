@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/zeroed_column.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/db/model_db.h"
 
@@ -70,7 +71,9 @@ struct McKeyCurves {
   PerKeyOf<std::int32_t> mck_nind{};
   PerKeyOf<Row> mck_loss_ind{};
   PerKeyOf<Row> mck_loss_freq{};
-  PerKeyOf<std::array<Row, kLossTableSize>> mck_loss{};  // [key][induction row][frequency]
+  using LossTable = std::array<Row, kLossTableSize>;
+  ZeroedColumn<LossTable> mck_loss =
+      zeroed_column<LossTable>(kMaxCurves + 1);  // [key][induction row][frequency]
   PerKeyOf<bool> mck_loss_ok{};
 
   // The curve names (40 characters, blank-padded) of the keys that the identification's
@@ -101,11 +104,12 @@ struct McKeyCurves {
     PerKeyOf<std::int32_t> rows{};
     std::array<PerKey, kMcCurves> step{};
     std::array<PerKeyOf<std::int32_t>, kMcCurves> samples{};
-    std::array<std::array<float, kEnergyKeys * kMcPoints>, kMcCurves> w{};
+    using Samples = std::array<float, kEnergyKeys * kMcPoints>;
+    ZeroedColumn<Samples> w = zeroed_column<Samples>(kMcCurves);
   } energy;
 
   // Curves of keys 1..20.
-  std::array<McKeyEntry, kMaxCurves> keys{};
+  ZeroedColumn<McKeyEntry> keys = zeroed_column<McKeyEntry>(kMaxCurves);
   // Key 1..20 and curve 1..20; nullptr outside.
   McKeyEntry* key(int k) {
     return k >= 1 && k <= kMaxCurves ? &keys[static_cast<std::size_t>(k - 1)] : nullptr;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/zeroed_column.h"
+
 namespace quelm::model {
 
 inline constexpr int kMaterialSets = 4;
@@ -99,7 +101,8 @@ struct MechSeLists {
   static constexpr int kListLength = 4000;
   std::int32_t count = 0;
   std::array<std::array<std::int32_t, kLists>, 3> arrays{};
-  std::array<std::array<std::int32_t, kListLength>, kLists> lists{};
+  using List = std::array<std::int32_t, kListLength>;
+  ZeroedColumn<List> lists = zeroed_column<List>(kLists);
 };
 
 }  // namespace quelm::model

@@ -223,7 +223,7 @@ void set_curve_slot_defaults() {
   k.mck_nind.fill(0);
   k.mck_loss_ind = {};
   k.mck_loss_freq = {};
-  k.mck_loss = {};
+  fill_column(k.mck_loss, model::McKeyCurves::LossTable{});
   k.mck_loss_ok.fill(false);
   fill_keys(k.mck_base_freq, 50.0f);
   fill_keys(k.mck_base_ind, 1.5f);

@@ -319,8 +319,8 @@ void clear_result_blocks() {
   calc::FcPathPoints& fc = *s.calc.fc_path;
   fc.count = 0;
   fc.control = 0;
-  fc.x.fill(0.0f);
-  fc.y.fill(0.0f);
+  fill_column(fc.x, 0.0f);
+  fill_column(fc.y, 0.0f);
   s.calc.move_paths->count = 0;
   s.calc.move_paths->points.fill(0);
   s.model.slot_sides->count_1 = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "store/defaults/main_settings.h"
 #include "base/program_state.h"
@@ -575,6 +577,89 @@ TEST(DefaultState, ANewModelStartsWithoutValidMechanicalResults) {
   init_main_settings();
   store::init_defaults();
   EXPECT_EQ(model::mech_state().results_valid, 0);
+}
+
+}  // namespace
+}  // namespace quelm::io
+
+namespace quelm::io {
+namespace {
+
+// The curve keys' loss tables are cleared by the defaults, every key's table kept in place.
+TEST(DefaultState, TheLossTablesOfTheCurveKeysStartAtZeroForEveryKey) {
+  ProgramState& s = state();
+  model::McKeyCurves& k = *s.model.mc_key_curves;
+  k.mck_loss[5][3][7] = 2.0f;
+  k.mck_loss[model::kMaxCurves][19][19] = 1.0f;
+  k.mck_nind[5] = 4;
+
+  init_main_settings();
+  store::init_defaults();
+  ASSERT_EQ(k.mck_loss.size(), static_cast<std::size_t>(model::kMaxCurves + 1));
+  EXPECT_EQ(k.mck_loss[5][3][7], 0.0f);
+  EXPECT_EQ(k.mck_loss[model::kMaxCurves][19][19], 0.0f);
+  EXPECT_EQ(k.mck_nind[5], 0);
+  EXPECT_TRUE(k.mck_loss == model::McKeyCurves{}.mck_loss);
+}
+
+// A copy of a record holds the same values, and changing it leaves the original as it was.
+template <class R, class V = float>
+void check_copy(R& original, std::type_identity_t<V& (*)(R&)> cell, V first = V(0.75f),
+                V second = V(1.25f)) {
+  cell(original) = first;
+  R copy = original;
+  EXPECT_TRUE(copy == original);
+  cell(copy) = second;
+  EXPECT_FALSE(copy == original);
+  EXPECT_EQ(cell(original), first);
+  copy = original;
+  EXPECT_TRUE(copy == original);
+}
+
+TEST(DefaultState, CopiesOfTheLargeTablesAreCopiesOfTheirValues) {
+  {
+    SCOPED_TRACE("curves of the keys");
+    auto r = std::make_unique<model::McKeyCurves>();
+    check_copy<model::McKeyCurves>(*r, [](model::McKeyCurves& t) -> float& {
+      return t.curve(20, 20)->nub[49];
+    });
+    EXPECT_EQ(r->keys.size(), static_cast<std::size_t>(model::kMaxCurves));
+  }
+  {
+    SCOPED_TRACE("energy table");
+    auto r = std::make_unique<model::McKeyCurves>();
+    check_copy<model::McKeyCurves>(
+        *r, [](model::McKeyCurves& t) -> float& { return t.energy.w[19][399]; });
+  }
+  {
+    SCOPED_TRACE("movement paths");
+    auto r = std::make_unique<calc::MovePathTab>();
+    check_copy<calc::MovePathTab>(
+        *r, [](calc::MovePathTab& t) -> float& { return t.coord_2[2][calc::kMaxPathPoints - 1]; });
+  }
+  {
+    SCOPED_TRACE("force-path points");
+    auto r = std::make_unique<calc::FcPathPoints>();
+    check_copy<calc::FcPathPoints>(*r, [](calc::FcPathPoints& t) -> float& { return t.y[9999]; });
+  }
+  {
+    SCOPED_TRACE("permeability results");
+    auto r = std::make_unique<calc::MultiMuTab>();
+    check_copy<calc::MultiMuTab>(
+        *r, [](calc::MultiMuTab& t) -> float& { return t.a_columns[4][9999]; });
+  }
+  {
+    SCOPED_TRACE("force density analysis");
+    auto r = std::make_unique<calc::ForceDens2dTab>();
+    check_copy<calc::ForceDens2dTab>(
+        *r, [](calc::ForceDens2dTab& t) -> float& { return t.sets[2].tangential[100][100]; });
+  }
+  {
+    SCOPED_TRACE("mechanical superelement lists");
+    auto r = std::make_unique<model::MechSeLists>();
+    check_copy<model::MechSeLists, std::int32_t>(
+        *r, [](model::MechSeLists& t) -> std::int32_t& { return t.lists[63][3999]; }, 3, 5);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "calc/losses/region_loss_report.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/entity_tests.h"
 #include "grf/view_state.h"
@@ -180,11 +181,9 @@ void simulations() {
   MachineParam& m = *s.base.machine;
   if (m.num_pol_pair == 0) m.num_pol_pair = 2;
   if (m.npols_gen == 0) m.npols_gen = 1;
-  ls.sim_factor = 2.0f * m.arm_length * static_cast<float>(m.num_pol_pair) /
-                  static_cast<float>(m.npols_gen);
-  if (s.calc.multi_ctrl->move_action == kMoveTranslate)
-    ls.sim_factor = m.arm_length * m.model_factor;
-  if (control().coord_system == kCoordRz) ls.sim_factor = m.model_factor;
+  ls.sim_factor = calc::machine_length_factor(m, s.calc.multi_ctrl->move_action != kMoveTranslate,
+                                              control().coord_system == kCoordRz)
+                      .length_factor;
   msk::mskreal("SIM_FA", msk::kEditShow, ls.sim_factor, 0, term, status);
   msk::mskreal("SIM_FA", msk::kEditInput, ls.sim_factor, 0, term, status);
   msk::mskreal("SIM_FA", msk::kEditShow, ls.sim_factor, 0, term, status);

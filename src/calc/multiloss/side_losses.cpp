@@ -165,21 +165,11 @@ float spectrum_sum(const SideLossTab& t, int slot, int first, int last, bool hys
 }  // namespace
 
 LengthFactor side_length_factor() {
-  const MachineParam& m = *state().base.machine;
-  const auto p = static_cast<float>(m.num_pol_pair);
-  const auto poles = static_cast<float>(std::max(m.npols_gen, 1));
-  LengthFactor f;
-  f.length_factor = (m.arm_length + m.arm_length) * p / poles;
-  f.sector = 2.0f * p / poles;
   const int move_action = state().calc.multi_ctrl->move_action;
   const bool in_time = move_action != kMoveRotation &&
                        control().ctrl_word_block.integer(kWordMoveFlag) == 0;
-  if (move_action == kMoveLinear || in_time) {
-    f.length_factor = m.arm_length * m.model_factor;
-    f.sector = m.model_factor;
-  }
-  if (control().coord_system == kCoordRz) f.length_factor = m.model_factor;
-  return f;
+  return machine_length_factor(*state().base.machine, move_action != kMoveLinear && !in_time,
+                               control().coord_system == kCoordRz);
 }
 
 MagnetSeLoss calc_magnet_loss_se(std::span<const std::int32_t> magnet_ses, int ind_i, int ind_j) {

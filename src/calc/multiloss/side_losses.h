@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "calc/multi/machine_length_factor.h"
 #include "model/transform/move_rotor_nodes.h"
 
 namespace quelm::calc {
@@ -31,16 +32,9 @@ struct SideLossArgs {
   std::span<const std::int32_t> magnet_ses; // magnet superelements
 };
 
-// The factors of a machine: per-millimetre values of the modelled sector times
-// `length_factor` give the whole machine, areas times `sector`.
-struct LengthFactor {
-  float length_factor = 1.0f;
-  float sector = 1.0f;
-};
-// 2 arm_length p / npols_gen and 2 p / npols_gen; arm_length model_multiplier and
-// model_multiplier for a linear movement, and for a run in time (nothing moves, the currents
-// shift: the machine factor of its flux linkages); model_multiplier in an r-z model (sector
-// unchanged). A model section without poles counts as one pole.
+// The factors of the machine for the losses of a run (`machine_length_factor`): the poles of
+// a turning machine, the model multiplier for a linear movement and for a run in time (nothing
+// moves, the currents shift: the machine factor of its flux linkages).
 LengthFactor side_length_factor();
 
 // `calc_fe_loss_rotor_pos`: the rotor (loss and conductor set 2). Must run before the stator

@@ -14,6 +14,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_trace.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/phase_wdg_entries.h"
 #include "calc/multi/position_eval_tables.h"
 #include "calc/multirun/entity_tests.h"
@@ -256,17 +257,11 @@ void MultiRun::machine_factors() {
   SolverControl& sc = *state().calc.solver;
   sc.maxcop = std::max(state().calc.fe_contr->error_perm / 100.0f, kRunMinMaxcop);
 
+  // The poles of a turning machine when the model moves; the model multiplier otherwise.
   const bool axisymmetric = control().coord_system == kCoordRz;
-  const float length = axisymmetric ? 1.0f : machine_.arm_length;
-  const int poles = std::max(machine_.npols_gen, 1);
-  if (axisymmetric) {
-    mc_.machine_factor = machine_.model_factor;
-  } else if (mc_.move_action != kMoveLinear && move_flag_) {
-    mc_.machine_factor = length * 2.0f * static_cast<float>(machine_.num_pol_pair) /
-                         static_cast<float>(poles);
-  } else {
-    mc_.machine_factor = length * machine_.model_factor;
-  }
+  mc_.machine_factor =
+      machine_length_factor(machine_, mc_.move_action != kMoveLinear && move_flag_, axisymmetric)
+          .length_factor;
 
   // Angular frequency of the induced voltages and the factor from positions to time.
   const int kind = mc_.move_action;

@@ -23,6 +23,7 @@
 #include "calc/losses/move_loss_report.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -552,14 +553,8 @@ bool PmysnCore::reluctance_scan() {
 // 9. Model-to-machine factor and force radius; false when a rotation has no force radius.
 bool PmysnCore::machine_factor() {
   length_ = mp_->arm_length;
-  if (c_->coord_system == kCoordRz) {
-    mc_->machine_factor = mp_->model_factor;
-  } else if (rotation_ != 0) {
-    mc_->machine_factor = static_cast<float>(mp_->num_pol_pair) * 2.0f * length_ /
-                          static_cast<float>(std::max(mp_->npols_gen, 1));
-  } else {
-    mc_->machine_factor = length_ * mp_->model_factor;
-  }
+  mc_->machine_factor =
+      machine_length_factor(*mp_, rotation_ != 0, c_->coord_system == kCoordRz).length_factor;
   mc_->fc_radius_old = mp_->fc_radius;
   if (mp_->fc_radius == 0.0f && rotation_ != 0) {
     write_mess(kPmSimRadiusZero);

@@ -18,6 +18,7 @@
 #include "calc/losses/current_shape_file.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/gap_force_circles.h"
@@ -131,12 +132,9 @@ struct ScanPath {
 // Model-to-machine factor: 2 p L / poles in the model (rotating), L times the model
 // multiplier (linear), the model multiplier alone in an r-z model.
 float machine_factor(int rotation) {
-  const MachineParam& mp = *state().base.machine;
-  if (control().coord_system == kCoordRz) return mp.model_factor;
-  if (rotation == 1)
-    return static_cast<float>(mp.num_pol_pair) * 2.0f * mp.arm_length /
-           static_cast<float>(std::max(mp.npols_gen, 1));
-  return mp.arm_length * mp.model_factor;
+  return machine_length_factor(*state().base.machine, rotation == 1,
+                               control().coord_system == kCoordRz)
+      .length_factor;
 }
 
 // The ordinate title of the diagram.

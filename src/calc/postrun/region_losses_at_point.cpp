@@ -14,6 +14,7 @@
 #include "calc/losses/magnet_losses.h"
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/losses/region_iron_losses.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/region_at_point.h"
 #include "calc/multiloss/magnet_loss_fourier.h"
@@ -74,10 +75,17 @@ std::vector<std::int32_t> region_elements(int kind, int key) {
 
 float region_loss_length_factor(int move_mode, float arm_length, float multiplier, int pole_pairs,
                                 int model_poles, bool axisymmetric) {
-  if (axisymmetric) return multiplier;
-  if (move_mode == kMoveLinear) return multiplier != 0.0f ? arm_length * multiplier : arm_length;
+  MachineParam m;
+  m.arm_length = arm_length;
+  m.model_factor = multiplier;
+  m.num_pol_pair = pole_pairs;
+  m.npols_gen = model_poles;
+  if (axisymmetric) return machine_length_factor(m, false, true).length_factor;
+  // A multiplier or a count left at 0 leaves the iron length.
+  if (move_mode == kMoveLinear)
+    return multiplier != 0.0f ? machine_length_factor(m, false, false).length_factor : arm_length;
   if (pole_pairs != 0 && model_poles != 0)
-    return 2.0f * arm_length * static_cast<float>(pole_pairs) / static_cast<float>(model_poles);
+    return machine_length_factor(m, true, false).length_factor;
   return arm_length;
 }
 

@@ -22,6 +22,7 @@
 #include "calc/losses/list_curve_input.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/multi/current_steps.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -661,15 +662,9 @@ void Dialog::windings() {
   MachineParam& mp = machine();
   // The length the results are given for: the armature length in the model's scale, the whole
   // machine of a rotation (its poles from the simulated ones); an r-z model is whole already.
-  if (rz()) {
-    mp.arm_length = 1.0f;
-    m.machine_factor = mp.model_factor;
-  } else if (m.move_action == kMoveRotate) {
-    m.machine_factor = 2.0f * mp.arm_length * static_cast<float>(mp.num_pol_pair) /
-                       static_cast<float>(std::max(mp.npols_gen, 1));
-  } else {
-    m.machine_factor = mp.arm_length * mp.model_factor;
-  }
+  if (rz()) mp.arm_length = 1.0f;
+  m.machine_factor =
+      calc::machine_length_factor(mp, m.move_action == kMoveRotate, rz()).length_factor;
   model::ndchn_state().tpl.tpl_lcm = 0;
   if (!has_windings()) return;
   model::calc_windings_factors(result_unit);

@@ -49,6 +49,10 @@ TEST(SideLengthFactor, MachineSectorLinearAndAxisymmetricModels) {
       {"loss run in time", kCoordPolar, kMoveTime, 1, 2, 1, 100.0f, 1.0f, 400.0f, 4.0f},
       {"multi-position run in time", kCoordPolar, kMoveTime, 0, 1, 1, 100.0f, 4.0f, 400.0f,
        4.0f},
+      {"turning in r-z: the multiplier, the sector of the poles", kCoordRz, kMoveRotation, 1, 3,
+       2, 100.0f, 5.0f, 5.0f, 3.0f},
+      {"in time in r-z: the multiplier for both", kCoordRz, kMoveTime, 0, 3, 2, 100.0f, 5.0f,
+       5.0f, 5.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

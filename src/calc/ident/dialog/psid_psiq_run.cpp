@@ -30,6 +30,7 @@
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -202,11 +203,8 @@ bool PsidPsiqRun::noload_start() {
   }
   set_current_steps();
   mc_.ident_words = {1, 1};
-  if (!linear_)
-    mc_.machine_factor = mp_.arm_length * 2.0f * static_cast<float>(mp_.num_pol_pair) /
-                         static_cast<float>(std::max(mp_.npols_gen, 1));
-  else
-    mc_.machine_factor = mp_.arm_length * mp_.model_factor;
+  // The identification does not run in r-z models (its start ends there).
+  mc_.machine_factor = machine_length_factor(mp_, !linear_, false).length_factor;
   s_.calc.multi_pos->results.pos_value.fill(0.0f);
   if (!linear_ && !(mp_.fc_radius > 0.0f)) {
     write_mess(kRadiusZero);

@@ -27,6 +27,7 @@
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/current_steps.h"
+#include "calc/multi/machine_length_factor.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/phase_wdg_entries.h"
@@ -428,13 +429,8 @@ void LdlqCore::noload_amplitudes() {
 void LdlqCore::machine_factor() {
   mc_.range_phi = period_;
   mc_.ident_words = {1, 1};
-  if (c_.coord_system == kCoordRz)
-    mc_.machine_factor = mp_.model_factor;
-  else if (!linear_)
-    mc_.machine_factor = mp_.arm_length * 2.0f * static_cast<float>(mp_.num_pol_pair) /
-                         static_cast<float>(std::max(mp_.npols_gen, 1));
-  else
-    mc_.machine_factor = mp_.arm_length * mp_.model_factor;
+  mc_.machine_factor =
+      machine_length_factor(mp_, !linear_, c_.coord_system == kCoordRz).length_factor;
   pos_.results.pos_value.fill(0.0f);
 }
 

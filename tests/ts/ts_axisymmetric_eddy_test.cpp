@@ -38,6 +38,29 @@ namespace {
 using magstat::test::RzRing;
 using magstat::test::RzTube;
 
+using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
+
+// The ring of bar kind `bar` in the coordinates and iron length given, fed by the constant
+// source `source` of `value` (A or V), run three steps by `run` in the folder entered (its
+// files "ring.stv" and "ring.stc"); the run's status code, its message in `msg`.
+int run_ring(int bar, int coords, float iron_mm, int source, double value, WholeRun run,
+             std::string& msg) {
+  reset_state();
+  const RzRing g = magstat::test::rz_ring(bar);
+  state().io.model_file->model_name = "ring";
+  state().base.machine->arm_length = iron_mm;
+  control().coord_system = coords;
+  control().nonlin_flag = 0;
+  control().direct_solver = 1;
+  int status = 0;
+  model::lua_def_ext_source(g.wb, model::kWaveConst, source, static_cast<float>(value), 0.0f,
+                            0.0f, status, msg);
+  constexpr float kDt = 1000.0f;
+  const TsRunArgs a{0, 3 * kDt, 0.999f * kDt, kDt, kDt, 0.01f, 0.1f};
+  float end = 0.0f;
+  return run(a, end, msg, 80).code;
+}
+
 TEST(TsAxisymmetricEddy, ATubeScreensTheFieldOfASwitchedCoilWithItsTimeConstant) {
   for (const float iron_mm : {1000.0f, 250.0f}) {
     SCOPED_TRACE(iron_mm);
@@ -174,13 +197,11 @@ TEST(TsAxisymmetricEddy, ACoilsFluxLinkageIsThatOfItsRings) {
 // iron length l, l / (sigma S). The current formulation spread the ring's current uniformly
 // (8.6665e-5 ohm, the mean turn's 2 pi r_m / (sigma S)) and drove its eddy currents by u / l.
 TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) {
-  using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
   struct Case {
     int coords;
     float iron_mm;
   };
   constexpr double kAmps = 1000.0;
-  constexpr float kDt = 1000.0f;
   const double area = (RzRing::kOuter - RzRing::kInner) * RzRing::kHeight;
   for (const Case& c : {Case{kCoordRz, 1000.0f}, Case{kCoordRz, 250.0f},
                         Case{kCoordCartesian, 250.0f}}) {
@@ -192,22 +213,11 @@ TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) 
                                       << c.iron_mm << " mm, "
                                       << (f == 0 ? "calc_field_ts" : "calc_field_ts_dcur"));
       const WholeRun run = f == 0 ? calc_field_ts : calc_field_ts_dcur;
-      reset_state();
-      const RzRing g = magstat::test::rz_ring();
       quelm::test::ScratchDir scratch;
       scratch.enter();
-      state().io.model_file->model_name = "ring";
-      state().base.machine->arm_length = c.iron_mm;
-      control().coord_system = c.coords;
-      control().nonlin_flag = 0;
-      control().direct_solver = 1;
-      int status = 0;
       std::string msg;
-      model::lua_def_ext_source(g.wb, model::kWaveConst, model::kExtSourceCurrent,
-                                static_cast<float>(kAmps), 0.0f, 0.0f, status, msg);
-      const TsRunArgs a{0, 3 * kDt, 0.999f * kDt, kDt, kDt, 0.01f, 0.1f};
-      float end = 0.0f;
-      ASSERT_EQ(run(a, end, msg, 80).code, 0) << msg;
+      ASSERT_EQ(run_ring(model::kWdgBarCurrent, c.coords, c.iron_mm, model::kExtSourceCurrent, kAmps, run, msg), 0)
+          << msg;
       // The voltage the run wrote for its last step (time and voltage on each line).
       const std::string stv = quelm::test::read_file("ring.stv");
       const auto rows = quelm::test::section_rows(stv, "Time [s]", 2);
@@ -236,13 +246,11 @@ TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) 
 // for 0.0866 V, and each took the mean turn's resistance R_W S / a instead of its own ring's,
 // carrying 998.69 A.
 TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltageAndCarriesItsCurrent) {
-  using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
   struct Case {
     int coords;
     float iron_mm;
   };
   constexpr double kAmps = 1000.0;
-  constexpr float kDt = 1000.0f;
   const double area = (RzRing::kOuter - RzRing::kInner) * RzRing::kHeight;
   for (const Case& c : {Case{kCoordRz, 1000.0f}, Case{kCoordRz, 250.0f},
                         Case{kCoordCartesian, 250.0f}}) {
@@ -254,22 +262,13 @@ TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltageAndCarriesItsCurrent) {
                                       << c.iron_mm << " mm, "
                                       << (f == 0 ? "calc_field_ts" : "calc_field_ts_dcur"));
       const WholeRun run = f == 0 ? calc_field_ts : calc_field_ts_dcur;
-      reset_state();
-      const RzRing g = magstat::test::rz_ring(model::kWdgBarVoltage);
       quelm::test::ScratchDir scratch;
       scratch.enter();
-      state().io.model_file->model_name = "ring";
-      state().base.machine->arm_length = c.iron_mm;
-      control().coord_system = c.coords;
-      control().nonlin_flag = 0;
-      control().direct_solver = 1;
-      int status = 0;
       std::string msg;
-      model::lua_def_ext_source(g.wb, model::kWaveConst, model::kExtSourceVoltage,
-                                static_cast<float>(u0), 0.0f, 0.0f, status, msg);
-      const TsRunArgs a{0, 3 * kDt, 0.999f * kDt, kDt, kDt, 0.01f, 0.1f};
-      float end = 0.0f;
-      ASSERT_EQ(run(a, end, msg, 80).code, 0) << msg;
+      ASSERT_EQ(run_ring(model::kWdgBarVoltage, c.coords, c.iron_mm, model::kExtSourceVoltage, u0,
+                         run, msg),
+                0)
+          << msg;
       const std::string stv = quelm::test::read_file("ring.stv");
       const auto rows = quelm::test::section_rows(stv, "Time [s]", 2);
       ASSERT_FALSE(rows.empty()) << stv;

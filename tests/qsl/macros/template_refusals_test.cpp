@@ -231,18 +231,22 @@ TEST_F(TemplateRefusals, HolesCutIntoThePartSayWhatTheyRemoved) {
       << (messages_.empty() ? "" : messages_.back());
 }
 
+// A template built with changes to its default set: refused with `refusal`, or built saying
+// `said`.
+struct RefusalCase {
+  const char* name;
+  const char* changes;
+  const char* refusal;  // nullptr: built, saying `said`
+  const char* said;
+};
+
 // HOLE_GENERAL and HOLE_MULTI with their default sets put their holes beyond the stator they
 // are to cut (r 100 and 200 mm, the part from 34 to about 66 mm): they were meshed as floating
 // regions beside it. Holes outside the part are refused by name; a first hole on the part's edge
 // (at 0 degrees of the 0 to 90 degree stator) is laid as its half inside, where the whole hole
 // hung out of the sector to y = -2.5 mm.
 TEST_F(TemplateRefusals, HolesOutsideTheirPartAreRefusedAndAHoleOnItsEdgeIsHalved) {
-  struct Case {
-    const char* name;
-    const char* changes;
-    const char* refusal;  // nullptr: built, saying `said`
-    const char* said;
-  } cases[] = {
+  const RefusalCase cases[] = {
       {"HOLE_GENERAL", "m.tot_num_sl = 12 m.num_sl_gen = 3",
        " Holes outside the part: m.hole_circle = 100 mm, the part from r 34 to 66.", nullptr},
       {"HOLE_MULTI", "m.tot_num_sl = 12 m.num_sl_gen = 3",
@@ -256,7 +260,7 @@ TEST_F(TemplateRefusals, HolesOutsideTheirPartAreRefusedAndAHoleOnItsEdgeIsHalve
        "m.tot_num_sl = 12 m.num_sl_gen = 3 m.zeroangl = 1",
        " m.zeroangl = 1 degr: the first hole crosses the part's edge at 0 degr", nullptr},
   };
-  for (const Case& c : cases) {
+  for (const RefusalCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.changes);
     ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'holes')"), "");
     const std::string error = build(stator(), "STATOR_3", c.name, c.changes);
@@ -338,12 +342,7 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
 // the refusal). A reader's own words (" tot_num_sl= 0,  num_sl_gen = 0") take the field that
 // is 0 and its bound after them.
 TEST_F(TemplateRefusals, NothingToBuildIsRefusedByTheField) {
-  struct Case {
-    const char* name;
-    const char* changes;
-    const char* refusal;  // nullptr: built, saying `said`
-    const char* said;
-  } cases[] = {
+  const RefusalCase cases[] = {
       {"STATOR_3", "m.inside_diam = 0.001",
        "pre_models(),  STATOR_3: m.inside_diam = 0.001 mm: no bore to build the teeth on", nullptr},
       {"ROTOR_3", "m.slot_r1 = 0 m.b1_width = 0 m.b2_width = 0",
@@ -371,7 +370,7 @@ TEST_F(TemplateRefusals, NothingToBuildIsRefusedByTheField) {
       {"ROTOR_4", "m.num_sl_gen = 99", nullptr,
        " m.num_sl_gen = 99 taken as 12: the full circle "},
   };
-  for (const Case& c : cases) {
+  for (const RefusalCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.changes);
     ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'nothing')"), "");
     const std::string error = build("", nullptr, c.name, c.changes);

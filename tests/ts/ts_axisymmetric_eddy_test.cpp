@@ -40,6 +40,20 @@ using magstat::test::RzTube;
 
 using WholeRun = Status (*)(const TsRunArgs&, float&, std::string&, int);
 
+// The ring in r-z at two iron lengths, and its section in a plane model (a straight bar).
+struct RingCase {
+  int coords;
+  float iron_mm;
+};
+constexpr RingCase kRingCases[] = {{kCoordRz, 1000.0f}, {kCoordRz, 250.0f},
+                                   {kCoordCartesian, 250.0f}};
+
+// Its resistance by hand: the ring's 2 pi / (sigma h ln(r2/r1)), the bar's l / (sigma S).
+double ring_resistance(const RingCase& c) {
+  const double area = (RzRing::kOuter - RzRing::kInner) * RzRing::kHeight;
+  return c.coords == kCoordRz ? RzRing::resistance() : c.iron_mm / 1000.0 / (RzRing::kSigma * area);
+}
+
 // The ring of bar kind `bar` in the coordinates and iron length given, fed by the constant
 // source `source` of `value` (A or V), run three steps by `run` in the folder entered (its
 // files "ring.stv" and "ring.stc"); the run's status code, its message in `msg`.
@@ -197,16 +211,9 @@ TEST(TsAxisymmetricEddy, ACoilsFluxLinkageIsThatOfItsRings) {
 // iron length l, l / (sigma S). The current formulation spread the ring's current uniformly
 // (8.6665e-5 ohm, the mean turn's 2 pi r_m / (sigma S)) and drove its eddy currents by u / l.
 TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) {
-  struct Case {
-    int coords;
-    float iron_mm;
-  };
   constexpr double kAmps = 1000.0;
-  const double area = (RzRing::kOuter - RzRing::kInner) * RzRing::kHeight;
-  for (const Case& c : {Case{kCoordRz, 1000.0f}, Case{kCoordRz, 250.0f},
-                        Case{kCoordCartesian, 250.0f}}) {
-    const double r = c.coords == kCoordRz ? RzRing::resistance()
-                                          : c.iron_mm / 1000.0 / (RzRing::kSigma * area);
+  for (const RingCase& c : kRingCases) {
+    const double r = ring_resistance(c);
     std::vector<float> field[2];
     for (const int f : {0, 1}) {
       SCOPED_TRACE(testing::Message() << (c.coords == kCoordRz ? "r-z, " : "plane, ")
@@ -216,7 +223,9 @@ TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) 
       quelm::test::ScratchDir scratch;
       scratch.enter();
       std::string msg;
-      ASSERT_EQ(run_ring(model::kWdgBarCurrent, c.coords, c.iron_mm, model::kExtSourceCurrent, kAmps, run, msg), 0)
+      ASSERT_EQ(run_ring(model::kWdgBarCurrent, c.coords, c.iron_mm, model::kExtSourceCurrent,
+                         kAmps, run, msg),
+                0)
           << msg;
       // The voltage the run wrote for its last step (time and voltage on each line).
       const std::string stv = quelm::test::read_file("ring.stv");
@@ -246,16 +255,9 @@ TEST(TsAxisymmetricEddy, ACurrentFedRingsVoltageIsItsResistanceTimesItsCurrent) 
 // for 0.0866 V, and each took the mean turn's resistance R_W S / a instead of its own ring's,
 // carrying 998.69 A.
 TEST(TsAxisymmetricEddy, AVoltageFedRingRecordsItsVoltageAndCarriesItsCurrent) {
-  struct Case {
-    int coords;
-    float iron_mm;
-  };
   constexpr double kAmps = 1000.0;
-  const double area = (RzRing::kOuter - RzRing::kInner) * RzRing::kHeight;
-  for (const Case& c : {Case{kCoordRz, 1000.0f}, Case{kCoordRz, 250.0f},
-                        Case{kCoordCartesian, 250.0f}}) {
-    const double r = c.coords == kCoordRz ? RzRing::resistance()
-                                          : c.iron_mm / 1000.0 / (RzRing::kSigma * area);
+  for (const RingCase& c : kRingCases) {
+    const double r = ring_resistance(c);
     const double u0 = r * kAmps;
     for (const int f : {0, 1}) {
       SCOPED_TRACE(testing::Message() << (c.coords == kCoordRz ? "r-z, " : "plane, ")

@@ -316,13 +316,31 @@ class MultiDriver {
     if (!run_words() || !side_files()) return;
     sections();
     solve();
+    put_back_machine();
     run_.end(true);
   }
 
  private:
   bool fail(int code, std::string_view text) {
+    put_back_machine();
     run_.fail(code, text, true);
     return false;
+  }
+  // The machine's pole counts and skew, which a run in time replaces by those of the period of
+  // its currents for itself only: put back before the run ends (its parameter file and every
+  // later evaluation of the machine read the machine's own), whichever way it ends.
+  struct KeptMachine {
+    bool kept = false;
+    int pole_pairs = 0, poles = 0, skew_steps = 0;
+    float skew_angle = 0.0f;
+  };
+  void put_back_machine() {
+    if (!kept_machine_.kept) return;
+    mp_.num_pol_pair = kept_machine_.pole_pairs;
+    mp_.npols_gen = kept_machine_.poles;
+    mp_.skew_angle = kept_machine_.skew_angle;
+    mp_.nskew = kept_machine_.skew_steps;
+    kept_machine_.kept = false;
   }
   void take_scan(const FoundWindings& w) {
     const int n = std::clamp(w.count, 0, static_cast<int>(w.keys.size()));
@@ -354,6 +372,7 @@ class MultiDriver {
 
   // The iteration settings of the call, put back after it.
   SavedIterationControls kept_;
+  KeptMachine kept_machine_;
   ControlState& c_ = control();
   MachineParam& mp_ = *state().base.machine;
   MultiCtrl& mc_ = *state().calc.multi_ctrl;
@@ -707,6 +726,7 @@ bool MultiDriver::run_words() {
     // One period of the currents: two poles, no skew; one pole pair for the currents of a
     // waveform file, none for constant currents.
     frequency = in_.speed;
+    kept_machine_ = {true, mp_.num_pol_pair, mp_.npols_gen, mp_.nskew, mp_.skew_angle};
     mp_.npols_gen = 2;
     mp_.skew_angle = 0.0f;
     mp_.nskew = 0;

@@ -20,6 +20,7 @@
 #include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/fe/element_flux.h"
+#include "calc/fastrun/fast_multi.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
@@ -30,6 +31,7 @@
 #include "model/materials/loss_data.h"
 #include "model/mesh/element_geometry.h"
 #include "model/transform/rotor_move.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "support/stepping_clock.h"
 
@@ -735,6 +737,57 @@ TEST_F(RunsInTime, ARunInTimeOnAPolarMachineDescribesTheMachine) {
       EXPECT_LT(passes, 0) << log();
     }
   }
+}
+
+// A run in time counts one pole pair over two poles and no skew for the period of its
+// currents, for itself only: called as the menus and the field runs of other commands call it
+// (no script command around it that puts the machine back), it leaves the motor its two pole
+// pairs, the one pole of its model and its skew, and the losses of a region picked afterwards
+// without pole counts of its own are those of the whole machine, 2 x 100 mm x 2 / 1 = 400 mm
+// of the model's sector, as with the counts given (they read a quarter of it, 100 mm, after
+// a run that left its own counts).
+TEST_F(RunsInTime, ARunInTimeLeavesTheMachineItsPoleCountsAndSkew) {
+  build_motor();
+  MachineParam& mp = *state().base.machine;
+  ASSERT_EQ(mp.num_pol_pair, 2);
+  ASSERT_EQ(mp.npols_gen, 1);
+  control().batch_mode = 1;
+  calc::FastMultiInput in;
+  in.move_action = 2;
+  in.arm_length = 100.0f;
+  in.pole_pairs = 2.0f;
+  in.model_poles = 1.0f;
+  in.skew_angle = 5.0f;
+  in.skew_steps = 3.0f;
+  in.current = kPeak;
+  in.max_current = 100.0f;
+  in.current_steps = 1.0f;
+  in.move_steps = 13;
+  in.speed = 50.0f;
+  in.poc_file = file("10p.poc");
+  in.result_blocks = true;
+  int status = -1;
+  std::string message;
+  fast_multi(in, status, message);
+  ASSERT_EQ(status, 0) << message << log();
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 13);
+  EXPECT_EQ(mp.num_pol_pair, 2);
+  EXPECT_EQ(mp.npols_gen, 1);
+  EXPECT_FLOAT_EQ(mp.skew_angle, 5.0f);
+  EXPECT_EQ(mp.nskew, 3);
+  // The iron of the stator yoke at (42.4, 42.4) mm, from the flux densities the run stored.
+  const auto yoke_losses = [&](const char* counts) {
+    EXPECT_EQ(run(std::string("m.coord_x = 42.4 m.coord_y = 42.4 m.frequency = 50 "
+                              "m.arm_length = 100 m.loss_funct = 0 m.current_step = 1 "
+                              "m.beta_step = 1 ") + counts), "");
+    return post("calc_losses");
+  };
+  const std::vector<float> own = yoke_losses("m.num_pol_pair = nil m.npols_gen = nil");
+  const std::vector<float> given = yoke_losses("m.num_pol_pair = 2 m.npols_gen = 1");
+  ASSERT_EQ(own.size(), 4u);
+  ASSERT_EQ(given.size(), 4u);
+  ASSERT_GT(given[0], 0.0f);
+  EXPECT_FLOAT_EQ(own[0], given[0]);
 }
 
 }  // namespace fast_multi_roads_test

@@ -5,6 +5,8 @@
 namespace quelm::calc {
 
 LengthFactor machine_length_factor(const MachineParam& m, bool turning, bool axisymmetric) {
+  // A multiplier never set (0) counts as one: the model is the machine.
+  const float multiplier = m.model_factor != 0.0f ? m.model_factor : 1.0f;
   LengthFactor f;
   if (turning) {
     const auto p = static_cast<float>(m.num_pol_pair);
@@ -12,10 +14,10 @@ LengthFactor machine_length_factor(const MachineParam& m, bool turning, bool axi
     f.length_factor = (m.arm_length + m.arm_length) * p / poles;
     f.sector = 2.0f * p / poles;
   } else {
-    f.length_factor = m.arm_length * m.model_factor;
-    f.sector = m.model_factor;
+    f.length_factor = m.arm_length * multiplier;
+    f.sector = multiplier;
   }
-  if (axisymmetric) f.length_factor = m.model_factor;
+  if (axisymmetric) f.length_factor = multiplier;
   return f;
 }
 

@@ -18,7 +18,8 @@ struct LengthFactor {
 // 2 arm_length p / npols_gen and sector 2 p / npols_gen (a model section without poles counts
 // as one pole); otherwise (a linear machine, or a run whose sector the model multiplier
 // carries) arm_length model_factor and model_factor. An r-z model holds the whole revolution:
-// its length factor is model_factor alone, its sector as above.
+// its length factor is model_factor alone, its sector as above. A model_factor of 0 (never
+// set) counts as 1, as a model section without poles counts as one pole.
 LengthFactor machine_length_factor(const MachineParam& m, bool turning, bool axisymmetric);
 
 }  // namespace quelm::calc

@@ -81,9 +81,8 @@ float region_loss_length_factor(int move_mode, float arm_length, float multiplie
   m.num_pol_pair = pole_pairs;
   m.npols_gen = model_poles;
   if (axisymmetric) return machine_length_factor(m, false, true).length_factor;
-  // A multiplier or a count left at 0 leaves the iron length.
-  if (move_mode == kMoveLinear)
-    return multiplier != 0.0f ? machine_length_factor(m, false, false).length_factor : arm_length;
+  if (move_mode == kMoveLinear) return machine_length_factor(m, false, false).length_factor;
+  // A pole count left at 0 leaves the iron length.
   if (pole_pairs != 0 && model_poles != 0)
     return machine_length_factor(m, true, false).length_factor;
   return arm_length;

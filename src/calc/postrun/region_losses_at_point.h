@@ -11,7 +11,7 @@ namespace quelm::calc {
 // The length factor of the region losses: the modelled sector (per mm of iron length l) to the
 // whole machine. Linear movement (`move_mode` 1): l times the linear multiplier, or l when
 // that is 0; any other movement 2 l p / poles, or l when either count is 0; an axisymmetric
-// model the linear multiplier alone.
+// model the linear multiplier alone (1 when it is 0).
 float region_loss_length_factor(int move_mode, float arm_length, float multiplier, int pole_pairs,
                                 int model_poles, bool axisymmetric);
 

@@ -158,9 +158,11 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
       } else {
         float bx, by;
         ele_induc(e, bx, by);
-        // The energy density of the curve's first row (J/m³) at the element's B².
-        int row = 1;
-        sum += model::mc_energy_density(curve, row, bx * bx + by * by, saturated) * volume;
+        // The energy density of the curve's first row (J/m³) at the element's B²; one element
+        // beyond its curve's table marks the selection saturated.
+        int row = 1, beyond = 0;
+        sum += model::mc_energy_density(curve, row, bx * bx + by * by, beyond) * volume;
+        if (beyond != 0) saturated = 1;
       }
       control().coord_system = coord;
     }

@@ -18,10 +18,10 @@ inline constexpr int kSelAll = 6;  // energy only
 // Magnetic energy of the selected elements: magnets by nu/2 S ((B_par - B_rem)^2 + B_perp^2)
 // (remanence times the magnet temperature factor), current-carrying conductors of a winding
 // selection by J/2 ∫A dA, linear material by nu/2 ∫|B|^2 dA, iron with a magnetisation curve by
-// the energy density of the curve's table at B^2 times the area (`saturated` 1 when B^2 lies
-// beyond it). J/mm (r-z models: J). mu_r is that of the last element. Writes the line
-// "<label>   Magn. Energy [J/mm]:" (r-z: "[J]:") with the value in G13.4 to `unit`; an empty
-// selection writes nothing and gives 0.
+// the energy density of the curve at B^2 times the area (`saturated` 1 when B^2 of any such
+// element lies beyond its curve's table). J/mm (r-z models: J). mu_r is that of the last
+// element. Writes the line "<label>   Magn. Energy [J/mm]:" (r-z: "[J]:") with the value in
+// G13.4 to `unit`; an empty selection writes nothing and gives 0.
 void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
                      std::span<const float> px, std::span<const float> py, int& saturated);
 

@@ -26,9 +26,10 @@ void get_mc_names_losses(McNamesLosses& out, int name_length);
 // The energy density (J/m³) of curve `row` of the curve key at B² = `b_squared` from the
 // energy table of the key (keys 1..8). The step is taken from the row given; the row is then
 // limited to the key's rows and handed back. Status 0 (also for a key outside 1..20 or
-// without rows, value 0) or 1 outside the table (keys 9..20, a zero sample, a step below
-// 0.001 T²). Within the table linear in B² between the samples around it; above it the last
-// sample.
+// without rows, value 0) or 1 outside the table: keys 9..20, a zero sample, a step below
+// 0.001 T² (value 0), and a B² beyond the last sample, saturated. Within the table linear in
+// B² between the samples around it; beyond it the last sample plus ∫H dB on from there with
+// the reluctivity of the calculation's lookup of that curve (`mc_nu`).
 float mc_energy_density(int key, int& row, float b_squared, int& status);
 
 }  // namespace quelm::model

@@ -370,7 +370,8 @@ int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Cur
   step = 0.0f;
   n = std::min(n, kMcPoints);
   if (n < 2) return 0;
-  // The preparation's table of the points as they are, on a store of their own.
+  // The step and the sample count of the preparation's table of the points as they are, on a
+  // store of their own.
   const auto work = std::make_unique<McCurveData>();
   McCurveData& d = *work;
   d.mc_b[0] = b;
@@ -383,18 +384,27 @@ int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Cur
   if (!(step > 0.0f)) return 0;
   int samples = 1;
   for (int k = 2; k <= kMcPoints && v.wint(k) > v.wint(k - 1); ++k) samples = k;
-  w = d.mc_wint[0];
-  // Above the table: the chord reluctivity H/B on the last segment of the curve.
-  const double x1 = v.xtab(1);
-  double den = static_cast<double>(v.B(n)) - v.B(n - 1);
-  if (den == 0.0) den = 1e-4;
-  const double s = (static_cast<double>(v.H(n)) - v.H(n - 1)) / den;
-  for (int k = samples + 1; k <= kMcPoints; ++k) {
-    const double x = x1 + (k - 1) * static_cast<double>(step);
-    const double x_prev = x1 + (k - 2) * static_cast<double>(step);
-    const double nu = s + (v.H(n - 1) - s * v.B(n - 1)) / std::sqrt(x);
-    w[static_cast<std::size_t>(k - 1)] =
-        static_cast<float>(w[static_cast<std::size_t>(k - 2)] + nu * (x - x_prev) / 2.0);
+  // The densities ∫H dB along the points, H linear in B on each segment, from the first point
+  // to B of each sample (the preparation's own sums take the reluctivity at the upper end of
+  // each step, which reads a curve that saturates high by a tenth at its end).
+  double below = 0.0;  // ∫H dB up to point p - 1
+  int p = 2;
+  for (int k = 1; k <= samples; ++k) {
+    const double bk = std::sqrt((k - 1) * static_cast<double>(step));
+    while (p < n && b[static_cast<std::size_t>(p - 1)] < bk) {
+      const auto q = static_cast<std::size_t>(p - 1);
+      if (b[q] > b[q - 1])
+        below += (static_cast<double>(h[q - 1]) + h[q]) / 2.0 * (b[q] - b[q - 1]);
+      ++p;
+    }
+    const auto q = static_cast<std::size_t>(p - 1);
+    const double b0 = b[q - 1], b1 = b[q];
+    double part = 0.0;
+    if (bk > b0 && b1 > b0) {
+      const double hk = h[q - 1] + (bk - b0) / (b1 - b0) * (static_cast<double>(h[q]) - h[q - 1]);
+      part = (h[q - 1] + hk) / 2.0 * (bk - b0);
+    }
+    w[static_cast<std::size_t>(k - 1)] = static_cast<float>(below + part);
   }
   return samples;
 }

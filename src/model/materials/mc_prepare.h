@@ -21,9 +21,9 @@ void sort_mc_curves();
 void prepare_mc_curves();
 
 // The magnetic energy density ∫H dB (J/m³) of the soft-iron curve of n points (b in T, h in
-// A/m) at the 50 samples B² = B(1)² + (m - 1) s of the table the preparation builds for it
-// with `table_size` entries: the preparation's own energy table, continued above it along the
-// last segment of the curve. Returns the number of samples of the preparation's table (0 when
+// A/m, H linear in B between them, from the first point on) at the samples B² = (m - 1) s of
+// the table the preparation builds for it with `table_size` entries, up to its last sample;
+// the entries above it are 0. Returns the number of samples of the preparation's table (0 when
 // the curve gives no table, `w` then 0); `step` receives s.
 int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Curve& h, int n,
                              int table_size, float& step, McCurveData::Curve& w);

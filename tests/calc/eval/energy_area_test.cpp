@@ -122,6 +122,30 @@ TEST_F(EnergyArea, IronOfACurveStoresTheEnergyDensityOfItsCurve) {
   EXPECT_EQ(saturated, 0);
 }
 
+TEST_F(EnergyArea, OneIronElementBeyondItsCurvesTableMarksTheSelectionSaturated) {
+  // Curve 2's table ends at 0.5 T; the column's field runs from 0 to 1 T along it, rising or
+  // falling with y, so that its elements beyond the table come first or last.
+  model::test::set_linear_energy_row(2, 1000.0, 0.5f);
+  model::db().se_table.mcv_typ[static_cast<std::size_t>(se)] = 2;
+  evals::test::set_material(se, 0.001f);
+  struct Case {
+    const char* name;
+    double (*potential)(double, double);
+  };
+  const Case cases[] = {
+      {"rising", [](double, double y) { return 12.5 * y * y; }},
+      {"falling", [](double, double y) { return -12.5 * (0.04 - y) * (0.04 - y); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    evals::test::set_potential(c.potential);
+    float w = 0, mu = 0;
+    int saturated = -1;
+    magn_energy_sel(file.unit(), w, mu, kSelSuperelement, se, {}, {}, saturated);
+    EXPECT_EQ(saturated, 1);
+  }
+}
+
 TEST_F(EnergyArea, AxisymmetricEnergyIsInJoules) {
   control().coord_system = kCoordRz;
   energy(kSelSuperelement, se);

@@ -78,10 +78,83 @@ TEST(CurveLookups, LinearCurveGivesTheEnergyOfItsPermeability) {
                 1e-3 * density(b2));
     EXPECT_EQ(status, 0);
   }
-  // Above the table: the last sample, which continues the curve's last segment.
-  EXPECT_NEAR(mc_energy_density(key, row, 60.0f * static_cast<float>(s), status),
-              density(49.0 * s), 1e-3 * density(49.0 * s));
+  // Beyond the table the density goes on rising above that of its last sample, saturated.
+  const double top = (samples - 1) * s;
+  EXPECT_GT(mc_energy_density(key, row, 60.0f * static_cast<float>(s), status),
+            density(top) * 1.01);
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(row, 1);
+}
+
+// Froehlich's law J = H / (a + b H), B = mu0 H + J: a = 40 (A/m)/T (mu_r 20000 at the origin),
+// saturation 1/b = 1.65 T.
+constexpr double kFa = 40.0;
+constexpr double kFb = 1.0 / 1.65;
+
+double froehlich_b(double h) { return kMu0 * h + h / (kFa + kFb * h); }
+
+// H at B: the root of mu0 b H² + (1 + mu0 a - B b) H - B a = 0.
+double froehlich_h(double b) {
+  const double p = 1.0 + kMu0 * kFa - b * kFb;
+  return (-p + std::sqrt(p * p + 4.0 * kMu0 * kFb * b * kFa)) / (2.0 * kMu0 * kFb);
+}
+
+// ∫H dB from 0 to B = B H - ∫B dH = B H - mu0 H²/2 - H/b + a/b² ln(1 + b H/a).
+double froehlich_energy(double b) {
+  const double h = froehlich_h(b);
+  return b * h - kMu0 * h * h / 2.0 - h / kFb + kFa / (kFb * kFb) * std::log1p(kFb * h / kFa);
+}
+
+// 30 points of the law from the origin to 1.8 T, spaced evenly in log H from 20 A/m; the last
+// segment rises by less than 1.01 mu0, so the calculation continues the curve by the law of its
+// last two points, the law itself.
+void write_froehlich_curve(const std::string& path) {
+  manage_mc_data(kMcReset, 0, 0);
+  McCurveData& d = mc_curve_data();
+  d.mcrtyp = kCurveSoftIron;
+  d.mc_ncurv = 1;
+  d.mc_fillf = 1.0f;
+  constexpr int n = 30;
+  d.mc_npts[0] = n;
+  d.mc_ntab[0] = 45;
+  const double h_end = froehlich_h(1.8);
+  for (int i = 1; i < n; ++i) {
+    const double h = 20.0 * std::pow(h_end / 20.0, (i - 1) / (n - 2.0));
+    d.mc_h[0][static_cast<std::size_t>(i)] = static_cast<float>(h);
+    d.mc_b[0][static_cast<std::size_t>(i)] = static_cast<float>(froehlich_b(h));
+  }
+  d.mc_b[0][n - 1] = 1.8f;
+  ASSERT_EQ(test::save_curve_file(path, kMcFormBinary), 0);
+}
+
+TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
+  ScratchDir dir;
+  write_froehlich_curve(dir.file("SAT.MC"));
+  const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
+  test::curve_region(key);
+  read_curves();
+  const McKeyCurves::EnergyTable& t = mc_key_curves().energy;
+  const double s = t.step[0][static_cast<std::size_t>(key)];
+  const int samples = t.samples[0][static_cast<std::size_t>(key)];
+  ASSERT_NEAR(std::sqrt((samples - 1) * s), 1.8, 1e-5) << "the table ends at the last point";
+  struct Case {
+    double b;          // T
+    double tolerance;  // relative to the hand integral
+    int status;
+  };
+  // Below the table the samples of the 30 points, linear in B² between them; from its end on
+  // the curve's energy itself.
+  const Case cases[] = {{1.0, 0.03, 0},    {1.6, 0.03, 0},    {1.75, 0.02, 0},
+                        {1.7999, 0.003, 0}, {1.8001, 0.003, 1}, {1.9, 0.003, 1},
+                        {2.2, 0.003, 1},    {3.0, 0.003, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.b);
+    int row = 1, status = -1;
+    const double want = froehlich_energy(c.b);
+    EXPECT_NEAR(mc_energy_density(key, row, static_cast<float>(c.b * c.b), status), want,
+                c.tolerance * want);
+    EXPECT_EQ(status, c.status);
+  }
 }
 
 TEST(CurveLookups, KeysBeyondEightRowsBeyondTheCurvesAndMagnetsGiveNoEnergy) {

@@ -15,12 +15,12 @@
 #include "base/text_helpers.h"
 #include "model/airgap/airgap_magnet_probe.h"
 #include "model/airgap/airgap_nearest_corners.h"
+#include "model/airgap/band_regions.h"
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_services.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
-#include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/angle_turns.h"
@@ -112,38 +112,13 @@ void closing_mesh(int& error) {
   error = mesh_all_se(c.mesh_order_setting, 1, 1);
 }
 
-// The mesh of the band between two full rings: the region just beyond the outermost node of
-// the ring round the centre, halfway to the nearest node radius beyond it (the other part's
-// bore), at the angle of that node. A hollow part (a rotor without its shaft) keeps its empty
-// centre, which the closing mesh of every enclosed region would fill; that mesh is the
-// fallback when no node lies beyond or the band does not mesh.
-void full_ring_band_mesh(std::span<const std::int32_t> inner, int& error) {
-  float r_in = -1.0f, phi_in = 0.0f;
-  for (const std::int32_t key : inner) {
-    const Xy p = node_at(key);
-    float r = 0.0f, phi = 0.0f;
-    cart_to_pol(p.x, p.y, r, phi);
-    if (r > r_in) {
-      r_in = r;
-      phi_in = phi;
-    }
-  }
-  float r_next = -1.0f;
-  const NodTable& t = db().nod_table;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    const auto u = static_cast<std::size_t>(k);
-    const float r = std::hypot(t.x[u], t.y[u]);
-    if (r > r_in * (1.0f + 1e-5f) && (r_next < 0.0f || r < r_next)) r_next = r;
-  }
-  if (r_in > 0.0f && r_next > r_in) {
-    float x = 0.0f, y = 0.0f;
-    pol_to_cart((r_in + r_next) / 2.0f, phi_in, x, y);
-    if (mesh_se_at_point(x, y).code <= 0) {
-      error = 0;
-      return;
-    }
-  }
+// The mesh of the band between two full rings, with whatever the band holds (a drawn middle
+// line splits it, a region may lie in it): every region that borders the mesh of the parts
+// inside the outer loop. A hollow part (a rotor without its shaft) keeps its empty centre,
+// which the closing mesh of every enclosed region would fill; that mesh is the fallback when
+// no region was meshed or one of them refused its mesh.
+void full_ring_band_mesh(std::span<const std::int32_t> outer, int& error) {
+  if (mesh_band_regions(outer, error) > 0 && error == 0) return;
   closing_mesh(error);
 }
 
@@ -385,7 +360,7 @@ void connect_airgap_corners(std::string& msg, std::span<const std::int32_t> inne
       // outer boundary (whatever an earlier join left in the record).
       AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
       for (std::size_t entry : {1, 4, 5, 8}) ag.ag_part_corners.set(entry, 0.0f, 0.0f);
-      full_ring_band_mesh(j.inner, error);
+      full_ring_band_mesh(j.outer, error);
       error = 0;
       done = 1;
       join_tail(j, ag_r);

@@ -16,6 +16,7 @@
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -266,10 +267,24 @@ void rotor_copies(Ctx& c) {
 
 // The join of stator and rotor; "" when they are joined, else why not. The machine words say
 // how many of the poles the model holds, by which the join tells a full ring from a sector.
-std::string airgap_join(const SpRotorCommon& sp) {
+// The rotor's air-gap line runs from key point 11 of pole 1 to key point 24 of the last pole:
+// the join gets these two as the rotor's corners (the far end first), so that the chains
+// across the gap start where the rotor was drawn rather than where a search of its outline
+// would put them. They are taken as the pitch gives them, before the turn ALPHAX: only the
+// whole machine is built turned (a turned sector is refused), and its one cut through the
+// ring then runs straight across the gap from the stator's corner to the rotor node facing it.
+std::string airgap_join(const Ctx& c) {
+  const SpRotorCommon& sp = c.sp;
   MachineParam& machine = *state().base.machine;
   machine.num_pol_pair = sp.v.P;
   machine.npols_gen = sp.sp_poles_modelled;
+  AirgapCorners& corners = ndchn_state().tpl.airgap_corners;
+  const auto& kp = c.g.kp;
+  const SpPoint far_end =
+      polar(kp[24].r, kp[24].phi + static_cast<float>(sp.sp_poles_modelled - 1) * sp.TAUP);
+  const SpPoint near_end = polar(kp[11].r, kp[11].phi);
+  corners.ag_pair_rotor.set(1, far_end.x, far_end.y);
+  corners.ag_pair_rotor.set(2, near_end.x, near_end.y);
   std::string message;
   int status = 0;
   join_airgap_models(message, status, 60);
@@ -309,7 +324,7 @@ std::string stator_sequence(Ctx& c) {
   redraw_pictures();
   outer_ring(c);
   rotor_copies(c);
-  if (std::string refused = airgap_join(c.sp); !refused.empty()) return refused;
+  if (std::string refused = airgap_join(c); !refused.empty()) return refused;
   stator_winding(c);
   return {};
 }

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/machine_param.h"
 #include "base/text_helpers.h"
 #include "model/airgap/airgap_fixture.h"
 #include "model/airgap/airgap_join.h"
 #include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
 #include "model/mesh_model_helpers.h"
 
 namespace quelm::model::airgap_test {
@@ -101,6 +104,101 @@ TEST_F(AirgapModel, SearchJoinRefusesCornersThatDoNotFaceEachOther) {
   EXPECT_EQ(ndchn_state().tpl.airgap_join_pending, 1);
   EXPECT_EQ(get_numnc(), chains);
   EXPECT_EQ(get_numse(), 2);
+}
+
+// In-use nodes that no element holds.
+int nodes_without_element() {
+  std::set<int> held;
+  const EleTable& e = db().ele_table;
+  for (int k = 1; k <= e.hwm; ++k) {
+    if (e.flag[static_cast<std::size_t>(k)] != 1) continue;
+    int type = 0;
+    for (const int n : test::corners_of(k, type)) held.insert(n);
+  }
+  const NodTable& t = db().nod_table;
+  int left = 0;
+  for (int k = 1; k <= t.hwm; ++k)
+    if (t.in_use(k) && !held.contains(k)) ++left;
+  return left;
+}
+
+// The band between the parts joined by the search, whatever it holds: a sector, a full ring
+// whose band is empty, one whose band is split by a drawn middle circle (the line of a sliding
+// band) and one whose band holds a small region of its own, round a hollow rotor ring or a
+// solid rotor disc. Every region between rotor and stator is meshed: the mesh covers the rotor,
+// the band and the stator (the polygons of their arcs), no node is left without an element,
+// and the hollow centre of a rotor ring stays empty.
+TEST_F(AirgapModel, TheSearchJoinMeshesTheWholeBandWhateverItHolds) {
+  constexpr float kRing = 0.04f;  // the rotor's outer radius in a full ring (band 40 to 50 mm)
+  constexpr int kHalf = 9;        // nodes of a half circle: 16 sides a circle
+  enum class Band { kSector, kEmpty, kMiddleCircle, kRegion };
+  struct Case {
+    const char* name;
+    Band band;
+    bool hollow;  // the rotor a ring from kRotorIn, else a disc
+  } cases[] = {
+      {"sector", Band::kSector, true},
+      {"full ring", Band::kEmpty, true},
+      {"full ring split by a middle circle", Band::kMiddleCircle, true},
+      {"full ring holding a region", Band::kRegion, true},
+      {"solid rotor", Band::kEmpty, false},
+      {"solid rotor, band split by a middle circle", Band::kMiddleCircle, false},
+      {"solid rotor, band holding a region", Band::kRegion, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    MachineParam& mp = *state().base.machine;
+    double whole = 0.0;
+    if (c.band == Band::kSector) {
+      meshed_ring_sector(kRotorIn, kRotorOut, kEighth, 4, 6);
+      meshed_ring_sector(kStatorIn, kStatorOut, kEighth, 4, 6);
+      mp.npols_gen = 2;
+      mp.num_pol_pair = 4;
+      // Five sides on each arc.
+      whole = 0.5 * 5.0 * std::sin(kEighth / 5.0) *
+              (static_cast<double>(kStatorOut) * kStatorOut - static_cast<double>(kRotorIn) * kRotorIn);
+    } else {
+      if (c.hollow) {
+        meshed_ring(kRotorIn, kRing, kHalf);
+      } else {
+        circle_of(kRing, kHalf);
+        int status = -1;
+        status = mesh_se_at_point(0.0f, 0.0f).code;
+        ASSERT_EQ(status, 0);
+      }
+      meshed_ring(kStatorIn, kStatorOut, kHalf);
+      if (c.band == Band::kMiddleCircle) circle_of(0.5f * (kRing + kStatorIn), kHalf);
+      if (c.band == Band::kRegion) {
+        // A small square at 45 to 47 mm, 2 mm wide, about the angle 2 rad.
+        const float a = 2.0f, h = 0.001f / 0.046f;
+        const Xy p1 = at_polar(0.045f, a - h), p2 = at_polar(0.047f, a - h);
+        const Xy p3 = at_polar(0.047f, a + h), p4 = at_polar(0.045f, a + h);
+        for (const auto& [p, q] : {std::pair{p1, p2}, {p2, p3}, {p3, p4}, {p4, p1}}) {
+          float x2 = q.x, y2 = q.y;
+          ndchn_line(p.x, p.y, x2, y2, 3, 0.0f);
+        }
+      }
+      mp.npols_gen = 4;
+      mp.num_pol_pair = 2;
+      whole = test::polygon_area(kStatorOut, 2 * (kHalf - 1)) -
+              (c.hollow ? test::polygon_area(kRotorIn, 2 * (kHalf - 1)) : 0.0);
+    }
+    set_window_ndchn(1);
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 60);
+    EXPECT_EQ(status, 0) << msg;
+    const test::MeshCheck m = test::expect_closed_mesh();
+    EXPECT_NEAR(m.area, whole, 1e-6 * whole);
+    EXPECT_EQ(nodes_without_element(), 0);
+    if (c.hollow) {
+      int element = 0, found = 0;
+      find_ele_at_xy(0.0f, 0.0f, element, found);
+      EXPECT_EQ(element, 0) << "the centre is filled";
+    }
+  }
 }
 
 }  // namespace

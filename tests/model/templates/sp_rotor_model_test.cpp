@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,15 @@
 #include "calc/sprotor/sp_reactance_runs.h"
 #include "calc/sprotor/sp_rotor_run.h"
 #include "calc/sprotor/sp_winding_setup.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/material_assignment.h"
+#include "model/mesh/element_geometry.h"
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/sp_rotor_fixture.h"
@@ -233,6 +238,89 @@ TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles)
       model::find_ele_at_xy(r_gap * std::cos(phi), r_gap * std::sin(phi), element, found);
       EXPECT_GT(element, 0);
     }
+  }
+}
+
+// Stator and rotor joined across the gap between the rotor's air-gap line (RSI - DELTAG / 3)
+// and the bore (RSI): one pole, two poles (a winding axis at 0), the whole machine (27 slots,
+// all four poles) and the whole machine built turned by ALPHAX. The join takes the two ends of
+// the rotor's air-gap line as the pitch gives them, key point 11 of pole 1 and key point 24 of
+// the last pole, as the rotor's corners; the chains across the gap run from the bore there to
+// the rotor node facing it (both sides of a sector, one cut through the full ring); the band
+// is meshed over the modelled pitches and no node is left without an element.
+TEST_F(SpRotorModel, TheJoinCrossesTheGapAtTheEndsOfTheRotorsAirgapLine) {
+  struct Case {
+    const char* name;
+    const char* n1;
+    const char* alphax;
+    bool axis_zero;
+    int poles;
+    int across;  // chains across the gap
+  } cases[] = {
+      {"one pole", "36", "0", false, 1, 2},
+      {"two poles", "36", "0", true, 2, 2},
+      {"the whole machine", "27", "0", false, 4, 1},
+      {"the whole machine turned", "27", "10", false, 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    machine["N1"] = c.n1;
+    machine["ALPHAX"] = c.alphax;
+    if (c.axis_zero) build([](int) { return 0.0f; });
+    else build();
+    ASSERT_EQ(sp().sp_poles_modelled, c.poles);
+    const double rsi = sp().RSI, line = rsi - sp().v.DELTAG / 3.0, taup = sp().TAUP;
+    const double start = -taup / 2.0, end = start + c.poles * taup;
+    const model::AirgapCorners& ag = model::ndchn_state().tpl.airgap_corners;
+    EXPECT_NEAR(ag.px(2), line * std::cos(end), 1e-5);
+    EXPECT_NEAR(ag.py(2), line * std::sin(end), 1e-5);
+    EXPECT_NEAR(ag.px(3), line * std::cos(start), 1e-5);
+    EXPECT_NEAR(ag.py(3), line * std::sin(start), 1e-5);
+    // The chains across the gap, at the ends of the modelled pitches.
+    const model::NdchnTable& t = model::db().ndchn_table;
+    int across = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      const auto u = static_cast<std::size_t>(k);
+      float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+      model::node_xy(std::abs(t.ncnod1[u]), x1, y1);
+      model::node_xy(std::abs(t.ncnod2[u]), x2, y2);
+      const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2);
+      if (std::min(r1, r2) > line + 1e-6 || std::max(r1, r2) < rsi - 1e-6) continue;
+      if (std::min(r1, r2) < line - 1e-6 || std::max(r1, r2) > rsi + 1e-6) continue;
+      ++across;
+      // The stator's end at a side of the modelled pitches, the rotor's within a node step.
+      const bool first_on_bore = r1 > r2;
+      const double bore = first_on_bore ? std::atan2(y1, x1) : std::atan2(y2, x2);
+      const double rotor = first_on_bore ? std::atan2(y2, x2) : std::atan2(y1, x1);
+      const bool at_end = std::fabs(std::remainder(bore - start, 2.0 * std::numbers::pi)) < 1e-4 ||
+                          std::fabs(std::remainder(bore - end, 2.0 * std::numbers::pi)) < 1e-4;
+      EXPECT_TRUE(at_end) << "chain " << k << " at " << bore;
+      EXPECT_NEAR(rotor, bore, 0.005) << "chain " << k;
+    }
+    EXPECT_EQ(across, c.across);
+    // The band: the elements between the rotor's air-gap line and the bore.
+    const model::EleTable& e = model::db().ele_table;
+    double band = 0.0;
+    std::set<int> held;
+    for (int k = 1; k <= e.hwm; ++k) {
+      if (e.flag[static_cast<std::size_t>(k)] != 1) continue;
+      int type = 0;
+      const std::vector<int> corners = model::test::corners_of(k, type);
+      held.insert(corners.begin(), corners.end());
+      float cx = 0.0f, cy = 0.0f;
+      model::ele_center(k, cx, cy);
+      const double r = std::hypot(cx, cy);
+      if (r > line && r < rsi) band += model::test::element_area(corners);
+    }
+    // The arcs' chords: the thin band's area is known to a few tenths of a percent.
+    const double meant = 0.5 * (end - start) * (rsi * rsi - line * line);
+    EXPECT_NEAR(band, meant, 1e-2 * meant);
+    const model::NodTable& n = model::db().nod_table;
+    int left = 0;
+    for (int k = 1; k <= n.hwm; ++k) left += n.in_use(k) && !held.contains(k) ? 1 : 0;
+    EXPECT_EQ(left, 0);
   }
 }
 

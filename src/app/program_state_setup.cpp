@@ -170,7 +170,8 @@ ModelRecords::ModelRecords()
     : db(std::make_unique<model::ModelDb>()),
       snapshots(std::make_unique<model::DbSnapshots>(
           model::DbSnapshots{store::save_wrkbuf_tmp, store::rest_wrkbuf_tmp,
-                             store::save_wrkbuf_fast, store::rest_wrkbuf_fast})),
+                             store::save_wrkbuf_fast, store::rest_wrkbuf_fast,
+                             store::save_wrkbuf_memory, store::rest_wrkbuf_memory})),
       field_routines(std::make_unique<model::FieldRoutines>(model::FieldRoutines{
           calc::calc_ele_int_vp, calc::calc_node_vp_local,
           static_cast<void (*)(int, float&, float&)>(calc::ele_induc), calc::calc_flux_wdg_sr,

@@ -66,6 +66,28 @@ int read_work_buffer(int unit, bool with_tmp_records) {
   return kModelFileOk;
 }
 
+int save_wrkbuf_memory(std::string& bytes) {
+  bytes.clear();
+  try {
+    mf::MemorySink sink(bytes);
+    write_frame_to(sink, walk_tmp_records);
+  } catch (const Abort& a) {
+    bytes.clear();
+    return mf::report(a, false, "Model snapshot");
+  }
+  return kModelFileOk;
+}
+
+int rest_wrkbuf_memory(const std::string& bytes) {
+  try {
+    if (bytes.empty()) throw Abort{Abort::Refused, "no snapshot was taken"};
+    read_frame_from(bytes, walk_tmp_records, true);
+  } catch (const Abort& a) {
+    return mf::report(a, true, "Model snapshot");
+  }
+  return kModelFileOk;
+}
+
 int save_wrkbuf_tmp() {
   ProgramState& s = state();
   // The shared file no longer holds the fast snapshot: a fast restore must not fall back on it.

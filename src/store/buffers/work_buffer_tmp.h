@@ -6,6 +6,8 @@
 // per node. The fast buffer writes the same file without those five records.
 #pragma once
 
+#include <string>
+
 namespace quelm::store {
 
 // `save_wrkbuf_tmp`: writes the snapshot and marks it as held (`wrkbuf_saved`, temporary
@@ -18,6 +20,15 @@ int save_wrkbuf_tmp();
 // as it was; without an open model nothing is held and nothing happens. Returns 0 or the
 // model-file status.
 int rest_wrkbuf_tmp();
+
+// The records of the temporary buffer kept in memory instead of on its file, so that they can
+// be taken and put back whether or not a model file is open: the snapshot a calculation keeps
+// of the model it starts from. Neither touches the work file or the saved marks. The save
+// fills `bytes` (left empty when a record cannot be written, with a message); the restore
+// refuses bytes that hold no complete snapshot with a message and leaves the model as it was.
+// Both return 0 or the model-file status.
+int save_wrkbuf_memory(std::string& bytes);
+int rest_wrkbuf_memory(const std::string& bytes);
 
 // The snapshot on a unit, with or without the five records of the temporary buffer (the fast
 // buffer has none): written from the first record, read back in the same order.

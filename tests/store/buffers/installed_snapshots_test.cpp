@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 
 #include "base/errors.h"
 #include "base/program_state.h"
@@ -13,6 +14,7 @@
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"
 #include "support/buffer_fixture.h"
@@ -51,6 +53,36 @@ TEST(InstalledSnapshots, TheTemporaryAndTheFastBufferAreReachedAfterAReset) {
     EXPECT_FALSE(DbFingerprint() == before);
     reset_state();  // the model's files are closed before the folder goes
   }
+}
+
+// The model kept in memory is put back without a model file (none is open here) and any number
+// of times; snapshot bytes cut short are refused and leave the model as it is, and no work
+// buffer is marked.
+TEST(InstalledSnapshots, TheSnapshotInMemoryNeedsNoModelFile) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  const test::SampleModel m = build_sample_model();
+  const DbFingerprint before;
+  const model::ModelSnapshot kept = model::ModelSnapshot::take();
+  ASSERT_TRUE(kept.held());
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    model::del_ele(m.elements[2]);
+    ASSERT_FALSE(DbFingerprint() == before);
+    EXPECT_EQ(kept.put_back(), store::kModelFileOk);
+    EXPECT_TRUE(DbFingerprint() == before);
+  }
+  std::string bytes;
+  ASSERT_EQ(store::save_wrkbuf_memory(bytes), store::kModelFileOk);
+  model::db().wb_table.nturns[static_cast<std::size_t>(m.wb)] = 4.0f;
+  const DbFingerprint changed;
+  for (const std::string& refused : {bytes.substr(0, bytes.size() / 2), std::string()}) {
+    SCOPED_TRACE(refused.size());
+    EXPECT_NE(store::rest_wrkbuf_memory(refused), store::kModelFileOk);
+    EXPECT_TRUE(DbFingerprint() == changed);
+  }
+  reset_state();
 }
 
 TEST(InstalledSnapshots, AStateWithoutTheRoutinesIsAnIntegrityError) {

@@ -77,12 +77,11 @@ struct CogTorque {
 // `calc_cog_torque`: the cogging torque on report unit `unit` (0 standard error) over one
 // period of the mechanical `order` with n_el air-gap divisions on the full circle, the rotor
 // referred to the d-axis PHI_D and the stator windings `wdg_keys` (the first gives the stator
-// axis). The caller has saved the model in the temporary work buffer (when no snapshot is
-// held, the model at the call is saved); every position starts from it and the model is as
-// saved afterwards. The torque is
-// that of the whole machine (x 2p / `npols_gen`). Returns 0, kCogBadCounts (nothing solved),
-// or the status of the turn or field solution that failed (the samples solved before it are
-// kept, the curve not completed).
+// axis). The model at the call is kept in memory (keep_ident_rotor_base): every position
+// starts from it and the model is as at the call afterwards, with or without an open model
+// file. The torque is that of the whole machine (x 2p / `npols_gen`). Returns 0, kCogBadCounts
+// (nothing solved), or the status of the turn or field solution that failed (the samples solved
+// before it are kept, the curve not completed).
 int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
                     std::span<const std::int32_t> wdg_keys, CogTorque& out);
 

@@ -60,13 +60,11 @@ int turn_ident_rotor(const IdentRotor& rotor, float angle) {
 }
 
 IdentRotorBase keep_ident_rotor_base() {
-  IdentRotorBase base;
-  base.held = model::db_snapshots().save_tmp() == 0;
-  return base;
+  return IdentRotorBase{model::ModelSnapshot::take()};
 }
 
 int put_back_ident_rotor(const IdentRotorBase& base, const IdentRotor& rotor, float angle) {
-  if (base.held) return model::db_snapshots().rest_tmp();
+  if (base.model.held()) return base.model.put_back();
   return turn_ident_rotor(rotor, -angle);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/db/db_snapshots.h"
+
 namespace quelm::calc {
 
 // The torque path: the circle of `radius` from 2 pi / 1000 counterclockwise to -2 pi / 1000,
@@ -27,17 +29,17 @@ void collect_ident_rotor(float radius, IdentRotor& rotor);
 // Returns 0 or the status of the failed transformation (the model then as before).
 int turn_ident_rotor(const IdentRotor& rotor, float angle);
 
-// The model a run turns its rotor from, taken before the first turn: a fresh snapshot in the
-// temporary buffer (one held from an earlier command is not this model). Without an open model
-// file none can be taken; `held` says so.
+// The model a run turns its rotor from, taken before the first turn: a snapshot in memory
+// (model::ModelSnapshot), held whether or not a model file is open; the turns, currents,
+// magnets and reluctivities of a position go with it.
 struct IdentRotorBase {
-  bool held = false;
+  model::ModelSnapshot model;
 };
 IdentRotorBase keep_ident_rotor_base();
 
 // The rotor turned by `angle` (0: the turn was refused) put back where it was: the model from
-// the snapshot when the base holds one, else the rotor turned back by the angle. Returns 0 or
-// the status of the failed restore or turn.
+// the snapshot, or the rotor turned back by the angle when no snapshot could be taken. Returns
+// 0 or the status of the failed restore or turn.
 int put_back_ident_rotor(const IdentRotorBase& base, const IdentRotor& rotor, float angle);
 
 }  // namespace quelm::calc

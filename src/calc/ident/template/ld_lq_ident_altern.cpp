@@ -205,8 +205,10 @@ void write_axes(int unit, const std::vector<float>& axes) {
 }
 
 // The identification with its report on `unit`: d axis, winding axes, sweep, cogging torque,
-// the simulation file. False when the sweep stopped (said).
-bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stator, int unit) {
+// the simulation file; after each calculation the model is put back to `start`. False when the
+// sweep stopped (said).
+bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stator, int unit,
+                        const model::ModelSnapshot& start) {
   MachineParam& m = machine();
   const float radius = m.fc_radius;
   float phi_d = v.sda.phi_d;
@@ -229,7 +231,7 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
     if (searched != 0) {
       // No d axis from a field that was not solved (or no air gap to analyse): the sweep would
       // take the angle 0 for it.
-      model::db_snapshots().rest_tmp();
+      start.put_back();
       const std::string said = " The search of the d axis failed (status " +
                                std::to_string(searched) + "): no identification ";
       write_mess(said);
@@ -239,7 +241,7 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
     put_report_fmt(unit, "(A)", "***** Lufermagnetisierungsrichtung *****");
     put_report_list(unit, "PHI_D = ", phi_d / kPiF * 180.0f, " [Grad]");
   }
-  model::db_snapshots().rest_tmp();
+  start.put_back();
 
   std::vector<float> axes(stator.size(), 0.0f);
   for (std::size_t i = 0; i < stator.size(); ++i) calc_wdg_axis(stator[i], axes[i]);
@@ -271,7 +273,7 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   const int sweep_status = calc_ld_lq(s, sweep);
   // The load calculation takes what the simulation file does not hold from here.
   if (sweep_status == 0) identified_tables() = sweep.means;
-  model::db_snapshots().rest_tmp();
+  start.put_back();
   m.fc_radius = radius;
   redraw();
   // A sweep that stopped leaves no tables: no simulation file, no load calculation on it.
@@ -286,7 +288,7 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   if (v.cog_order >= 1) {
     CogTorque cog;
     calc_cog_torque(unit, v.n_el, phi_d, v.cog_order, v.symmetry, stator, cog);
-    model::db_snapshots().rest_tmp();
+    start.put_back();
     m.fc_radius = radius;
     redraw();
     const int nr = std::min(cog.curve.nrho, kZovMaxPositions);
@@ -401,13 +403,16 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
     m.num_par_wdgs = 1.0f;
     m.arm_length = 1000.0f;
     m.speed = 60.0f * kIdentFrequency / static_cast<float>(std::max(1, m.num_pol_pair));
+    // The undo copy of the model before the run, and the model each calculation of the run
+    // starts from, kept whether or not a model file is open.
     model::db_snapshots().save_tmp();
+    const model::ModelSnapshot start = model::ModelSnapshot::take();
     write_mess_at(24, 75, 0, "[  0%]");
     bool done = false;
     std::string said;
     {
       const LastMessageScope watch;
-      done = run_identification(v, stator, unit);
+      done = run_identification(v, stator, unit, start);
       said = watch.last();
     }
     time_calc(timer, hour, minute);

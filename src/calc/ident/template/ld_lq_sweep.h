@@ -75,10 +75,9 @@ struct LdLqSweep {
 // (the files keep the rows written before it, no means); or kIdentUndefined with the message
 // line naming the windings when their flux linkages have no d or q part, or naming the factor
 // table of the model's fundamental-wave stator when that file is refused (before any file
-// of the sweep is written). The model is saved by
-// the caller in the temporary work buffer, which is put back after every rotor position and at
-// the end, so that the model is as saved afterwards; `MAXIT` and `nonlin_flag` are as at the
-// call, `permode` is 0.
+// of the sweep is written). The model at the call is kept in memory (keep_ident_rotor_base)
+// and put back after every rotor position, so that it is as at the call afterwards, with or
+// without an open model file; `MAXIT` and `nonlin_flag` are as at the call, `permode` is 0.
 int calc_ld_lq(const LdLqSweepSettings& settings, LdLqSweep& out);
 
 // The steps of the sweep that follow from its counts alone.

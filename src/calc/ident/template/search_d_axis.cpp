@@ -21,7 +21,6 @@
 #include "model/draw/se_drawing.h"
 #include "model/geometry/angle_turns.h"
 #include "model/materials/material_assignment.h"
-#include "model/materials/material_keep.h"
 #include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
@@ -92,10 +91,8 @@ int search_d_axis(float& phi_d) {
     write_mess(" No air-gap elements at the force-path radius ");
     return kDAxisNoAirgap;
   }
-  // Without an open model file the buffer takes no snapshot: the materials and currents the
-  // search changes are then put back from a record of them.
-  const bool held = model::db_snapshots().save_tmp() == 0;
-  const model::KeptMaterials kept = held ? model::KeptMaterials{} : model::keep_materials();
+  // The currents, the ideal iron and the solution of the search go again at the end.
+  const model::ModelSnapshot kept = model::ModelSnapshot::take();
   std::vector<std::int32_t> windings;
   zero_wdg_currents(windings);
   outer_side_ideal_iron(outer_gap_radius(gap.front(), radius), kNoElementsRadius,
@@ -120,10 +117,7 @@ int search_d_axis(float& phi_d) {
     gen_daxis_m_file(static_cast<int>(keys.size()), angles, potentials, mean,
                      amplitudes.front(), phi_d, offset, r1);
   }
-  if (held)
-    model::db_snapshots().rest_tmp();
-  else
-    model::put_back_materials(kept);
+  kept.put_back();
   return status;
 }
 

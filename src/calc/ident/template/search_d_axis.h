@@ -29,11 +29,9 @@ void outer_side_ideal_iron(float r_out, float far_limit, int fill_colour);
 
 // `search_d_axis`: PHI_D in [0, 2 pi), the electrical angle at which the fundamental of the
 // radial flux density is largest, and "daxis.m" (`gen_daxis_m_file`) with the analysed nodes.
-// The model is saved in the temporary work buffer at the call and put back before the return,
-// so that winding currents and materials are as they were (the solution of the search stays
-// only in "daxis.m"); without an open model file the materials, element fields and winding
-// currents are put back from a record taken at the call (the model keeps the search's
-// solution then). Returns 0; kDAxisNoAirgap (PHI_D 0, no file) when the circle crosses no
+// The model is kept at the call (model::ModelSnapshot, with or without an open model file) and
+// put back before the return, so that winding currents, materials and potentials are as they
+// were (the solution of the search stays only in "daxis.m"). Returns 0; kDAxisNoAirgap (PHI_D 0, no file) when the circle crosses no
 // air-gap element; or the status of a failed field solution (PHI_D 0, no file).
 int search_d_axis(float& phi_d);
 

@@ -409,7 +409,7 @@ bool gws_real_stator(GwsRun& run) {
 
   run.base = keep_ident_rotor_base();
   const int d_status = search_d_axis(run.phi_d);
-  model::db_snapshots().rest_tmp();
+  run.base.model.put_back();
   model::redraw_pictures();
   model::draw_model();
   if (d_status != 0) {

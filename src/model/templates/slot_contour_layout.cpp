@@ -663,6 +663,11 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
   // Flank and the corner at the slot end.
   const bool pointed = same(p[22], p[20]);
   if (d.r2 < 1e-6f || d.r2 < t) {
+    // The corner of the flank and the fillet's chord P22-P21 (the slot end itself when there
+    // is no fillet): a fillet smaller than the lining then leaves the lining under the slot
+    // end nearest its thickness. The line from P22 to the slot end's middle would lie well
+    // inside the wall (a 1.2 mm lining beside a 0.9 mm fillet: 1.38 mm under a flat slot end
+    // by the chord, 1.93 mm by that line).
     const S3Pt next =
         same(p[22], p[20]) ? S3Pt{-p[5].x, p[5].y} : (same(p[21], p[22]) ? p[20] : p[21]);
     p[36] = inner_corner(p[5], p[22], next, t);

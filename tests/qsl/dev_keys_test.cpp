@@ -1,7 +1,11 @@
 // Keys at a point, key lists into script variables and the drawing commands.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "dev_model_fixture.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
 #include "model/db/db_superelements.h"
 #include "qsl/data/dev_drawing.h"
 #include "qsl/data/dev_keys_at_point.h"
@@ -138,6 +142,34 @@ TEST_F(DrawCommands, DrawingTakesKeysOrPointsAndChecksOnlyElementKeys) {
      k(wb_1) + ", 4, 1)\n");
   EXPECT_EQ(error("draw_elem(99, 2, 1)"), "draw_elem(),\nread_elem: no valid element");
   EXPECT_EQ(error("draw_sreg(1, 2)"), "draw_sreg(), Number of arguments have to be 3 or 4");
+}
+
+// The colour number of a drawing command is an entry of the fill maps: a rewritten colour map
+// gives the kernel the mapped colour, and the mode only the first attribute.
+TEST_F(DrawCommands, TheColourNumberFillsInTheColourOfItsMapEntry) {
+  std::vector<std::string> calls;
+  grf::view().graphics_on = 1;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().colour_table[2] = 12;  // colour number 3
+  struct Case {
+    std::string code, attributes;
+  };
+  const Case cases[] = {
+      {"draw_elem(" + k(element(0, 0, 0)) + ", 3, 1)", "polygattr 0 1 12"},
+      {"draw_elem(7, 2, 3, 2)", "polygattr 1 1 12"},
+      {"draw_spel(" + k(se_b) + ", 3, 1)", "polygattr 0 1 12"},
+      {"draw_sreg(" + k(sr_1) + ", 3, 2)", "polygattr 1 1 12"},
+      {"draw_wdg(" + k(wb_1) + ", 3, 1)", "polygattr 0 1 12"},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    ok(c.code);
+    const std::vector<std::string> set = grf::test::logged_calls(calls, "polygattr");
+    ASSERT_FALSE(set.empty()) << c.code;
+    EXPECT_EQ(set.back(), c.attributes) << c.code;
+    EXPECT_FALSE(grf::test::logged_calls(calls, "fill").empty()) << c.code;
+  }
+  grf::gd_install(nullptr);
 }
 
 TEST_F(DrawCommands, MarksAndColourSteps) {

@@ -175,6 +175,9 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
       }
       const auto k = static_cast<std::size_t>(e);
       const float a = std::fabs(model::calc_ele_area(d.ele_table.type[k], e));
+      // The mean radius of the nodes. They come in the model's system: the first coordinate is
+      // the radius in the polar (r, phi) and the r-z systems; cartesian nodes give their
+      // distance from the origin.
       float radius = 0.0f;
       for (int i = 0; i < n; ++i) {
         const auto p = static_cast<std::size_t>(i);

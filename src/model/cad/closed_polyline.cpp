@@ -10,6 +10,7 @@
 #include "base/plane_lines.h"
 #include "grf/grf_primitives.h"
 #include "grf/scratch_segment.h"
+#include "grf/view_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/element_selection.h"
@@ -22,9 +23,11 @@ namespace quelm::model {
 namespace closed_polyline_detail {
 
 constexpr int kVertexLimit = kOutlineVertices - 1;
-constexpr int kFillColour = 8;
-constexpr int kFillPattern = 6;
-constexpr int kFailColour = 1;
+// Entries of the fill maps: the drawing colour and the polygon colour of the found region
+// (its fill pattern is 14), also the colour of the vertex marks.
+constexpr int kOutlineColour = 8;
+constexpr int kRegionColour = 6;
+constexpr int kRegionPattern = 14;
 
 struct Xy {
   float x = 0, y = 0;
@@ -190,7 +193,8 @@ void find_closed_polyline(float x, float y, std::vector<PolylineVertex>& vertice
     current = next;
   }
   if (!closed) {
-    draw_marker_cosys(vx.back(), vy.back(), 0, 5, kFailColour);
+    // The vertex where the walk gave up, in the colour of the geometry drawing.
+    draw_marker_cosys(vx.back(), vy.back(), 0, 5, grf::colour_var(grf::kColourGeometry));
     return;
   }
   if (pnt_in_poly(fx, fy, x, y) != 0) {
@@ -199,11 +203,11 @@ void find_closed_polyline(float x, float y, std::vector<PolylineVertex>& vertice
   }
   status = kOutlineFound;
   const grf::ScratchSegmentPause pause;
-  grf::g_color(kFillColour);
-  grf::g_polygattr(0, 1, kFillPattern, 14);
+  grf::g_color(grf::fill_colour(kOutlineColour));
+  grf::g_polygattr(0, 1, grf::fill_colour(kRegionColour), kRegionPattern);
   grf::g_fill_polygone(fx.data(), fy.data(), static_cast<int>(fx.size()));
-  for (int i = 0; i < n; ++i)
-    draw_marker_cosys(vx[static_cast<std::size_t>(i)], vy[static_cast<std::size_t>(i)], 0, 1, kFillColour);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    draw_marker_cosys(vx[i], vy[i], 0, 1, kOutlineColour);
   grf::g_flush();
 }
 

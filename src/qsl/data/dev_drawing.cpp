@@ -90,7 +90,7 @@ DrawArgs draw_args(lua_State* L) {
 }  // namespace
 
 void dev_fill_attributes(int colour, int mode) {
-  grf::g_polygattr(mode == 1 ? 0 : 1, 1, colour, colour);
+  grf::g_polygattr(mode == 1 ? 0 : 1, 1, grf::fill_colour(colour), grf::fill_pattern(colour));
   grf::g_color(grf::colour_var(grf::kColourCtrlWord));
 }
 

@@ -10,8 +10,9 @@ struct lua_State;
 
 namespace quelm::qsl {
 
-// Polygon attributes of a colour number and mode (first attribute 0 for mode 1, else 1) and
-// the element-line colour.
+// Polygon attributes of a colour number and mode (first attribute 0 for mode 1, else 1; the
+// colour and the fill pattern of the number's entries in the fill maps) and the element-line
+// colour.
 void dev_fill_attributes(int colour, int mode);
 // Fills the element's polygon when it belongs to a superelement, then flushes; the key must be
 // valid.

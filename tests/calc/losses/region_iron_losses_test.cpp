@@ -167,6 +167,60 @@ TEST_F(RegionIronLosses, MassAndInertiaWeighEveryElementByItsOwnLength) {
   EXPECT_NEAR(out.mass, (4.0f * 0.5f + 4.0f * 1.0f) * 7.65f, 1e-3f);
 }
 
+// A full iron ring about the origin, radii 0.95 m and 1.05 m, of 36 sectors of two linear
+// triangles each.
+Region iron_ring() {
+  constexpr int kSectors = 36;
+  constexpr float kInner = 0.95f, kOuter = 1.05f;
+  Region r;
+  model::SeFields f;
+  f.col = 1;
+  f.rlength = 1.0f;
+  model::nxt_sekey(r.se);
+  model::writ_se(r.se, f);
+  for (int k = 0; k < kSectors; ++k) {
+    const float phi = 2.0f * 3.14159265f * static_cast<float>(k) / kSectors;
+    for (float radius : {kInner, kOuter}) {
+      int key;
+      model::nxt_nkey(key);
+      model::writ_nod(key, 0, 0, 0, 0, radius * std::cos(phi), radius * std::sin(phi), 0.0f, 0.0f);
+      r.nodes.push_back(key);
+    }
+  }
+  const auto node = [&](int k, int outer) {
+    return r.nodes[static_cast<std::size_t>(2 * (k % kSectors) + outer)];
+  };
+  for (int k = 0; k < kSectors; ++k) {
+    for (const std::vector<std::int32_t>& list :
+         {std::vector<std::int32_t>{node(k, 0), node(k, 1), node(k + 1, 1)},
+          std::vector<std::int32_t>{node(k, 0), node(k + 1, 1), node(k + 1, 0)}}) {
+      int key;
+      model::nxt_ekey(key);
+      model::writ_ele(key, 1, r.se, 0.5f, 0.5f, 0.0f, 0.0f);
+      model::writ_ele_nd(key, list);
+      for (int n : list) model::add_el_to_nd(n, key);
+      model::add_el_to_se(r.se, key);
+      r.elements.push_back(key);
+    }
+  }
+  return r;
+}
+
+// The inertia weighs each element with the square of its distance from the origin, whatever
+// the coordinate system: the ring's inertia over its mass is the mean of r^2 over its area,
+// (0.95^2 + 1.05^2) / 2 = 1.0025 m^2 (the mean of x^2 would be half that).
+TEST_F(RegionIronLosses, TheInertiaOfARingIsThatOfItsRadius) {
+  for (int coord : {kCoordCartesian, kCoordPolar}) {
+    SCOPED_TRACE(coord);
+    reset_state();
+    control().coord_system = coord;
+    const Region ring = iron_ring();
+    const RegionIronLoss out = fe_losses_el(ring.elements, 1, 1, 1, 1);
+    ASSERT_GT(out.mass, 0.0f);
+    EXPECT_NEAR(out.inertia / out.mass, 1.0025f, 0.01f);
+  }
+}
+
 TEST_F(RegionIronLosses, TheSpecificWeightIsDefaultedInTheRecord) {
   fe().spweight[2] = 0.0f;
   const Region r = iron(1.5f);

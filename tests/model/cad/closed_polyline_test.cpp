@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/program_state.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
 #include "grf/grf_state.h"
+#include "grf/view_state.h"
 #include "model/db/db_points_lines.h"
 #include "support/test_support.h"
 
@@ -86,6 +91,45 @@ TEST_F(Outline, NoLineADeadEndOrAPickOffEveryLineFindNothing) {
   EXPECT_EQ(status, kOutlineNone);
   find_closed_polyline(1.5f, 1.5f, vertices, lines, n, status);  // no foot within a line
   EXPECT_EQ(status, kOutlineNone);
+}
+
+// What the outline draws takes its colours from the drawing settings: a found region is filled
+// in the mapped colours of the fill maps' entries 8 (drawing) and 6 (polygon), the vertex where
+// a walk gives up is marked in the colour of the geometry drawing.
+TEST_F(Outline, TheDrawingTakesItsColoursFromTheSettings) {
+  struct Case {
+    std::vector<std::array<int, 2>> lines;
+    int status;
+    std::vector<std::string> drawn;  // the colour and polygon calls, in order
+  };
+  const Case cases[] = {
+      {{{1, 2}, {2, 3}, {3, 4}, {4, 1}}, kOutlineFound,
+       {"color 13", "polygattr 0 1 11", "color 13", "color 13", "color 13", "color 13"}},
+      {{{1, 2}, {2, 3}, {3, 4}}, kOutlineNone, {"color 4"}},
+  };
+  std::vector<std::string> calls;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    reset_state();
+    grf::grf_state().zoom_window = {-1.0f, 2.0f, -1.0f, 2.0f};
+    grf::view().graphics_on = 1;
+    grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+    grf::view().colour_table[7] = 13;
+    grf::view().colour_table[5] = 11;
+    grf::colour_var(grf::kColourGeometry) = 4;
+    geometry(kSquare, c.lines);
+    std::vector<PolylineVertex> vertices;
+    std::vector<std::int32_t> lines;
+    int n = 0, status = -1;
+    calls.clear();
+    find_closed_polyline(0.5f, 0.2f, vertices, lines, n, status);
+    EXPECT_EQ(status, c.status);
+    std::vector<std::string> drawn;
+    for (const std::string& call : calls)
+      if (call.rfind("color ", 0) == 0 || call.rfind("polygattr ", 0) == 0) drawn.push_back(call);
+    EXPECT_EQ(drawn, c.drawn);
+  }
+  grf::gd_install(nullptr);
 }
 
 }  // namespace closed_polyline_test

@@ -26,6 +26,7 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/windings/turn_length.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 #include "ts/ts_system.h"
@@ -152,13 +153,13 @@ int set_wdg_coupling_dvp(std::string& message) {
     sys.circuits.push_back({wb, kind});
     const bool bar = kind == model::kWdgBarCurrent || kind == model::kWdgBarVoltage;
     const bool ring = bar && control().coord_system == kCoordRz;
-    double turns = d.wb_table.nturns[static_cast<std::size_t>(wb)];
+    const float wdg_turns = d.wb_table.nturns[static_cast<std::size_t>(wb)];
     for (const int sr_signed : cpl_subregions(wb)) {
       const int sr = std::abs(sr_signed);
       if (!d.sr_table.in_use(sr)) continue;
       const auto R = static_cast<std::size_t>(sr);
       const double dir = d.sr_table.curdir[R];
-      if (d.sr_table.nturns[R] >= 1) turns = d.sr_table.nturns[R];
+      const double turns = model::coil_side_turns(wdg_turns, d.sr_table.nturns[R]);
       const double area = cpl_sr_area(sr);
       std::vector<std::int32_t> ses;
       int key = sr;
@@ -257,7 +258,6 @@ Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message) {
     ++rows;
     sys.source_rows.push_back({wb, kind, d.wb_table.word[W]});
     const std::size_t row_start = dc.node.size();
-    double turns = d.wb_table.nturns[W];
     int e_w = 0;
     bool first_element = true;
     for (const int sr_signed : cpl_subregions(wb)) {
@@ -265,7 +265,7 @@ Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message) {
       if (!d.sr_table.in_use(sr)) continue;
       const auto R = static_cast<std::size_t>(sr);
       const double dir = d.sr_table.curdir[R];
-      if (d.sr_table.nturns[R] >= 1) turns = d.sr_table.nturns[R];
+      const double turns = model::coil_side_turns(d.wb_table.nturns[W], d.sr_table.nturns[R]);
       const double area = cpl_sr_area(sr);
       std::vector<std::int32_t> ses;
       int key = sr;

@@ -17,6 +17,7 @@
 #include "model/windings/bar_driving_field.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/windings/turn_length.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 #include "ts/ts_wdg_coupling.h"
@@ -291,7 +292,7 @@ void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbe
           for (const WiSe& se : s.ses)
             for (const int ele : se.elements) area += wi_element_area(ele);
           const auto R = static_cast<std::size_t>(s.sr);
-          const double turns = d.sr_table.nturns[R] != 0 ? d.sr_table.nturns[R] : wt.nturns[W];
+          const double turns = model::coil_side_turns(wt.nturns[W], d.sr_table.nturns[R]);
           const double t = turns * d.sr_table.curdir[R];
           const float dens = area > 0.0 ? static_cast<float>(current * t / area) : 0.0f;
           for (const WiSe& se : s.ses) {
@@ -391,7 +392,7 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
     const auto W = static_cast<std::size_t>(w);
     for (const WiSr& s : wi_subregions(w)) {
       const auto R = static_cast<std::size_t>(s.sr);
-      const double turns = d.sr_table.nturns[R] > 0 ? d.sr_table.nturns[R] : wt.nturns[W];
+      const double turns = model::coil_side_turns(wt.nturns[W], d.sr_table.nturns[R]);
       const double dir = d.sr_table.curdir[R];
       const int type = d.sr_table.type[R];
       double sr_area = 0.0;
@@ -496,7 +497,7 @@ void ts_impressed_densities() {
     const auto W = static_cast<std::size_t>(w);
     for (const WiSr& s : wi_subregions(w)) {
       const auto R = static_cast<std::size_t>(s.sr);
-      const float turns = d.sr_table.nturns[R] >= 1 ? d.sr_table.nturns[R] : wt.nturns[W];
+      const float turns = model::coil_side_turns(wt.nturns[W], d.sr_table.nturns[R]);
       d.sr_table.cur_re[R] = wt.cur_re[W];
       set_sr_current_density(s.sr, wt.cur_re[W] * static_cast<float>(d.sr_table.curdir[R]) * turns, 0.0f);
     }
@@ -537,7 +538,7 @@ void ts_wdg_flux(bool ring_bars) {
     double sum = 0.0;
     for (const WiSr& s : wi_subregions(w)) {
       const auto R = static_cast<std::size_t>(s.sr);
-      const double t = d.sr_table.nturns[R] >= 1 ? d.sr_table.nturns[R] : wt.nturns[W];
+      const double t = model::coil_side_turns(wt.nturns[W], d.sr_table.nturns[R]);
       const double dir = d.sr_table.curdir[R];
       const int type = d.sr_table.type[R];
       // A bar of an r-z model is a ring: its voltage is 2 pi r (J / (sigma f) + dA/dt) at

@@ -16,6 +16,7 @@
 #include "model/mesh/element_geometry.h"
 #include "model/windings/turn_length.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_system.h"
 #include "ts/ts_wdg_coupling.h"
@@ -153,15 +154,14 @@ double ts_massive_conductance(int sr) {
 float calc_wdg_resist(int key) {
   const model::ModelDb& d = model::db();
   if (!d.wb_table.in_use(key)) return 0.0f;
-  const double wturns = d.wb_table.nturns[static_cast<std::size_t>(key)];
-  double n = wturns;
+  const float wturns = d.wb_table.nturns[static_cast<std::size_t>(key)];
   double r = 0.0;
   std::vector<std::int32_t> list;
   model::get_wb_sr_list(key, list);
   for (const int sr_signed : list) {
     const int sr = std::abs(sr_signed);
     if (!d.sr_table.in_use(sr)) continue;
-    if (wturns == 0.0) n = d.sr_table.nturns[static_cast<std::size_t>(sr)];
+    const double n = model::coil_side_turns(wturns, d.sr_table.nturns[static_cast<std::size_t>(sr)]);
     std::vector<std::int32_t> ses;
     int k = sr;
     model::get_sr_se(model::kByKey, k, ses);

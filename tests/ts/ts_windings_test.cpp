@@ -318,6 +318,70 @@ TEST(TsWindingFlux, FluxLinkageEqualsTheCouplingSum) {
   EXPECT_NEAR(sum, psi, 1e-6 * std::fabs(psi));
 }
 
+// A coil side links and carries its current with the winding's turns, or with its own in a
+// winding of individual turns (winding turns 0): the flux linkage, the coupling of the step and
+// the impressed current densities alike.
+TEST(TsWindingFlux, EachCoilSideTakesTheTurnsItCarries) {
+  struct Case {
+    float wdg_turns;
+    int t1, t2;       // the coil sides' own turns
+    double n1, n2;    // the turns they carry (by hand)
+  } cases[] = {
+      {0.0f, 10, 20, 10, 20},  // individual turns
+      {0.0f, 10, 0, 10, 0},
+      {5.0f, 10, 20, 5, 5},    // the winding's turns rule over stale side turns
+      {12.0f, 12, 12, 12, 12},
+      {5.0f, 0, 0, 5, 5},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    state().base.machine->arm_length = 100.0f;
+    SideSpec a, b;
+    a.kind = b.kind = 1;
+    b.x0 = 0.1f;
+    b.dir = -1;
+    a.turns = c.t1;
+    b.turns = c.t2;
+    const int wb = test::add_winding(c.wdg_turns, {a, b});
+    auto& nt = model::db().nod_table;
+    for (int k = 1; k <= nt.hwm; ++k) {
+      const auto K = static_cast<std::size_t>(k);
+      nt.vp_re[K] = 1.0f + 10.0f * nt.x[K];
+      nt.sv_pntr[K] = k;
+    }
+    const std::string at = std::to_string(c.wdg_turns) + " " + std::to_string(c.t1) + " " +
+                           std::to_string(c.t2);
+    // Side means of A 1.05 and 2.05 over the iron length of 0.1 m.
+    const double psi = 0.1 * (c.n1 * 1.05 - c.n2 * 2.05);
+    ts_wdg_flux();
+    EXPECT_NEAR(model::db().wb_table.volt_re[static_cast<std::size_t>(wb)], psi, 1e-5) << at;
+    std::string msg;
+    ASSERT_EQ(set_wdg_coupling_dvp(msg), 0) << at;
+    double sum = 0.0;
+    for (const TsCoupling& k : ts_system().coupling)
+      sum += k.coef * nt.vp_re[static_cast<std::size_t>(k.node)];
+    EXPECT_NEAR(0.1 * sum, psi, 1e-5) << at;
+
+    // 2 A impressed: dir x turns x 2 A over the side's 1e-4 m^2.
+    model::db().wb_table.cur_re[static_cast<std::size_t>(wb)] = 2.0f;
+    ts_impressed_densities();
+    std::vector<std::int32_t> sides;
+    model::get_wb_sr(wb, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const double expected[] = {c.n1 * 2.0 / 1e-4, -c.n2 * 2.0 / 1e-4};
+    for (std::size_t i = 0; i < 2; ++i) {
+      std::vector<std::int32_t> ses;
+      int key = sides[i];
+      model::get_sr_se(model::kByKey, key, ses);
+      ASSERT_FALSE(ses.empty());
+      EXPECT_NEAR(model::db().se_table.curd_re[static_cast<std::size_t>(ses[0])], expected[i],
+                  1e-3 * std::fabs(expected[i]) + 1e-3)
+          << at << " side " << i;
+    }
+  }
+}
+
 // The field E that drives a bar fed by current (J = sigma (E - dA/dt), E the same over the
 // bar) is what the step solved: the voltage u of its circuit over the iron length in the
 // direct step, in the current formulation the field of its impressed density and the voltage

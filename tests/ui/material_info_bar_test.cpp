@@ -96,18 +96,26 @@ TEST_F(MaterialInfoRegion, AZeroReluctivityIsReadAsAirAndStoredAsOne) {
 }
 
 // A coil side: a wire winding with current excitation (subregion type 1) gives its current
-// density from the winding's current and turns over the area and the slot fill factor; any
-// other winding its flux or voltage magnitude. A winding region is refused on request (status
-// 11), its description still filled.
+// density from the winding's current and the turns the coil side carries (the winding's, or its
+// own in a winding of individual turns) over the area and the slot fill factor; any other
+// winding its flux or voltage magnitude. A winding region is refused on request (status 11), its
+// description still filled.
 TEST_F(MaterialInfoRegion, TheCoilSidesOfTheWindings) {
   struct Case {
     int sr_type, refuse, category, status;
-    float density;
-  } cases[] = {{1, 0, model::kMatWireSide, 0, 20.0f * 10.0f / 1e-4f / 0.4f},
-               {2, 0, model::kMatCoilSide, 0, 5.0f},
-               {1, 1, model::kMatWireSide, model::kMatWindingRefused, 20.0f * 10.0f / 1e-4f / 0.4f}};
+    float wdg_turns;
+    int side_turns;
+    float turns, density;
+  } cases[] = {
+      {1, 0, model::kMatWireSide, 0, 10.0f, 0, 10.0f, 20.0f * 10.0f / 1e-4f / 0.4f},
+      {2, 0, model::kMatCoilSide, 0, 10.0f, 0, 10.0f, 5.0f},
+      {1, 1, model::kMatWireSide, model::kMatWindingRefused, 10.0f, 0, 10.0f,
+       20.0f * 10.0f / 1e-4f / 0.4f},
+      {1, 0, model::kMatWireSide, 0, 0.0f, 7, 7.0f, 20.0f * 7.0f / 1e-4f / 0.4f},  // individual
+      {1, 0, model::kMatWireSide, 0, 10.0f, 7, 10.0f, 20.0f * 10.0f / 1e-4f / 0.4f},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sr_type * 10 + c.refuse);
+    SCOPED_TRACE(c.sr_type * 10 + c.refuse + 100 * c.side_turns);
     reset_state();
     SetUp();
     state().model.cu_loss->cufilfact[1] = 0.4f;
@@ -116,16 +124,19 @@ TEST_F(MaterialInfoRegion, TheCoilSidesOfTheWindings) {
     model::ModelDb& db = model::db();
     db.wb_table.volt_re[wb] = 3.0f;
     db.wb_table.volt_im[wb] = 4.0f;
+    db.wb_table.nturns[wb] = c.wdg_turns;
     const int e = db.ele_table.hwm;
     const auto se = static_cast<std::size_t>(db.ele_table.sekey[static_cast<std::size_t>(e)]);
     db.se_table.cond_typ[se] = 1;
-    db.sr_table.type[static_cast<std::size_t>(db.se_table.srkey[se])] = static_cast<std::int16_t>(c.sr_type);
+    const auto sr = static_cast<std::size_t>(db.se_table.srkey[se]);
+    db.sr_table.type[sr] = static_cast<std::int16_t>(c.sr_type);
+    db.sr_table.nturns[sr] = static_cast<std::int16_t>(c.side_turns);
     model::SeMaterialInfo info;
     model::get_se_mater_info(e, info, c.refuse, 40);
     EXPECT_EQ(info.category, c.category);
     EXPECT_EQ(info.status, c.status);
     EXPECT_NEAR(info.values[5], c.density, 1e-3f * c.density);
-    EXPECT_EQ(info.values[16], 10.0f) << "the turns";
+    EXPECT_EQ(info.values[16], c.turns) << "the turns";
     EXPECT_EQ(info.values[14], 1.3f) << "the conductor length factor";
     EXPECT_EQ(info.values[6], 0.0f);
     EXPECT_EQ(info.values[17], 20.0f) << "the current";

@@ -400,7 +400,7 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
     d.wb_table.extra_1[W] = par[3] * pa * a.frac / l;
     // The external-inductance field holds henries: the end-winding reactance over omega.
     d.wb_table.extra_2[W] = par[4] * pa * a.frac / (l * omega);
-    a.turns = d.wb_table.nturns[W];
+    a.turns = model::winding_turns_per_side(wb);
     for (const std::int32_t sr : subregions_of(wb)) {
       const auto R = static_cast<std::size_t>(std::abs(sr));
       d.sr_table.type[R] = model::kWdgWiresVoltage;

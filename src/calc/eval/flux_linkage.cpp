@@ -7,6 +7,7 @@
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_nodes.h"
 #include "grf/grf_primitives.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
@@ -145,35 +146,29 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
       model::read_wb(model::kByKey, wb, w);
       cur_re = w.cur_re;
       cur_im = w.cur_im;
-      turns = w.nturns;
-      const float wdg_turns = w.nturns;
       std::vector<std::int32_t> subregions;
-      if (model::get_wb_sr(key, subregions) <= 0) return;
+      if (model::get_wb_sr(key, subregions) <= 0) {
+        turns = w.nturns;
+        return;
+      }
+      // Each coil side links with the turns it carries its current with; the turns reported
+      // are the winding's per coil side.
+      turns = model::winding_turns_per_side(key);
       model::SrFields first;
       int sr0 = subregions[0];
       model::read_sr(model::kByKey, sr0, first);
       if (model::wdg_current_fed(first.type)) {
-        float turn_sum = 0.0f;
-        int last_turns = 0;
         for (const std::int32_t sr : subregions) {
           model::SrFields s;
           int k = sr;
           model::read_sr(model::kByKey, k, s);
-          last_turns = s.nturns;
-          if (s.nturns > 0 && wdg_turns < 1.0f) {
-            turns = static_cast<float>(s.nturns);
-            turn_sum += static_cast<float>(s.nturns);
-          }
           k = sr;
           model::get_sr_ele(model::kByKey, k, elements);
-          const Sums sum = integrate(elements, turns);
+          const Sums sum = integrate(elements, model::coil_side_turns(w.nturns, s.nturns));
           if (sum.area > 0.0) {
             flux_re += static_cast<float>(s.curdir * sum.re / sum.area);
             flux_im += static_cast<float>(s.curdir * sum.im / sum.area);
           }
-        }
-        if (last_turns > 0 && wdg_turns < 1.0f) {
-          turns = turn_sum / static_cast<float>(subregions.size());
         }
         model::change_wb(key, [&](model::WbFields& changed) {
           if (ac) {
@@ -209,13 +204,12 @@ void calc_wdg_flux_mean(int key, float& psi) {
   model::WbFields w;
   int k = key;
   model::read_wb(model::kByKey, k, w);
-  float turns = w.nturns;
   double sum = 0.0;
   for (const std::int32_t sr : subregions) {
     model::SrFields s;
     int at = sr;
     model::read_sr(model::kByKey, at, s);
-    if (w.nturns < 1.0f && s.nturns > 0) turns = static_cast<float>(s.nturns);
+    const float turns = model::coil_side_turns(w.nturns, s.nturns);
     at = sr;
     if (model::get_sr_ele(model::kByKey, at, elements) <= 0) continue;
     const Sums mean = integrate(elements, 1.0f);
@@ -240,13 +234,12 @@ void calc_flux_wdg_sr() {
     model::WbFields w;
     int k = wb;
     model::read_wb(model::kByKey, k, w);
-    float c = w.nturns;
     double sum_re = 0.0, sum_im = 0.0;
     for (const std::int32_t sr : subregions) {
       model::SrFields s;
       int key = sr;
       model::read_sr(model::kByKey, key, s);
-      if (s.nturns > 0 && c < 1.0f) c = static_cast<float>(s.nturns);
+      const float c = model::coil_side_turns(w.nturns, s.nturns);
       key = sr;
       if (model::get_sr_ele(model::kByKey, key, elements) <= 0) continue;
       const Sums sum = integrate(elements, 1.0f);

@@ -18,8 +18,9 @@ inline constexpr int kRegionWinding = 7;
 //   element, superelement, subregion: the area-weighted mean potential, the current from the
 //     superelement current densities times the areas;
 //   winding with current-fed coil sides (subregion type 1 or 3): the sum over the coil sides of
-//     direction x turns x mean potential, current and turns of the winding record (turns 0:
-//     each coil side's own turns, their mean reported); the winding's stored flux pair
+//     direction x turns x mean potential with the turns each coil side carries
+//     (`coil_side_turns`), the current of the winding record and its turns per coil side
+//     (`winding_turns_per_side`) reported; the winding's stored flux pair
 //     (`volt_re`, `volt_im`) is set to (flux) or, in AC problems, to (-f flux_im, f flux_re);
 //   other windings: the flux read back from the stored pair.
 // The kinds 2, 3 and 4 give zeros. A kind outside 0..7 or a key of 0 or below makes kind -1
@@ -29,15 +30,14 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
                    float& cur_im, float& turns);
 
 // Refreshes the stored flux pair of every winding with current-fed coil sides, in table order:
-// sum of direction x turns x mean potential over its coil sides, times 2 pi in r-z models, times
-// the frequency in AC problems. A winding without coil sides ends the pass.
+// sum of direction x turns x mean potential over its coil sides (the turns each carries), times
+// 2 pi in r-z models, times the frequency in AC problems. A winding without coil sides ends the
+// pass.
 void calc_flux_wdg_sr();
 
 // Flux linkage of a winding from the mean potential of its subregions: the sum of direction x
-// turns x mean potential. The winding's own turns hold for every subregion when they are 1 or
-// more; otherwise each subregion with its own turns sets them for itself and the ones after it
-// that have none. 0 for a key below 1 or a winding without subregions; a subregion without
-// elements adds nothing.
+// turns x mean potential, with the turns each subregion carries (`coil_side_turns`). 0 for a key
+// below 1 or a winding without subregions; a subregion without elements adds nothing.
 void calc_wdg_flux_mean(int key, float& psi);
 
 // Integrals of the real and the imaginary potential over one element and its area (r-z:

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "model/windings/induced_voltages.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
@@ -29,12 +30,12 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
   if (model::get_wb_sr(key, subregions) <= 0) return;
   if (model::winding_current_fed(key)) {
     const bool winding_in_use = d.wb_table.in_use(key);
-    float f = winding_in_use ? d.wb_table.nturns[static_cast<std::size_t>(key)] : 0.0f;
-    const float winding_turns = f;
+    const float winding_turns =
+        winding_in_use ? d.wb_table.nturns[static_cast<std::size_t>(key)] : 0.0f;
     std::vector<std::int32_t> elements;
     for (int sr : subregions) {
       const auto s = static_cast<std::size_t>(sr);
-      if (d.sr_table.nturns[s] > 0 && winding_turns < 1.0f) f = d.sr_table.nturns[s];
+      const float f = model::coil_side_turns(winding_turns, d.sr_table.nturns[s]);
       int k = sr;
       model::get_sr_ele(model::kByKey, k, elements);
       double sum_re = 0.0, sum_im = 0.0, area = 0.0;

@@ -34,6 +34,7 @@
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_data.h"
 #include "msk/mask_library.h"
 #include "calc/fastrun/fast_cogging.h"
 #include "calc/fastrun/fast_frame_services.h"
@@ -449,7 +450,7 @@ void MultiLossDriver::results() {
   {
     const model::WbTable& wb = model::db().wb_table;
     const int first = wdg_.key_count > 0 ? wdg_.keys[0] : 0;
-    if (first > 0 && wb.in_use(first)) turns = wb.nturns[static_cast<std::size_t>(first)];
+    if (first > 0 && wb.in_use(first)) turns = model::winding_turns_per_side(first);
   }
   print_basic_losses_data(los_);
   print_multi_loss_data(los_, 0.0f, op_name, turns);

@@ -16,6 +16,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/materials/loss_data.h"
 #include "model/mesh/element_geometry.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -146,7 +147,6 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
   for (std::int32_t wb : windings) {
     if (wb < 1 || !d.wb_table.in_use(wb)) continue;
     const auto w = static_cast<std::size_t>(wb);
-    float n = d.wb_table.nturns[w];
     float current = d.wb_table.cur_re[w] * scale;
     float* listed_current = nullptr;
     bool counts = true;
@@ -162,12 +162,13 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
     std::vector<std::int32_t> subs;
     model::get_wb_sr_list(wb, subs);
     if (subs.empty()) continue;
-    if (n == 0.0f) n = d.sr_table.nturns[static_cast<std::size_t>(subs.front())];
-    if (n == 0.0f) continue;
+    if (model::winding_turns_per_side(wb) == 0.0f) continue;
     for (std::int32_t sr : subs) {
       float a_sub = 0.0f;
       const std::vector<std::int32_t> elements = cu_subregion_elements(sr, a_sub);
-      if (a_sub > 0.0f && std::fabs(n * current / a_sub) < 1e-10f) {
+      const float n = model::coil_side_turns(d.wb_table.nturns[w],
+                                             d.sr_table.nturns[static_cast<std::size_t>(sr)]);
+      if (a_sub > 0.0f && n != 0.0f && std::fabs(n * current / a_sub) < 1e-10f) {
         float derived = 0.0f;
         for (std::int32_t e : elements) {
           const int se = std::abs(d.ele_table.sekey[static_cast<std::size_t>(e)]);

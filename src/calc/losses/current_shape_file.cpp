@@ -30,6 +30,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
+#include "model/windings/winding_data.h"
 #include "msk/mask_screens.h"
 #include "io/files/file_questions.h"
 
@@ -235,7 +236,7 @@ float file_winding_turns(const model::WbFields& w, const std::vector<std::int32_
     model::SrFields s;
     int key = sr;
     model::read_sr(model::kByKey, key, s);
-    sum += s.nturns > 0 ? static_cast<float>(s.nturns) : w.nturns;
+    sum += model::coil_side_turns(w.nturns, s.nturns);
   }
   return sum / static_cast<float>(subregions.size());
 }

@@ -41,7 +41,7 @@ void corect_poc_file(std::string& text);
 bool poc_phases_fixed();
 
 // Of the readers that set windings up from a file: the turns of a winding (its own, or below 1
-// the mean over its subregions of theirs where above 0, else of its own value), and whether its
+// the mean over its subregions of the turns each carries, `coil_side_turns`), and whether its
 // current or voltage has a part above 1e-10 in magnitude.
 float file_winding_turns(const model::WbFields& w, const std::vector<std::int32_t>& subregions);
 bool winding_excited(const model::WbFields& w);

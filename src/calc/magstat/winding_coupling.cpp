@@ -20,6 +20,7 @@
 #include "model/db/model_db.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/windings/winding_tables.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -96,15 +97,13 @@ int setup_wdg_coupling() {
     const std::size_t first = sf.coupling.size();
     sf.windings.push_back({wb, kind, d.wb_table.word[W], 0});
 
-    // A coil side with turns of its own sets them for itself and the coil sides after it, as
-    // the current densities of the winding's sources are set: the row links the flux of the
-    // same turns that carry its current.
-    float turns = d.wb_table.nturns[W];
+    // Each coil side links the flux with the same turns that carry its current, as its
+    // current density is set.
     for (const std::int32_t sr_signed : subregions) {
       const int sr = std::abs(sr_signed);
       if (!d.sr_table.in_use(sr)) continue;
       const auto S = static_cast<std::size_t>(sr);
-      if (d.sr_table.nturns[S] >= 1) turns = static_cast<float>(d.sr_table.nturns[S]);
+      const float turns = model::coil_side_turns(d.wb_table.nturns[W], d.sr_table.nturns[S]);
       const float dir = static_cast<float>(d.sr_table.curdir[S]);
       int srk = sr;
       model::get_sr_ele(model::kByKey, srk, elements);

@@ -23,6 +23,7 @@
 #include "model/windings/excitation.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -136,7 +137,7 @@ void set_winding_source(int key, float value) {
     d.wb_table.cur_im[static_cast<std::size_t>(k)] = 0.0f;
     return;
   }
-  float turns = d.wb_table.nturns[static_cast<std::size_t>(k)];
+  const float wdg_turns = d.wb_table.nturns[static_cast<std::size_t>(k)];
   std::vector<std::int32_t> subregions;
   model::get_wb_sr_list(k, subregions);
   for (std::int32_t sr : subregions) {
@@ -146,8 +147,8 @@ void set_winding_source(int key, float value) {
     // bar.
     std::int16_t& type = d.sr_table.type[static_cast<std::size_t>(sr)];
     type = static_cast<std::int16_t>(model::current_fed_kind(type));
-    const int own = d.sr_table.nturns[static_cast<std::size_t>(sr)];
-    if (own > 0) turns = static_cast<float>(own);
+    const float turns =
+        model::coil_side_turns(wdg_turns, d.sr_table.nturns[static_cast<std::size_t>(sr)]);
     std::vector<std::int32_t> superelements;
     int s = sr;
     model::get_sr_se(model::kByKey, s, superelements);

@@ -29,9 +29,8 @@ void calc_shape_val(int& status, float pos, int rotation, float& value, float pe
 
 // `set_wdg_currents`: sets current(i) x scale of sources 1..n into the model: a winding (kind 7)
 // as the current density direction x turns x current / area of the superelements of each of
-// its subregions (the turns of a subregion that has its own stay in force for the subregions
-// after it), or into the winding record only when its key is negative; a subregion (6) or a
-// superelement (5) as current / area. With n = 0 the excitation list and the observed list are
+// its subregions (the turns each carries, `coil_side_turns`), or into the winding record only
+// when its key is negative; a subregion (6) or a superelement (5) as current / area. With n = 0 the excitation list and the observed list are
 // filled with every winding of the model (kind 7, the centre of its first element as the
 // reference point), n is set to their number and no current is set. A negative n does nothing.
 void set_wdg_currents(int& n, std::span<const float> currents, float scale);

@@ -13,6 +13,7 @@
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/element_geometry.h"
 #include "model/windings/winding_tables.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -50,7 +51,7 @@ namespace wcp = wdg_current_polygon_detail;
 
 void set_wdg_current(int key, float current, float second) {
   if (key == 0) return;
-  float turns = model::read_wb_fields(key).nturns;
+  const float wdg_turns = model::read_wb_fields(key).nturns;
   model::change_wb(key, [&](model::WbFields& w) {
     w.cur_re = current;
     w.cur_im = second;
@@ -65,7 +66,7 @@ void set_wdg_current(int key, float current, float second) {
     int k = sr;
     model::get_sr_se(model::kByKey, k, ses);
     const model::SrFields s = model::read_sr_fields(sr);
-    if (s.nturns > 0) turns = static_cast<float>(s.nturns);
+    const float turns = model::coil_side_turns(wdg_turns, s.nturns);
     float area = 0.0f;
     for (std::int32_t se : ses) {
       std::vector<std::int32_t> elements;

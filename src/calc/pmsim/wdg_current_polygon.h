@@ -10,8 +10,8 @@ namespace quelm::calc {
 // `set_wdg_current`: winding `key` (0: none, nothing changes) gets `current` and `second` (A) as
 // its current and second value; every superelement of each of its subregions the densities
 // d N current / A and d N second / A, with d the subregion's direction, A the element area of
-// the subregion's superelements (densities 0 when A is 0) and N the winding's turns, replaced
-// by the turns of a subregion that has its own for that subregion and the ones after it. Every
+// the subregion's superelements (densities 0 when A is 0) and N the turns the subregion carries
+// (`coil_side_turns`). Every
 // subregion of the winding becomes current-fed (type 1).
 void set_wdg_current(int key, float current, float second);
 

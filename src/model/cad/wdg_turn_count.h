@@ -15,7 +15,7 @@ inline constexpr int kTurnCountMaxWindings = 11;
 // point) beyond `radius` (m), or inside |radius| for a negative one. When `radius` lies above
 // the innermost coil side or is 0 it is replaced and the outer side taken: by the mean
 // coil-side radius, or by 0.99 times their radius when all lie within 1 % on one radius. Nothing is selected unless `polar` is nonzero. Each selected
-// coil side is marked on the picture. A coil side carries its own turns, else its winding's.
+// coil side is marked on the picture. A coil side carries the turns of `coil_side_turns`.
 // `turns` is the first whole positive turn number of the first selected winding; every
 // positive turn number of the other selected windings must equal it, else `error`
 // kTurnCountUnequal (`turns` keeps what was found). kTurnCountNoWindings without windings;

@@ -20,6 +20,7 @@
 #include "model/materials/curve_data.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/material_state.h"
+#include "model/windings/winding_data.h"
 #include "model/materials/mc_calc_curves.h"
 #include "model/mesh/element_geometry.h"
 
@@ -189,7 +190,9 @@ void get_se_mater_info(int element, SeMaterialInfo& info, int refuse_windings, i
   if (wb <= 0) return;
   const CuLossParams& cu = *state().model.cu_loss;
   v[14] = cu.culength[1];
-  v[16] = w.nturns;
+  // The turns this coil side carries its winding's current with.
+  const float turns = coil_side_turns(w.nturns, sr.nturns);
+  v[16] = turns;
   v[18] = w.cur_im;
   v[20] = w.volt_im;
   v[6] = 0.0f;
@@ -201,7 +204,7 @@ void get_se_mater_info(int element, SeMaterialInfo& info, int refuse_windings, i
     v[21] = fill;
     const float ff = fill <= 0.01f ? 1.0f : fill / 100.0f;
     const float a = v[13] <= 1e-20f ? 1.0f : v[13];
-    v[5] = std::hypot(w.cur_re * w.nturns / a / ff, w.cur_im * w.nturns / a / ff);
+    v[5] = std::hypot(w.cur_re * turns / a / ff, w.cur_im * turns / a / ff);
   } else {
     info.category = kMatCoilSide;
     v[17] = w.cur_re;

@@ -20,6 +20,7 @@
 #include "model/windings/machine_data.h"
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::model {
 
@@ -57,7 +58,7 @@ std::vector<ModelCoilSide> model_coil_sides() {
       get_sr_centre(sr, side.x, side.y);
       float phi = 0.0f;
       cart_to_pol(side.x, side.y, side.r, phi);
-      side.turns = s.nturns != 0 ? static_cast<float>(s.nturns) : w.nturns;
+      side.turns = coil_side_turns(w.nturns, s.nturns);
       seen.push_back(side);
     }
   }

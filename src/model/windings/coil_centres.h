@@ -9,7 +9,7 @@
 namespace quelm::model {
 
 // One coil side (subregion) of a winding of the model, with its centre (m), radius, current
-// direction and turns (those of the subregion, else of the winding).
+// direction and turns (those it carries, `coil_side_turns`).
 struct ModelCoilSide {
   std::int32_t wbkey = 0;
   std::int32_t srkey = 0;

@@ -19,6 +19,7 @@
 #include "model/regions/se_label_points.h"
 #include "model/regions/slot_search.h"
 #include "model/templates/template_state.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/se_drawing.h"
@@ -110,16 +111,13 @@ Side classify(const std::vector<Winding>& list, float r_t, bool outer, int secto
     WbFields wf;
     int wk = wd.key;
     read_wb(kByKey, wk, wf);
-    int turns = static_cast<int>(std::lround(wf.nturns));
     for (std::size_t s = 0; s < wd.radius_sr.size(); ++s) {
       const float rc = wd.radii[s];
       if (outer ? !(rc > r_t) : !(rc < r_t)) continue;
-      if (turns == 0) {
-        SrFields sf;
-        int sk = wd.radius_sr[s];
-        read_sr(kByKey, sk, sf);
-        turns = sf.nturns;
-      }
+      SrFields sf;
+      int sk = wd.radius_sr[s];
+      read_sr(kByKey, sk, sf);
+      const int turns = static_cast<int>(std::lround(coil_side_turns(wf.nturns, sf.nturns)));
       auto it = std::find(side.windings.begin(), side.windings.end(), static_cast<int>(w));
       if (it == side.windings.end()) {
         side.windings.push_back(static_cast<int>(w));
@@ -626,13 +624,12 @@ void winding_element_scan(int wdg_key, float& j_re, float& j_im) {
   WbFields wf;
   int wk = wdg_key;
   read_wb(kByKey, wk, wf);
-  float turns = wf.nturns;
   std::vector<std::int32_t> ses;
   for (std::int32_t sr : subregions) {
     SrFields sf;
     int sk = sr;
     read_sr(kByKey, sk, sf);
-    if (sf.nturns > 0) turns = static_cast<float>(sf.nturns);
+    const float turns = coil_side_turns(wf.nturns, sf.nturns);
     sk = sr;
     get_sr_se(kByKey, sk, ses);
     const float area = calc_se_list_area(ses);

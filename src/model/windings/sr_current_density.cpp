@@ -9,6 +9,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/field_routines.h"
 #include "model/db/model_db.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::model {
 
@@ -38,7 +39,9 @@ void set_sr_curd(int sr) {
     }
   }
   const float j =
-      area != 0.0f ? static_cast<float>(sf.curdir) * wf.nturns * wf.cur_re / area : 0.0f;
+      area != 0.0f
+          ? static_cast<float>(sf.curdir) * coil_side_turns(wf.nturns, sf.nturns) * wf.cur_re / area
+          : 0.0f;
   for (std::int32_t se : superelements) {
     int k = se;
     SeFields f;

@@ -287,6 +287,23 @@ float coil_side_turns(float winding_turns, int side_turns) {
   return winding_turns < kMinWbTurns ? static_cast<float>(side_turns) : winding_turns;
 }
 
+float winding_turns_per_side(int key) {
+  WbFields w;
+  int k = key;
+  read_wb(kByKey, k, w);
+  if (w.nturns >= kMinWbTurns) return w.nturns;
+  const std::vector<std::int32_t> list = coil_sides_of(key);
+  if (list.empty()) return 0.0f;
+  float sum = 0.0f;
+  for (std::int32_t sr : list) {
+    SrFields s;
+    int srk = sr;
+    read_sr(kByKey, srk, s);
+    sum += coil_side_turns(w.nturns, s.nturns);
+  }
+  return sum / static_cast<float>(list.size());
+}
+
 void set_wdg_curdens(int key, int draw) {
   if (key < 1) return;
   WbFields w;

@@ -62,6 +62,10 @@ void manage_wdg_data(int mode, int key, WdgData& data);
 // coil side's own where the winding's are below 0.001 (a winding of individual turns).
 float coil_side_turns(float winding_turns, int side_turns);
 
+// The turns of winding `key` as one figure (wires per coil side): its own turns, or for a winding
+// of individual turns the mean of `coil_side_turns` over its coil sides (0 without coil sides).
+float winding_turns_per_side(int key);
+
 // Recomputes the current densities of winding `key` from its current, turns and coil-side
 // areas; `draw` 1 fills each superelement as it is set. A winding without coil sides is freed.
 // A key below 1 does nothing.

@@ -20,6 +20,7 @@
 #include "model/regions/slot_search.h"
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::model {
 
@@ -58,7 +59,7 @@ void refresh_run_turns(int entries) {
       SrFields s;
       int sk = sr;
       read_sr(kByKey, sk, s);
-      sum += s.nturns >= 1 ? static_cast<float>(s.nturns) : w.nturns;
+      sum += coil_side_turns(w.nturns, s.nturns);
     }
     t.turns[k] = sum / static_cast<float>(coil_sides.size());
   }

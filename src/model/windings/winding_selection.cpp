@@ -21,6 +21,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/picture_management.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::model {
 
@@ -231,7 +232,7 @@ void select_windings(int& machine_type, int ask, int draw) {
         cs.cs_wkey[c] = sign * wb;
         cs.cs_x[c] = sx / m;
         cs.cs_y[c] = sy / m;
-        cs.cs_turns[c] = s.nturns != 0 ? static_cast<float>(s.nturns) : w.nturns;
+        cs.cs_turns[c] = coil_side_turns(w.nturns, s.nturns);
       }
       // A bar's current is that of its coil side.
       sw.sw_cur1[n] = s.type == kWdgBarCurrent ? s.cur_re : w.cur_re;

@@ -15,6 +15,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/picture_management.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::qsl {
 
@@ -79,7 +80,8 @@ void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::str
     const model::SrFields f = model::read_sr_fields(sr);
     int owner = sr;
     model::get_sr_se(model::kByKey, owner, superelements);
-    const double turns = (f.nturns > 0 ? f.nturns : wb.nturns) * static_cast<double>(f.curdir);
+    const double turns =
+        model::coil_side_turns(wb.nturns, f.nturns) * static_cast<double>(f.curdir);
     const std::string fault = model::density_beyond_real4(
         cur_re * turns, cur_im * turns, model::calc_se_list_area(superelements));
     if (!fault.empty())
@@ -94,9 +96,8 @@ void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::str
     model::get_sr_se(model::kByKey, owner, superelements);
     // A coil side fed by its flux or voltage carries what the solution finds for it: the
     // current kept for it gives it no density.
-    const float turns = !model::wdg_current_fed(f.type)  ? 0.0f
-                        : f.nturns > 0                   ? static_cast<float>(f.nturns)
-                                                         : wb.nturns;
+    const float turns =
+        model::wdg_current_fed(f.type) ? model::coil_side_turns(wb.nturns, f.nturns) : 0.0f;
     const float at_re = cur_re * turns * static_cast<float>(f.curdir);
     const float at_im = cur_im * turns * static_cast<float>(f.curdir);
     float area = 0.0f, j_re = 0.0f, j_im = 0.0f;

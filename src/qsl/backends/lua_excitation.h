@@ -9,8 +9,8 @@ namespace quelm::qsl {
 
 // The winding current (A, real and imaginary) into the winding; each subregion gets the
 // winding's colour, the area of its elements and the current (its voltage 0), its
-// superelements the density current x turns x direction / area (turns: the subregion's when
-// above 0, else the winding's; 0 for an area of 0) and no velocity. Status 1 "WBKEY = 0 or no
+// superelements the density current x turns x direction / area (turns: those the subregion
+// carries, `coil_side_turns`; 0 for an area of 0) and no velocity. Status 1 "WBKEY = 0 or no
 // windings in modell" or "Winding key wrong".
 void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::string& message);
 // The winding voltage (V) into the winding, the voltage per turn into each subregion, no

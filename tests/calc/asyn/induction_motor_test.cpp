@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "induction_machine.h"
+#include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "msk/mask_front.h"
 #include "support/fake_terminal.h"
@@ -57,11 +59,14 @@ std::vector<int> linear_machine(const quelm::test::ScratchDir& dir, float sigma,
   return wb;
 }
 
-MotorRun run(float s1, float s2, float s3, float sigma = 3e7f, double radius = test::kImGapPath) {
+// `adjust` changes the machine's windings before the run.
+MotorRun run(float s1, float s2, float s3, float sigma = 3e7f, double radius = test::kImGapPath,
+             const std::function<void(const std::vector<int>&)>& adjust = {}) {
   reset_state();
   const test::AcMessages& shown = test::install_ac_messages();
   quelm::test::ScratchDir dir;
   const std::vector<int> wb = linear_machine(dir, sigma, 1);
+  if (adjust) adjust(wb);
   MotorRun r;
   r.messages = &shown;
   r.status = calc::induction_motor(params(s1, s2, s3), test::write_voltage_file(dir.file("im_4p.poc"), wb), static_cast<float>(radius));
@@ -122,6 +127,35 @@ TEST(InductionMotor, TorqueRisesLinearlyFromZeroSlipAndAgreesWithTheRotorLosses)
   }
   // One parallel winding is stored back as 0.
   EXPECT_EQ(state().base.machine->num_par_wdgs, 0.0f);
+}
+
+// The wires per slot side of the result file: the winding's turns, or in a winding of
+// individual turns (winding turns 0) those of its coil sides, 20 here by hand; the field and
+// the torque are the same either way.
+TEST(InductionMotor, ResultFileGivesTheWiresPerSlotSideOfWindingsOfIndividualTurns) {
+  const auto wires = [](const std::string& file) {
+    const std::string label = " Stator phase winding wires/slot side";
+    const std::size_t at = file.find(label);
+    return at == std::string::npos ? -1.0f : std::stof(file.substr(at + label.size(), 20));
+  };
+  const MotorRun same = run(1.0f, 1.0f, 1.0f);
+  const MotorRun own = run(1.0f, 1.0f, 1.0f, 3e7f, test::kImGapPath, [](const std::vector<int>& wb) {
+    model::ModelDb& d = model::db();
+    for (const int w : wb) {
+      d.wb_table.nturns[static_cast<std::size_t>(w)] = 0.0f;
+      std::vector<std::int32_t> sides;
+      model::get_wb_sr(w, sides);
+      for (const std::int32_t sr : sides) d.sr_table.nturns[static_cast<std::size_t>(sr)] = 20;
+    }
+  });
+  ASSERT_EQ(same.status, 0);
+  ASSERT_EQ(own.status, 0);
+  EXPECT_FLOAT_EQ(wires(same.asm_file), 20.0f);
+  EXPECT_FLOAT_EQ(wires(own.asm_file), 20.0f);
+  ASSERT_EQ(own.results.size(), 1u);
+  ASSERT_EQ(same.results.size(), 1u);
+  EXPECT_NEAR(own.results[0].torque, same.results[0].torque, 1e-4 * std::fabs(same.results[0].torque));
+  EXPECT_NEAR(own.results[0].i_ph, same.results[0].i_ph, 1e-4 * std::fabs(same.results[0].i_ph));
 }
 
 TEST(InductionMotor, TorqueHasAMaximumAtTheBreakdownSlipAndTheSignOfTheSlip) {

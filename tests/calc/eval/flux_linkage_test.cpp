@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "calc/grid_model.h"
+#include "calc/eval/winding_flux.h"
+#include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/db_record_change.h"
+#include "model/windings/sr_current_density.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 namespace {
@@ -90,7 +98,7 @@ TEST_F(FluxLinkage, WindingWithoutTurnsTakesItsCoilSidesTurns) {
     float flux_go_turns, flux_ret_turns, reported;
   } cases[] = {
       {0.0f, 10, 20, 10, 20, 15},  // each side its own, the mean reported
-      {0.0f, 10, 0, 10, 10, 10},   // a side without turns keeps the turns before it
+      {0.0f, 10, 0, 10, 0, 5},     // a side without turns of its own links nothing
       {5.0f, 10, 20, 5, 5, 5},     // the winding's own turns rule
   };
   for (const Case& c : cases) {
@@ -102,6 +110,60 @@ TEST_F(FluxLinkage, WindingWithoutTurnsTakesItsCoilSidesTurns) {
   }
 }
 
+// The turns a coil side carries its current with are the winding's, or its own in a winding of
+// individual turns (winding turns 0); its current density and every flux linkage read it so.
+TEST_F(FluxLinkage, EveryReaderTakesTheTurnsEachCoilSideCarries) {
+  struct Case {
+    float wdg_turns;
+    int go, ret;        // the coil sides' own turns
+    float n_go, n_ret;  // the turns they carry (by hand)
+    float per_side;     // the winding's turns per coil side
+  } cases[] = {
+      {0.0f, 10, 20, 10, 20, 15},  // individual turns
+      {0.0f, 10, 0, 10, 0, 5},     // a side of individual turns 0 carries nothing
+      {5.0f, 10, 20, 5, 5, 5},     // the winding's turns rule over stale side turns
+      {12.0f, 12, 12, 12, 12, 12},
+      {5.0f, 0, 0, 5, 5, 5},
+  };
+  constexpr float kCurrent = 3.0f, kSideArea = 4e-4f;  // A, m^2 (a column of four cells)
+  for (const Case& c : cases) {
+    SetUp();
+    const int wb = winding(c.wdg_turns, c.go, c.ret);
+    const float psi = c.n_go * a_go - c.n_ret * a_ret;
+    const std::string at = std::to_string(c.wdg_turns) + " " + std::to_string(c.go) + " " +
+                           std::to_string(c.ret);
+
+    const Flux f = flux(kRegionWinding, wb);
+    EXPECT_NEAR(f.re, psi, 1e-5f) << at;
+    EXPECT_FLOAT_EQ(f.turns, c.per_side) << at;
+    EXPECT_FLOAT_EQ(model::winding_turns_per_side(wb), c.per_side) << at;
+
+    float mean = 0.0f;
+    calc_wdg_flux_mean(wb, mean);
+    EXPECT_NEAR(mean, psi, 1e-5f) << at;
+
+    calc_flux_wdg_sr();
+    EXPECT_NEAR(model::read_wb_fields(wb).volt_re, psi, 1e-5f) << at;
+
+    float script = 0.0f, script_im = 0.0f;
+    lua_flux_winding_wk(wb, script, script_im);
+    EXPECT_NEAR(script, 0.001f * psi, 1e-8f) << at << " (per mm)";
+
+    // The go side's density from the subregion alone and from the whole winding.
+    std::vector<std::int32_t> sides;
+    model::get_wb_sr(wb, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const int se_go = m.se_keys[1], se_ret = m.se_keys[2];
+    model::set_sr_curd(sides[0]);
+    model::set_sr_curd(sides[1]);
+    EXPECT_FLOAT_EQ(model::read_se_fields(se_go).curd_re, c.n_go * kCurrent / kSideArea) << at;
+    EXPECT_FLOAT_EQ(model::read_se_fields(se_ret).curd_re, -c.n_ret * kCurrent / kSideArea) << at;
+    model::set_wdg_curdens(wb, 0);
+    EXPECT_FLOAT_EQ(model::read_se_fields(se_go).curd_re, c.n_go * kCurrent / kSideArea) << at;
+    EXPECT_FLOAT_EQ(model::read_se_fields(se_ret).curd_re, -c.n_ret * kCurrent / kSideArea) << at;
+  }
+}
+
 TEST_F(FluxLinkage, TheMeanPotentialFluxTakesEachSubregionsTurnsOnlyWithoutTheWindings) {
   // Three subregions at the mean potentials of columns 0, 3 and 0 again (directions +1, -1,
   // +1) with 5, 0 and 3 turns of their own.
@@ -109,7 +171,7 @@ TEST_F(FluxLinkage, TheMeanPotentialFluxTakesEachSubregionsTurnsOnlyWithoutTheWi
     float wdg_turns;
     float t1, t2, t3;  // the turns each subregion links with
   } cases[] = {
-      {0.0f, 5, 5, 3},  // the one without turns keeps those before it
+      {0.0f, 5, 0, 3},  // the one without turns links nothing
       {10.0f, 10, 10, 10},
   };
   for (const Case& c : cases) {

@@ -120,19 +120,21 @@ TEST(CoilFlux, FluxFedCoilFindsTheCurrentOfItsFlux) {
 }
 
 // The coupling row of a flux-fed winding of two coil sides (the conductor and the air ring,
-// both forward, on the winding's 10 turns): linear triangles give each coil side coefficients
-// that add up to its turns. A coil side's own turns hold for it and the coil sides after it,
-// as the winding's current densities take them.
-TEST(CoilFlux, CoilSideTurnsHoldForTheCoilSidesAfterIt) {
+// both forward): linear triangles give each coil side coefficients that add up to the turns it
+// carries, as the winding's current densities take them: the winding's turns, or in a winding
+// of individual turns (winding turns 0) the coil side's own.
+TEST(CoilFlux, EachCoilSideLinksWithTheTurnsItCarries) {
   struct Case {
+    float wdg_turns;
     int first, second;  // own turns of the coil sides (0: none)
     double sum;         // of the row's coefficients
   };
-  for (const Case& k : {Case{0, 0, 20.0}, Case{3, 0, 6.0}, Case{0, 4, 14.0}, Case{3, 4, 7.0}}) {
+  for (const Case& k : {Case{10.0f, 0, 0, 20.0}, Case{10.0f, 3, 4, 20.0}, Case{0.0f, 3, 0, 3.0},
+                        Case{0.0f, 0, 4, 4.0}, Case{0.0f, 3, 4, 7.0}}) {
     reset_state();
     Coil c = build_coil(0.0f, model::kWdgWiresCurrent);
-    const int wb = test::winding({{c.model.se[kConductor], 1}, {c.model.se[kAir], 1}}, 10.0f,
-                                 model::kWdgWiresFlux);
+    const int wb = test::winding({{c.model.se[kConductor], 1}, {c.model.se[kAir], 1}},
+                                 k.wdg_turns, model::kWdgWiresFlux);
     std::vector<std::int32_t> sides;
     model::get_wb_sr(wb, sides);
     ASSERT_EQ(sides.size(), 2u);
@@ -143,7 +145,7 @@ TEST(CoilFlux, CoilSideTurnsHoldForTheCoilSidesAfterIt) {
     ASSERT_EQ(calc::setup_wdg_coupling(), 1);
     double sum = 0.0;
     for (const calc::CouplingEntry& e : calc::static_field().coupling) sum += e.coef;
-    EXPECT_NEAR(sum, k.sum, 1e-5 * k.sum) << k.first << " " << k.second;
+    EXPECT_NEAR(sum, k.sum, 1e-5 * k.sum) << k.wdg_turns << " " << k.first << " " << k.second;
   }
 }
 

@@ -143,7 +143,7 @@ TEST(SourceExcitation, TablesAndSteps) {
 // winding of 5 turns; the first subregion has 10 turns of its own, the second none.
 struct TwoCoilSides {
   int wb = 0, se1 = 0, se2 = 0;
-  TwoCoilSides(int turns1, int turns2) {
+  TwoCoilSides(int turns1, int turns2, float wdg_turns = 5.0f) {
     control().coord_system = kCoordCartesian;
     using model::test::add_element;
     using model::test::add_node;
@@ -154,7 +154,7 @@ struct TwoCoilSides {
     add_element(1, se2, {add_node(3, 0), add_node(5, 0), add_node(3, 2)});
     model::nxt_wbkey(wb);
     model::WbFields w;
-    w.nturns = 5.0f;
+    w.nturns = wdg_turns;
     model::writ_wb(wb, w);
     for (const auto& [se, turns] : {std::pair{se1, turns1}, std::pair{se2, turns2}}) {
       int sr = 0;
@@ -171,23 +171,31 @@ struct TwoCoilSides {
   float density(int se) const { return model::db().se_table.curd_re[static_cast<std::size_t>(se)]; }
 };
 
-TEST(SourceExcitation, AWindingsTurnsCarryOnToTheSubregionsWithoutTheirOwn) {
-  const TwoCoilSides sides(10, 0);
-  MultiWdgTab& t = table();
-  t.kind[0] = kSrcWinding;
-  t.keys[0] = sides.wb;
-  int n = 1;
-  const std::vector<float> currents{2.0f};
-  set_wdg_currents(n, currents, 1.5f);
-  // J = direction x turns x current x scale / area: 10 turns for both subregions.
-  EXPECT_NEAR(sides.density(sides.se1), 10.0f * 3.0f / 0.5f, 1e-3);
-  EXPECT_NEAR(sides.density(sides.se2), 10.0f * 3.0f / 2.0f, 1e-3);
+TEST(SourceExcitation, EachSubregionCarriesTheTurnsOfItsWindingOrItsOwn) {
+  // Subregions of 10 and 0 turns of their own: in a winding of 5 turns both carry 5, in a
+  // winding of individual turns (0) their own.
+  struct Case {
+    float wdg_turns, n1, n2;
+  } cases[] = {{5.0f, 5.0f, 5.0f}, {0.0f, 10.0f, 0.0f}};
+  for (const Case& c : cases) {
+    reset_state();
+    const TwoCoilSides sides(10, 0, c.wdg_turns);
+    MultiWdgTab& t = table();
+    t.kind[0] = kSrcWinding;
+    t.keys[0] = sides.wb;
+    int n = 1;
+    const std::vector<float> currents{2.0f};
+    set_wdg_currents(n, currents, 1.5f);
+    // J = direction x turns x current x scale / area.
+    EXPECT_NEAR(sides.density(sides.se1), c.n1 * 3.0f / 0.5f, 1e-3) << c.wdg_turns;
+    EXPECT_NEAR(sides.density(sides.se2), c.n2 * 3.0f / 2.0f, 1e-3) << c.wdg_turns;
 
-  // A negative key sets the winding record only.
-  t.keys[0] = -sides.wb;
-  set_wdg_currents(n, std::vector<float>{4.0f}, 1.0f);
-  EXPECT_EQ(model::db().wb_table.cur_re[static_cast<std::size_t>(sides.wb)], 4.0f);
-  EXPECT_NEAR(sides.density(sides.se1), 60.0f, 1e-3);
+    // A negative key sets the winding record only.
+    t.keys[0] = -sides.wb;
+    set_wdg_currents(n, std::vector<float>{4.0f}, 1.0f);
+    EXPECT_EQ(model::db().wb_table.cur_re[static_cast<std::size_t>(sides.wb)], 4.0f);
+    EXPECT_NEAR(sides.density(sides.se1), c.n1 * 3.0f / 0.5f, 1e-3) << c.wdg_turns;
+  }
 }
 
 TEST(SourceExcitation, AWindingSourceFeedsItsSubregionsByTheCurrent) {

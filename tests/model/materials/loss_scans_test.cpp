@@ -139,17 +139,27 @@ TEST_F(LossScans, CurveWordIsThatOfTheLastElementTaken) {
 TEST(WindingCurrentDensity, SubregionTurnsReplaceTheWindingTurns) {
   control().coord_system = kCoordCartesian;
   test::GridMesh g = test::make_grid(3, 2, 0.02f, 0.01f, 1);
-  const int wb = make_winding(10.0f, 3.0f, 0.0f);
-  int sr1 = make_subregion(g.se[0], wb);
-  make_subregion(g.se[1], wb);
-  SrFields f;
-  read_sr(2, sr1, f);
-  f.nturns = 4;
-  rewr_sr(sr1, f);
+  // Subregions of 4 and 6 turns of their own: in a winding of 10 turns they carry 10, in a
+  // winding of individual turns (0) their own. The last subregion gives the density.
+  struct Case {
+    float wdg_turns, carried;
+  } cases[] = {{10.0f, 10.0f}, {0.0f, 6.0f}};
   float j_re = 0, j_im = 0;
-  winding_element_scan(wb, j_re, j_im);
-  // The second subregion keeps the turns of the first: 4 x 3 A over 100 mm^2.
-  EXPECT_NEAR(j_re, 4.0f * 3.0f / 100e-6f, 1.0f);
+  for (const Case& c : cases) {
+    const int wb = make_winding(c.wdg_turns, 3.0f, 0.0f);
+    int sr1 = make_subregion(g.se[0], wb);
+    int sr2 = make_subregion(g.se[1], wb);
+    SrFields f;
+    read_sr(2, sr1, f);
+    f.nturns = 4;
+    rewr_sr(sr1, f);
+    read_sr(2, sr2, f);
+    f.nturns = 6;
+    rewr_sr(sr2, f);
+    winding_element_scan(wb, j_re, j_im);
+    // The carried turns x 3 A over 100 mm^2.
+    EXPECT_NEAR(j_re, c.carried * 3.0f / 100e-6f, 1.0f) << c.wdg_turns;
+  }
   EXPECT_EQ(j_im, 0.0f);
   winding_element_scan(0, j_re, j_im);
   EXPECT_EQ(j_re, 0.0f);

@@ -144,11 +144,21 @@ TEST(SubregionCurrentDensity, TwoSuperelementsShareTheCurrentByTheirArea) {
   EXPECT_FLOAT_EQ(read_se_fields(large).curd_re, -20.0f / 4e-4f);
   EXPECT_EQ(read_se_fields(small).curd_im, 3.0f);  // only the real part follows the winding
 
-  // Turns 0 (individual turns per coil side): density 0.
+  // Turns 0 (individual turns per coil side): the coil side's own 4 turns, and none without.
   key = wb;
   read_wb(2, key, w);
   w.nturns = 0.0f;
   rewr_wb(wb, w);
+  key = sr;
+  read_sr(2, key, s);
+  s.nturns = 4;
+  rewr_sr(sr, s);
+  set_sr_curd(sr);
+  EXPECT_FLOAT_EQ(read_se_fields(large).curd_re, -8.0f / 4e-4f);
+  key = sr;
+  read_sr(2, key, s);
+  s.nturns = 0;
+  rewr_sr(sr, s);
   set_sr_curd(sr);
   EXPECT_EQ(read_se_fields(large).curd_re, 0.0f);
 }

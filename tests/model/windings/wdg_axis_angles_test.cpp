@@ -137,7 +137,7 @@ float density(int se) {
   return f.curd_re;
 }
 
-TEST(SetWdgCurrent, TheCurrentSpreadsWithTheTurnsThatCarryOverAndTheDirections) {
+TEST(SetWdgCurrent, TheCurrentSpreadsWithTheTurnsOfEachCoilSideAndTheDirections) {
   control().coord_system = kCoordCartesian;
   const int s1 = test::add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);   // 1e-4 m^2
   const int s2 = test::add_rect_se(0.02f, 0.0f, 0.03f, 0.02f);  // 2e-4 m^2
@@ -148,9 +148,11 @@ TEST(SetWdgCurrent, TheCurrentSpreadsWithTheTurnsThatCarryOverAndTheDirections) 
   std::vector<std::int32_t> srs;
   get_wb_sr_list(wb, srs);
   ASSERT_EQ(srs.size(), 2u);
-  // Both coil sides left flux-fed (type 2), as the transient short circuit leaves them.
+  // Both coil sides left flux-fed (type 2), as the transient short circuit leaves them, in a
+  // winding of individual turns (winding turns 0).
+  change_wb(wb, [](WbFields& w) { w.nturns = 0.0f; });
   change_sr(srs[0], [](SrFields& s) { s.nturns = 40; s.type = 2; });
-  change_sr(srs[1], [](SrFields& s) { s.nturns = 0; s.type = 2; });
+  change_sr(srs[1], [](SrFields& s) { s.nturns = 20; s.type = 2; });
   auto type = [](int sr) { return read_sr_fields(sr).type; };
 
   calc::set_wdg_current(0, 9.0f, 9.0f);
@@ -161,11 +163,11 @@ TEST(SetWdgCurrent, TheCurrentSpreadsWithTheTurnsThatCarryOverAndTheDirections) 
   EXPECT_EQ(read_wb_fields(wb).cur_re, 2.0f);
   EXPECT_EQ(read_wb_fields(wb).cur_im, 0.5f);
   EXPECT_NEAR(density(s1), 40.0f * 2.0f / 1e-4f, 1.0f);
-  EXPECT_NEAR(density(s2), -40.0f * 2.0f / 2e-4f, 1.0f);  // the 40 turns carry over
+  EXPECT_NEAR(density(s2), -20.0f * 2.0f / 2e-4f, 1.0f);  // its own 20 turns
   SeFields f;
   int key = s2;
   read_se(kByKey, key, f);
-  EXPECT_NEAR(f.curd_im, -40.0f * 0.5f / 2e-4f, 1.0f);
+  EXPECT_NEAR(f.curd_im, -20.0f * 0.5f / 2e-4f, 1.0f);
   // Fed by the impressed current again.
   EXPECT_EQ(type(srs[0]), 1);
   EXPECT_EQ(type(srs[1]), 1);

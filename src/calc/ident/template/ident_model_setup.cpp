@@ -123,7 +123,7 @@ void change_mag(float factor) {
 }
 
 int get_wdg_turns(int key, float& turns, std::string& message) {
-  turns = model::read_wb_fields(key).nturns;
+  turns = model::winding_turns_per_side(key);
   if (turns != 0.0f) return 0;
   std::vector<std::int32_t> subregions;
   model::get_wb_sr(key, subregions);
@@ -131,10 +131,6 @@ int get_wdg_turns(int key, float& turns, std::string& message) {
     message = "Winding " + std::to_string(key) + " has no turns and no coil sides";
     return kIdentUndefined;
   }
-  float sum = 0.0f;
-  for (const std::int32_t sr : subregions) sum += static_cast<float>(model::read_sr_fields(sr).nturns);
-  turns = sum / static_cast<float>(subregions.size());
-  if (turns != 0.0f) return 0;
   message = "Winding " + std::to_string(key) + " has no turns";
   return kIdentUndefined;
 }
@@ -149,7 +145,7 @@ void calc_wdg_factor(int key, float& factor, float& turns_per_pole) {
   model::get_wb_sr(key, subregions);
   double s = 0.0, k = 0.0;
   for (const std::int32_t sr : subregions) {
-    const float w = w0 != 0.0f ? w0 : static_cast<float>(model::read_sr_fields(sr).nturns);
+    const float w = model::coil_side_turns(w0, model::read_sr_fields(sr).nturns);
     float x = 0.0f, y = 0.0f, r, phi;
     model::get_sr_centre(sr, x, y);
     model::cart_to_pol(x, y, r, phi);

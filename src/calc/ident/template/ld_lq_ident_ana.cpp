@@ -30,6 +30,7 @@
 #include "model/materials/loss_data.h"
 #include "model/regions/subregions.h"
 #include "model/templates/param_texts.h"
+#include "model/windings/winding_data.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 
@@ -281,7 +282,7 @@ int LoadCalculation::pass() {
 double calc_wdg_resistance(int key) {
   const MachineParam& m = *state().base.machine;
   const model::CuLossParams& c = *state().model.cu_loss;
-  const double w0 = model::read_wb_fields(key).nturns;
+  const float w0 = model::read_wb_fields(key).nturns;
   std::vector<std::int32_t> subregions;
   model::get_wb_sr(key, subregions);
   double r = 0.0;
@@ -289,7 +290,7 @@ double calc_wdg_resistance(int key) {
     model::SrAttributes a;
     std::vector<std::int32_t> elements;
     model::sr_attributes(1, sr, a, elements);
-    const double n = w0 != 0.0 ? w0 : static_cast<double>(model::read_sr_fields(sr).nturns);
+    const double n = model::coil_side_turns(w0, model::read_sr_fields(sr).nturns);
     const double denominator =
         (a.area / 1.0e6) * static_cast<double>(c.cufilfact[1]) * static_cast<double>(c.cuconduct[1]);
     if (denominator == 0.0) continue;

@@ -42,6 +42,7 @@
 #include "grf/view_hooks.h"
 #include "model/db/db_room.h"
 #include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
 #include "model/db_test_helpers.h"
 #include "model/db/point_search.h"
 #include "qsl/backends/fast_run_entries.h"
@@ -306,6 +307,37 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
     SCOPED_TRACE(degrees);
     EXPECT_NEAR(degrees, 10.0 * (p - 1), 1e-4);
     EXPECT_NEAR(single_solve_torque(degrees, res, p), res.pos_torque.at(p, 1, 1, 1), 1e-4 * peak);
+  }
+}
+
+// A turning machine whose pole pairs are unset (0) runs as one of one pole pair: its machine
+// factor is 2 x 100 mm x 1 / 1 = 200 mm, the torque of every position that of the model per mm
+// times it, and the loss frequency that of one pole pair at its speed. It counted 0 pole pairs
+// for them, the factor 0: the torque of every position and the fluxes read 0.
+TEST_F(MultiRunCommand, ATurningMachineWithoutPolePairsRunsWithOne) {
+  build(4);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  ASSERT_FLOAT_EQ(mc.machine_factor, 400.0f);  // 2 x 100 mm x 2 / 1
+  const calc::PosResultTables given = state().calc.multi_pos->results;
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 0;
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  ASSERT_EQ(mc.num_move_pos, 4);
+  EXPECT_EQ(mp.num_pol_pair, 1);
+  EXPECT_FLOAT_EQ(mc.machine_factor, 200.0f);
+  EXPECT_NEAR(state().model.fe_loss->loss_frequency, mc.calc_speed / 60.0f, 1e-4f);
+  const calc::PosResultTables& unset = state().calc.multi_pos->results;
+  for (int p = 1; p <= 4; ++p) {
+    SCOPED_TRACE(p);
+    const double torque = given.pos_torque.at(p, 1, 1, 1);
+    ASSERT_GT(std::fabs(torque), 1.0);
+    EXPECT_NEAR(unset.pos_torque.at(p, 1, 1, 1), torque / 2.0, 1e-4 * std::fabs(torque));
   }
 }
 

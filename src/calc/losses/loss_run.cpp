@@ -55,6 +55,22 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
   return true;
 }
 
+bool run_stored_point(int i, int j) {
+  const LossArrays& a = *state().calc.loss_arrays;
+  const int m = run_samples().steps + 1;
+  for (const Array4<std::int16_t>* b : {&a.el_fe_induction_1, &a.el_fe_induction_2}) {
+    const auto& e = b->extents();
+    if (!b->allocated() || m > e[1] || i < 1 || i > e[2] || j < 1 || j > e[3]) return false;
+  }
+  const auto nonzero = [](std::int16_t v) { return v != 0; };
+  for (int l = 1; l <= m; ++l)
+    for (const Array4<std::int16_t>* b : {&a.el_fe_induction_1, &a.el_fe_induction_2}) {
+      const std::span<const std::int16_t> c = b->column(l, i, j);
+      if (std::any_of(c.begin(), c.end(), nonzero)) return true;
+    }
+  return false;
+}
+
 // A machine turning backwards (a negative speed gives a negative frequency) loses as much as
 // one turning forwards: the losses take the frequency's magnitude.
 float loss_frequency() { return std::fabs(state().model.fe_loss->loss_frequency); }

@@ -47,6 +47,12 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
                         int index, int i, int j, int m, float t, SampleRow& x, SampleRow& c1,
                         SampleRow& c2);
 
+// Whether the stores hold flux densities of the run's positions at the operating point (i, j):
+// the point lies within them and a value at one of its positions is not 0. A run stores only
+// the operating points it solves (a run under load its load cases from j = 2 on, not the
+// no-load case j = 1); the others stay cleared, and losses read from them would be 0.
+bool run_stored_point(int i, int j);
+
 // `frq`: the frequency of the loss evaluation (Hz), its magnitude.
 float loss_frequency();
 // `ffactor` of loss set 1 or 2: the material factor of both loss parts.

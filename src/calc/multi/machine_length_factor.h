@@ -19,7 +19,9 @@ struct LengthFactor {
 // as one pole); otherwise (a linear machine, or a run whose sector the model multiplier
 // carries) arm_length model_factor and model_factor. An r-z model holds the whole revolution:
 // its length factor is model_factor alone, its sector as above. A model_factor of 0 (never
-// set) counts as 1, as a model section without poles counts as one pole.
+// set) counts as 1, as a model section without poles counts as one pole. Pole pairs never set
+// (0) give a turning machine the factor 0: each caller counts its own first (a rotation run
+// one pole pair, the loss menu two, the region losses at a point the iron length alone).
 LengthFactor machine_length_factor(const MachineParam& m, bool turning, bool axisymmetric);
 
 }  // namespace quelm::calc

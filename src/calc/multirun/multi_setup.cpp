@@ -257,6 +257,9 @@ void MultiRun::machine_factors() {
   SolverControl& sc = *state().calc.solver;
   sc.maxcop = std::max(state().calc.fe_contr->error_perm / 100.0f, kRunMinMaxcop);
 
+  // A rotation counts at least one pole pair (the movement takes its period from them): its
+  // machine factor and frequency as well, not 0 from pole pairs never set.
+  if (mc_.move_action == kMoveRotation && machine_.num_pol_pair < 1) machine_.num_pol_pair = 1;
   // The poles of a turning machine when the model moves; the model multiplier otherwise.
   const bool axisymmetric = control().coord_system == kCoordRz;
   mc_.machine_factor =

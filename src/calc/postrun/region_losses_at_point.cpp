@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -36,8 +37,27 @@ constexpr const char* kNoMethod = "Specified magnet losses calculation method is
 constexpr int kKindWinding = 7, kKindSubregion = 6, kKindSuperelement = 5, kKindElement = 1;
 constexpr int kElementMethod = 0, kFourierMethod = 1;
 constexpr int kConductorSet = 1;
+constexpr int kLoadCases = 3;  // m.beta_step 0, 1 and 2
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
+
+// The losses over the stored positions take at least this many move steps (fewer: the field
+// at hand).
+constexpr int kMinStoredSteps = 3;
+
+// What the evaluation says of an operating point the stores do not hold: the current step
+// when none of its load cases is stored, else the load case (as m.beta_step counts it, from 0)
+// and those that are.
+std::string not_stored_text(int current_step, int beta_steps) {
+  std::string stored;
+  for (int j = 1; j <= kLoadCases; ++j)
+    if (run_stored_point(current_step, j))
+      stored += (stored.empty() ? "" : " ") + std::to_string(j - 1);
+  if (stored.empty())
+    return "No flux densities stored at current_step " + std::to_string(current_step);
+  return "No flux densities stored at beta_step " + std::to_string(beta_steps - 1) +
+         " (stored: " + stored + ")";
+}
 
 // The loss factors of both iron-loss sets, put back on every way out.
 struct LossFactors {
@@ -144,6 +164,11 @@ void fast_magnet_losses(const std::array<float, 30>& p, std::array<float, 4>& re
     r[2] = cu.losses;
     r[3] = cu.current_sum;
   } else {
+    // Over the stored positions the losses are those of the operating point asked for; one
+    // the run did not store has nothing to give.
+    if (state().calc.loss_lists->loss_pos_count >= kMinStoredSteps &&
+        !run_stored_point(current_steps, beta_steps))
+      return fail(not_stored_text(current_steps, beta_steps).c_str());
     const std::vector<std::int32_t> elements = region_elements(kind, key);
     float loss = 0.0f, area = 0.0f, mass = 0.0f, moment = 0.0f, current = 0.0f;
     model::cond_loss_temp(elements, loss, area, mass, moment, kConductorSet, current);

@@ -22,7 +22,10 @@ float region_loss_length_factor(int move_mode, float arm_length, float multiplie
 // results: 0 iron losses, 1 magnet losses times their skin factor, 2 conductor losses (all W,
 // the whole machine), 3 the conductor current of the region (sum of area x |J|, not scaled).
 // A winding gives only its conductor losses and current. Status 0, or 1 with `text`: "No mesh
-// at pointer location" (no element at the point) or the method refused; the results are then 0.
+// at pointer location" (no element at the point), the method refused, or, after a run that
+// stored its positions, "No flux densities stored at beta_step b (stored: ...)" (or "... at
+// current_step i") for an operating point the stores do not hold (the no-load case after a
+// first run under load); the results are then 0.
 void fast_magnet_losses(const std::array<float, 30>& p, std::array<float, 4>& results,
                         std::string& text, int& status);
 

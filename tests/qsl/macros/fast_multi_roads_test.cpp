@@ -18,6 +18,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fastrun/fast_multi.h"
@@ -32,7 +33,9 @@
 #include "model/mesh/element_geometry.h"
 #include "model/transform/rotor_move.h"
 #include "qsl/backends/fast_run_entries.h"
+#include "qsl/commands/macro_commands.h"
 #include "qsl/macros/pre_models_fixture.h"
+#include "qsl/runtime/qsl_var_api.h"
 #include "support/stepping_clock.h"
 
 namespace quelm::qsl::test {
@@ -788,6 +791,67 @@ TEST_F(RunsInTime, ARunInTimeLeavesTheMachineItsPoleCountsAndSkew) {
   ASSERT_EQ(given.size(), 4u);
   ASSERT_GT(given[0], 0.0f);
   EXPECT_FLOAT_EQ(own[0], given[0]);
+}
+
+
+// The losses of a region picked after a run are those of the load case asked for (m.beta_step:
+// 0 no load, 1 and 2 the load cases of a run under load), from the flux densities the run stored
+// for it: the stator yoke of the turning motor (linear iron, 100 mm, one pole of four) after a
+// run under load loses at beta_step 1, after a run at no load at beta_step 0, as much as the
+// yoke of the run's result file. Asked for a load case no run stored (the no-load case of the
+// first run, under load), the evaluation says it has nothing to evaluate: it read 0 W with
+// status 0.
+TEST_F(FastMultiRoads, TheLossesAtAPointAreThoseOfTheLoadCaseTheRunStored) {
+  build_motor(kLinearCurves);
+  // calc_losses at the stator yoke (42.4, 42.4) mm: status, message and the four values.
+  struct Losses {
+    int status = -1;
+    std::string message;
+    std::vector<float> values;
+  };
+  const auto yoke_losses = [&](int beta_step) {
+    EXPECT_EQ(run("m.coord_x = 42.4 m.coord_y = 42.4 m.frequency = 33.333 m.loss_funct = 0 "
+                  "m.current_step = 1 m.beta_step = " + std::to_string(beta_step)),
+              "");
+    Losses l;
+    EXPECT_EQ(run("b = nil"), "");
+    l.status = post_models_direct("calc_losses", "b", l.message);
+    int count = 0, st = 0;
+    qsl_getfloatarray_soft("b", l.values, count, st);
+    l.values.resize(static_cast<std::size_t>(st == 0 ? count : 0));
+    return l;
+  };
+  struct Case {
+    const char* name;
+    int max_current;  // % of the 10 A
+    int beta_step;    // the load case the run stores
+    int not_stored;   // a load case it does not store, -1 none
+    const char* message;
+  };
+  // The first run under load: nothing at no load yet.
+  const Case cases[] = {
+      {"load", 100, 1, 0, "No flux densities stored at beta_step 0 (stored: 1)"},
+      {"no load", 0, 0, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = run_models_fast(std::string(kMultCalFast) +
+                                        " m.max_current = " + std::to_string(c.max_current));
+    ASSERT_EQ(r.positions, 7);
+    const std::vector<double> regions =
+        numbers_after(last_result_file(), "Fe-Losses-Stator    Fe-Losses-Stator\n", 2);
+    ASSERT_EQ(regions.size(), 2u);  // yoke, teeth
+    ASSERT_GT(regions[0], 0.1);
+    const Losses stored = yoke_losses(c.beta_step);
+    ASSERT_EQ(stored.status, 0) << stored.message;
+    ASSERT_EQ(stored.values.size(), 4u);
+    EXPECT_NEAR(stored.values[0], regions[0], 2e-3 * regions[0]);
+    if (c.not_stored < 0) continue;
+    const Losses missing = yoke_losses(c.not_stored);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(trimmed(missing.message), c.message);
+    EXPECT_TRUE(missing.values.empty());
+  }
 }
 
 }  // namespace fast_multi_roads_test

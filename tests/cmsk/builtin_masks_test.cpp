@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "cmsk/mask_reader.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_library.h"
@@ -58,10 +59,30 @@ std::vector<std::string> mask_rows(std::string_view text) {
   return rows;
 }
 
-// A value shown in a field (integer, real or choice) leaves every label and the frame whole, so
-// each such field lies on blank cells without line graphics. Text fields are left out, as most of
-// them are menu items whose text is the screen under them, and so are the one-key answer fields
-// YN of the main menus, which the main-menu layout places on its bottom frame line.
+// The attribute digits that carry line graphics (2).
+bool line_graphics(char attr) {
+  return std::string_view("2367ABEF").find(attr) != std::string_view::npos;
+}
+
+// A menu item is a text field the user selects: the menu highlights the label under it, which
+// begins in the field's first cells (after at most two blanks) and not inside a word, so the
+// cell before the label is blank, line graphics or a cell of another field (the file box's
+// page keys are one field a letter). `taken` marks the cells of the mask's fields.
+bool lies_on_its_label(const std::string& row, const std::string& attrs, const std::string& taken,
+                       std::size_t col, std::size_t length) {
+  std::size_t first = col;
+  while (first < col + length && row[first] == ' ') ++first;
+  if (first == col + length || first > col + 2) return false;
+  return first == 0 || row[first - 1] == ' ' || line_graphics(attrs[first - 1]) ||
+         taken[first - 1] == 'x';
+}
+
+// A value shown or typed in a field leaves every label and the frame whole, so each field that
+// holds a value (integer, real, choice, character, and a text field that is no menu item: a
+// file name, title or name) lies on blank cells, and no field at all lies on line graphics.
+// The one-key answer fields YN of the main menus are the exception: the main-menu layout places
+// them on its bottom frame line, and no routine shows or edits them there (the questions are
+// answered in the question line's own mask).
 // Seen before: MFCOIL had the colon of "imaginary part:" under the first column of GCUR_I
 // (column 42); MFWIND's NOMOD (row 21, columns 52-76) reached over the panel border in columns
 // 56 and 57; FUNCT of the field-calculation masks (columns 74-79) lay on the "F(I)" of "Draw
@@ -71,17 +92,28 @@ TEST(BuiltinMasks, EveryValueFieldLiesOnBlankScreenInsideTheFrame) {
     const std::vector<std::string> screen = mask_rows(mask.screen);
     const std::vector<std::string> attrs = mask_rows(mask.attrs);
     for (const BuiltinField& f : mask.fields) {
-      if (f.type != msk::kFieldInt && f.type != msk::kFieldReal && f.type != msk::kFieldChoice) continue;
+      ASSERT_LT(static_cast<std::size_t>(f.row), screen.size()) << mask.name << " " << f.name;
+      ASSERT_LE(f.col - 1 + f.length, msk::kMaskWidth) << mask.name << " " << f.name;
+    }
+    std::vector<std::string> taken(screen.size(), std::string(msk::kMaskWidth, ' '));
+    for (const BuiltinField& f : mask.fields)
+      taken[static_cast<std::size_t>(f.row)].replace(static_cast<std::size_t>(f.col - 1),
+                                                     static_cast<std::size_t>(f.length),
+                                                     static_cast<std::size_t>(f.length), 'x');
+    const bool main_menu = mask.name.ends_with("MFMENU.MASK");
+    for (const BuiltinField& f : mask.fields) {
+      if (main_menu && trimmed(f.name) == "YN") continue;
       const auto row = static_cast<std::size_t>(f.row);
       const auto col = static_cast<std::size_t>(f.col - 1);
       const auto length = static_cast<std::size_t>(f.length);
-      ASSERT_LT(row, screen.size()) << mask.name << " " << f.name;
-      ASSERT_LE(col + length, static_cast<std::size_t>(msk::kMaskWidth)) << mask.name << " " << f.name;
-      EXPECT_EQ(screen[row].substr(col, length), std::string(length, ' '))
-          << mask.name << " " << f.name << " at row " << f.row << ", column " << f.col;
-      // The attribute digits that carry line graphics (2).
+      const bool item = f.type == msk::kFieldText &&
+                        lies_on_its_label(screen[row], attrs[row], taken[row], col, length);
+      if (!item) {
+        EXPECT_EQ(screen[row].substr(col, length), std::string(length, ' '))
+            << mask.name << " " << f.name << " at row " << f.row << ", column " << f.col;
+      }
       for (std::size_t c = col; c < col + length; ++c)
-        EXPECT_EQ(std::string_view("2367ABEF").find(attrs[row][c]), std::string_view::npos)
+        EXPECT_FALSE(line_graphics(attrs[row][c]))
             << mask.name << " " << f.name << ": line graphics in row " << f.row << ", column " << c + 1;
     }
   }

@@ -1,6 +1,7 @@
-// The windings masks through the mask layer on a fake terminal: the direction walk of the coil
-// sides with its "Correct" step back, the windings functions menu, and the region pick of a
-// winding with its series and parallel questions.
+// The windings masks through the mask layer on a fake terminal: the name and kind fields as the
+// windings menu edits them, the direction walk of the coil sides with its "Correct" step back,
+// the windings functions menu, and the region pick of a winding with its series and parallel
+// questions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "model/windings/wdg_region_pick.h"
 #include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
+#include "msk/field_editors.h"
 #include "msk/mask_library.h"
 #include "ring_model.h"
 #include "support/fake_terminal.h"
@@ -60,6 +62,43 @@ std::vector<std::int32_t> four_coil_sides(int& wb) {
   std::vector<std::int32_t> srs;
   get_wb_sr_list(wb, srs);
   return srs;
+}
+
+// The windings menu edits the name in a buffer of 17 characters and the kind with the list of
+// all four kinds; each mask's fields decide how much of them is offered: a name of up to ten
+// characters, and the kinds the menu defines (wires or bar with a current, wires with a flux;
+// the time-harmonic mask offers the wires alone). A space steps to the next kind, from the last
+// back to the first.
+TEST_F(WindingsMask, NameAndKindFieldsOfferWhatTheMenuDefines) {
+  constexpr std::string_view kKinds =
+      " WIRES & CURRENT  WIRES & FLUX     BAR & CURRENT    BAR & FLUX      ";
+  struct Case {
+    const char* mask;
+    int last_kind;  // 0: the mask has no kind field
+  } cases[] = {{"MFCOIL", 3}, {"MFCOILAC", 2}, {"MFCOILTS", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    reset_state();
+    term = quelm::test::install_fake_terminal();
+    msk::mskinit(c.mask);
+    int term_key = 0, status = 0;
+    std::string name(17, ' ');
+    // The tenth character fills the field and ends the input; "KL" and the RETURN stay unread.
+    term->type("ABCDEFGHIJKL\r");
+    msk::mskchar("BRNAME", msk::kEditInput, name, 4, term_key, status);
+    EXPECT_EQ(status, msk::kEditDone);
+    EXPECT_EQ(name, "ABCDEFGHIJ       ");
+    EXPECT_EQ(term->input.size(), 3u);
+    term->input.clear();
+    if (c.last_kind == 0) continue;
+    for (const int steps : {c.last_kind - 1, c.last_kind}) {
+      int kind = 1;
+      term->type(std::string(static_cast<std::size_t>(steps), ' ') + "\r");
+      msk::mskchoice("DCCTYP", msk::kEditInput, kKinds, 17, 4, kind, term_key, status);
+      EXPECT_EQ(kind, steps == c.last_kind ? 1 : c.last_kind) << steps << " steps";
+      EXPECT_TRUE(term->input.empty());
+    }
+  }
 }
 
 TEST_F(WindingsMask, DirectionWalkStepsBackOnCorrect) {

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/zeroed_column.h"
 #include "base/control_state.h"
 #include "model/materials/mc_spline.h"
 #include "io/files/dir_search.h"
@@ -78,9 +79,15 @@ void reset_loss_models(McKeyCurves& c) {
   for (int k = 1; k <= kMaxCurves; ++k) reset_loss_model(c, k);
 }
 
-// Copies the data of one key between two stores.
-void copy_key(McKeyCurves& to, const McKeyCurves& from, std::size_t k) {
-  to.keys[k - 1] = from.keys[k - 1];
+// Copies the data of one key between two stores; `to_fresh`: into a store just made, whose
+// curves are all zero. The curves are copied by their stretches: into a fresh store only those
+// that hold anything (the curves a file does not fill leave its pages untouched), over a store
+// in use all but those zero in both.
+void copy_key(McKeyCurves& to, const McKeyCurves& from, std::size_t k, bool to_fresh) {
+  if (to_fresh)
+    copy_into_zeros(&to.keys[k - 1], &from.keys[k - 1], sizeof(McKeyEntry));
+  else
+    copy_over(&to.keys[k - 1], &from.keys[k - 1], sizeof(McKeyEntry));
   to.mck_fillf[k] = from.mck_fillf[k];
   to.mck_base_freq[k] = from.mck_base_freq[k];
   to.mck_base_ind[k] = from.mck_base_ind[k];
@@ -400,8 +407,11 @@ void read_mc_file(int& status, std::string& message, int message_length) {
     return;
   }
 
-  // Read pass. A file that cannot be read leaves the key's data as they were.
-  const auto before = std::make_unique<McKeyCurves>(c);
+  // Read pass. A file that cannot be read leaves the key's data as they were: the data of the
+  // keys of the list are kept aside first (those alone change; a copy of the whole store read
+  // and wrote the curves of all twenty keys at every read).
+  const auto before = std::make_unique<McKeyCurves>();
+  for (int key : list) copy_key(*before, c, static_cast<std::size_t>(key), true);
   for (int key : list) {
     std::string name, path;
     int found = 0;
@@ -421,7 +431,7 @@ void read_mc_file(int& status, std::string& message, int message_length) {
       // The message line says where and what; the short message of the caller names the curve.
       write_mess(refusal);
       message = std::string(trimmed(mc_read_message(r))) + " " + name;
-      copy_key(c, *before, static_cast<std::size_t>(key));
+      copy_key(c, *before, static_cast<std::size_t>(key), false);
       mark_se_with_key(key);
       status = kMcMissing;
     }

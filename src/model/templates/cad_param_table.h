@@ -4,12 +4,15 @@
 // values, integer values, parameter lines and labels) are saved with the model.
 //
 // And the template history (`cad_param_history`), 100 slots.
+//
+// The planes and the slots are made when first written: a new state writes none of them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "base/fixed_text.h"
+#include "base/on_demand_array.h"
 
 namespace quelm::model {
 
@@ -31,12 +34,13 @@ struct CadParamTable {
   Cells<FixedText<8>> mask_name;
   Cells<FixedText<10>> short_code;
 
-  std::array<Cells<float>, 30> value{};  // [plane][cell]
-  std::array<Cells<float>, 10> gvalue{};
-  std::array<Cells<std::int32_t>, 10> ivalue{};
-  std::array<Cells<FixedText<53>>, 30> param_line;
-  std::array<Cells<FixedText<40>>, 30> param_label;
-  std::array<Cells<FixedText<53>>, 3> further_lines;  // three further text lines per macro
+  // The stored planes, [plane][cell]; a plane is made when first written (a run fills few).
+  OnDemandArray<Cells<float>, 30> value;
+  OnDemandArray<Cells<float>, 10> gvalue;
+  OnDemandArray<Cells<std::int32_t>, 10> ivalue;
+  OnDemandArray<Cells<FixedText<53>>, 30> param_line;
+  OnDemandArray<Cells<FixedText<40>>, 30> param_label;
+  OnDemandArray<Cells<FixedText<53>>, 3> further_lines;  // three further text lines per macro
   // 1 marks a macro whose third count item the slot-parameter file keeps as the real count
   // value 2 (while `real_count_switch` is set).
   Cells<std::int32_t> real_count_flag{};
@@ -64,7 +68,8 @@ struct CadParamHistory {
     std::array<float, 30> values{};
     std::array<FixedText<40>, 30> labels;
   };
-  std::array<Slot, kHistorySlots> slots;
+  // A slot is made when first written.
+  OnDemandArray<Slot, kHistorySlots> slots;
 
   // Slot k, counted from 1.
   Slot& slot(int k) { return slots.at(static_cast<std::size_t>(k - 1)); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/zeroed_column.h"
+
 namespace quelm::model {
 
 // One key point in both forms (m, rad), 32-bit as the layout of the pole pitch holds them.
@@ -164,7 +166,7 @@ struct SpRotorCommon {
   std::int32_t symm_periodic = 0;
 
   static constexpr int kWorkWords = 70000;
-  std::array<std::int32_t, kWorkWords> work{};
+  ZeroedColumn<std::int32_t> work = zeroed_column<std::int32_t>(kWorkWords);
 };
 
 }  // namespace quelm::model

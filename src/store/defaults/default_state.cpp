@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "store/defaults/main_settings.h"
+#include "base/zeroed_column.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/eval_state.h"
@@ -355,7 +356,7 @@ void init_defaults() {
   clear_result_blocks();
 
   init_plot_names();
-  state().model.sp_rotor->work.fill(0);
+  fill_column(state().model.sp_rotor->work, 0);
   set_material_set_defaults();
 }
 

@@ -279,7 +279,9 @@ void init_rzv_data() {
 
 void clear_template_history() {
   model::CadParamHistory& h = *state().model.cad_history;
-  for (auto& slot : h.slots) {
+  for (std::size_t k = 0; k < h.slots.size(); ++k) {
+    if (!h.slots.made(k)) continue;  // a slot not yet written holds these values
+    auto& slot = h.slots[k];
     slot.name.blank();
     for (auto& label : slot.count_labels) label.blank();
     for (auto& label : slot.labels) label.blank();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/zeroed_column.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
@@ -34,7 +35,7 @@ void clear_sp_rotor_input(model::SpRotorCommon& sp) {
   sp.sp_ein_file.clear();
   sp.sp_fem_file.clear();
   for (auto& name : sp.sp_curve_names) name.clear();
-  sp.work.fill(0);
+  fill_column(sp.work, 0);
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ void layout751_block(Walker& w, ModelImage& m) {
 
   // Template history, first part: slots 1 to 6.
   model::CadParamHistory& history = *m.cad_history;
-  for (int k = 1; k <= 6; ++k) history_first_part(w, history.slot(k));
+  for (std::size_t k = 0; k < 6; ++k)
+    history.slots.update(k, [&](model::CadParamHistory::Slot& s) { history_first_part(w, s); });
 
   // Further loss, magnet and plot data.
   w.record("(G15.7,I10)", [&](Fields& f) {
@@ -179,8 +180,10 @@ void layout751_block(Walker& w, ModelImage& m) {
     f.f32(fe.basind[4]);
     f.f32(fe.basind[5]);
   });
-  for (int k = 1; k <= 5; ++k)
-    w.record("(   I10 )", [&](Fields& f) { f.i32(history.slot(k).entry); });
+  for (std::size_t k = 0; k < 5; ++k)
+    history.slots.update(k, [](auto& s) -> auto& { return s.entry; }, [&](std::int32_t& word) {
+      w.record("(   I10 )", [&](Fields& f) { f.i32(word); });
+    });
   w.record("( 2(G15.7) )", [&](Fields& f) {
     f.f32(fe.spweight[1]);
     f.f32(fe.fillfact[1]);
@@ -330,12 +333,13 @@ void layout751_block(Walker& w, ModelImage& m) {
   w.binary([&](Fields& f) { f.f32(mc.mp_control_word); });
 
   // Template history, second part; coil reference points; conductor and iron-loss set 2.
-  for (int k = 1; k <= 6; ++k) {
-    model::CadParamHistory::Slot& s = history.slot(k);
-    w.record("( 5(G15.7) )",
-             [&](Fields& f) { f.f32s(std::span<float>(s.values).subspan(17, 13)); });
-    w.record("( 3(A40) )", [&](Fields& f) {
-      for (std::size_t j = 17; j < 30; ++j) f.text(s.labels[j]);
+  for (std::size_t k = 0; k < 6; ++k) {
+    history.slots.update(k, [&](model::CadParamHistory::Slot& s) {
+      w.record("( 5(G15.7) )",
+               [&](Fields& f) { f.f32s(std::span<float>(s.values).subspan(17, 13)); });
+      w.record("( 3(A40) )", [&](Fields& f) {
+        for (std::size_t j = 17; j < 30; ++j) f.text(s.labels[j]);
+      });
     });
   }
   model::CoilRefPoints& coil = m.windings->coil_ref_points;

@@ -62,7 +62,7 @@ void history_complete(Walker& w, model::CadParamHistory::Slot& s) {
 // The macro selection of the history slots other than 1 to 3 and 31 does not survive a load.
 void clear_history_selection(model::CadParamHistory& h) {
   for (int k = 4; k <= model::kHistorySlots; ++k) {
-    if (k == 31) continue;
+    if (k == 31 || !h.slots.made(static_cast<std::size_t>(k - 1))) continue;  // 0 already
     h.slot(k).group = 0;
     h.slot(k).entry = 0;
   }
@@ -156,8 +156,11 @@ void walk_closing(Walker& w, ModelImage& m) {
 
   // Second copy of the template history: all 100 slots in the reduced layout.
   model::CadParamHistory& history = *m.cad_history;
-  for (auto& slot : history.slots) history_reduced(w, slot);
-  for (auto& slot : history.slots) w.binary([&](Fields& f) { f.i32(slot.entry); });
+  for (std::size_t j = 0; j < history.slots.size(); ++j)
+    history.slots.update(j, [&](model::CadParamHistory::Slot& slot) { history_reduced(w, slot); });
+  for (std::size_t j = 0; j < history.slots.size(); ++j)
+    history.slots.update(j, [](auto& slot) -> auto& { return slot.entry; },
+                         [&](std::int32_t& entry) { w.binary([&](Fields& f) { f.i32(entry); }); });
   if (reading) clear_history_selection(history);
 
   // Thermal and mechanical words.
@@ -253,7 +256,8 @@ void walk_closing(Walker& w, ModelImage& m) {
   });
   w.binary([&](Fields& f) { f.i32(machine.wdg_geo_words[5]); });
   w.binary([&](Fields& f) { f.f32s(keys(el.loss_density, el.hwm)); });
-  for (auto& slot : history.slots) history_complete(w, slot);
+  for (std::size_t j = 0; j < history.slots.size(); ++j)
+    history.slots.update(j, [&](model::CadParamHistory::Slot& slot) { history_complete(w, slot); });
   if (reading) clear_history_selection(history);
 
   // The current amplitudes, one per winding by its place among the windings in use (the

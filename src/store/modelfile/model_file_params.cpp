@@ -11,6 +11,12 @@ namespace quelm::store::mf {
 
 namespace {
 
+// Cell c of a plane of the macro tables (for `OnDemandArray::update`: the writer hands the
+// cells of a plane never written without making it, the reader makes a plane the file fills).
+auto cell_of(std::size_t c) {
+  return [c](auto& plane) -> auto& { return plane[c]; };
+}
+
 // The nearest integer, halves away from zero.
 std::int32_t nearest(float v) {
   double r = std::round(static_cast<double>(v));
@@ -37,13 +43,16 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   };
   each_macro([&](std::size_t c) {
     w.binary([&](Fields& f) {
-      for (auto& plane : cad.value) f.f32(plane[c]);
+      for (std::size_t k = 0; k < cad.value.size(); ++k)
+        cad.value.update(k, cell_of(c), [&](float& v) { f.f32(v); });
     });
     w.binary([&](Fields& f) {
-      for (int k = 0; k < 3; ++k) f.f32(cad.gvalue[static_cast<std::size_t>(k)][c]);
+      for (std::size_t k = 0; k < 3; ++k)
+        cad.gvalue.update(k, cell_of(c), [&](float& v) { f.f32(v); });
     });
     w.binary([&](Fields& f) {
-      for (int k = 0; k < 3; ++k) f.i32(cad.ivalue[static_cast<std::size_t>(k)][c]);
+      for (std::size_t k = 0; k < 3; ++k)
+        cad.ivalue.update(k, cell_of(c), [&](std::int32_t& v) { f.i32(v); });
     });
   });
   reals(w, {&mag.conrelperm, &mag.contemp, &mag.contecoef});
@@ -51,7 +60,8 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   reals(w, {&fc.allow_demagn});
   each_macro([&](std::size_t c) {
     w.binary([&](Fields& f) {
-      for (auto& plane : cad.param_label) f.text(plane[c]);
+      for (std::size_t k = 0; k < cad.param_label.size(); ++k)
+        cad.param_label.update(k, cell_of(c), [&](auto& text) { f.text(text); });
     });
   });
 
@@ -125,12 +135,14 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   w.binary([&](Fields& f) { f.text(tpl.result_file, 1023); });
   each_macro([&](std::size_t c) {
     w.binary([&](Fields& f) {
-      for (auto& plane : cad.param_line) f.text(plane[c]);
+      for (std::size_t k = 0; k < cad.param_line.size(); ++k)
+        cad.param_line.update(k, cell_of(c), [&](auto& text) { f.text(text); });
     });
   });
   each_macro([&](std::size_t c) {
     w.binary([&](Fields& f) {
-      for (auto& plane : cad.further_lines) f.text(plane[c]);
+      for (std::size_t k = 0; k < cad.further_lines.size(); ++k)
+        cad.further_lines.update(k, cell_of(c), [&](auto& text) { f.text(text); });
     });
   });
   model::McKeyCurves& k = *m.mc_key_curves;

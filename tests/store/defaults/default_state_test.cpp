@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "store/defaults/main_settings.h"
@@ -660,6 +661,53 @@ TEST(DefaultState, CopiesOfTheLargeTablesAreCopiesOfTheirValues) {
     check_copy<model::MechSeLists, std::int32_t>(
         *r, [](model::MechSeLists& t) -> std::int32_t& { return t.lists[63][3999]; }, 3, 5);
   }
+  {
+    SCOPED_TRACE("macro tables");
+    auto r = std::make_unique<model::CadParamTable>();
+    check_copy<model::CadParamTable>(
+        *r, [](model::CadParamTable& t) -> float& { return t.value[29][model::kCadCells - 1]; });
+    check_copy<model::CadParamTable, std::int32_t>(
+        *r, [](model::CadParamTable& t) -> std::int32_t& { return t.ivalue[9][0]; }, 3, 5);
+  }
+  {
+    SCOPED_TRACE("template history");
+    auto r = std::make_unique<model::CadParamHistory>();
+    check_copy<model::CadParamHistory>(
+        *r, [](model::CadParamHistory& t) -> float& { return t.slot(100).values[29]; });
+  }
+  {
+    SCOPED_TRACE("salient-pole rotor work table");
+    auto r = std::make_unique<model::SpRotorCommon>();
+    check_copy<model::SpRotorCommon, std::int32_t>(
+        *r, [](model::SpRotorCommon& t) -> std::int32_t& { return t.work[69999]; }, 3, 5);
+    EXPECT_EQ(r->work.size(), static_cast<std::size_t>(model::SpRotorCommon::kWorkWords));
+  }
+}
+
+// The defaults leave the stored planes of the macro tables and the template history slots as
+// they start (blank texts, zeros) without making them: only history slot 5, which keeps a
+// parameter set of its own, is written. Their texts read blank all the same.
+template <class Planes>
+void expect_none_made(const Planes& planes, const char* name) {
+  for (std::size_t k = 0; k < planes.size(); ++k) EXPECT_FALSE(planes.made(k)) << name << " " << k;
+}
+
+TEST(DefaultState, ANewStateWritesNoneOfTheMacroPlanesAndHistorySlotsItLeavesAtTheStart) {
+  const model::CadParamTable& t = *state().model.cad_params;
+  expect_none_made(t.value, "value");
+  expect_none_made(t.gvalue, "gvalue");
+  expect_none_made(t.ivalue, "ivalue");
+  expect_none_made(t.param_line, "param_line");
+  expect_none_made(t.param_label, "param_label");
+  expect_none_made(t.further_lines, "further_lines");
+  EXPECT_EQ(t.param_line[29][model::CadParamTable::cell(30, 30)].view(), std::string(53, ' '));
+  EXPECT_EQ(t.param_label[0][0].view(), std::string(40, ' '));
+  EXPECT_EQ(t.value[4][17], 0.0f);
+
+  const model::CadParamHistory& h = *state().model.cad_history;
+  for (std::size_t k = 0; k < h.slots.size(); ++k) EXPECT_EQ(h.slots.made(k), k == 4) << k;
+  EXPECT_EQ(h.slots[4].values[6], 12.0f);
+  EXPECT_EQ(h.slots[99].labels[29].view(), std::string(40, ' '));
 }
 
 }  // namespace

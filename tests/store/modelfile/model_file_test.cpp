@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "store/modelfile/model_file_io.h"
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_nodes.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
@@ -84,6 +86,52 @@ TEST(ModelFile, BinaryRoundTripRestoresEveryRecord) {
   // A second save of the restored model writes the same file, byte for byte.
   ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   EXPECT_TRUE(read_file(file) == written);
+}
+
+// The planes of the macro tables and the template history slots are made when first written:
+// saving a model makes none of those it holds at their start value, and reading it back makes
+// those the file fills with other values (the small model's), and no other.
+TEST(ModelFile, SavingAndReadingMakeOnlyTheMacroPlanesAndHistorySlotsThatHoldValues) {
+  ScratchDir dir;
+  build_small_model();
+  const std::string file = dir.file("motor.I7");
+  // The planes and slots made, named: "value 3 | gvalue 1 | ...".
+  auto made = [] {
+    std::string text;
+    auto list = [&](const char* name, const auto& planes) {
+      text += text.empty() ? "" : " | ";
+      text += name;
+      for (std::size_t k = 0; k < planes.size(); ++k)
+        if (planes.made(k)) text += " " + std::to_string(k);
+    };
+    const model::CadParamTable& t = *state().model.cad_params;
+    list("value", t.value);
+    list("gvalue", t.gvalue);
+    list("ivalue", t.ivalue);
+    list("param_label", t.param_label);
+    list("param_line", t.param_line);
+    list("further_lines", t.further_lines);
+    list("history", state().model.cad_history->slots);
+    return text;
+  };
+  // The small model's planes and history slots 2 and 31, and slot 5 (the defaults' parameter
+  // set).
+  const std::string written =
+      "value 3 | gvalue 1 | ivalue 2 | param_label 4 | param_line 0 | further_lines 2 | "
+      "history 1 4 30";
+  ASSERT_EQ(made(), written);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  EXPECT_EQ(made(), written);
+
+  reset_state();
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
+  EXPECT_EQ(made(), written);
+  const model::CadParamTable& t = *state().model.cad_params;
+  EXPECT_EQ(t.value[3][model::CadParamTable::cell(2, 5)], 4.5f);
+  EXPECT_EQ(t.param_line[0][model::CadParamTable::cell(30, 30)].text(), "line");
+  EXPECT_EQ(t.param_line[1][model::CadParamTable::cell(30, 30)].view(), std::string(53, ' '));
+  EXPECT_EQ(state().model.cad_history->slots[1].labels[20].text(), "lab");
 }
 
 TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {

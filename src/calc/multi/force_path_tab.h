@@ -3,12 +3,13 @@
 // definition it was entered with. The path count and the points generated from the definitions
 // are those of `move_path_tab` (multi_results.h, `state().calc.move_paths`), which the model
 // file keeps. Written by the
-// calculation readers, the templates that lay a path and the interactive path input; read by
-// the multi-position calculation.
+// calculation readers, the templates that lay a path and the interactive path input, all
+// through the writers below; read by the multi-position calculation.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "calc/multi/multi_results.h"
 
@@ -42,5 +43,28 @@ struct ForcePathTab {
   bool operator==(const ForcePathTab&) const = default;
   std::array<ForcePath, kMaxPaths> paths{};
 };
+
+// The writers of path i (0 .. kMaxPaths - 1; another index throws IllegalArgumentException).
+// A script run rebuilds every path from its definition before the position loop, so a path
+// whose points are stored without the definition they came from is lost there: whoever lays a
+// path stores both, through `set_force_path`.
+
+// Path i takes the definition of `def` (path type, open flag, definition count and points,
+// the interactive type and polyline kind) and counts as defined with `def.defined` points or,
+// when that is 0, with its definition count. Its generated points are left as they are.
+void set_force_path_definition(int i, const ForcePath& def);
+
+// The points generated for path i: its point count and lists in `move_path_tab` (at most
+// kMaxPathPoints; the shorter list decides).
+void store_force_path_points(int i, std::span<const float> xs, std::span<const float> ys);
+
+// A path laid whole (a template, the pointer input): its definition as above and the points
+// generated from it. The definition must hold the points the path was laid from (1 ..
+// kMaxPathDefPoints); one without them throws IllegalArgumentException.
+void set_force_path(int i, const ForcePath& def, std::span<const float> xs,
+                    std::span<const float> ys);
+
+// Path i not defined: `defined` and its definition count 0, no generated points.
+void clear_force_path(int i);
 
 }  // namespace quelm::calc

@@ -132,19 +132,23 @@ void nodechain_stat_motor_1(model::TplPar& par, model::TplGpar& gpar, model::Tpl
   store_piece(P3, -P4, P14, -P4);
   max_dist = saved_max_dist;
 
-  // The force path: a closed polygon round the armature through the middle of the gap.
-  calc::MovePathTab& tab = *state().calc.move_paths;
+  // The force path: a closed polygon round the armature through the middle of the gap, the
+  // only path. Its definition is the closed polyline through the four corners, from which a
+  // script run's calculation lays the same five points again.
   const float m = (P3 + P14) / 2.0f;
   const float top = -p.gap / 2.0f, bottom = e - p15 - 0.0005f;
-  const float r[5] = {-m / 2.0f, m, m, -m / 2.0f, -m / 2.0f};
-  const float z[5] = {top, top, bottom, bottom, top};
-  for (std::size_t i = 0; i < 5; ++i) {
-    tab.coord_1[0][i] = r[i];
-    tab.coord_2[0][i] = z[i];
-  }
-  tab.points[0] = 5;
-  tab.count = 1;
-  state().calc.force_paths->paths[0].type = calc::kPathPolyline;
+  const std::array<float, 5> r{-m / 2.0f, m, m, -m / 2.0f, -m / 2.0f};
+  const std::array<float, 5> z{top, top, bottom, bottom, top};
+  calc::ForcePath path;
+  path.type = calc::kPathPolyline;
+  path.open_flag = 0;
+  path.input_type = 0;
+  path.polyline_kind = 0;
+  path.def_count = 4;
+  std::copy_n(r.begin(), 4, path.def_x.begin());
+  std::copy_n(z.begin(), 4, path.def_y.begin());
+  calc::set_force_path(0, path, r, z);
+  state().calc.move_paths->count = 1;
 }
 
 }  // namespace quelm::calc

@@ -25,7 +25,8 @@ std::array<int, 21> stat_motor_1_segment_counts(const ConeKeyPoints& p);
 // `nodechain_stat_motor_1`: switches the model to r-z coordinates, frames the window, stores
 // both contours as two-point node chains (zero-length segments skipped) and the four pieces
 // that close the regions between them, and writes the force path: path 1, a closed polyline
-// of five points, the only path. ipar and ierr are not used; no history entry is made.
+// of five points, the only path, defined by its four corners (so that a script run's
+// calculation lays it again). ipar and ierr are not used; no history entry is made.
 void nodechain_stat_motor_1(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
                             int& ierr);
 

@@ -69,16 +69,6 @@ void polyline(const calc::ForcePath& p, std::vector<float>& xs, std::vector<floa
   ys.resize(static_cast<std::size_t>(n));
 }
 
-// The points of a path into its lists of the path table.
-void store_points(int i, const std::vector<float>& xs, const std::vector<float>& ys) {
-  calc::MovePathTab& out = *state().calc.move_paths;
-  const auto u = static_cast<std::size_t>(i);
-  const std::size_t n = std::min({xs.size(), ys.size(), std::size_t{calc::kMaxPathPoints}});
-  out.points[u] = static_cast<int>(n);
-  std::copy_n(xs.begin(), n, out.coord_1[u].begin());
-  std::copy_n(ys.begin(), n, out.coord_2[u].begin());
-}
-
 // A circle (or the arc to point 2) from the definition points of `p`.
 void circle_points(const calc::ForcePath& p, bool arc, std::vector<float>& xs,
                    std::vector<float>& ys) {
@@ -99,7 +89,8 @@ enum class Next { Path, End };
 // is not handed to the builder, which would close the polygon on it); the eighth point ends it
 // by itself, the definition holding no more.
 Next pick_polyline(int i, int& status, std::string& message, int message_len) {
-  calc::ForcePath& p = state().calc.force_paths->paths[static_cast<std::size_t>(i)];
+  // The definition is gathered here and stored with the points once the input is complete.
+  calc::ForcePath def = state().calc.force_paths->paths[static_cast<std::size_t>(i)];
   show("Define polyline(<= 6 pts) with pointer in airgap, or <.> or ");
   std::vector<float> xs(ui::kPolylineCapacity, 0.0f), ys(ui::kPolylineCapacity, 0.0f);
   int n = 0, taken = 0;
@@ -111,60 +102,57 @@ Next pick_polyline(int i, int& status, std::string& message, int message_len) {
     model::locate_rph(kPointerMode, x, y, key, pick_r, pick_phi, pick_status);
     const bool end = key == kEndKey;
     if (end && n == 0) {
-      state().calc.move_paths->points[static_cast<std::size_t>(i)] = 0;
+      calc::store_force_path_points(i, {}, {});
       fail(status, message, message_len, kInputError);
       write_mess_at(kMessageRow, 1, kMessageAttribute, kInputError);
       return Next::End;
     }
     if (end && taken < kLeastPolylinePoints) continue;
     if (end) {
-      ui::add_polyline_pnt(n, x, y, xs, ys, 1, kEndKey, p.polyline_kind, -1, kArcTolerancePct);
+      ui::add_polyline_pnt(n, x, y, xs, ys, 1, kEndKey, def.polyline_kind, -1, kArcTolerancePct);
       break;
     }
-    ui::add_polyline_pnt(n, x, y, xs, ys, 1, key, p.polyline_kind, -1, kArcTolerancePct);
+    ui::add_polyline_pnt(n, x, y, xs, ys, 1, key, def.polyline_kind, -1, kArcTolerancePct);
     if (key == ui::kKeyUndo) continue;
     const auto k = static_cast<std::size_t>(taken);
-    p.def_x[k] = x;
-    p.def_y[k] = y;
+    def.def_x[k] = x;
+    def.def_y[k] = y;
     if (++taken == calc::kMaxPathDefPoints) {
       float ex = x, ey = y;
-      ui::add_polyline_pnt(n, ex, ey, xs, ys, 1, kEndKey, p.polyline_kind, -1, kArcTolerancePct);
+      ui::add_polyline_pnt(n, ex, ey, xs, ys, 1, kEndKey, def.polyline_kind, -1, kArcTolerancePct);
       break;
     }
   }
   if (n <= 0) {
-    state().calc.move_paths->points[static_cast<std::size_t>(i)] = 0;
     fail(status, message, message_len, kInputError);
     write_mess_at(kMessageRow, 1, kMessageAttribute, kInputError);
-    p.defined = 0;
-    p.def_count = 0;
+    calc::clear_force_path(i);
     state().base.machine->fc_radius = 0.0f;
     state().calc.multi_ctrl->eval_force = 0;
     state().calc.move_paths->count = 0;
     return Next::End;
   }
-  p.type = calc::kPathPolyline;
-  p.open_flag = p.polyline_kind;
-  p.def_count = taken;
-  p.defined = n;
-  state().calc.multi_ctrl->eval_force = 1;
+  def.type = calc::kPathPolyline;
+  def.open_flag = def.polyline_kind;
+  def.def_count = taken;
+  def.defined = n;
   xs.resize(static_cast<std::size_t>(n));
   ys.resize(static_cast<std::size_t>(n));
-  store_points(i, xs, ys);
+  calc::set_force_path(i, def, xs, ys);
+  state().calc.multi_ctrl->eval_force = 1;
   return Next::Path;
 }
 
 // A circle through one picked point, or an arc between two; its first point must lie in air.
 Next pick_circle(int i, int& status, std::string& message, int message_len) {
-  calc::ForcePath& p = state().calc.force_paths->paths[static_cast<std::size_t>(i)];
+  const calc::ForcePath& p = state().calc.force_paths->paths[static_cast<std::size_t>(i)];
   const bool arc = p.input_type == ui::kForceArc;
   calc::PathSpec spec;
   spec.mode = arc ? 1 : 0;
   int cancel = 0;
   ui::input_arc_path(spec, cancel, "Define circle or arc with pointer in airgap, or <.> or exit ");
-  calc::MovePathTab& out = *state().calc.move_paths;
   if (cancel != 0) {
-    out.points[static_cast<std::size_t>(i)] = 0;
+    calc::store_force_path_points(i, {}, {});
     return Next::Path;
   }
   int key = 0, found = 0;
@@ -173,23 +161,23 @@ Next pick_circle(int i, int& status, std::string& message, int message_len) {
   // Air: the integer part of the relative reluctivity is 1 or more.
   if (found != 0 || key < 1 || static_cast<int>(std::fabs(et.reluc_1[static_cast<std::size_t>(key)])) < 1) {
     fail(status, message, message_len, kNotInAir);
-    out.points[static_cast<std::size_t>(i)] = 0;
-    p.defined = 0;
-    p.def_count = 0;
+    calc::clear_force_path(i);
     return Next::End;
   }
-  p.type = 1;
-  p.open_flag = arc ? 1 : 0;
-  p.def_x[0] = spec.x1;
-  p.def_y[0] = spec.y1;
+  calc::ForcePath def = p;
+  def.type = 1;
+  def.open_flag = arc ? 1 : 0;
+  def.def_x[0] = spec.x1;
+  def.def_y[0] = spec.y1;
   if (arc) {
-    p.def_x[1] = spec.x2;
-    p.def_y[1] = spec.y2;
+    def.def_x[1] = spec.x2;
+    def.def_y[1] = spec.y2;
   }
-  p.defined = p.def_count = arc ? 2 : 1;
+  def.def_count = arc ? 2 : 1;
+  def.defined = 0;  // defined with its count
   std::vector<float> xs, ys;
-  circle_points(p, arc, xs, ys);
-  store_points(i, xs, ys);
+  circle_points(def, arc, xs, ys);
+  calc::set_force_path(i, def, xs, ys);
   return Next::Path;
 }
 
@@ -238,7 +226,7 @@ void input_move_path(int& status, std::string& message, int message_len) {
     std::vector<float> xs, ys;
     if (p.type != calc::kPathPolyline) {
       if (p.def_x[0] == 0.0f && p.def_y[0] == 0.0f) {
-        out.points[u] = 0;
+        calc::store_force_path_points(i, {}, {});
         return;
       }
       const bool circle = p.open_flag <= 0 || (p.def_x[1] == 0.0f && p.def_y[1] == 0.0f);
@@ -248,7 +236,7 @@ void input_move_path(int& status, std::string& message, int message_len) {
       for (std::size_t k = 0; k < xs.size(); ++k)
         model::draw_symbol(xs[k], ys[k], kMarkColour, kMarkSymbol);
     }
-    store_points(i, xs, ys);
+    calc::store_force_path_points(i, xs, ys);
   }
 }
 

@@ -92,9 +92,9 @@ float calc_soft(std::string_view name, float preset, bool* found) {
 
 std::string_view read_force_areas(int areas, int convert_areas, const ForceAreaForm& form) {
   using namespace calc_reader_frame;  // NOLINT(google-build-using-namespace)
-  calc::ForcePathTab& tab = *state().calc.force_paths;
+  const calc::ForcePathTab& tab = *state().calc.force_paths;
   for (int i = 1; i <= std::min(areas, kMaxAreas); ++i) {
-    calc::ForcePath& a = tab.paths.at(static_cast<std::size_t>(i - 1));
+    calc::ForcePath a = tab.paths.at(static_cast<std::size_t>(i - 1));
     const int type = calc_int(indexed("m.fctype", i));
     const int open = calc_int(indexed("m.fcclose", i));
     const int count = calc_int(indexed("m.fcnumval", i));
@@ -103,7 +103,7 @@ std::string_view read_force_areas(int areas, int convert_areas, const ForceAreaF
     a.type = type;
     a.open_flag = open;
     a.def_count = count;
-    a.defined = count;
+    a.defined = 0;  // defined with its count
     const bool convert = i <= convert_areas;
     for (int k = 1; k <= kAreaPoints; ++k) {
       const std::size_t p = static_cast<std::size_t>(k - 1);
@@ -125,6 +125,7 @@ std::string_view read_force_areas(int areas, int convert_areas, const ForceAreaF
       a.def_y[p] = y;
       if (convert && form.markers) model::draw_symbol(x, y, i == 1 ? 2 : 4, 3);
     }
+    calc::set_force_path_definition(i - 1, a);
   }
   return {};
 }

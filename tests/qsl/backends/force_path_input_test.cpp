@@ -15,16 +15,20 @@
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
 #include "base/machine_param.h"
+#include "calc/fastrun/fast_run_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "grf/grf_state.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
+#include "model/templates/cad_param_lookup.h"
+#include "model/templates/cad_param_table.h"
 #include "msk/mask_front.h"
 #include "qsl/backends/force_path_input.h"
 #include "qsl/macros/slab_model.h"
 #include "qsl/qsl_fixture.h"
 #include "support/fake_terminal.h"
+#include "ui/templates/template_dispatch.h"
 
 namespace quelm::qsl::test {
 namespace force_path_input_test {
@@ -155,6 +159,71 @@ TEST_F(ForcePathInput, NoPathsAskNothing) {
   control().batch_mode = 0;
   EXPECT_EQ(input(), 0);
   EXPECT_EQ(out().points[0], 0);
+}
+
+// The templates of the cone-system group, run through the template mask in a script run with the
+// reference plunger magnet (mm, the cone angle in degrees; air gap 0.4 mm). Konussystem 1 lays a
+// closed force path round the armature, through the middle of the gap: M = (10 + 8) / 2 mm,
+// r = -M/2 .. M, z = -g/2 .. e - P15 - 0.5 mm. The fast drivers drop the saved path input and
+// rebuild every path from its definition (`fast_extra_force_paths`); the template's path must
+// come back point for point, not as an empty path the run would pass over.
+TEST_F(ForcePathInput, ATemplatesForcePathIsTheOneTheFastRunsEvaluate) {
+  const float par[15] = {2, 20, 10, 5, 2, 45, 22, 15, 5, 1.6f, 3, 1, 2, 8, 20};
+  const float r[5] = {-0.0045f, 0.009f, 0.009f, -0.0045f, -0.0045f};
+  const float z[5] = {-0.0002f, -0.0002f, -0.0209f, -0.0209f, -0.0002f};
+  struct Case {
+    const char* name;     // the name the mask runs
+    const char* place;    // the catalogue entry it stands in
+    bool lays_path;
+  } cases[] = {
+      {"Konussystem 1", "Konussystem 1", true},
+      {"STAT_MOTOR_1", "Konussystem 1", true},
+      {"Konussystem 2", "Konussystem 2", false},
+      {"Mantel+Pol_R1", "Mantel+Pol_R1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *state().calc.force_paths = {};
+    out().count = 0;
+    out().points.fill(0);
+    int group = 0, entry = 0, status = 1;
+    std::string text;
+    model::find_cad_param_name(c.place, group, entry, status, text);
+    ASSERT_EQ(status, 0);
+    state().model.cad_params->name(group, entry) = c.name;
+    ui::TplPar p{};
+    ui::TplGpar gp{};
+    ui::TplIpar ip{};
+    for (std::size_t i = 0; i < 15; ++i) p[i] = par[i];
+    gp[1] = 0.4f;
+    int ierr = 0;
+    ui::MaskTexts texts;
+    ui::makro_dispatch(group, entry, p, gp, ip, ierr, texts);
+    state().model.cad_params->name(group, entry) = c.place;
+
+    const calc::ForcePath& laid = path(1);
+    if (!c.lays_path) {
+      EXPECT_EQ(out().count, 0);
+      EXPECT_EQ(laid.defined, 0);
+      continue;
+    }
+    ASSERT_EQ(out().count, 1);
+    ASSERT_EQ(out().points[0], 5);
+    EXPECT_NE(laid.defined, 0);
+    EXPECT_EQ(laid.type, calc::kPathPolyline);
+
+    int run_status = -1;
+    std::string message;
+    ASSERT_TRUE(calc::fast_extra_force_paths(input_move_path, run_status, message)) << message;
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    EXPECT_EQ(mc.extra_line_count, 1);
+    ASSERT_EQ(mc.extra_line_points[0], 5);
+    ASSERT_EQ(mc.eval.line_x[0].size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+      EXPECT_NEAR(mc.eval.line_x[0][k], r[k], 1e-7f) << "point " << k + 1;
+      EXPECT_NEAR(mc.eval.line_y[0][k], z[k], 1e-7f) << "point " << k + 1;
+    }
+  }
 }
 
 // The interactive input on the slab (40 mm x 20 mm from the origin), of air or of iron.

@@ -19,6 +19,7 @@
 #include "model/airgap/airgap_corner_connect.h"
 #include "model/airgap/airgap_magnet_probe.h"
 #include "model/airgap/airgap_ray_walk.h"
+#include "model/airgap/band_regions.h"
 #include "model/chains/chain_room_undo.h"
 #include "model/chains/ndchn_corners.h"
 #include "model/chains/ndchn_line.h"
@@ -91,13 +92,38 @@ int snap_corner(AirgapCorners& ag, int k) {
   return status == 0 ? key : 0;
 }
 
-// A mesh failure of the band is reported through the meshing of all regions; the status stays.
+// A band left unmeshed (status positive) is the join's failure: reported through the meshing of
+// all regions, the band's status kept, and said where the meshing said nothing.
+void report_band_failure(std::string& msg, int status) {
+  if (status <= 0) return;
+  (void)mesh_all_regions(msg);  // for its report
+  if (trimmed(msg).empty())
+    msg = blank_pad(kTextBandNotMeshed, std::max<std::size_t>(msg.size(), 1));
+}
+
+// The band of a sector, one region at the band point.
 void mesh_band(float x, float y, std::string& msg, int& status) {
   status = mesh_se_at_point(x, y).code;
-  if (status > 0) (void)mesh_all_regions(msg);  // for its report: the band's status stays
-  // A band left unmeshed is the join's failure: said where the meshing said nothing.
-  if (status > 0 && trimmed(msg).empty())
-    msg = blank_pad(kTextBandNotMeshed, std::max<std::size_t>(msg.size(), 1));
+  report_band_failure(msg, status);
+}
+
+// The band of a full ring, cut once: the region at the band point, then whatever else the band
+// holds or is split into (the other side of a drawn middle line, a region lying in it), as the
+// join by search meshes it (mesh_band_regions): the outside of the model and the empty centre
+// of a hollow part stay without mesh. A band point on a drawn line, or outside every loop, is
+// no failure when the regions of the band got their mesh; a region the mesher refused is.
+void mesh_ring_band(float x, float y, std::string& msg, int& status) {
+  status = mesh_se_at_point(x, y).code;
+  float ox = 0.0f, oy = 0.0f;
+  outside_point(ox, oy);
+  int first = 0;
+  std::vector<std::int32_t> outer;
+  if (find_region_ndchn_loop(ox, oy, first, outer) > 0) outer.clear();
+  int error = 0;
+  const int meshed = mesh_band_regions(outer, error);
+  if (error > 0 && status <= 2) status = error;
+  else if ((status == 1 || status == 2) && meshed > 0) status = 0;
+  report_band_failure(msg, status);
 }
 
 // The two joining chains, end side (P0-P2) and start side (P1-P3).
@@ -148,7 +174,7 @@ void join_ring(std::string& msg, int& status) {
   } else {
     ndchn_line(q0x, q0y, q2x, q2y, 2, 0.0f);
   }
-  mesh_band(mx, my, msg, status);
+  mesh_ring_band(mx, my, msg, status);
   tpl.airgap_join_pending = 0;
   set_vpo_outer_inner();
 }

@@ -1,9 +1,10 @@
 // The join of a stator and a rotor built apart, across the air-gap band that belongs to
 // neither: from the corners the templates saved (`airgap_corners`) the chains across the gap
 // are laid at the two ends of a sector model, or one cut through a full ring, the band is
-// meshed as one superelement and the side boundaries of a sector model get their periodic
-// condition. When the corners are missing or unusable the join falls back on the search of
-// the boundary loops (connect_airgap_corners).
+// meshed (a sector's as one superelement, a full ring's whole with whatever it holds: the parts
+// of a band split by a drawn middle line, a region lying in it) and the side boundaries of a
+// sector model get their periodic condition. When the corners are missing or unusable the join
+// falls back on the search of the boundary loops (connect_airgap_corners).
 #pragma once
 
 #include <string>

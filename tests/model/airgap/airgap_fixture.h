@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <set>
+#include <utility>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
@@ -123,6 +125,33 @@ inline bool paired(Xy a_pt, Xy b_pt, int kind) {
 // The same for the nodes at radius r on the two sides of the 45 degree sector.
 inline bool sides_paired(float r, int kind) {
   return paired(at_polar(r, 0.0f), at_polar(r, kEighth), kind);
+}
+
+// A small square region lying in the band: radii 45 to 47 mm, 2 mm wide, about the angle `a`.
+inline void square_in_band(float a) {
+  const float h = 0.001f / 0.046f;
+  const Xy p1 = at_polar(0.045f, a - h), p2 = at_polar(0.047f, a - h);
+  const Xy p3 = at_polar(0.047f, a + h), p4 = at_polar(0.045f, a + h);
+  for (const auto& [p, q] : {std::pair{p1, p2}, {p2, p3}, {p3, p4}, {p4, p1}}) {
+    float x2 = q.x, y2 = q.y;
+    ndchn_line(p.x, p.y, x2, y2, 3, 0.0f);
+  }
+}
+
+// In-use nodes that no element holds.
+inline int nodes_without_element() {
+  std::set<int> held;
+  const EleTable& e = db().ele_table;
+  for (int k = 1; k <= e.hwm; ++k) {
+    if (e.flag[static_cast<std::size_t>(k)] != 1) continue;
+    int type = 0;
+    for (const int n : test::corners_of(k, type)) held.insert(n);
+  }
+  const NodTable& t = db().nod_table;
+  int left = 0;
+  for (int k = 1; k <= t.hwm; ++k)
+    if (t.in_use(k) && !held.contains(k)) ++left;
+  return left;
 }
 
 }  // namespace quelm::model::airgap_test

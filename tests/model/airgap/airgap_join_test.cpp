@@ -1,22 +1,26 @@
 // The join of stator and rotor from the saved corners: the band point between the two sides,
 // the kind of the side condition, the refusal of corners that do not face each other, a sector
-// model joined with its band meshed and its sides periodic, and a full ring cut once.
+// model joined with its band meshed and its sides periodic, and a full ring cut once with its
+// band meshed whole, whatever it holds.
 #include "model/airgap/airgap_join.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "base/machine_param.h"
 #include "base/text_helpers.h"
 #include "model/airgap/airgap_fixture.h"
+#include "model/chains/ndchn_cross_check.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
 #include "model/templates/template_state.h"
 #include "base/program_state.h"
 #include "model/db_test_helpers.h"
@@ -295,6 +299,92 @@ TEST_F(AirgapModel, AFullRingIsCutOnceAndMeshedWithZeroOnTheOuterAndInnerCircle)
   EXPECT_EQ(code_at(at_polar(kStatorOut, 1.0f)), 1);
   EXPECT_EQ(code_at(at_polar(kRotorIn, 2.0f)), 1);
   EXPECT_EQ(code_at(at_polar(kStatorIn, 1.0f)), 0);
+}
+
+// The full ring joined from its saved corners (the templates of whole machines save both
+// corners of a part at one angle), whatever its band holds: empty, split by a drawn middle
+// circle (the line of a sliding band, with a node on the cut, turned so that the cut meets it
+// between two nodes, or through the band point), or holding a small region of its own, round a hollow rotor ring or a solid
+// rotor disc. Every region between rotor and stator is meshed: the mesh covers the parts and the
+// band (the polygons of their circles), no node is left without an element, the cut is split
+// where it meets the middle circle (no two chains cross), and a hollow centre stays empty.
+TEST_F(AirgapModel, TheCornerJoinOfAFullRingMeshesTheWholeBandWhateverItHolds) {
+  constexpr float kRing = 0.04f;  // the rotor's outer radius (band 40 to 50 mm)
+  constexpr int kHalf = 9;        // nodes of a half circle: 16 sides a circle
+  enum class Band { kEmpty, kMiddleCircle, kRegion };
+  struct Case {
+    const char* name;
+    Band band;
+    bool hollow;  // the rotor a ring from kRotorIn, else a disc
+    float step;   // airgap_angle_step: 0 a cut of two nodes
+    float turn;   // angle of the first node of the middle circle
+  } cases[] = {
+      {"empty band", Band::kEmpty, true, 0.0f, 0.0f},
+      {"band split by a middle circle", Band::kMiddleCircle, true, 0.0f, 0.0f},
+      {"band split by a middle circle, a cut of several nodes", Band::kMiddleCircle, true, 0.05f,
+       0.0f},
+      {"band split by a middle circle the cut meets between nodes", Band::kMiddleCircle, true,
+       0.0f, 0.1f},
+      // The band point (the mean radius at 0.2 rad) on a node of the circle.
+      {"band split by a middle circle through the band point", Band::kMiddleCircle, true, 0.0f,
+       0.2f},
+      {"band holding a region", Band::kRegion, true, 0.0f, 0.0f},
+      {"solid rotor, band split by a middle circle", Band::kMiddleCircle, false, 0.0f, 0.0f},
+      {"solid rotor, band holding a region", Band::kRegion, false, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    if (c.hollow) {
+      meshed_ring(kRotorIn, kRing, kHalf);
+    } else {
+      circle_of(kRing, kHalf);
+      int status = -1;
+      status = mesh_se_at_point(0.0f, 0.0f).code;
+      ASSERT_EQ(status, 0);
+    }
+    meshed_ring(kStatorIn, kStatorOut, kHalf);
+    if (c.band == Band::kMiddleCircle) {
+      const float middle = 0.5f * (kRing + kStatorIn), pi = std::numbers::pi_v<float>;
+      for (const float from : {c.turn, c.turn + pi}) {
+        float r1 = middle, p1 = from, r2 = middle, p2 = from + pi;
+        ndchn_arc_center(r1, p1, r2, p2, kHalf, 0.0f);
+      }
+    }
+    if (c.band == Band::kRegion) square_in_band(2.0f);
+    MachineParam& mp = *state().base.machine;
+    mp.npols_gen = 4;
+    mp.num_pol_pair = 2;
+    set_window_ndchn(1);
+    AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
+    ag.ag_pair_stator.set(1, kStatorIn, 0.0f);
+    ag.ag_pair_stator.set(2, kStatorIn, 0.0f);
+    ag.ag_pair_rotor.set(1, kRing, 0.0f);
+    ag.ag_pair_rotor.set(2, kRing, 0.0f);
+    ndchn_state().tpl.airgap_angle_step = c.step;
+    const double whole = test::polygon_area(kStatorOut, 2 * (kHalf - 1)) -
+                         (c.hollow ? test::polygon_area(kRotorIn, 2 * (kHalf - 1)) : 0.0);
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 60);
+    EXPECT_EQ(status, 0) << msg;
+    EXPECT_EQ(ndchn_state().tpl.airgap_band_meshed, 1);
+    const test::MeshCheck m = test::expect_closed_mesh();
+    EXPECT_NEAR(m.area, whole, 1e-6 * whole);
+    EXPECT_EQ(nodes_without_element(), 0);
+    EXPECT_EQ(check_ndchn_crossing(), 1) << "the cut crosses a chain";
+    if (c.hollow) {
+      int element = 0, found = 0;
+      find_ele_at_xy(0.0f, 0.0f, element, found);
+      EXPECT_EQ(element, 0) << "the centre is filled";
+    }
+    // Zero potential on the outer and the inner circle.
+    EXPECT_EQ(code_at(at_polar(kStatorOut, 1.0f)), 1);
+    if (c.hollow) {
+      EXPECT_EQ(code_at(at_polar(kRotorIn, 2.0f)), 1);
+    }
+  }
 }
 
 // A cartesian model: the rotor a strip from y = 0 to 30 mm, the stator one from 32 mm up, both

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -106,22 +105,6 @@ TEST_F(AirgapModel, SearchJoinRefusesCornersThatDoNotFaceEachOther) {
   EXPECT_EQ(get_numse(), 2);
 }
 
-// In-use nodes that no element holds.
-int nodes_without_element() {
-  std::set<int> held;
-  const EleTable& e = db().ele_table;
-  for (int k = 1; k <= e.hwm; ++k) {
-    if (e.flag[static_cast<std::size_t>(k)] != 1) continue;
-    int type = 0;
-    for (const int n : test::corners_of(k, type)) held.insert(n);
-  }
-  const NodTable& t = db().nod_table;
-  int left = 0;
-  for (int k = 1; k <= t.hwm; ++k)
-    if (t.in_use(k) && !held.contains(k)) ++left;
-  return left;
-}
-
 // The band between the parts joined by the search, whatever it holds: a sector, a full ring
 // whose band is empty, one whose band is split by a drawn middle circle (the line of a sliding
 // band) and one whose band holds a small region of its own, round a hollow rotor ring or a
@@ -170,16 +153,7 @@ TEST_F(AirgapModel, TheSearchJoinMeshesTheWholeBandWhateverItHolds) {
       }
       meshed_ring(kStatorIn, kStatorOut, kHalf);
       if (c.band == Band::kMiddleCircle) circle_of(0.5f * (kRing + kStatorIn), kHalf);
-      if (c.band == Band::kRegion) {
-        // A small square at 45 to 47 mm, 2 mm wide, about the angle 2 rad.
-        const float a = 2.0f, h = 0.001f / 0.046f;
-        const Xy p1 = at_polar(0.045f, a - h), p2 = at_polar(0.047f, a - h);
-        const Xy p3 = at_polar(0.047f, a + h), p4 = at_polar(0.045f, a + h);
-        for (const auto& [p, q] : {std::pair{p1, p2}, {p2, p3}, {p3, p4}, {p4, p1}}) {
-          float x2 = q.x, y2 = q.y;
-          ndchn_line(p.x, p.y, x2, y2, 3, 0.0f);
-        }
-      }
+      if (c.band == Band::kRegion) square_in_band(2.0f);
       mp.npols_gen = 4;
       mp.num_pol_pair = 2;
       whole = test::polygon_area(kStatorOut, 2 * (kHalf - 1)) -

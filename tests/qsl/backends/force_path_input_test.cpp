@@ -15,7 +15,7 @@
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/grf_state.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"

@@ -17,8 +17,8 @@
 
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/db/db_elements.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"

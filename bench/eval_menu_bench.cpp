@@ -19,9 +19,9 @@
 #include "calc/eval/energy_area.h"
 #include "calc/eval/point_flux.h"
 #include "calc/losses/element_flux_view.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/runtime/qsl_run.h"
 #include "slot36_wound.h"
 

@@ -12,9 +12,9 @@
 #include "base/program_state.h"
 #include "calc/losses/region_iron_losses.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "full_model.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 
 #include "app/program_entry.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/pmchar/pm_syn_motor.h"
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"

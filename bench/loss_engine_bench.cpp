@@ -16,7 +16,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multiloss/loss_engine.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "model/db/db_nodes.h"

@@ -40,7 +40,7 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/multi/move_paths.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/eigen_bridge.h"
 #include "calc/solver/elemat_file.h"

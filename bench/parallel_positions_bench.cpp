@@ -54,7 +54,7 @@
 #include "base/solver_flag.h"
 #include "calc/eval/eval_state.h"
 #include "calc/multi/move_paths.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"

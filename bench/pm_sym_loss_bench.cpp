@@ -14,8 +14,8 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"

@@ -30,7 +30,7 @@
 
 #include "app/program_entry.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "model/db/db_nodes.h"
 #include "calc/ident/fastdrivers/psid_psiq_tables.h"

@@ -13,10 +13,10 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/side_losses.h"
 #include "full_model.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace {
 

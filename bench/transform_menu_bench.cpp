@@ -17,7 +17,7 @@
 #include "base/program_state.h"
 #include "calc/multi/rotor_turn.h"
 #include "calc/multi/move_paths.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/chains/ndchn_cross_check.h"
 #include "model/db/db_nodes.h"
 #include "model/db/point_search.h"

@@ -5,7 +5,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/view_hooks.h"
 #include "model/draw/hardcopy.h"
 #include "model/draw/picture_label_block.h"

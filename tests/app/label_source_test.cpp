@@ -10,8 +10,8 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/draw/picture_label_block.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::app {
 namespace label_source_test {

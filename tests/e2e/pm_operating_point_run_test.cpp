@@ -16,7 +16,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/ldlq_interp.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/pmchar/op_syn_motor.h"
 #include "grf/view_state.h"
 #include "model/templates/cad_param_table.h"

@@ -5,9 +5,9 @@
 
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "dev_model_fixture.h"
 #include "grf/view_state.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::qsl::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/template_state.h"
 #include "qsl/backends/lua_getval.h"
 #include "qsl_fixture.h"

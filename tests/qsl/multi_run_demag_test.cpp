@@ -13,7 +13,7 @@
 #include "calc/losses/demag_check.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"

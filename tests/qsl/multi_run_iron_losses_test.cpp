@@ -11,9 +11,9 @@
 #include "base/program_state.h"
 #include "calc/losses/region_iron_losses.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/multi_run.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 

@@ -19,7 +19,7 @@
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/eval/eval_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"

@@ -17,7 +17,7 @@
 
 #include "base/program_state.h"
 #include "base/messages.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"

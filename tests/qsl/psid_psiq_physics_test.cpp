@@ -15,7 +15,7 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multiloss/side_losses.h"
 #include "calc/multirun/source_excitation.h"
 #include "grf/view_state.h"

@@ -9,10 +9,10 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fourier/sampled_fourier.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
-#include "calc/multi/position_eval_tables.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/position_eval_tables.h"
 
 namespace quelm::calc {
 

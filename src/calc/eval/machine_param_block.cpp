@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/control_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"

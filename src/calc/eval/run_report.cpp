@@ -1,8 +1,8 @@
 #include "calc/eval/run_report.h"
 
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

@@ -4,9 +4,9 @@
 
 #include "base/program_state.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/units/lun_pool.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

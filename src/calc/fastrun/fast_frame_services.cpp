@@ -12,8 +12,6 @@
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/fe/element_nodes.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/source_excitation.h"
 #include "io/files/file_units.h"
@@ -24,6 +22,8 @@
 #include "model/diagram/curve_plot.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/regions/boundary_chains.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

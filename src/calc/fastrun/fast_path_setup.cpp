@@ -13,7 +13,6 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/multi/move_paths.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "model/chains/ndchn_services.h"
 #include "model/db/model_db.h"
@@ -23,6 +22,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

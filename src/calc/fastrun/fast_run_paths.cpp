@@ -10,12 +10,12 @@
 #include "base/program_state.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

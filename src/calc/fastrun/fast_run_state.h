@@ -6,10 +6,10 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::calc {

@@ -10,8 +10,6 @@
 #include "base/program_state.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
@@ -20,6 +18,8 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/se_drawing.h"
 #include "model/materials/data_file_finder.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"

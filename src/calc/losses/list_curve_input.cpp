@@ -12,11 +12,11 @@
 #include "base/program_state.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/losses/curve_list_file.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/diagram/curve_plot.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/excitation.h"
 
 namespace quelm::calc {

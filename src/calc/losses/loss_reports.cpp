@@ -8,9 +8,9 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/losses/conductor_losses.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

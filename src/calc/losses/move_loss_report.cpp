@@ -14,9 +14,9 @@
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

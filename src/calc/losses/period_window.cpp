@@ -9,7 +9,7 @@
 #include "base/program_state.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

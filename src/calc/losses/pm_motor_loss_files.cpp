@@ -15,12 +15,12 @@
 #include "base/version.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/pmsim/pm_sim_values.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -4,8 +4,8 @@
 #include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

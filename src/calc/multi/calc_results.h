@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "calc/multi/motor_sim_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

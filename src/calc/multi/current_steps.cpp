@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/fe/shape_functions.h"
 #include "base/zeroed_column.h"
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

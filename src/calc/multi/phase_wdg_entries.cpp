@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {

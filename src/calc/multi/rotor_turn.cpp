@@ -7,11 +7,11 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/move_paths.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_room.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
 

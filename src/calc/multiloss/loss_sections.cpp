@@ -10,9 +10,9 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/template_state.h"
 
 namespace quelm::calc {

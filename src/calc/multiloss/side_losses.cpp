@@ -18,14 +18,14 @@
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/losses/region_iron_losses.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

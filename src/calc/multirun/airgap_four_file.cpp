@@ -5,8 +5,8 @@
 
 #include "base/program_state.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

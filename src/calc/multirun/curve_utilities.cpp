@@ -9,8 +9,8 @@
 #include "model/mesh/element_geometry.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fourier/sampled_fourier.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "calc/multirun/curve_cut.h"
 #include "model/geometry/coord_helpers.h"
 

@@ -14,7 +14,7 @@
 #include "calc/fourier/flux_fourier.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/curve_cut.h"
 #include "calc/multirun/skew_slices.h"
 #include "model/materials/loss_data.h"

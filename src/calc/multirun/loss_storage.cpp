@@ -10,7 +10,7 @@
 #include "calc/multi/calc_results.h"
 #include "calc/losses/conductor_losses.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "calc/multiloss/side_losses.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/multirun/run_losses.h"

@@ -8,12 +8,12 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/intersect_lines.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

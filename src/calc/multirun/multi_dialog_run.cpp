@@ -14,11 +14,11 @@
 #include "calc/losses/loss_run.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/magstat/calc_timer.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

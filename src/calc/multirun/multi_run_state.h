@@ -17,8 +17,6 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "calc/losses/demag_check.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/multi_run.h"
@@ -27,6 +25,8 @@
 #include "calc/multirun/skew_slices.h"
 #include "calc/parallel/position_farm.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_rotor_nodes.h"
 

@@ -16,7 +16,7 @@
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/machine_length_factor.h"
 #include "calc/multi/phase_wdg_entries.h"
-#include "calc/multi/position_eval_tables.h"
+#include "model/runs/position_eval_tables.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run_state.h"

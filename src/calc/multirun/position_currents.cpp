@@ -9,10 +9,10 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/multirun/source_excitation.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/poc_file.h"
 
 namespace quelm::calc {

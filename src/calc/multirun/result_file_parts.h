@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_result_file.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc::result_file {
 

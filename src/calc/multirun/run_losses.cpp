@@ -16,10 +16,10 @@
 #include "calc/losses/loss_state.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/multiloss/side_losses.h"
 #include "calc/multirun/multi_run_state.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/transform/rotor_move.h"
 
 namespace quelm::calc {

@@ -12,7 +12,7 @@
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"

@@ -17,14 +17,14 @@
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_cut.h"
 #include "calc/pmchar/idpsi_torque.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_scans.h"
 #include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/machine_data.h"
 
 namespace quelm::calc {

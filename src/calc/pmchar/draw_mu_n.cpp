@@ -13,7 +13,6 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/draw_mu_n_state.h"
 #include "calc/pmchar/idpsi_torque.h"
 #include "calc/pmchar/result_pages.h"
@@ -30,6 +29,7 @@
 #include "model/draw/grx_file.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

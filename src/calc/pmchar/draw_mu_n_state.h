@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/draw_mu_n.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc::mu_n {
 

@@ -17,8 +17,6 @@
 #include "calc/eval/run_report.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/fourier_sections.h"
 #include "calc/pmchar/page_curves.h"
 #include "calc/pmchar/result_pages.h"
@@ -31,6 +29,8 @@
 #include "model/draw/grx_file.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/machine_data.h"
 
 namespace quelm::calc {

@@ -18,8 +18,6 @@
 #include "calc/eval/run_report.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/fourier_sections.h"
 #include "calc/pmchar/idpsi_torque.h"
@@ -33,6 +31,8 @@
 #include "model/diagram/amplitude_spectrum.h"
 #include "model/diagram/diagram_frame.h"
 #include "model/draw/picture_management.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

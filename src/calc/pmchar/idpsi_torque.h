@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

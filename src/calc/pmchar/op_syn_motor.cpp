@@ -16,11 +16,11 @@
 #include "calc/eval/result_file_header.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/ldlq_interp.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/op_syn_motor_draw.h"
 #include "calc/pmchar/solve_2x2.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/cad_slot_param_block.h"
 #include "model/templates/template_history.h"
 

@@ -10,7 +10,6 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/result_pages.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
@@ -21,6 +20,7 @@
 #include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/pm_result_table.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

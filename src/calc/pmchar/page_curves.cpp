@@ -7,10 +7,10 @@
 
 #include "base/text_helpers.h"
 #include "calc/fourier/sampled_fourier.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_cut.h"
 #include "calc/multirun/curve_utilities.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

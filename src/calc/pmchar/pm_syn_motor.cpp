@@ -15,7 +15,6 @@
 #include "base/program_state.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/multi/ldlq_interp.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/draw_pm_syn_motor.h"
 #include "calc/pmchar/write_pm_syn_mot_data.h"
 #include "calc/pmsim/draw_mot_ident.h"
@@ -23,6 +22,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_format.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {

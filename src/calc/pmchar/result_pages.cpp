@@ -6,7 +6,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"

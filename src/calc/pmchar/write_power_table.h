@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

@@ -8,12 +8,12 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/result_pages.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
 #include "model/diagram/curve_plot.h"
 #include "model/draw/picture_management.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/machine_data.h"
 
 namespace quelm::calc {

@@ -9,8 +9,8 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/machine_data.h"
 
 namespace quelm::calc {

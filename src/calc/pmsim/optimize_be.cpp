@@ -19,8 +19,6 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/machine_length_factor.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/pmsim/calc_parabola_peak.h"
@@ -32,6 +30,8 @@
 #include "model/db/model_scans.h"
 #include "model/diagram/curve_plot.h"
 #include "model/draw/picture_management.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/wdg_axis_angles.h"
 
 namespace quelm::calc {

@@ -9,11 +9,11 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
 #include "model/chains/ndchn_state.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/templates/template_state.h"
 
 namespace quelm::calc {

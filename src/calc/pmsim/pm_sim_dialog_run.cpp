@@ -10,14 +10,14 @@
 #include "base/program_state.h"
 #include "calc/eval/run_side_files.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/result_pages.h"
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
 #include "calc/pmsim/write_machine_excitation.h"
 #include "calc/pmsim/write_machine_loading.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

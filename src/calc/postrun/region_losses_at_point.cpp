@@ -16,7 +16,6 @@
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/losses/region_iron_losses.h"
 #include "calc/multi/machine_length_factor.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/region_at_point.h"
 #include "calc/multiloss/magnet_loss_fourier.h"
 #include "model/db/db_access.h"
@@ -27,6 +26,7 @@
 #include "model/materials/cond_loss.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -13,7 +13,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "io/files/file_questions.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"

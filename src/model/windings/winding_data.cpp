@@ -6,7 +6,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "model/db/field_routines.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"

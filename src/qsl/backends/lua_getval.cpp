@@ -8,8 +8,8 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/template_state.h"
 #include "msk/mask_front.h"
 

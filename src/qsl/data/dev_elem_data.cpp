@@ -12,7 +12,7 @@
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/db/db_elements.h"
 #include "model/mesh/element_geometry.h"
 #include "qsl/data/dev_commands.h"

@@ -9,7 +9,7 @@
 #include "calc/multi/loss_arrays.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/templates/tpl_param_rec.h"

@@ -6,7 +6,7 @@
 #include "base/control_state.h"
 #include "calc/losses/loss_run.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "base/numbers.h"

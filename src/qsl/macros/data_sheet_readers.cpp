@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/pm_properties.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"

@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/multi_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_line.h"
 #include "model/templates/cad_param_table.h"

@@ -22,7 +22,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/move_paths.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_line.h"

@@ -8,7 +8,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "qsl/backends/fast_run_entries.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_line.h"

@@ -12,7 +12,7 @@
 #include "calc/eval/run_report.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

@@ -7,7 +7,7 @@
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/grf_state.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"

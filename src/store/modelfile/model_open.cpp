@@ -44,7 +44,7 @@
 #include "grf/view_state.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/windings/excitation.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "model/materials/loss_data.h"
 

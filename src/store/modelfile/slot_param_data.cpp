@@ -18,10 +18,10 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 

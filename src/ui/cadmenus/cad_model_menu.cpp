@@ -11,7 +11,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "calc/multirun/move_steps.h"
 #include "model/airgap/airgap_join.h"

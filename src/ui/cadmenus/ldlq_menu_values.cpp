@@ -8,7 +8,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/machine_data.h"
 #include "ui/templates/fem_slot_param.h"

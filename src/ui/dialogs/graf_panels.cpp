@@ -6,7 +6,6 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
 #include "grf/grf_zoom.h"
@@ -15,6 +14,7 @@
 #include "model/draw/coord_axes.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/winding_drawing.h"
+#include "model/runs/multi_ctrl.h"
 #include "store/modelfile/param_file.h"
 
 namespace quelm::ui {

@@ -8,10 +8,10 @@
 #include "base/program_state.h"
 #include "calc/ident/dialog/ident_currents.h"
 #include "calc/ident/dialog/ldlq_dialog_run.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/protocol_file.h"
 

@@ -12,7 +12,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_open_check.h"

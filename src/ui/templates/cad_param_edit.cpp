@@ -14,7 +14,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/move_steps.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"

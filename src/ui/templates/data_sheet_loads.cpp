@@ -12,7 +12,6 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -21,6 +20,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/regions/superel_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/template_state.h"
 
 namespace quelm::ui {

@@ -10,7 +10,6 @@
 #include "base/program_state.h"
 #include "calc/eval/pm_properties.h"
 #include "calc/eval/run_report.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -20,6 +19,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/regions/superel_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/template_state.h"
 #include "ui/templates/data_sheet_loads.h"
 

@@ -13,9 +13,9 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

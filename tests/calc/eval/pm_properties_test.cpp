@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/magstat/result_reset.h"
 #include "calc/grid_model.h"
 #include "model/db/db_nodes.h"

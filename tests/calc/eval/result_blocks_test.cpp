@@ -15,7 +15,7 @@
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "calc/grid_model.h"
 #include "io/files/file_dirs.h"

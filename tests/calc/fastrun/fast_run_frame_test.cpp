@@ -12,12 +12,12 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/stepping_clock.h"
 
 namespace quelm::calc {

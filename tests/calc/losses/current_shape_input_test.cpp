@@ -14,11 +14,11 @@
 #include "base/program_state.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "loss_fixture.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::test {

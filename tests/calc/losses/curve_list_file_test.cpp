@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "calc/losses/curve_list_file.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::test {

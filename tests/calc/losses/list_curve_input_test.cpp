@@ -13,9 +13,9 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/losses/list_curve_input.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/excitation.h"
 #include "support/test_support.h"
 

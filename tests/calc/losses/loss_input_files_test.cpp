@@ -11,9 +11,9 @@
 #include "calc/losses/commutator_current_file.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/operating_point_file.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::test {

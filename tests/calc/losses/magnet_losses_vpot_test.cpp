@@ -14,10 +14,10 @@
 #include "calc/losses/magnet_losses.h"
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "loss_fixture.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 #include "run_fixture.h"
 
 namespace quelm::calc::test {

@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/period_window.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc::test {
 namespace period_window_test {

@@ -14,11 +14,11 @@
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/pm_motor_loss_files.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/pmsim/pm_sim_values.h"
 #include "io/files/file_units.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::test {

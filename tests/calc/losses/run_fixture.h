@@ -10,8 +10,8 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "loss_fixture.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc::test {
 

@@ -10,10 +10,10 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/pmchar/corect_cmm_file.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/ldlq_interp.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 namespace ident_grid_test {

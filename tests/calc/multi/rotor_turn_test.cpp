@@ -12,7 +12,6 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/airgap/band_fixture.h"
 #include "model/db/db_room.h"
 #include "model/db/mesh_index.h"
@@ -20,6 +19,7 @@
 #include "model/db_test_helpers.h"
 #include "model/grid_mesh.h"
 #include "model/mesh_model_helpers.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
 #include "model/transform/turned_rotor_check.h"

@@ -20,7 +20,7 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/losses/loss_run.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"

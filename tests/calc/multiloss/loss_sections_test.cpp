@@ -14,9 +14,9 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/template_state.h"
 #include "support/test_support.h"
 

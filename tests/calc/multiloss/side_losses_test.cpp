@@ -18,11 +18,11 @@
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/region_iron_losses.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc::test {
 namespace side_losses_test {

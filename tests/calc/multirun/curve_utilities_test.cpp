@@ -9,9 +9,9 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_utilities.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 namespace curve_utilities_test {

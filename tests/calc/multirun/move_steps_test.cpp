@@ -13,10 +13,10 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 namespace move_steps_test {

@@ -8,8 +8,8 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 namespace multi_dialog_run_test {

@@ -13,8 +13,8 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "calc/losses/demag_check.h"
 #include "calc/multirun/airgap_four_file.h"
 #include "io/files/file_units.h"

@@ -10,10 +10,10 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_setup.h"
 #include "calc/multirun/position_currents.h"
 #include "calc/multirun/skew_slices.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/poc_file.h"
 
 namespace quelm::calc {

@@ -12,10 +12,10 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_scans.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 namespace calc_motor_sim_multi_test {

@@ -20,8 +20,6 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
@@ -33,6 +31,8 @@
 #include "model/draw/grx_file.h"
 #include "model/draw/hardcopy.h"
 #include "model/hardcopy_fixture.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

@@ -18,7 +18,7 @@
 #include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/grf_fixture.h"
 #include "grf/svg_run_window.h"
 #include "grf/grf_primitives.h"

@@ -18,12 +18,12 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/solve_2x2.h"
 #include "grf/view_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/cad_param_table.h"
 #include "support/test_support.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/page_curves.h"
 #include "calc/pmchar/write_power_table.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

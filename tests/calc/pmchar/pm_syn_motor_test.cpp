@@ -22,7 +22,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/ldlq_interp.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/grf_fixture.h"
 #include "grf/svg_run_window.h"
 #include "grf/grf_primitives.h"

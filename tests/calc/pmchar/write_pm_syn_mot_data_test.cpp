@@ -13,9 +13,9 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/machine_data.h"
 #include "support/test_support.h"
 

@@ -13,8 +13,8 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/machine_data.h"
 #include "support/test_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calc/ident/dialog/ident_dialog_values.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/poc_file.h"
 
 namespace quelm::calc {

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"

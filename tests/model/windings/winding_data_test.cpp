@@ -10,7 +10,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"

@@ -12,8 +12,8 @@
 
 #include "base/program_state.h"
 #include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "io/files/file_units.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_subregions_windings.h"

@@ -12,7 +12,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_record_change.h"

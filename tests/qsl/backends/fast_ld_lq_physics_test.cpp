@@ -14,7 +14,7 @@
 
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/slotless_magnet_machine.h"
 #include "support/result_rows.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/slotless_magnet_machine.h"
 #include "support/test_support.h"

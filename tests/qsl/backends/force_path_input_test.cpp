@@ -16,7 +16,7 @@
 #include "calc/multi/multi_results.h"
 #include "base/machine_param.h"
 #include "calc/fastrun/fast_run_paths.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/grf_state.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/airgap/band_fixture.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/turned_rotor_check.h"
 #include "qsl/commands/move_direct.h"

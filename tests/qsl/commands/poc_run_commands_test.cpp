@@ -8,8 +8,8 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"

@@ -11,8 +11,8 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/db_test_helpers.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::qsl {
 namespace elem_induc_steps_test {

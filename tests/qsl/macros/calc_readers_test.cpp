@@ -13,7 +13,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/force_path_tab.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
 #include "model/materials/mc_key_curves.h"

@@ -5,13 +5,13 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/regions/superel_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/template_state.h"
 #include "qsl/macros/pre_models_fixture.h"
 

@@ -24,7 +24,7 @@
 #include "calc/ident/template/ld_lq_sweep.h"
 #include "calc/ident/template/search_d_axis.h"
 #include "calc/ident/template/wdg_axis_centre.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/template_args.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/idpsi_torque.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {

@@ -23,7 +23,7 @@
 #include "calc/ident/template/search_d_axis.h"
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"

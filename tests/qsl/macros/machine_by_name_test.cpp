@@ -20,7 +20,7 @@
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "ui/templates/script_export.h"

@@ -13,9 +13,9 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {

@@ -12,11 +12,11 @@
 
 #include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {

@@ -23,8 +23,8 @@
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/position_eval_tables.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/position_eval_tables.h"
 #include "qsl/macros/pre_models_fixture.h"
 
 namespace quelm::qsl::test {

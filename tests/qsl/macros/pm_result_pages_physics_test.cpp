@@ -18,9 +18,9 @@
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/fem_syn_torq_draw.h"
+#include "model/runs/multi_ctrl.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {

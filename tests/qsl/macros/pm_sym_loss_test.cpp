@@ -21,7 +21,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "io/units/lun_pool.h"
 #include "base/text_helpers.h"

@@ -12,7 +12,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
 #include "grf/plot_settings.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/materials/mech_therm_data.h"
+#include "model/runs/multi_ctrl.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_image.h"
 #include "support/model_file_fixture.h"

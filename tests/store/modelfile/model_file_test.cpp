@@ -37,7 +37,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/multiloss/side_losses.h"
 #include "model/materials/loss_data.h"

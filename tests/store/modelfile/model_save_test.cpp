@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/buffer_fixture.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

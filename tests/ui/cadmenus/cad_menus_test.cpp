@@ -20,7 +20,7 @@
 #include "calc/fieldplot/flux_line_plot.h"
 #include "calc/grid_model.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "app/app_messages.h"
 #include "base/text_helpers.h"
 #include "io/files/model_file_state.h"

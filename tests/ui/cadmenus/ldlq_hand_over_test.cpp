@@ -12,7 +12,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/cad_param_table.h"
 #include "ui/cadmenus/ldlq_menu_values.h"
 

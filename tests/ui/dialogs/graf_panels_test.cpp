@@ -10,7 +10,6 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
@@ -18,6 +17,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
 #include "store/modelfile/param_file.h"
 #include "support/test_support.h"
 

@@ -16,10 +16,10 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/diagram/diagram_frame.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/test_support.h"
 
 namespace quelm::ui {

@@ -13,7 +13,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/ident/dialog/ident_currents.h"
 #include "calc/ident/dialog/ident_motion.h"
 #include "msk/mask_fixture.h"

@@ -24,7 +24,7 @@
 #include "base/program_state.h"
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/fieldplot/field_plot_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/grf_directory.h"
 #include "grf/view_hooks.h"

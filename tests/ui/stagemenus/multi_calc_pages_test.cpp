@@ -14,8 +14,8 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
+#include "model/runs/multi_ctrl.h"
 #include "msk/mask_fixture.h"
 #include "stage_menu_log.h"
 

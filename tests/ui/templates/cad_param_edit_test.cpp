@@ -10,7 +10,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"

@@ -16,7 +16,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "grf/replayed_picks.h"
 #include "model/airgap/band_fixture.h"
 #include "model/chains/ndchn_line.h"

@@ -10,10 +10,10 @@
 #include "base/program_state.h"
 #include "calc/ident/dialog/ident_currents.h"
 #include "calc/ident/dialog/ident_dialog_values.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 

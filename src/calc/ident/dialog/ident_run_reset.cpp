@@ -4,7 +4,7 @@
 
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

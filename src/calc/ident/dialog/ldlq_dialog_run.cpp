@@ -14,9 +14,7 @@
 #include "calc/ident/dialog/ident_run_reset.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/write_machine_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
@@ -24,6 +22,8 @@
 #include "io/files/file_units.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {

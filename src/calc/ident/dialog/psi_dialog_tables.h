@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

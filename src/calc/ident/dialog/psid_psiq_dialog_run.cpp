@@ -14,13 +14,13 @@
 #include "calc/ident/dialog/ident_run_reset.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/magstat/curve_loading.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {

@@ -5,9 +5,9 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 namespace {

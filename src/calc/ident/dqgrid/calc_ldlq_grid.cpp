@@ -15,10 +15,10 @@
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/ident/engine/ident_engine.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/calc_pmysn.h"
 #include "grf/view_state.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

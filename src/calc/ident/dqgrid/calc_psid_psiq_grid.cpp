@@ -16,10 +16,10 @@
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/losses/loss_run.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
 #include "grf/view_state.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/poc_file.h"
 
 namespace quelm::calc {

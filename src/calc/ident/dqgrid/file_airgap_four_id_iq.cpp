@@ -5,7 +5,7 @@
 
 #include "base/errors.h"
 #include "calc/ident/dqgrid/airgap_four_grid_section.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -12,9 +12,9 @@
 #include "base/program_state.h"
 #include "calc/eval/induction_range.h"
 #include "calc/ident/dqgrid/write_ldlq_fe_losses.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "calc/ident/engine/ident_movement.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -6,8 +6,8 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/phase_wdg_entries.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {

@@ -12,10 +12,10 @@
 #include "calc/ident/dqgrid/file_airgap_four_id_iq.h"
 #include "calc/ident/dqgrid/write_psidq_fe_losses.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 
 namespace quelm::calc {
 

@@ -22,7 +22,7 @@
 #include "calc/ident/template/load_tables.h"
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/ident/rotor/rotid_ldlq_table.h"
 #include "calc/ident/rotor/rotid_progress.h"
 #include "calc/ident/rotor/rotid_state.h"

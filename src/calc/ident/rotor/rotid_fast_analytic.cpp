@@ -11,7 +11,7 @@
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/ident/template/load_tables.h"
 #include "calc/magstat/calc_timer.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/ident/rotor/rotid_l_definitions.h"
 #include "calc/ident/rotor/rotid_ldlq_table.h"
 #include "calc/ident/rotor/rotid_skew.h"

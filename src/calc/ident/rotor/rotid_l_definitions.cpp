@@ -8,7 +8,7 @@
 #include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/template/l_definitions.h"
 #include "calc/ident/template/load_tables.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

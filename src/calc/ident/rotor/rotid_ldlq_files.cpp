@@ -7,12 +7,12 @@
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/template/load_tables.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -11,8 +11,8 @@
 #include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/template/ld_lq_result_table.h"
 #include "calc/ident/template/load_tables.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -10,11 +10,11 @@
 #include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/template/sda_file_writers.h"
 #include "calc/ident/template/sda_records.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/dir_search.h"
 #include "model/db/model_scans.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

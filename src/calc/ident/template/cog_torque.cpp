@@ -19,13 +19,13 @@
 #include "calc/ident/template/load_tables.h"
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_format.h"
 #include "io/units/fortran_io.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/transform/range_transform.h"
 
 namespace quelm::calc {

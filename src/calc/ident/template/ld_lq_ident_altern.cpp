@@ -25,7 +25,7 @@
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/ident/template/zov_file.h"
 #include "calc/magstat/calc_timer.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/entity_tests.h"
 #include "grf/grf_state.h"
 #include "grf/grf_zoom.h"

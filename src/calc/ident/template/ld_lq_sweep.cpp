@@ -25,7 +25,7 @@
 #include "calc/ident/template/ldlq_m_files.h"
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"

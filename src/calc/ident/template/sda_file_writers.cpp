@@ -8,11 +8,11 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/ident/template/wdg_axis_centre.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -10,12 +10,12 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 

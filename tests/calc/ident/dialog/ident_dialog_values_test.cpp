@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 namespace {

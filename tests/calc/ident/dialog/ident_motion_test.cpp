@@ -13,8 +13,8 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/materials/loss_data.h"
+#include "model/runs/multi_ctrl.h"
 #include "model/templates/cad_param_table.h"
 
 namespace quelm::calc {

@@ -12,13 +12,13 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/ident/dialog/ldlq_dialog_run.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

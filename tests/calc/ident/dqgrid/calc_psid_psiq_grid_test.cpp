@@ -13,8 +13,8 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ident/dqgrid/calc_psid_psiq_grid.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/poc_file.h"
 
 namespace quelm::calc {

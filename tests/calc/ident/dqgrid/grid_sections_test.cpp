@@ -17,10 +17,10 @@
 #include "calc/ident/dqgrid/write_ldlq_fe_losses.h"
 #include "calc/ident/dqgrid/write_psidq_fe_losses.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

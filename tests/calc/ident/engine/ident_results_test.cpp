@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/ident/engine/ident_results.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 namespace ident_results_test {

@@ -9,9 +9,9 @@
 
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

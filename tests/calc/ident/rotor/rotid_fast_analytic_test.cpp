@@ -15,9 +15,9 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

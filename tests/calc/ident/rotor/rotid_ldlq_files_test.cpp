@@ -14,10 +14,10 @@
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_progress.h"
 #include "calc/ident/rotor/rotid_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

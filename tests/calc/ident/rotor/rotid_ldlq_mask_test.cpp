@@ -15,7 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_ldlq_step.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"

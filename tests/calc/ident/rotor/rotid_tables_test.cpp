@@ -15,8 +15,8 @@
 #include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/template/l_definitions.h"
 #include "calc/ident/template/load_tables.h"
-#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

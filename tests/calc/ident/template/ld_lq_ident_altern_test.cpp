@@ -5,7 +5,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 namespace quelm::calc {
 namespace ld_lq_ident_altern_test {

@@ -19,13 +19,13 @@
 #include "calc/ident/ldlqide_models.h"
 #include "calc/ident/template/sda_file_writers.h"
 #include "calc/ident/template/sda_records.h"
-#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

@@ -15,8 +15,8 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/multi/multi_ctrl.h"
 #include "model/db/model_db.h"
+#include "model/runs/multi_ctrl.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

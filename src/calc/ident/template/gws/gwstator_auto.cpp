@@ -23,7 +23,7 @@
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/bh_curves_ready.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/solver/solver_control.h"
 #include "grf/grf_state.h"

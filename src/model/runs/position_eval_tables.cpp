@@ -1,8 +1,8 @@
-#include "calc/multi/position_eval_tables.h"
+#include "model/runs/position_eval_tables.h"
 
 #include <algorithm>
 
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/run_limits.h"
 
 namespace quelm::calc {
 

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "base/fixed_text.h"
-#include "calc/multi/position_eval_tables.h"
 #include "base/zeroed_column.h"
+#include "model/runs/position_eval_tables.h"
+#include "model/runs/run_limits.h"
 
 namespace quelm::calc {
-
-inline constexpr int kMaxPositions = 800;
-inline constexpr int kMaxGridCurrents = 16;
-inline constexpr int kMaxGridAngles = 16;
-inline constexpr int kMaxPosWindings = 50;  // winding columns of the position results
 
 // The control words the field menu sets for the calculations it starts (their readers are
 // those calculations; none of them reads one yet).

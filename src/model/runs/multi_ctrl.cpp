@@ -1,4 +1,4 @@
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 
 #include <algorithm>
 #include <cmath>

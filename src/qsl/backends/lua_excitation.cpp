@@ -125,8 +125,12 @@ void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::s
   message.clear();
   if (!find_winding(key, status, message)) return;
   model::WbFields wb = model::read_wb_fields(key);
-  // A voltage per turn of a winding without turns has no value.
-  if (wb.nturns == 0.0f) return qsl_fail(1, kNoTurns, status, message);
+  // The solution takes the winding's voltage and links each coil side with the turns it
+  // carries; the voltage per turn of its coil sides is that over the winding's turns per coil
+  // side, the mean of its coil sides' own in a winding of individual turns. A winding whose coil
+  // sides carry no turns has no voltage per turn.
+  const float turns = model::winding_turns_per_side(key);
+  if (turns == 0.0f) return qsl_fail(1, kNoTurns, status, message);
   wb.volt_re = volt_re;
   wb.volt_im = volt_im;
   model::rewr_wb(key, wb);
@@ -134,8 +138,8 @@ void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::s
   model::get_wb_sr(key, subregions);
   for (std::int32_t sr : subregions) {
     model::change_sr(sr, [&](model::SrFields& f) {
-      f.volt_re = volt_re / wb.nturns;
-      f.volt_im = volt_im / wb.nturns;
+      f.volt_re = volt_re / turns;
+      f.volt_im = volt_im / turns;
     });
     int owner = sr;
     model::get_sr_se(model::kByKey, owner, superelements);

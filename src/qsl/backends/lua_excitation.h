@@ -13,9 +13,10 @@ namespace quelm::qsl {
 // carries, `coil_side_turns`; 0 for an area of 0) and no velocity. Status 1 "WBKEY = 0 or no
 // windings in modell" or "Winding key wrong".
 void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::string& message);
-// The winding voltage (V) into the winding, the voltage per turn into each subregion, no
-// velocity in their superelements. Statuses as lua_def_curr_wdg, and 1 "Winding has no turns"
-// for a winding of 0 turns.
+// The winding voltage (V) into the winding, the voltage per turn (over the winding's turns per
+// coil side, `winding_turns_per_side`) into each subregion, no velocity in their superelements.
+// Statuses as lua_def_curr_wdg, and 1 "Winding has no turns" for a winding whose coil sides
+// carry no turns.
 void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::string& message);
 
 // After a change of the winding's kind: coil sides no longer fed by their current hold no

@@ -62,6 +62,34 @@ class ConductorLosses : public ::testing::Test {
     }
     return wb;
   }
+  // A winding of `turns` turns and 5 A whose coil sides are squares of side 10 mm (one
+  // superelement each) with the given turns of their own.
+  int coil(float turns, const std::vector<int>& side_turns) {
+    int wb = 0;
+    model::nxt_wbkey(wb);
+    model::WbFields w;
+    w.nturns = turns;
+    w.cur_re = 5.0f;
+    model::writ_wb(wb, w);
+    for (std::size_t k = 0; k < side_turns.size(); ++k) {
+      int sr = 0;
+      model::nxt_srkey(sr);
+      model::SrFields s;
+      s.wbkey = wb;
+      s.nturns = side_turns[k];
+      model::writ_sr(sr, s);
+      model::add_sr_to_wb(wb, sr);
+      RegionSpec spec;
+      spec.x0 = 0.1f + 0.02f * static_cast<float>(k + 10 * wb);
+      spec.y0 = 0.3f;
+      spec.size = 0.01f;
+      spec.se.srkey = sr;
+      spec.se.curd_re = 5e5f;
+      const Region r = add_region(spec, uniform_field(0.0f, 0.0f));
+      model::add_se_to_sr(sr, r.se);
+    }
+    return wb;
+  }
   CuLossResult losses(std::vector<std::int32_t> windings, ListedWindings listed = {}) {
     return calc_cu_losses_wdg(windings, 1.0f, listed, 1);
   }
@@ -178,6 +206,39 @@ TEST_F(ConductorLosses, TheWireDataGiveTheFillFactorWhileItIsTheDefault) {
     const int wb = winding(10.0f, 5.0f);
     losses({wb});
     EXPECT_NEAR(cu().cufilfact[1], c.want, 1e-5f);
+    model::del_wb(wb);
+  }
+}
+
+// The wires of a coil side over its area: the turns are those the coil side carries, the
+// winding's or, in a winding of individual turns (winding turns below 0.001), its own. The
+// fill is taken in the winding's last coil side, over the number of its coil sides:
+// N pi n_w d^2 1e-6 / (4 n_sr A).
+TEST_F(ConductorLosses, TheFillFactorTakesTheTurnsOfTheCoilSide) {
+  struct Case {
+    float wdg_turns;
+    std::vector<int> sides;  // the coil sides' own turns
+    float n;                 // the turns of the last coil side (by hand)
+  };
+  const Case cases[] = {
+      {10.0f, {0}, 10.0f},         // uniform turns
+      {10.0f, {20}, 10.0f},        // the winding's turns rule over a coil side's own
+      {0.0f, {10}, 10.0f},         // individual turns
+      {0.0005f, {10}, 10.0f},      // winding turns below 0.001: individual
+      {0.0f, {10, 20}, 20.0f},     // the last coil side's own
+      {12.0f, {10, 20}, 12.0f},
+  };
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.wdg_turns) + " " + std::to_string(c.sides.back());
+    cu().cufilfact[1] = 0.45f;
+    cu().conductor_words[0] = 2;  // wires per conductor
+    // The wire for a fill of 0.5 with the turns by hand, n_w 2 and A 1e-4 m^2.
+    const auto n_sr = static_cast<float>(c.sides.size());
+    cu().dia_wire[1] =
+        std::sqrt(0.5f * 4.0f * n_sr * 1e-4f / (c.n * 3.1415927f * 2.0f * 1e-6f));
+    const int wb = coil(c.wdg_turns, c.sides);
+    losses({wb});
+    EXPECT_NEAR(cu().cufilfact[1], 0.5f, 1e-5f) << at;
     model::del_wb(wb);
   }
 }

@@ -1,12 +1,14 @@
 // The single field calculation command: its argument forms and refusals, the iteration
 // controls it sets for one run and puts back, the curve check, the frequency, and the
-// flux linkage read from the solution.
+// flux linkage read from the solution, and windings fed by their flux or voltage.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
@@ -15,6 +17,9 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_lu.h"
 #include "calc/eval/winding_flux.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/solved_block_model.h"
@@ -365,6 +370,85 @@ TEST_F(FieldCalcTest, ACurrentGivenToAFluxFedWindingDoesNotFeedItsCoilSides) {
       << log();
   EXPECT_NEAR(std::stod(eval("after_wb")), 40.0, 0.01 * 40.0);
   EXPECT_NEAR(std::stod(eval("after_wdg")), 40.0, 0.01 * 40.0);
+}
+
+// A winding of individual turns (winding turns 0, each coil side its own) is fed by its flux or
+// its voltage as one of uniform turns is: given the flux linkage its current gives (at 50 Hz
+// the voltage j omega psi), it carries that current again. The script command keeps the
+// winding's voltage as given and gives each coil side the voltage per turn, the voltage over
+// the winding's turns per coil side (15 for coil sides of 10 and 20).
+TEST_F(FieldCalcTest, AWindingOfIndividualTurnsIsFedByItsFluxOrVoltage) {
+  struct Case {
+    float wdg_turns;
+    int go, ret;     // the coil sides' own turns
+    float per_side;  // the winding's turns per coil side (by hand)
+    const char* kind;
+    double freq;     // Hz
+  };
+  const Case cases[] = {
+      {50.0f, 0, 0, 50.0f, "flux", 0.0},       // uniform turns
+      {0.0f, 50, 50, 50.0f, "flux", 0.0},      // individual turns, as many on each side
+      {0.0f, 10, 20, 15.0f, "flux", 0.0},      // individual turns of their own
+      {0.0005f, 10, 20, 15.0f, "flux", 0.0},   // winding turns below 0.001: individual
+      {50.0f, 0, 0, 50.0f, "voltage", 50.0},
+      {0.0f, 50, 50, 50.0f, "voltage", 50.0},
+      {0.0f, 10, 20, 15.0f, "voltage", 50.0},
+  };
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.wdg_turns) + " " + std::to_string(c.go) + " " +
+                           std::to_string(c.ret) + " " + c.kind;
+    ASSERT_EQ(run("new_model_force('turns', 'individual turns')\n" +
+                  block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil),
+              "")
+        << at << log();
+    model::change_wb(1, [&](model::WbFields& f) { f.nturns = c.wdg_turns; });
+    std::vector<std::int32_t> sides;
+    model::get_wb_sr(1, sides);
+    ASSERT_EQ(sides.size(), 2u) << at;
+    model::change_sr(sides[0], [&](model::SrFields& f) { f.nturns = c.go; });
+    model::change_sr(sides[1], [&](model::SrFields& f) { f.nturns = c.ret; });
+    const std::string solve = "calc_field_single({maxit = 1, permode = 'reset', freq = " +
+                              std::to_string(c.freq) + "})\n";
+    const std::string omega = std::to_string(2.0 * M_PI * c.freq);
+    const std::string fed =
+        run("def_curr_wdg(1, 40)\n" + solve +
+            "psi, psi_im = flux_winding_wk(1)\n"
+            "change_wdg_type(1, 'wire', '" + c.kind + "')\n" +
+            // At 50 Hz the voltage j omega psi (per metre of stack, as the flux).
+            (c.freq == 0.0
+                 ? std::string("u, u_im = psi * 1000, 0\n")
+                 : "u, u_im = -" + omega + " * psi_im * 1000, " + omega + " * psi * 1000\n") +
+            "def_volt_wdg(1, u, u_im)\n" + solve + "cur, cur_im = get_wdg_data('cur', 1)\n");
+    EXPECT_EQ(fed, "") << at;
+    if (!fed.empty()) {
+      ASSERT_EQ(run("close_model()\n"), "") << at << log();
+      continue;
+    }
+    ASSERT_GT(std::fabs(std::stod(eval("psi"))), 0.0) << at;
+    EXPECT_NEAR(std::stod(eval("cur")), 40.0, 0.01 * 40.0) << at;
+    EXPECT_NEAR(std::stod(eval("cur_im")), 0.0, 0.01 * 40.0) << at;
+    const model::WbFields w = model::read_wb_fields(1);
+    EXPECT_FLOAT_EQ(w.volt_re, std::stof(eval("u"))) << at;
+    EXPECT_FLOAT_EQ(w.volt_im, std::stof(eval("u_im"))) << at;
+    for (std::int32_t sr : sides) {
+      const model::SrFields s = model::read_sr_fields(sr);
+      EXPECT_FLOAT_EQ(s.volt_re * c.per_side, w.volt_re) << at << " side " << sr;
+      EXPECT_FLOAT_EQ(s.volt_im * c.per_side, w.volt_im) << at << " side " << sr;
+    }
+    ASSERT_EQ(run("close_model()\n"), "") << at << log();
+  }
+  // Coil sides without turns of their own in a winding of individual turns: no voltage per
+  // turn, and nothing is changed.
+  ASSERT_EQ(run("new_model_force('turns', 'no turns')\n" +
+                block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil),
+            "")
+      << log();
+  model::change_wb(1, [](model::WbFields& f) { f.nturns = 0.0f; });
+  std::vector<std::int32_t> sides;
+  model::get_wb_sr(1, sides);
+  for (std::int32_t sr : sides) model::change_sr(sr, [](model::SrFields& f) { f.nturns = 0; });
+  expect_refused("def_volt_wdg(1, 5)", "def_volt_wdg(), Winding has no turns");
+  EXPECT_EQ(model::read_wb_fields(1).volt_re, 0.0f);
 }
 
 // The routine gives the linkage per millimetre of axial length; the command gives it per script

@@ -46,6 +46,7 @@
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
 #include "store/buffers/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_frame.h"
 #include "store/buffers/mech_work_buffer.h"
 #include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
@@ -273,7 +274,8 @@ StoreRecords::StoreRecords()
       mech_buffer(std::make_unique<store::MechWorkBuffer>()),
       ts_buffer(std::make_unique<store::TsWorkBuffer>()),
       kept_image(std::make_unique<store::mf::KeptModelImage>()),
-      fast_copy(std::make_unique<store::FastBufferCopy>()) {}
+      fast_copy(std::make_unique<store::FastBufferCopy>()),
+      memory_buffers(std::make_unique<store::MemoryWorkBuffers>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

@@ -149,6 +149,7 @@ struct KeptModelImage;
 }  // namespace mf
 struct FastBufferCopy;
 struct MechWorkBuffer;
+struct MemoryWorkBuffers;
 struct TsWorkBuffer;
 struct ParamFileWords;
 }  // namespace store
@@ -496,6 +497,8 @@ struct StoreRecords {
   std::unique_ptr<store::mf::KeptModelImage> kept_image;
   // The last fast snapshot, also kept in memory beside its work file.
   std::unique_ptr<store::FastBufferCopy> fast_copy;
+  // The snapshot buffers' records while no model file (and so no work file) is open.
+  std::unique_ptr<store::MemoryWorkBuffers> memory_buffers;
 };
 
 // The script runtime.

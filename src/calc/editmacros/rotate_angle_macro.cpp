@@ -109,8 +109,7 @@ void makro_rotate_angle(TplPar& par, TplGpar&, TplIpar&, int& ierr, std::string&
     io.restore_tmp();
   } else {
     io.save_tmp();
-    // Without an open model there is no work file: nothing is kept, and the next turn
-    // starts from the model as it stands.
+    // A save that kept nothing: the next turn starts from the model as it stands.
     held = state().io.model_file->saved(io::WorkBuffer::TempModel) != 0;
   }
   // Every exit from here on leaves the base marked as held when the buffer holds it.

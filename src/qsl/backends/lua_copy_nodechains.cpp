@@ -3,9 +3,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
-#include "io/units/unit_table.h"
 #include "model/transform/ndchn_copies.h"
 #include "model/transform/transf_core.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -19,11 +17,9 @@ constexpr int kNoNodeSelected = 1;  // the model has no node chain to select a n
 }  // namespace
 
 int save_ndchn_copy_undo() {
-  ProgramState& s = state();
-  // Without a model (no work file) there is nothing to write to; that is no fault to report.
-  const int unit = s.io.file_units->work_unit(io::WorkFile::Tmp);
-  const int status = s.io.units->is_open(unit) ? store::save_wrkbuf_tmp() : 1;
-  if (status != 0) s.io.model_file->saved(io::WorkBuffer::Temporary) = 0;
+  // Without a model file the buffer keeps the copy in memory.
+  const int status = store::save_wrkbuf_tmp();
+  if (status != 0) state().io.model_file->saved(io::WorkBuffer::Temporary) = 0;
   return status;
 }
 

@@ -11,7 +11,8 @@
 namespace quelm::store {
 
 namespace {
-const SnapshotBuffer kFast{io::WorkFile::Tmp, io::WorkBuffer::Temporary, "Fast buffer", {}, true};
+const SnapshotBuffer kFast{io::WorkFile::Tmp, io::WorkBuffer::Temporary, "Fast buffer", {}, true,
+                          false};
 }  // namespace
 
 int save_wrkbuf_fast() { return save_snapshot(kFast, &state().store.fast_copy->records); }

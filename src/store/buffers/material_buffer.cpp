@@ -10,6 +10,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
+#include "store/buffers/work_buffer_frame.h"
 #include "store/buffers/work_buffers.h"
 #include "model/db/model_db.h"
 
@@ -22,16 +23,20 @@ constexpr std::string_view kName = "Material buffer";
 int save_wrkbuf_mat(int& n) {
   ProgramState& s = state();
   const int unit = s.io.file_units->work_unit(io::WorkFile::Mat);
-  if (unit == 0) return kModelFileOk;
   // Every key in use lies at or below the high-water mark, also while deleted keys wait on the
   // free-key stack.
   const model::EleTable& el = model::db().ele_table;
   io::RecordWriter w;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(el.hwm); ++k)
     w.r4(el.mag_1[k]).r4(el.mag_2[k]);
-  s.io.units->rewind(unit);
-  if (s.io.units->write_record(unit, w.bytes()) != io::kIostatOk)
-    return mf::report({mf::Abort::WriteFailed, s.io.units->message()}, false, kName);
+  if (unit == 0) {
+    // No model file, so no work file: the record is kept in memory.
+    s.store.memory_buffers->material.assign(w.bytes().begin(), w.bytes().end());
+  } else {
+    s.io.units->rewind(unit);
+    if (s.io.units->write_record(unit, w.bytes()) != io::kIostatOk)
+      return mf::report({mf::Abort::WriteFailed, s.io.units->message()}, false, kName);
+  }
   n = el.hwm;
   return kModelFileOk;
 }
@@ -39,12 +44,15 @@ int save_wrkbuf_mat(int& n) {
 int rest_wrkbuf_mat(int n) {
   ProgramState& s = state();
   const int unit = s.io.file_units->work_unit(io::WorkFile::Mat);
-  if (unit == 0) return kModelFileOk;
   std::vector<std::byte> bytes;
   if (n < 0 || n > model::kMaxElements)
     return mf::report({mf::Abort::Refused, "element count " + std::to_string(n)}, true, kName);
-  if (s.io.units->rewind(unit) != io::kIostatOk || s.io.units->read_record(unit, bytes) != io::kIostatOk)
+  if (unit == 0) {
+    bytes = s.store.memory_buffers->material;
+  } else if (s.io.units->rewind(unit) != io::kIostatOk ||
+             s.io.units->read_record(unit, bytes) != io::kIostatOk) {
     return mf::report({mf::Abort::Refused, "no record"}, true, kName);
+  }
   if (bytes.size() < static_cast<std::size_t>(n) * 8)
     return mf::report(
         {mf::Abort::Refused, "it holds fewer than " + std::to_string(n) + " elements"}, true,

@@ -14,7 +14,8 @@ void walk_radius(mf::Walker& w, mf::ModelImage& m) {
   w.binary([&](mf::Fields& f) { f.f32(m.machine->fc_radius); });
 }
 
-const SnapshotBuffer kMesh{io::WorkFile::Tmcx, io::WorkBuffer::Mesh, "Mesh buffer", walk_radius, false};
+const SnapshotBuffer kMesh{io::WorkFile::Tmcx, io::WorkBuffer::Mesh, "Mesh buffer", walk_radius, false,
+                          false};
 
 }  // namespace
 

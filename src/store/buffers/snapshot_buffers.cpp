@@ -30,13 +30,13 @@ void walk_own(mf::Walker& w, mf::ModelImage& m) {
 }
 
 const SnapshotBuffer kTempModel{io::WorkFile::Tmc, io::WorkBuffer::TempModel, "Temporary model buffer",
-                                walk_own, false};
+                                walk_own, false, false};
 const SnapshotBuffer kRotation{io::WorkFile::Tmr, io::WorkBuffer::Rotation, "Rotation buffer", walk_own,
-                               false};
+                               false, false};
 const SnapshotBuffer kDisplacement{io::WorkFile::Tmd, io::WorkBuffer::Displacement,
-                                   "Displacement buffer", walk_own, false};
+                                   "Displacement buffer", walk_own, false, false};
 const SnapshotBuffer kDisplacementUndo{io::WorkFile::Tmu, io::WorkBuffer::DisplacementUndo,
-                                       "Displacement undo buffer", walk_own, false};
+                                       "Displacement undo buffer", walk_own, false, false};
 
 }  // namespace
 

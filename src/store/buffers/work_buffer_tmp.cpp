@@ -36,11 +36,8 @@ void walk_tmp_records(Walker& w, mf::ModelImage& m) {
   });
 }
 
-int tmp_unit() { return state().io.file_units->work_unit(io::WorkFile::Tmp); }
-
-// The work file is open with the model file; without a model there is nothing to write to and
-// no snapshot of the model being edited.
-bool tmp_file_open() { return state().io.units->is_open(tmp_unit()); }
+const SnapshotBuffer kTmp{io::WorkFile::Tmp, io::WorkBuffer::Temporary, "Work buffer",
+                         walk_tmp_records, false, true};
 
 }  // namespace
 
@@ -89,26 +86,11 @@ int rest_wrkbuf_memory(const std::string& bytes) {
 }
 
 int save_wrkbuf_tmp() {
-  ProgramState& s = state();
   // The shared file no longer holds the fast snapshot: a fast restore must not fall back on it.
-  s.store.fast_copy->records.clear();
-  if (!tmp_file_open()) {
-    s.io.model_file->saved(io::WorkBuffer::Temporary) = 0;
-    return kModelFileNotOpen;
-  }
-  int status = write_work_buffer(tmp_unit(), true);
-  if (status != kModelFileOk) return status;
-  s.io.model_file->saved(io::WorkBuffer::Temporary) = 1;
-  s.io.file_dir_table->model_file_form = io::kFileFormBinary;
-  return kModelFileOk;
+  state().store.fast_copy->records.clear();
+  return save_snapshot(kTmp);
 }
 
-int rest_wrkbuf_tmp() {
-  ProgramState& s = state();
-  if (s.io.model_file->saved(io::WorkBuffer::Temporary) == 0 || !tmp_file_open())
-    return kModelFileOk;
-  s.io.file_dir_table->model_input_form = io::kFileFormBinary;
-  return read_work_buffer(tmp_unit(), true);
-}
+int rest_wrkbuf_tmp() { return restore_snapshot(kTmp); }
 
 }  // namespace quelm::store

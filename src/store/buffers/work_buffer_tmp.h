@@ -11,14 +11,13 @@
 namespace quelm::store {
 
 // `save_wrkbuf_tmp`: writes the snapshot and marks it as held (`wrkbuf_saved`, temporary
-// buffer); sets `model_file_form` to 1. Returns 0, or the status of a failed write (nothing
-// is marked then). Without an open model (no work file) it writes nothing, says nothing, holds
-// no snapshot and returns kModelFileNotOpen, so that a caller knows it has no undo copy.
+// buffer); sets `model_file_form` to 1. Without an open model (no work file) it keeps the same
+// records in memory instead, marked as well, and says nothing. Returns 0, or the status of a
+// save that kept nothing, with a message.
 int save_wrkbuf_tmp();
-// `rest_wrkbuf_tmp`: puts the snapshot back when one is held (the mark stays); sets
-// `model_input_form` to 1. A damaged snapshot is refused with a message and leaves the model
-// as it was; without an open model nothing is held and nothing happens. Returns 0 or the
-// model-file status.
+// `rest_wrkbuf_tmp`: puts the snapshot back when one is held, from the work file or from
+// memory (the mark stays); sets `model_input_form` to 1. A damaged or lost snapshot is refused
+// with a message and leaves the model as it was. Returns 0 or the model-file status.
 int rest_wrkbuf_tmp();
 
 // The records of the temporary buffer kept in memory instead of on its file, so that they can

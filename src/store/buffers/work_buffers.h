@@ -31,7 +31,8 @@ int rest_wrkbuf_displace_undo();
 
 // Fast buffer: the whole database, on the file and under the saved flag of the temporary
 // buffer ("TMP"), whose leading records it shares; a restore reads those records and ignores
-// the rest. The save also keeps its records in memory (`FastBufferCopy`) until the temporary
+// the rest. Without a work file it shares the records the temporary buffer keeps in
+// memory in the same way. The save also keeps its records in memory (`FastBufferCopy`) until the temporary
 // buffer writes the file: a restore whose file is refused (removed, cut short, its unit
 // closed) puts that copy back instead, says so ("Fast buffer refused: <reason>; the model is
 // put back from its copy in memory") and returns 0, so that a calculation that changed the
@@ -55,8 +56,8 @@ int rest_wrkbuf_tmp_mesh();
 // Material buffer ("mat"): the two magnetisation components of the elements, interleaved per
 // element. The save covers every element key up to the element high-water mark and returns that
 // number in `n`; the restore reads the components of keys 1 to n and changes nothing else; a
-// record with fewer values is refused. Both do nothing while the work file is not open (the
-// save then leaves `n` as it was).
+// record with fewer values is refused. While no model file (and so no work file) is open the
+// record is kept in memory instead (`MemoryWorkBuffers`).
 int save_wrkbuf_mat(int& n);
 int rest_wrkbuf_mat(int n);
 

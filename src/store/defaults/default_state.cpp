@@ -18,6 +18,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
+#include "store/buffers/work_buffer_frame.h"
 #include "model/templates/cad_param_table.h"
 #include "model/materials/curve_data.h"
 #include "model/windings/machine_data.h"
@@ -80,6 +81,7 @@ void set_control_defaults() {
   s.grf.view->graphics_on = 1;
   s.io.model_file->reserved_ints = {1, 1};
   s.io.model_file->wrkbuf_saved.fill(0);
+  forget_held_snapshots();
   s.io.file_units->list_open = 0;
 }
 

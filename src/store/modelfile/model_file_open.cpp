@@ -13,6 +13,7 @@
 #include "io/files/run_scratch.h"
 #include "io/units/unit_table.h"
 #include "store/buffers/ts_work_buffer.h"
+#include "store/buffers/work_buffer_frame.h"
 
 namespace quelm::store {
 
@@ -63,6 +64,8 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
        {io::WorkBuffer::TempModel, io::WorkBuffer::Mesh, io::WorkBuffer::Temporary, io::WorkBuffer::Rotation,
         io::WorkBuffer::Displacement, io::WorkBuffer::DisplacementUndo})
     m.saved(b) = 0;
+  // Nor are the records the buffers held in memory without a work file this model's snapshot.
+  forget_held_snapshots();
 
   const std::string step = beside(kWorkExtensions[static_cast<std::size_t>(io::WorkFile::Stp)]);
   std::error_code ec;

@@ -148,12 +148,19 @@ TEST_F(RotateAngle, AnotherSaveOfTheBufferDropsTheBase) {
   expect_moved(rotor, 25.0, 0.0, 0.0, 1e-7, "from the saved model");
 }
 
-TEST_F(RotateAngle, WithoutAnOpenModelNoBaseIsClaimed) {
+// Without a model file the temporary model buffer keeps the base in memory: the turns are
+// absolute from it as with the file (they added up, 15 and 10 degrees giving 25, when the
+// buffer kept nothing).
+TEST_F(RotateAngle, WithoutAnOpenModelTheBaseIsKeptInMemory) {
   reset_state();  // no model file, so the temporary buffer has no work file
   build();
+  const Nodes rotor = rotor_nodes();
   rotate(1.0f, 15.0f);
   ASSERT_EQ(ierr, 0);
-  EXPECT_EQ(control().rotate_base_saved, 0);
+  EXPECT_EQ(control().rotate_base_saved, 1);
+  rotate(1.0f, 10.0f);
+  ASSERT_EQ(ierr, 0);
+  expect_moved(rotor, 10.0, 0.0, 0.0, 1e-7, "from the base");
 }
 
 TEST_F(RotateAngle, AModelOfOneElementIsNotTouched) {

@@ -29,7 +29,6 @@
 #include "io/files/model_file_state.h"
 #include "model/templates/template_args.h"
 #include "qsl/macros/sm_motor_fixture.h"
-#include "store/buffers/work_buffer_tmp.h"
 #include "model/db/db_access.h"
 #include "model/db/model_db.h"
 
@@ -184,7 +183,7 @@ TEST_P(IdentModelPutBack, EveryRoadLeavesTheModelAsItFoundIt) {
     // No model file: the work file of the temporary buffer is not open.
     int& unit = state().io.file_units->work_unit(io::WorkFile::Tmp);
     io::file_close_keep(unit);
-    ASSERT_NE(store::save_wrkbuf_tmp(), 0);
+    ASSERT_EQ(unit, 0);
   }
   for (const Road& road : roads([this](const char* name) { return file(name); })) {
     SCOPED_TRACE(road.name);

@@ -101,7 +101,7 @@ class LdlqideSweepPhysics : public QslFixture {
 
 // The d-axis search makes the windings and the yoke ideal iron and zeroes the currents for its
 // solution; afterwards the machine is as the script built it (yoke mu_r 1000, belts mu_r 1,
-// phase A 10 A), with the temporary buffer or, without an open model file, without it.
+// phase A 10 A), with an open model file and without one.
 class LdlqideDAxisPutBack : public LdlqideSweepPhysics,
                             public ::testing::WithParamInterface<bool> {};
 
@@ -112,7 +112,7 @@ TEST_P(LdlqideDAxisPutBack, TheDAxisSearchPutsTheStatorBack) {
   if (!model_file) {
     int& unit = state().io.file_units->work_unit(io::WorkFile::Tmp);
     io::file_close_keep(unit);
-    ASSERT_NE(store::save_wrkbuf_tmp(), 0);
+    ASSERT_EQ(unit, 0);
   }
   float phi_d = -1.0f;
   ASSERT_EQ(calc::search_d_axis(phi_d), 0) << log();

@@ -1,5 +1,6 @@
 #include "store/buffers/work_buffer_tmp.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
+#include "store/buffers/work_buffers.h"
 #include "support/model_file_fixture.h"
 #include "support/test_support.h"
 
@@ -82,21 +84,50 @@ TEST(WorkBufferTmp, WithoutASnapshotTheRestoreChangesNothing) {
   EXPECT_EQ(test::differences(*before, *after), "");
 }
 
-// A script that draws and meshes without a model file: the editing commands that take an undo
-// copy said "Work buffer not saved: work unit 0 is not open" at every step.
-TEST(WorkBufferTmp, WithoutAnOpenModelNothingIsHeldAndNothingIsSaid) {
+// A script that draws and meshes without a model file takes an undo copy at each editing
+// command: the buffer keeps it in memory and says nothing (it said "Work buffer not saved: work
+// unit 0 is not open" at every step once), and the undo takes the edit back with the buffer's
+// own records. A fast snapshot shares the buffer, as it shares the file: the restore takes its
+// database and keeps the items of the five records.
+TEST(WorkBufferTmp, WithoutAnOpenModelTheSnapshotIsHeldInMemory) {
+  ScratchDir dir;
   test::build_small_model();  // no model file, so no work file
-  // A snapshot of a model that has been closed since is no undo copy of this one.
-  state().io.model_file->saved(WorkBuffer::Temporary) = 1;
+  ASSERT_EQ(state().io.file_units->work_unit(WorkFile::Tmp), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(store::save_wrkbuf_tmp(), store::kModelFileNotOpen);
-  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 0);
+  ASSERT_EQ(store::save_wrkbuf_tmp(), store::kModelFileOk);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 1);
+  auto saved = test::take_snapshot(dir.file("saved.I7"));
+  int key;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
+  model::db().se_table.e_modul[1] = 1.0f;
+  model::db().nod_table.eq_word2[2] = 77;
+  state().model.teeth_feet->count = 0;
+  state().model.templates->deform_range_radius = 1.0f;
+  ASSERT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk) << state().io.model_file->message;
+  EXPECT_EQ(test::differences(*saved, *test::take_snapshot(dir.file("after.I7"))), "");
+
+  ASSERT_EQ(store::save_wrkbuf_fast(), store::kModelFileOk);
   model::db().pnt_table.x[1] = 9.0f;
-  state().io.model_file->saved(WorkBuffer::Temporary) = 1;
-  EXPECT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk);
+  state().model.teeth_feet->count = 0;
+  ASSERT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk) << state().io.model_file->message;
+  EXPECT_EQ(model::db().pnt_table.x[1], 0.01f);
+  EXPECT_EQ(state().model.teeth_feet->count, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(state().io.model_file->message, "");
-  EXPECT_EQ(model::db().pnt_table.x[1], 9.0f);
+}
+
+// A save that keeps nothing says so: the buffer's work unit was closed under it.
+TEST(WorkBufferTmp, ASaveOnAClosedWorkUnitIsReported) {
+  ScratchDir dir;
+  test::build_small_model();
+  const int unit = open_tmp_unit(dir);
+  state().io.units->close(unit);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store::save_wrkbuf_tmp(), store::kModelFileNotSaved);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::StartsWith("Work buffer not saved: "));
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 0);
 }
 
 TEST(WorkBufferTmp, AFileOfTheFastBufferIsRestoredAndKeepsTheFiveRecordItems) {

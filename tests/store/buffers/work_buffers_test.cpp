@@ -38,7 +38,7 @@ using test::DbFingerprint;
 
 struct Buffer {
   const char* name;
-  std::function<void()> save;
+  std::function<int()> save;
   std::function<int()> restore;
   WorkFile file;
   WorkBuffer flag;
@@ -295,11 +295,38 @@ TEST_F(WorkBuffers, ReopeningTheWorkFilesClearsTheSavedFlags) {
   EXPECT_TRUE(DbFingerprint() == before);
 }
 
-TEST_F(WorkBuffers, SaveWithoutAnOpenModelWritesNothing) {
-  reset_state();  // no work file open
-  for (const Buffer& b : snapshot_buffers()) {
-    b.save();
-    EXPECT_EQ(state().io.model_file->saved(b.flag), 0) << b.name;
+// A model built by a script or the menus and never saved has no work files: each buffer keeps
+// its snapshot in memory, says nothing, and its restore gives the model back as it was saved,
+// as often as it is asked for. Opening a model file drops the snapshot
+// with its mark.
+TEST_F(WorkBuffers, WithoutAModelFileEachBufferKeepsItsSnapshotInMemory) {
+  std::vector<Buffer> buffers = snapshot_buffers();
+  buffers.push_back({"temporary", store::save_wrkbuf_tmp, store::rest_wrkbuf_tmp, WorkFile::Tmp,
+                     WorkBuffer::Temporary, "Work buffer"});
+  for (const Buffer& b : buffers) {
+    SCOPED_TRACE(b.name);
+    reset_state();  // no model file, so no work file
+    ASSERT_EQ(unit(b.file), 0);
+    const test::SampleModel m = build_sample_model();
+    const DbFingerprint saved;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(b.save(), store::kModelFileOk);
+    EXPECT_EQ(state().io.model_file->saved(b.flag), 1);
+    for (int round = 0; round < 2; ++round) {
+      change_model(m);
+      ASSERT_FALSE(DbFingerprint() == saved);
+      EXPECT_EQ(b.restore(), store::kModelFileOk);
+      EXPECT_TRUE(DbFingerprint() == saved);
+      EXPECT_EQ(model::db().wb_table.nturns[static_cast<std::size_t>(m.wb)], 12.5f);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    store::file_fem_open("motor.I7", kModeNew, 1);
+    EXPECT_EQ(state().io.model_file->saved(b.flag), 0);
+    change_model(m);
+    const DbFingerprint changed;
+    EXPECT_EQ(b.restore(), store::kModelFileOk);
+    EXPECT_TRUE(DbFingerprint() == changed);
   }
 }
 
@@ -537,14 +564,18 @@ TEST_F(MaterialBuffer, AnEmptyModelWritesAnEmptyRecord) {
   EXPECT_EQ(store::rest_wrkbuf_mat(0), store::kModelFileOk);
 }
 
-TEST_F(MaterialBuffer, WithoutItsFileNothingIsWrittenOrRead) {
+// Without a model file (no work file) the record is kept in memory: the demagnetisation of one
+// rotor position is carried to the next as with the file.
+TEST_F(MaterialBuffer, WithoutItsFileTheRecordIsKeptInMemory) {
+  build_sample_model();
   std::string unused;
   file_close(state().io.file_units->work_unit(WorkFile::Mat), unused, 0, 2);
-  int n = 17;
-  store::save_wrkbuf_mat(n);
-  EXPECT_EQ(n, 17);
   set_mag(1, 3.0f, 4.0f);
-  EXPECT_EQ(store::rest_wrkbuf_mat(0), store::kModelFileOk);
+  int n = 17;
+  ASSERT_EQ(store::save_wrkbuf_mat(n), store::kModelFileOk);
+  EXPECT_EQ(n, model::db().ele_table.hwm);
+  set_mag(1, 0.0f, 0.0f);
+  EXPECT_EQ(store::rest_wrkbuf_mat(n), store::kModelFileOk);
   EXPECT_EQ(mag(1), std::make_pair(3.0f, 4.0f));
 }
 

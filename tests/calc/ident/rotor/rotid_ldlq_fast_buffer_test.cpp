@@ -214,6 +214,66 @@ TEST_F(RotidLdLqFastBuffer, AWorkFileLostAfterTheSaveLeavesTheModelAsItWasSaved)
             std::string::npos);
 }
 
+// The machine built by its script and never saved: no model file, so no work file; the fast
+// buffer keeps its snapshot in memory.
+class RotidLdLqWithoutModelFile : public RotidLdLqFastBuffer {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    std::string script = qsl::test::coarse_slotless_machine("0.9", "2.5");
+    const std::size_t at = script.find("new_model_force(");
+    ASSERT_NE(at, std::string::npos);
+    script.erase(at, script.find('\n', at) - at);
+    ASSERT_EQ(run(script), "") << log();
+  }
+};
+
+// The model as a user sees it: per node its position, potentials and constraint, per element
+// its superelement, reluctivities and magnetisation, per superelement its curve and current
+// density, per winding its current (the tables' cursors and the solver's equation count are
+// not the user's).
+std::vector<double> user_view() {
+  const model::ModelDb& d = model::db();
+  std::vector<double> v;
+  const model::NodTable& n = d.nod_table;
+  v.push_back(n.hwm);
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(n.hwm); ++k)
+    v.insert(v.end(), {static_cast<double>(n.flag[k]), n.x[k], n.y[k], n.vp_re[k], n.vp_im[k],
+                       static_cast<double>(n.bc[k])});
+  const model::EleTable& e = d.ele_table;
+  v.push_back(e.hwm);
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(e.hwm); ++k)
+    v.insert(v.end(), {static_cast<double>(e.sekey[k]), e.reluc_1[k], e.reluc_2[k], e.mag_1[k],
+                       e.mag_2[k]});
+  const model::SeTable& s = d.se_table;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(s.hwm); ++k)
+    v.insert(v.end(), {static_cast<double>(s.mcv_typ[k]), s.curd_re[k], s.curd_im[k]});
+  const model::WbTable& w = d.wb_table;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(w.hwm); ++k)
+    v.insert(v.end(), {w.cur_re[k], w.cur_im[k]});
+  return v;
+}
+
+// The step turns the rotor, freezes the reluctivities and sets the currents for its solutions;
+// without a model file it left all of that in the model (the fast buffer held nothing and its
+// restore said it was done). The model afterwards is the one the script built: no field solved
+// (every potential 0), the phase currents 10, -5 and -5 A, the mesh and materials as they were.
+TEST_F(RotidLdLqWithoutModelFile, TheStepLeavesTheModelAsTheScriptBuiltIt) {
+  ASSERT_EQ(state().io.file_units->work_unit(io::WorkFile::Tmp), 0);
+  const std::vector<double> built = user_view();
+  const model::ModelDb& d = model::db();
+  ASSERT_EQ(d.wb_table.hwm, 3);
+  std::string said;
+  EXPECT_EQ(identify(said), kRotidLdLqDone) << said;
+  EXPECT_TRUE(user_view() == built);
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(d.nod_table.hwm); ++k)
+    ASSERT_EQ(d.nod_table.vp_re[k], 0.0f) << "node " << k;
+  EXPECT_EQ(d.wb_table.cur_re[1], 10.0f);
+  EXPECT_EQ(d.wb_table.cur_re[2], -5.0f);
+  EXPECT_EQ(d.wb_table.cur_re[3], -5.0f);
+  EXPECT_EQ(said.find("refused"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace rotid_ldlq_fast_buffer_test
 }  // namespace quelm::calc::test

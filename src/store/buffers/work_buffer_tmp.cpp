@@ -50,19 +50,6 @@ int write_work_buffer(int unit, bool with_tmp_records) {
   return kModelFileOk;
 }
 
-int read_work_buffer(int unit, bool with_tmp_records) {
-  ProgramState& s = state();
-  try {
-    if (!s.io.units->is_open(unit))
-      throw Abort{Abort::Refused, "work unit " + std::to_string(unit) + " is not open"};
-    // A file of the fast buffer ends before the five records; their items keep their values.
-    read_frame(unit, with_tmp_records ? OwnRecords(walk_tmp_records) : OwnRecords(), true, true);
-  } catch (const Abort& a) {
-    return mf::report(a, true, "Work buffer");
-  }
-  return kModelFileOk;
-}
-
 int save_wrkbuf_memory(std::string& bytes) {
   bytes.clear();
   try {

@@ -30,8 +30,7 @@ int save_wrkbuf_memory(std::string& bytes);
 int rest_wrkbuf_memory(const std::string& bytes);
 
 // The snapshot on a unit, with or without the five records of the temporary buffer (the fast
-// buffer has none): written from the first record, read back in the same order.
+// buffer has none), written from the first record.
 int write_work_buffer(int unit, bool with_tmp_records);
-int read_work_buffer(int unit, bool with_tmp_records);
 
 }  // namespace quelm::store

@@ -126,7 +126,7 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
   const auto num_wire = static_cast<float>(cu.conductor_words[static_cast<std::size_t>(set - 1)]);
   for (std::int32_t wb : windings) {
     if (wb < 1 || !d.wb_table.in_use(wb) || wire <= 0.0f) continue;
-    const float n = d.wb_table.nturns[static_cast<std::size_t>(wb)];
+    const float n = model::winding_turns_per_side(wb);
     if (n == 0.0f) continue;
     std::vector<std::int32_t> subs;
     const int n_sr = model::get_wb_sr_list(wb, subs);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "calc/losses/conductor_losses.h"
 #include "calc/losses/loss_state.h"
 #include "loss_fixture.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/materials/loss_data.h"
@@ -178,6 +182,29 @@ TEST_F(ConductorLosses, TheWireDataGiveTheFillFactorWhileItIsTheDefault) {
     const int wb = winding(10.0f, 5.0f);
     losses({wb});
     EXPECT_NEAR(cu().cufilfact[1], c.want, 1e-5f);
+    model::del_wb(wb);
+  }
+}
+
+// A winding of individual turns (record 0) gives the fill factor with its turns per coil side.
+TEST_F(ConductorLosses, TheFillFactorTakesTheTurnsPerCoilSide) {
+  struct Case {
+    float wdg_turns;
+    int side_turns;
+  } cases[] = {{10.0f, 10}, {0.0f, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wdg_turns);
+    cu().cufilfact[1] = 0.45f;
+    cu().conductor_words[0] = 2;
+    // fill 0.5 = N pi n_w d^2 1e-6 / (4 A) with N 10, n_w 2, A 1e-4 m^2.
+    cu().dia_wire[1] = std::sqrt(0.5f * 4.0f * 1e-4f / (10.0f * 3.1415927f * 2.0f * 1e-6f));
+    const int wb = winding(c.wdg_turns, 5.0f, 1, 5e5f);
+    std::vector<std::int32_t> sides;
+    model::get_wb_sr(wb, sides);
+    ASSERT_EQ(sides.size(), 1u);
+    model::change_sr(std::abs(sides[0]), [&](model::SrFields& f) { f.nturns = c.side_turns; });
+    losses({wb});
+    EXPECT_NEAR(cu().cufilfact[1], 0.5f, 1e-5f);
     model::del_wb(wb);
   }
 }

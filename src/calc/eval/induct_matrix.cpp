@@ -27,6 +27,7 @@
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "model/db/model_db.h"
+#include "model/db/db_record_change.h"
 #include "base/numbers.h"
 
 namespace quelm::calc {
@@ -130,7 +131,12 @@ int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
   std::vector<float> row(regions.size(), 0.0f);
   for (std::size_t i = 0; i < regions.size(); ++i) {
     const model::MtxRegion& r = regions[i];
-    set_region_current(1.0f, 0.0f, r.kind, r.key, r.turns);
+    // A winding is excited through its record's turns, so that a winding of individual turns
+    // (record 0) carries the unit current with each coil side's own turns; the header shows
+    // its turns per coil side.
+    const float factor =
+        r.kind == model::kMtxWinding ? model::read_wb_fields(r.key).nturns : r.turns;
+    set_region_current(1.0f, 0.0f, r.kind, r.key, factor);
     const int status = solve_first_pass(kPassTolerance);
     if (status == kStatusNoSources) {
       write_mess(" Model has no field sources: v-potential, currents or magnetization ");

@@ -13,6 +13,7 @@
 #include "io/files/model_file_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -44,7 +45,7 @@ int check_mtx_regions(std::vector<model::MtxRegion>& regions) {
     model::WbFields w;
     model::read_wb(model::kByKey, key, w);
     r.name = std::string(trimmed(blank_pad(w.name, kWindingNameLength)));
-    r.turns = w.nturns;
+    r.turns = model::winding_turns_per_side(r.key);
   }
   return 0;
 }

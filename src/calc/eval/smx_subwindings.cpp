@@ -17,6 +17,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
 #include "model/windings/winding_branches.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -146,10 +147,7 @@ void smx_table_to_seq(const std::array<int, 3>& counts, SmxSequences& seq, int n
       e.name = s.name;
       e.turns = 1.0f;
       if (s.kind == kSubWinding && smx_item_exists(s.kind, s.key)) {
-        int k = s.key;
-        model::WbFields f;
-        model::read_wb(model::kByKey, k, f);
-        e.turns = f.nturns;
+        e.turns = model::winding_turns_per_side(s.key);
       }
       area.push_back(e);
     }

@@ -40,6 +40,7 @@
 #include "model/regions/se_label_points.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/winding_tables.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -99,7 +100,7 @@ std::vector<SimWinding> classify(float radius) {
   for (int k = 1; k <= d.wb_table.hwm; ++k) {
     if (!d.wb_table.in_use(k)) continue;
     const auto at = static_cast<std::size_t>(k);
-    out.push_back({k, d.wb_table.nturns[at], d.wb_table.cur_re[at],
+    out.push_back({k, model::winding_turns_per_side(k), d.wb_table.cur_re[at],
                    winding_radius(k) < radius ? 1 : 2});
   }
   return out;

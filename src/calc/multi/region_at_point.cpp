@@ -6,6 +6,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -26,7 +27,7 @@ void pick_region_at_point(float x, float y, int& kind, int& key, std::string& na
     kind = 7;
     key = wb;
     name = w.name;
-    turns = w.nturns;
+    turns = model::winding_turns_per_side(k);
   } else if (sr != 0) {
     model::SrFields s;
     int k = sr;

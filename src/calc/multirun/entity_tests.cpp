@@ -20,6 +20,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/regions/boundary_chains.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -126,7 +127,7 @@ RegionPick pick_region_at_point(float x, float y, int key_code, int kind, bool a
       r.kind = 7;
       r.key = wb;
       r.name = name4(d.wb_table.name[w]);
-      r.turns = d.wb_table.nturns[w];
+      r.turns = model::winding_turns_per_side(wb);
       const int first = d.wb_table.first_srkey[w];
       r.flag = first > 0 && d.sr_table.in_use(first) ? d.sr_table.type[static_cast<std::size_t>(first)] : 0;
       r.value = d.wb_table.cur_re[w];

@@ -17,6 +17,7 @@
 #include "msk/mask_library.h"
 #include "msk/menus.h"
 #include "ui/pick_entity.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::ui {
 
@@ -135,10 +136,7 @@ class Editor {
     e.name = calc::smx_item_name(kind, key);
     e.turns = 1.0f;
     if (kind == calc::kSubWinding) {
-      model::WbFields w;
-      int k = key;
-      model::read_wb(model::kByKey, k, w);
-      e.turns = w.nturns;
+      e.turns = model::winding_turns_per_side(key);
     }
     show_entry(e);
     return 0;

@@ -4,16 +4,24 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "calc/grid_model.h"
+#include "calc/eval/mtx_file.h"
+#include "calc/eval/smx_matrix.h"
+#include "calc/eval/smx_subwindings.h"
 #include "calc/eval/winding_flux.h"
+#include "calc/multi/region_at_point.h"
+#include "calc/multirun/entity_tests.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_record_change.h"
 #include "model/windings/sr_current_density.h"
+#include "model/windings/mtx_data.h"
 #include "model/windings/winding_data.h"
 
 namespace quelm::calc {
@@ -120,6 +128,7 @@ TEST_F(FluxLinkage, EveryReaderTakesTheTurnsEachCoilSideCarries) {
     float per_side;     // the winding's turns per coil side
   } cases[] = {
       {0.0f, 10, 20, 10, 20, 15},  // individual turns
+      {15.0f, 15, 15, 15, 15, 15},  // the same winding of uniform turns
       {0.0f, 10, 0, 10, 0, 5},     // a side of individual turns 0 carries nothing
       {5.0f, 10, 20, 5, 5, 5},     // the winding's turns rule over stale side turns
       {12.0f, 12, 12, 12, 12, 12},
@@ -127,6 +136,7 @@ TEST_F(FluxLinkage, EveryReaderTakesTheTurnsEachCoilSideCarries) {
   };
   constexpr float kCurrent = 3.0f, kSideArea = 4e-4f;  // A, m^2 (a column of four cells)
   for (const Case& c : cases) {
+    reset_state();  // the picks find the elements of this case's grid alone
     SetUp();
     const int wb = winding(c.wdg_turns, c.go, c.ret);
     const float psi = c.n_go * a_go - c.n_ret * a_ret;
@@ -137,6 +147,34 @@ TEST_F(FluxLinkage, EveryReaderTakesTheTurnsEachCoilSideCarries) {
     EXPECT_NEAR(f.re, psi, 1e-5f) << at;
     EXPECT_FLOAT_EQ(f.turns, c.per_side) << at;
     EXPECT_FLOAT_EQ(model::winding_turns_per_side(wb), c.per_side) << at;
+
+    // The winding's turns as the region lists, the inductance matrix and the winding matrix
+    // take them.
+    std::vector<model::MtxRegion> regions = {{wb, model::kMtxWinding, "", 1.0f}};
+    ASSERT_EQ(check_mtx_regions(regions), 0);
+    EXPECT_FLOAT_EQ(regions[0].turns, c.per_side) << at << " (inductance matrix)";
+    // The picks go up from the element through its superelement's subregion.
+    std::vector<std::int32_t> coil_sides;
+    model::get_wb_sr(wb, coil_sides);
+    for (std::size_t i = 0; i < coil_sides.size(); ++i)
+      model::db().se_table.srkey[static_cast<std::size_t>(m.se_keys[i + 1])] =
+          static_cast<std::int16_t>(std::abs(coil_sides[i]));
+    int kind = 0, key = 0, status = 1;
+    std::string name;
+    float turns = -1.0f;
+    pick_region_at_point(0.005f, 0.005f, kind, key, name, turns, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(kind, kRegionWinding);
+    EXPECT_FLOAT_EQ(turns, c.per_side) << at << " (region list)";
+    const RegionPick pick = pick_region_at_point(0.005f, 0.005f, 0, kRegionWinding);
+    ASSERT_EQ(pick.kind, kRegionWinding);
+    EXPECT_FLOAT_EQ(pick.turns, c.per_side) << at << " (picked entity)";
+    smx().table = {SmxSubWinding{wb, kSubWinding, "", {}}};
+    SmxSequences seq;
+    int valid = 0;
+    smx_table_to_seq({0, 0, 1}, seq, 0, 1, valid);
+    ASSERT_EQ(seq.count(kAreaRotor), 1);
+    EXPECT_FLOAT_EQ(seq.areas[2][0].turns, c.per_side) << at << " (winding matrix)";
 
     float mean = 0.0f;
     calc_wdg_flux_mean(wb, mean);

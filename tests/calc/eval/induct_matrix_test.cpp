@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,6 +23,8 @@
 #include "calc/field_models.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_superelements.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_record_change.h"
 #include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 
@@ -230,6 +234,50 @@ TEST(InductanceMatrix, RegionsOfEveryKindGiveTheirRowsWithTheirFactors) {
   EXPECT_NEAR(m[0], m[3], 1e-5f * m[0]);
   EXPECT_NEAR(m[1], m[2], 1e-5f * m[0]);
   EXPECT_NEAR(m[0], m[1], 1e-5f * m[0]);
+}
+
+// A winding's turns in the file are its turns per coil side; a winding of individual turns
+// (record 0) is excited with each coil side's own turns, as the field calculation does.
+TEST(InductanceMatrix, AWindingOfIndividualTurnsKeepsEachCoilSidesTurns) {
+  struct Case {
+    float wdg_turns;
+    int go, ret;  // the coil sides' own turns
+  } cases[] = {{15.0f, 15, 15}, {0.0f, 10, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wdg_turns);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    const Pair p = coil_pair(1);
+    model::change_wb(p.coil1, [&](model::WbFields& w) { w.nturns = c.wdg_turns; });
+    std::vector<std::int32_t> sides;
+    model::get_wb_sr(p.coil1, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    for (std::int32_t& sr : sides) sr = std::abs(sr);
+    model::change_sr(sides[0], [&](model::SrFields& s) { s.nturns = c.go; });
+    model::change_sr(sides[1], [&](model::SrFields& s) { s.nturns = c.ret; });
+
+    std::string name = dir.file("ind");
+    std::string title;
+    std::vector<MtxRegion> regions = {{p.coil1, 7, "", 1.0f}};
+    int open_flag = 0;
+    ASSERT_EQ(calc::calc_mtx_new(name, regions, title, open_flag), calc::kMtxDone);
+    EXPECT_FLOAT_EQ(regions[0].turns, 15.0f);
+    const std::vector<std::string> lines = lines_of(quelm::test::read_file(dir.file("ind.MTX")));
+    ASSERT_GT(lines.size(), kHeaderLines);
+    EXPECT_NE(lines[kHeaderLines].find("15.00"), std::string::npos) << lines[kHeaderLines];
+    const std::vector<float> row = row_values(lines, 1);
+    ASSERT_EQ(row.size(), 1u);
+
+    // By hand: 1 A in each coil side with its own turns (10 and 20), the winding's flux.
+    calc::clear_se_currents();
+    calc::set_region_current(static_cast<float>(c.go), 0.0f, 6, sides[0], 1.0f);
+    calc::set_region_current(-static_cast<float>(c.ret), 0.0f, 6, sides[1], 1.0f);
+    ASSERT_EQ(calc::calc_field_mag().code, 0);
+    int kind = 7;
+    float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
+    calc::calc_flux_wdg(kind, p.coil1, flux, flux_im, cur_re, cur_im, turns);
+    EXPECT_NEAR(row[0], 0.001f * flux, 1e-4f * std::fabs(row[0]));
+  }
 }
 
 TEST(InductanceMatrix, EightRegionsWriteRowsOfTwoLines) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,9 @@
 #include "model/runs/multi_ctrl.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 #include "model/draw/winding_drawing.h"
 #include "qsl/pm_commutator_machine.h"
 #include "qsl/qsl_fixture.h"
@@ -97,6 +102,33 @@ TEST_F(MotorSimReaders, ABatchRunRefusesWhatWouldWaitOrDivideByZero) {
     EXPECT_NE(added.find(std::string(quelm::trimmed(c.message))), std::string::npos) << added;
     EXPECT_EQ(flux_steps(), 0);
   }
+}
+
+// The armature's conductors and each coil's flux per turn come from its turns per coil side: a
+// coil of individual turns (record 0, its sides 20 each) induces as the coil of 20 turns.
+TEST_F(MotorSimReaders, CoilsOfIndividualTurnsInduceAsCoilsOfUniformTurns) {
+  std::vector<float> emk[2];
+  std::string status[2];
+  for (const bool individual : {false, true}) {
+    SCOPED_TRACE(individual);
+    const model::WbTable& t = model::db().wb_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      std::vector<std::int32_t> sides;
+      model::get_wb_sr(k, sides);
+      for (std::int32_t sr : sides) ASSERT_EQ(model::read_sr_fields(std::abs(sr)).nturns, 20);
+      if (individual) model::change_wb(k, [](model::WbFields& w) { w.nturns = 0.0f; });
+    }
+    state().calc.results->motor_sim.flux_tables.count = 0;
+    ASSERT_EQ(run(kPmMotorSimRun), "") << log();
+    status[individual ? 1 : 0] = eval("st_pm");
+    ASSERT_EQ(flux_steps(), 8) << log();
+    const calc::MotorFluxTables& f = state().calc.results->motor_sim.flux_tables;
+    emk[individual ? 1 : 0].assign(f.emk.begin() + 1, f.emk.begin() + 9);
+  }
+  EXPECT_EQ(status[1], status[0]);
+  ASSERT_GT(emk[0].back(), 0.0f);
+  for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(emk[1][k], emk[0][k], 1e-4f * emk[0][k]) << k;
 }
 
 TEST_F(MotorSimReaders, TheUniversalMotorTakesItsCurrentStepsFromTheSimulationSteps) {

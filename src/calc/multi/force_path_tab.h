@@ -2,7 +2,7 @@
 // air gap on which the force and torque are evaluated at every move position, each with the
 // definition it was entered with. The path count and the points generated from the definitions
 // are those of `move_path_tab` (multi_results.h, `state().calc.move_paths`), which the model
-// file keeps. Written by the
+// file keeps; the definitions it does not keep. Written by the
 // calculation readers, the templates that lay a path and the interactive path input, all
 // through the writers below; read by the multi-position calculation.
 #pragma once
@@ -45,8 +45,9 @@ struct ForcePathTab {
 };
 
 // The writers of path i (0 .. kMaxPaths - 1; another index throws IllegalArgumentException).
-// A script run rebuilds every path from its definition before the position loop, so a path
-// whose points are stored without the definition they came from is lost there: whoever lays a
+// A script run rebuilds every path that has a definition from it before the position loop
+// (one without keeps its points: a model file holds no definitions, and reading one clears
+// them), so the points of a path and the definition stored with it must agree: whoever lays a
 // path stores both, through `set_force_path`.
 
 // Path i takes the definition of `def` (path type, open flag, definition count and points,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 #include "model/runs/multi_ctrl.h"
+#include "qsl/runtime/qsl_output.h"
 #include "ui/arc_path_input.h"
 #include "ui/force_path_dialog.h"
 #include "ui/polyline_input.h"
@@ -221,6 +223,13 @@ void input_move_path(int& status, std::string& message, int message_len) {
     const calc::ForcePath& p = tab.paths[u];
     if (p.defined == 0 && control().batch_mode == 0) {
       if (ask_path(i, status, message, message_len) == Next::End) return;
+      continue;
+    }
+    // A path without a definition keeps the points it has: those of a model loaded, whose
+    // file holds no definitions.
+    if (p.def_count <= 0 && out.points[u] > 0) {
+      qsl_print("Force path " + std::to_string(i + 1) + " has no definition: the " +
+                std::to_string(out.points[u]) + " points of the model are taken\n");
       continue;
     }
     std::vector<float> xs, ys;

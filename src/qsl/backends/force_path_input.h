@@ -1,6 +1,8 @@
 // The force paths of the fast calculations before their position loop (`input_move_path`):
 // every path gets its list of points in `move_path_tab`, regenerated from the definition the
-// calculation readers stored (`force_path_tab`), or asked for in an interactive run.
+// calculation readers stored (`force_path_tab`), or asked for in an interactive run. A path
+// without a definition (no definition points) that has points keeps them, with a line in the
+// log: a model file holds the points of its paths, not their definitions.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 
 #include "base/control_state.h"
 #include "base/version.h"
+#include "calc/multi/force_path_tab.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "store/modelfile/model_file_walk.h"
@@ -392,6 +393,10 @@ void walk_model_file(Walker& w, ModelImage& m) {
     lists.magnet_se_keys.fill(0);
     lists.magnet_ele_count.fill(0);
     lists.magnet_ele_next = 0;
+    // The file keeps the points of the force paths, not the definitions they were laid from:
+    // those in memory belong to the model held before (or to a script run on it), and a run
+    // that rebuilt the paths from them would lay that model's paths on this one.
+    *m.force_paths = calc::ForcePathTab{};
   }
   // Where a file may end: the older layout after the database, the ASCII form and binary
   // files of earlier releases after the second calculation group, binary files of earlier

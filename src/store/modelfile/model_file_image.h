@@ -7,6 +7,7 @@
 
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/force_path_tab.h"
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
 #include "model/materials/loss_data.h"
@@ -31,7 +32,8 @@
 
 namespace quelm::store::mf {
 
-// Every record of the state that the files carry besides the database and the loss arrays:
+// Every record of the state that the files carry besides the database and the loss arrays,
+// and the force-path definitions, which no file carries and a model file's reader clears:
 // X(type, group and member of ProgramState).
 #define QUELM_MODEL_FILE_RECORDS(X)                    \
   X(ControlState, base, control)                 \
@@ -48,6 +50,7 @@ namespace quelm::store::mf {
   X(calc::CalcResults, calc, results)                  \
   X(calc::CalcResultValues, calc, result_values)       \
   X(calc::MovePathTab, calc, move_paths)               \
+  X(calc::ForcePathTab, calc, force_paths)             \
   X(calc::FcPathPoints, calc, fc_path)                 \
   X(calc::MultiMuTab, calc, multi_mu)                  \
   X(calc::MultiLossTab, calc, multi_loss)              \

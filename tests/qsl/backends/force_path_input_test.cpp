@@ -4,6 +4,7 @@
 // fake terminal with replayed pointer picks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -223,6 +224,72 @@ TEST_F(ForcePathInput, ATemplatesForcePathIsTheOneTheFastRunsEvaluate) {
       EXPECT_NEAR(mc.eval.line_x[0][k], r[k], 1e-7f) << "point " << k + 1;
       EXPECT_NEAR(mc.eval.line_y[0][k], z[k], 1e-7f) << "point " << k + 1;
     }
+  }
+}
+
+// A model file keeps the points of its force paths, not their definitions: a model loaded
+// starts without definitions, and a script run takes the points it brought along, whatever
+// definitions the program held before (none, in a program started anew, or those of a model
+// built or loaded before it). Model "a" has the closed triangle (10, 10), (20, 10), (20, 20)
+// mm, model "b" the open line (30, 30) .. (40, 30) mm.
+TEST_F(ForcePathInput, AModelLoadedBringsItsOwnForcePath) {
+  ASSERT_EQ(run("save_model('close')"), "");
+  const auto lay = [&](const char* name, calc::ForcePath def) {
+    ASSERT_EQ(run(std::string("new_model_force('") + name + "', 'force path') cosys('cartesian')"), "");
+    *state().calc.force_paths = {};
+    out().count = 1;
+    path(1) = def;
+    ASSERT_EQ(input(), 0);
+    ASSERT_GT(out().points[0], 0);
+    ASSERT_EQ(run("save_model('close')"), "");
+  };
+  calc::ForcePath triangle;
+  triangle.def_count = 3;
+  triangle.def_x = {0.01f, 0.02f, 0.02f};
+  triangle.def_y = {0.01f, 0.01f, 0.02f};
+  calc::ForcePath line;
+  line.open_flag = 1;
+  line.def_count = 2;
+  line.def_x = {0.03f, 0.04f};
+  line.def_y = {0.03f, 0.03f};
+  lay("b", line);
+  lay("a", triangle);
+  const float xs[] = {0.01f, 0.02f, 0.02f, 0.01f}, ys[] = {0.01f, 0.01f, 0.02f, 0.01f};
+
+  struct Case {
+    const char* what;
+    calc::ForcePath held;  // the definition in memory then
+    const char* before;    // what the script did before it loads "a"
+  } cases[] = {
+      {"a program started anew", calc::ForcePath{}, ""},
+      {"after model b was built", line, ""},
+      {"after model b was loaded", line, "load_model('b') close_model()"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    *state().calc.force_paths = {};
+    path(1) = c.held;
+    ASSERT_EQ(run(c.before), "");
+    ASSERT_EQ(run("load_model('a')"), "");
+    EXPECT_EQ(*state().calc.force_paths, calc::ForcePathTab{});
+    ASSERT_EQ(out().count, 1);
+    ASSERT_EQ(out().points[0], 4);
+
+    int status = -1;
+    std::string message;
+    ASSERT_TRUE(calc::fast_extra_force_paths(input_move_path, status, message)) << message;
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    EXPECT_EQ(mc.extra_line_count, 1);
+    EXPECT_EQ(mc.extra_line_points[0], 4);
+    ASSERT_EQ(mc.eval.line_y[0].size(), mc.eval.line_x[0].size());
+    EXPECT_EQ(mc.eval.line_x[0].size(), 4u);
+    for (std::size_t k = 0; k < std::min<std::size_t>(mc.eval.line_x[0].size(), 4); ++k) {
+      EXPECT_FLOAT_EQ(mc.eval.line_x[0][k], xs[k]) << "point " << k + 1;
+      EXPECT_FLOAT_EQ(mc.eval.line_y[0][k], ys[k]) << "point " << k + 1;
+    }
+    EXPECT_NE(log().find("Force path 1 has no definition: the 4 points of the model are taken"),
+              std::string::npos);
+    ASSERT_EQ(run("close_model()"), "");
   }
 }
 

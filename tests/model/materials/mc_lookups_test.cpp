@@ -15,6 +15,7 @@
 #include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_spline.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 
@@ -150,12 +151,8 @@ void write_froehlich_curve(const std::string& path) {
   ASSERT_EQ(test::save_curve_file(path, kMcFormBinary), 0);
 }
 
-TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
-  ScratchDir dir;
-  write_froehlich_curve(dir.file("SAT.MC"));
-  const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
-  test::curve_region(key);
-  read_curves();
+// The energy density of the Froehlich curve of `key` against the law's own.
+void expect_froehlich_energy(int key) {
   const McKeyCurves::EnergyTable& t = mc_key_curves().energy;
   const double s = t.step[0][static_cast<std::size_t>(key)];
   const int samples = t.samples[0][static_cast<std::size_t>(key)];
@@ -178,6 +175,30 @@ TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
                 c.tolerance * want);
     EXPECT_EQ(status, c.status);
   }
+}
+
+TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
+  ScratchDir dir;
+  write_froehlich_curve(dir.file("SAT.MC"));
+  const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
+  test::curve_region(key);
+  read_curves();
+  expect_froehlich_energy(key);
+}
+
+TEST(CurveLookups, IdentificationLoadingContinuesTheEnergyAlongTheCurve) {
+  // The identification's loading builds no splines: beyond the table the energy still follows
+  // the curve, not vacuum.
+  ScratchDir dir;
+  write_froehlich_curve(dir.file("SAT.MC"));
+  const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
+  test::curve_region(key);
+  int status = -1;
+  std::string message;
+  read_mc_file_t(status, message, 80);
+  ASSERT_EQ(status, 0) << message;
+  ASSERT_EQ(mc_spline_record(key, 1), nullptr);
+  expect_froehlich_energy(key);
 }
 
 TEST(CurveLookups, KeysBeyondEightRowsBeyondTheCurvesAndMagnetsGiveNoEnergy) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/numbers.h"
@@ -20,11 +21,24 @@ constexpr std::size_t kListedName = 25;
 constexpr int kAboveIntervals = 64;  // Simpson intervals of the density above the table
 
 // ∫ nu_r dB² / (2 mu0) from B² = x0 to x1 (J/m³) with the relative reluctivity of the
-// calculation's lookup of curve `row` of the key (its spline, Froehlich's law above it).
+// calculation's lookup of curve `row` of the key (its spline, Froehlich's law above it). A
+// load that builds no splines (the rotor identification's) leaves none for the key: the
+// spline the calculation's load builds from the key's points then stands for it, rather than
+// the vacuum a lookup without one gives.
 double energy_above(int key, int row, double x0, double x1) {
+  const McCurveRecord* record = mc_spline_record(key, row);
+  std::optional<McCurveRecord> own;
+  if (record == nullptr) {
+    const McKeyCurves& c = mc_key_curves();
+    const McKeyEntry& e = *c.key(key);
+    const McKeyCurve& m = e.curves[static_cast<std::size_t>(row - 1)];
+    own = mc_spline_make(m.npts, m.b.data(), m.h.data(), e.kind,
+                         c.mck_js_all[static_cast<std::size_t>(key)]);
+    record = &*own;
+  }
   auto nu = [&](double x) {
     float v = 1.0f, dv = 0.0f;
-    mc_nu_shared(key, row, static_cast<float>(x), v, dv);
+    mc_nu_of(*record, static_cast<float>(x), v, dv);
     return static_cast<double>(v);
   };
   const double h = (x1 - x0) / kAboveIntervals;

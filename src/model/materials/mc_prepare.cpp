@@ -382,15 +382,25 @@ int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Cur
   soft_iron_table(v, 0.0);
   step = d.mc_dtab[0];
   if (!(step > 0.0f)) return 0;
-  int samples = 1;
-  for (int k = 2; k <= kMcPoints && v.wint(k) > v.wint(k - 1); ++k) samples = k;
-  // The densities ∫H dB along the points, H linear in B on each segment, from the first point
-  // to B of each sample (the preparation's own sums take the reluctivity at the upper end of
-  // each step, which reads a curve that saturates high by a tenth at its end).
+  int table = 1;
+  for (int k = 2; k <= kMcPoints && v.wint(k) > v.wint(k - 1); ++k) table = k;
+  // The preparation's table starts at the first point's B², the samples at B² = 0: as many
+  // samples as reach its last entry (a curve from 0.1 T to 1.8 T read 0.1 T² low at every B).
+  const double s = step;
+  const double table_end = static_cast<double>(v.xtab(1)) + (table - 1) * s;
+  const int samples = std::min(kMcPoints, static_cast<int>(std::floor(table_end / s + 1e-6)) + 1);
+  // The densities ∫H dB from B = 0, H linear in B from the origin to a first point above it (as
+  // the curve's other readers take the curve there) and on each segment of the points, to B of
+  // each sample (the preparation's own sums take the reluctivity at the upper end of each step,
+  // which reads a curve that saturates high by a tenth at its end).
+  const double b_first = b[0], h_first = h[0];
   double below = 0.0;  // ∫H dB up to point p - 1
   int p = 2;
   for (int k = 1; k <= samples; ++k) {
-    const double bk = std::sqrt((k - 1) * static_cast<double>(step));
+    const double bk = std::sqrt((k - 1) * s);
+    const double origin = !(b_first > 0.0) ? 0.0
+                          : bk < b_first   ? h_first * bk * bk / (2.0 * b_first)
+                                           : h_first * b_first / 2.0;
     while (p < n && b[static_cast<std::size_t>(p - 1)] < bk) {
       const auto q = static_cast<std::size_t>(p - 1);
       if (b[q] > b[q - 1])
@@ -404,7 +414,7 @@ int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Cur
       const double hk = h[q - 1] + (bk - b0) / (b1 - b0) * (static_cast<double>(h[q]) - h[q - 1]);
       part = (h[q - 1] + hk) / 2.0 * (bk - b0);
     }
-    w[static_cast<std::size_t>(k - 1)] = static_cast<float>(below + part);
+    w[static_cast<std::size_t>(k - 1)] = static_cast<float>(origin + below + part);
   }
   return samples;
 }

@@ -20,11 +20,12 @@ void sort_mc_curves();
 // The preparation that fits the store's curve kind: soft iron (|kind| 1 or 3) or magnet.
 void prepare_mc_curves();
 
-// The magnetic energy density ∫H dB (J/m³) of the soft-iron curve of n points (b in T, h in
-// A/m, H linear in B between them, from the first point on) at the samples B² = (m - 1) s of
-// the table the preparation builds for it with `table_size` entries, up to its last sample;
-// the entries above it are 0. Returns the number of samples of the preparation's table (0 when
-// the curve gives no table, `w` then 0); `step` receives s.
+// The magnetic energy density ∫H dB (J/m³) from B = 0 of the soft-iron curve of n points (b in
+// T, h in A/m, H linear in B between them and from the origin to a first point above it) at
+// the samples B² = (m - 1) s, s the step of the table the preparation builds for it with
+// `table_size` entries, up to the last sample within that table (which starts at the first
+// point's B²); the entries above it are 0. Returns the number of samples (0 when the curve
+// gives no table, `w` then 0); `step` receives s.
 int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Curve& h, int n,
                              int table_size, float& step, McCurveData::Curve& w);
 

@@ -1,5 +1,6 @@
 #include "model/materials/mc_spline.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -155,10 +156,8 @@ double mc_spline_eval(long n, const double* x, const double* y, const double* y2
   return mc_spline_value(k, x, y, y2, v);
 }
 
-void mc_spline_build(int capacity, int slot, int sub, int n, const float* bin, const float* hin,
-                     int tag, float f) {
-  if (slot < 0 || slot >= kMcSlots || n < 0) return;
-  n = std::min(n, kMcMaxPoints);
+McCurveRecord mc_spline_make(int n, const float* bin, const float* hin, int tag, float f) {
+  n = std::clamp(n, 0, kMcMaxPoints);
 
   // 1. The points in double precision.
   std::vector<double> bp(bin, bin + n);
@@ -260,14 +259,8 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bin, c
     }
   }
 
-  // 7. Store.
-  auto& root = store().slots;
-  if (root.empty()) root.resize(kMcSlots);
-  auto& subs = root[slot];
-  if (subs.empty()) subs.resize(static_cast<std::size_t>(std::max(capacity, 0)));
-  if (sub < 0 || sub >= static_cast<int>(subs.size())) return;
-  if (!subs[sub]) subs[sub] = std::make_unique<McCurveRecord>();
-  McCurveRecord& r = *subs[sub];
+  // 7. The record.
+  McCurveRecord r;
   r.b2 = std::move(tb2);
   r.nu = std::move(tnu);
   r.count = static_cast<long>(r.b2.size());
@@ -289,6 +282,19 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bin, c
   r.max_b2_requested = 0.0;
   r.saturation = f;
   r.tag = tag;
+  return r;
+}
+
+void mc_spline_build(int capacity, int slot, int sub, int n, const float* bin, const float* hin,
+                     int tag, float f) {
+  if (slot < 0 || slot >= kMcSlots || n < 0) return;
+  auto& root = store().slots;
+  if (root.empty()) root.resize(kMcSlots);
+  auto& subs = root[slot];
+  if (subs.empty()) subs.resize(static_cast<std::size_t>(std::max(capacity, 0)));
+  if (sub < 0 || sub >= static_cast<int>(subs.size())) return;
+  if (!subs[sub]) subs[sub] = std::make_unique<McCurveRecord>();
+  *subs[sub] = mc_spline_make(n, bin, hin, tag, f);
 }
 
 namespace {
@@ -354,6 +360,11 @@ bool mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu, long& inte
   record_nu(r, b2, nu, dnu, k, interval, interval + 1);
   if (k >= 0) interval = k;
   return above_table(r, b2);
+}
+
+void mc_nu_of(const McCurveRecord& r, float b2, float& nu, float& dnu) {
+  long k = -1;
+  record_nu(&r, b2, nu, dnu, k, r.hint, r.hint1);
 }
 
 void mc_note_above(int slot, int sub, float b2f) {

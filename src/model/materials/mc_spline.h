@@ -46,6 +46,9 @@ struct McSplineStore {
   std::vector<std::vector<std::unique_ptr<McCurveRecord>>> slots;
 };
 
+// The record of n points (ascending, at most 50) as mc_spline_build stores it, for a curve the
+// store holds no record of.
+McCurveRecord mc_spline_make(int n, const float* b, const float* h, int tag, float f);
 // Builds record [slot][sub] from n points (ascending, at most 50). f < 0: |f| is the
 // saturation polarisation of the extrapolation and the points after the curve's end are
 // dropped; f >= 0: a curve ending steeply is extended above its last point (up to 50 points)
@@ -66,6 +69,8 @@ void mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu);
 // the bisection; any interval gives the same values. True when b2 lies above the table: the
 // lookups that mc_note_above notes (it does nothing for the others).
 bool mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu, long& interval);
+// The values of mc_nu_shared from a record of the caller's own (one of mc_spline_make).
+void mc_nu_of(const McCurveRecord& r, float b2, float& nu, float& dnu);
 // Notes a lookup at b2 above the table of record [slot][sub] (the largest such b2 is kept), as
 // mc_nu notes it.
 void mc_note_above(int slot, int sub, float b2);

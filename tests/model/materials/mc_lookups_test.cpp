@@ -15,6 +15,7 @@
 #include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_spline.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 
@@ -27,17 +28,19 @@ using quelm::test::ScratchDir;
 constexpr double kMu0 = 1.2566371e-6;
 constexpr double kMuR = 800.0;
 
-// A straight soft-iron curve B = mu0 muR H up to 1.8 T, with the loss coefficients ch and cw.
-void write_linear_curve(const std::string& path, float ch, float cw) {
+// A straight soft-iron curve B = mu0 muR H up to 1.8 T in steps of 0.15 T from the origin, or
+// from the point `first` of them, with the loss coefficients ch and cw.
+void write_linear_curve(const std::string& path, float ch, float cw, int first = 0) {
   manage_mc_data(kMcReset, 0, 0);
   McCurveData& d = mc_curve_data();
   d.mcrtyp = kCurveSoftIron;
   d.mc_ncurv = 1;
   d.mc_fillf = 1.0f;
-  d.mc_npts[0] = 13;
+  const int n = 13 - first;
+  d.mc_npts[0] = n;
   d.mc_ntab[0] = 45;
-  for (std::size_t i = 0; i < 13; ++i) {
-    d.mc_b[0][i] = 0.15f * static_cast<float>(i);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    d.mc_b[0][i] = 0.15f * static_cast<float>(static_cast<int>(i) + first);
     d.mc_h[0][i] = static_cast<float>(d.mc_b[0][i] / (kMu0 * kMuR));
   }
   d.mc_ch = ch;
@@ -86,6 +89,27 @@ TEST(CurveLookups, LinearCurveGivesTheEnergyOfItsPermeability) {
   EXPECT_EQ(row, 1);
 }
 
+TEST(CurveLookups, CurveFromAboveTheOriginGivesItsEnergyFromZero) {
+  // Points from 0.3 T: below them the curve's line through the origin, the same permeability.
+  ScratchDir dir;
+  write_linear_curve(dir.file("LIN.MC"), 1.0f, 2.0f, 2);
+  const int key = test::attach_curve(dir.file("LIN.MC"), kExpectSoftIron);
+  test::curve_region(key);
+  read_curves();
+  const McKeyCurves::EnergyTable& t = mc_key_curves().energy;
+  const double s = t.step[0][static_cast<std::size_t>(key)];
+  const int samples = t.samples[0][static_cast<std::size_t>(key)];
+  EXPECT_NEAR(std::sqrt((samples - 1) * s), 1.8, 0.02) << "the samples reach the table's end";
+  for (double b : {0.05, 0.2, 0.3, 0.31, 0.6, 1.0, 1.45, 1.78}) {
+    SCOPED_TRACE(b);
+    int row = 1, status = -1;
+    const double want = b * b / (2.0 * kMu0 * kMuR);
+    EXPECT_NEAR(mc_energy_density(key, row, static_cast<float>(b * b), status), want,
+                2e-3 * want);
+    EXPECT_EQ(status, 0);
+  }
+}
+
 // Froehlich's law J = H / (a + b H), B = mu0 H + J: a = 40 (A/m)/T (mu_r 20000 at the origin),
 // saturation 1/b = 1.65 T.
 constexpr double kFa = 40.0;
@@ -127,12 +151,8 @@ void write_froehlich_curve(const std::string& path) {
   ASSERT_EQ(test::save_curve_file(path, kMcFormBinary), 0);
 }
 
-TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
-  ScratchDir dir;
-  write_froehlich_curve(dir.file("SAT.MC"));
-  const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
-  test::curve_region(key);
-  read_curves();
+// The energy density of the Froehlich curve of `key` against the law's own.
+void expect_froehlich_energy(int key) {
   const McKeyCurves::EnergyTable& t = mc_key_curves().energy;
   const double s = t.step[0][static_cast<std::size_t>(key)];
   const int samples = t.samples[0][static_cast<std::size_t>(key)];
@@ -155,6 +175,30 @@ TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
                 c.tolerance * want);
     EXPECT_EQ(status, c.status);
   }
+}
+
+TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
+  ScratchDir dir;
+  write_froehlich_curve(dir.file("SAT.MC"));
+  const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
+  test::curve_region(key);
+  read_curves();
+  expect_froehlich_energy(key);
+}
+
+TEST(CurveLookups, IdentificationLoadingContinuesTheEnergyAlongTheCurve) {
+  // The identification's loading builds no splines: beyond the table the energy still follows
+  // the curve, not vacuum.
+  ScratchDir dir;
+  write_froehlich_curve(dir.file("SAT.MC"));
+  const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
+  test::curve_region(key);
+  int status = -1;
+  std::string message;
+  read_mc_file_t(status, message, 80);
+  ASSERT_EQ(status, 0) << message;
+  ASSERT_EQ(mc_spline_record(key, 1), nullptr);
+  expect_froehlich_energy(key);
 }
 
 TEST(CurveLookups, KeysBeyondEightRowsBeyondTheCurvesAndMagnetsGiveNoEnergy) {

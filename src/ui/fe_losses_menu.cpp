@@ -14,6 +14,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/losses/conductor_losses.h"
+#include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/loss_tables.h"
 #include "calc/losses/magnet_losses.h"
@@ -106,6 +107,25 @@ std::string simulation_list() {
       list += std::fabs(r.snapshot_beta[k]) < 1e-6f ? " Load beta = 0 " : " Load beta > 0 ";
   }
   return list;
+}
+
+// Why the iron losses of simulation `sim` (operating point 1, sim) were not evaluated: stored
+// over other positions than the run's, or not stored by the run (with the simulations that
+// are).
+std::string iron_not_evaluated(int sim) {
+  const std::string other = calc::point_positions_text(1, sim);
+  if (!other.empty())
+    return "simulation " + std::to_string(sim) + " of " + other;
+  std::string stored;
+  for (int j = 1; j <= 3; ++j) {
+    if (!calc::run_stored_point(1, j)) continue;
+    if (!stored.empty()) stored += ' ';
+    stored += std::to_string(j);
+  }
+  std::string text = "no flux densities stored for simulation ";
+  text += std::to_string(sim);
+  if (!stored.empty()) text += " (stored: " + stored + ")";
+  return text;
 }
 
 // The 17 loss fields from set 1, the loss frequency and the wire data.
@@ -447,6 +467,7 @@ void evaluate(const Region& r, int unit, bool& head_written, std::string& label)
   rep.windings = r.windings;
   rep.conductor_area = cu_area;
   rep.current_sum = current_sum;
+  if (!fe.point_stored) rep.iron_not_evaluated = iron_not_evaluated(ls.sim_selection);
 
   show_real("feloss", rep.p_fe);
   show_real("culoss", rep.p_cu);

@@ -342,6 +342,48 @@ TEST_F(FeLossesMenu, StoredPositionsUseTheSimulationMask) {
   EXPECT_EQ(calc::loss_state().sim_selection, 1);
 }
 
+// After a first run under load of 7 positions the stores hold its load case (simulation 2) and
+// nothing at no load (simulation 1), the simulation the menu starts with and shows alone: the
+// iron losses of the whole model are not evaluated, and the result file and the message row
+// say why (they read 0 W as a result). Simulation 2 is evaluated without a word.
+TEST_F(FeLossesMenu, ASimulationTheRunDidNotStoreIsSaidNotEvaluated) {
+  state().calc.loss_lists->loss_pos_count = 6;
+  for (int l = 0; l <= 6; ++l)
+    state().calc.loss_lists->loss_pos_table[static_cast<std::size_t>(l)] = 0.2618f * l;
+  ASSERT_EQ(calc::alloc_loss_arrays(7, 1, 3), calc::kAllocDone);
+  calc::LossArrays& a = *state().calc.loss_arrays;
+  for (int e : iron.elements)
+    for (int l = 1; l <= 7; ++l) {
+      const double phase = 2.0 * 0.2618 * (l - 1);
+      a.el_fe_induction_1.at(e, l, 1, 2) = static_cast<std::int16_t>(1500.0 * std::cos(phase));
+      a.el_fe_induction_2.at(e, l, 1, 2) = static_cast<std::int16_t>(1500.0 * std::sin(phase));
+    }
+  struct Case {
+    int simulation;
+    const char* keys;  // the simulation choice edited for 2
+    const char* said;  // empty: evaluated
+  };
+  const Case cases[] = {
+      {1, "", "no flux densities stored for simulation 1 (stored: 2)"},
+      {2, "\r", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.simulation);
+    calc::loss_state().sim_selection = c.simulation;
+    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+    const std::string file = run(4, "\r\r" + std::string(c.keys) + "\r" + kKeepGroup + kLeave);
+    const std::size_t at = file.find("Iron-Losses not evaluated: ");
+    if (*c.said != '\0') {
+      ASSERT_NE(at, std::string::npos) << file;
+      EXPECT_EQ(file.substr(at, file.find('\n', at) - at),
+                std::string("Iron-Losses not evaluated: ") + c.said);
+      EXPECT_NE(term->output.find("Iron losses not evaluated: no flux densities"), std::string::npos);
+    } else {
+      EXPECT_EQ(at, std::string::npos) << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fe_losses_menu_test
 }  // namespace quelm::ui

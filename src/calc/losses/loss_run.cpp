@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "base/control_state.h"
@@ -39,6 +40,8 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
                         SampleRow& c2) {
   const RunSamples run = run_samples();
   m = std::min(m, run.steps + 1);
+  // Flux densities stored over other positions than the run's are not its samples.
+  if (!run_point_positions(i, j)) return false;
   for (const Array4<std::int16_t>* a : {&b1, &b2}) {
     const auto& e = a->extents();
     if (!a->allocated() || index < 1 || index > e[0] || m > e[1] || i < 1 || i > e[2] || j < 1 ||
@@ -55,7 +58,59 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
   return true;
 }
 
+namespace {
+
+// The positions of the run, as a point records them.
+StoredPositions run_positions() {
+  const RunSamples run = run_samples();
+  StoredPositions r;
+  r.samples = run.steps + 1;
+  r.first = run.positions.empty() ? 0.0f : run.positions[0];
+  r.step = run.steps >= 1 ? run.positions[1] - run.positions[0] : 0.0f;
+  r.last = run.last_position();
+  return r;
+}
+
+// Whether the stored samples 1..run.samples lie at the run's positions: from the same first
+// position by the same step, as many or more of them (a run may store a position beyond those
+// it reports), ending where the run ends when as many.
+bool holds_run_positions(const StoredPositions& stored, const StoredPositions& run) {
+  const float span =
+      std::max({std::fabs(stored.last - stored.first), std::fabs(run.last - run.first), 1e-30f});
+  const float tol = 1e-4f * span;
+  return stored.samples >= run.samples && std::fabs(stored.first - run.first) <= tol &&
+         std::fabs(stored.step - run.step) <= tol &&
+         (stored.samples > run.samples || std::fabs(stored.last - run.last) <= tol);
+}
+
+std::string positions_text(const StoredPositions& p) {
+  const int action = state().calc.multi_ctrl->move_action;
+  const bool in_time = control().ctrl_word_block.integer(kWordMoveFlag) == 0 || action == kMoveTime;
+  const float scale = in_time ? 1.0f : position_scale_of_run(1.0f);
+  const char* unit = in_time ? "s" : action == kMoveRotation ? "deg" : "mm";
+  const auto g = [&](float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4g", static_cast<double>(v * scale));
+    return std::string(b);
+  };
+  return std::to_string(p.samples) + " pos. " + g(p.first) + ".." + g(p.last) + " " + unit;
+}
+
+}  // namespace
+
+bool run_point_positions(int i, int j) {
+  const StoredPositions* p = stored_positions_at(*state().calc.loss_arrays, i, j);
+  return p == nullptr || holds_run_positions(*p, run_positions());
+}
+
+std::string point_positions_text(int i, int j) {
+  const StoredPositions* p = stored_positions_at(*state().calc.loss_arrays, i, j);
+  if (p == nullptr || holds_run_positions(*p, run_positions())) return "";
+  return positions_text(*p) + ", run of " + positions_text(run_positions());
+}
+
 bool run_stored_point(int i, int j) {
+  if (!run_point_positions(i, j)) return false;
   const LossArrays& a = *state().calc.loss_arrays;
   const int m = run_samples().steps + 1;
   for (const Array4<std::int16_t>* b : {&a.el_fe_induction_1, &a.el_fe_induction_2}) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "calc/losses/loss_state.h"
 #include "calc/multi/loss_arrays.h"
@@ -48,10 +49,23 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
                         SampleRow& c2);
 
 // Whether the stores hold flux densities of the run's positions at the operating point (i, j):
-// the point lies within them and a value at one of its positions is not 0. A run stores only
-// the operating points it solves (a run under load its load cases from j = 2 on, not the
-// no-load case j = 1); the others stay cleared, and losses read from them would be 0.
+// the point lies within them, a value at one of its positions is not 0 and it was stored over
+// the positions of the run (`run_point_positions`). A run stores only the operating points it
+// solves (a run under load its load cases from j = 2 on, not the no-load case j = 1); the
+// others stay cleared, and losses read from them would be 0.
 bool run_stored_point(int i, int j);
+
+// Whether the operating point (i, j) was stored over the run's positions: the positions
+// recorded with it start where the run's start, go by the run's step and reach the run's end. The stores keep an
+// earlier run's values at the points a later run did not compute (a no-load run, then one
+// under load), read together when both ran over the same positions; one over other positions
+// would be read with the later run's count and step. A point with no positions recorded (read
+// from a model file) is taken as the run's.
+bool run_point_positions(int i, int j);
+// What the operating point (i, j) was stored over against the run, short enough for a status
+// text: "31 pos. 0..90 deg, run of 7 pos. 0..90 deg" (the count and the range, which give
+// the step); empty when it holds the run's positions.
+std::string point_positions_text(int i, int j);
 
 // `frq`: the frequency of the loss evaluation (Hz), its magnitude.
 float loss_frequency();

@@ -131,6 +131,7 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
   const model::McKeyCurves& mc = *s.model.mc_key_curves;
   float mass_sum = 0.0f, inertia_sum = 0.0f;
   SpectraAhead spectra(sim_a, sim_b, multi);
+  if (multi) out.point_stored = run_stored_point(sim_a, sim_b);
 
   for (int se : ses) {
     const auto S = static_cast<std::size_t>(se);

@@ -24,6 +24,9 @@ struct RegionIronLoss {
   float inertia = 0.0f;                   // kg m^2 per mm, or kg m^2
   int curve_key = 0;                      // curve of the last superelement evaluated
   std::string region_name = "----";       // subregion of the last superelement that has one
+  // After a run of stored positions: whether the operating point holds flux densities of the
+  // run's positions (`run_stored_point`); without them the iron losses are 0.
+  bool point_stored = true;
 };
 
 // `fe_losses_el`: the iron losses of the iron superelements among `elements` (both
@@ -33,7 +36,8 @@ struct RegionIronLoss {
 // of the set. Mass and inertia weight every element by its own relative length (plane models)
 // or its own radius (r-z models). Nothing for fewer than two elements or `enable` 0; with
 // exactly two stored move steps only area, mass and inertia. `sim_a`, `sim_b` select the stored
-// flux densities.
+// flux densities: an operating point the run did not store, or stored over other positions,
+// gives `point_stored` false and no iron losses.
 RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set, int enable,
                             int sim_a, int sim_b);
 

@@ -126,6 +126,7 @@ RegionLossMessages write_loss_eval_region(int unit, const RegionLossReport& r) {
     io::write_fmt(unit, "( A28, A1, A15, A1, G12.4 )", t, kTab, l, kTab, v);
   };
   line(axi ? "Iron-Losses [W] in:         " : "Iron-Losses      [W/mm] in: ", label, r.p_fe);
+  if (!r.iron_not_evaluated.empty()) text(unit, "Iron-Losses not evaluated: " + r.iron_not_evaluated);
   line(axi ? "Conductor-Losses [W] in:    " : "Conductor-Losses [W/mm] in: ", label, r.p_cu);
   line(axi ? "EC-Losses-Magnets[W] in:    " : "EC-Losses-Magnets [W/mm] in:", label, r.p_ma);
   line("Eddy current-Factor:        ", std::string(15, ' '), r.eddy_factor);
@@ -144,7 +145,9 @@ RegionLossMessages write_loss_eval_region(int unit, const RegionLossReport& r) {
                     kTab, r.eddy[k] * r.sim_factor);
     }
   }
-  return currents(unit, r);
+  RegionLossMessages m = currents(unit, r);
+  if (!r.iron_not_evaluated.empty()) m.row24 = "Iron losses not evaluated: " + r.iron_not_evaluated;
+  return m;
 }
 
 }  // namespace quelm::calc

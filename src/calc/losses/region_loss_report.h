@@ -24,6 +24,9 @@ struct RegionLossReport {
   std::vector<Winding> windings;
   float conductor_area = 0.0f;  // m^2
   float current_sum = 0.0f;     // A
+  // Why the iron losses were not evaluated (the stored simulation holds no flux densities of the
+  // run's positions); empty when they were.
+  std::string iron_not_evaluated;
 };
 
 // The texts of message rows 23 and 24 after a region.
@@ -34,7 +37,8 @@ struct RegionLossMessages {
 // The head, after the file is rewound: the loss data in use (`fe_loss_override`, set 1 of the
 // loss and conductor data). `stored_positions` is `num_move_stored`.
 void write_loss_eval_head(int unit, int stored_positions);
-// One region's records; returns the message texts.
+// One region's records; returns the message texts. Iron losses not evaluated are said after
+// the iron-loss record and on row 24.
 RegionLossMessages write_loss_eval_region(int unit, const RegionLossReport& r);
 
 }  // namespace quelm::calc

@@ -133,7 +133,12 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
       a.el_fe_induction_1.allocate(numel, npos1, n3, n4);
       a.el_fe_induction_2.allocate(numel, npos1, n3, n4);
       a.eddy_cu_vpot.allocate(numel, npos1, n3, n4);
+      forget_stored_positions(a);
     }
+    // Kept arrays keep what earlier runs stored and the positions they stored it over.
+    const auto& e = a.el_fe_induction_1.extents();
+    if (a.point_positions.size() != static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3]))
+      forget_stored_positions(a);
     std::array<int, 4> need_mag{magnet_index_extent(*s.calc.loss_lists), npos1, n3, n4};
     if (!large_enough(a.el_magn_induction_1, need_mag) ||
         !large_enough(a.el_magn_induction_2, need_mag)) {
@@ -149,6 +154,46 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
   }
   return kAllocDone;
 }
+
+const StoredPositions* stored_positions_at(const LossArrays& a, int i3, int i4) {
+  const auto& e = a.el_fe_induction_1.extents();
+  if (!a.el_fe_induction_1.allocated() || i3 < 1 || i3 > e[2] || i4 < 1 || i4 > e[3] ||
+      a.point_positions.size() != static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3]))
+    return nullptr;
+  const StoredPositions& p =
+      a.point_positions[static_cast<std::size_t>(i3 - 1) +
+                        static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(i4 - 1)];
+  return p.samples > 0 ? &p : nullptr;
+}
+
+void forget_stored_positions(LossArrays& a) {
+  const auto& e = a.el_fe_induction_1.extents();
+  a.point_positions.assign(
+      a.el_fe_induction_1.allocated()
+          ? static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3])
+          : 0u,
+      StoredPositions{});
+}
+
+namespace {
+
+// The operating point (i3, i4) holds the first p positions of the loss position table.
+void record_stored_positions(LossArrays& a, const LossLists& l, int p, int i3, int i4) {
+  const auto& e = a.el_fe_induction_1.extents();
+  if (p < 1 || p > kMaxPositions + 1 || i3 < 1 || i3 > e[2] || i4 < 1 || i4 > e[3] ||
+      a.point_positions.size() != static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3]))
+    return;
+  StoredPositions& r =
+      a.point_positions[static_cast<std::size_t>(i3 - 1) +
+                        static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(i4 - 1)];
+  const auto& t = l.loss_pos_table;
+  r.samples = p;
+  r.first = t[0];
+  r.step = p >= 2 ? t[1] - t[0] : 0.0f;
+  r.last = t[static_cast<std::size_t>(p - 1)];
+}
+
+}  // namespace
 
 void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
                          std::span<const std::int32_t> rot_list, int rot_count, int sta_sign,
@@ -178,6 +223,7 @@ void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
     a.el_fe_induction_1.at(key, p, i3, i4) = round16(b1 * rot_factor);
     a.el_fe_induction_2.at(key, p, i3, i4) = round16(b2 * rot_factor);
   }
+  record_stored_positions(a, *s.calc.loss_lists, p, i3, i4);
 }
 
 void set_el_magn_induction(int sign, int i3, int i4) {

@@ -47,6 +47,14 @@ class Array4 {
   std::vector<T> data_;
 };
 
+// The positions the flux densities of an operating point were stored over: `samples` positions
+// from `first` by `step` to `last`, in the run's units (radians, metres or seconds).
+struct StoredPositions {
+  bool operator==(const StoredPositions&) const = default;
+  int samples = 0;
+  float first = 0.0f, step = 0.0f, last = 0.0f;
+};
+
 struct LossArrays {
   bool operator==(const LossArrays&) const = default;
   Array4<std::int16_t> el_fe_induction_1;
@@ -54,7 +62,17 @@ struct LossArrays {
   Array4<float> eddy_cu_vpot;
   Array4<std::int16_t> el_magn_induction_1;
   Array4<std::int16_t> el_magn_induction_2;
+  // Per operating point (i3, i4) at (i3 - 1) + n3 (i4 - 1), n3 and n4 the extents of the
+  // element arrays: the positions its element and magnet flux densities were stored over, set
+  // by each store. Empty (arrays read from a model file) when not known.
+  std::vector<StoredPositions> point_positions;
 };
+
+// The positions recorded with the operating point (i3, i4); null when none are known.
+const StoredPositions* stored_positions_at(const LossArrays& a, int i3, int i4);
+// No positions known for any operating point of the element arrays (new arrays, or arrays read
+// from a model file, which keeps none).
+void forget_stored_positions(LossArrays& a);
 
 inline constexpr int kMaxMagnetSe = 200;               // magnet superelements
 inline constexpr int kMaxMagnetSeElements = 4000;      // list length per magnet superelement
@@ -111,7 +129,8 @@ int magnet_index_extent(const LossLists& lists);
 // Flux densities of the stator and rotor elements at the current position, in millitesla
 // times the side's sign factor: truncated toward zero for the stator list, rounded for the
 // rotor list. Stator entries are taken by their absolute value (0 skipped), rotor entries
-// not above 0 are skipped.
+// not above 0 are skipped. The operating point records the positions stored so far: the
+// `pos_count` first of the loss position table, which the run has set for this position.
 void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
                          std::span<const std::int32_t> rot_list, int rot_count, int sta_sign,
                          int rot_sign, int i3, int i4);

@@ -684,6 +684,14 @@ class LossEngine {
             return false;
           }
         }
+        // The position goes into the table before its points are stored: each store records
+        // the positions it holds with its operating point.
+        if (!in_worker()) {
+          lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count - 1)] =
+              static_cast<float>(a);
+          lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count)] =
+              static_cast<float>(travel_);
+        }
         for (int k = 1; k <= g.size; ++k) {
           if (!solve_point(g, n, k, a, rotor_sign)) return false;
         }
@@ -691,10 +699,6 @@ class LossEngine {
         if (!in_worker()) {
           diagram_value(n, g);
           solved_ = n;
-          lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count - 1)] =
-              static_cast<float>(a);
-          lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count)] =
-              static_cast<float>(travel_);
         }
       }
       x += dx_;

@@ -84,10 +84,11 @@ void MultiRun::store_flux_densities(int p, int c, int k) {
   // passes solve more often than there are positions).
   LossLists& lists = *state().calc.loss_lists;
   lists.pos_count = p;
-  store_side_fields(moving_, sta_scale, rot_scale, c, loss_index);
-  // The positions stored so far, for the element data commands.
+  // The positions stored so far, for the element data commands; the store records them with
+  // the operating point.
   lists.loss_pos_count = p - 1;
   lists.loss_pos_table[static_cast<std::size_t>(p - 1)] = res_.pos_value[static_cast<std::size_t>(p - 1)];
+  store_side_fields(moving_, sta_scale, rot_scale, c, loss_index);
 }
 
 }  // namespace quelm::calc

@@ -45,10 +45,14 @@ int nearest(float v) { return static_cast<int>(std::lround(v)); }
 // at hand).
 constexpr int kMinStoredSteps = 3;
 
-// What the evaluation says of an operating point the stores do not hold: the current step
+// What the evaluation says of an operating point the stores do not hold: the positions it was
+// stored over against the run's when an earlier run stored it over others; the current step
 // when none of its load cases is stored, else the load case (as m.beta_step counts it, from 0)
 // and those that are.
 std::string not_stored_text(int current_step, int beta_steps) {
+  const std::string other = point_positions_text(current_step, beta_steps);
+  if (!other.empty())
+    return "beta_step " + std::to_string(beta_steps - 1) + " of " + other;
   std::string stored;
   for (int j = 1; j <= kLoadCases; ++j)
     if (run_stored_point(current_step, j))

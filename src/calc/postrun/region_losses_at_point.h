@@ -25,7 +25,8 @@ float region_loss_length_factor(int move_mode, float arm_length, float multiplie
 // at pointer location" (no element at the point), the method refused, or, after a run that
 // stored its positions, "No flux densities stored at beta_step b (stored: ...)" (or "... at
 // current_step i") for an operating point the stores do not hold (the no-load case after a
-// first run under load); the results are then 0.
+// first run under load), or "beta_step 0 of 31 pos. 0..90 deg, run of 7 pos. 0..90 deg" for
+// one an earlier run stored over other positions; the results are then 0.
 void fast_magnet_losses(const std::array<float, 30>& p, std::array<float, 4>& results,
                         std::string& text, int& status);
 

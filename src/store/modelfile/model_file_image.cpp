@@ -155,6 +155,8 @@ void ModelStaging::commit() {
     live.el_fe_induction_1 = std::move(loss_arrays_.el_fe_induction_1);
     live.el_fe_induction_2 = std::move(loss_arrays_.el_fe_induction_2);
     live.eddy_cu_vpot = std::move(loss_arrays_.eddy_cu_vpot);
+    // The file keeps no positions per operating point: the file's count and table hold.
+    calc::forget_stored_positions(live);
     kept.fe_arrays_replaced = true;
   }
   if (replace_magnet_) {
@@ -179,6 +181,7 @@ void take_back_last_reading() {
     live.el_fe_induction_1.release();
     live.el_fe_induction_2.release();
     live.eddy_cu_vpot.release();
+    calc::forget_stored_positions(live);
   }
   if (kept.magnet_arrays_replaced) {
     live.el_magn_induction_1.release();

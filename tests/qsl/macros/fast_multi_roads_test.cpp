@@ -854,5 +854,65 @@ TEST_F(FastMultiRoads, TheLossesAtAPointAreThoseOfTheLoadCaseTheRunStored) {
   }
 }
 
+// The stores keep a no-load run's flux densities when a run under load follows, for the losses
+// of both together, but only a no-load case stored over the positions of the run under load is
+// read with them: after the no-load run of 31 positions of 3 degrees the run of 7 positions of
+// 15 degrees under load would read its first 7 positions as the whole pole pitch (status 0).
+// The yoke's no-load losses of the run of 7 positions read alone are read after the run under
+// load of the same positions; those of the run of 31 positions are refused with both kinds of
+// positions named.
+TEST_F(FastMultiRoads, ANoLoadCaseOfOtherPositionsIsNotReadWithALaterRun) {
+  build_motor(kLinearCurves);
+  // calc_losses at the stator yoke (42.4, 42.4) mm, no load (beta_step 0): status, message,
+  // iron losses.
+  struct Losses {
+    int status = -1;
+    std::string message;
+    float iron = -1.0f;
+  };
+  const auto no_load_losses = [&] {
+    EXPECT_EQ(run("m.coord_x = 42.4 m.coord_y = 42.4 m.frequency = 33.333 m.loss_funct = 0 "
+                  "m.current_step = 1 m.beta_step = 0 b = nil"),
+              "");
+    Losses l;
+    l.status = post_models_direct("calc_losses", "b", l.message);
+    std::vector<float> v;
+    int count = 0, st = 0;
+    qsl_getfloatarray_soft("b", v, count, st);
+    if (st == 0 && count >= 1) l.iron = v[0];
+    return l;
+  };
+  const std::string load = std::string(kMultCalFast) + " m.max_current = 100 m.nu_move_steps = 7";
+  struct Case {
+    const char* name;
+    int no_load_positions;
+    const char* refusal;  // empty: the no-load losses read alone
+  };
+  const Case cases[] = {
+      {"same positions", 7, ""},
+      {"other positions", 31, "beta_step 0 of 31 pos. 0..90 deg, run of 7 pos. 0..90 deg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult alone = run_models_fast(std::string(kMultCalFast) + " m.max_current = 0" +
+                                            " m.nu_move_steps = " +
+                                            std::to_string(c.no_load_positions));
+    ASSERT_EQ(alone.positions, c.no_load_positions);
+    const Losses reference = no_load_losses();
+    ASSERT_EQ(reference.status, 0) << reference.message;
+    ASSERT_GT(reference.iron, 0.1f);
+    ASSERT_EQ(run_models_fast(load).positions, 7);
+    const Losses after = no_load_losses();
+    if (*c.refusal == '\0') {
+      ASSERT_EQ(after.status, 0) << after.message;
+      EXPECT_NEAR(after.iron, reference.iron, 1e-4f * reference.iron);
+    } else {
+      EXPECT_EQ(after.status, 1) << after.iron << " W read, " << reference.iron << " W alone";
+      EXPECT_EQ(trimmed(after.message), c.refusal);
+      EXPECT_LT(after.iron, 0.0f);  // no values
+    }
+  }
+}
+
 }  // namespace fast_multi_roads_test
 }  // namespace quelm::qsl::test

@@ -11,7 +11,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
-#include "calc/multi/multi_ctrl.h"
+#include "model/runs/multi_ctrl.h"
 #include "loss_fixture.h"
 
 namespace quelm::calc {

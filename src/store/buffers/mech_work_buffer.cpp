@@ -67,7 +67,7 @@ int rest_wrkbuf_mech() {
   if (!b.saved) return kModelFileOk;
   try {
     mf::FileInput input;
-    input.assign(b.records);
+    input.view(b.records);
     mf::ModelStaging staging;
     std::unique_ptr<Walker> w = mf::make_reader(mf::Form::Binary, input);
     w->layout = io::kDataLayoutNo;

@@ -67,7 +67,7 @@ void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_e
 
 void read_frame_from(const std::string& bytes, const OwnRecords& own, bool check_end) {
   mf::FileInput input;
-  input.assign(bytes);
+  input.view(bytes);
   mf::ModelStaging staging;
   std::unique_ptr<mf::Walker> w = mf::make_reader(mf::Form::Binary, input);
   w->layout = io::kDataLayoutNo;

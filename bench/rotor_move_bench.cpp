@@ -8,7 +8,8 @@
 //   next     a later position from the model restored as before the first one: the saved cuts
 //            reused, the move and the reconnection
 //   search   first minus next: the cut search alone
-// with the element count before the move and after the first move.
+// with the element count before the move and after the first move. BM_AirgapCutSearch times
+// the cut search alone (cut_airgap_ndchn) on the model as it was before the first position.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,6 +22,8 @@
 #include "base/program_state.h"
 #include "calc/multi/move_paths.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/transform/airgap_cuts.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
 #include "qsl/runtime/qsl_context.h"
@@ -129,5 +132,57 @@ void BM_RotorMoveOnePosition(benchmark::State& st) {
   reset_state();
 }
 BENCHMARK(BM_RotorMoveOnePosition)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cut search of the first position on the same model, alone: the gap chains the move path
+// crosses found, followed to the rest of the model on both sides and deleted with the mesh of
+// the gap's superelements. The outer boundary list is that of a first move made beforehand;
+// every iteration starts from the model restored as before that move.
+void BM_AirgapCutSearch(benchmark::State& st) {
+  const bench::BenchFolder folder("quelm_bench_airgap_cuts");
+  const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
+  lua_State* L = bench::run_model_script(st, script, "1.4");
+  if (L == nullptr) return;
+  if (!call(st, L, "lay_chains") || !call(st, L, "mesh") || !call(st, L, "materials")) return;
+  calc::PathSpec path;
+  path.x1 = static_cast<float>(script_number(L, "move_radius") * 1e-3);
+  std::vector<float> xs, ys;
+  calc::def_move_path(path, xs, ys);
+  store::save_wrkbuf_rotate();
+  const int chains = model::get_numnc();
+  const float angle = 7.0f * std::numbers::pi_v<float> / 180.0f;
+  Sequence seq;
+  model::airgap_cut_state().paths[0].airgap_se_count = 0;
+  double select = 0.0;
+  int status = 0;
+  if (!move_inner_region(xs, ys, angle, seq, select, status)) {
+    st.SkipWithError(("the first move failed with status " + std::to_string(status)).c_str());
+    return;
+  }
+  const std::vector<std::int32_t> boundary = model::airgap_cut_state().boundary_nodes;
+  const int np = static_cast<int>(xs.size());
+  int cuts_found = 0, deleted = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    store::rest_wrkbuf_rotate();
+    model::AirgapCutSet cuts;
+    model::CutSearchResult found;
+    st.ResumeTiming();
+    if (model::cut_airgap_ndchn(np, xs, ys, angle, 1, 0, cuts, boundary, found) !=
+        model::kCutsFound) {
+      st.SkipWithError("the cut search was refused");
+      break;
+    }
+    cuts_found = cuts.boundary_count + cuts.interior_count;
+    deleted = static_cast<int>(cuts.deleted_chains.size());
+    benchmark::DoNotOptimize(cuts_found);
+  }
+  st.counters["chains"] = chains;
+  st.counters["path_points"] = np;
+  st.counters["cuts"] = cuts_found;
+  st.counters["deleted_chains"] = deleted;
+  qsl::qsl_log_close();
+  reset_state();
+}
+BENCHMARK(BM_AirgapCutSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

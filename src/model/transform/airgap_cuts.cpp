@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/draw/winding_drawing.h"
@@ -150,6 +151,9 @@ int cut_airgap_ndchn(int np, std::span<const float> xs, std::span<const float> y
   std::vector<WorkChain> work;
   std::unordered_map<int, std::vector<std::size_t>> at_node;
   const NdchnTable& ct = db().ndchn_table;
+  // The place of each chain key in the work table, for the chains the index finds near a
+  // stretch of the path.
+  std::vector<std::int32_t> work_of_key(static_cast<std::size_t>(std::max(ct.hwm, 0)) + 1, -1);
   for (int k = 1; k <= ct.hwm; ++k) {
     if (!ct.in_use(k)) continue;
     int key = k, s = 0, e = 0, m = 0;
@@ -157,6 +161,7 @@ int cut_airgap_ndchn(int np, std::span<const float> xs, std::span<const float> y
     WorkChain w{k, std::abs(s), std::abs(e)};
     at_node[w.start].push_back(work.size());
     if (w.end != w.start) at_node[w.end].push_back(work.size());
+    work_of_key[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(work.size());
     work.push_back(w);
   }
 
@@ -204,10 +209,28 @@ int cut_airgap_ndchn(int np, std::span<const float> xs, std::span<const float> y
     }
   };
 
+  // The first stretch of the path looks at every chain not taken yet, for the highest boundary
+  // code among them as well; a later stretch can only meet chains whose box meets its own, and
+  // those the chain index gives, in key order (the order of the work table). The chains a later
+  // stretch looks at were untaken throughout the first one, which saw their codes.
   int highest_code = -1;
+  std::vector<std::int32_t> near;
+  std::vector<std::size_t> order(work.size());
+  for (std::size_t w = 0; w < work.size(); ++w) order[w] = w;
   for (int i = 0; i < n; ++i) {
     const double sx1 = px[at(i)], sy1 = py[at(i)], sx2 = px[at(i + 1)], sy2 = py[at(i + 1)];
-    for (WorkChain& w : work) {
+    if (i > 0) {
+      chains_near_box(std::min(sx1, sx2), std::min(sy1, sy2), std::max(sx1, sx2),
+                      std::max(sy1, sy2), near);
+      order.clear();
+      for (const std::int32_t key : near) {
+        const auto k = static_cast<std::size_t>(key);
+        if (k < work_of_key.size() && work_of_key[k] >= 0)
+          order.push_back(static_cast<std::size_t>(work_of_key[k]));
+      }
+    }
+    for (const std::size_t wi : order) {
+      WorkChain& w = work[wi];
       if (w.key <= 0) continue;
       const int code = nt.bc[at(w.start)];
       if (code > highest_code) {

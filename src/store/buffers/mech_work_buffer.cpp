@@ -44,7 +44,10 @@ void walk_mech_buffer(Walker& w, mf::ModelImage& m) {
 }  // namespace
 
 int save_wrkbuf_mech() {
+  // The buffer of a model of the same size as the last one is as long as that one: its room is
+  // taken at once, not grown record by record (each growth copied what was written so far).
   std::string bytes;
+  bytes.reserve(buffer().records.size());
   try {
     mf::MemorySink sink(bytes);
     mf::ModelImage m = mf::live_image();
@@ -64,7 +67,7 @@ int rest_wrkbuf_mech() {
   if (!b.saved) return kModelFileOk;
   try {
     mf::FileInput input;
-    input.assign(b.records);
+    input.view(b.records);
     mf::ModelStaging staging;
     std::unique_ptr<Walker> w = mf::make_reader(mf::Form::Binary, input);
     w->layout = io::kDataLayoutNo;

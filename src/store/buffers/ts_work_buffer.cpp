@@ -173,7 +173,7 @@ int rest_wrkbuf_ts() {
   if (!b.saved) return kModelFileOk;
   try {
     mf::FileInput input;
-    input.assign(b.records);
+    input.view(b.records);
     ts_read(input);
   } catch (const mf::Abort& a) {
     return mf::report(a, true, kTsBufferName);

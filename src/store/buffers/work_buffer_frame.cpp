@@ -84,7 +84,7 @@ void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_e
 void read_frame_from(const std::string& bytes, const OwnRecords& own, bool check_end,
                      bool own_optional) {
   mf::FileInput input;
-  input.assign(bytes);
+  input.view(bytes);
   read_frame_input(input, own, own_optional, check_end);
 }
 

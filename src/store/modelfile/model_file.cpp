@@ -168,6 +168,8 @@ bool FileInput::load(const std::string& name) {
   }
   // The buffer sized once from the file's length and read into (growing it chunk by chunk
   // copied the bytes read so far at every growth); a file that grows meanwhile is read on.
+  viewed_ = false;
+  outside_ = {};
   bytes_.clear();
   struct stat st {};
   if (::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
@@ -190,24 +192,27 @@ bool FileInput::load(const std::string& name) {
   return true;
 }
 
-void FileInput::assign(std::string_view bytes) {
-  bytes_.assign(bytes);
+void FileInput::view(std::string_view bytes) {
+  bytes_.clear();
+  outside_ = bytes;
+  viewed_ = true;
   pos_ = 0;
 }
 
 int FileInput::next_record(std::vector<std::byte>& record) {
-  if (pos_ == bytes_.size()) return io::kIostatEnd;
+  const std::string_view bytes = data();
+  if (pos_ == bytes.size()) return io::kIostatEnd;
   std::uint32_t head = 0, tail = 0;
-  if (bytes_.size() - pos_ < 4) {
+  if (bytes.size() - pos_ < 4) {
     message = "the file ends inside a record";
     return io::kIostatBadRecord;
   }
-  std::memcpy(&head, bytes_.data() + pos_, 4);
-  if (bytes_.size() - pos_ - 4 < static_cast<std::size_t>(head) + 4) {
+  std::memcpy(&head, bytes.data() + pos_, 4);
+  if (bytes.size() - pos_ - 4 < static_cast<std::size_t>(head) + 4) {
     message = "the file ends inside the record";
     return io::kIostatBadRecord;
   }
-  std::memcpy(&tail, bytes_.data() + pos_ + 4 + head, 4);
+  std::memcpy(&tail, bytes.data() + pos_ + 4 + head, 4);
   if (head != tail) {
     message = "its length marks differ";
     return io::kIostatBadRecord;
@@ -215,23 +220,24 @@ int FileInput::next_record(std::vector<std::byte>& record) {
   // A copy, not a range assignment, which the sanitized build moves byte by byte (see the
   // binary writer in model_file_codecs.cpp).
   record.resize(head);
-  if (head != 0) std::memcpy(record.data(), bytes_.data() + pos_ + 4, head);
+  if (head != 0) std::memcpy(record.data(), bytes.data() + pos_ + 4, head);
   pos_ += static_cast<std::size_t>(head) + 8;
   return 0;
 }
 
 int FileInput::next_line(std::string& line) {
-  if (pos_ == bytes_.size()) return io::kIostatEnd;
-  std::size_t end = bytes_.find('\n', pos_);
+  const std::string_view bytes = data();
+  if (pos_ == bytes.size()) return io::kIostatEnd;
+  std::size_t end = bytes.find('\n', pos_);
   line_unended = end == std::string::npos;
-  if (line_unended) end = bytes_.size();
-  line.assign(bytes_, pos_, end - pos_);
+  if (line_unended) end = bytes.size();
+  line.assign(bytes, pos_, end - pos_);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.find('\0') != std::string::npos) {
     message = "binary data in a text file";
     return io::kIostatBadData;
   }
-  pos_ = end < bytes_.size() ? end + 1 : end;
+  pos_ = end < bytes.size() ? end + 1 : end;
   return 0;
 }
 
@@ -499,7 +505,7 @@ int write_model_bytes(std::string& bytes) { return mf::write_bytes(bytes); }
 
 int read_model_bytes(std::string_view name, std::string_view bytes, int form) {
   mf::FileInput input;
-  input.assign(bytes);
+  input.view(bytes);
   return mf::read_into_state(std::string(name), mf::form_of(form), &input);
 }
 

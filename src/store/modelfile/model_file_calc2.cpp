@@ -35,7 +35,8 @@ void mech_node_list_records(Walker& w, model::MechNodeLists& nodes) {
   w.binary([&](Fields& f) { f.i32(nodes.total); });
   w.binary([&](Fields& f) { f.i32s(nodes.counts); });
   // One list of zeros for the lists not in use, and one to read each list into (taken over by
-  // a list that holds an entry): a list is 80000 words, and most of the 64 are not in use.
+  // a list that holds an entry): a list is 80000 words, and most of the 64 are not in use. A
+  // list read as zeros and not taken is zeros still: it is cleared only when it is new.
   std::vector<std::int32_t> zeros, list;
   for (int j = 0; j < model::MechNodeLists::kLists; ++j) {
     const auto& stored = nodes.lists[static_cast<std::size_t>(j)];
@@ -45,7 +46,8 @@ void mech_node_list_records(Walker& w, model::MechNodeLists& nodes) {
       continue;
     }
     if (reading) {
-      list.assign(model::MechNodeLists::kListLength, 0);
+      if (list.size() != static_cast<std::size_t>(model::MechNodeLists::kListLength))
+        list.assign(model::MechNodeLists::kListLength, 0);
       w.binary([&](Fields& f) { f.i32s(list); });
       if (!stored.empty() || std::any_of(list.begin(), list.end(), [](auto x) { return x != 0; }))
         nodes.list(j) = std::exchange(list, {});

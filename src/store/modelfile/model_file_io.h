@@ -54,7 +54,7 @@ class UnitSink : public RecordSink {
 };
 
 // Binary records framed as in a file (length, payload, length), appended to a text in memory:
-// a work buffer that lives in memory, read back through `FileInput::assign`.
+// a work buffer that lives in memory, read back through `FileInput::view`.
 class MemorySink : public RecordSink {
  public:
   explicit MemorySink(std::string& bytes) : bytes_(bytes) {}
@@ -69,14 +69,20 @@ class FileInput : public RecordInput {
  public:
   // Reads the whole file; false with `message` when it cannot be read.
   bool load(const std::string& name);
-  // Takes the content of a file from memory.
-  void assign(std::string_view bytes);
+  // Reads the content of a file held in memory where it is, not copied (a work buffer is tens
+  // of megabytes): `bytes` must stay as they are until the input is no longer read.
+  void view(std::string_view bytes);
   int next_record(std::vector<std::byte>& record) override;
   int next_line(std::string& line) override;
-  bool at_end() const { return pos_ == bytes_.size(); }
+  bool at_end() const { return pos_ == data().size(); }
 
  private:
+  // The bytes read: those `load` read, or those `view` was given.
+  std::string_view data() const { return viewed_ ? outside_ : std::string_view(bytes_); }
+
   std::string bytes_;
+  std::string_view outside_;
+  bool viewed_ = false;
   std::size_t pos_ = 0;
 };
 

@@ -174,6 +174,36 @@ TEST_F(MechWorkBuffer, TheKeptModelComesBackExactlyAfterARestoreOfTheBuffer) {
   EXPECT_TRUE(model::db().wb_table.in_use(m.wb));
 }
 
+// Node lists in use among lists not in use, the last one of the 64 among them: each comes back
+// with its entries, a list changed since the save comes back as saved, and a list not in use
+// stays without any (the reader takes a list that holds an entry or that the run holds, and
+// reads the next one into a list of zeros).
+TEST_F(MechWorkBuffer, NodeListsInUseBetweenEmptyListsComeBackAndTheEmptyStayEmpty) {
+  const test::SampleModel m = build_sample_model();
+  add_mechanics(m);
+  model::MechNodeLists& lists = *state().model.mech_nodes;
+  lists.list(5)[0] = m.nodes[1];
+  lists.list(6)[model::MechNodeLists::kListLength - 1] = m.nodes[0];
+  lists.list(63)[7] = m.nodes[2];
+  lists.counts[5] = lists.counts[6] = lists.counts[63] = 1;
+  const model::MechNodeLists saved = lists;
+  ASSERT_EQ(store::save_wrkbuf_mech(), store::kModelFileOk);
+  lists.list(6)[model::MechNodeLists::kListLength - 1] = 0;
+  lists.clear_list(63);
+  lists.list(9)[3] = m.nodes[1];
+  ASSERT_EQ(store::rest_wrkbuf_mech(), store::kModelFileOk);
+  const model::MechNodeLists& back = *state().model.mech_nodes;
+  EXPECT_TRUE(back == saved);
+  EXPECT_EQ(back.entry(5, 0), m.nodes[1]);
+  EXPECT_EQ(back.entry(6, model::MechNodeLists::kListLength - 1), m.nodes[0]);
+  EXPECT_EQ(back.entry(63, 7), m.nodes[2]);
+  EXPECT_EQ(back.entry(9, 3), 0);
+  for (const int j : {1, 4, 7, 8, 62}) {
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(back.lists[static_cast<std::size_t>(j)].empty());
+  }
+}
+
 }  // namespace
 }  // namespace mech_work_buffer_test
 }  // namespace quelm::io

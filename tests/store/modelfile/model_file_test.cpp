@@ -1861,6 +1861,51 @@ TEST(ModelFile, TheInputHoldsTheWholeFileOfAnyLengthAndKind) {
   }
 }
 
+// An input over bytes held in memory reads them where they are: the records in their frames,
+// the lines without their ends, the bytes left as they were; a load afterwards reads its file.
+TEST(FileInputInMemory, ReadsTheRecordsAndLinesOfTheBytesItIsGivenAndALoadReadsItsFile) {
+  const std::vector<std::string> payloads = {"abc", "", "defgh"};
+  std::string framed;
+  for (const std::string& payload : payloads) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    char mark[4];
+    std::memcpy(mark, &length, 4);
+    framed.append(mark, 4).append(payload).append(mark, 4);
+  }
+  const std::string framed_before = framed;
+  store::mf::FileInput input;
+  input.view(framed);
+  std::vector<std::byte> record;
+  for (const std::string& payload : payloads) {
+    ASSERT_EQ(input.next_record(record), 0) << input.message;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()), record.size()), payload);
+  }
+  EXPECT_TRUE(input.at_end());
+  EXPECT_EQ(input.next_record(record), kIostatEnd);
+  EXPECT_EQ(framed, framed_before);
+
+  const std::string text = "first\r\nsecond\nlast";
+  input.view(text);
+  std::string line;
+  for (const char* expected : {"first", "second", "last"}) {
+    ASSERT_EQ(input.next_line(line), 0) << input.message;
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_TRUE(input.line_unended);
+  EXPECT_TRUE(input.at_end());
+
+  ScratchDir dir;
+  const std::string name = dir.file("lines.txt");
+  std::FILE* fp = std::fopen(name.c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  std::fputs("on disk\n", fp);
+  std::fclose(fp);
+  ASSERT_TRUE(input.load(name)) << input.message;
+  ASSERT_EQ(input.next_line(line), 0);
+  EXPECT_EQ(line, "on disk");
+  EXPECT_TRUE(input.at_end());
+}
+
 }  // namespace
 }  // namespace model_file_test
 }  // namespace quelm::io

@@ -23,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNoScratchFiles) {
-  ScratchDir dir;
+// The salient-pole example in `dir` with its curve file and standard data, without its
+// reactance runs and field pictures and with the characteristic points `points` (the
+// example's "R_AUS, LEER_Anz, KS_Anz, FIELD_L" values), then the rotor identification.
+std::string identification_script(ScratchDir& dir, const std::string& points) {
   const std::string examples = std::string(QUELM_SOURCE_DIR) + "/examples/";
   fs::copy_file(examples + "M330.MC", dir.file("M330.MC"));
   // The standard data name two harmonic fields besides the main field: orders 6 and 10 (3 and
@@ -34,35 +36,39 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
              "201\tAnzahl der zuberechnenden Felder....................:\t   2\n"
              "202\tOrdnungszahl nu_1...................................:\t   6\n"
              "203\tOrdnungszahl nu_2...................................:\t  10\n");
-  // The example without its reactance runs and field pictures and with one point of each
-  // characteristic: the identification starts from the field the last of them leaves (the
-  // short-circuit point's), and its files are those of the whole example's run to the digit.
-  // The example's own test has the runs left out here.
   std::string example = read_file(examples + "salient_pole.qsl");
   for (const auto& [from, to] :
        {std::pair<std::string, std::string>{
             "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 1, 1, 1, 0",
             "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 0, 0, 0, 0, 0"},
         {"R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 4, 3, 1",
-         "R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 1, 1, 0"}}) {
+         "R_AUS, LEER_Anz, KS_Anz, FIELD_L = " + points}}) {
     const std::size_t at = example.find(from);
-    ASSERT_NE(at, std::string::npos) << "salient_pole.qsl changed: " << from;
-    example.replace(at, from.size(), to);
+    EXPECT_NE(at, std::string::npos) << "salient_pole.qsl changed: " << from;
+    if (at != std::string::npos) example.replace(at, from.size(), to);
   }
-  const std::string script = example +
-                             // The damper windings (keys from 5 on) get copper bars.
-                             "get_wdg_keys('wk')\n"
-                             "for i = 1, #wk do\n"
-                             "  if wk[i] >= 5 then def_wdg_material(wk[i], 56e6, 1, 100, 100) end\n"
-                             "end\n"
-                             "rid_ledro = {n_kettenleiter = 3, n_freq = 4, type_scaling = 1,\n"
-                             "  n3 = N3, freq_start = 0.1, freq_end = 100, rhoSteps = 1,\n"
-                             "  n_polePairs = P, n_slots = N1, key_field_wdg = 4,\n"
-                             "  n_turnsPerCoil = 10, n_parWdg = 1, current = 100, beta_I_Up = 0,\n"
-                             "  r_airgap = 348, Lsigma_endCoil = 0, length_armature = 500,\n"
-                             "  speed = 1500}\n"
-                             "rotor_identification()\n"
-                             "printf('speed after %g', 1500)\n";
+  return example +
+         // The damper windings (keys from 5 on) get copper bars.
+         "get_wdg_keys('wk')\n"
+         "for i = 1, #wk do\n"
+         "  if wk[i] >= 5 then def_wdg_material(wk[i], 56e6, 1, 100, 100) end\n"
+         "end\n"
+         "rid_ledro = {n_kettenleiter = 3, n_freq = 4, type_scaling = 1,\n"
+         "  n3 = N3, freq_start = 0.1, freq_end = 100, rhoSteps = 1,\n"
+         "  n_polePairs = P, n_slots = N1, key_field_wdg = 4,\n"
+         "  n_turnsPerCoil = 10, n_parWdg = 1, current = 100, beta_I_Up = 0,\n"
+         "  r_airgap = 348, Lsigma_endCoil = 0, length_armature = 500,\n"
+         "  speed = 1500}\n"
+         "rotor_identification()\n"
+         "printf('speed after %g', 1500)\n";
+}
+
+TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNoScratchFiles) {
+  ScratchDir dir;
+  // One point of each characteristic: the identification starts from the field the last of
+  // them leaves (the short-circuit point's), and its files are those of the whole example's
+  // run to the digit. The example's own test has the runs left out here.
+  const std::string script = identification_script(dir, "0, 1, 1, 0");
   // On the coarse mesh of the example's quick look (mesh factor 4).
   const ExampleRun run = run_script(dir, "salient_pole.qsl", script, {"4"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
@@ -166,6 +172,46 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   EXPECT_EQ(read_file(dir.file("salient_pole_Prog_01.txt")).rfind(" 100\n", 0), 0u);
   for (const char* name : {"salient_pole.RID", "salient_pole.RIQ", "salient_pole.VLT"})
     EXPECT_FALSE(fs::exists(dir.file(name))) << name;
+}
+
+TEST(RotorIdentificationExample, TheResultsDoNotDependOnACalculationBefore) {
+  // The identification loads the curves itself. On a fresh program (the model built, no field
+  // solved before) it once solved with the iron as vacuum: Bp 0.011 T and Ld = Lq =
+  // 1.079E-06 H/mm instead of 0.868 T, 7.588E-05 and 5.314E-05 H/mm, the magnets' flux linkage
+  // 0.1068 instead of 16.70.
+  struct Results {
+    std::string point, orders, rel;
+  };
+  auto identify = [](const std::string& points) {
+    ScratchDir dir;
+    const ExampleRun run =
+        run_script(dir, "salient_pole.qsl", identification_script(dir, points), {"4"});
+    EXPECT_EQ(run.result.status, 0) << run.result.err << run.log;
+    Results r;
+    const std::string pfr2 = read_file(dir.file("salient_pole.PFR2"));
+    auto row_after = [&](const std::string& heading) {
+      const std::size_t at = pfr2.find(heading);
+      if (at == std::string::npos) return std::string();
+      const std::size_t from = pfr2.find('\n', at) + 1;
+      return pfr2.substr(from, pfr2.find('\n', from) - from);
+    };
+    r.point = row_after("  I [A]       Bp [T]      Ld [H/mm]   Lq [H/mm]");
+    r.orders = row_after("  NU  Lhd [H/mm]  Lhq [H/mm]");
+    const std::string rel = read_file(dir.file("salient_pole.REL"));
+    r.rel = rel.substr(0, time_block_at(rel));
+    return r;
+  };
+  const Results fresh = identify("0, 0, 0, 0");
+  const Results after = identify("0, 1, 1, 0");
+  ASSERT_FALSE(after.point.empty());
+  EXPECT_EQ(fresh.point, after.point);
+  EXPECT_EQ(fresh.orders, after.orders);
+  EXPECT_EQ(fresh.rel, after.rel);
+  // The salient pole's iron: Ld well above Lq (the air-cored machine has them equal).
+  double current = 0, bp = 0, ld = 0, lq = 0;
+  ASSERT_EQ(std::sscanf(fresh.point.c_str(), "%lf %lf %lf %lf", &current, &bp, &ld, &lq), 4);
+  EXPECT_GT(bp, 0.5) << fresh.point;
+  EXPECT_GT(ld, 1.2 * lq) << fresh.point;
 }
 
 }  // namespace

@@ -241,8 +241,11 @@ void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
 }
 
 // Reads the curve file open on `unit`, in the form `mc_file_form` of the store, into the data
-// of the key and builds its splines. A refused file leaves the message in `refusal`.
-McReadResult read_key_file(int unit, int key, std::string& refusal, bool splines = true) {
+// of the key and builds its splines. A refused file leaves the message in `refusal`. Both
+// loadings go through it: the solver looks the reluctivity up in the splines alone, so a load
+// that left them out gave it the vacuum of a missing record, or the record an earlier load
+// built for the key, perhaps from another curve file.
+McReadResult read_key_file(int unit, int key, std::string& refusal) {
   const int form = mc_curve_data().mc_file_form;
   McKeyCurves& c = mc_key_curves();
   McKeyEntry& e = *c.key(key);
@@ -289,7 +292,6 @@ McReadResult read_key_file(int unit, int key, std::string& refusal, bool splines
   loss.freq = c.mck_loss_freq[K];
   read_mc_loss(unit, form, loss);
   take_loss(c, key, loss);
-  if (!splines) return McReadResult::Ok;
   for (int k = 0; k < e.ncurv; ++k) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
     model::mc_spline_build(kMcSplineSubCurves, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
@@ -567,7 +569,7 @@ void read_mc_file_t(int& status, std::string& message, int message_length) {
     }
     mc_curve_data().mc_file_form = kMcFormBinary;
     std::string refusal;
-    const McReadResult r = read_key_file(unit, key, refusal, false);
+    const McReadResult r = read_key_file(unit, key, refusal);
     close_curve_file(unit);
     if (r != McReadResult::Ok) {
       write_mess(refusal);

@@ -28,7 +28,8 @@ inline constexpr int kMcFileRefused = 13006;   // the curve file's data refused 
 void read_mc_file(int& status, std::string& message, int message_length);
 
 // The identification's loading of every attached curve: a file only under the name its record
-// holds, always in the binary form (left so), no splines. Status 0 when every curve was read
+// holds, always in the binary form (left so), with the splines the calculation's loading builds
+// (the identification's solutions look the iron up in them). Status 0 when every curve was read
 // (the curves count as loaded); 1 without curve records or with a curve file not found (its
 // superelements marked, the colour legend "Color: <colour> <curve> .." in `message`, at most
 // 99 entries, duplicates dropped); 2 when a superelement names a curve key without a record or

@@ -21,10 +21,9 @@ constexpr std::size_t kListedName = 25;
 constexpr int kAboveIntervals = 64;  // Simpson intervals of the density above the table
 
 // ∫ nu_r dB² / (2 mu0) from B² = x0 to x1 (J/m³) with the relative reluctivity of the
-// calculation's lookup of curve `row` of the key (its spline, Froehlich's law above it). A
-// load that builds no splines (the rotor identification's) leaves none for the key: the
-// spline the calculation's load builds from the key's points then stands for it, rather than
-// the vacuum a lookup without one gives.
+// calculation's lookup of curve `row` of the key (its spline, Froehlich's law above it). Where
+// the store holds no record of the key, the spline the calculation's load builds from the
+// key's points stands for it, rather than the vacuum a lookup without one gives.
 double energy_above(int key, int row, double x0, double x1) {
   const McCurveRecord* record = mc_spline_record(key, row);
   std::optional<McCurveRecord> own;

@@ -333,6 +333,51 @@ TEST(CalculationCurves, SteelCurveGivesARisingReluctivityWithItsSpline) {
   EXPECT_GT(nu, 0.97f);
 }
 
+TEST(CalculationCurves, IdentificationLoadingGivesTheSolverTheCurveOfTheCalculationLoading) {
+  // The rotor identification loads the curves with its own reader and then solves the field:
+  // the reluctivity the solver looks up must be the steel's whatever ran before, as after the
+  // calculation's loading. Before, a fresh program read the iron as vacuum (nu 1), and a key
+  // whose spline an earlier load had built kept that curve.
+  const struct {
+    const char* before;
+    bool earlier_spline;
+  } cases[] = {{"nothing loaded before", false},
+               {"a straight curve of mu_r 800 built for the key before", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    reset_state();  // each case on a fresh program
+    CurveFolder f;
+    const int key = attach(f.copy("M330.MC"), kExpectSoftIron).key;
+    ASSERT_GT(key, 0);
+    nonlinear_region(key);
+    if (c.earlier_spline) {
+      const float b[] = {0.0f, 1.0f, 2.0f};
+      const float h[] = {0.0f, static_cast<float>(1.0 / (kMu0 * 800.0)),
+                         static_cast<float>(2.0 / (kMu0 * 800.0))};
+      model::mc_spline_build(model::kMcSplineSubCurves, key, 1, 3, b, h, kCurveSoftIron, 0.0f);
+    }
+    int status = -1;
+    std::string message;
+    read_mc_file_t(status, message, 80);
+    ASSERT_EQ(status, 0) << message;
+    const float b2s[] = {0.04f, 0.5f, 1.55f * 1.55f, 3.0f, 5.0f};
+    std::vector<float> identification;
+    for (const float b2 : b2s) {
+      float nu = 0.0f, dnu = 0.0f;
+      model::mc_nu_shared(key, 1, b2, nu, dnu);
+      identification.push_back(nu);
+    }
+    // Through the measured point of the steel: µ0 H / B at 1.55 T, 2000 A/m.
+    EXPECT_NEAR(identification[2], kMu0 * 2000.0 / 1.55, 1e-7);
+    ASSERT_EQ(read_for_calc().status, 0);
+    for (std::size_t i = 0; i < std::size(b2s); ++i) {
+      float nu = 0.0f, dnu = 0.0f;
+      model::mc_nu_shared(key, 1, b2s[i], nu, dnu);
+      EXPECT_EQ(identification[i], nu) << "B² " << b2s[i];
+    }
+  }
+}
+
 TEST(CalculationCurves, CurveKeyWithoutRecordMarksTheRegionAndLoadsNothing) {
   CurveFolder f;
   attach(f.copy("M330.MC"), kExpectSoftIron);

@@ -187,8 +187,8 @@ TEST(CurveLookups, EnergyBeyondTheTableRisesAlongTheCurveAndIsSaturated) {
 }
 
 TEST(CurveLookups, IdentificationLoadingContinuesTheEnergyAlongTheCurve) {
-  // The identification's loading builds no splines: beyond the table the energy still follows
-  // the curve, not vacuum.
+  // After the identification's loading the energy beyond the table follows the curve, not
+  // vacuum, as after the calculation's.
   ScratchDir dir;
   write_froehlich_curve(dir.file("SAT.MC"));
   const int key = test::attach_curve(dir.file("SAT.MC"), kExpectSoftIron);
@@ -197,7 +197,6 @@ TEST(CurveLookups, IdentificationLoadingContinuesTheEnergyAlongTheCurve) {
   std::string message;
   read_mc_file_t(status, message, 80);
   ASSERT_EQ(status, 0) << message;
-  ASSERT_EQ(mc_spline_record(key, 1), nullptr);
   expect_froehlich_energy(key);
 }
 

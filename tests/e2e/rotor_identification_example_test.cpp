@@ -23,6 +23,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The salient-pole example with one point of each characteristic and the replacements asked,
+// followed by the rotor identification with copper damper bars (the windings from key 5 on).
+void identification_script(const std::vector<std::pair<std::string, std::string>>& changes,
+                           std::string& script) {
+  script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/salient_pole.qsl");
+  std::vector<std::pair<std::string, std::string>> all = changes;
+  all.emplace_back("R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 4, 3, 1",
+                   "R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 1, 1, 0");
+  for (const auto& [from, to] : all) {
+    const std::size_t at = script.find(from);
+    ASSERT_NE(at, std::string::npos) << "salient_pole.qsl changed: " << from;
+    script.replace(at, from.size(), to);
+  }
+  script += "get_wdg_keys('wk')\n"
+            "for i = 1, #wk do\n"
+            "  if wk[i] >= 5 then def_wdg_material(wk[i], 56e6, 1, 100, 100) end\n"
+            "end\n"
+            "rid_ledro = {n_kettenleiter = 3, n_freq = 4, type_scaling = 1,\n"
+            "  n3 = N3, freq_start = 0.1, freq_end = 100, rhoSteps = 1,\n"
+            "  n_polePairs = P, n_slots = N1, key_field_wdg = 4,\n"
+            "  n_turnsPerCoil = 10, n_parWdg = 1, current = 100, beta_I_Up = 0,\n"
+            "  r_airgap = 348, Lsigma_endCoil = 0, length_armature = 500,\n"
+            "  speed = 1500}\n"
+            "rotor_identification()\n"
+            "printf('speed after %g', 1500)\n";
+}
+
 TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNoScratchFiles) {
   ScratchDir dir;
   const std::string examples = std::string(QUELM_SOURCE_DIR) + "/examples/";
@@ -38,31 +65,11 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   // characteristic: the identification starts from the field the last of them leaves (the
   // short-circuit point's), and its files are those of the whole example's run to the digit.
   // The example's own test has the runs left out here.
-  std::string example = read_file(examples + "salient_pole.qsl");
-  for (const auto& [from, to] :
-       {std::pair<std::string, std::string>{
-            "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 1, 1, 1, 0",
-            "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 0, 0, 0, 0, 0"},
-        {"R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 4, 3, 1",
-         "R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 1, 1, 0"}}) {
-    const std::size_t at = example.find(from);
-    ASSERT_NE(at, std::string::npos) << "salient_pole.qsl changed: " << from;
-    example.replace(at, from.size(), to);
-  }
-  const std::string script = example +
-                             // The damper windings (keys from 5 on) get copper bars.
-                             "get_wdg_keys('wk')\n"
-                             "for i = 1, #wk do\n"
-                             "  if wk[i] >= 5 then def_wdg_material(wk[i], 56e6, 1, 100, 100) end\n"
-                             "end\n"
-                             "rid_ledro = {n_kettenleiter = 3, n_freq = 4, type_scaling = 1,\n"
-                             "  n3 = N3, freq_start = 0.1, freq_end = 100, rhoSteps = 1,\n"
-                             "  n_polePairs = P, n_slots = N1, key_field_wdg = 4,\n"
-                             "  n_turnsPerCoil = 10, n_parWdg = 1, current = 100, beta_I_Up = 0,\n"
-                             "  r_airgap = 348, Lsigma_endCoil = 0, length_armature = 500,\n"
-                             "  speed = 1500}\n"
-                             "rotor_identification()\n"
-                             "printf('speed after %g', 1500)\n";
+  std::string script;
+  ASSERT_NO_FATAL_FAILURE(identification_script(
+      {{"XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 1, 1, 1, 0",
+        "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 0, 0, 0, 0, 0"}},
+      script));
   // On the coarse mesh of the example's quick look (mesh factor 4).
   const ExampleRun run = run_script(dir, "salient_pole.qsl", script, {"4"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
@@ -165,6 +172,34 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   // The progress file's two lines; no response or simulation file left.
   EXPECT_EQ(read_file(dir.file("salient_pole_Prog_01.txt")).rfind(" 100\n", 0), 0u);
   for (const char* name : {"salient_pole.RID", "salient_pole.RIQ", "salient_pole.VLT"})
+    EXPECT_FALSE(fs::exists(dir.file(name))) << name;
+}
+
+// A machine built by the script and never saved (no new_model_force) has no model name: its
+// reactance run, identification protocol, result text and progress file are named after the
+// script, visible in the working folder, and no model file is written or copied. They were
+// ".REL", ".PFR2", "_X.erg" and "_Prog_01.txt", hidden and overwritten by the next such run.
+TEST(RotorIdentificationExample, AModelWithoutANameNamesItsFilesAfterTheScript) {
+  ScratchDir dir;
+  fs::copy_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC", dir.file("M330.MC"));
+  std::string script;
+  ASSERT_NO_FATAL_FAILURE(identification_script(
+      {{"new_model_force('salient_pole', 'Salient-pole generator, one rotor pole pitch')\n", ""},
+       {"XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 1, 1, 1, 0",
+        "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 0, 0, 0, 0"}},
+      script));
+  const ExampleRun run = run_script(dir, "generator.qsl", script, {"4"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_NE(run.log.find("speed after 1500"), std::string::npos) << run.log;
+  std::vector<std::string> hidden;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind('.', 0) == 0) hidden.push_back(e.path().filename().string());
+  EXPECT_EQ(hidden, std::vector<std::string>{});
+  EXPECT_EQ(read_file(dir.file("generator.REL")).rfind("***** Identifikation der fiktiven Rotorelemente *****\n", 0), 0u);
+  EXPECT_NE(read_file(dir.file("generator.PFR2")).find("***** LD-LQ-Bestimmung *****"), std::string::npos);
+  EXPECT_NE(read_file(dir.file("generator_X.erg")).find("Reaktanz"), std::string::npos);
+  EXPECT_EQ(read_file(dir.file("generator_Prog_01.txt")).rfind(" 100\n", 0), 0u);
+  for (const char* name : {"generator.I7", "generator.A7", "generator_d-U_3phasig.I7"})
     EXPECT_FALSE(fs::exists(dir.file(name))) << name;
 }
 

@@ -214,5 +214,37 @@ TEST(RotorIdentificationExample, TheResultsDoNotDependOnACalculationBefore) {
   EXPECT_GT(ld, 1.2 * lq) << fresh.point;
 }
 
+// A machine built by the script and never saved (no new_model_force) has no model name: its
+// reactance run, identification protocol, result text and progress file are named after the
+// script, visible in the working folder, and no model file is written or copied. They were
+// ".REL", ".PFR2", "_X.erg" and "_Prog_01.txt", hidden and overwritten by the next such run.
+TEST(RotorIdentificationExample, AModelWithoutANameNamesItsFilesAfterTheScript) {
+  ScratchDir dir;
+  std::string script = identification_script(dir, "0, 1, 1, 0");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{
+            "new_model_force('salient_pole', 'Salient-pole generator, one rotor pole pitch')\n",
+            ""},
+        {"XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 0, 0, 0, 0, 0",
+         "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 0, 0, 0, 0"}}) {
+    const std::size_t at = script.find(from);
+    ASSERT_NE(at, std::string::npos) << "salient_pole.qsl changed: " << from;
+    script.replace(at, from.size(), to);
+  }
+  const ExampleRun run = run_script(dir, "generator.qsl", script, {"4"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_NE(run.log.find("speed after 1500"), std::string::npos) << run.log;
+  std::vector<std::string> hidden;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind('.', 0) == 0) hidden.push_back(e.path().filename().string());
+  EXPECT_EQ(hidden, std::vector<std::string>{});
+  EXPECT_EQ(read_file(dir.file("generator.REL")).rfind("***** Identifikation der fiktiven Rotorelemente *****\n", 0), 0u);
+  EXPECT_NE(read_file(dir.file("generator.PFR2")).find("***** LD-LQ-Bestimmung *****"), std::string::npos);
+  EXPECT_NE(read_file(dir.file("generator_X.erg")).find("Reaktanz"), std::string::npos);
+  EXPECT_EQ(read_file(dir.file("generator_Prog_01.txt")).rfind(" 100\n", 0), 0u);
+  for (const char* name : {"generator.I7", "generator.A7", "generator_d-U_3phasig.I7"})
+    EXPECT_FALSE(fs::exists(dir.file(name))) << name;
+}
+
 }  // namespace
 }  // namespace quelm::test

@@ -2,6 +2,7 @@
 
 #include "base/program_state.h"
 #include "base/file_names.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "base/paths.h"
@@ -22,8 +23,7 @@ void keep_region_selection(int mode, int& choice_1, int& choice_2, float& consta
 }
 
 void open_file_lpt(int& unit, std::string& name) {
-  const io::ModelFileState& m = *state().io.model_file;
-  name = file_make_name(kCurrentDir, m.model_name, "LPT", 0);
+  name = file_make_name(kCurrentDir, io::output_stem(), "LPT", 0);
   io::file_open(name, io::kFormText, io::kModeNew, unit);
 }
 

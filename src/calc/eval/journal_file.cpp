@@ -10,11 +10,11 @@
 #include "base/version.h"
 #include "calc/eval/result_file_header.h"
 #include "grf/view_state.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
-#include "model/draw/hardcopy.h"
 
 namespace quelm::calc {
 
@@ -60,7 +60,7 @@ void open_file_lis() {
   write_mess_at(kPromptRow, 1, 5, "Input name of journal file: ");
   write_mess_at(kPromptRow, 1, -75, " ");
 
-  const std::string model(trimmed(model::get_model_name(static_cast<int>(io::kModelNameLength))));
+  const std::string model = io::output_stem();
   bool all_taken = false;
   std::string path =
       numbered_name_proposal(out_dir, model, kDigits, kLastNumber, kJournalExtension, all_taken);

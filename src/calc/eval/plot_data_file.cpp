@@ -19,7 +19,6 @@
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/draw/hardcopy.h"
 #include "msk/mask_library.h"
 
 namespace quelm::calc {
@@ -93,7 +92,7 @@ void open_file_data_1(int& unit, int& mode_status, std::string& comment, int com
   io::file_dirs(io::kDirsFetch, io::kKindResult, in_dir, out_dir);
   // The dialog may take the chosen name as the model name; the model keeps its own.
   const std::string kept_model_name = s.io.model_file->model_name;
-  const std::string base(trimmed(model::get_model_name(static_cast<int>(io::kModelNameLength))));
+  const std::string base = io::output_stem();
   const std::string ext(trimmed(extension));
 
   const bool log_active = writing != 0 || replaying != 0;

@@ -21,7 +21,6 @@
 #include "io/units/unit_table.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/draw/hardcopy.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_order.h"
 #include "model/mesh/mesh_settings.h"
@@ -160,7 +159,7 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
 
   // The dialog may take the chosen name as the model name; the model keeps its own.
   const std::string kept_model_name = s.io.model_file->model_name;
-  const std::string model(trimmed(model::get_model_name(static_cast<int>(io::kModelNameLength))));
+  const std::string model = io::output_stem();
   const std::string ext(trimmed(first_chars(extension, kExtensionLength)));
   bool all_taken = false;
   std::string path = numbered_name_proposal(out_dir, model, kDigits, kLastNumber, ext, all_taken);

@@ -11,6 +11,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/winding_branch_inductance.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_checks.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
@@ -70,7 +71,7 @@ void write_header(int unit, std::string_view model, int prtfft, int harmonics) {
 
 void fft_matrix(int prtfft, int nsslot, int nlayer, const ListingFileDisplay& show_file) {
   using namespace smx_fft_listing;
-  const std::string model(trimmed(state().io.model_file->model_name));
+  const std::string model = io::output_stem();
   if (show_file) show_file(kCurrentDir, model);
   const std::string name = file_make_name(kCurrentDir, model, "FFT", 0);
   if (model.empty() || io::unusable_name(model + ".FFT")) {

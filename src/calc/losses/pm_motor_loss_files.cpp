@@ -17,6 +17,7 @@
 #include "calc/losses/loss_state.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/pmsim/pm_sim_values.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/materials/loss_data.h"
@@ -408,6 +409,8 @@ PmokRegionNames pmok_region_names(const std::vector<model::CurveInUse>& curves) 
 }
 
 std::string pmok_file_name(const std::string& model_file, const std::string& suffix) {
+  // Beside the model file; a model without one names them as its other output files.
+  if (trim_len(model_file) <= 1) return io::output_stem() + suffix;
   std::filesystem::path p(std::string(trimmed(model_file)));
   p.replace_extension();
   return p.string() + suffix;

@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/ident/template/ident_rotor_turn.h"
 #include "calc/ident/template/wdg_axis_centre.h"
@@ -17,6 +18,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/sprotor/sp_winding_setup.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -31,9 +33,11 @@ namespace sp_reactance_detail {
 constexpr float kPiF = 3.1415927f;
 
 // The model files of the current model under a run name beside them; a copy that fails leaves
-// that copy missing.
+// that copy missing. A model without a model file has nothing to copy: files of its output name
+// (the script's) would be another model's.
 void save_and_copy(const model::SpRotorCommon& sp, const SpRunServices& io, std::string_view tag) {
   io.save_model();
+  if (trim_len(state().io.file_units->model_file_name) <= 1) return;
   for (std::string_view ext : {".A7", ".I7"}) {
     std::error_code ec;
     std::filesystem::copy_file(sp.sp_model_name + std::string(ext),

@@ -9,13 +9,13 @@
 #include "base/file_names.h"
 #include "base/text_helpers.h"
 #include "calc/thermal/therm_solution.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
-#include "model/draw/hardcopy.h"
 
 namespace quelm::calc {
 
@@ -48,8 +48,7 @@ bool matches(float model_value, float file_value) {
 }  // namespace
 
 std::string temperature_file_name() {
-  const std::string name(trimmed(model::get_model_name(255)));
-  return file_make_name("", file_split_name(name).name, "tst", 0);
+  return file_make_name("", file_split_name(io::output_stem()).name, "tst", 0);
 }
 
 void write_temperatur_to_file(float end_time) {

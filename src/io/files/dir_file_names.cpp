@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/file_names.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
@@ -12,8 +13,16 @@
 
 namespace quelm::io {
 
+std::string output_stem() {
+  const std::string_view model = trimmed(first_chars(state().io.model_file->model_name, kModelNameLength));
+  if (!model.empty()) return std::string(model);
+  const std::string script = file_split_name(trimmed(script_file_in_use())).name;
+  if (script.size() >= 2) return script;
+  return std::string(kUnnamedModelStem);
+}
+
 std::string file_name_curdir(std::string_view extension) {
-  return file_make_name(".", state().io.model_file->model_name, extension, 0);
+  return file_make_name(".", output_stem(), extension, 0);
 }
 
 std::vector<std::string> matching_file_names(std::string_view pattern, int max) {

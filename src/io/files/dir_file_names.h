@@ -9,7 +9,17 @@
 
 namespace quelm::io {
 
-// The current model's name in the current directory with the extension: "./<model>.<ext>".
+// The name every output file of the model is named after: the model name (its first 255
+// characters, without trailing blanks). A model without a name (a blank one: a machine built
+// by a script or the menus and never saved) lends its files the name of the script that runs
+// (salient_pole.qsl gives "salient_pole"; a script of a one-character name lends none), else
+// kUnnamedModelStem, so that its results are visible files in the working folder and not
+// ".REL" or "_001.BCH".
+inline constexpr std::string_view kUnnamedModelStem = "unnamed";
+std::string output_stem();
+
+// The model's output file in the current directory with the extension: "./<stem>.<ext>" with
+// the stem of output_stem().
 std::string file_name_curdir(std::string_view extension);
 
 // The names (without directory and extension) of the files that match the pattern, in the

@@ -12,9 +12,9 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/view_state.h"
+#include "io/files/dir_file_names.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_node_chains.h"
-#include "model/draw/hardcopy.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -373,7 +373,7 @@ int build_model(SpRotorCommon& sp, std::string& message, SpPitchPoints& g, bool&
     if (k < 5 || shaft) errors[k] = attach_curve(sp, k, sp.sp_curve_names[k]);
   for (std::size_t k = 0; k < 6; ++k)
     if (errors[k] != 0) return end_with(curve_message(k, sp.sp_curve_names[k]), message);
-  const std::string model_name = get_model_name(255);
+  const std::string model_name = io::output_stem();
   sp.sp_model_name = std::string(up_to_blank(model_name));
   sp.sp_model_name_len = static_cast<std::int32_t>(sp.sp_model_name.size());
   sp.sp_progress_file = ".\\" + sp.sp_model_name + "_Prog_01.txt";

@@ -13,6 +13,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "io/files/dir_file_names.h"
 #include "model/runs/multi_ctrl.h"
 #include "io/files/file_questions.h"
 #include "io/files/file_units.h"
@@ -98,7 +99,7 @@ int open_new(const std::string& name) {
 // The name proposed by the writers: the default directory, the model name and ".poc".
 std::string proposed_name() {
   std::string dir(kCurrentDir);
-  return dir + std::string(trimmed(state().io.model_file->model_name)) + ".poc";
+  return dir + io::output_stem() + ".poc";
 }
 
 int poles() { return 2 * state().base.machine->num_pol_pair; }
@@ -644,7 +645,7 @@ void create_poc_file_qsl(int& status, std::string& name) {
     return;
   }
   std::string file =
-      poc_file_name(std::string(trimmed(state().io.model_file->model_name)) + ".poc", poles());
+      poc_file_name(io::output_stem() + ".poc", poles());
   int unit = open_new(file);
   if (unit < 0) {
     status = 1;

@@ -11,6 +11,7 @@
 #include "calc/fe/ele_integration.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_contour.h"
@@ -44,9 +45,11 @@ std::string head_of(std::string_view text, std::size_t length) {
   return std::string(trimmed(first_chars(text, length)));
 }
 
-// The model file name without its extension (a dot in a directory name is no extension).
+// The model file name without its extension (a dot in a directory name is no extension); a model
+// without a model file names them as its other output files.
 std::string model_base_name() {
   std::string name = head_of(state().io.file_units->model_file_name, kModelNameLength);
+  if (name.size() <= 1) return io::output_stem();
   const std::size_t slash = name.find_last_of("/\\");
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);

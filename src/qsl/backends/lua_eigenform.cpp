@@ -10,10 +10,10 @@
 #include "calc/mech/mech_strength.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_zoom.h"
+#include "io/files/dir_file_names.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
-#include "model/draw/hardcopy.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/materials/mech_model_data.h"
@@ -169,8 +169,7 @@ int make_movie_eigenform(int mode, const std::string& file, std::string& message
   store_mode(v);
   const float scale = deform_scale_auto();
   kept.restore();
-  std::string name = std::string(trimmed(model::get_model_name(80)));
-  if (name.empty()) name = "model";
+  std::string name(first_chars(io::output_stem(), 80));
   name[0] = 'M';
   // The frames are PNG files of their own (PostScript input is refused by Debian's
   // ImageMagick policy); exactly these are handed to convert and deleted.

@@ -17,6 +17,7 @@
 #include "calc/mech/mech_records.h"
 #include "calc/mech/mech_strength.h"
 #include "calc/solver/sparse_store.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_format.h"
@@ -26,7 +27,6 @@
 #include "io/units/unit_table.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
-#include "model/draw/hardcopy.h"
 #include "model/materials/mech_model_data.h"
 #include "platform/run_program.h"
 #include "store/buffers/model_keep.h"
@@ -205,7 +205,7 @@ std::string eigen_file_base() {
     if (c == '\\') c = '/';
   if (!dir.empty() && dir.back() != '/') dir += '/';
   if (dir.empty()) dir = "./";
-  return dir + std::string(trimmed(model::get_model_name(mech_eigen_detail::kModeNameLength)));
+  return dir + std::string(first_chars(io::output_stem(), static_cast<std::size_t>(mech_eigen_detail::kModeNameLength)));
 }
 
 std::string eigen_store_full_text(int equations) {

@@ -19,6 +19,7 @@
 #include "calc/multi/calc_results.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
@@ -425,7 +426,7 @@ void fem_analys(int& choice) {
   {
     std::string in_dir, out_dir;
     io::file_dirs(io::kDirsFetch, io::kKindModel, in_dir, out_dir);
-    s.list_name = file_make_name(out_dir, state().io.model_file->model_name, "LTP", 0);
+    s.list_name = file_make_name(out_dir, io::output_stem(), "LTP", 0);
     io::file_open(s.list_name, io::kFormText, io::kModeNew, s.list_unit);
     if (s.list_unit < 0) s.list_unit = 0;
   }

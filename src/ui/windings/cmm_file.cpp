@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
@@ -37,7 +38,7 @@ const std::array<std::string, 10> kLegend = {
     "    rect6   = 4 )"};
 
 std::string proposed_name() {
-  return std::string(kCurrentDir) + std::string(trimmed(state().io.model_file->model_name)) +
+  return std::string(kCurrentDir) + io::output_stem() +
          ".cmm";
 }
 

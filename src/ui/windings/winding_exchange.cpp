@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/draw/picture_management.h"
@@ -33,7 +34,7 @@ void export_windings(int mode, int& machine_type, int count, int& status, std::s
   }
   model::select_windings(machine_type, mode == kWidExport ? 1 : 0, 1);
   std::string name = std::string(kCurrentDir) +
-                     std::string(trimmed(state().io.model_file->model_name)) + ".WID";
+                     io::output_stem() + ".WID";
   file_save_dialog2(name, "WID", status);
   if (status != 0) return;
   int unit = -1;

@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
@@ -38,7 +39,7 @@ constexpr int kPopUp = 20;
 // opened and its title line written. -1 when no file was opened.
 int open_factor_file() {
   std::string name = std::string(kCurrentDir) +
-                     std::string(trimmed(state().io.model_file->model_name)) + ".WFA";
+                     io::output_stem() + ".WFA";
   int status = 0;
   ask_output_file(name, "WFA", status);
   if (status != 0) return -1;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -14,9 +15,12 @@
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
+#include "calc/ident/rotor/rotid_result_file.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/solver_control.h"
+#include "calc/thermal/temperature_file.h"
 #include "grf/view_state.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
@@ -289,6 +293,46 @@ TEST_F(ResultFileHeader, EveryNumberTakenWithoutAnybodyToChooseIsRefused) {
   EXPECT_EQ(open(1), "");
   EXPECT_EQ(dialogs->proposals.back(), "motor_999.BCH");
   EXPECT_EQ(lines("motor_999.BCH"), "kept");
+}
+
+// Every output file of a model is named by one rule: after the model name, and for a model
+// without one (built by a script and never saved) after the script that runs, else "unnamed".
+// Two runs of a nameless model keep both result listings, under visible names.
+TEST_F(ResultFileHeader, OutputFilesOfAModelWithAndWithoutAName) {
+  struct Case {
+    const char* model;
+    const char* script;
+    const char* stem;
+  };
+  const Case cases[] = {
+      {"motor", "/scripts/salient_pole.qsl", "motor"},
+      {"", "/scripts/salient_pole.qsl", "salient_pole"},
+      {"", "", "unnamed"},
+  };
+  for (const Case& c : cases) {
+    quelm::test::ScratchDir here;
+    std::string in, out = here.path().string();
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+    dialogs->script = c.script;
+    dialogs->proposals.clear();
+    state().io.model_file->model_name = c.model;
+    const std::string stem = c.stem;
+    const std::string trace = std::string("model '") + c.model + "', script '" + c.script + "'";
+    open(1);
+    open(1);
+    EXPECT_EQ(dialogs->proposals, (std::vector<std::string>{stem + "_001.BCH", stem + "_002.BCH"}))
+        << trace;
+    EXPECT_TRUE(fs::exists(here.file(stem + "_001.BCH")) && fs::exists(here.file(stem + "_002.BCH")))
+        << trace;
+    EXPECT_EQ(state().io.model_file->model_name, c.model) << "the model keeps its name";
+    const std::pair<std::string, std::string> names[] = {
+        {io::file_name_curdir("REL"), "./" + stem + ".REL"},
+        {io::file_name_curdir("PFR2"), "./" + stem + ".PFR2"},
+        {rotid_progress_file_name(), "./" + stem + "_Prog_01.txt"},
+        {temperature_file_name(), stem + ".tst"},
+    };
+    for (const auto& [name, expected] : names) EXPECT_EQ(name, expected) << trace;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "io/files/model_file_state.h"
 
@@ -38,6 +43,45 @@ TEST(FileNames, SmallTextHelpers) {
 TEST(FileNames, CurrentDirectoryNameOfTheModel) {
   state().io.model_file->model_name = "rotor";
   EXPECT_EQ(file_name_curdir("GEO"), "./rotor.GEO");
+}
+
+// The script of the run, as the program's message sink reports it.
+class ScriptSink : public MessageSink {
+ public:
+  explicit ScriptSink(std::string script) : script_(std::move(script)) {}
+  std::string script_file_in_use() override { return script_; }
+
+ private:
+  std::string script_;
+};
+
+// A model without a name (a machine built by a script and never saved) names its output files
+// after the script that runs, else "unnamed": never a hidden ".REL" or "_001.BCH".
+TEST(FileNames, OutputFilesOfAModelWithoutANameAreNamedAfterTheScript) {
+  struct Case {
+    const char* model;
+    const char* script;
+    const char* stem;
+  };
+  const std::string long_name(300, 'm');
+  const Case cases[] = {
+      {"motor", "", "motor"},
+      {"motor", "/work/scripts/salient_pole.qsl", "motor"},
+      {"motor  ", "", "motor"},
+      {long_name.c_str(), "", nullptr},  // cut to the 255 characters of the name
+      {"", "/work/scripts/salient_pole.qsl", "salient_pole"},
+      {"   ", "run.qsl", "run"},
+      {"m", "/x/sp.qsl", "m"},
+      {"", "", "unnamed"},
+      {"", "/x/a.qsl", "unnamed"},
+  };
+  for (const Case& c : cases) {
+    state().base.messages = std::make_unique<ScriptSink>(c.script);
+    state().io.model_file->model_name = c.model;
+    const std::string stem = c.stem != nullptr ? c.stem : std::string(kModelNameLength, 'm');
+    EXPECT_EQ(file_name_curdir("REL"), "./" + stem + ".REL")
+        << "model '" << c.model << "', script '" << c.script << "'";
+  }
 }
 
 }  // namespace

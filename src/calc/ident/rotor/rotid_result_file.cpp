@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_progress.h"
 #include "calc/ident/rotor/rotid_state.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
@@ -15,7 +16,7 @@
 namespace quelm::calc {
 
 std::string rotid_progress_file_name() {
-  const std::string& model = state().io.model_file->model_name;
+  const std::string model = io::output_stem();
   return "./" + model.substr(0, model.find(' ')) + "_Prog_01.txt";
 }
 

@@ -366,7 +366,7 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
     // standard data file named (it has just been written from the present values).
     if (m.num_pol_pair < 1) {
       write_mess(std::string(kAltNoPolePairsText) +
-                 std::string(trimmed(state().io.model_file->model_name)) + ".SDA");
+                 io::output_stem() + ".SDA");
       return;
     }
     std::vector<std::int32_t> stator = keys;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <mutex>
@@ -22,6 +23,18 @@ namespace {
 int thread_count() {
   const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
   return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The thread count once the joined threads have left the process: a join returns when the
+// kernel clears the thread's id, which it does before it removes the thread from the
+// process's task list, so a loaded machine may still list a joined thread for a moment.
+int thread_count_settled(int expected) {
+  int n = thread_count();
+  for (int i = 0; i < 500 && n > expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    n = thread_count();
+  }
+  return n;
 }
 
 TEST(BlockThreads, EveryBlockRunsOnceOnAtMostTheThreadsAskedForRunAfterRun) {
@@ -48,7 +61,7 @@ TEST(BlockThreads, EveryBlockRunsOnceOnAtMostTheThreadsAskedForRunAfterRun) {
     // The threads are started once for all the runs: three besides the caller at most.
     EXPECT_LE(thread_count(), before + 3);
   }
-  EXPECT_EQ(thread_count(), before);
+  EXPECT_EQ(thread_count_settled(before), before);
 }
 
 TEST(BlockThreads, TheLowestFailingBlocksExceptionComesBackAndTheNextRunGoesOn) {

@@ -362,4 +362,18 @@ void init_defaults() {
   set_material_set_defaults();
 }
 
+std::unique_ptr<ProgramState> started_state() {
+  std::unique_ptr<ProgramState> aside = std::make_unique<ProgramState>();
+  // The new state is the one the defaults are set in while they are set.
+  the_state.swap(aside);
+  try {
+    init_defaults();
+  } catch (...) {
+    the_state.swap(aside);
+    throw;
+  }
+  the_state.swap(aside);
+  return aside;
+}
+
 }  // namespace quelm::store

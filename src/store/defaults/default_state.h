@@ -4,9 +4,17 @@
 // defaults as the program.
 #pragma once
 
+#include <memory>
+
+#include "base/program_state.h"
+
 namespace quelm::store {
 
 void init_defaults();
+
+// A program state as the program starts with it (`init_defaults` applied), built aside: the
+// state of the run stays as it is, and is the one `state()` reaches again on return.
+std::unique_ptr<ProgramState> started_state();
 
 // The parts of `init_defaults` for the results, the multi-position runs, the drawing and the
 // templates; `init_defaults` runs them in its own order.

@@ -19,6 +19,7 @@
 #include "io/files/file_replace.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
+#include "store/defaults/default_state.h"
 #include "store/modelfile/model_file_codecs.h"
 #include "store/modelfile/model_file_image.h"
 #include "store/modelfile/model_file_io.h"
@@ -353,23 +354,46 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
     if (layout > io::kDataLayoutNo)
       throw Abort{Abort::Refused,
                   "its layout " + std::to_string(layout) + " is newer than this program reads"};
-    ModelStaging staging;
-    std::unique_ptr<Walker> w = make_reader(form, input);
-    w->layout = layout;
-    w->checks_values = true;
-    w->file_name = name;
+    bool old_ascii_chains = false;
     if (form == Form::Ascii && layout <= 739) {
       int answer = 1;  // 1 "No", 2 "Yes"
       choice_dialog("Read ASCII-file saved before July 97 ?", 1, answer);
-      w->old_ascii_chains = answer == 2;
+      old_ascii_chains = answer == 2;
     }
-    try {
-      walk_model_file(*w, staging.image());
-      expect_end(*w, input);
-    } catch (const FileEnded&) {
-      // A file of an earlier release, or of the older layout, ended where such files end:
-      // what it holds is read, the records it lacks keep their values.
+    auto read = [&](FileInput& from, ModelImage& image, StartValues* start_values) {
+      std::unique_ptr<Walker> w = make_reader(form, from);
+      w->layout = layout;
+      w->checks_values = true;
+      w->file_name = name;
+      w->old_ascii_chains = old_ascii_chains;
+      w->start_values = start_values;
+      try {
+        walk_model_file(*w, image);
+        expect_end(*w, from);
+      } catch (const FileEnded&) {
+        // A file of an earlier release, or of the older layout, ended where such files end:
+        // what it holds is read, the records it lacks keep their values.
+      }
+      return w;
+    };
+    // The ASCII form does not carry the records of the binary form only: they take the values
+    // a program started anew has once it has read the file, not those of the model held before.
+    StartValues start_values;
+    if (form == Form::Ascii) {
+      FileInput again = input;
+      std::unique_ptr<ProgramState> started = started_state();
+      ModelImage start = image_of(*started);
+      bool replace_fe = false;
+      bool replace_magnet = false;
+      start.replace_fe_arrays = &replace_fe;
+      start.replace_magnet_arrays = &replace_magnet;
+      read(again, start, &start_values);
+      start_values.give();
     }
+    ModelStaging staging;
+    std::unique_ptr<Walker> w =
+        read(input, staging.image(), form == Form::Ascii ? &start_values : nullptr);
+    if (form == Form::Ascii) start_values.check_all_given();
     // The accessors walk the lists without checks: a damaged one would not end.
     std::string damaged = model::damaged_db_list(*staging.image().db);
     if (damaged.empty()) damaged = model::damaged_db_key(*staging.image().db);

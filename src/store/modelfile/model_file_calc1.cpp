@@ -250,7 +250,7 @@ void layout751_block(Walker& w, ModelImage& m) {
           loss.loss_pos_table[static_cast<std::size_t>(j * thin.step)];
   }
   w.binary([&](Fields& f) { f.i32(stored); });
-  if (w.reading() && w.binary_form()) {
+  if (w.reading() && w.walks_binary_records()) {
     w.bound(stored, INT32_MIN, calc::kMaxPositions, "number of stored loss positions");
     loss.loss_pos_count = std::max(stored, 0);
   }

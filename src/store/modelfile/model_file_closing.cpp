@@ -72,7 +72,7 @@ void clear_history_selection(model::CadParamHistory& h) {
 }  // namespace
 
 void walk_closing(Walker& w, ModelImage& m) {
-  if (!w.binary_form()) return;
+  if (!w.walks_binary_records()) return;
   const bool reading = w.reading();
   MachineParam& mp = *m.machine;
   model::CuLossParams& cu = *m.cu_loss;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/text_helpers.h"
 #include "io/units/fortran_format.h"
 #include "io/units/iostat.h"
@@ -190,6 +191,7 @@ class BinaryIn : public Fields {
       pos_ = bytes_.size();
       return;
     }
+    if (n == 0) return;  // an empty field of an empty record (whose bytes may be null)
     std::memcpy(p, bytes_.data() + pos_, n);
     pos_ += n;
   }
@@ -431,6 +433,33 @@ class AsciiReader : public Walker {
 };
 
 }  // namespace
+
+void StartValues::pass(const Body& body) {
+  if (mode_ == Mode::Take) {
+    BinaryOut out;
+    out.watch.start(false);
+    body(out);
+    records_.push_back(std::move(out.bytes));
+    return;
+  }
+  if (next_ >= records_.size()) {
+    ++next_;
+    missed_ = true;
+    return;
+  }
+  BinaryIn in;
+  in.start(records_[next_++], false);
+  body(in);
+  if (!in.exact()) missed_ = true;
+}
+
+void StartValues::check_all_given() const {
+  if (missed_ || next_ != records_.size())
+    QUELM_THROW(DataStructureError,
+                "the reader of the ASCII form met " + std::to_string(next_) +
+                    " records of the binary form only where the start values hold " +
+                    std::to_string(records_.size()) + (missed_ ? ", not in the same sizes" : ""));
+}
 
 std::unique_ptr<Walker> make_writer(Form form, RecordSink& sink) {
   if (form == Form::Binary) return std::make_unique<BinaryWriter>(sink);

@@ -69,7 +69,10 @@ void clear_database(model::ModelDb& d) {
 
 ModelImage live_image() {
   model::mesh_index_stale();  // a reader fills the live tables
-  ProgramState& s = state();
+  return image_of(state());
+}
+
+ModelImage image_of(ProgramState& s) {
   ModelImage m;
   m.db = s.model.db.get();
 #define QUELM_LIVE_MEMBER(Type, group, member) m.member = s.group.member.get();

@@ -115,6 +115,8 @@ struct ModelImage {
 
 // The records of the run.
 ModelImage live_image();
+// The records of a program state (one built aside from the run's).
+ModelImage image_of(ProgramState& s);
 
 // The records that the last staging left behind (after a commit, the records the run had
 // before it), held in the program state (`state().store.kept_image`), so that a new state

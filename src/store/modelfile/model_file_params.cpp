@@ -27,7 +27,7 @@ std::int32_t nearest(float v) {
 }  // namespace
 
 void walk_parameter_tables(Walker& w, ModelImage& m) {
-  if (!w.binary_form()) return;
+  if (!w.walks_binary_records()) return;
   model::CadParamTable& cad = *m.cad_params;
   model::TplParamRec& t = *m.tpl_params;
   model::MagnetDefaults& mag = *m.magnet;
@@ -236,8 +236,9 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   reals(w, {&t.air_triangle, &t.iron_height});
   reals(w, {&t.magn_rem, &t.shaft_rad});
   reals(w, {&t.bridge_height, &t.bridge_width});
-  // Past the FE control data: a reader has read the file's own.
-  if (w.reading()) w.fe_control_read = true;
+  // Past the FE control data: a reader of the binary form has read the file's own (one of the
+  // ASCII form gave the records their start values).
+  if (w.reading() && w.binary_form()) w.fe_control_read = true;
 }
 
 }  // namespace quelm::store::mf

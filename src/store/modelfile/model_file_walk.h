@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/fixed_text.h"
 #include "base/zeroed_column.h"
@@ -91,6 +93,8 @@ struct Abort {
   std::string message;
 };
 
+class StartValues;
+
 class Walker {
  public:
   virtual ~Walker() = default;
@@ -98,9 +102,14 @@ class Walker {
   virtual bool reading() const = 0;
   // One record: its ASCII format literal and its fields.
   virtual void record(std::string_view ascii_format, const Body& body) = 0;
-  // A record of the binary form only.
-  void binary(const Body& body) {
-    if (form() == Form::Binary) record({}, body);
+  // A record of the binary form only. A reader of the ASCII form, which does not carry it,
+  // gives it the values of a program started anew that reads the same file (`start_values`):
+  // otherwise it would keep those of the model held before.
+  void binary(const Body& body);
+  // Whether the walk comes to the records of the binary form only: a walk of that form, and a
+  // reader of the ASCII form that gives them their start values.
+  bool walks_binary_records() const {
+    return binary_form() || (reading() && start_values != nullptr);
   }
   // A record whose values the reader of a file hands to `check` once they are in place, before
   // it refuses a real that is not a finite number (`checks_values`); `check` refuses with
@@ -156,6 +165,9 @@ class Walker {
   // a finite number. The work buffers, which this run wrote a moment before, are taken as
   // they were written (a result that is not a number among them).
   bool checks_values = false;
+  // For a reader of the ASCII form: the values of the records of the binary form only, taken
+  // from or given to the model read (null: those records are passed over).
+  StartValues* start_values = nullptr;
 
  protected:
   // The check of `checked_record` for the record being read (null: none).
@@ -169,6 +181,45 @@ class Walker {
   // would refuse.
   void check_written(std::size_t real, float value);
 };
+
+// The values of the records of the binary form only, as a program started anew holds them
+// once it has read a file of the ASCII form. A reader of that form first reads the file over
+// the records of a program started anew and keeps the values these records have when the walk
+// comes to them (`Take`); the reader that reads the file into the model then gives each of
+// them, in the same order, the values kept (`Give`). Both read the same file, so they come to
+// the same records: a count that the binary form alone carries takes its start value before a
+// later record is sized by it.
+class StartValues {
+ public:
+  enum class Mode { Take, Give };
+  StartValues() = default;
+  Mode mode() const { return mode_; }
+  // Turns from keeping the values to giving them, from the first record kept.
+  void give() {
+    mode_ = Mode::Give;
+    next_ = 0;
+  }
+  // Keeps the values of the record, or gives it the next values kept (a record past those
+  // kept, or one whose fields ask for more or fewer bytes than were kept, keeps what the
+  // values kept cover).
+  void pass(const Body& body);
+  // After the reader: throws when it did not come to the records kept, each with the bytes
+  // kept (the walks went different ways, and the values given are not those of the records).
+  void check_all_given() const;
+
+ private:
+  Mode mode_ = Mode::Take;
+  bool missed_ = false;
+  std::vector<std::vector<std::byte>> records_;
+  std::size_t next_ = 0;
+};
+
+inline void Walker::binary(const Body& body) {
+  if (form() == Form::Binary)
+    record({}, body);
+  else if (reading() && start_values != nullptr)
+    start_values->pass(body);
+}
 
 // A record of the binary form holding these 32-bit reals.
 inline void reals(Walker& w, std::initializer_list<float*> values) {

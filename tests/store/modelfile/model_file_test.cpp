@@ -38,6 +38,12 @@
 #include "model/regions/magnet_scan.h"
 #include "calc/multi/loss_arrays.h"
 #include "model/runs/multi_wdg_tab.h"
+#include "model/runs/multi_ctrl.h"
+#include "calc/multi/multi_results.h"
+#include "model/templates/template_state.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mech_therm_data.h"
+#include "base/machine_param.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/multiloss/side_losses.h"
 #include "model/materials/loss_data.h"
@@ -1904,6 +1910,63 @@ TEST(FileInputInMemory, ReadsTheRecordsAndLinesOfTheBytesItIsGivenAndALoadReadsI
   ASSERT_EQ(input.next_line(line), 0);
   EXPECT_EQ(line, "on disk");
   EXPECT_TRUE(input.at_end());
+
+// What the ASCII form does not carry takes the value of a program started anew that reads the
+// file, not that of the model held before: the model read is the model saved, whichever model
+// the program held when it read it.
+TEST(ModelFile, AnAsciiFileGivesTheRecordsOfTheBinaryFormOnlyTheirStartValues) {
+  struct Case {
+    const char* name;
+    std::function<void(ProgramState&)> set;  // the value a model held before had
+    std::function<float(ProgramState&)> get;
+  };
+  const std::vector<Case> cases = {
+      {"number of paths", [](ProgramState& s) { s.calc.move_paths->count = 2; },
+       [](ProgramState& s) { return static_cast<float>(s.calc.move_paths->count); }},
+      {"points of the fast run's force path", [](ProgramState& s) { s.calc.fc_path->count = 4; },
+       [](ProgramState& s) { return static_cast<float>(s.calc.fc_path->count); }},
+      {"identification psi range", [](ProgramState& s) { s.calc.ident_grid->psi_ranges[0] = 80.0f; },
+       [](ProgramState& s) { return s.calc.ident_grid->psi_ranges[0]; }},
+      {"identification word", [](ProgramState& s) { s.calc.multi_ctrl->ident_words[1] = 3; },
+       [](ProgramState& s) { return static_cast<float>(s.calc.multi_ctrl->ident_words[1]); }},
+      {"first slot sides", [](ProgramState& s) { s.model.slot_sides->count_1 = 5; },
+       [](ProgramState& s) { return static_cast<float>(s.model.slot_sides->count_1); }},
+      {"winding temperature", [](ProgramState& s) { s.base.machine->winding_temp = 120.0f; },
+       [](ProgramState& s) { return s.base.machine->winding_temp; }},
+      {"loss operating points", [](ProgramState& s) { s.calc.multi_loss->count = 6; },
+       [](ProgramState& s) { return static_cast<float>(s.calc.multi_loss->count); }},
+      // Start values other than 0: the closing records of the binary form.
+      {"base frequency of curve 1",
+       [](ProgramState& s) { s.model.mc_key_curves->mck_base_freq[1] = 400.0f; },
+       [](ProgramState& s) { return s.model.mc_key_curves->mck_base_freq[1]; }},
+      {"temperature of material set 1",
+       [](ProgramState& s) { s.model.therm_materials->temperature[0] = 90.0f; },
+       [](ProgramState& s) { return s.model.therm_materials->temperature[0]; }},
+      {"thermal menu value", [](ProgramState& s) { s.model.therm_materials->menu_scalars[0] = 9.0f; },
+       [](ProgramState& s) { return s.model.therm_materials->menu_scalars[0]; }},
+  };
+  ScratchDir dir;
+  build_small_model();
+  const std::string file = dir.file("b.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  std::vector<float> start;
+  {
+    std::unique_ptr<ProgramState> started = store::started_state();
+    for (const Case& c : cases) start.push_back(c.get(*started));
+  }
+  for (const Case& c : cases) c.set(state());
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    ASSERT_NE(cases[k].get(state()), start[k]) << cases[k].name;
+
+  ASSERT_EQ(store::read_model_file(file, kAscii), store::kModelFileOk)
+      << state().io.model_file->message;
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(cases[k].get(state()), start[k]) << cases[k].name;
+  EXPECT_EQ(start[7], 50.0f);  // the start values come from the defaults, not from zeros
+  EXPECT_EQ(start[8], 20.0f);
+  // The file reads back as it was written.
+  ASSERT_EQ(store::write_model_file(dir.file("again.I7A"), kAscii), store::kModelFileOk);
+  EXPECT_EQ(read_file(dir.file("again.I7A")), read_file(file));
 }
 
 }  // namespace

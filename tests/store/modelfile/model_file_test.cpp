@@ -1910,6 +1910,7 @@ TEST(FileInputInMemory, ReadsTheRecordsAndLinesOfTheBytesItIsGivenAndALoadReadsI
   ASSERT_EQ(input.next_line(line), 0);
   EXPECT_EQ(line, "on disk");
   EXPECT_TRUE(input.at_end());
+}
 
 // What the ASCII form does not carry takes the value of a program started anew that reads the
 // file, not that of the model held before: the model read is the model saved, whichever model

@@ -57,24 +57,7 @@ BENCHMARK(BM_NodeKeysOfASuperelement)->Unit(benchmark::kMillisecond);
 // the model made transient: every query reads that state.
 void BM_ElementItemsAfterARunInTime(benchmark::State& state) {
   reset_state();
-  constexpr int kGridColumns = 48, kGridRows = 47;
-  for (int j = 0; j < kGridRows; ++j)
-    for (int i = 0; i < kGridColumns; ++i) {
-      int key;
-      model::nxt_nkey(key);
-      model::writ_nod(key, 0, 0, 0, 0, 0.001f * static_cast<float>(i),
-                      0.001f * static_cast<float>(j), 0.0f, 0.0f);
-    }
-  int se = 0;
-  model::nxt_sekey(se);
-  model::writ_se(se, model::SeFields{});
-  for (int j = 0; j + 1 < kGridRows; ++j)
-    for (int i = 0; i + 1 < kGridColumns; ++i) {
-      const int a = j * kGridColumns + i + 1, b = a + 1, c = a + kGridColumns + 1,
-                d = a + kGridColumns;
-      bench::add_linked_triangle(se, {a, b, c});
-      bench::add_linked_triangle(se, {a, c, d});
-    }
+  bench::fill_grid(48, 47);
   store::save_wrkbuf_ts();
   control().problem_type = kProblemTransient;
   const int elements = model::db().ele_table.hwm;

@@ -61,4 +61,25 @@ inline void fill_elements() {
   }
 }
 
+// A grid of `columns` x `rows` nodes 1 mm apart cut into two triangles per cell, all in one
+// superelement, with all link cells.
+inline void fill_grid(int columns, int rows) {
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      int key;
+      nxt_nkey(key);
+      writ_nod(key, 0, 0, 0, 0, 0.001f * static_cast<float>(i), 0.001f * static_cast<float>(j),
+               0.0f, 0.0f);
+    }
+  int se = 0;
+  nxt_sekey(se);
+  writ_se(se, SeFields{});
+  for (int j = 0; j + 1 < rows; ++j)
+    for (int i = 0; i + 1 < columns; ++i) {
+      const int a = j * columns + i + 1, b = a + 1, c = a + columns + 1, d = a + columns;
+      add_linked_triangle(se, {a, b, c});
+      add_linked_triangle(se, {a, c, d});
+    }
+}
+
 }  // namespace quelm::bench

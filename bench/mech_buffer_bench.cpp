@@ -20,10 +20,9 @@ namespace {
 
 using namespace quelm;
 
-void BM_MechWorkBufferSaveAndRestore(benchmark::State& st) {
-  reset_state();
-  bench::fill_nodes();
-  bench::fill_elements();
+// Saves and restores the mechanical buffer at every iteration: its size, and whether every
+// restore succeeded.
+void save_and_restore(benchmark::State& st) {
   bool restored = true;
   for (auto _ : st) {
     store::save_wrkbuf_mech();
@@ -31,6 +30,13 @@ void BM_MechWorkBufferSaveAndRestore(benchmark::State& st) {
   }
   st.counters["MB"] = static_cast<double>(store::mech_work_buffer_bytes()) / 1e6;
   st.counters["restored"] = restored ? 1 : 0;
+}
+
+void BM_MechWorkBufferSaveAndRestore(benchmark::State& st) {
+  reset_state();
+  bench::fill_nodes();
+  bench::fill_elements();
+  save_and_restore(st);
 }
 BENCHMARK(BM_MechWorkBufferSaveAndRestore)->Unit(benchmark::kMillisecond);
 
@@ -48,36 +54,12 @@ BENCHMARK(BM_KeepAndRestoreTheUsersModel)->Unit(benchmark::kMillisecond);
 // A grid of 20 x 20 nodes meshed in 722 triangles of one superelement.
 void small_model() {
   reset_state();
-  constexpr int kSide = 20;
-  for (int j = 0; j < kSide; ++j) {
-    for (int i = 0; i < kSide; ++i) {
-      int key;
-      model::nxt_nkey(key);
-      model::writ_nod(key, 0, 0, 0, 0, 0.001f * static_cast<float>(i),
-                      0.001f * static_cast<float>(j), 0.0f, 0.0f);
-    }
-  }
-  int se = 0;
-  model::nxt_sekey(se);
-  model::writ_se(se, model::SeFields{});
-  for (int j = 0; j + 1 < kSide; ++j) {
-    for (int i = 0; i + 1 < kSide; ++i) {
-      const int a = j * kSide + i + 1, b = a + 1, c = a + kSide + 1, d = a + kSide;
-      bench::add_linked_triangle(se, {a, b, c});
-      bench::add_linked_triangle(se, {a, c, d});
-    }
-  }
+  bench::fill_grid(20, 20);
 }
 
 void BM_MechWorkBufferSmallModel(benchmark::State& st) {
   small_model();
-  bool restored = true;
-  for (auto _ : st) {
-    store::save_wrkbuf_mech();
-    restored = restored && store::rest_wrkbuf_mech() == store::kModelFileOk;
-  }
-  st.counters["MB"] = static_cast<double>(store::mech_work_buffer_bytes()) / 1e6;
-  st.counters["restored"] = restored ? 1 : 0;
+  save_and_restore(st);
 }
 BENCHMARK(BM_MechWorkBufferSmallModel)->Unit(benchmark::kMillisecond);
 

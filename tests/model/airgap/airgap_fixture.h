@@ -54,6 +54,21 @@ inline void meshed_ring(float r0, float r1, int nodes_per_half) {
   ASSERT_EQ(status, 0);
 }
 
+// A rotor and a stator about the origin, each meshed, with the air-gap band between them
+// left for the join: the rotor a ring from kRotorIn to `rotor_out` (hollow) or a disc of that
+// radius, the stator the ring kStatorIn to kStatorOut.
+inline void rotor_and_stator(bool hollow, float rotor_out, int nodes_per_half) {
+  if (hollow) {
+    meshed_ring(kRotorIn, rotor_out, nodes_per_half);
+  } else {
+    circle_of(rotor_out, nodes_per_half);
+    int status = -1;
+    status = mesh_se_at_point(0.0f, 0.0f).code;
+    ASSERT_EQ(status, 0);
+  }
+  meshed_ring(kStatorIn, kStatorOut, nodes_per_half);
+}
+
 // The corners a stator and a rotor template save for a sector from 0 to `angle`: the air-gap
 // pairs (end side first) and the far ends of the two sides.
 inline void save_sector_corners(float angle) {

@@ -336,15 +336,7 @@ TEST_F(AirgapModel, TheCornerJoinOfAFullRingMeshesTheWholeBandWhateverItHolds) {
     SCOPED_TRACE(c.name);
     reset_state();
     SetUp();
-    if (c.hollow) {
-      meshed_ring(kRotorIn, kRing, kHalf);
-    } else {
-      circle_of(kRing, kHalf);
-      int status = -1;
-      status = mesh_se_at_point(0.0f, 0.0f).code;
-      ASSERT_EQ(status, 0);
-    }
-    meshed_ring(kStatorIn, kStatorOut, kHalf);
+    ASSERT_NO_FATAL_FAILURE(rotor_and_stator(c.hollow, kRing, kHalf));
     if (c.band == Band::kMiddleCircle) {
       const float middle = 0.5f * (kRing + kStatorIn), pi = std::numbers::pi_v<float>;
       for (const float from : {c.turn, c.turn + pi}) {

@@ -143,15 +143,7 @@ TEST_F(AirgapModel, TheSearchJoinMeshesTheWholeBandWhateverItHolds) {
       whole = 0.5 * 5.0 * std::sin(kEighth / 5.0) *
               (static_cast<double>(kStatorOut) * kStatorOut - static_cast<double>(kRotorIn) * kRotorIn);
     } else {
-      if (c.hollow) {
-        meshed_ring(kRotorIn, kRing, kHalf);
-      } else {
-        circle_of(kRing, kHalf);
-        int status = -1;
-        status = mesh_se_at_point(0.0f, 0.0f).code;
-        ASSERT_EQ(status, 0);
-      }
-      meshed_ring(kStatorIn, kStatorOut, kHalf);
+      ASSERT_NO_FATAL_FAILURE(rotor_and_stator(c.hollow, kRing, kHalf));
       if (c.band == Band::kMiddleCircle) circle_of(0.5f * (kRing + kStatorIn), kHalf);
       if (c.band == Band::kRegion) square_in_band(2.0f);
       mp.npols_gen = 4;

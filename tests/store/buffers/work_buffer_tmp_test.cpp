@@ -23,6 +23,18 @@ using quelm::test::read_file;
 using quelm::test::ScratchDir;
 using quelm::test::write_file;
 
+// An editing action: a node more, values of the database and of the buffer's own records
+// changed.
+void edit_the_model() {
+  int key;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
+  model::db().se_table.e_modul[1] = 1.0f;
+  model::db().nod_table.eq_word2[2] = 77;
+  state().model.teeth_feet->count = 0;
+  state().model.templates->deform_range_radius = 1.0f;
+}
+
 // Opens the model's "TMP" work file as the program does with the model's work files.
 int open_tmp_unit(const ScratchDir& dir) {
   int unit = 0;
@@ -42,13 +54,7 @@ TEST(WorkBufferTmp, ASnapshotRestoresTheDatabaseAndItsOwnRecords) {
   auto saved = test::take_snapshot(dir.file("saved.I7"));
 
   // An editing action changes the model; the undo takes it back.
-  int key;
-  model::nxt_nkey(key);
-  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
-  model::db().se_table.e_modul[1] = 1.0f;
-  model::db().nod_table.eq_word2[2] = 77;
-  state().model.teeth_feet->count = 0;
-  state().model.templates->deform_range_radius = 1.0f;
+  edit_the_model();
   state().io.file_dir_table->model_input_form = 2;
   for (int restore = 0; restore < 2; ++restore) {
     ASSERT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk) << state().io.model_file->message;
@@ -97,13 +103,7 @@ TEST(WorkBufferTmp, WithoutAnOpenModelTheSnapshotIsHeldInMemory) {
   ASSERT_EQ(store::save_wrkbuf_tmp(), store::kModelFileOk);
   EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 1);
   auto saved = test::take_snapshot(dir.file("saved.I7"));
-  int key;
-  model::nxt_nkey(key);
-  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
-  model::db().se_table.e_modul[1] = 1.0f;
-  model::db().nod_table.eq_word2[2] = 77;
-  state().model.teeth_feet->count = 0;
-  state().model.templates->deform_range_radius = 1.0f;
+  edit_the_model();
   ASSERT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk) << state().io.model_file->message;
   EXPECT_EQ(test::differences(*saved, *test::take_snapshot(dir.file("after.I7"))), "");
 

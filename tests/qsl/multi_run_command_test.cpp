@@ -73,6 +73,21 @@ namespace multi_run_command_test {
 constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
 constexpr float kMoveRadius = 26.25f;  // mm, the middle of the inner gap ring
 
+// The run's force paths: circles at the move radius and at `second_mm`, no other path, the
+// forces evaluated.
+void two_force_circles(float second_mm) {
+  for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+  for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kMoveRadius},
+                                     std::pair{calc::kSlotForcePath2, second_mm}}) {
+    calc::PathSpec spec;
+    spec.x1 = radius / 1000.0f;
+    std::vector<float> x, y;
+    calc::def_move_path(spec, x, y);
+    calc::set_path_slot(slot, x, y);
+  }
+  state().calc.multi_ctrl->force_eval = 1;
+}
+
 class MultiRunCommand : public QslFixture {
  protected:
   // The four-pole machine's antiperiodic pole pitch, its current-waveform file and the run's
@@ -1372,16 +1387,7 @@ TEST_F(MultiRunCommand, AForcePathThatEndsTheRunIsNamedInTheMessagesAndTheResult
     std::unique_ptr<MessageSink> program = std::move(state().base.messages);
     state().base.messages = std::move(sink);
     const std::string error = call([&] {
-      for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-      for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kMoveRadius},
-                                         std::pair{calc::kSlotForcePath2, c.second_mm}}) {
-        calc::PathSpec spec;
-        spec.x1 = radius / 1000.0f;
-        std::vector<float> x, y;
-        calc::def_move_path(spec, x, y);
-        calc::set_path_slot(slot, x, y);
-      }
-      state().calc.multi_ctrl->force_eval = 1;
+      two_force_circles(c.second_mm);
       int unit = 0;
       io::file_open(file("refused.BCH"), io::kFormText, io::kModeNew, unit);
       state().io.file_units->result_unit = unit;
@@ -1415,16 +1421,7 @@ TEST_F(MultiRunCommand, AForcePathOutOfTheAirIsSaidOnceByTheIntegralAndOnceByThe
   AirSpaceMessages said;
   calc::MultiRunArgs args;
   const std::string error = call([&] {
-    for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-    for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kMoveRadius},
-                                       std::pair{calc::kSlotForcePath2, 15.0f}}) {
-      calc::PathSpec spec;
-      spec.x1 = radius / 1000.0f;
-      std::vector<float> x, y;
-      calc::def_move_path(spec, x, y);
-      calc::set_path_slot(slot, x, y);
-    }
-    state().calc.multi_ctrl->force_eval = 1;
+    two_force_circles(15.0f);
     calc::calc_field_multi(args);
   });
   said.put_back();

@@ -63,6 +63,16 @@ double shoelace(std::initializer_list<RpmPoint> pts) {
   return std::fabs(a) / 2.0;
 }
 
+// A call of the rotor variant with nodes on its chains, an air gap of 1.5 mm and the entries
+// `changes` (entry number, value).
+RpmCall drawn_rotor(int variant, const std::vector<std::pair<int, float>>& changes) {
+  control().ndchn_with_nodes = 1;
+  RpmCall call(variant);
+  call.set(7, 1.5f);
+  for (const auto& [k, v] : changes) call.set(k, v);
+  return call;
+}
+
 // The areas of one pole the dimensions give: all inside its outer contour (the shaft is taken
 // off by the caller), the magnets and the air (pockets, flux barriers, cooling channels).
 struct PoleAreas {
@@ -228,10 +238,7 @@ TEST_F(RotorPm, EachConstructionFillsItsOutline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
-    control().ndchn_with_nodes = 1;
-    RpmCall call(c.variant);
-    call.set(7, 1.5f);
-    for (const auto& [k, v] : c.changes) call.set(k, v);
+    RpmCall call = drawn_rotor(c.variant, c.changes);
     call.ipar[1] = c.generated;
     const RpmDims d = call.dims();
     const RpmLayout lay = rpm_geometry(d);
@@ -460,10 +467,7 @@ TEST_F(RotorPm, WithChannelsTheShaftArcTakesTheNodesOfTheYokeBelowThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
-    control().ndchn_with_nodes = 1;
-    RpmCall call(c.variant);
-    call.set(7, 1.5f);
-    for (const auto& [k, v] : c.changes) call.set(k, v);
+    RpmCall call = drawn_rotor(c.variant, c.changes);
     call.run();
     ASSERT_EQ(call.ierr, 0) << ::testing::PrintToString(messages);
     const RpmDims d = call.dims();

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/runs/run_limits.h"
+
 namespace quelm::calc {
 
 inline constexpr int kMaxExtraLines = 3;
@@ -19,7 +21,6 @@ inline constexpr int kHarmonicRowOrders = 100;  // entry k - 1 holds order k
 inline constexpr int kSnapshotSlots = 3;
 inline constexpr int kAirgapHarmSlots = 7;      // slots 1..4 hold orders 1, 3, 5, 7
 inline constexpr int kAirgapHarmSteps = 16;     // current steps and angle steps
-inline constexpr std::size_t kComparePositions = 800;  // the positions of a run at most
 
 // Settings of the per-position evaluation, set by the caller of the run.
 struct MultiEvalWords {
@@ -65,13 +66,15 @@ struct PositionEvalTables {
   // Magnetic energy of the machine (J), slice average, by energy_cell(current step, position).
   std::vector<float> energy;
   static std::size_t energy_cell(int step, int pos) {
-    return static_cast<std::size_t>(pos - 1) + 800 * static_cast<std::size_t>(step - 1);
+    return static_cast<std::size_t>(pos - 1) +
+           std::size_t{kMaxPositions} * static_cast<std::size_t>(step - 1);
   }
   // The flux of every column at every position for the latest pass and step
   // (`pos_wdg_flux`), by column_cell(column, position).
   std::vector<float> latest_flux;
   static std::size_t column_cell(int col, int pos) {
-    return static_cast<std::size_t>(pos - 1) + 800 * static_cast<std::size_t>(col - 1);
+    return static_cast<std::size_t>(pos - 1) +
+           std::size_t{kMaxPositions} * static_cast<std::size_t>(col - 1);
   }
 
   // Line samples of the last slice: the slice path copy (force integration path 1) with its
@@ -111,7 +114,7 @@ struct PositionEvalTables {
   // along path 1 into slots 23/24 and keep the display coordinates of that many positions in the
   // array. Kept from run to run (`size_for` leaves them).
   std::int32_t compare_count = 0;
-  std::array<float, kComparePositions> compare_x{};
+  std::array<float, kMaxPositions> compare_x{};
 
   // Vector potential of every node at the first position of a pass, by snapshot index.
   std::array<std::vector<float>, kSnapshotSlots> snapshots;

@@ -265,6 +265,7 @@ constexpr double kLossSamePathStart = 0.001;  // m: two paths starting closer ar
 constexpr float kLossMinMaxcop = 1e-6f;
 constexpr float kLossMaxcopFallback = 2e-5f;
 constexpr float kLossNoCurrent = 1e-6f;  // a current factor below this: a point without current
+constexpr float kLossRelaxation = 0.3f;  // the relaxation of the nonlinear solutions of a run
 
 std::size_t loss_path_count(const PathSlot& p) {
   return std::min(static_cast<std::size_t>(std::max(p.count, 0)), p.x.size());
@@ -312,6 +313,8 @@ class LossEngine {
     args_.status = 0;
     args_.message.clear();
     save_model();
+    // The solutions of the run relax as the engine's own, whatever an earlier run left.
+    state().calc.solver->relax_fact = kLossRelaxation;
     if (model::get_numse() == 0) {
       // Sound behaviour: a run that cannot start says so in its status.
       fail(kLossNoMesh, " Model has no superelements: nothing to calculate ");

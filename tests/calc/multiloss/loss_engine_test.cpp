@@ -489,6 +489,19 @@ TEST_F(LossEngineRun, MagnetTemperatureFactorsAndMaxcop) {
   EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 0.005f);
 }
 
+TEST_F(LossEngineRun, EverySolutionRelaxesByPointThreeWhateverAnEarlierRunLeft) {
+  state().calc.solver->relax_fact = 0.7f;  // as another calculation left it
+  std::vector<float> seen;
+  sv.solve = [&] {
+    seen.push_back(state().calc.solver->relax_fact);
+    return 0;
+  };
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 0);
+  ASSERT_EQ(seen.size(), 4u * 7);
+  for (float r : seen) EXPECT_FLOAT_EQ(r, 0.3f);
+}
+
 TEST(LossEngine, NoSuperelementsRefused) {
   LossEngineArgs args;
   calc_field_multi_loss(args);

@@ -69,6 +69,16 @@ TEST_F(NodeData, FailuresAreScriptErrorsWithTheirTexts) {
   for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;
 }
 
+// The count is read before the name: a call without arguments is the command's wrong count,
+// not the runtime's complaint about a missing text.
+TEST_F(NodeData, GetDataCommandsWithoutArgumentsFailWithTheirWrongCount) {
+  for (const char* command :
+       {"get_node_data", "get_elem_data", "get_spel_data", "get_sreg_data", "get_wdg_data"}) {
+    EXPECT_EQ(error(std::string(command) + "()"),
+              std::string(command) + "(), wrong number of arguments\n");
+  }
+}
+
 TEST_F(ElemData, WrittenMaterialReadsBackAndPermeabilityIsTheReciprocal) {
   const std::string e = k(element(1, 0, 1));
   ok("set_elem_data('mag', " + e +

@@ -186,6 +186,8 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
         model::EleCoords c1{}, c2{};
         const int nn = model::read_ele_nd_xy(model::kByKey, key, c1, c2);
         if (nn <= 0) continue;
+        // The mean radius of the nodes: their distance from the origin in a plane model, the
+        // first co-ordinate (the radius; in r-z the distance from the axis) otherwise.
         float r = 0.0f;
         for (int i = 0; i < nn; ++i) {
           const auto p = static_cast<std::size_t>(i);

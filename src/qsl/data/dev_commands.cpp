@@ -99,7 +99,9 @@ void dev_raise(lua_State* L, std::string_view command, std::string_view reason) 
   qsl_error(L, std::string(command) + "(),\n" + std::string(reason));
 }
 
-std::string dev_name_arg(lua_State* L) {
+std::string dev_name_arg(lua_State* L, std::string_view command) {
+  // The count comes first: a call without arguments is a wrong count, not a missing text.
+  if (lua_gettop(L) < 1) qsl_error(L, std::string(command) + "(), wrong number of arguments\n");
   std::size_t len = 0;
   const char* text = luaL_checklstring(L, 1, &len);
   return std::string(text, len);
@@ -136,7 +138,7 @@ int dev_set_command(lua_State* L, std::string_view command, const char* entity,
   return dev_command(L, command, [&] {
     const int n = lua_gettop(L);
     if (n != 3 && n != 4) qsl_arg_error(L, count_error);
-    const std::string name = dev_name_arg(L);
+    const std::string name = dev_name_arg(L, command);
     int key = qsl_int_arg(L, 2);
     const std::vector<float> values = dev_value_args(L, 3);
     dev_trace_set(L, entity, name, key, values);
@@ -149,7 +151,7 @@ int dev_set_command(lua_State* L, std::string_view command, const char* entity,
 int dev_get_named(lua_State* L, std::string_view command, const char* source,
                   DevNamedReader read) {
   if (lua_gettop(L) != 1) qsl_error(L, std::string(command) + "(), wrong number of arguments\n");
-  const std::string name = dev_name_arg(L);
+  const std::string name = dev_name_arg(L, command);
   if (qsl_trace_on(L)) qsl_printf("Reading '%s' from %s\n", name.c_str(), source);
   DevData data;
   if (!read(name, data)) dev_raise(L, command, data.message);
@@ -160,7 +162,7 @@ int dev_set_named(lua_State* L, std::string_view command, const char* what,
                   DevNamedWriter write) {
   const int n = lua_gettop(L);
   if (n != 2 && n != 3) qsl_arg_error(L, "Number of arguments have to be equal 2 or 3");
-  const std::string name = dev_name_arg(L);
+  const std::string name = dev_name_arg(L, command);
   const std::vector<float> values = dev_value_args(L, 2);
   if (qsl_trace_on(L)) {
     if (values.size() == 1) {

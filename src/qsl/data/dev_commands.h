@@ -25,8 +25,9 @@ int dev_command(lua_State* L, std::string_view command, const std::function<int(
 int dev_query(lua_State* L, std::string_view command, const std::function<int()>& body);
 // Raises the script error "<command>(),\n<reason>".
 [[noreturn]] void dev_raise(lua_State* L, std::string_view command, std::string_view reason);
-// The data name, the first argument read as text.
-std::string dev_name_arg(lua_State* L);
+// The data name, the first argument read as text; a call without arguments raises
+// "<command>(), wrong number of arguments".
+std::string dev_name_arg(lua_State* L, std::string_view command);
 // The key of a get-data command: the key itself (2 arguments) or the key that `locate` finds at
 // the location x, y (3 arguments, lengths in the model unit). Raises "<command>(), <entity>
 // could not be found at location" or "<command>(), wrong number of arguments".

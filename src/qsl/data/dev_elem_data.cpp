@@ -291,7 +291,7 @@ int elem_common_nodes(int key_1, int key_2) {
 int qsl_get_elem_data(lua_State* L) {
   return dev_query(L, "get_elem_data", [&] {
     const int n = lua_gettop(L);
-    const std::string name = dev_name_arg(L);
+    const std::string name = dev_name_arg(L, "get_elem_data");
     const bool one_step = name.find("(x)") != std::string::npos;
     const bool all_steps = !one_step && name.find("()") != std::string::npos;
     int key = 0, move_step = 1, load_step = 1;

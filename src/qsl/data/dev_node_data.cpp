@@ -38,7 +38,7 @@ bool dev_write_node_data(int acc, int& key, std::string_view name, std::span<con
 
 int qsl_get_node_data(lua_State* L) {
   return dev_query(L, "get_node_data", [&] {
-    const std::string name = dev_name_arg(L);
+    const std::string name = dev_name_arg(L, "get_node_data");
     const int key = dev_key_arg(L, "get_node_data", "node", [](float x, float y, int& found) {
       int status = 1;
       model::find_nod_near_model(x, y, kNodeDataPick, found, status);

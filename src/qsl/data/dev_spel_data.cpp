@@ -184,7 +184,7 @@ bool dev_write_spel_data(int acc, int& key, std::string_view name, std::span<con
 
 int qsl_get_spel_data(lua_State* L) {
   return dev_query(L, "get_spel_data", [&] {
-    const std::string name = dev_name_arg(L);
+    const std::string name = dev_name_arg(L, "get_spel_data");
     const int key = dev_key_arg(L, "get_spel_data", "super element", get_se_key_xy);
     return dev_get_result(L, "get_spel_data", "super element", name, key,
                           [&](int& k, DevData& data) {

@@ -220,7 +220,7 @@ bool dev_write_sreg_data(int acc, int& key, std::string_view name, std::span<con
 
 int qsl_get_sreg_data(lua_State* L) {
   return dev_query(L, "get_sreg_data", [&] {
-    const std::string name = dev_name_arg(L);
+    const std::string name = dev_name_arg(L, "get_sreg_data");
     const int key = dev_key_arg(L, "get_sreg_data", "subregion", get_sr_key_xy);
     return dev_get_result(L, "get_sreg_data", "subregion", name, key, [&](int& k, DevData& data) {
       return dev_read_sreg_data(kAccKey, k, name, data);
@@ -235,7 +235,7 @@ int qsl_set_sreg_data(lua_State* L) {
 
 int qsl_get_wdg_data(lua_State* L) {
   return dev_query(L, "get_wdg_data", [&] {
-    const std::string name = dev_name_arg(L);
+    const std::string name = dev_name_arg(L, "get_wdg_data");
     const int key = dev_key_arg(L, "get_wdg_data", "winding", get_wb_key_xy);
     return dev_get_result(L, "get_wdg_data", "winding", name, key, [&](int& k, DevData& data) {
       return dev_read_wdg_data(kAccKey, k, name, data);

@@ -408,6 +408,8 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   }
   model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind);
   {
+    // Half a pitch into the substitute's sector, which starts at the reference angle (at half a
+    // pitch from the x axis the point would miss a sector turned further than that).
     float x = 0.0f, y = 0.0f;
     model::pol_to_cart((par[0] + par[1]) / 2000.0f, kPi / static_cast<float>(std::max(run.in.n_c, 1)) + ref, x, y);
     model::draw_symbol(x, y, 1, 3);

@@ -20,6 +20,7 @@
 #include "model/materials/data_file_finder.h"
 #include "model/runs/multi_ctrl.h"
 #include "model/runs/multi_wdg_tab.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::calc {
 
@@ -186,7 +187,7 @@ int set_up(const ComFile& f, std::string& message) {
       row.colour = w.col;
       row.amplitude = w.cur_re;
       row.current_im = w.cur_im;
-      row.turns = file_winding_turns(w, subregions);
+      row.turns = model::winding_turns_per_side(w.nturns, subregions);
       su.rows.push_back(row);
       t.keys[i] = wb;
       t.kind[i] = kSrcWinding;

@@ -121,16 +121,17 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
   const float res_factor = cu.culength[2 + set];
   const float l_plane = cu.culength[set] * 0.01f;
 
-  // The fill factor from the wire data: the wires of the winding's last coil side over its
-  // area, with the turns that coil side carries (the winding's, or its own in a winding of
-  // individual turns).
+  // The fill factor from the wire data: the wires of the winding's last coil side over the area
+  // of that coil side, with the turns it carries (the winding's, or its own in a winding of
+  // individual turns). Turns and area are both one coil side's, so the number of coil sides
+  // does not enter: N turns of n_w wires of diameter d in a coil side of area A fill
+  // N n_w pi d^2 / (4 A) of it.
   const float wire = cu.dia_wire[set];
   const auto num_wire = static_cast<float>(cu.conductor_words[static_cast<std::size_t>(set - 1)]);
   for (std::int32_t wb : windings) {
     if (wb < 1 || !d.wb_table.in_use(wb) || wire <= 0.0f) continue;
     std::vector<std::int32_t> subs;
-    const int n_sr = model::get_wb_sr_list(wb, subs);
-    if (n_sr < 1) continue;
+    if (model::get_wb_sr_list(wb, subs) < 1) continue;
     const auto last = static_cast<std::size_t>(subs.back());
     const float n = model::coil_side_turns(d.wb_table.nturns[static_cast<std::size_t>(wb)],
                                            d.sr_table.nturns[last]);
@@ -138,8 +139,7 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
     float a_sr = 0.0f;
     cu_subregion_elements(subs.back(), a_sr);
     if (a_sr <= 0.0f) continue;
-    const float fill = n * 3.1415927f * num_wire * wire * wire * 1e-6f /
-                       (4.0f * static_cast<float>(n_sr) * a_sr);
+    const float fill = n * 3.1415927f * num_wire * wire * wire * 1e-6f / (4.0f * a_sr);
     std::vector<std::int32_t> ses;
     int key = wb;
     model::get_wb_se(model::kByKey, key, ses);

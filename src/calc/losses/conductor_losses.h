@@ -47,9 +47,9 @@ struct CuLossResult {
 // current goes into the element table's loss-density column. The AC resistance factor is
 // brought up to date first (`calc_cu_skin_factor`). The fill factor of the set is
 // derived from the wire data while it holds its default 0.45: the wires of a winding's last
-// coil side (the turns it carries, `coil_side_turns`) over its area and the number of its coil
-// sides. Nothing for an empty list or set 0. Every element of every superelement of a
-// subregion counts.
+// coil side (the turns it carries, `coil_side_turns`) over the area of that coil side, however
+// many coil sides the winding has. Nothing for an empty list or set 0. Every element of every
+// superelement of a subregion counts.
 CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float scale,
                                 const ListedWindings& listed, int set);
 

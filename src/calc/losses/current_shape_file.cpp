@@ -87,7 +87,7 @@ int find_winding(int key, int shape, Found& f, std::string& text) {
       text = "Subregion not defined";
       return 1;
     }
-    const float turns = file_winding_turns(w, subregions);
+    const float turns = model::winding_turns_per_side(w.nturns, subregions);
     if (winding_excited(w)) su.excitation_flag = 1;
     if (wb == key) {
       w.word = shape;
@@ -226,19 +226,6 @@ bool winding_excited(const model::WbFields& w) {
   using namespace current_shape_file_detail;
   return std::fabs(w.cur_re) > kTiny || std::fabs(w.cur_im) > kTiny ||
          std::fabs(w.volt_re) > kTiny || std::fabs(w.volt_im) > kTiny;
-}
-
-float file_winding_turns(const model::WbFields& w, const std::vector<std::int32_t>& subregions) {
-  using namespace current_shape_file_detail;
-  if (w.nturns >= 1.0f || subregions.empty()) return w.nturns;
-  float sum = 0.0f;
-  for (std::int32_t sr : subregions) {
-    model::SrFields s;
-    int key = sr;
-    model::read_sr(model::kByKey, key, s);
-    sum += model::coil_side_turns(w.nturns, s.nturns);
-  }
-  return sum / static_cast<float>(subregions.size());
 }
 
 int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& file_name,

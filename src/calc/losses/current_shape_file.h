@@ -40,10 +40,9 @@ void corect_poc_file(std::string& text);
 // from the no-load flux curves nor from the winding axes.
 bool poc_phases_fixed();
 
-// Of the readers that set windings up from a file: the turns of a winding (its own, or below 1
-// the mean over its subregions of the turns each carries, `coil_side_turns`), and whether its
-// current or voltage has a part above 1e-10 in magnitude.
-float file_winding_turns(const model::WbFields& w, const std::vector<std::int32_t>& subregions);
+// Of the readers that set windings up from a file: whether a winding's current or voltage has a
+// part above 1e-10 in magnitude. Its turns they take as every reader does
+// (`winding_turns_per_side`).
 bool winding_excited(const model::WbFields& w);
 
 }  // namespace quelm::calc

@@ -292,16 +292,20 @@ float winding_turns_per_side(int key) {
   int k = key;
   read_wb(kByKey, k, w);
   if (w.nturns >= kMinWbTurns) return w.nturns;
-  const std::vector<std::int32_t> list = coil_sides_of(key);
-  if (list.empty()) return 0.0f;
+  return winding_turns_per_side(w.nturns, coil_sides_of(key));
+}
+
+float winding_turns_per_side(float winding_turns, const std::vector<std::int32_t>& coil_sides) {
+  if (winding_turns >= kMinWbTurns) return winding_turns;
+  if (coil_sides.empty()) return 0.0f;
   float sum = 0.0f;
-  for (std::int32_t sr : list) {
+  for (std::int32_t sr : coil_sides) {
     SrFields s;
     int srk = sr;
     read_sr(kByKey, srk, s);
-    sum += coil_side_turns(w.nturns, s.nturns);
+    sum += coil_side_turns(winding_turns, s.nturns);
   }
-  return sum / static_cast<float>(list.size());
+  return sum / static_cast<float>(coil_sides.size());
 }
 
 void set_wdg_curdens(int key, int draw) {

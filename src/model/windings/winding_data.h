@@ -65,6 +65,9 @@ float coil_side_turns(float winding_turns, int side_turns);
 // The turns of winding `key` as one figure (wires per coil side): its own turns, or for a winding
 // of individual turns the mean of `coil_side_turns` over its coil sides (0 without coil sides).
 float winding_turns_per_side(int key);
+// The same for a winding of `winding_turns` whose coil sides are `coil_sides`, for a reader that
+// holds the winding's record and coil-side list already.
+float winding_turns_per_side(float winding_turns, const std::vector<std::int32_t>& coil_sides);
 
 // Recomputes the current densities of winding `key` from its current, turns and coil-side
 // areas; `draw` 1 fills each superelement as it is set. A winding without coil sides is freed.

@@ -212,8 +212,7 @@ TEST_F(ConductorLosses, TheWireDataGiveTheFillFactorWhileItIsTheDefault) {
 
 // The wires of a coil side over its area: the turns are those the coil side carries, the
 // winding's or, in a winding of individual turns (winding turns below 0.001), its own. The
-// fill is taken in the winding's last coil side, over the number of its coil sides:
-// N pi n_w d^2 1e-6 / (4 n_sr A).
+// fill is taken in the winding's last coil side: N pi n_w d^2 1e-6 / (4 A).
 TEST_F(ConductorLosses, TheFillFactorTakesTheTurnsOfTheCoilSide) {
   struct Case {
     float wdg_turns;
@@ -233,12 +232,27 @@ TEST_F(ConductorLosses, TheFillFactorTakesTheTurnsOfTheCoilSide) {
     cu().cufilfact[1] = 0.45f;
     cu().conductor_words[0] = 2;  // wires per conductor
     // The wire for a fill of 0.5 with the turns by hand, n_w 2 and A 1e-4 m^2.
-    const auto n_sr = static_cast<float>(c.sides.size());
-    cu().dia_wire[1] =
-        std::sqrt(0.5f * 4.0f * n_sr * 1e-4f / (c.n * 3.1415927f * 2.0f * 1e-6f));
+    cu().dia_wire[1] = std::sqrt(0.5f * 4.0f * 1e-4f / (c.n * 3.1415927f * 2.0f * 1e-6f));
     const int wb = coil(c.wdg_turns, c.sides);
     losses({wb});
     EXPECT_NEAR(cu().cufilfact[1], 0.5f, 1e-5f) << at;
+    model::del_wb(wb);
+  }
+}
+
+// A winding's turns are wires per coil side and the area is that of one coil side: a winding
+// of several coil sides fills each as a winding of one. 50 turns of one wire of 1 mm in a coil
+// side of 1 cm^2: 50 x 0.7854 mm^2 / 100 mm^2 = 0.3927, for 1, 2 or 4 coil sides (not 1/2 or
+// 1/4 of it).
+TEST_F(ConductorLosses, TheFillFactorOfAWindingOfSeveralCoilSidesIsThatOfOne) {
+  for (const std::size_t sides : {1u, 2u, 4u}) {
+    SCOPED_TRACE(sides);
+    cu().cufilfact[1] = 0.45f;
+    cu().conductor_words[0] = 1;
+    cu().dia_wire[1] = 1.0f;
+    const int wb = coil(50.0f, std::vector<int>(sides, 0));
+    losses({wb});
+    EXPECT_NEAR(cu().cufilfact[1], 0.3927f, 1e-4f);
     model::del_wb(wb);
   }
 }

@@ -19,6 +19,7 @@
 #include "model/runs/multi_ctrl.h"
 #include "model/runs/multi_wdg_tab.h"
 #include "model/templates/cad_param_table.h"
+#include "model/windings/winding_data.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::test {
@@ -122,6 +123,39 @@ TEST_F(CurrentShapeFile, RowsFollowTheFileWithTurnsAreaAndDensity) {
   EXPECT_EQ(h.values[2], 7.5f);
   EXPECT_EQ(h.values[4], 2.0f);
   EXPECT_EQ(loss_state().input_files.poc_file, name);
+}
+
+// A row's turns are the winding's turns per coil side as every reader takes them: the winding's
+// own from 0.001 turns up (half a turn included, whatever its coil sides hold), below that the
+// mean of its coil sides' own. The row has exactly that figure, so the file's rows and the
+// readers of the winding agree to the last bit.
+TEST_F(CurrentShapeFile, RowTurnsAreTheWindingsTurnsPerCoilSide) {
+  struct Case {
+    float turns;
+    std::vector<int> sides;  // the coil sides' own turns
+    float want;              // by hand
+  };
+  const Case cases[] = {
+      {0.0f, {10, 0}, 5.0f},                  // individual turns: (10 + 0) / 2
+      {0.5f, {0, 0}, 0.5f},                   // half a turn in each coil side
+      {0.5f, {10, 0}, 0.5f},                  // the winding's half turn rules over a side's own
+      {0.1f, std::vector<int>(10, 0), 0.1f},  // the winding's own, not a float mean of 10 sides
+      {2.5f, {2, 2}, 2.5f},
+  };
+  std::string keys;
+  for (const Case& c : cases) keys += std::to_string(winding(c.turns, 1.0f, c.sides)) + "\n";
+  std::string angles;
+  for (std::size_t k = 0; k < std::size(cases); ++k) angles += "0\n";
+  ASSERT_EQ(open(file(std::to_string(std::size(cases)) + "\n" + keys + angles + "180\nsin\n")), 0)
+      << text;
+  ASSERT_EQ(setup().rows.size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const ShapeSetupRow& row = setup().rows[k];
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(row.turns, model::winding_turns_per_side(row.key));
+    EXPECT_EQ(row.turns, cases[k].want);
+    EXPECT_EQ(tab().turns[k], row.turns);
+  }
 }
 
 TEST_F(CurrentShapeFile, PeakAndCommonAmplitude) {

@@ -221,6 +221,24 @@ inline void Walker::binary(const Body& body) {
     start_values->pass(body);
 }
 
+// For a reader: the entries of a table from the n-th on (every entry for n <= 0), which the
+// file does not carry behind its count, as a program started anew holds them (`T{}`): the
+// rows behind the count are not left as the model held before had them, whether the count is
+// the file's or (in the ASCII form, for the counts of the binary form only) its start value.
+// A writer leaves the table as it is.
+template <class T, std::size_t N>
+void clear_behind(const Walker& w, std::array<T, N>& a, std::int32_t n) {
+  if (w.reading())
+    std::fill(a.begin() + static_cast<std::ptrdiff_t>(std::min(count(n), N)), a.end(), T{});
+}
+template <class T>
+void clear_behind(const Walker& w, ZeroedColumn<T>& a, std::int32_t n) {
+  if (!w.reading()) return;
+  const std::size_t from = std::min(count(n), a.size());
+  // Zeros written only where the column holds anything else (its untouched pages stay so).
+  clear_bytes(a.data() + from, (a.size() - from) * sizeof(T));
+}
+
 // A record of the binary form holding these 32-bit reals.
 inline void reals(Walker& w, std::initializer_list<float*> values) {
   w.binary([&](Fields& f) {

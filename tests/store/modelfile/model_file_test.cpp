@@ -1970,6 +1970,62 @@ TEST(ModelFile, AnAsciiFileGivesTheRecordsOfTheBinaryFormOnlyTheirStartValues) {
   EXPECT_EQ(read_file(dir.file("again.I7A")), read_file(file));
 }
 
+// The rows of a counted table behind its count are not in the file, whose count (or, in the
+// ASCII form, the start value of a count of the binary form only) a load sets: a load over
+// another model leaves them as a program started anew that reads the file has them, not with
+// the other model's rows (which a reader looking past the count, or a count raised later
+// without rows written, took for this model's).
+TEST(ModelFile, ALoadLeavesTheRowsBehindEachCountAsAProgramStartedAnewHasThem) {
+  // Every row of the counted tables holds 7, as if the model held before had filled them all.
+  auto fill_rows = [](ProgramState& s) {
+    calc::MovePathTab& paths = *s.calc.move_paths;
+    for (auto* words : {&paths.points, &paths.word_1, &paths.word_2}) words->fill(7);
+    for (auto* coords : {&paths.coord_1, &paths.coord_2})
+      for (auto& path : *coords) path.fill(7.0f);
+    fill_column(s.calc.fc_path->x, 7.0f);
+    fill_column(s.calc.fc_path->y, 7.0f);
+    for (auto& column : s.calc.multi_mu->a_columns) column.fill(7.0f);
+    for (auto& column : s.calc.multi_mu->b_columns) column.fill(7.0f);
+    for (auto& column : s.calc.multi_loss->columns) column.fill(7.0f);
+    s.model.slot_sides->keys.fill({7, 7});
+    for (auto& values : s.grf.plot_buffers->values) fill_column(values, 7.0f);
+    s.model.teeth_feet->keys.fill(7);
+    for (auto& e : s.model.tpl_entries->entries) {
+      e.x = e.y = 7.0f;
+      e.codes.fill(7);
+      e.name = FixedText<10>("seven");
+      e.row.fill(7.0f);
+    }
+    calc::IdentGrid& grid = *s.calc.ident_grid;
+    for (auto* column : {&grid.currents, &grid.magnet_flux}) column->fill(7.0f);
+    grid.angles.fill(7.0f);
+    for (auto* table : {&grid.ld, &grid.lq})
+      for (auto& row : *table) row.fill(7.0f);
+    s.calc.loss_lists->loss_pos_table.fill(7.0f);
+    s.calc.multi_pos->results.pos_value.fill(7.0f);
+    for (auto& row : s.calc.multi_pos->results.noload) row.fill(7.0f);
+  };
+  for (int form : {kBinary, kAscii}) {
+    SCOPED_TRACE(form == kBinary ? "binary form" : "ASCII form");
+    ScratchDir dir;
+    reset_state();
+    build_small_model();  // a count of each table, with rows behind it
+    test::set_loss_results(3, 1);
+    const std::string file = dir.file(form == kBinary ? "m.I7" : "m.I7A");
+    ASSERT_EQ(store::write_model_file(file, form), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, form), store::kModelFileOk)
+        << state().io.model_file->message;
+    const auto fresh = test::take_snapshot(dir.file("fresh.I7"));
+
+    fill_rows(state());
+    ASSERT_NE(test::differences(*fresh, *test::take_snapshot(dir.file("filled.I7"))), "");
+    ASSERT_EQ(store::read_model_file(file, form), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_EQ(test::differences(*fresh, *test::take_snapshot(dir.file("again.I7"))), "");
+  }
+}
+
 }  // namespace
 }  // namespace model_file_test
 }  // namespace quelm::io

@@ -406,7 +406,9 @@ void walk_calc_first(Walker& w, ModelImage& m) {
     f.i32(solver.permode);
     f.f32(solver.maxcop);
   });
-  if (w.reading() && w.binary_form()) {
+  // The reader sets the convergence limit and the loss word as it reads them (its start
+  // values, for the ASCII form).
+  if (w.reading() && w.walks_binary_records()) {
     solver.maxcop = 1.0e-4f;
     mag.loss_word = 0.0f;
   }

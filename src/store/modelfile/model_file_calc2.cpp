@@ -260,10 +260,10 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   if (reading) {
     words.set_integer(kWordMoveOuterRegion, outer_moves ? 1 : 0);
     words.set_logical(kWordMoveFlag, move_flag);
-    // A multi-position result of exactly 1.0 is no result.
-    if (w.binary_form())
-      for (float& r : m.results->multi_pos)
-        if (r == 1.0f) r = 0.0f;
+    // A multi-position result of exactly 1.0 is no result (in either form: the ASCII form of a
+    // model reads as its binary form does).
+    for (float& r : m.results->multi_pos)
+      if (r == 1.0f) r = 0.0f;
   }
 }
 

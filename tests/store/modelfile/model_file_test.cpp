@@ -2026,6 +2026,51 @@ TEST(ModelFile, ALoadLeavesTheRowsBehindEachCountAsAProgramStartedAnewHasThem) {
   }
 }
 
+// The reader's repairs of the values it reads (the copy of the winding turns set back to 0, a
+// multi-position result of exactly 1.0 taken for none, the convergence limit and the magnet
+// loss word reset): an ASCII file of a model loads as its binary twin does.
+TEST(ModelFile, TheAsciiFormOfAModelLoadsAsItsBinaryForm) {
+  struct Value {
+    const char* name;
+    std::function<float()> get;
+  };
+  const std::vector<Value> values = {
+      {"turns of winding 1", [] { return model::db().wb_table.nturns[1]; }},
+      {"turns of winding 2", [] { return model::db().wb_table.nturns[2]; }},
+      {"copy of the turns of winding 1", [] { return model::db().wb_table.value[1]; }},
+      {"copy of the turns of winding 2", [] { return model::db().wb_table.value[2]; }},
+      {"multi-position result 1", [] { return state().calc.results->multi_pos[0]; }},
+      {"multi-position result 2", [] { return state().calc.results->multi_pos[1]; }},
+      {"multi-position result 3", [] { return state().calc.results->multi_pos[2]; }},
+      {"multi-position result 4", [] { return state().calc.results->multi_pos[3]; }},
+      {"convergence limit", [] { return state().calc.solver->maxcop; }},
+      {"magnet loss word", [] { return state().model.magnet->loss_word; }},
+  };
+  ScratchDir dir;
+  build_small_model();  // windings of 12.5 and -2.5 turns
+  state().calc.results->multi_pos = {1.0f, 2.0f, 1.0f, 0.5f};
+  state().calc.solver->maxcop = 0.05f;
+  state().model.magnet->loss_word = 3.0f;
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7A"), kAscii), store::kModelFileOk);
+  auto load = [&](const std::string& name, int form) {
+    reset_state();
+    EXPECT_EQ(store::read_model_file(dir.file(name), form), store::kModelFileOk)
+        << state().io.model_file->message;
+    std::vector<float> got;
+    for (const Value& v : values) got.push_back(v.get());
+    return got;
+  };
+  const std::vector<float> binary = load("m.I7", kBinary);
+  // The binary form's repairs (by hand): turns 12.5 and -2.5, their copies 0, results 0, 2, 0,
+  // 0.5, the limit 1e-4, the loss word 0.
+  EXPECT_EQ(binary, (std::vector<float>{12.5f, -2.5f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.5f,
+                                        1.0e-4f, 0.0f}));
+  const std::vector<float> ascii = load("m.I7A", kAscii);
+  for (std::size_t k = 0; k < values.size(); ++k)
+    EXPECT_EQ(ascii[k], binary[k]) << values[k].name;
+}
+
 }  // namespace
 }  // namespace model_file_test
 }  // namespace quelm::io

@@ -1227,6 +1227,23 @@ TEST(ModelFile, AnAsciiFileOfAnOldLayoutIsReadWithoutTheQuestionInBatch) {
   EXPECT_TRUE(after->database == before->database);
 }
 
+// The ASCII form reads the items that the binary form of the older layouts keeps in 16 bits with
+// the formats of their 32-bit twins: every digit of the file stands in the model.
+TEST(ModelFile, AnAsciiFileOfAnOlderLayoutKeepsItsWordsWhole) {
+  ScratchDir dir;
+  build_small_model();
+  model::db().nod_table.sv_pntr[1] = 40000;
+  model::db().nod_table.sv_pntr[2] = -40000;
+  const std::string file = dir.file("m.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  reset_state();
+  state().io.model_file->data_layout_no = 740;
+  ASSERT_EQ(store::read_model_file(file, kAscii), store::kModelFileOk)
+      << state().io.model_file->message;
+  EXPECT_EQ(model::db().nod_table.sv_pntr[1], 40000);
+  EXPECT_EQ(model::db().nod_table.sv_pntr[2], -40000);
+}
+
 // ---- The loss positions ----------------------------------------------------------------------
 
 TEST(ModelFile, LossPositionsAreThinnedToAtMost201) {

@@ -360,40 +360,52 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
       choice_dialog("Read ASCII-file saved before July 97 ?", 1, answer);
       old_ascii_chains = answer == 2;
     }
-    auto read = [&](FileInput& from, ModelImage& image, StartValues* start_values) {
-      std::unique_ptr<Walker> w = make_reader(form, from);
-      w->layout = layout;
-      w->checks_values = true;
-      w->file_name = name;
-      w->old_ascii_chains = old_ascii_chains;
-      w->start_values = start_values;
+    auto set_up = [&](Walker& w, StartedRead* started_read) {
+      w.layout = layout;
+      w.checks_values = true;
+      w.file_name = name;
+      w.old_ascii_chains = old_ascii_chains;
+      w.started_read = started_read;
+    };
+    // Walks the records into `image`; with `from`, reads them from it to its end.
+    auto walk = [&](Walker& w, ModelImage& image, FileInput* from) {
       try {
-        walk_model_file(*w, image);
-        expect_end(*w, from);
+        walk_model_file(w, image);
+        if (from != nullptr) expect_end(w, *from);
       } catch (const FileEnded&) {
         // A file of an earlier release, or of the older layout, ended where such files end:
         // what it holds is read, the records it lacks keep their values.
       }
-      return w;
     };
     // The ASCII form does not carry the records of the binary form only: they take the values
-    // a program started anew has once it has read the file, not those of the model held before.
-    StartValues start_values;
+    // a program started anew has once it has read the file, not those of the model held
+    // before. The file is read once, over the records of such a program, which keeps the
+    // values of every record; the model then takes them from there.
+    StartedRead started_read;
     if (form == Form::Ascii) {
-      FileInput again = input;
       std::unique_ptr<ProgramState> started = started_state();
       ModelImage start = image_of(*started);
       bool replace_fe = false;
       bool replace_magnet = false;
       start.replace_fe_arrays = &replace_fe;
       start.replace_magnet_arrays = &replace_magnet;
-      read(again, start, &start_values);
-      start_values.give();
+      std::unique_ptr<Walker> reader = make_reader(form, input);
+      set_up(*reader, &started_read);
+      walk(*reader, start, &input);
+      started_read.give();
     }
     ModelStaging staging;
-    std::unique_ptr<Walker> w =
-        read(input, staging.image(), form == Form::Ascii ? &start_values : nullptr);
-    if (form == Form::Ascii) start_values.check_all_given();
+    std::unique_ptr<Walker> w;
+    if (form == Form::Binary) {
+      w = make_reader(form, input);
+      set_up(*w, nullptr);
+      walk(*w, staging.image(), &input);
+    } else {
+      w = make_kept_values_reader(started_read);
+      set_up(*w, &started_read);
+      walk(*w, staging.image(), nullptr);
+      started_read.check_all_given();
+    }
     // The accessors walk the lists without checks: a damaged one would not end.
     std::string damaged = model::damaged_db_list(*staging.image().db);
     if (damaged.empty()) damaged = model::damaged_db_key(*staging.image().db);

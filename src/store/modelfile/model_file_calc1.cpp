@@ -76,6 +76,7 @@ void layout751_block(Walker& w, ModelImage& m) {
   });
   w.bound(list.n_high, INT32_MIN, model::kMaxTplEntries - 1, "highest template entry");
   const std::size_t entries = count(list.n_high + 1);
+  clear_behind(w, list.entries, list.n_high + 1);
   auto entry = [&](std::size_t k) -> model::TplEntryList::Entry& { return list.entries[k]; };
   w.record("( 2(G15.7) )", [&](Fields& f) {
     for (std::size_t k = 0; k < entries; ++k) {
@@ -147,6 +148,13 @@ void layout751_block(Walker& w, ModelImage& m) {
   });
   w.bound(mc.n_cur, INT32_MIN, calc::kMaxGridCurrents, "number of grid currents");
   w.bound(mc.n_beta, INT32_MIN, calc::kMaxGridAngles, "number of grid angles");
+  clear_behind(w, grid.currents, mc.n_cur);
+  clear_behind(w, grid.magnet_flux, mc.n_cur);
+  clear_behind(w, grid.angles, mc.n_beta);
+  for (auto* table : {&grid.ld, &grid.lq}) {
+    clear_behind(w, *table, mc.n_cur);
+    for (std::size_t i = 0; i < count(mc.n_cur); ++i) clear_behind(w, (*table)[i], mc.n_beta);
+  }
   w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.currents, mc.n_cur)); });
   w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.magnet_flux, mc.n_cur)); });
   w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.angles, mc.n_beta)); });
@@ -255,6 +263,7 @@ void layout751_block(Walker& w, ModelImage& m) {
     loss.loss_pos_count = std::max(stored, 0);
   }
   const int c = stored_loss_positions(w, m);
+  clear_behind(w, loss.loss_pos_table, c > 1 ? c + 1 : 0);
   if (w.binary_form() && c > 1) {
     if (w.reading()) allocate_read_loss_arrays(w, m, c);
     auto& values = w.reading() ? loss.loss_pos_table : kept_positions;
@@ -277,6 +286,7 @@ void layout751_block(Walker& w, ModelImage& m) {
     w.bound(mc.pos_wdg_count, INT32_MIN, calc::kMaxPosWindings, "number of position windings");
   }
   const int load = pos.load_pos_count;
+  clear_behind(w, res.pos_value, w.binary_form() && load > 1 ? load : 0);
   const std::size_t wdgs = count(mc.pos_wdg_count);
   const int ic = std::max(mc.n_cur, 1);
   const int ib = std::max(mc.n_beta, 1);
@@ -314,6 +324,7 @@ void layout751_block(Walker& w, ModelImage& m) {
   if (w.binary_form())
     w.bound(pos.noload_pos_count, INT32_MIN, calc::kMaxPositions, "number of no-load positions");
   const int noload = pos.noload_pos_count;
+  for (auto& a : res.noload) clear_behind(w, a, w.binary_form() && noload > 1 ? noload : 0);
   if (w.binary_form() && noload > 1) {
     for (auto& a : res.noload) w.binary([&](Fields& f) { f.f32s(first(a, noload)); });
     for (std::size_t k = 1; k <= wdgs; ++k) {
@@ -359,10 +370,12 @@ void layout751_block(Walker& w, ModelImage& m) {
 void walk_calc_first(Walker& w, ModelImage& m) {
   calc::MultiCtrl& mc = *m.multi_ctrl;
   model::MagnetDefaults& mag = *m.magnet;
-  if (w.reading() && w.binary_form() && w.layout <= 750)
+  if (w.reading() && w.binary_form() && w.layout <= 750) {
     m.loss_lists->loss_pos_count = 0;  // the file holds no loss positions
-  else
+    clear_behind(w, m.loss_lists->loss_pos_table, 0);
+  } else {
     layout751_block(w, m);
+  }
 
   w.binary([&](Fields& f) { f.i32(mc.mp_loss_word); });
   grf::FluxLineParam& lines = *m.flux_lines;
@@ -393,7 +406,9 @@ void walk_calc_first(Walker& w, ModelImage& m) {
     f.i32(solver.permode);
     f.f32(solver.maxcop);
   });
-  if (w.reading() && w.binary_form()) {
+  // The reader sets the convergence limit and the loss word as it reads them (its start
+  // values, for the ASCII form).
+  if (w.reading() && w.walks_binary_records()) {
     solver.maxcop = 1.0e-4f;
     mag.loss_word = 0.0f;
   }

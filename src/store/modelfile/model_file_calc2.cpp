@@ -101,10 +101,18 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   w.binary([&](Fields& f) { f.i32(paths.count); });
   if (w.binary_form()) w.bound(paths.count, INT32_MIN, calc::kMaxPaths, "number of paths");
   const std::int32_t p_count = paths.count;
+  clear_behind(w, paths.points, p_count);
+  clear_behind(w, paths.word_1, p_count);
+  clear_behind(w, paths.word_2, p_count);
+  clear_behind(w, paths.coord_1, p_count);
+  clear_behind(w, paths.coord_2, p_count);
   w.binary([&](Fields& f) { f.i32s(first(paths.points, p_count)); });
-  for (std::size_t p = 0; p < count(p_count); ++p)
+  for (std::size_t p = 0; p < count(p_count); ++p) {
     if (w.binary_form())
       w.bound(paths.points[p], INT32_MIN, calc::kMaxPathPoints, "number of path points");
+    clear_behind(w, paths.coord_1[p], paths.points[p]);
+    clear_behind(w, paths.coord_2[p], paths.points[p]);
+  }
   for (std::size_t p = 0; p < count(p_count); ++p) {
     w.binary([&](Fields& f) { f.f32s(first(paths.coord_1[p], paths.points[p])); });
     w.binary([&](Fields& f) { f.f32s(first(paths.coord_2[p], paths.points[p])); });
@@ -128,6 +136,9 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   }
   for (std::size_t column : {0u, 1u}) {
     std::int32_t n = column == 0 ? sides.count_1 : sides.count_2;
+    if (reading)
+      for (std::size_t k = std::min(count(n), sides.keys.size()); k < sides.keys.size(); ++k)
+        sides.keys[k][column] = 0;
     w.binary([&](Fields& f) {
       for (std::size_t k = 0; k < count(n); ++k) f.i32(sides.keys[k][column]);
     });
@@ -139,6 +150,7 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   w.record("(   I10 )", [&](Fields& f) { f.i32(teeth.count); });
   w.bound(teeth.count, INT32_MIN, static_cast<std::int64_t>(teeth.keys.size()),
           "number of teeth foot nodes");
+  clear_behind(w, teeth.keys, teeth.count);
   w.record("( 4(I10) )", [&](Fields& f) { f.i32s(first(teeth.keys, teeth.count)); });
   reals(w, {&mc.fast_scale, &mc.load_ex_cur});
   model::TemplateState& tpl = *m.templates;
@@ -176,6 +188,8 @@ void walk_calc_second(Walker& w, ModelImage& m) {
     w.bound(mu.count_b, INT32_MIN, calc::MultiMuTab::kShortCapacity,
             "number of short position results");
   }
+  for (auto& column : mu.a_columns) clear_behind(w, column, mu.count_a);
+  for (auto& column : mu.b_columns) clear_behind(w, column, mu.count_b);
   for (std::size_t k = 0; k < 3; ++k)
     w.binary([&](Fields& f) { f.f32s(first(mu.a_columns[k], mu.count_a)); });
   for (std::size_t k = 0; k < 3; ++k)
@@ -187,6 +201,8 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   });
   if (w.binary_form())
     w.bound(fcp.count, INT32_MIN, calc::kMaxPathPoints, "number of force-path points");
+  clear_behind(w, fcp.x, fcp.count);
+  clear_behind(w, fcp.y, fcp.count);
   w.binary([&](Fields& f) { f.f32s(first(fcp.x, fcp.count)); });
   w.binary([&](Fields& f) { f.f32s(first(fcp.y, fcp.count)); });
   for (std::size_t k = 3; k < 5; ++k)
@@ -197,6 +213,7 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   w.binary([&](Fields& f) { f.i32(ml.count); });
   if (w.binary_form())
     w.bound(ml.count, INT32_MIN, calc::MultiLossTab::kPoints, "number of loss operating points");
+  for (auto& column : ml.columns) clear_behind(w, column, ml.count);
   for (auto& column : ml.columns) w.binary([&](Fields& f) { f.f32s(first(column, ml.count)); });
   reals(w, {&tpl.deform_range_radius});
   w.binary([&](Fields& f) { f.i32s(first(paths.word_2, p_count)); });
@@ -243,10 +260,10 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   if (reading) {
     words.set_integer(kWordMoveOuterRegion, outer_moves ? 1 : 0);
     words.set_logical(kWordMoveFlag, move_flag);
-    // A multi-position result of exactly 1.0 is no result.
-    if (w.binary_form())
-      for (float& r : m.results->multi_pos)
-        if (r == 1.0f) r = 0.0f;
+    // A multi-position result of exactly 1.0 is no result (in either form: the ASCII form of a
+    // model reads as its binary form does).
+    for (float& r : m.results->multi_pos)
+      if (r == 1.0f) r = 0.0f;
   }
 }
 

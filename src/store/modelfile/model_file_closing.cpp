@@ -140,6 +140,7 @@ void walk_closing(Walker& w, ModelImage& m) {
   for (std::size_t j = 0; j < grf::PlotBuffers::kBuffers; ++j) {
     w.binary([&](Fields& f) { f.i32(plots.counts[j]); });
     w.bound(plots.counts[j], INT32_MIN, grf::PlotBuffers::kCapacity, "plot buffer count");
+    clear_behind(w, plots.values[j], plots.counts[j]);
     w.binary([&](Fields& f) { f.f32s(first(plots.values[j], plots.counts[j])); });
   }
   w.binary([&](Fields& f) {

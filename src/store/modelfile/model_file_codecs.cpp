@@ -423,6 +423,7 @@ class AsciiReader : public Walker {
       }
     }
     check_read(std::isfinite(value) ? 0 : real, value);
+    if (started_read != nullptr) started_read->pass(body, false);
   }
 
  private:
@@ -432,33 +433,134 @@ class AsciiReader : public Walker {
   int first_line_ = 0;
 };
 
+// ---- The values of a record as they stand ----------------------------------------------------
+
+// The values of a record's fields exactly as they stand in memory: every key in 32 bits, a
+// text with its length and characters.
+class ValueOut : public Fields {
+ public:
+  std::vector<std::byte> bytes;
+
+  void i16(std::int16_t& v) override { raw(&v, 2); }
+  void i32(std::int32_t& v) override { raw(&v, 4); }
+  void key(std::int32_t& v, bool) override { raw(&v, 4); }
+  void f32(float& v) override { raw(&v, 4); }
+  void l32(bool& v) override {
+    const unsigned char b = v ? 1 : 0;
+    raw(&b, 1);
+  }
+  void flag(std::int32_t& v) override { raw(&v, 4); }
+  void text(char* chars, std::size_t n) override { raw(chars, n); }
+  void text(std::string& s, std::size_t) override {
+    const std::uint64_t n = s.size();
+    raw(&n, 8);
+    raw(s.data(), s.size());
+  }
+  void i16s(std::span<std::int16_t> v) override { raw(v.data(), v.size_bytes()); }
+  void i32s(std::span<std::int32_t> v) override { raw(v.data(), v.size_bytes()); }
+  void f32s(std::span<float> v) override { raw(v.data(), v.size_bytes()); }
+
+ private:
+  void raw(const void* p, std::size_t n) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + n);
+    if (n != 0) std::memcpy(bytes.data() + at, p, n);
+  }
+};
+
+// Puts the values of `ValueOut` back in place. A field beyond the values kept keeps its value,
+// and the record does not match (`exact`).
+class ValueIn : public Fields {
+ public:
+  explicit ValueIn(std::span<const std::byte> values) : bytes_(values) {}
+  bool exact() const { return !short_ && pos_ == bytes_.size(); }
+
+  void i16(std::int16_t& v) override { raw(&v, 2); }
+  void i32(std::int32_t& v) override { raw(&v, 4); }
+  void key(std::int32_t& v, bool) override { raw(&v, 4); }
+  void f32(float& v) override { raw(&v, 4); }
+  void l32(bool& v) override {
+    unsigned char b = v ? 1 : 0;
+    raw(&b, 1);
+    v = b != 0;
+  }
+  void flag(std::int32_t& v) override { raw(&v, 4); }
+  void text(char* chars, std::size_t n) override { raw(chars, n); }
+  void text(std::string& s, std::size_t) override {
+    std::uint64_t n = 0;
+    if (!raw(&n, 8)) return;
+    if (n > bytes_.size() - pos_) {
+      short_ = true;
+      pos_ = bytes_.size();
+      return;
+    }
+    s.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<std::size_t>(n));
+    pos_ += static_cast<std::size_t>(n);
+  }
+  void i16s(std::span<std::int16_t> v) override { raw(v.data(), v.size_bytes()); }
+  void i32s(std::span<std::int32_t> v) override { raw(v.data(), v.size_bytes()); }
+  void f32s(std::span<float> v) override { raw(v.data(), v.size_bytes()); }
+
+ private:
+  bool raw(void* p, std::size_t n) {
+    if (n > bytes_.size() - pos_) {
+      short_ = true;
+      pos_ = bytes_.size();
+      return false;
+    }
+    if (n != 0) std::memcpy(p, bytes_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
+  std::span<const std::byte> bytes_;
+  std::size_t pos_ = 0;
+  bool short_ = false;
+};
+
+// The reader of the model from the values that the reader of an ASCII file kept
+// (`StartedRead`, in `Give`): the records in the order of the file, each given the values the
+// file's read put in place, the records of the binary form only their start values. The file
+// may end where the read of it ended.
+class KeptValuesReader : public Walker {
+ public:
+  explicit KeptValuesReader(StartedRead& kept) { started_read = &kept; }
+  Form form() const override { return Form::Ascii; }
+  bool reading() const override { return true; }
+  void record(std::string_view, const Body& body) override {
+    ++records;
+    const bool end_allowed = std::exchange(may_end, false);
+    if (end_allowed && started_read->all_given()) throw FileEnded{};
+    started_read->pass(body, false);
+    check_read(0, 0.0f);  // the record's own check; every real was found finite in the file
+  }
+};
+
 }  // namespace
 
-void StartValues::pass(const Body& body) {
+void StartedRead::pass(const Body& body, bool binary_only) {
   if (mode_ == Mode::Take) {
-    BinaryOut out;
-    out.watch.start(false);
+    ValueOut out;
     body(out);
-    records_.push_back(std::move(out.bytes));
+    records_.push_back({binary_only, std::move(out.bytes)});
     return;
   }
-  if (next_ >= records_.size()) {
+  if (next_ >= records_.size() || records_[next_].binary_only != binary_only) {
     ++next_;
     missed_ = true;
     return;
   }
-  BinaryIn in;
-  in.start(records_[next_++], false);
+  ValueIn in(records_[next_++].values);
   body(in);
   if (!in.exact()) missed_ = true;
 }
 
-void StartValues::check_all_given() const {
+void StartedRead::check_all_given() const {
   if (missed_ || next_ != records_.size())
     QUELM_THROW(DataStructureError,
                 "the reader of the ASCII form met " + std::to_string(next_) +
-                    " records of the binary form only where the start values hold " +
-                    std::to_string(records_.size()) + (missed_ ? ", not in the same sizes" : ""));
+                    " records where the read of the file kept " +
+                    std::to_string(records_.size()) +
+                    (missed_ ? ", not of the same kinds and sizes" : ""));
 }
 
 std::unique_ptr<Walker> make_writer(Form form, RecordSink& sink) {
@@ -469,6 +571,10 @@ std::unique_ptr<Walker> make_writer(Form form, RecordSink& sink) {
 std::unique_ptr<Walker> make_reader(Form form, RecordInput& input) {
   if (form == Form::Binary) return std::make_unique<BinaryReader>(input);
   return std::make_unique<AsciiReader>(input);
+}
+
+std::unique_ptr<Walker> make_kept_values_reader(StartedRead& kept) {
+  return std::make_unique<KeptValuesReader>(kept);
 }
 
 void expect_end(Walker& reader, RecordInput& input) {

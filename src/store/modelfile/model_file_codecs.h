@@ -35,6 +35,9 @@ class RecordInput {
 
 std::unique_ptr<Walker> make_writer(Form form, RecordSink& sink);
 std::unique_ptr<Walker> make_reader(Form form, RecordInput& input);
+// The reader of the model from the values kept by the one read of an ASCII file (`kept`, turned
+// to `Give`): it walks the records the file's read walked and reads no file.
+std::unique_ptr<Walker> make_kept_values_reader(StartedRead& kept);
 
 // After the last record: the reader refuses a file that holds more (`Abort`).
 void expect_end(Walker& reader, RecordInput& input);

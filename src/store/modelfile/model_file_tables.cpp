@@ -357,7 +357,8 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   walk_mesh_tables(w, m);
 
   // Windings: the model file keeps the turns rounded to 16 bits and, in the eighth field, as
-  // the real value; the work buffer keeps the real value in the turns field.
+  // the real value, which a reader of either form takes and sets back to 0; the work buffer
+  // keeps the real value in the turns field.
   model::WbTable& wb = d.wb_table;
   const std::size_t windings = count(wb.hwm);
   std::vector<std::int16_t> rounded(windings + 1, 0);
@@ -378,7 +379,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
     for (std::size_t i = 1; i <= windings; ++i) {
       if (wb.value[i] != 0.0f) {
         wb.nturns[i] = wb.value[i];
-        if (w.binary_form()) wb.value[i] = 0.0f;
+        wb.value[i] = 0.0f;
       } else {
         wb.nturns[i] = static_cast<float>(rounded[i]);
       }

@@ -93,7 +93,7 @@ struct Abort {
   std::string message;
 };
 
-class StartValues;
+class StartedRead;
 
 class Walker {
  public:
@@ -103,13 +103,13 @@ class Walker {
   // One record: its ASCII format literal and its fields.
   virtual void record(std::string_view ascii_format, const Body& body) = 0;
   // A record of the binary form only. A reader of the ASCII form, which does not carry it,
-  // gives it the values of a program started anew that reads the same file (`start_values`):
+  // gives it the values of a program started anew that reads the same file (`started_read`):
   // otherwise it would keep those of the model held before.
   void binary(const Body& body);
   // Whether the walk comes to the records of the binary form only: a walk of that form, and a
   // reader of the ASCII form that gives them their start values.
   bool walks_binary_records() const {
-    return binary_form() || (reading() && start_values != nullptr);
+    return binary_form() || (reading() && started_read != nullptr);
   }
   // A record whose values the reader of a file hands to `check` once they are in place, before
   // it refuses a real that is not a finite number (`checks_values`); `check` refuses with
@@ -165,9 +165,10 @@ class Walker {
   // a finite number. The work buffers, which this run wrote a moment before, are taken as
   // they were written (a result that is not a number among them).
   bool checks_values = false;
-  // For a reader of the ASCII form: the values of the records of the binary form only, taken
-  // from or given to the model read (null: those records are passed over).
-  StartValues* start_values = nullptr;
+  // For a reader of the ASCII form: the values of every record as a program started anew reads
+  // the file, kept by the reader of the file or given to the model read (null: the records of
+  // the binary form only are passed over).
+  StartedRead* started_read = nullptr;
 
  protected:
   // The check of `checked_record` for the record being read (null: none).
@@ -182,43 +183,72 @@ class Walker {
   void check_written(std::size_t real, float value);
 };
 
-// The values of the records of the binary form only, as a program started anew holds them
-// once it has read a file of the ASCII form. A reader of that form first reads the file over
-// the records of a program started anew and keeps the values these records have when the walk
-// comes to them (`Take`); the reader that reads the file into the model then gives each of
-// them, in the same order, the values kept (`Give`). Both read the same file, so they come to
-// the same records: a count that the binary form alone carries takes its start value before a
-// later record is sized by it.
-class StartValues {
+// The values of every record, as a program started anew holds them once it has read a file of
+// the ASCII form: the values the reader of the file put in place, and for the records of the
+// binary form only, which the file does not carry, the start values. The reader of that form
+// reads the file once, over the records of a program started anew, and keeps, record by
+// record, the values each holds once read (`Take`); the reader of the model then gives each
+// record, in the same order, the values kept (`Give`) instead of reading the file a second
+// time. A record read from the file takes values that the file's lines alone decide (every
+// field of a record read is set), and its lines are the same for both walks as long as they
+// come to the same records with the same sizes; so the model gets what a second read of the
+// file would give it. A count that the binary form alone carries takes its start value before
+// a later record is sized by it.
+class StartedRead {
  public:
   enum class Mode { Take, Give };
-  StartValues() = default;
+  StartedRead() = default;
   Mode mode() const { return mode_; }
   // Turns from keeping the values to giving them, from the first record kept.
   void give() {
     mode_ = Mode::Give;
     next_ = 0;
   }
-  // Keeps the values of the record, or gives it the next values kept (a record past those
-  // kept, or one whose fields ask for more or fewer bytes than were kept, keeps what the
-  // values kept cover).
-  void pass(const Body& body);
-  // After the reader: throws when it did not come to the records kept, each with the bytes
-  // kept (the walks went different ways, and the values given are not those of the records).
+  // Keeps the values of the record (`binary_only`: one of the binary form only), or gives it
+  // the next values kept (a record past those kept, one of the other kind, or one whose fields
+  // ask for more or fewer values than were kept, keeps what the values kept cover).
+  void pass(const Body& body, bool binary_only);
+  // Whether every record kept has been given.
+  bool all_given() const { return next_ >= records_.size(); }
+  // After the reader of the model: throws when it did not come to the records kept, each of
+  // its kind and with the values kept (the walks went different ways, and the values given
+  // are not those of the records).
   void check_all_given() const;
 
  private:
+  struct Kept {
+    bool binary_only = false;
+    std::vector<std::byte> values;
+  };
   Mode mode_ = Mode::Take;
   bool missed_ = false;
-  std::vector<std::vector<std::byte>> records_;
+  std::vector<Kept> records_;
   std::size_t next_ = 0;
 };
 
 inline void Walker::binary(const Body& body) {
   if (form() == Form::Binary)
     record({}, body);
-  else if (reading() && start_values != nullptr)
-    start_values->pass(body);
+  else if (reading() && started_read != nullptr)
+    started_read->pass(body, true);
+}
+
+// For a reader: the entries of a table from the n-th on (every entry for n <= 0), which the
+// file does not carry behind its count, as a program started anew holds them (`T{}`): the
+// rows behind the count are not left as the model held before had them, whether the count is
+// the file's or (in the ASCII form, for the counts of the binary form only) its start value.
+// A writer leaves the table as it is.
+template <class T, std::size_t N>
+void clear_behind(const Walker& w, std::array<T, N>& a, std::int32_t n) {
+  if (w.reading())
+    std::fill(a.begin() + static_cast<std::ptrdiff_t>(std::min(count(n), N)), a.end(), T{});
+}
+template <class T>
+void clear_behind(const Walker& w, ZeroedColumn<T>& a, std::int32_t n) {
+  if (!w.reading()) return;
+  const std::size_t from = std::min(count(n), a.size());
+  // Zeros written only where the column holds anything else (its untouched pages stay so).
+  clear_bytes(a.data() + from, (a.size() - from) * sizeof(T));
 }
 
 // A record of the binary form holding these 32-bit reals.

@@ -262,8 +262,9 @@ TEST(RecordFields, TheBinaryModelFileKeepsEveryField) {
   EXPECT_TRUE(read_nod(k.nod) == nod_record());
 }
 
-// The ASCII form has no place for the expansion, temperature and fill factor of a superelement,
-// and the winding keeps the save's copy of its turns; every other field comes back.
+// The ASCII form has no place for the expansion, temperature and fill factor of a superelement;
+// the winding's copy of its turns is set back to 0 by the read, as in the binary form; every
+// other field comes back.
 TEST(RecordFields, TheAsciiModelFileKeepsEveryFieldItHoldsAPlaceFor) {
   quelm::test::ScratchDir dir;
   const Keys k = write_records();
@@ -278,7 +279,7 @@ TEST(RecordFields, TheAsciiModelFileKeepsEveryFieldItHoldsAPlaceFor) {
   mech.temperature = read.temperature;
   mech.fill_factor = read.fill_factor;
   WbFields wb = wb_record();
-  wb.value = wb.nturns;
+  wb.value = 0.0f;
   EXPECT_TRUE(read_em(k.se) == se_record());
   EXPECT_TRUE(read == mech);
   EXPECT_TRUE(read_sr(k.sr) == sr_record());

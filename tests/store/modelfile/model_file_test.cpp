@@ -1227,6 +1227,23 @@ TEST(ModelFile, AnAsciiFileOfAnOldLayoutIsReadWithoutTheQuestionInBatch) {
   EXPECT_TRUE(after->database == before->database);
 }
 
+// The ASCII form reads the items that the binary form of the older layouts keeps in 16 bits with
+// the formats of their 32-bit twins: every digit of the file stands in the model.
+TEST(ModelFile, AnAsciiFileOfAnOlderLayoutKeepsItsWordsWhole) {
+  ScratchDir dir;
+  build_small_model();
+  model::db().nod_table.sv_pntr[1] = 40000;
+  model::db().nod_table.sv_pntr[2] = -40000;
+  const std::string file = dir.file("m.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  reset_state();
+  state().io.model_file->data_layout_no = 740;
+  ASSERT_EQ(store::read_model_file(file, kAscii), store::kModelFileOk)
+      << state().io.model_file->message;
+  EXPECT_EQ(model::db().nod_table.sv_pntr[1], 40000);
+  EXPECT_EQ(model::db().nod_table.sv_pntr[2], -40000);
+}
+
 // ---- The loss positions ----------------------------------------------------------------------
 
 TEST(ModelFile, LossPositionsAreThinnedToAtMost201) {
@@ -1968,6 +1985,107 @@ TEST(ModelFile, AnAsciiFileGivesTheRecordsOfTheBinaryFormOnlyTheirStartValues) {
   // The file reads back as it was written.
   ASSERT_EQ(store::write_model_file(dir.file("again.I7A"), kAscii), store::kModelFileOk);
   EXPECT_EQ(read_file(dir.file("again.I7A")), read_file(file));
+}
+
+// The rows of a counted table behind its count are not in the file, whose count (or, in the
+// ASCII form, the start value of a count of the binary form only) a load sets: a load over
+// another model leaves them as a program started anew that reads the file has them, not with
+// the other model's rows (which a reader looking past the count, or a count raised later
+// without rows written, took for this model's).
+TEST(ModelFile, ALoadLeavesTheRowsBehindEachCountAsAProgramStartedAnewHasThem) {
+  // Every row of the counted tables holds 7, as if the model held before had filled them all.
+  auto fill_rows = [](ProgramState& s) {
+    calc::MovePathTab& paths = *s.calc.move_paths;
+    for (auto* words : {&paths.points, &paths.word_1, &paths.word_2}) words->fill(7);
+    for (auto* coords : {&paths.coord_1, &paths.coord_2})
+      for (auto& path : *coords) path.fill(7.0f);
+    fill_column(s.calc.fc_path->x, 7.0f);
+    fill_column(s.calc.fc_path->y, 7.0f);
+    for (auto& column : s.calc.multi_mu->a_columns) column.fill(7.0f);
+    for (auto& column : s.calc.multi_mu->b_columns) column.fill(7.0f);
+    for (auto& column : s.calc.multi_loss->columns) column.fill(7.0f);
+    s.model.slot_sides->keys.fill({7, 7});
+    for (auto& values : s.grf.plot_buffers->values) fill_column(values, 7.0f);
+    s.model.teeth_feet->keys.fill(7);
+    for (auto& e : s.model.tpl_entries->entries) {
+      e.x = e.y = 7.0f;
+      e.codes.fill(7);
+      e.name = FixedText<10>("seven");
+      e.row.fill(7.0f);
+    }
+    calc::IdentGrid& grid = *s.calc.ident_grid;
+    for (auto* column : {&grid.currents, &grid.magnet_flux}) column->fill(7.0f);
+    grid.angles.fill(7.0f);
+    for (auto* table : {&grid.ld, &grid.lq})
+      for (auto& row : *table) row.fill(7.0f);
+    s.calc.loss_lists->loss_pos_table.fill(7.0f);
+    s.calc.multi_pos->results.pos_value.fill(7.0f);
+    for (auto& row : s.calc.multi_pos->results.noload) row.fill(7.0f);
+  };
+  for (int form : {kBinary, kAscii}) {
+    SCOPED_TRACE(form == kBinary ? "binary form" : "ASCII form");
+    ScratchDir dir;
+    reset_state();
+    build_small_model();  // a count of each table, with rows behind it
+    test::set_loss_results(3, 1);
+    const std::string file = dir.file(form == kBinary ? "m.I7" : "m.I7A");
+    ASSERT_EQ(store::write_model_file(file, form), store::kModelFileOk);
+    reset_state();
+    ASSERT_EQ(store::read_model_file(file, form), store::kModelFileOk)
+        << state().io.model_file->message;
+    const auto fresh = test::take_snapshot(dir.file("fresh.I7"));
+
+    fill_rows(state());
+    ASSERT_NE(test::differences(*fresh, *test::take_snapshot(dir.file("filled.I7"))), "");
+    ASSERT_EQ(store::read_model_file(file, form), store::kModelFileOk)
+        << state().io.model_file->message;
+    EXPECT_EQ(test::differences(*fresh, *test::take_snapshot(dir.file("again.I7"))), "");
+  }
+}
+
+// The reader's repairs of the values it reads (the copy of the winding turns set back to 0, a
+// multi-position result of exactly 1.0 taken for none, the convergence limit and the magnet
+// loss word reset): an ASCII file of a model loads as its binary twin does.
+TEST(ModelFile, TheAsciiFormOfAModelLoadsAsItsBinaryForm) {
+  struct Value {
+    const char* name;
+    std::function<float()> get;
+  };
+  const std::vector<Value> values = {
+      {"turns of winding 1", [] { return model::db().wb_table.nturns[1]; }},
+      {"turns of winding 2", [] { return model::db().wb_table.nturns[2]; }},
+      {"copy of the turns of winding 1", [] { return model::db().wb_table.value[1]; }},
+      {"copy of the turns of winding 2", [] { return model::db().wb_table.value[2]; }},
+      {"multi-position result 1", [] { return state().calc.results->multi_pos[0]; }},
+      {"multi-position result 2", [] { return state().calc.results->multi_pos[1]; }},
+      {"multi-position result 3", [] { return state().calc.results->multi_pos[2]; }},
+      {"multi-position result 4", [] { return state().calc.results->multi_pos[3]; }},
+      {"convergence limit", [] { return state().calc.solver->maxcop; }},
+      {"magnet loss word", [] { return state().model.magnet->loss_word; }},
+  };
+  ScratchDir dir;
+  build_small_model();  // windings of 12.5 and -2.5 turns
+  state().calc.results->multi_pos = {1.0f, 2.0f, 1.0f, 0.5f};
+  state().calc.solver->maxcop = 0.05f;
+  state().model.magnet->loss_word = 3.0f;
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7A"), kAscii), store::kModelFileOk);
+  auto load = [&](const std::string& name, int form) {
+    reset_state();
+    EXPECT_EQ(store::read_model_file(dir.file(name), form), store::kModelFileOk)
+        << state().io.model_file->message;
+    std::vector<float> got;
+    for (const Value& v : values) got.push_back(v.get());
+    return got;
+  };
+  const std::vector<float> binary = load("m.I7", kBinary);
+  // The binary form's repairs (by hand): turns 12.5 and -2.5, their copies 0, results 0, 2, 0,
+  // 0.5, the limit 1e-4, the loss word 0.
+  EXPECT_EQ(binary, (std::vector<float>{12.5f, -2.5f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.5f,
+                                        1.0e-4f, 0.0f}));
+  const std::vector<float> ascii = load("m.I7A", kAscii);
+  for (std::size_t k = 0; k < values.size(); ++k)
+    EXPECT_EQ(ascii[k], binary[k]) << values[k].name;
 }
 
 }  // namespace

@@ -489,6 +489,8 @@ void set_loss_results(int positions, int layers) {
       a.el_magn_induction_1.at(e, p, 1, 1) = static_cast<std::int16_t>(p * 10 + e);
       a.el_magn_induction_2.at(e, p, 1, 1) = static_cast<std::int16_t>(-(p * 10 + e));
     }
+  // Values set here, not stored by a run: their positions are not known, as a model file's.
+  calc::forget_stored_positions(a);
 }
 
 void build_small_model() {

@@ -358,6 +358,10 @@ TEST_F(FeLossesMenu, ASimulationTheRunDidNotStoreIsSaidNotEvaluated) {
       a.el_fe_induction_1.at(e, l, 1, 2) = static_cast<std::int16_t>(1500.0 * std::cos(phase));
       a.el_fe_induction_2.at(e, l, 1, 2) = static_cast<std::int16_t>(1500.0 * std::sin(phase));
     }
+  // Stored over the run's seven positions, as a run records them.
+  const calc::StoredPositions positions{7, 0.0f, 0.2618f, 0.2618f * 6};
+  a.el_fe_induction_1.record_positions(1, 2, positions);
+  a.el_fe_induction_2.record_positions(1, 2, positions);
   struct Case {
     int simulation;
     const char* keys;  // the simulation choice edited for 2

@@ -104,7 +104,8 @@ void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView&
     return;
   const auto& ve = a.eddy_cu_vpot.extents();
   const bool have_vp = a.eddy_cu_vpot.allocated() && element <= ve[0] && m <= ve[1] && i >= 1 &&
-                       i <= ve[2] && j <= ve[3];
+                       i <= ve[2] && j <= ve[3] &&
+                       run_positions_held(a.eddy_cu_vpot.positions_at(i, j));
   for (int l = 1; l <= m; ++l) {
     const auto u = static_cast<std::size_t>(l - 1);
     if (have_vp) v[u] = a.eddy_cu_vpot.column(l, i, j)[static_cast<std::size_t>(element - 1)];

@@ -40,8 +40,10 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
                         SampleRow& c2) {
   const RunSamples run = run_samples();
   m = std::min(m, run.steps + 1);
-  // Flux densities stored over other positions than the run's are not its samples.
-  if (!run_point_positions(i, j)) return false;
+  // Flux densities stored over other positions than the run's, or not stored, are not its
+  // samples.
+  if (!run_positions_held(b1.positions_at(i, j)) || !run_positions_held(b2.positions_at(i, j)))
+    return false;
   for (const Array4<std::int16_t>* a : {&b1, &b2}) {
     const auto& e = a->extents();
     if (!a->allocated() || index < 1 || index > e[0] || m > e[1] || i < 1 || i > e[2] || j < 1 ||
@@ -98,14 +100,20 @@ std::string positions_text(const StoredPositions& p) {
 
 }  // namespace
 
+bool run_positions_held(const std::optional<StoredPositions>& stored) {
+  return !stored || (stored->samples > 0 && holds_run_positions(*stored, run_positions()));
+}
+
 bool run_point_positions(int i, int j) {
-  const StoredPositions* p = stored_positions_at(*state().calc.loss_arrays, i, j);
-  return p == nullptr || holds_run_positions(*p, run_positions());
+  const LossArrays& a = *state().calc.loss_arrays;
+  return run_positions_held(a.el_fe_induction_1.positions_at(i, j)) &&
+         run_positions_held(a.el_fe_induction_2.positions_at(i, j));
 }
 
 std::string point_positions_text(int i, int j) {
-  const StoredPositions* p = stored_positions_at(*state().calc.loss_arrays, i, j);
-  if (p == nullptr || holds_run_positions(*p, run_positions())) return "";
+  const std::optional<StoredPositions> p =
+      state().calc.loss_arrays->el_fe_induction_1.positions_at(i, j);
+  if (!p || p->samples == 0 || holds_run_positions(*p, run_positions())) return "";
   return positions_text(*p) + ", run of " + positions_text(run_positions());
 }
 

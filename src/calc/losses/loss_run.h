@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -55,12 +56,16 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
 // others stay cleared, and losses read from them would be 0.
 bool run_stored_point(int i, int j);
 
-// Whether the operating point (i, j) was stored over the run's positions: the positions
-// recorded with it start where the run's start, go by the run's step and reach the run's end. The stores keep an
-// earlier run's values at the points a later run did not compute (a no-load run, then one
-// under load), read together when both ran over the same positions; one over other positions
-// would be read with the later run's count and step. A point with no positions recorded (read
-// from a model file) is taken as the run's.
+// Whether values stored over the positions `stored` (an array's `positions_at`) are samples of
+// the run: the stored positions start where the run's start, go by the run's step and reach the
+// run's end. The stores keep an earlier run's values at the points a later run did not compute
+// (a no-load run, then one under load), read together when both ran over the same positions;
+// one over other positions would be read with the later run's count and step. Values of
+// positions not known (read from a model file) are taken as the run's; a point where nothing
+// was stored since the array was allocated holds none. Every reader of the stores asks this of
+// the array it reads.
+bool run_positions_held(const std::optional<StoredPositions>& stored);
+// The same of the element flux densities at the operating point (i, j).
 bool run_point_positions(int i, int j);
 // What the operating point (i, j) was stored over against the run, short enough for a status
 // text: "31 pos. 0..90 deg, run of 7 pos. 0..90 deg" (the count and the range, which give

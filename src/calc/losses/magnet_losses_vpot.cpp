@@ -60,12 +60,12 @@ double magnet_sigma(const model::ModelDb& d, int se) {
 // The slope of the stored potential of element `e` over the (unscaled) positions at samples
 // 1..n: the forward difference at the first, the three-point slope at the inner ones, the
 // backward difference at the sample before the last when the last interval is not short and at
-// the last. false when the store does not hold the element.
+// the last. false when the store does not hold the element at the run's positions.
 bool potential_slopes(const LossArrays& a, int e, int i, int j, std::span<const float> x, int n,
                       std::vector<double>& slope, std::vector<float>* values = nullptr) {
   const auto& ext = a.eddy_cu_vpot.extents();
   if (!a.eddy_cu_vpot.allocated() || e < 1 || e > ext[0] || n > ext[1] || i < 1 || i > ext[2] ||
-      j < 1 || j > ext[3])
+      j < 1 || j > ext[3] || !run_positions_held(a.eddy_cu_vpot.positions_at(i, j)))
     return false;
   std::vector<double> v(static_cast<std::size_t>(n) + 1);
   for (int l = 1; l <= n; ++l)

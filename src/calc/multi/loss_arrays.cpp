@@ -30,7 +30,10 @@ void Array4<T>::allocate(int n1, int n2, int n3, int n4) {
     cells *= n;
   }
   std::vector<T> data(cells, T{});
+  std::vector<std::optional<StoredPositions>> positions(
+      static_cast<std::size_t>(ext[2]) * static_cast<std::size_t>(ext[3]));
   data_ = std::move(data);
+  positions_ = std::move(positions);
   ext_ = ext;
   allocated_ = true;
 }
@@ -38,8 +41,34 @@ void Array4<T>::allocate(int n1, int n2, int n3, int n4) {
 template <class T>
 void Array4<T>::release() {
   data_ = std::vector<T>();
+  positions_ = {};
   ext_ = {};
   allocated_ = false;
+}
+
+template <class T>
+std::optional<StoredPositions> Array4<T>::positions_at(int i3, int i4) const {
+  if (!allocated_ || i3 < 1 || i3 > ext_[2] || i4 < 1 || i4 > ext_[3]) return StoredPositions{};
+  return positions_[static_cast<std::size_t>(i3 - 1) +
+                    static_cast<std::size_t>(ext_[2]) * static_cast<std::size_t>(i4 - 1)];
+}
+
+template <class T>
+void Array4<T>::record_positions(int i3, int i4, const StoredPositions& p) {
+  if (!allocated_ || i3 < 1 || i3 > ext_[2] || i4 < 1 || i4 > ext_[3])
+    QUELM_THROW(IllegalArgumentException, "loss array operating point out of range");
+  positions_[static_cast<std::size_t>(i3 - 1) +
+             static_cast<std::size_t>(ext_[2]) * static_cast<std::size_t>(i4 - 1)] = p;
+}
+
+template <class T>
+void Array4<T>::clear_positions() {
+  std::fill(positions_.begin(), positions_.end(), StoredPositions{});
+}
+
+template <class T>
+void Array4<T>::forget_positions() {
+  std::fill(positions_.begin(), positions_.end(), std::nullopt);
 }
 
 template <class T>
@@ -133,12 +162,11 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
       a.el_fe_induction_1.allocate(numel, npos1, n3, n4);
       a.el_fe_induction_2.allocate(numel, npos1, n3, n4);
       a.eddy_cu_vpot.allocate(numel, npos1, n3, n4);
-      forget_stored_positions(a);
+      a.el_fe_induction_1.clear_positions();
+      a.el_fe_induction_2.clear_positions();
+      a.eddy_cu_vpot.clear_positions();
     }
     // Kept arrays keep what earlier runs stored and the positions they stored it over.
-    const auto& e = a.el_fe_induction_1.extents();
-    if (a.point_positions.size() != static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3]))
-      forget_stored_positions(a);
     std::array<int, 4> need_mag{magnet_index_extent(*s.calc.loss_lists), npos1, n3, n4};
     if (!large_enough(a.el_magn_induction_1, need_mag) ||
         !large_enough(a.el_magn_induction_2, need_mag)) {
@@ -146,6 +174,8 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
       a.el_magn_induction_2.release();
       a.el_magn_induction_1.allocate(need_mag[0], npos1, n3, n4);
       a.el_magn_induction_2.allocate(need_mag[0], npos1, n3, n4);
+      a.el_magn_induction_1.clear_positions();
+      a.el_magn_induction_2.clear_positions();
     }
   } catch (const std::bad_alloc&) {
     return kAllocFailed;
@@ -155,42 +185,31 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
   return kAllocDone;
 }
 
-const StoredPositions* stored_positions_at(const LossArrays& a, int i3, int i4) {
-  const auto& e = a.el_fe_induction_1.extents();
-  if (!a.el_fe_induction_1.allocated() || i3 < 1 || i3 > e[2] || i4 < 1 || i4 > e[3] ||
-      a.point_positions.size() != static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3]))
-    return nullptr;
-  const StoredPositions& p =
-      a.point_positions[static_cast<std::size_t>(i3 - 1) +
-                        static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(i4 - 1)];
-  return p.samples > 0 ? &p : nullptr;
-}
-
 void forget_stored_positions(LossArrays& a) {
-  const auto& e = a.el_fe_induction_1.extents();
-  a.point_positions.assign(
-      a.el_fe_induction_1.allocated()
-          ? static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3])
-          : 0u,
-      StoredPositions{});
+  a.el_fe_induction_1.forget_positions();
+  a.el_fe_induction_2.forget_positions();
+  a.eddy_cu_vpot.forget_positions();
+  a.el_magn_induction_1.forget_positions();
+  a.el_magn_induction_2.forget_positions();
 }
 
 namespace {
 
-// The operating point (i3, i4) holds the first p positions of the loss position table.
-void record_stored_positions(LossArrays& a, const LossLists& l, int p, int i3, int i4) {
-  const auto& e = a.el_fe_induction_1.extents();
-  if (p < 1 || p > kMaxPositions + 1 || i3 < 1 || i3 > e[2] || i4 < 1 || i4 > e[3] ||
-      a.point_positions.size() != static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(e[3]))
+// The values of `a` at the operating point (i3, i4) hold the first p positions of the loss
+// position table (a point outside the array has stored nothing).
+template <class T>
+void record_stored_positions(Array4<T>& a, const LossLists& l, int p, int i3, int i4) {
+  const auto& e = a.extents();
+  if (p < 1 || p > kMaxPositions + 1 || !a.allocated() || i3 < 1 || i3 > e[2] || i4 < 1 ||
+      i4 > e[3])
     return;
-  StoredPositions& r =
-      a.point_positions[static_cast<std::size_t>(i3 - 1) +
-                        static_cast<std::size_t>(e[2]) * static_cast<std::size_t>(i4 - 1)];
   const auto& t = l.loss_pos_table;
+  StoredPositions r;
   r.samples = p;
   r.first = t[0];
   r.step = p >= 2 ? t[1] - t[0] : 0.0f;
   r.last = t[static_cast<std::size_t>(p - 1)];
+  a.record_positions(i3, i4, r);
 }
 
 }  // namespace
@@ -223,7 +242,8 @@ void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
     a.el_fe_induction_1.at(key, p, i3, i4) = round16(b1 * rot_factor);
     a.el_fe_induction_2.at(key, p, i3, i4) = round16(b2 * rot_factor);
   }
-  record_stored_positions(a, *s.calc.loss_lists, p, i3, i4);
+  record_stored_positions(a.el_fe_induction_1, *s.calc.loss_lists, p, i3, i4);
+  record_stored_positions(a.el_fe_induction_2, *s.calc.loss_lists, p, i3, i4);
 }
 
 void set_el_magn_induction(int sign, int i3, int i4) {
@@ -245,6 +265,8 @@ void set_el_magn_induction(int sign, int i3, int i4) {
       a.el_magn_induction_2.at(m, p, i3, i4) = trunc16(b2 * factor);
     }
   }
+  record_stored_positions(a.el_magn_induction_1, l, p, i3, i4);
+  record_stored_positions(a.el_magn_induction_2, l, p, i3, i4);
 }
 
 void set_eddy_cu_vpot(std::span<const std::int32_t> list, int count, int sign, int i3, int i4) {
@@ -267,6 +289,7 @@ void set_eddy_cu_vpot(std::span<const std::int32_t> list, int count, int sign, i
     }
     a.eddy_cu_vpot.at(key, p, i3, i4) = value;
   }
+  record_stored_positions(a.eddy_cu_vpot, *s.calc.loss_lists, p, i3, i4);
 }
 
 void ele_centre_local(int type, float& xi, float& eta) {

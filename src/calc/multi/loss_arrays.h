@@ -6,11 +6,13 @@
 // millitesla; the vector potential of conducting elements is a 32-bit real. The element arrays
 // (`el_fe_induction_1`, `el_fe_induction_2`, `eddy_cu_vpot`) and the magnet arrays
 // (`el_magn_induction_1`, `el_magn_induction_2`) are each allocated and freed together; they
-// only grow.
+// only grow. Each array records, per operating point, the positions its values there were
+// stored over: the writers below record them, a reallocation clears them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,13 +27,23 @@ struct ModelDb;
 
 namespace quelm::calc {
 
+// The positions the values of an operating point were stored over: `samples` positions from
+// `first` by `step` to `last`, in the run's units (radians, metres or seconds); samples 0:
+// nothing stored there.
+struct StoredPositions {
+  bool operator==(const StoredPositions&) const = default;
+  int samples = 0;
+  float first = 0.0f, step = 0.0f, last = 0.0f;
+};
+
 template <class T>
 class Array4 {
  public:
   bool operator==(const Array4&) const = default;
   bool allocated() const { return allocated_; }
   const std::array<int, 4>& extents() const { return ext_; }
-  // New storage is cleared. Throws std::bad_alloc (or std::length_error) when it cannot be had.
+  // New storage is cleared, the positions of its operating points not known. Throws
+  // std::bad_alloc (or std::length_error) when it cannot be had.
   void allocate(int n1, int n2, int n3, int n4);
   void release();
   // Entry (i1, i2, i3, i4), each counted from 1; an index outside the extents is refused.
@@ -40,19 +52,24 @@ class Array4 {
   std::span<T> column(int i2, int i3, int i4);
   std::span<const T> column(int i2, int i3, int i4) const;
 
+  // The positions the values at the operating point (i3, i4) were stored over: samples 0 when
+  // nothing was stored there since `clear_positions` (or the point lies outside the array);
+  // none when they are not known (values not stored by a run, as a model file's).
+  std::optional<StoredPositions> positions_at(int i3, int i4) const;
+  // The values at (i3, i4) are now those of the positions `p`.
+  void record_positions(int i3, int i4, const StoredPositions& p);
+  // Nothing stored at any operating point: the arrays a run allocates.
+  void clear_positions();
+  // The positions of no operating point known.
+  void forget_positions();
+
  private:
   std::size_t offset(int i1, int i2, int i3, int i4) const;
   bool allocated_ = false;
   std::array<int, 4> ext_{};
   std::vector<T> data_;
-};
-
-// The positions the flux densities of an operating point were stored over: `samples` positions
-// from `first` by `step` to `last`, in the run's units (radians, metres or seconds).
-struct StoredPositions {
-  bool operator==(const StoredPositions&) const = default;
-  int samples = 0;
-  float first = 0.0f, step = 0.0f, last = 0.0f;
+  // Per operating point (i3, i4) at (i3 - 1) + n3 (i4 - 1).
+  std::vector<std::optional<StoredPositions>> positions_;
 };
 
 struct LossArrays {
@@ -62,16 +79,10 @@ struct LossArrays {
   Array4<float> eddy_cu_vpot;
   Array4<std::int16_t> el_magn_induction_1;
   Array4<std::int16_t> el_magn_induction_2;
-  // Per operating point (i3, i4) at (i3 - 1) + n3 (i4 - 1), n3 and n4 the extents of the
-  // element arrays: the positions its element and magnet flux densities were stored over, set
-  // by each store. Empty (arrays read from a model file) when not known.
-  std::vector<StoredPositions> point_positions;
 };
 
-// The positions recorded with the operating point (i3, i4); null when none are known.
-const StoredPositions* stored_positions_at(const LossArrays& a, int i3, int i4);
-// No positions known for any operating point of the element arrays (new arrays, or arrays read
-// from a model file, which keeps none).
+// No positions known for any operating point of the five arrays (arrays read from a model
+// file, which keeps none).
 void forget_stored_positions(LossArrays& a);
 
 inline constexpr int kMaxMagnetSe = 200;               // magnet superelements
@@ -115,8 +126,9 @@ inline constexpr int kAllocFailed = 5014;
 // Allocates the loss arrays with the extents (the largest element key, at least NUMEL, npos1,
 // n3, n4) and the magnet arrays with
 // (NMAG, npos1, n3, n4), NMAG the largest running magnet index (1 without magnets); arrays that
-// are large enough are kept. Returns 1 when an extent is 0 (nothing done), 0 after
-// allocating, 5014 when an allocation failed.
+// are large enough are kept with what they hold; reallocated arrays hold nothing at any
+// operating point (`clear_positions`), the others keep their positions. Returns 1 when an
+// extent is 0 (nothing done), 0 after allocating, 5014 when an allocation failed.
 int alloc_loss_arrays(int npos1, int n3, int n4);
 
 // The element extent of the loss arrays of `db`: they are indexed by element key, and after a
@@ -134,10 +146,12 @@ int magnet_index_extent(const LossLists& lists);
 void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
                          std::span<const std::int32_t> rot_list, int rot_count, int sta_sign,
                          int rot_sign, int i3, int i4);
-// Flux densities of the listed magnet elements at the current position, truncated.
+// Flux densities of the listed magnet elements at the current position, truncated; the magnet
+// arrays record the positions stored so far as above.
 void set_el_magn_induction(int sign, int i3, int i4);
 // Vector potential at the centre of every conducting element of the list (conductivity above
-// 1e-6) times the sign factor, 0 for the others.
+// 1e-6) times the sign factor, 0 for the others; the potential array records the positions
+// stored so far as above.
 void set_eddy_cu_vpot(std::span<const std::int32_t> list, int count, int sign, int i3, int i4);
 
 // Local coordinates of the element centre: triangles (types 1 and 3) 0.3333, 0.3333; every

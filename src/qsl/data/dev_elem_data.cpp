@@ -88,9 +88,10 @@ void current_density(int key, float& re, float& im) {
   }
 }
 
-// The failure of a stored flux density that is not available, with its reason.
-bool refuse_induc(int status, DevData& data) {
-  return data.fail("data access failed, " + std::string(elem_induc_reason(status)));
+// The failure of a stored flux density of the load step that is not available, with its
+// reason.
+bool refuse_induc(int status, int load_step, DevData& data) {
+  return data.fail("data access failed, " + elem_induc_refusal(status, load_step));
 }
 
 // "induc(x)": one stored move step (components, position).
@@ -98,7 +99,7 @@ bool induc_at_step(int key, int move_step, int load_step, DevData& data) {
   float position, b1, b2;
   int status = 1;
   elem_induc_at_step(key, move_step, load_step, position, b1, b2, status);
-  if (status != kInducFound) return refuse_induc(status, data);
+  if (status != kInducFound) return refuse_induc(status, load_step, data);
   if (state().calc.multi_ctrl->linear_flag == 1 && !stored_instants()) position /= dev_unit();
   data.set_reals({b1, b2, position});
   return true;
@@ -110,7 +111,7 @@ bool induc_all_steps(int key, int load_step, DevData& data) {
   std::vector<float> positions, b1, b2;
   int capacity = kStepCapacity, status = 1;
   elem_induc_all_steps(key, load_step, positions, b1, b2, capacity, status);
-  if (status != kInducFound) return refuse_induc(status, data);
+  if (status != kInducFound) return refuse_induc(status, load_step, data);
   if (capacity != n + 1) return data.fail("data access failed");
   std::vector<float> columns(b1);
   columns.insert(columns.end(), b2.begin(), b2.end());

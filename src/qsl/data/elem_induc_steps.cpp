@@ -1,6 +1,7 @@
 #include "qsl/data/elem_induc_steps.h"
 
 #include <cmath>
+#include <string>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
@@ -15,6 +16,9 @@ namespace quelm::qsl {
 
 namespace {
 
+// The element data read the current step 1 of each of the three load steps.
+constexpr int kInducCurrentStep = 1;
+constexpr int kInducLoadSteps = 3;
 
 // Whether the stored table holds the entry: kInducFound, or why not.
 int stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_step) {
@@ -37,8 +41,28 @@ std::string_view elem_induc_reason(int status) {
     case kInducNotStored: return "the run stored no flux density of the elements";
     case kInducElementNotStored: return "the element is not one of the run's mesh";
     case kInducTooManySteps: return "more move steps stored than the list holds (at most 359)";
+    case kInducOtherPositions: return "the load step was stored over other positions";
+    case kInducLoadNotStored: return "no flux densities stored at the load step";
     default: return "move step or time step out of range";
   }
+}
+
+std::string elem_induc_refusal(int status, int load_step) {
+  const std::string step = "load step " + std::to_string(load_step);
+  if (status == kInducOtherPositions) {
+    const std::string other = calc::point_positions_text(kInducCurrentStep, load_step);
+    if (!other.empty()) return step + " of " + other;
+  } else if (status == kInducLoadNotStored) {
+    std::string stored;
+    for (int j = 1; j <= kInducLoadSteps; ++j) {
+      if (!calc::run_stored_point(kInducCurrentStep, j)) continue;
+      if (!stored.empty()) stored += ' ';
+      stored += std::to_string(j);
+    }
+    if (stored.empty()) stored = "none";
+    return "no flux densities stored at " + step + " (stored: " + stored + ")";
+  }
+  return std::string(elem_induc_reason(status));
 }
 
 bool stored_instants() {
@@ -58,18 +82,26 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
     return;
   }
   if (move_step < 1 || move_step > n + 1) return;
-  if (load_step < 1 || load_step > 3) {
+  if (load_step < 1 || load_step > kInducLoadSteps) {
     status = kInducLoadOutOfRange;
     return;
   }
   status = stored(a.el_fe_induction_1, key, move_step, load_step);
   if (status == kInducFound) status = stored(a.el_fe_induction_2, key, move_step, load_step);
   if (status != kInducFound) return;
+  // The stores keep an earlier run's load steps that this one did not compute; only those
+  // stored over its positions are its own.
+  if (!calc::run_stored_point(kInducCurrentStep, load_step)) {
+    status = calc::point_positions_text(kInducCurrentStep, load_step).empty()
+                 ? kInducLoadNotStored
+                 : kInducOtherPositions;
+    return;
+  }
   const float factor =
       stored_instants() ? 1.0f : (s.calc.multi_ctrl->linear_flag == 0 ? kRadToDegPiF : 1.0f);
   position = factor * s.calc.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
-  b1 = a.el_fe_induction_1.at(key, move_step, 1, load_step) / 1000.0f;
-  b2 = a.el_fe_induction_2.at(key, move_step, 1, load_step) / 1000.0f;
+  b1 = a.el_fe_induction_1.at(key, move_step, kInducCurrentStep, load_step) / 1000.0f;
+  b2 = a.el_fe_induction_2.at(key, move_step, kInducCurrentStep, load_step) / 1000.0f;
   if (control().coord_system == kCoordPolar) {
     model::EleNodes nodes{};
     int k = key;

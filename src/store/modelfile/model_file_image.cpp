@@ -159,12 +159,16 @@ void ModelStaging::commit() {
     live.el_fe_induction_2 = std::move(loss_arrays_.el_fe_induction_2);
     live.eddy_cu_vpot = std::move(loss_arrays_.eddy_cu_vpot);
     // The file keeps no positions per operating point: the file's count and table hold.
-    calc::forget_stored_positions(live);
+    live.el_fe_induction_1.forget_positions();
+    live.el_fe_induction_2.forget_positions();
+    live.eddy_cu_vpot.forget_positions();
     kept.fe_arrays_replaced = true;
   }
   if (replace_magnet_) {
     live.el_magn_induction_1 = std::move(loss_arrays_.el_magn_induction_1);
     live.el_magn_induction_2 = std::move(loss_arrays_.el_magn_induction_2);
+    live.el_magn_induction_1.forget_positions();
+    live.el_magn_induction_2.forget_positions();
     kept.magnet_arrays_replaced = true;
   }
 }
@@ -184,7 +188,6 @@ void take_back_last_reading() {
     live.el_fe_induction_1.release();
     live.el_fe_induction_2.release();
     live.eddy_cu_vpot.release();
-    calc::forget_stored_positions(live);
   }
   if (kept.magnet_arrays_replaced) {
     live.el_magn_induction_1.release();

@@ -86,5 +86,68 @@ TEST(LossRun, AnOperatingPointIsReadOverThePositionsItWasStoredOver) {
   }
 }
 
+// A later run that lists more magnet elements than an earlier one reallocates the magnet arrays
+// alone: they lose what the earlier run stored in them, the element arrays keep it. The magnet
+// flux densities of the earlier run's operating point are then not read as samples of the
+// positions both runs ran over (the cleared arrays would give zeros); those the later run
+// stored are read, and so are the kept element flux densities.
+TEST(LossRun, MagnetArraysReallocatedAloneHoldOnlyWhatWasStoredInThem) {
+  control().coord_system = kCoordCartesian;
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
+  state().calc.multi_ctrl->move_action = kMoveRotation;
+  const test::Region iron = test::add_region({}, test::uniform_field(1.2f, 0.0f));
+  const test::Region magnet = test::add_region({}, test::uniform_field(0.8f, 0.0f));
+  const test::Region other_magnet = test::add_region({}, test::uniform_field(0.5f, 0.0f));
+  const std::vector<std::int32_t> elements(iron.elements.begin(), iron.elements.end());
+  LossLists& l = *state().calc.loss_lists;
+  LossArrays& a = *state().calc.loss_arrays;
+  // Each run of 7 positions of 15 degrees stores its elements and magnets at (1, j).
+  const auto store = [&](int j) {
+    set_positions(7, 15.0f);
+    for (int p = 1; p <= 7; ++p) {
+      l.pos_count = p;
+      set_el_fe_induction(elements, static_cast<int>(elements.size()), {}, 0, 1, 1, 1, j);
+      set_el_magn_induction(1, 1, j);
+    }
+  };
+  l.magnet_se_count = 1;
+  l.magnet_se_keys[0] = magnet.se;
+  set_magnet_ele_lists();
+  ASSERT_EQ(alloc_loss_arrays(8, 1, 3), kAllocDone);
+  store(1);  // no load
+  l.magnet_se_count = 2;
+  l.magnet_se_keys[1] = other_magnet.se;
+  set_magnet_ele_lists();
+  ASSERT_EQ(alloc_loss_arrays(8, 1, 3), kAllocDone);
+  ASSERT_GT(a.el_magn_induction_1.extents()[0], static_cast<int>(magnet.elements.size()));
+  ASSERT_EQ(a.el_fe_induction_1.at(elements[0], 7, 1, 1), 1200);  // kept
+  store(2);  // under load
+  struct Read {
+    const char* name;
+    bool magnets;
+    int j;
+    bool read;
+    float b1;
+  };
+  const Read reads[] = {
+      {"kept element flux densities of the first run", false, 1, true, 1.2f},
+      {"magnet flux densities of the first run, reallocated", true, 1, false, 0.0f},
+      {"magnet flux densities of the second run", true, 2, true, 0.8f},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.name);
+    SampleRow x{}, b1{}, b2{};
+    const bool read =
+        r.magnets ? run_flux_densities(a.el_magn_induction_1, a.el_magn_induction_2, 1, 1, r.j,
+                                       7, 1.0f, x, b1, b2)
+                  : run_flux_densities(a.el_fe_induction_1, a.el_fe_induction_2, elements[0], 1,
+                                       r.j, 7, 1.0f, x, b1, b2);
+    EXPECT_EQ(read, r.read) << b1[6] << " T read";
+    if (r.read) {
+      EXPECT_NEAR(b1[6], r.b1, 1e-3f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelm::calc

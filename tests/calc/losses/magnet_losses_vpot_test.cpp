@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "base/control_state.h"
@@ -195,6 +196,42 @@ TEST_F(MagnetLossesVpot, AnElementWithoutAWindowLeavesOnePeriodCounted) {
     loss_state().period_count = 5;
     EXPECT_EQ(calc_magnet_loss_el_pos(r.elements[0], 1, 1), 0.0f);
     EXPECT_EQ(loss_state().period_count, 1);
+  }
+}
+
+// The potentials are read as the flux densities are, over the positions they were stored
+// over: those of an earlier run over other positions, or a store where nothing was stored since
+// it was allocated, give no loss; those of the run's positions, or of positions not known (a
+// model file's), give it.
+TEST_F(MagnetLossesVpot, OnlyPotentialsStoredOverTheRunsPositionsGiveTheLoss) {
+  const Region r = magnet(1e6f, {0.002, 0.0});
+  const double want = expected(0.001, 1e6);
+  const auto& t = state().calc.loss_lists->loss_pos_table;
+  const float step = t[1], last = t[static_cast<std::size_t>(run.steps)];
+  struct Case {
+    const char* name;
+    std::optional<StoredPositions> stored;
+    bool read;
+  };
+  const Case cases[] = {
+      {"positions not known", std::nullopt, true},
+      {"the run's positions", StoredPositions{run.steps + 1, 0.0f, step, last}, true},
+      {"another step", StoredPositions{run.steps + 1, 0.0f, 0.5f * step, 0.5f * last}, false},
+      {"nothing stored", StoredPositions{}, false},
+  };
+  LossArrays& a = *state().calc.loss_arrays;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stored)
+      a.eddy_cu_vpot.record_positions(1, 1, *c.stored);
+    else
+      a.eddy_cu_vpot.forget_positions();
+    const float p = calc_magnet_loss_el_pos(r.elements[0], 1, 1);
+    if (c.read) {
+      EXPECT_NEAR(p, want, 0.01 * want);
+    } else {
+      EXPECT_EQ(p, 0.0f);
+    }
   }
 }
 

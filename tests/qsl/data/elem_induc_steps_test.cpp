@@ -10,6 +10,8 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "calc/losses/loss_fixture.h"
+#include "calc/losses/loss_run.h"
 #include "calc/multi/loss_arrays.h"
 #include "model/db_test_helpers.h"
 #include "model/runs/multi_ctrl.h"
@@ -38,6 +40,10 @@ class StoredInduction : public ::testing::Test {
     calc::LossArrays& a = *state().calc.loss_arrays;
     a.el_fe_induction_1.at(key, 2, 1, 2) = 1234;
     a.el_fe_induction_2.at(key, 2, 1, 2) = 500;
+    // Stored over the three positions, as a run records them.
+    const calc::StoredPositions positions{3, 0.0f, 1.5707964f, 3.1415927f};
+    a.el_fe_induction_1.record_positions(1, 2, positions);
+    a.el_fe_induction_2.record_positions(1, 2, positions);
     control().coord_system = kCoordCartesian;
     state().calc.multi_ctrl->linear_flag = 0;
   }
@@ -137,6 +143,73 @@ TEST_F(StoredInduction, EachRefusalHasItsOwnStatusAndReason) {
     reasons.push_back(r);
   }
   EXPECT_EQ(elem_induc_reason(kInducStepOutOfRange), "move step or time step out of range");
+}
+
+// The stores keep the load steps of an earlier run that a later one did not compute. A load
+// step is read as the losses read it: stored over the positions of the run the move steps count
+// (a no-load run of 31 positions of 3 degrees is not the 7 of 15 degrees of the run under load
+// that followed), and stored at all; the refusal names the load step and what is stored. Stores
+// whose positions are not known (read from a model file) are read as before.
+TEST(ElemInducSteps, ALoadStepIsReadOnlyOverThePositionsItWasStoredOver) {
+  control().coord_system = kCoordCartesian;
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
+  state().calc.multi_ctrl->move_action = calc::kMoveRotation;
+  state().calc.multi_ctrl->linear_flag = 0;
+  const calc::test::Region iron =
+      calc::test::add_region({}, calc::test::uniform_field(1.2f, 0.0f));
+  const std::vector<std::int32_t> elements(iron.elements.begin(), iron.elements.end());
+  calc::LossLists& l = *state().calc.loss_lists;
+  // The loss position table of `samples` positions of `step` degrees from 0.
+  const auto set_positions = [&](int samples, float step) {
+    l.loss_pos_count = samples - 1;
+    for (int p = 0; p < samples; ++p)
+      l.loss_pos_table[static_cast<std::size_t>(p)] = static_cast<float>(p) * step * 0.017453293f;
+  };
+  ASSERT_EQ(calc::alloc_loss_arrays(32, 1, 3), calc::kAllocDone);
+  struct Case {
+    const char* name;
+    int stored_samples;
+    float stored_step;  // degrees; the no-load run stores load step 1
+    bool known;         // the positions of the store recorded
+    int load_step;      // read after a run of 7 positions of 15 degrees
+    int status;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"same positions", 7, 15.0f, true, 1, kInducFound, ""},
+      {"other positions", 31, 3.0f, true, 1, kInducOtherPositions,
+       "load step 1 of 31 pos. 0..90 deg, run of 7 pos. 0..90 deg"},
+      {"a load step never stored", 7, 15.0f, true, 2, kInducLoadNotStored,
+       "no flux densities stored at load step 2 (stored: 1)"},
+      {"positions not known", 31, 3.0f, false, 1, kInducFound, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_positions(c.stored_samples, c.stored_step);
+    for (int p = 1; p <= c.stored_samples; ++p) {
+      l.pos_count = p;
+      calc::set_el_fe_induction(elements, static_cast<int>(elements.size()), {}, 0, 1, 1, 1, 1);
+    }
+    if (!c.known) calc::forget_stored_positions(*state().calc.loss_arrays);
+    set_positions(7, 15.0f);
+    float position = -1.0f, b1 = -1.0f, b2 = -1.0f;
+    int status = -1;
+    elem_induc_at_step(elements[0], 2, c.load_step, position, b1, b2, status);
+    EXPECT_EQ(status, c.status) << b1 << " T at " << position << " degrees";
+    std::vector<float> p, x, y;
+    int capacity = 360, all_status = -1;
+    elem_induc_all_steps(elements[0], c.load_step, p, x, y, capacity, all_status);
+    EXPECT_EQ(all_status, c.status);
+    if (c.status == kInducFound) {
+      EXPECT_NEAR(b1, 1.2f, 1e-3f);
+      EXPECT_NEAR(position, 15.0f, 1e-4f);  // move step 2 of the run
+      EXPECT_EQ(capacity, 7);
+    } else {
+      EXPECT_EQ(b1, 0.0f);
+      EXPECT_EQ(capacity, 0);
+      EXPECT_EQ(elem_induc_refusal(status, c.load_step), c.refusal);
+    }
+  }
 }
 
 }  // namespace

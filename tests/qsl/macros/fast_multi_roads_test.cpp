@@ -854,13 +854,20 @@ TEST_F(FastMultiRoads, TheLossesAtAPointAreThoseOfTheLoadCaseTheRunStored) {
   }
 }
 
+// get_elem_data("induc(x)") of the stator yoke element at (42.4, 42.4) mm at a move step and
+// load step: the script error ("" when read) and the first component (T, -1 when not read).
+struct StoredElementFlux {
+  std::string error;
+  float b1 = -1.0f;
+};
+
 // The stores keep a no-load run's flux densities when a run under load follows, for the losses
 // of both together, but only a no-load case stored over the positions of the run under load is
 // read with them: after the no-load run of 31 positions of 3 degrees the run of 7 positions of
 // 15 degrees under load would read its first 7 positions as the whole pole pitch (status 0).
 // The yoke's no-load losses of the run of 7 positions read alone are read after the run under
 // load of the same positions; those of the run of 31 positions are refused with both kinds of
-// positions named.
+// positions named. The element data of the no-load case are read and refused alike.
 TEST_F(FastMultiRoads, ANoLoadCaseOfOtherPositionsIsNotReadWithALaterRun) {
   build_motor(kLinearCurves);
   // calc_losses at the stator yoke (42.4, 42.4) mm, no load (beta_step 0): status, message,
@@ -882,15 +889,24 @@ TEST_F(FastMultiRoads, ANoLoadCaseOfOtherPositionsIsNotReadWithALaterRun) {
     if (st == 0 && count >= 1) l.iron = v[0];
     return l;
   };
+  const auto no_load_element_flux = [&] {
+    StoredElementFlux f;
+    f.error = run("b1, b2, x = get_elem_data('induc(x)', 42.4, 42.4, 2, 1)");
+    if (f.error.empty()) f.b1 = std::stof(eval("b1"));
+    return f;
+  };
   const std::string load = std::string(kMultCalFast) + " m.max_current = 100 m.nu_move_steps = 7";
   struct Case {
     const char* name;
     int no_load_positions;
     const char* refusal;  // empty: the no-load losses read alone
+    const char* element_refusal;
   };
   const Case cases[] = {
-      {"same positions", 7, ""},
-      {"other positions", 31, "beta_step 0 of 31 pos. 0..90 deg, run of 7 pos. 0..90 deg"},
+      {"same positions", 7, "", ""},
+      {"other positions", 31, "beta_step 0 of 31 pos. 0..90 deg, run of 7 pos. 0..90 deg",
+       "get_elem_data(),\ndata access failed, load step 1 of 31 pos. 0..90 deg, run of 7 pos. "
+       "0..90 deg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -901,7 +917,19 @@ TEST_F(FastMultiRoads, ANoLoadCaseOfOtherPositionsIsNotReadWithALaterRun) {
     const Losses reference = no_load_losses();
     ASSERT_EQ(reference.status, 0) << reference.message;
     ASSERT_GT(reference.iron, 0.1f);
+    const StoredElementFlux element_alone = no_load_element_flux();
+    ASSERT_EQ(element_alone.error, "");
+    ASSERT_GT(std::fabs(element_alone.b1), 0.01f);
     ASSERT_EQ(run_models_fast(load).positions, 7);
+    const StoredElementFlux element_after = no_load_element_flux();
+    if (*c.element_refusal == '\0') {
+      EXPECT_EQ(element_after.error, "");
+      EXPECT_EQ(element_after.b1, element_alone.b1);
+    } else {
+      EXPECT_NE(element_after.error.find(c.element_refusal), std::string::npos)
+          << element_after.error << ": " << element_after.b1 << " T read, " << element_alone.b1
+          << " T alone";
+    }
     const Losses after = no_load_losses();
     if (*c.refusal == '\0') {
       ASSERT_EQ(after.status, 0) << after.message;
@@ -910,6 +938,36 @@ TEST_F(FastMultiRoads, ANoLoadCaseOfOtherPositionsIsNotReadWithALaterRun) {
       EXPECT_EQ(after.status, 1) << after.iron << " W read, " << reference.iron << " W alone";
       EXPECT_EQ(trimmed(after.message), c.refusal);
       EXPECT_LT(after.iron, 0.0f);  // no values
+    }
+  }
+}
+
+// A first run under load stores its load case, not the no-load case, which the stores hold
+// from no run: the element data of the no-load case are refused with the load steps that are
+// stored, those of the load case read.
+TEST_F(FastMultiRoads, TheElementDataOfALoadStepNeverStoredAreRefused) {
+  build_motor(kLinearCurves);
+  ASSERT_EQ(run_models_fast(std::string(kMultCalFast) + " m.max_current = 100").positions, 7);
+  struct Case {
+    int load_step;
+    const char* refusal;  // empty: read
+  };
+  const Case cases[] = {
+      {1, "get_elem_data(),\ndata access failed, no flux densities stored at load step 1 "
+          "(stored: 2)"},
+      {2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.load_step);
+    StoredElementFlux f;
+    f.error = run("b1, b2, x = get_elem_data('induc(x)', 42.4, 42.4, 2, " +
+                  std::to_string(c.load_step) + ")");
+    if (f.error.empty()) f.b1 = std::stof(eval("b1"));
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(f.error, "");
+      EXPECT_GT(std::fabs(f.b1), 0.01f);
+    } else {
+      EXPECT_NE(f.error.find(c.refusal), std::string::npos) << f.error << ": " << f.b1 << " T";
     }
   }
 }

@@ -220,6 +220,10 @@ TEST_F(QclPointerQueries, AnElementsStoredFluxDensityIsReadAtTheFirstMoveAndLoad
   calc::LossArrays& a = *state().calc.loss_arrays;
   a.el_fe_induction_1.at(key, 1, 1, 1) = 1234;
   a.el_fe_induction_2.at(key, 1, 1, 1) = 500;
+  // Stored over the two positions, as a run records them.
+  const calc::StoredPositions positions{2, 0.0f, 0.5f, 0.5f};
+  a.el_fe_induction_1.record_positions(1, 1, positions);
+  a.el_fe_induction_2.record_positions(1, 1, positions);
   struct Case {
     std::string item;
     std::string printed;

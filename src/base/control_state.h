@@ -116,9 +116,10 @@ struct ControlState {
   // The kind of the field held, as the solution that left it recorded it, so that the field
   // reads as what it is whatever problem type a calculation puts back after it (field_freq
   // alone does not tell: the parameter file and the runs over positions set it for the losses).
-  // Both are set by model/windings/induced_voltages alone: the time-harmonic solution takes a
-  // time-harmonic field on (`harmonic_solution`), a static pass or a run in time leaves a static
-  // one (`static_solution`), whatever type it solves under; neither is set for a model read from
+  // Both are set by model/windings/induced_voltages alone: the time-harmonic solution, and that
+  // of moving conductors at zero frequency, take a time-harmonic field on
+  // (`harmonic_solution`), a static pass or a run in time leaves a static one
+  // (`static_solution`), whatever type it solves under; neither is set for a model read from
   // its file or a new one, whose field is the one its problem type tells.
   bool harmonic_solution = false;
   bool static_solution = false;

@@ -30,8 +30,7 @@ const char* index_field(int j) {
 
 }  // namespace eval_plot_file
 
-std::string_view eval_unit_text(int code, int problem_type, int coord_system, float frequency) {
-  (void)frequency;
+std::string_view eval_unit_text(int code, int problem_type, int coord_system) {
   (void)coord_system;  // the texts are the same in every coordinate system
   const bool stat = problem_type == kProblemMagnetostatic;
   static const std::string kT = blank_pad("     [T]", 40), kKam = blank_pad("  [kA/m]", 40),
@@ -102,8 +101,7 @@ void plot_file() {
       io::write_fmt(unit, "(A, I5)", "Number of points       =", n);
       io::write_fmt(unit, "(3A)", "Y-value :" + std::string(12, ' '),
                     std::string(eval_quantity_label(code, field_problem_type(c), c.coord_system)),
-                    std::string(eval_unit_text(code, field_problem_type(c), c.coord_system,
-                                               c.field_freq)));
+                    std::string(eval_unit_text(code, field_problem_type(c), c.coord_system)));
       io::write_fmt(unit, "(A)", blank_pad(s.curve_titles[slot], 40));
       xs.assign(static_cast<std::size_t>(n), 0.0f);
       ys = xs;

@@ -6,9 +6,10 @@
 
 namespace quelm::calc {
 
-// The unit text (40 characters) of quantity code 1..14 for the problem type, coordinate
-// system and frequency, as the diagrams and the plot data file show it.
-std::string_view eval_unit_text(int code, int problem_type, int coord_system, float frequency);
+// The unit text (40 characters) of quantity code 1..14 for the problem type and coordinate
+// system, as the diagrams and the plot data file show it. The unit does not change with the
+// frequency: only the titles say whether a density is an rms value.
+std::string_view eval_unit_text(int code, int problem_type, int coord_system);
 
 // `write_plot_data`: with no plot stored or nothing stored since the last file, writes
 // " Generate picture(s) first !!" to the message line; otherwise `plot_file`.

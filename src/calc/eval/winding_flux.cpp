@@ -73,6 +73,12 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
   flux_im *= scale;
 }
 
+int plotted_potential_kind(int infplt) {
+  const int problem = field_problem_type(control());
+  if (problem == kProblemMagnetostatic || problem == kProblemTransient) return 3;
+  return infplt;
+}
+
 int vp_min_max(float& vmin, float& vmax) {
   vmin = 1.0e37f;
   vmax = -1.0e37f;
@@ -80,6 +86,7 @@ int vp_min_max(float& vmin, float& vmax) {
   const grf::FluxLineParam& fl = *state().grf.flux_lines;
   const model::ModelDb& d = model::db();
   bool near_zero_time = false;
+  const int kind = plotted_potential_kind(fl.infplt);
   if (model::get_numel() == 0) {
     vmin = vmax = 0.0f;
   } else {
@@ -92,18 +99,18 @@ int vp_min_max(float& vmin, float& vmax) {
         const auto N = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
         const float re = d.nod_table.vp_re[N], im = d.nod_table.vp_im[N];
         float v = re;
-        if (c.problem_type == kProblemTransient || fl.infplt == 3) {
+        if (kind == 3) {
           v = re;
-        } else if (fl.infplt == 4) {
+        } else if (kind == 4) {
           v = im;
-        } else if (fl.infplt == 2) {
+        } else if (kind == 2) {
           v = std::sqrt(re * re + im * im);
           if (std::fabs(re) < 1.0e-19f) {
             v = im;
           } else if (std::fabs(im) < 1.0e-19f) {
             v = re;
           }
-        } else if (fl.infplt == 1) {
+        } else if (kind == 1) {
           if (re == 0.0f && im == 0.0f) {
             v = 0.0f;
           } else if (c.field_freq != 0.0f) {

@@ -14,10 +14,18 @@ namespace quelm::calc {
 // Scaled by 2 pi in r-z models, else by 0.001. Key 0 or a winding without subregions: zeros.
 void lua_flux_winding_wk(int key, float& flux, float& flux_im);
 
+// The kind of the potential the flux lines of the field held show for the plot kind `infplt`
+// (1 time value, 2 modulus, 3 real part, 4 imaginary part): the real part of a static field
+// and of a run in time (whose second column holds the step before), the kind chosen of any
+// other field (a time-harmonic one; a thermal one, whose temperatures stand in the second
+// column). The range below and both forms of the drawing take it, so that the levels lie in
+// the range of the quantity drawn.
+int plotted_potential_kind(int infplt);
+
 // `vp_min_max`: smallest and largest value of the plotted quantity (`INFPLT` of the flux-line
-// form: time value, modulus, real or imaginary part; r A in r-z models) over the nodes of all
-// elements. Returns 1 with "No vector potential solution !! " when there is nothing to draw (no
-// elements, or an empty range), else 0.
+// form as `plotted_potential_kind` takes it: time value, modulus, real or imaginary part; r A
+// in r-z models) over the nodes of all elements. Returns 1 with "No vector potential solution
+// !! " when there is nothing to draw (no elements, or an empty range), else 0.
 int vp_min_max(float& vmin, float& vmax);
 
 }  // namespace quelm::calc

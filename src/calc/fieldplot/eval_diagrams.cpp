@@ -220,8 +220,7 @@ void init_eval_plots(int start, int& first_out, int& redraw_out) {
       const auto u = static_cast<std::size_t>(q);
       s.y_titles[u] =
           eval_y_title(q, field_problem_type(ctl), ctl.coord_system, harmonic_field_freq(ctl));
-      s.unit_texts[u] = std::string(eval_unit_text(q, field_problem_type(ctl), ctl.coord_system,
-                                                   ctl.field_freq));
+      s.unit_texts[u] = std::string(eval_unit_text(q, field_problem_type(ctl), ctl.coord_system));
     }
     grf::view().axis_flag = 1;
     s.redraw = 0;

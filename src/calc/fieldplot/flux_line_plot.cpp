@@ -213,8 +213,9 @@ void draw_flines_cont(float& step, float& vmin, float& vmax) {
   const int colour = flines_colour();
   flines_colour_used() = colour;
   grf::g_color(colour);
+  const int mode = plotted_potential_kind(s.infplt);
   int n = 0;
-  if (s.infplt == kFlinesTime) {
+  if (mode == kFlinesTime) {
     if (std::fabs(vmax - vmin) < 1.0e-30f) return;
     const float h = (vmax - vmin) / static_cast<float>(s.num_flines + 1);
     step = h;
@@ -242,7 +243,6 @@ void draw_flines_cont(float& step, float& vmin, float& vmax) {
     s.num_flines = n;
     step = (vmax - vmin) / static_cast<float>(n + 1);
   }
-  const int mode = s.infplt;
   const float time = s.timplo;
   for (int j = 1; j <= n; ++j) {
     const float level = std::min(vmin + static_cast<float>(j) * step, vmax);
@@ -273,8 +273,8 @@ void draw_flines_ele(std::span<const float> levels) {
   set_break_flag(0);
   if (model::get_numel() == 0) return;
   const grf::FluxLineParam& s = settings();
-  // The evaluation mode counts for an AC field only.
-  const int mode = time_harmonic_field(control()) ? s.infplt : kFlinesReal;
+  // The quantity whose range the levels divide.
+  const int mode = plotted_potential_kind(s.infplt);
   const int colour = flines_colour();
   LevelPoints xs{}, ys{};
   LevelEdges edges{};

@@ -20,6 +20,7 @@
 #include "calc/solver/sparse_lu.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
+#include "model/windings/induced_voltages.h"
 
 namespace quelm::calc {
 
@@ -152,6 +153,10 @@ float motion_relax_fact(int pass, float current) {
 }
 
 int motion_field_solution() {
+  // The field of moving conductors is the coupled system's at zero frequency: it reads as the
+  // time-harmonic solution's does (a massive conductor's words hold its unknown u, the moving
+  // parts carry eddy currents), whatever kind of field an earlier static pass left recorded.
+  model::take_harmonic_field();
   // Solved in x-y; a polar model's coordinate system comes back on every way out.
   const CoordSystemScope coord;
   if (coord.saved() == kCoordPolar) control().coord_system = kCoordCartesian;

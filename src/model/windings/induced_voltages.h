@@ -16,8 +16,9 @@ bool winding_current_fed(int wb);
 // model and stay.
 void leave_harmonic_field();
 
-// The field held is replaced by a time-harmonic solution, which reads as such whatever problem
-// type is set afterwards.
+// The field held is replaced by a time-harmonic solution (also that of moving conductors at
+// zero frequency, the same coupled system), which reads as such whatever problem type is set
+// afterwards.
 void take_harmonic_field();
 
 // The model is replaced by one read from its file or by a new one: its field (none for a new

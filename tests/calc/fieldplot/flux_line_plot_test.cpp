@@ -1,6 +1,7 @@
 // Flux lines: the number of lines and its cap, the levels of a static and of an AC picture at
 // a time instant (the grid anchored next to zero), the colours of positive and non-positive
-// levels, the messages of a solution without range, the co-system kept, the chaining of the
+// levels, the messages of a solution without range, the co-system kept, the levels in the range
+// of the quantity drawn (in both forms, of every kind of field), the chaining of the
 // segments of one level into one polyline, and the level segments of the element types.
 #include "calc/fieldplot/flux_line_plot.h"
 
@@ -14,6 +15,7 @@
 #include "base/work_control.h"
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_fixture.h"
+#include "calc/eval/winding_flux.h"
 #include "calc/fieldplot/level_segments.h"
 #include "grf/plot_settings.h"
 
@@ -152,6 +154,65 @@ TEST_F(FluxLines, RzModelFollowsRTimesA) {
   const std::vector<Polyline> lines = polylines();
   ASSERT_EQ(lines.size(), 1u);
   for (const test::Pt& p : lines[0].points) EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+}
+
+// The range of the plotted quantity and the lines drawn in it take the same quantity: the
+// imaginary part of a time-harmonic field, the temperatures of a thermal field (its second
+// column) in the normal form too, and the real part of a run in time, whose second column holds
+// the step before, whatever kind the form names. Re = x, the second column 3y - 1 or, for the
+// temperatures, 20 + 80y: the three levels that divide the range into quarters are straight
+// lines at a quarter, half and three quarters of the square.
+TEST_F(FluxLines, TheLevelsLieInTheRangeOfTheQuantityDrawn) {
+  struct Case {
+    const char* name;
+    int problem;
+    bool normal_form;
+    float lo, hi;  // the range by hand
+    bool along_x;  // the lines are x = const (else y = const)
+  };
+  const Case cases[] = {
+      {"time-harmonic, continuous", kProblemMagnetodynamic, false, -1.0f, 2.0f, false},
+      {"time-harmonic, normal", kProblemMagnetodynamic, true, -1.0f, 2.0f, false},
+      {"thermal, continuous", kProblemThermal, false, 20.0f, 100.0f, false},
+      {"thermal, normal", kProblemThermal, true, 20.0f, 100.0f, false},
+      {"run in time, continuous", kProblemTransient, false, 0.0f, 1.0f, true},
+      {"run in time, normal", kProblemTransient, true, 0.0f, 1.0f, true},
+  };
+  unit_square(5);
+  for (const Case& c : cases) {
+    const bool thermal = c.problem == kProblemThermal;
+    evals::test::set_potential([](double x, double) { return x; }, [thermal](double, double y) {
+      return thermal ? 20.0 + 80.0 * y : 3.0 * y - 1.0;
+    });
+    control().problem_type = c.problem;
+    control().field_freq = c.problem == kProblemMagnetodynamic ? 314.0f : 0.0f;
+    grf::FluxLineParam& s = *state().grf.flux_lines;
+    s.infplt = kFlinesImag;
+    s.num_flines = 3;
+    float vmin = 0.0f, vmax = 0.0f;
+    ASSERT_EQ(vp_min_max(vmin, vmax), 0) << c.name;
+    EXPECT_NEAR(vmin, c.lo, 1e-5f) << c.name;
+    EXPECT_NEAR(vmax, c.hi, 1e-5f) << c.name;
+    float step = (vmax - vmin) / 4.0f;
+    calls.clear();
+    if (c.normal_form) {
+      draw_flines_norm(step, vmin, vmax);
+    } else {
+      draw_flines_cont(step, vmin, vmax);
+    }
+    std::vector<float> at;
+    for (const Polyline& l : polylines()) {
+      const float first = c.along_x ? l.points.front().x : l.points.front().y;
+      for (const test::Pt& p : l.points) EXPECT_NEAR(c.along_x ? p.x : p.y, first, 1e-5f) << c.name;
+      if (std::none_of(at.begin(), at.end(), [&](float a) { return std::fabs(a - first) < 1e-4f; }))
+        at.push_back(first);
+    }
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(at.size(), 3u) << c.name;
+    if (at.size() != 3u) continue;
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(at[k], 0.25f * static_cast<float>(k + 1), 1e-5f) << c.name << " " << k;
+  }
 }
 
 TEST(FluxLineColours, FollowTheColourTableOfBothForms) {

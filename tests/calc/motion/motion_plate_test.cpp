@@ -18,6 +18,7 @@
 #include "calc/solver/solver_control.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/windings/induced_voltages.h"
 
 namespace quelm::magstat {
 namespace motion_plate_test {
@@ -193,6 +194,29 @@ TEST(MotionPlate, OwnStoreGivesTheSolutionOfTheDirectSolver) {
   }
   EXPECT_GT(a_max, 0.0);
   EXPECT_LT(diff, 1e-5 * a_max);
+}
+
+// The field of the moving plate reads as the coupled solution's whatever field was held before
+// it: none, a time-harmonic one, or the static one a static pass left under the time-harmonic
+// type (which made a field solved after it read as static, its eddy currents and massive
+// conductors with it).
+TEST(MotionPlate, ItsFieldReadsAsTheCoupledSolutionsWhateverFieldWasHeldBefore) {
+  struct Case {
+    const char* before;
+    void (*hold)();
+  };
+  const Case cases[] = {{"none", [] {}},
+                        {"time-harmonic", [] { model::take_harmonic_field(); }},
+                        {"static pass", [] { model::leave_harmonic_field(); }}};
+  for (const Case& c : cases) {
+    reset_state();
+    build_strip(8.0f, 0);
+    control().problem_type = kProblemMagnetodynamic;
+    c.hold();
+    ASSERT_EQ(solve_motion(), 0) << c.before;
+    EXPECT_TRUE(time_harmonic_field(control())) << c.before;
+    EXPECT_EQ(field_problem_type(control()), kProblemMagnetodynamic) << c.before;
+  }
 }
 
 // The motion solution refines its mesh between levels like the time-harmonic one: with the

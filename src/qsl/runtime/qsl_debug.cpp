@@ -245,8 +245,8 @@ int qsl_traceback(lua_State* L) {
   text += "stack traceback:";
   for (int l : qsl_traceback_levels(L1, level)) {
     if (l < 0) {
+      // The gap is marked in the text only: the lines shown are the levels themselves.
       text += "\n\t...";
-      if (printing()) qsl_output("...\n");
       continue;
     }
     lua_Debug ar;

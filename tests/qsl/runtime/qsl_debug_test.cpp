@@ -344,6 +344,41 @@ TEST_F(DebugTest, TracebackCommandShowsEveryLevelOfTheStoppedScript) {
       << console.shown;
 }
 
+// A stack of more than 22 levels shows its first 11 and its last 10 levels; the gap between
+// them is marked in the text the traceback leaves, while the lines shown are levels only.
+TEST_F(DebugTest, TracebackOfADeepStackShowsOnlyItsLevels) {
+  const std::string script =
+      "function deep(n)\n  if n == 0 then\n    set_break('here')\n    local a = 1\n"
+      "    return a\n  end\n  return deep(n - 1) + 0\nend\ndeep(30)\ndone = true\n";
+  EXPECT_EQ(run_script(script, {"T", "c"}), 0);
+  const std::size_t from = console.shown.find("Line 4 $ T\n");
+  const std::size_t to = console.shown.find("Line 4 $ c\n");
+  ASSERT_NE(from, std::string::npos) << console.shown;
+  ASSERT_NE(to, std::string::npos) << console.shown;
+  std::vector<std::string> lines;
+  std::size_t at = from + std::strlen("Line 4 $ T\n");
+  while (at < to) {
+    const std::size_t end = console.shown.find('\n', at);
+    lines.push_back(console.shown.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 21u) << console.shown;
+  EXPECT_EQ(lines.front(), "t.qsl:4: in function deep");
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+    EXPECT_EQ(lines[i], "t.qsl:7: in function deep") << i;
+  EXPECT_EQ(lines.back(), "t.qsl:9: in main chunk");
+  // The text left on the stack marks the gap.
+  lua_register(L, "qtb", qsl_traceback);
+  const char* code =
+      "function d(n) if n == 0 then return qtb() end return d(n - 1) .. '' end return d(30)";
+  luaL_loadbuffer(L, code, std::strlen(code), "deep");
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK);
+  const std::string text = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  EXPECT_NE(text.find(":1: in function d\n\t...\n\t[string \"deep\"]:1:"), std::string::npos)
+      << text;
+}
+
 TEST_F(DebugTest, TracebackLeavesItsTextOrTheOddMessage) {
   struct Case {
     const char* code;

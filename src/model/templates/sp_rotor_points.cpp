@@ -77,7 +77,8 @@ struct Builder {
     if (refusal.empty()) refusal = text;
   }
 
-  // Step 3 and 41.104 step 1: shoe edge point 1, point 2 and the surface arc.
+  // The shoe edge point 1, point 2 and the surface arc (concentric, or eccentric through the
+  // pole-centre point and point 1).
   void shoe_edge() {
     const double r1 =
         v.SINUS == 1 ? rsi - v.DELTAG / std::cos(v.P * taup * v.ALPHA * 0.5) : rr;
@@ -227,7 +228,8 @@ struct Builder {
     g.heads = heads;
   }
 
-  // 41.104 steps 2 to 5.
+  // The damper-slot outline, the shoe edges (rounded, bevelled or plain) and, without damper
+  // slots, the two layer lines over the pole face.
   void shoe_surface_and_slot() {
     const double rho = g.rho, xc = g.xc;
     g.damper = sp_has_damper(sp);

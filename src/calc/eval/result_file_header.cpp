@@ -52,6 +52,9 @@ struct Variant {
   int prompt_attribute;
   bool ask_comment;
   bool order_line;
+  // The caller's comment field gets the comment line also when no file was opened ("----",
+  // since nothing was asked), so that it never keeps the text of an earlier run.
+  bool comment_without_file = false;
 };
 
 Variant data_variant(std::string_view ext) {
@@ -67,7 +70,7 @@ Variant data_di_variant(std::string_view ext) {
 
 Variant data11_variant(std::string_view ext) {
   return {blank_pad("Input name of file for saving results in:  xxx." + std::string(first_chars(ext, 7)), 60),
-          4, 5, true, true};
+          4, 5, true, true, true};
 }
 
 // The day, month and year of the run date with points, three blanks and the time of day as
@@ -177,7 +180,15 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
     write_mess_at(kPromptRow, v.prompt_column, -static_cast<int>(v.prompt.size()), " ");
   }
   s.io.model_file->model_name = kept_model_name;
-  if (flag != 0) return;
+  const auto hand_back_comment = [&]() {
+    if (text_length <= 0) return;
+    const auto length = static_cast<std::size_t>(text_length);
+    text = blank_pad(first_chars(comment, length), length);
+  };
+  if (flag != 0) {
+    if (v.comment_without_file) hand_back_comment();
+    return;
+  }
 
   if (with_comment && v.ask_comment) {
     ask_text_line(comment);
@@ -188,16 +199,14 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
   io::file_open(name, io::kFormText, io::kModeNew, opened);
   if (opened < 0) {
     flag = kResultNotOpened;
+    if (v.comment_without_file) hand_back_comment();
     return;
   }
   unit = opened;
   // A quantity a run leaves undefined is written as 0, never as "Infinity" or "NaN".
   s.io.units->mark_results(unit);
   write_header(unit, name, title, v.order_line, with_comment, comment);
-  if (text_length > 0) {
-    const auto length = static_cast<std::size_t>(text_length);
-    text = blank_pad(first_chars(comment, length), length);
-  }
+  hand_back_comment();
 }
 
 }  // namespace

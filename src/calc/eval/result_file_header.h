@@ -43,7 +43,9 @@ void open_file_data_di(int& unit, int& flag, std::string& text, int text_length,
                        std::string_view extension, std::string_view title);
 
 // `open_file_data11`: the same for the multiple calculation of forces and flux, with its own
-// prompt; the comment line is asked for (flag 0) as in `open_file_data`.
+// prompt; the comment line is asked for (flag 0) as in `open_file_data`. Unlike the two above,
+// `text` (when `text_length` is above 0) receives the comment line also when no file was
+// opened: "----" when the dialog was left.
 void open_file_data11(int& unit, int& flag, std::string& text, int text_length,
                       std::string_view extension, std::string_view title);
 

@@ -39,11 +39,12 @@ class Dialogs : public MessageSink {
   }
   void ask_output_file(std::string& path, std::string_view, int& status) override {
     proposals.push_back(fs::path(path).filename().string());
-    status = 0;
+    status = dialog_status;
   }
   void ask_text_line(std::string& text) override { text = "run of the test"; }
   bool unattended_run() override { return false; }
   std::vector<std::string> proposals, prompts;
+  int dialog_status = 0;
 };
 
 class NineFive : public CalcClock {
@@ -106,6 +107,19 @@ TEST_F(MultiCalcHeader, ReplayTakesTheProposalAndASkippedDescriptionIsDashes) {
   const std::string file = quelm::test::read_file(dir.file("motor_003.BCH"));
   EXPECT_EQ(file.find("run of the test"), std::string::npos);
   EXPECT_EQ(descr, blank_pad("----", 80));
+}
+
+TEST_F(MultiCalcHeader, ALeftDialogOpensNothingAndHandsBackTheDashes) {
+  dialogs->dialog_status = 1;
+  unit = -5;
+  flag = 0;
+  descr = "left over from the last run";
+  open_file_data11(unit, flag, descr, 80, "BCH", kTitle);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(unit, -5);
+  EXPECT_FALSE(fs::exists(dir.file("motor_003.BCH")));
+  EXPECT_EQ(descr, blank_pad("----", 80));
+  EXPECT_EQ(state().io.model_file->model_name, "motor");
 }
 
 }  // namespace

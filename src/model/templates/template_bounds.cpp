@@ -23,6 +23,7 @@
 #include "model/mesh/element_geometry.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_settings.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
@@ -379,6 +380,12 @@ std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& cal
   return text;
 }
 
+std::string tpl_bcond_refusal_text(std::string_view template_name, std::string_view words) {
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": boundary condition not set (" + std::string(trimmed(words)) + "); part not built";
+  return message_line(text);
+}
+
 std::string tpl_mesh_area_refusal(std::string_view template_name, double meant, double meshed) {
   if (!(meant > 0.0) || meshed >= (1.0 - kTplMeshAreaTolerance) * meant) return {};
   const auto mm2 = [](double m2) { return number_text(std::round(10.0 * m2 * 1e6) / 10.0); };
@@ -410,6 +417,12 @@ TplMeshAreaCheck::~TplMeshAreaCheck() {
 }
 
 std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
+  std::string text = shortfall(template_name);
+  built_ = text.empty();
+  return text;
+}
+
+std::string TplMeshAreaCheck::shortfall(std::string_view template_name) {
   const TemplateState& t = *state().model.templates;
   meant_ = t.mesh_area_meant;
   // The call's own mesh: the model's less the elements of the call that are still there (a
@@ -426,9 +439,7 @@ std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
       if (x == e.x && y == e.y) kept += e.area;
     }
   }
-  std::string text = tpl_mesh_area_refusal(template_name, meant_, mesh_area_total() - kept);
-  built_ = text.empty();
-  return text;
+  return tpl_mesh_area_refusal(template_name, meant_, mesh_area_total() - kept);
 }
 
 std::string TplMeshAreaCheck::refuse(std::string_view template_name, int& ierr) {
@@ -496,6 +507,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     const LastMessageScope said;
     const MeshFailureWatch meshes;
     const ChainRoomWatch chain_room;
+    const BcondRefusalWatch bcond;
     build(par, gpar, ipar, ierr);
     said_last = said.last();
     mesh_failure = meshes.first();
@@ -507,6 +519,17 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
       if (trimmed(said_last) != trimmed(chain_room.text())) write_mess(chain_room.text());
       said_last = chain_room.text();
       ierr = 1;
+    } else if (bcond.hit()) {
+      // A boundary condition refused on the way: the part is not built, whatever the routine
+      // made of the status, and the refusal names the template and the request's words (or,
+      // where its mesh falls short of its outline, which left the condition no boundary to
+      // hold, that shortfall). No other value is tried: the condition names no dimension.
+      std::string text = mesh_area.shortfall(template_name);
+      if (text.empty()) text = tpl_bcond_refusal_text(template_name, bcond.text());
+      at_call.restore();
+      write_mess(text);
+      ierr = 1;
+      return;
     }
   }
   if (ierr == 0) {

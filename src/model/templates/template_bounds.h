@@ -174,7 +174,10 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
 // its record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of
 // its corrections, the routine, and a copy refused at the element table's limit named as the
 // mesh commands name it. A build whose mesh falls short of the outline its parts registered is
-// refused so (`TplMeshAreaCheck`), with the model as it was at the call. A build that fails
+// refused so (`TplMeshAreaCheck`), with the model as it was at the call; so is a build that had
+// a boundary condition refused on the way (`BcondRefusalWatch`), whatever the routine made of
+// the status: by the shortfall of its mesh where there is one, else by the template and the
+// request's words (`tpl_bcond_refusal_text`). A build that fails
 // after the bounds passed is named by the field whose bound the outline gives; where no field's
 // value tried builds it and the template's last words
 // are those of a step (a mesh, the mirror, the copies), by the template and the step that
@@ -207,6 +210,11 @@ std::string tpl_failed_step_text(std::string_view template_name, std::string_vie
 std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& call, int table,
                                 int needed, int limit);
 
+// The refusal of a call whose boundary condition was refused on the way (the model back as it
+// was at the call): " STATOR_ASYN: boundary condition not set (This node is not a boundary
+// node!); part not built ".
+std::string tpl_bcond_refusal_text(std::string_view template_name, std::string_view words);
+
 // The share of the outline a template's mesh may leave uncovered: its arcs meshed as chords.
 inline constexpr double kTplMeshAreaTolerance = 0.02;
 
@@ -231,6 +239,9 @@ class TplMeshAreaCheck {
   // For a call that built (ierr 0): the refusal written as the message and ierr set to 1 when
   // the mesh falls short; the text ("" when the call stands or had failed).
   std::string refuse(std::string_view template_name, int& ierr);
+  // The refusal of the mesh as `refusal` words it, for a call that failed otherwise (it counts
+  // for nothing).
+  std::string shortfall(std::string_view template_name);
 
  private:
   // An element of the model at the call: its key, centre and area.

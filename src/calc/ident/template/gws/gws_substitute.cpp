@@ -406,7 +406,11 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
                std::string(trimmed(join_text)));
     return false;
   }
-  model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind);
+  if (model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind) != 0) {
+    ierr = 1;
+    write_mess(" GWStator_auto: the sides of the fundamental-wave stator were not paired");
+    return false;
+  }
   {
     float x = 0.0f, y = 0.0f;
     model::pol_to_cart((par[0] + par[1]) / 2000.0f, kPi / static_cast<float>(std::max(run.in.n_c, 1)) + ref, x, y);

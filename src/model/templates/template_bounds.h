@@ -223,8 +223,17 @@ inline constexpr double kTplMeshAreaTolerance = 0.02;
 // " STATOR_3: 2519.1 mm2 meshed of the 3650.2 mm2 of its outline (69 %); part not built ".
 std::string tpl_mesh_area_refusal(std::string_view template_name, double meant, double meshed);
 
+// The refusal of a call that registered no outline by what it built (" MAGNET: nothing built;
+// part not built "): `what` says what is wrong.
+std::string tpl_built_refusal_text(std::string_view template_name, std::string_view what);
+
 // The mesh of one template call against the outline its parts register (`save_airgap_corners`,
-// less what they leave open by design): made at the call, asked once the routine has built.
+// less what they leave open by design): made at the call, asked once the routine has built. A
+// template call whose parts register no outline is held to what it built instead: something
+// (elements or, laying chains only, node chains), every element of it with an area and within
+// the model's extent, and every region (superelement) it defined meshed; in contour mode (a
+// captured drawing lays nothing into the model) and for a call of no template (a design macro
+// run through the same entry) nothing is asked.
 // The area meant is counted from zero for the call; a call around it (a design macro that runs
 // templates) counts it on when the call built.
 class TplMeshAreaCheck {
@@ -252,8 +261,12 @@ class TplMeshAreaCheck {
   };
   double outer_ = 0.0, meant_ = 0.0;
   int machines_at_call_ = 0;
+  int chains_at_call_ = 0;
   bool built_ = false;
   std::vector<Kept> kept_;
+  std::vector<int> regions_at_call_;  // the superelement keys in use at the call
+  // The refusal of a call without an outline by what it built ("" when it stands).
+  std::string built_refusal(std::string_view template_name) const;
 };
 
 // The refusal of a failed call whose copies the element table could not hold: "Model limit

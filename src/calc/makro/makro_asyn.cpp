@@ -202,7 +202,7 @@ class MakroAsynBuild {
   // What the failed step said last, or the refusal of the table that had no room.
   std::string reason(const std::string& said) const { return room_.hit() ? room_.text() : said; }
   bool mesh();
-  void boundary();
+  bool boundary();
   bool winding();
 
   const std::string& path_;
@@ -226,7 +226,7 @@ MakroOutcome MakroAsynBuild::run() {
   materials();
   if (!plan() || !stator() || !rotor() || !inner_part()) return outcome_;
   if (!section_sides() || !mesh()) return outcome_;
-  boundary();
+  if (!boundary()) return outcome_;
   winding();
   return outcome_;
 }
@@ -422,7 +422,7 @@ bool MakroAsynBuild::mesh() {
 }
 
 // 13. The boundary.
-void MakroAsynBuild::boundary() {
+bool MakroAsynBuild::boundary() {
   std::array<float, 4> bx{}, by{};  // P1 .. P4
   if (plan_.whole()) {
     point(da1_ / 2.0f, 0.0f, bx[0], by[0]);
@@ -437,16 +437,19 @@ void MakroAsynBuild::boundary() {
     point(shaft_ / 6.0f, alpha_, bx[3], by[3]);
   }
   for (std::size_t k = 0; k < 4; ++k) mark(bx[k], by[k]);
-  model::def_bcond_line(bx[0], by[0], bx[1], by[1]);
+  // A refused condition fails the macro; the request said its words on the message line.
+  if (model::def_bcond_line(bx[0], by[0], bx[1], by[1]) != 0)
+    return fail(model::kBcondNotSet, false);
   if (!plan_.whole()) {
     std::array<float, 4> x = {bx[1], bx[3], bx[2], bx[0]};
     std::array<float, 4> y = {by[1], by[3], by[2], by[0]};
-    model::def_bcond_segments(x, y, plan_.kind);
+    if (model::def_bcond_segments(x, y, plan_.kind) != 0) return fail(model::kBcondNotSet, false);
   }
   for (int k = 0; k < 2; ++k) {
     model::redraw_pictures();
     model::draw_model();
   }
+  return true;
 }
 
 // 14. The stator winding: one coil-side point per layer in the slot of the first coil.

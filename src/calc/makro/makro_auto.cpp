@@ -676,24 +676,26 @@ void stator_side(Run& r) {
   if (r.rebuild && !r.joined && both_present()) join_airgap(r);
 }
 
-void outer_boundary(const Run& r) {
+void outer_boundary(Run& r) {
   MakroAutoState& st = makro_auto_state();
+  // A refused condition fails the run; the request said its words on the message line.
+  const auto refused = [&r] { r.fail(model::kBcondNotSet, false); };
   if (r.s.full_model()) {
     // The whole outer circle in two halves.
     float x1, y1, x2, y2;
     polar_mm(r.da1 / 2.0f, 0.0f, x1, y1);
     polar_mm(r.da1 / 2.0f, kPi, x2, y2);
     float a = x1, b = y1, c = x2, d = y2;
-    model::def_bcond_line(a, b, c, d);
+    if (model::def_bcond_line(a, b, c, d) != 0) return refused();
     a = x2, b = y2, c = x1, d = y1;
-    model::def_bcond_line(a, b, c, d);
+    if (model::def_bcond_line(a, b, c, d) != 0) refused();
     return;
   }
   polar_mm(r.da1 / 2.0f, r.phi, st.corner_x[0], st.corner_y[0]);
   polar_mm(r.da1 / 2.0f, 0.0f, st.corner_x[3], st.corner_y[3]);
   float x4 = st.corner_x[3], y4 = st.corner_y[3], x1 = st.corner_x[0], y1 = st.corner_y[0];
   if (r.rotor_type == 0) polar_mm(r.da1 / 2.0f, r.phi + 1.0f * kDeg, x1, y1);
-  model::def_bcond_line(x4, y4, x1, y1);
+  if (model::def_bcond_line(x4, y4, x1, y1) != 0) refused();
 }
 
 // 14. The rotor's hole zone, its inner border, the rotor yoke and the shaft.
@@ -781,7 +783,7 @@ void rotor_side(Run& r) {
 }
 
 // 15. The pairing of the section borders.
-void periodic_boundary(const Run& r) {
+void periodic_boundary(Run& r) {
   if (!r.rebuild || r.s.full_model()) return;
   const MakroAutoState& st = makro_auto_state();
   std::array<float, 4> x = {st.corner_x[0], st.corner_x[1], st.corner_x[2], st.corner_x[3]};
@@ -790,7 +792,7 @@ void periodic_boundary(const Run& r) {
   // the templates' section already.
   for (std::size_t k = 0; k < 4; ++k)
     if (x[k] == 0.0f && y[k] == 0.0f) return;
-  model::def_bcond_segments(x, y, r.s.kind);
+  if (model::def_bcond_segments(x, y, r.s.kind) != 0) r.fail(model::kBcondNotSet, false);
 }
 
 // A side step of the run (hole rings, section borders, shaft) whose chains the node or

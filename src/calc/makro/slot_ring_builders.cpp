@@ -218,11 +218,13 @@ void build(Side side, model::TplPar& par, model::TplGpar& gpar, model::TplIpar& 
   // The zero-potential arc on one pitch and the ends of the sector.
   const float rb = side == Side::Outer ? r.ra : r.ri;
   Pt first{rb, 0.0f}, second{rb * std::cos(tau), rb * std::sin(tau)};
+  const int refused = side == Side::Outer
+                          ? model::def_bcond_line(first.x, first.y, second.x, second.y)
+                          : model::def_bcond_line(second.x, second.y, first.x, first.y);
+  if (refused != 0) ierr = 1;
   if (side == Side::Outer) {
-    model::def_bcond_line(first.x, first.y, second.x, second.y);
     st.corner_x[3] = rb, st.corner_y[3] = 0.0f;
   } else {
-    model::def_bcond_line(second.x, second.y, first.x, first.y);
     st.corner_x[2] = rb, st.corner_y[2] = 0.0f;
   }
   mark(first);

@@ -93,11 +93,11 @@ bool four_corners(const std::vector<std::int32_t>& c) {
   return true;
 }
 
-// Zero potential on the boundary from node a to node b.
-void zero_between(int a, int b) {
-  if (a <= 0 || b <= 0) return;
+// Zero potential on the boundary from node a to node b; false when it was refused.
+bool zero_between(int a, int b) {
+  if (a <= 0 || b <= 0) return true;
   Xy p = node_at(a), q = node_at(b);
-  def_bcond_vpo_line(p.x, p.y, q.x, q.y, 1);
+  return def_bcond_vpo_line(p.x, p.y, q.x, q.y, 1) == 0;
 }
 
 // The closing mesh step: when the boundary check finds a fault, the model is meshed whole in
@@ -184,7 +184,11 @@ void join_tail(Join& j, float ag_r) {
     kind = side_kind_from_parity(parity);
   } else {
     if (2 * mp.num_pol_pair == mp.npols_gen) {
-      set_vpo_outer_inner();
+      if (!set_vpo_outer_inner()) {
+        j.say(kBcondNotSet);
+        end_join();
+        return;
+      }
       j.error = 0;
       tpl.bcond_defined_flag = 1;
       end_join();
@@ -207,8 +211,12 @@ void join_tail(Join& j, float ag_r) {
     y[i] = ag.ag_part_corners.y[entries[i] - 1];
     draw_symbol(x[i], y[i], colours[i], kMarker);
   }
-  def_bcond_segments(x, y, kind);
-  tpl.bcond_defined_flag = 1;
+  if (def_bcond_segments(x, y, kind) != 0) {
+    j.say(kBcondNotSet);
+    j.error = 1;
+  } else {
+    tpl.bcond_defined_flag = 1;
+  }
   end_join();
 }
 
@@ -366,8 +374,12 @@ void connect_airgap_corners(std::string& msg, std::span<const std::int32_t> inne
       join_tail(j, ag_r);
       return;
     }
-    zero_between(corner(ci, 4), corner(ci, 1));
-    zero_between(corner(co, 2), corner(co, 3));
+    if (!zero_between(corner(ci, 4), corner(ci, 1)) ||
+        !zero_between(corner(co, 2), corner(co, 3))) {
+      j.say(kBcondNotSet);
+      error = 1;
+      return;
+    }
     closing_mesh(error);
     done = 1;
     control().coord_system = kCoordPolar;

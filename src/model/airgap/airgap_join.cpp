@@ -176,7 +176,10 @@ void join_ring(std::string& msg, int& status) {
   }
   mesh_ring_band(mx, my, msg, status);
   tpl.airgap_join_pending = 0;
-  set_vpo_outer_inner();
+  if (!set_vpo_outer_inner() && status == 0) {
+    msg = std::string(kBcondNotSet);
+    status = 1;
+  }
 }
 
 // The polar sector: alignment of both sides, chains at both ends, the band meshed. Returns
@@ -360,7 +363,7 @@ void set_side_periodic_bcond(int& status) {
                                      control().ctrl_word_block.integer(kWordMagnets),
                                      machine_data().winding_period_class);
   ndchn_state().tpl.side_period_kind = k;
-  def_bcond_segments(x, y, k);
+  if (def_bcond_segments(x, y, k) != 0 && status == 0) status = 1;
   draw_bcond_nodes(grf::bcond_colour());
 }
 
@@ -492,7 +495,10 @@ void join_models(std::string& msg, int& status, int len, float airgap_order,
           sx[static_cast<std::size_t>(i - 1)] = ag.far_x(i);
           sy[static_cast<std::size_t>(i - 1)] = ag.far_y(i);
         }
-        def_bcond_segments(sx, sy, tpl.side_period_kind);
+        if (def_bcond_segments(sx, sy, tpl.side_period_kind) != 0) {
+          msg = std::string(kBcondNotSet);
+          status = 1;
+        }
       }
       if (status >= 0) {
         if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedJoinDegrees)

@@ -49,7 +49,8 @@ void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, 
 // `set_side_periodic_bcond`: the periodic condition between the two sides of the model's outer
 // boundary (corners 1-2 and 3-4 of find_outer_corners), kind 3 or 4 (side_period_kind) from
 // the poles of the model, the magnets or the winding layout. Nothing with fewer than four
-// corners. status: 0, or a failure status of the magnet scan.
+// corners. status: 0, a failure status of the magnet scan, or 1 when the condition was refused
+// (its words on the message line).
 void set_side_periodic_bcond(int& status);
 
 // The boundary kind of the sides: 3 (negative periodic), 4 when the pole count (npols_gen, else

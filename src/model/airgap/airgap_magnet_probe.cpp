@@ -37,16 +37,16 @@ float node_radius(int node) {
 
 // Zero potential along the boundary stretch of one chain, from its end to its start node and
 // from its start to its end node.
-void zero_along_chain(int chain) {
+bool zero_along_chain(int chain) {
   int key = chain, start = 0, end = 0, mid = 0;
   read_ndchn(kByKey, key, start, end, mid);
   float xs = 0.0f, ys = 0.0f, xe = 0.0f, ye = 0.0f;
   node_xy(start, xs, ys);
   node_xy(end, xe, ye);
   float x1 = xe, y1 = ye, x2 = xs, y2 = ys;
-  def_bcond_vpo_line(x1, y1, x2, y2, 1);
+  if (def_bcond_vpo_line(x1, y1, x2, y2, 1) != 0) return false;
   x1 = xs, y1 = ys, x2 = xe, y2 = ye;
-  def_bcond_vpo_line(x1, y1, x2, y2, 1);
+  return def_bcond_vpo_line(x1, y1, x2, y2, 1) == 0;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void find_first_magnet(int& found) {
   }
 }
 
-void set_vpo_outer_inner() {
+bool set_vpo_outer_inner() {
   const NdchnTable& t = db().ndchn_table;
   int outer = 0, inner = 0;
   float r_max = 0.0f, r_min = 1e32f;
@@ -109,8 +109,8 @@ void set_vpo_outer_inner() {
       }
     }
   }
-  if (outer != 0) zero_along_chain(outer);
-  if (inner != 0) zero_along_chain(inner);
+  if (outer != 0 && !zero_along_chain(outer)) return false;
+  return inner == 0 || zero_along_chain(inner);
 }
 
 }  // namespace quelm::model

@@ -20,7 +20,8 @@ void find_first_magnet(int& found);
 // `set_vpo_outer_inner`: among the chains held by exactly one element (the boundary of the
 // mesh), the chain with the node of largest radius and the chain with the node of smallest
 // radius (first met on ties, start node before end node) get the value zero along their
-// boundary stretch, both ways round. Without boundary chains nothing is set.
-void set_vpo_outer_inner();
+// boundary stretch, both ways round. Without boundary chains nothing is set. False when a
+// condition was refused (its words on the message line).
+[[nodiscard]] bool set_vpo_outer_inner();
 
 }  // namespace quelm::model

@@ -346,7 +346,11 @@ void auto_model_setup(std::string& message, int& status) {
       message = blank_pad(" no corners in rotor", kSetupMessage);
       return;
     }
-    def_bcond_line(rotor.cx[3], rotor.cy[3], rotor.cx[0], rotor.cy[0]);
+    if (def_bcond_line(rotor.cx[3], rotor.cy[3], rotor.cx[0], rotor.cy[0]) != 0) {
+      message = blank_pad(" rotor: boundary condition not set", kSetupMessage);
+      status = 1;
+      return;
+    }
     for (const DxfMarker& m : markers) {
       if (!(m.code >= 31 && m.code <= 33) && m.code <= 40) continue;
       if (m.code <= 33) scan.present[static_cast<std::size_t>(m.code - 31)] = true;
@@ -358,7 +362,11 @@ void auto_model_setup(std::string& message, int& status) {
       message = blank_pad(" no corners in stator", kSetupMessage);
       return;
     }
-    def_bcond_line(stator.cx[1], stator.cy[1], stator.cx[2], stator.cy[2]);
+    if (def_bcond_line(stator.cx[1], stator.cy[1], stator.cx[2], stator.cy[2]) != 0) {
+      message = blank_pad(" stator: boundary condition not set", kSetupMessage);
+      status = 1;
+      return;
+    }
     for (int c = 0; c < 4; ++c) draw_symbol(stator.cx[c], stator.cy[c], c + 1, 3);
     if (!scan.rmag) {
       for (const DxfMarker& m : markers) {

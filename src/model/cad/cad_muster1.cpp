@@ -94,6 +94,8 @@ bool mesh_at(std::array<float, 2> q) {
 struct Run {
   std::string& message;
   int& ierr;
+  // The value zero of the inner arc was refused: the build stops with the model as built.
+  bool bcond_refused = false;
   void fail(std::string_view text) {
     write_mess(text);
     message = blank_pad(text, kMuster1MessageLength);
@@ -182,7 +184,10 @@ void build(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
     outer = p.ra + p.g;
   }
   std::array<float, 2> p5 = p.at(p.ri, p.tau), q0 = p0;
-  def_bcond_line(p5[0], p5[1], q0[0], q0[1]);
+  // A refusal fails the build once the pitch has registered its outline, the model left as
+  // built: the template's call refuses it by the shortfall of its mesh, which leaves the
+  // condition no boundary, or else by the condition (run_template).
+  const int inner = def_bcond_line(p5[0], p5[1], q0[0], q0[1]);
 
   // The pitch copied for the poles the model holds; its corners P0, P9, P10, P5.
   const std::array<std::array<float, 2>, 4> corners{p0, p.at(outer, 0.0), p.at(outer, p.tau),
@@ -204,6 +209,10 @@ void build(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
   }
   save_airgap_corners(cx, cy, static_cast<float>(p.tau), static_cast<float>(p.ri),
                       static_cast<float>(p.ra), held);
+  if (inner != 0) {
+    run.bcond_refused = true;
+    return;
+  }
 
   // The side boundaries: the end side of the last pitch paired with the start side of the
   // first (outer to inner), value zero on the inner arc.
@@ -214,7 +223,8 @@ void build(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
     by[i] = ag.ag_part_corners.y[i + 2];
     draw_symbol(bx[i], by[i], 1, 3);
   }
-  def_bcond_segments_2(bx, by, tpl.period_bcond_kind, 1);
+  if (const BcondRefusalWatch refused; def_bcond_segments_2(bx, by, tpl.period_bcond_kind, 1) != 0)
+    return run.fail(std::string(kBcondNotSet) + ": " + refused.text());
   draw_bcond_nodes(grf::bcond_colour());
 
   // The magnets: ceil(N / 2) poles of the first polarity, the others between them.
@@ -257,6 +267,9 @@ void nodechain_cad_muster1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
   cad_muster1_detail::Run run{message, ierr};
   const ChainRoomWatch room;
   run_restoring_on_error([&] { cad_muster1_detail::build(par, gpar, ipar, run); }, ierr);
+  // A refused condition leaves the model as built to the template's call, which refuses the part
+  // by its outline or its condition and puts the model back (run_template).
+  if (run.bcond_refused) ierr = 1;
   // Chains the node or node-chain table had no room for: the model is as it was, and the
   // refusal, not the mesh that failed after it, is the message.
   if (room.hit()) message = blank_fill(room.text(), kMuster1MessageLength);

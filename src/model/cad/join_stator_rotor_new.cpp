@@ -159,8 +159,12 @@ void join(int& status, std::string& message) {
   MachineParam& machine = *state().base.machine;
   const int pairs = machine.num_pol_pair;
   if (pairs == 0) machine.num_pol_pair = 1;
-  def_bcond_segments(x, y, state().model.sp_rotor->symm_periodic != 0 ? 4 : 3);
+  const int refused = def_bcond_segments(x, y, state().model.sp_rotor->symm_periodic != 0 ? 4 : 3);
   machine.num_pol_pair = pairs;
+  if (refused != 0 && status == 0) {
+    status = 1;
+    message = std::string(kBcondNotSet);
+  }
 }
 
 }  // namespace

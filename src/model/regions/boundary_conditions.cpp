@@ -1,5 +1,6 @@
 #include "model/regions/boundary_conditions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -32,7 +33,20 @@ constexpr const char* kNotBoundary = "This node is not a boundary node!";
 constexpr const char* kUnequalSegments =
     " Different numbers of nodes in both segments or illegal sequence of nodes!";
 constexpr const char* kOverlappingSegments = " Illegal sequence of nodes or overlapping segments !";
+constexpr const char* kNoNode = "No node of a node chain at the point";
+constexpr const char* kOffChains = "The point lies on no node chain";
 constexpr int kMarkColour = 1;
+
+// A refused request: its words on the message line (unless they were said there already, or
+// the request is refused without words), counted for the watch; the status given.
+int refused(std::string_view text, bool say, int status = 1) {
+  if (say) write_mess(text);
+  SuperelState& s = superel_state();
+  ++s.bcond_refusals;
+  text = trimmed(text);
+  s.last_bcond_refusal = std::string(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+  return status;
+}
 
 int step_forward(int i, int n) { return i >= n ? 1 : i + 1; }
 int step_back(int i, int n) { return i <= 1 ? n : i - 1; }
@@ -103,14 +117,14 @@ std::string_view pair_segments(std::array<float, 4>& x, std::array<float, 4>& y,
   bool found = ring_through(x[0], y[0], list, pos[0]);
   for (std::size_t i = 1; i < 4 && found; ++i) found = look_up(x[i], y[i], list, pos[i]);
   if (!found) {
-    write_mess(kNotBoundary);
+    refused(kNotBoundary, true);
     return kNotBoundary;
   }
   const int n = static_cast<int>(list.size());
   const int steps1 = ring_steps(pos[0], pos[1], n);
   const int steps2 = ring_steps(pos[2], pos[3], n);
   if (steps1 != steps2) {
-    write_mess(kUnequalSegments);
+    refused(kUnequalSegments, true);
     return kUnequalSegments;
   }
   // Overlapping segments would pair nodes of one stretch with each other: nothing is written.
@@ -118,8 +132,10 @@ std::string_view pair_segments(std::array<float, 4>& x, std::array<float, 4>& y,
   // sector meet at its apex) are paired all the same after the message: that node is paired
   // with itself and so keeps no condition.
   const bool shared_end = pos[0] == pos[3] && steps1 + steps2 - 1 <= n;
-  if (check_bcond_segments(pos[0], pos[1], pos[2], pos[3], n) == kBndOverlap && !shared_end)
+  if (check_bcond_segments(pos[0], pos[1], pos[2], pos[3], n) == kBndOverlap && !shared_end) {
+    refused(kOverlappingSegments, false);
     return kOverlappingSegments;
+  }
   set_bcond_nodes(code, pos[0], pos[1], pos[3], steps2, list, 0.0f, 0.0f);
   return {};
 }
@@ -366,24 +382,22 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
   grf::g_flush();
 }
 
-void def_bcond_line(float& x1, float& y1, float& x2, float& y2) {
+int def_bcond_line(float& x1, float& y1, float& x2, float& y2) {
   if (distance(x1, y1, x2, y2) < 1e-6f) {
     const int node = snap(x1, y1);
-    if (node == 0) return;
+    if (node == 0) return refused(kNoNode, false);
     db().nod_table.bc[static_cast<std::size_t>(node)] = kBcZero;
     model::draw_symbol(x1, y1, kMarkColour, bcond_marker(kBcZero));
-    return;
+    return 0;
   }
-  if (snap(x1, y1) == 0) return;
+  if (snap(x1, y1) == 0) return refused(kNoNode, false);
   std::vector<std::int32_t>& list = superel_state().bnd_list;
   int pos1 = 0, pos2 = 0;
   const bool first = ring_through(x1, y1, list, pos1);
   const bool second = look_up(x2, y2, list, pos2);
-  if (!first || !second) {
-    write_mess(kNotBoundary);
-    return;
-  }
+  if (!first || !second) return refused(kNotBoundary, true);
   set_bcond_nodes(kBcZero, pos1, pos2, pos2, 0, list, 0.0f, 0.0f);
+  return 0;
 }
 
 int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im,
@@ -391,26 +405,24 @@ int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, f
   const int code = (re != 0.0f || im != 0.0f) ? kBcValue : kBcZero;
   // A point far off every node chain is on no border: it would snap to some corner.
   for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}})
-    if (get_numnc() > 0 && ndchn_distance(x, y) > ndchn_store_distance()) return kValueLineOffChains;
+    if (get_numnc() > 0 && ndchn_distance(x, y) > ndchn_store_distance())
+      return refused(kOffChains, false, kValueLineOffChains);
   if (distance(x1, y1, x2, y2) < 1e-6f) {
     // The one node gets the condition with its values, like every node of a stretch.
     const int node = snap(x1, y1);
-    if (node == 0) return 1;
+    if (node == 0) return refused(kNoNode, false);
     const std::array<std::int32_t, 1> one{node};
     set_bcond_nodes(code, 1, 1, 1, 0, one, re, im);
     if (stretch != nullptr) *stretch = boundary_stretch(one, 1, 1);
     return 0;
   }
   if (flag < 0) return 0;
-  if (snap(x1, y1) == 0) return 1;
+  if (snap(x1, y1) == 0) return refused(kNoNode, false);
   std::vector<std::int32_t>& list = superel_state().bnd_list;
   int pos1 = 0, pos2 = 0;
   const bool first = ring_through(x1, y1, list, pos1);
   const bool second = look_up(x2, y2, list, pos2);
-  if (!first || !second) {
-    write_mess(kNotBoundary);
-    return 1;
-  }
+  if (!first || !second) return refused(kNotBoundary, true);
   set_bcond_nodes(code, pos1, pos2, pos2, 0, list, re, im);
   if (stretch != nullptr) *stretch = boundary_stretch(list, pos1, pos2);
   return 0;
@@ -420,18 +432,18 @@ int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag) {
   return def_bcond_value_line(x1, y1, x2, y2, 0.0f, 0.0f, flag);
 }
 
-void def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int type) {
+int def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int type) {
   const int kind = std::abs(type);
   const float d14 = (x[0] - x[3]) * (x[0] - x[3]) + (y[0] - y[3]) * (y[0] - y[3]);
   if (d14 >= 1e-6f) {
-    if (kind > 4) return;
-    if (!pair_segments(x, y, kind).empty()) return;
-    if (type < 0) return;
+    if (kind > 4) return 0;
+    if (!pair_segments(x, y, kind).empty()) return 1;
+    if (type < 0) return 0;
     if (!zero_stretch(x[1], y[1], x[2], y[2], true) ||
         !zero_stretch(x[3], y[3], x[0], y[0], true)) {
-      write_mess(kNotBoundary);
+      return refused(kNotBoundary, true);
     }
-    return;
+    return 0;
   }
   const float d23 = (x[1] - x[2]) * (x[1] - x[2]) + (y[1] - y[2]) * (y[1] - y[2]);
   if (d23 < 1e-6f) {
@@ -439,9 +451,10 @@ void def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int ty
     int ok = 0, count = 0;
     std::vector<std::int32_t> keys, codes;
     chk_boundary_chains(ok, count, keys, codes, 1);
-    return;
+    return 0;
   }
   clear_ring(x[0], y[0], true);
+  return 0;
 }
 
 int def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int code, int side,
@@ -461,9 +474,15 @@ int def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int c
   const bool found = side != 0 ? zero_stretch(x[1], y[1], x[2], y[2], false)
                                : zero_stretch(x[3], y[3], x[0], y[0], false);
   if (found) return 0;
-  write_mess(kNotBoundary);
+  refused(kNotBoundary, true);
   return refuse(kNotBoundary);
 }
+
+BcondRefusalWatch::BcondRefusalWatch() : start_(superel_state().bcond_refusals) {}
+
+bool BcondRefusalWatch::hit() const { return superel_state().bcond_refusals != start_; }
+
+std::string BcondRefusalWatch::text() const { return superel_state().last_bcond_refusal; }
 
 void del_all_bcond() {
   const int problem = control().problem_type;

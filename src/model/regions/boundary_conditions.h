@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelm::model {
@@ -83,9 +84,16 @@ int check_bcond_segments(int& p1, int& p2, int& p3, int& p4, int n);
 void set_bcond_nodes(int code, int from, int to, int start2, int count2,
                      std::span<const std::int32_t> list, float re, float im);
 
+// Every request below returns 0 when it set its condition and a non-zero status when it was
+// refused (nothing set; the words on the message line, counted for `BcondRefusalWatch`): a
+// caller stops or reports as its road does, so that a refused condition never goes on as
+// success.
+//
 // Value zero on the boundary from the node at point 1 forward to the node at point 2; points
 // closer than 1e-6 set code 1 on the one nearest chain node (nothing else of it changes).
-void def_bcond_line(float& x1, float& y1, float& x2, float& y2);
+// Status 1 when a point is not on the boundary loop ("This node is not a boundary node!");
+// a point that snaps to no node (an empty model) sets nothing and is refused without words.
+[[nodiscard]] int def_bcond_line(float& x1, float& y1, float& x2, float& y2);
 // Value zero (re = im = 0) or the given value on the stretch from point 1 to point 2. Points
 // closer than 1e-6 set the condition on the one nearest chain node, whatever the flag; a
 // negative flag leaves only that case. Status 0; 1 when the model has no chain node, or a point
@@ -93,23 +101,43 @@ void def_bcond_line(float& x1, float& y1, float& x2, float& y2);
 // then nothing is set; kValueLineOffChains when a point lies farther than the store distance
 // from every node chain (nothing set). `stretch`, when given, receives the stretch set.
 inline constexpr int kValueLineOffChains = 2;
-int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im, int flag,
-                         BoundaryStretch* stretch = nullptr);
-int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag);
+[[nodiscard]] int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re,
+                                       float im, int flag, BoundaryStretch* stretch = nullptr);
+[[nodiscard]] int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag);
 
 // Pairs the segment P1..P2 with the segment P3..P4 (both in loop direction) node by node,
 // P1 with P4 and P2 with P3: |type| is the code of the first segment (3 or 4; above 4 nothing
 // happens). type >= 0 also sets value zero on the stretches P2..P3 and P4..P1 when they hold at
 // least five nodes. P1 = P4 and P2 = P3 (full model): only the boundary-chain check; P1 = P4
-// alone: code 0 on the whole ring through P1.
-void def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int type);
+// alone: code 0 on the whole ring through P1. Status 0 (also for |type| above 4, which asks for
+// nothing); 1 when a point is not on the boundary loop, the segments differ in their nodes or
+// overlap (nothing paired), or a stretch of value zero is not on it.
+[[nodiscard]] int def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int type);
 // The same pairing with any non-negative code, and value zero on one stretch: P2..P3 when side
 // is not 0, else P4..P1. P1 = P4: code 0 on the ring through P1, without markers. Status 0; 1
 // with the text of the message line (into `message` when given) when a point is not on the
 // boundary loop, the segments differ in their nodes or overlap (nothing paired), or the stretch
 // of value zero is not on it.
-int def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int code, int side,
-                         std::string* message = nullptr);
+[[nodiscard]] int def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y,
+                                       int code, int side, std::string* message = nullptr);
+
+// The words of a program whose own boundary condition was refused (after those of the request
+// on the message line).
+inline constexpr std::string_view kBcondNotSet = " Boundary condition not set";
+
+// For its lifetime, whether a boundary-condition request above was refused, and the words of
+// the last refusal: a program that sets many conditions (a template, a design macro) names the
+// one that failed.
+class BcondRefusalWatch {
+ public:
+  BcondRefusalWatch();
+  bool hit() const;
+  // The words of the last refusal, trimmed ("This node is not a boundary node!").
+  std::string text() const;
+
+ private:
+  long start_;
+};
 
 // Clears code and partner of every node and, except in mechanical and thermal problems, both
 // potentials; then offers to delete the infinite boundary layer.

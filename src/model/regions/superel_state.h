@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quelm::model {
@@ -21,6 +22,10 @@ struct SuperelState {
 
   // Boundary node ring of the boundary-condition requests.
   std::vector<std::int32_t> bnd_list;
+  // The boundary-condition requests refused so far and the words of the last refusal
+  // (`BcondRefusalWatch`).
+  long bcond_refusals = 0;
+  std::string last_bcond_refusal;
 
   // Diagonal swap: fixed mark per node key, active mark per element key, the element list of
   // the current pass and the queue of the next.

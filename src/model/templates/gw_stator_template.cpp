@@ -223,7 +223,10 @@ void build(const GwDims& d, int& ierr) {
   sel_se_subregion(yoke.x, yoke.y, 0, sr, kGwYokeName, kGwYokeColour);
   def_mat_fm_full(yoke.x, yoke.y, kGwYokeColour, 0, kGwIronPerm);
   GwPt a0 = polar(d, d.ra, 0.0f), a1 = polar(d, d.ra, a);
-  def_bcond_line(a0.x, a0.y, a1.x, a1.y);
+  if (def_bcond_line(a0.x, a0.y, a1.x, a1.y) != 0) {
+    ierr = 1;
+    return;
+  }
   const int cells = c.cells();
   for (int k = 1; k <= cells && meshed; ++k) {
     const float phi = (static_cast<float>(k) - 0.5f) * a / static_cast<float>(cells);

@@ -196,12 +196,14 @@ void lim4_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 
   // The two ends in the direction of motion are periodic; the mover side and the back of the
   // stator hold value zero.
-  def_bcond_segments_2(cx, cy, ndchn_state().tpl.period_bcond_kind, 1);
   {
     float ax = cx[1], ay = cy[1], bx = cx[1], by = cy[2];
-    def_bcond_line(ax, ay, bx, by);
     float px = cx[3], py = cy[3], qx = cx[0], qy = cy[0];
-    def_bcond_line(px, py, qx, qy);
+    if (def_bcond_segments_2(cx, cy, ndchn_state().tpl.period_bcond_kind, 1) != 0 ||
+        def_bcond_line(ax, ay, bx, by) != 0 || def_bcond_line(px, py, qx, qy) != 0) {
+      ierr = 1;
+      return;
+    }
   }
 
   if (d.slots > 0) {

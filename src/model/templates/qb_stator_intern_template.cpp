@@ -190,7 +190,10 @@ void qb_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   draw_symbol(b2.x, b2.y, 6, kQbMarker);
   {
     float x1 = b1.x, y1 = b1.y, x2 = b2.x, y2 = b2.y;
-    def_bcond_line(x1, y1, x2, y2);
+    if (def_bcond_line(x1, y1, x2, y2) != 0) {
+      ierr = 1;
+      return;
+    }
   }
 
   const float sector = 2.0f * d.period;

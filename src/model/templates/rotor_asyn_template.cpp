@@ -597,8 +597,8 @@ bool rotor_copy_round(const RotorSlot& r, const std::array<float, 4>& cx,
 }
 
 // Finish: the air-gap corners, the value zero on the inner circle (none inside the shaft) and
-// the summary.
-void rotor_finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
+// the summary. False when the condition was refused (its words said).
+bool rotor_finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bool about_axis,
                        bool shaft, const std::array<float, 4>& cx, const std::array<float, 4>& cy,
                        const std::string& step_text, int numel0) {
   TplGeomState& tpl = ndchn_state().tpl;
@@ -613,7 +613,7 @@ void rotor_finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bo
   tpl.airgap_corners.set_far(2, in_end.x, in_end.y);
   tpl.airgap_corners.set_far(3, in_start.x, in_start.y);
   // With the shaft the inner circle lies inside the model and keeps no condition.
-  if (!shaft) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
+  if (!shaft && def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y) != 0) return false;
   // The rotor's air-gap corners P2 (end side) and P3 (start side).
   const Pt out_end = polar(r.ro, theta_end), out_start = polar(r.ro, theta_start);
   mark_side_points(out_end, out_start, 2, 1);
@@ -623,6 +623,7 @@ void rotor_finish_part(const RotorSlot& r, const std::array<float, 10>& gpar, bo
   write_mess_at(kRotorSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
   tpl.tpl_done_flag = 1;
   tpl.stator_rotor_present[1] = 1;
+  return true;
 }
 
 }  // namespace
@@ -671,7 +672,7 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
     set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
     return;
   }
-  rotor_finish_part(r, gpar, about_axis, shaft, cx, cy, step_text, numel0);
+  if (!rotor_finish_part(r, gpar, about_axis, shaft, cx, cy, step_text, numel0)) ierr = 1;
 }
 
 void nodechain_rotor_asyn(std::array<float, 30>& par, std::array<float, 10>& gpar,

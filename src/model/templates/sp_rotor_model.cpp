@@ -404,19 +404,25 @@ void rotor_windings(Ctx& c) {
   }
 }
 
-void boundary(Ctx& c) {
+// The conditions of the sector: "" when set, else the refusal (" Boundary condition not set: "
+// and the words of the request refused).
+std::string boundary(Ctx& c) {
   del_all_bcond();
+  const BcondRefusalWatch refused;
   SpBoundary b = sp_boundary_points(c.sp, c.g, c.shaft);
+  bool set = true;
   if (b.kind == 1) {
-    def_bcond_vpo_line(b.x[0], b.y[0], b.x[3], b.y[3], 0);
-    def_bcond_vpo_line(b.x[3], b.y[3], b.x[0], b.y[0], 0);
-    if (b.inner_circle) {
-      def_bcond_vpo_line(b.x[2], b.y[2], b.x[1], b.y[1], 0);
-      def_bcond_vpo_line(b.x[1], b.y[1], b.x[2], b.y[2], 0);
+    set = def_bcond_vpo_line(b.x[0], b.y[0], b.x[3], b.y[3], 0) == 0 &&
+          def_bcond_vpo_line(b.x[3], b.y[3], b.x[0], b.y[0], 0) == 0;
+    if (set && b.inner_circle) {
+      set = def_bcond_vpo_line(b.x[2], b.y[2], b.x[1], b.y[1], 0) == 0 &&
+            def_bcond_vpo_line(b.x[1], b.y[1], b.x[2], b.y[2], 0) == 0;
     }
-    return;
+  } else {
+    set = def_bcond_segments(b.x, b.y, b.kind) == 0;
   }
-  def_bcond_segments(b.x, b.y, b.kind);
+  if (set) return {};
+  return std::string(kBcondNotSet) + ": " + refused.text();
 }
 
 }  // namespace sp_model
@@ -430,7 +436,7 @@ bool sp_rebuild_outer_ring(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft
   const SpBuildServices none;
   sp_model::Ctx c{sp, g, shaft, none, static_cast<float>(sp.v.ALPHAX)};
   sp_model::outer_ring(c);
-  sp_model::boundary(c);
+  if (const std::string refused = sp_model::boundary(c); !refused.empty()) write_mess(refused);
   redraw_pictures();
   draw_model();
   return true;
@@ -510,8 +516,7 @@ std::string sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool sh
     if (std::string refused = sp_model::stator_sequence(c); !refused.empty()) return refused;
   }
   sp_model::rotor_windings(c);
-  sp_model::boundary(c);
-  return {};
+  return sp_model::boundary(c);
 }
 
 }  // namespace quelm::model

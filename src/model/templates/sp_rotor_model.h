@@ -37,7 +37,8 @@ float sp_reduced_axis(float axis);
 // The pole count of the model after the build (it may rise from 1 to 2; the machine words get
 // the pole pairs and the poles in the model before the join). "" when the model is complete;
 // else the refusal of the stator (STATOR_ASYN, built and checked as every template is) or
-// " Stator and rotor not joined: " and the join's reason, after which nothing more is built.
+// " Stator and rotor not joined: " and the join's reason, after which nothing more is built, or
+// " Boundary condition not set: " and the words of the request refused.
 std::string sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
                               const SpBuildServices& services);
 
@@ -45,8 +46,8 @@ std::string sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool sh
 // ring (every chain with an end beyond 1.0001 RSA, with its mesh) removed when R_AUS was not 0,
 // the new one laid and meshed as a new model has it when |r_aus| is not 0, and the boundary
 // conditions of the sector defined again for the new outer circle; `g` are the key points of the
-// model's pole pitch, `shaft` whether it has its shaft. False, and nothing changed, when the
-// radius stays.
+// model's pole pitch, `shaft` whether it has its shaft (a condition refused is said on the
+// message line). False, and nothing changed, when the radius stays.
 bool sp_rebuild_outer_ring(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft, double r_aus);
 
 // The damper winding pairs of n bars: (1, n), (2, n - 1), ...; the middle bar alone when n is

@@ -135,7 +135,7 @@ struct SlinRun {
   static StripEnds strip_ends(const SlinDims& d, int cells);
   static void record_strip(const StripEnds& e, const SlinLayout& lo, int cells, LinmotGeom& geom,
                            TplGeomState& tpl);
-  static void define_back_boundary(const SlinDims& d, const StripEnds& e);
+  [[nodiscard]] static int define_back_boundary(const SlinDims& d, const StripEnds& e);
   void run();
 };
 
@@ -276,12 +276,12 @@ void SlinRun::record_strip(const StripEnds& e, const SlinLayout& lo, int cells, 
 
 // Along the boundary loop from one end of the yoke back to the other: from the far end in x-y;
 // the exchange of r-z reverses the loop.
-void SlinRun::define_back_boundary(const SlinDims& d, const StripEnds& e) {
+int SlinRun::define_back_boundary(const SlinDims& d, const StripEnds& e) {
   const TplPoint& from = d.rz ? e.back_start : e.back_end;
   const TplPoint& to = d.rz ? e.back_end : e.back_start;
   float x1 = static_cast<float>(from.x), y1 = static_cast<float>(from.y);
   float x2 = static_cast<float>(to.x), y2 = static_cast<float>(to.y);
-  def_bcond_line(x1, y1, x2, y2);
+  return def_bcond_line(x1, y1, x2, y2);
 }
 
 void SlinRun::run() {
@@ -326,7 +326,10 @@ void SlinRun::run() {
   write_mess_at(kSlinMessageRow, 1, -kSlinMessageWidth, " ");
   const StripEnds ends = strip_ends(d, cells);
   record_strip(ends, lo, cells, geom, tpl);
-  define_back_boundary(d, ends);
+  if (define_back_boundary(d, ends) != 0) {
+    ierr = 1;
+    return;
+  }
   const CoilRefPoints& refs = windings().coil_ref_points;
   front.coil_ref_copy_x = refs.x;
   front.coil_ref_copy_y = refs.y;

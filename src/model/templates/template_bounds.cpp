@@ -9,20 +9,27 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/last_message.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "model/chains/chain_limits.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/mesh/element_geometry.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_settings.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
@@ -379,6 +386,12 @@ std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& cal
   return text;
 }
 
+std::string tpl_bcond_refusal_text(std::string_view template_name, std::string_view words) {
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": boundary condition not set (" + std::string(trimmed(words)) + "); part not built";
+  return message_line(text);
+}
+
 std::string tpl_mesh_area_refusal(std::string_view template_name, double meant, double meshed) {
   if (!(meant > 0.0) || meshed >= (1.0 - kTplMeshAreaTolerance) * meant) return {};
   const auto mm2 = [](double m2) { return number_text(std::round(10.0 * m2 * 1e6) / 10.0); };
@@ -390,10 +403,20 @@ std::string tpl_mesh_area_refusal(std::string_view template_name, double meant, 
   return message_line(text);
 }
 
+std::string tpl_built_refusal_text(std::string_view template_name, std::string_view what) {
+  std::string text(template_name.empty() ? std::string_view("the template") : template_name);
+  text += ": " + std::string(what) + "; part not built";
+  return message_line(text);
+}
+
 TplMeshAreaCheck::TplMeshAreaCheck()
     : outer_(state().model.templates->mesh_area_meant),
-      machines_at_call_(state().model.templates->new_machines_started) {
+      machines_at_call_(state().model.templates->new_machines_started),
+      chains_at_call_(get_numnc()) {
   state().model.templates->mesh_area_meant = 0.0;
+  const SeTable& regions = db().se_table;
+  for (int k = 1; k <= regions.hwm; ++k)
+    if (regions.in_use(k)) regions_at_call_.push_back(k);
   const EleTable& t = db().ele_table;
   for (int k = 1; k <= t.hwm; ++k) {
     if (!t.in_use(k)) continue;
@@ -410,6 +433,15 @@ TplMeshAreaCheck::~TplMeshAreaCheck() {
 }
 
 std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
+  std::string text = shortfall(template_name);
+  // A call of no template (a design macro run through the same entry) is held to nothing.
+  if (text.empty() && !(meant_ > 0.0) && !template_name.empty())
+    text = built_refusal(template_name);
+  built_ = text.empty();
+  return text;
+}
+
+std::string TplMeshAreaCheck::shortfall(std::string_view template_name) {
   const TemplateState& t = *state().model.templates;
   meant_ = t.mesh_area_meant;
   // The call's own mesh: the model's less the elements of the call that are still there (a
@@ -426,9 +458,57 @@ std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
       if (x == e.x && y == e.y) kept += e.area;
     }
   }
-  std::string text = tpl_mesh_area_refusal(template_name, meant_, mesh_area_total() - kept);
-  built_ = text.empty();
-  return text;
+  return tpl_mesh_area_refusal(template_name, meant_, mesh_area_total() - kept);
+}
+
+std::string TplMeshAreaCheck::built_refusal(std::string_view template_name) const {
+  const auto mm = [](double m) { return number_text(std::round(10.0 * m * 1e3) / 10.0); };
+  const auto at = [&](float x, float y) {
+    return " at (" + mm(static_cast<double>(x)) + ", " + mm(static_cast<double>(y)) + ") mm";
+  };
+  // The call's own elements: those of the model that were not there at the call (a call that
+  // started a new machine emptied the model).
+  const bool same_machine = state().model.templates->new_machines_started == machines_at_call_;
+  std::vector<std::pair<int, std::pair<float, float>>> kept;
+  if (same_machine)
+    for (const Kept& e : kept_) kept.push_back({e.key, {e.x, e.y}});
+  std::sort(kept.begin(), kept.end());
+  const EleTable& table = db().ele_table;
+  int built = 0;
+  for (int k = 1; k <= table.hwm; ++k) {
+    if (!table.in_use(k)) continue;
+    int type = 0;
+    float x = 0.0f, y = 0.0f;
+    get_ele_centre(k, type, x, y);
+    const auto it = std::lower_bound(kept.begin(), kept.end(), std::pair{k, std::pair{x, y}});
+    if (it != kept.end() && it->first == k && it->second == std::pair{x, y}) continue;
+    ++built;
+    if (!within_model_extent(x, y))
+      return tpl_built_refusal_text(template_name, "an element beyond the model's extent");
+    const double area = 0.5 * ele_doubled_area(type, k);
+    if (!(area > 0.0))
+      return tpl_built_refusal_text(template_name, "an element without area" + at(x, y));
+  }
+  // A region the call defined and left without mesh (its elements lost to another region, or
+  // never made) has no area. In contour mode no region is meshed, and a captured drawing lays
+  // nothing into the model: neither is held to what it built.
+  if (control().ndchn_with_nodes == 0) return {};
+  const SeTable& regions = db().se_table;
+  {
+    for (int k = 1; k <= regions.hwm; ++k) {
+      if (!regions.in_use(k)) continue;
+      if (same_machine && std::binary_search(regions_at_call_.begin(), regions_at_call_.end(), k))
+        continue;
+      if (!se_element_keys(k).empty()) continue;
+      std::vector<std::int32_t> corners;
+      float x = 0.0f, y = 0.0f;
+      if (read_spel_nd(k, corners) > 0) node_xy(corners.front(), x, y);
+      return tpl_built_refusal_text(template_name, "a region of 0 mm2" + at(x, y));
+    }
+  }
+  if (built == 0 && get_numnc() <= (same_machine ? chains_at_call_ : 0))
+    return tpl_built_refusal_text(template_name, "nothing built");
+  return {};
 }
 
 std::string TplMeshAreaCheck::refuse(std::string_view template_name, int& ierr) {
@@ -496,6 +576,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     const LastMessageScope said;
     const MeshFailureWatch meshes;
     const ChainRoomWatch chain_room;
+    const BcondRefusalWatch bcond;
     build(par, gpar, ipar, ierr);
     said_last = said.last();
     mesh_failure = meshes.first();
@@ -507,6 +588,17 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
       if (trimmed(said_last) != trimmed(chain_room.text())) write_mess(chain_room.text());
       said_last = chain_room.text();
       ierr = 1;
+    } else if (bcond.hit()) {
+      // A boundary condition refused on the way: the part is not built, whatever the routine
+      // made of the status, and the refusal names the template and the request's words (or,
+      // where its mesh falls short of its outline, which left the condition no boundary to
+      // hold, that shortfall). No other value is tried: the condition names no dimension.
+      std::string text = mesh_area.shortfall(template_name);
+      if (text.empty()) text = tpl_bcond_refusal_text(template_name, bcond.text());
+      at_call.restore();
+      write_mess(text);
+      ierr = 1;
+      return;
     }
   }
   if (ierr == 0) {

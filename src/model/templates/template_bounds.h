@@ -174,7 +174,10 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
 // its record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of
 // its corrections, the routine, and a copy refused at the element table's limit named as the
 // mesh commands name it. A build whose mesh falls short of the outline its parts registered is
-// refused so (`TplMeshAreaCheck`), with the model as it was at the call. A build that fails
+// refused so (`TplMeshAreaCheck`), with the model as it was at the call; so is a build that had
+// a boundary condition refused on the way (`BcondRefusalWatch`), whatever the routine made of
+// the status: by the shortfall of its mesh where there is one, else by the template and the
+// request's words (`tpl_bcond_refusal_text`). A build that fails
 // after the bounds passed is named by the field whose bound the outline gives; where no field's
 // value tried builds it and the template's last words
 // are those of a step (a mesh, the mirror, the copies), by the template and the step that
@@ -207,6 +210,11 @@ std::string tpl_failed_step_text(std::string_view template_name, std::string_vie
 std::string tpl_copy_limit_text(const TemplateBounds* record, const TplCall& call, int table,
                                 int needed, int limit);
 
+// The refusal of a call whose boundary condition was refused on the way (the model back as it
+// was at the call): " STATOR_ASYN: boundary condition not set (This node is not a boundary
+// node!); part not built ".
+std::string tpl_bcond_refusal_text(std::string_view template_name, std::string_view words);
+
 // The share of the outline a template's mesh may leave uncovered: its arcs meshed as chords.
 inline constexpr double kTplMeshAreaTolerance = 0.02;
 
@@ -215,8 +223,17 @@ inline constexpr double kTplMeshAreaTolerance = 0.02;
 // " STATOR_3: 2519.1 mm2 meshed of the 3650.2 mm2 of its outline (69 %); part not built ".
 std::string tpl_mesh_area_refusal(std::string_view template_name, double meant, double meshed);
 
+// The refusal of a call that registered no outline by what it built (" MAGNET: nothing built;
+// part not built "): `what` says what is wrong.
+std::string tpl_built_refusal_text(std::string_view template_name, std::string_view what);
+
 // The mesh of one template call against the outline its parts register (`save_airgap_corners`,
-// less what they leave open by design): made at the call, asked once the routine has built.
+// less what they leave open by design): made at the call, asked once the routine has built. A
+// template call whose parts register no outline is held to what it built instead: something
+// (elements or, laying chains only, node chains), every element of it with an area and within
+// the model's extent, and every region (superelement) it defined meshed; in contour mode (a
+// captured drawing lays nothing into the model) and for a call of no template (a design macro
+// run through the same entry) nothing is asked.
 // The area meant is counted from zero for the call; a call around it (a design macro that runs
 // templates) counts it on when the call built.
 class TplMeshAreaCheck {
@@ -231,6 +248,9 @@ class TplMeshAreaCheck {
   // For a call that built (ierr 0): the refusal written as the message and ierr set to 1 when
   // the mesh falls short; the text ("" when the call stands or had failed).
   std::string refuse(std::string_view template_name, int& ierr);
+  // The refusal of the mesh as `refusal` words it, for a call that failed otherwise (it counts
+  // for nothing).
+  std::string shortfall(std::string_view template_name);
 
  private:
   // An element of the model at the call: its key, centre and area.
@@ -241,8 +261,12 @@ class TplMeshAreaCheck {
   };
   double outer_ = 0.0, meant_ = 0.0;
   int machines_at_call_ = 0;
+  int chains_at_call_ = 0;
   bool built_ = false;
   std::vector<Kept> kept_;
+  std::vector<int> regions_at_call_;  // the superelement keys in use at the call
+  // The refusal of a call without an outline by what it built ("" when it stands).
+  std::string built_refusal(std::string_view template_name) const;
 };
 
 // The refusal of a failed call whose copies the element table could not hold: "Model limit

@@ -86,6 +86,7 @@ struct Run {
   int numel0 = 0;
   std::string step_text;
   bool failed = false;  // a mesh, mirror or copy call reported an error
+  bool bcond_refused = false;  // a boundary condition of the pass was refused
   // Elements of the model there before that the run took away: a chain laid across a meshed
   // region (a meshed bore the rotor is built into) deletes that region's mesh.
   int removed = 0;
@@ -399,10 +400,13 @@ Outcome Run::run() {
       return Outcome::over_budget;
     }
   }
-  // F20.
+  // F20. A boundary condition refused here or by a hook below fails the pass, once the part has
+  // registered its outline (F23): a mesh that falls short of it, which leaves the condition no
+  // boundary, is the refusal then.
+  const BcondRefusalWatch bcond;
   if (ctx.nodes && sector.bcond) {
     FloatPoint a = turn(sector.bcond_line[0]), b = turn(sector.bcond_line[1]);
-    def_bcond_line(a.x, a.y, b.x, b.y);
+    bcond_refused = def_bcond_line(a.x, a.y, b.x, b.y) != 0;
   }
   // F21.
   // The copy and the corner record take the corners in the order of the sector's boundary
@@ -460,8 +464,10 @@ Outcome Run::run() {
     magnets(sector, result);
   }
   if (hooks.result_words) hooks.result_words(result, ctx);
-  // A pass whose mesh ran a table full reports no part.
-  if (limit.hit()) return Outcome::failed;
+  // A pass whose mesh ran a table full, or whose hooks had a boundary condition refused,
+  // reports no part.
+  bcond_refused = bcond_refused || bcond.hit();
+  if (limit.hit() || bcond_refused) return Outcome::failed;
   summary();
   if (spec.set_done_flag) ndchn_state().tpl.tpl_done_flag = 1;
   return Outcome::built;
@@ -591,6 +597,13 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     const bool at_limit = run.limit.hit();
     const bool no_room = run.chain_room.hit();
     if (outcome == Outcome::built && lost == 0 && !at_limit && !no_room) return;
+    // A part whose boundary condition was refused is left as built: the template's call
+    // (run_template) refuses it by the shortfall of its mesh against the outline it registered,
+    // which leaves the condition no boundary, or else by the condition, and puts the model back.
+    if (run.bcond_refused && lost == 0 && !at_limit && !no_room) {
+      ierr = 1;
+      return;
+    }
     // Every other outcome puts the model back as it was at the call; a refusal names the count
     // of the model put back.
     snapshot.restore();

@@ -88,7 +88,7 @@ inline void lay_iron_ring(const IronRing& ring, int generated) {
       float x1 = ring_px(ring.outer, from), y1 = ring_py(ring.outer, from);
       float x2 = ring_px(ring.outer, from + std::numbers::pi);
       float y2 = ring_py(ring.outer, from + std::numbers::pi);
-      model::def_bcond_line(x1, y1, x2, y2);
+      static_cast<void>(model::def_bcond_line(x1, y1, x2, y2));
     }
   }
   // First side bore and yoke corner, second side yoke and bore corner, of the first pitch.

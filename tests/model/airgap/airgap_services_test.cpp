@@ -159,7 +159,7 @@ TEST(FirstMagnet, AMagnetWithACurveGivesKindTwo) {
 TEST_F(AirgapModel, ZeroPotentialGoesOnTheOuterAndTheInnerCircle) {
   meshed_ring(kStatorIn, kStatorOut, 9);
   set_window_ndchn(1);
-  set_vpo_outer_inner();
+  static_cast<void>(set_vpo_outer_inner());
   for (float phi : {0.0f, 1.0f, 2.5f, 4.0f}) {
     EXPECT_EQ(code_at(at_polar(kStatorOut, phi)), 1) << phi;
     EXPECT_EQ(code_at(at_polar(kStatorIn, phi)), 1) << phi;
@@ -169,7 +169,7 @@ TEST_F(AirgapModel, ZeroPotentialGoesOnTheOuterAndTheInnerCircle) {
 TEST_F(AirgapModel, WithoutElementsNoCircleGetsZeroPotential) {
   circle_of(kStatorOut, 9);
   set_window_ndchn(1);
-  set_vpo_outer_inner();
+  static_cast<void>(set_vpo_outer_inner());
   EXPECT_EQ(code_at(at_polar(kStatorOut, 1.0f)), 0);
 }
 

@@ -11,12 +11,15 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/ndchn_test_helpers.h"
 #include "model/templates/template_fixture.h"
 
@@ -44,8 +47,17 @@ class JoinStatorRotorNew : public test::TemplateFixture {
   // The stator bore at 50.5 mm, the rotor surface at 50.3 mm, the rotor's inner circle at 15
   // mm and a yoke part's outer circle at 12 mm, with the corners the templates leave: each
   // pair's first corner at the end of the sector (45 degrees), its second at its start.
-  void lay(bool with_yoke) {
+  void lay(bool with_yoke, bool rotor_meshed = true) {
     for (double r : {50.5, 50.3, 15.0, 12.0}) arc(r);
+    // The rotor between 15 and 50.3 mm, meshed: with it the bands the join lays close one
+    // boundary loop, on which the sides are paired.
+    if (rotor_meshed) {
+      for (double deg : {0.0, 45.0}) {
+        float x2 = Polar{50.3, deg}.x(), y2 = Polar{50.3, deg}.y();
+        ndchn_line(Polar{15.0, deg}.x(), Polar{15.0, deg}.y(), x2, y2, 12, 0.0f);
+      }
+      ASSERT_TRUE(mesh_se_at_point(Polar{30.0, 22.5}.x(), Polar{30.0, 22.5}.y()).ok());
+    }
     AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
     const auto put = [](CornerPoints<2>& c, double r, double end_deg, double start_deg) {
       c.set(1, Polar{r, end_deg}.x(), Polar{r, end_deg}.y());
@@ -55,8 +67,10 @@ class JoinStatorRotorNew : public test::TemplateFixture {
     put(ag.ag_pair_rotor, 50.3, 45.0, 0.0);
     put(ag.rotor_inner, 15.0, 45.0, 0.0);
     if (with_yoke) put(ag.yoke_outer, 12.0, 45.0, 0.0);
-    // The side boundaries from the stator bore to the yoke, at the end and at the start.
-    const Polar far[] = {{50.5, 45.0}, {12.0, 45.0}, {12.0, 0.0}, {50.5, 0.0}};
+    // The side boundaries from the stator bore to the yoke (without it, the rotor's inner
+    // circle), at the end and at the start.
+    const double inner = with_yoke ? 12.0 : 15.0;
+    const Polar far[] = {{50.5, 45.0}, {inner, 45.0}, {inner, 0.0}, {50.5, 0.0}};
     for (int i = 1; i <= 4; ++i) ag.set_far(i, far[i - 1].x(), far[i - 1].y());
   }
 };
@@ -143,7 +157,7 @@ TEST_F(JoinStatorRotorNew, CornersAcrossZeroAreAlignedAndRefusalsBuildNothing) {
     if (k.pair == 1) c.ag_pair_stator.set(2, Polar{k.r_mm, 0.0}.x(), Polar{k.r_mm, 0.0}.y());
     if (k.pair == 3) c.yoke_outer.set(2, Polar{k.r_mm, 0.0}.x(), Polar{k.r_mm, 0.0}.y());
     if (k.pair == 0) c.ag_pair_rotor.set(2, Polar{k.r_mm, 0.01}.x(), Polar{k.r_mm, 0.01}.y());
-    const int chains = get_numnc();
+    const int chains = get_numnc(), rotor_elements = get_numel();
     status = -3;
     message.clear();
     join_stator_rotor_new(status, message);
@@ -151,9 +165,9 @@ TEST_F(JoinStatorRotorNew, CornersAcrossZeroAreAlignedAndRefusalsBuildNothing) {
     EXPECT_EQ(message, k.text);
     if (k.status == 1) {
       EXPECT_EQ(get_numnc(), chains);
-      EXPECT_EQ(get_numel(), 0);
+      EXPECT_EQ(get_numel(), rotor_elements);
     } else {
-      EXPECT_GT(get_numel(), 0);
+      EXPECT_GT(get_numel(), rotor_elements);
     }
   }
 }
@@ -165,7 +179,7 @@ TEST_F(JoinStatorRotorNew, AJoinTheChainTableHasNoRoomForNamesTheTable) {
   // Chains between two nodes far from the parts fill the table up to one free record.
   const int a = test::add_node(-0.9f, -0.9f), b = test::add_node(-0.9f, -0.8f);
   while (get_numnc() < kMaxNodeChains - 1) test::add_chain(a, b);
-  const int chains = get_numnc(), nodes = get_numnd();
+  const int chains = get_numnc(), nodes = get_numnd(), elements = get_numel();
   int status = -3;
   std::string message;
   join_stator_rotor_new(status, message);
@@ -174,7 +188,18 @@ TEST_F(JoinStatorRotorNew, AJoinTheChainTableHasNoRoomForNamesTheTable) {
       << message;
   EXPECT_EQ(get_numnc(), chains);
   EXPECT_EQ(get_numnd(), nodes);
-  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(get_numel(), elements);
+}
+
+// Without the rotor (its sides and its mesh) the bands close no boundary loop across the parts: the pairing of
+// the sides is refused, and the join says so instead of reporting success.
+TEST_F(JoinStatorRotorNew, ASidePairingRefusedFailsTheJoin) {
+  lay(true, false);
+  int status = -3;
+  std::string message;
+  join_stator_rotor_new(status, message);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message, kBcondNotSet);
 }
 
 }  // namespace join_stator_rotor_new_test

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/grid_mesh.h"
@@ -14,6 +17,7 @@
 #include "model/mesh/mesh_at_point.h"
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
+#include "model/templates/template_bounds.h"
 
 namespace quelm::model {
 namespace {
@@ -40,13 +44,24 @@ std::vector<int> codes(const GridMesh& g) {
 }
 
 class BoundaryConditions : public testing::Test {
- protected:
+ public:
   // 5 x 4 nodes on 40 mm x 30 mm: the ring has 14 nodes.
   GridMesh g = make_grid(5, 4, 0.04f, 0.03f);
 
-  void line(int i1, int j1, int i2, int j2) {
+  void line(int i1, int j1, int i2, int j2) { static_cast<void>(line_status(i1, j1, i2, j2)); }
+  int line_status(int i1, int j1, int i2, int j2) {
     float x1 = g.x(i1), y1 = g.y(j1), x2 = g.x(i2), y2 = g.y(j2);
-    def_bcond_line(x1, y1, x2, y2);
+    return def_bcond_line(x1, y1, x2, y2);
+  }
+  // The four points of a pairing request, by grid node (i, j).
+  std::array<float, 4> xs{}, ys{};
+  void set_points(std::initializer_list<std::array<int, 2>> nodes) {
+    std::size_t k = 0;
+    for (const std::array<int, 2>& n : nodes) {
+      xs.at(k) = g.x(n[0]);
+      ys.at(k) = g.y(n[1]);
+      ++k;
+    }
   }
 };
 
@@ -113,7 +128,7 @@ TEST_F(BoundaryConditions, SwappedPointsSetTheComplementaryPartOfTheLoop) {
 
 TEST_F(BoundaryConditions, PointsSnapToTheNearestChainNode) {
   float x1 = 0.001f, y1 = -0.002f, x2 = 0.0395f, y2 = 0.0004f;
-  def_bcond_line(x1, y1, x2, y2);
+  static_cast<void>(def_bcond_line(x1, y1, x2, y2));
   EXPECT_FLOAT_EQ(x1, 0.0f);
   EXPECT_FLOAT_EQ(y1, 0.0f);
   EXPECT_FLOAT_EQ(x2, 0.04f);
@@ -135,7 +150,7 @@ TEST_F(BoundaryConditions, CoincidingPointsSetOnlyTheCodeOfOneNode) {
 
 TEST_F(BoundaryConditions, PointsApartOnOneNodeSetThatNode) {
   float x1 = g.x(2) - 0.0002f, y1 = 0.0f, x2 = g.x(2) + 0.0002f, y2 = 0.0f;
-  def_bcond_line(x1, y1, x2, y2);
+  static_cast<void>(def_bcond_line(x1, y1, x2, y2));
   std::vector<int> expected(20, 0);
   expected[2] = kBcZero;
   EXPECT_EQ(codes(g), expected);
@@ -162,7 +177,7 @@ TEST_F(BoundaryConditions, GivenValueStoredOnTheStretch) {
     control().coord_system = c.coord;
     control().problem_type = c.problem;
     float x1 = m.x(4), y1 = m.y(3), x2 = m.x(0), y2 = m.y(3);
-    def_bcond_value_line(x1, y1, x2, y2, c.re, c.im, 0);
+    static_cast<void>(def_bcond_value_line(x1, y1, x2, y2, c.re, c.im, 0));
     EXPECT_EQ(bc_of(m.node(2, 3)).code, kBcValue) << c.name;
     EXPECT_FLOAT_EQ(bc_of(m.node(2, 3)).re, c.expected_re) << c.name;
     EXPECT_FLOAT_EQ(bc_of(m.node(2, 3)).im, c.expected_im) << c.name;
@@ -172,14 +187,14 @@ TEST_F(BoundaryConditions, GivenValueStoredOnTheStretch) {
 
 TEST_F(BoundaryConditions, ZeroValuesGiveCodeOneAndNegativeFlagOnlyTheSingleNode) {
   float x1 = g.x(4), y1 = g.y(3), x2 = g.x(0), y2 = g.y(3);
-  def_bcond_vpo_line(x1, y1, x2, y2, -1);
+  static_cast<void>(def_bcond_vpo_line(x1, y1, x2, y2, -1));
   EXPECT_EQ(codes(g), std::vector<int>(20, 0));
-  def_bcond_vpo_line(x1, y1, x2, y2, 0);
+  static_cast<void>(def_bcond_vpo_line(x1, y1, x2, y2, 0));
   EXPECT_EQ(bc_of(g.node(2, 3)).code, kBcZero);
   // Coinciding points serve the single node whatever the flag, with its values.
   float x = g.x(2), y = g.y(0);
   float xs = x, ys = y;
-  def_bcond_value_line(x, y, xs, ys, 4.0f, 0.0f, -1);
+  static_cast<void>(def_bcond_value_line(x, y, xs, ys, 4.0f, 0.0f, -1));
   EXPECT_EQ(bc_of(g.node(2, 0)).code, kBcValue);
   EXPECT_FLOAT_EQ(bc_of(g.node(2, 0)).re, 4.0f);
 }
@@ -189,7 +204,7 @@ TEST_F(BoundaryConditions, NodeOffTheBoundaryIsRefused) {
   GridMesh m = make_grid(5, 4, 0.04f, 0.03f, 2);
   float x1 = m.x(2), y1 = m.y(1), x2 = m.x(4), y2 = m.y(0);
   testing::internal::CaptureStderr();
-  def_bcond_line(x1, y1, x2, y2);
+  EXPECT_EQ(def_bcond_line(x1, y1, x2, y2), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("This node is not a boundary node!"),
             std::string::npos);
   EXPECT_EQ(codes(m), std::vector<int>(20, 0));
@@ -277,7 +292,7 @@ class PeriodicSides : public testing::Test {
 };
 
 TEST_F(PeriodicSides, SidesArePairedNodeByNodeAndTheRestIsZero) {
-  def_bcond_segments(x, y, kBcPeriodicPos);
+  static_cast<void>(def_bcond_segments(x, y, kBcPeriodicPos));
   for (int j = 1; j <= 2; ++j) {
     EXPECT_EQ(bc_of(g.node(4, j)).code, kBcPeriodicPos);
     EXPECT_EQ(bc_of(g.node(4, j)).partner, g.node(0, j));
@@ -294,7 +309,7 @@ TEST_F(PeriodicSides, SidesArePairedNodeByNodeAndTheRestIsZero) {
 }
 
 TEST_F(PeriodicSides, NegativeTypeWritesOnlyThePairs) {
-  def_bcond_segments(x, y, -kBcPeriodicNeg);
+  static_cast<void>(def_bcond_segments(x, y, -kBcPeriodicNeg));
   for (int j = 0; j < 4; ++j) {
     EXPECT_EQ(bc_of(g.node(4, j)).code, kBcPeriodicNeg);
     EXPECT_EQ(bc_of(g.node(4, j)).partner, g.node(0, j));
@@ -308,13 +323,13 @@ TEST_F(PeriodicSides, ShortStretchesBetweenTheSegmentsStayFree) {
   reset_state();
   GridMesh m = make_grid(4, 4, 0.03f, 0.03f);
   x = {0.03f, 0.03f, 0.0f, 0.0f};
-  def_bcond_segments(x, y, kBcPeriodicPos);
+  static_cast<void>(def_bcond_segments(x, y, kBcPeriodicPos));
   EXPECT_EQ(bc_of(m.node(1, 0)).code, kBcNone);
   EXPECT_EQ(bc_of(m.node(3, 0)).code, kBcPeriodicPos);
   // The variant with a side sets its stretch whatever its length.
   reset_state();
   m = make_grid(4, 4, 0.03f, 0.03f);
-  def_bcond_segments_2(x, y, kBcPeriodicPos, 0);
+  static_cast<void>(def_bcond_segments_2(x, y, kBcPeriodicPos, 0));
   EXPECT_EQ(bc_of(m.node(1, 0)).code, kBcZero);
   EXPECT_EQ(bc_of(m.node(1, 3)).code, kBcNone);
   EXPECT_EQ(bc_of(m.node(3, 1)).partner, m.node(0, 1));
@@ -343,7 +358,7 @@ TEST_F(PeriodicSides, RefusedRequestsChangeNothing) {
   for (const Case& c : cases) {
     std::array<float, 4> cx = c.x, cy = c.y;
     testing::internal::CaptureStderr();
-    def_bcond_segments(cx, cy, c.type);
+    static_cast<void>(def_bcond_segments(cx, cy, c.type));
     const std::string err = testing::internal::GetCapturedStderr();
     if (c.message != nullptr) {
       EXPECT_NE(err.find(c.message), std::string::npos) << c.name;
@@ -361,7 +376,7 @@ TEST_F(PeriodicSides, SharedMiddleNodeLeavesBothSegments) {
   // Bottom left to right, then right side upward: they meet at (3, 0).
   x = {0.0f, 0.03f, 0.03f, 0.03f};
   y = {0.0f, 0.0f, 0.0f, 0.03f};
-  def_bcond_segments(x, y, -kBcPeriodicPos);
+  static_cast<void>(def_bcond_segments(x, y, -kBcPeriodicPos));
   EXPECT_EQ(bc_of(m.node(0, 0)).partner, m.node(3, 3));
   EXPECT_EQ(bc_of(m.node(1, 0)).partner, m.node(3, 2));
   EXPECT_EQ(bc_of(m.node(2, 0)).partner, m.node(3, 1));
@@ -393,7 +408,7 @@ TEST_F(PeriodicSides, SidesMeetingAtTheirOuterEndsArePairedAfterTheMessage) {
     GridMesh m = make_grid(4, 4, 0.03f, 0.03f);
     std::array<float, 4> cx = c.x, cy = c.y;
     testing::internal::CaptureStderr();
-    def_bcond_segments(cx, cy, -kBcPeriodicPos);
+    static_cast<void>(def_bcond_segments(cx, cy, -kBcPeriodicPos));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(" Illegal sequence of nodes or overlapping segments !"), std::string::npos)
         << c.name;
@@ -415,11 +430,11 @@ TEST_F(PeriodicSides, SidesMeetingAtTheirOuterEndsArePairedAfterTheMessage) {
 }
 
 TEST_F(PeriodicSides, RepairingReleasesTheOldPartners) {
-  def_bcond_segments(x, y, -kBcPeriodicPos);
+  static_cast<void>(def_bcond_segments(x, y, -kBcPeriodicPos));
   // (4,1) now pairs with the top node (1,3), and (4,2) with (2,3): the left nodes lose theirs.
   std::array<float, 4> x2{0.04f, 0.04f, 0.02f, 0.01f};
   std::array<float, 4> y2{0.01f, 0.02f, 0.03f, 0.03f};
-  def_bcond_segments(x2, y2, -kBcPeriodicPos);
+  static_cast<void>(def_bcond_segments(x2, y2, -kBcPeriodicPos));
   EXPECT_EQ(bc_of(g.node(4, 1)).partner, g.node(1, 3));
   EXPECT_EQ(bc_of(g.node(1, 3)).partner, g.node(4, 1));
   for (int j = 1; j <= 2; ++j) {
@@ -430,11 +445,11 @@ TEST_F(PeriodicSides, RepairingReleasesTheOldPartners) {
 }
 
 TEST_F(PeriodicSides, SecondSegmentNodeWithAPairIsReleasedWhenPairedAgain) {
-  def_bcond_segments(x, y, -kBcPeriodicPos);
+  static_cast<void>(def_bcond_segments(x, y, -kBcPeriodicPos));
   // The left node (0,1) is now the partner of the bottom node (1,0): (4,1) must let go of it.
   std::array<float, 4> x2{0.01f, 0.01f, 0.0f, 0.0f};
   std::array<float, 4> y2{0.0f, 0.0f, 0.01f, 0.01f};
-  def_bcond_segments(x2, y2, -kBcPeriodicPos);
+  static_cast<void>(def_bcond_segments(x2, y2, -kBcPeriodicPos));
   EXPECT_EQ(bc_of(g.node(1, 0)).partner, g.node(0, 1));
   EXPECT_EQ(bc_of(g.node(0, 1)).partner, g.node(1, 0));
   EXPECT_EQ(bc_of(g.node(4, 1)).partner, 0);
@@ -443,19 +458,19 @@ TEST_F(PeriodicSides, SecondSegmentNodeWithAPairIsReleasedWhenPairedAgain) {
 
 TEST_F(PeriodicSides, CoincidingEndsClearTheRingOrOnlyCheck) {
   float x1 = 0.0f, y1 = 0.0f, x2 = 0.04f, y2 = 0.0f;
-  def_bcond_line(x1, y1, x2, y2);
+  static_cast<void>(def_bcond_line(x1, y1, x2, y2));
   ASSERT_EQ(bc_of(g.node(2, 0)).code, kBcZero);
   // P1 = P4, P2 apart from P3: code 0 on the whole ring.
   std::array<float, 4> cx{0.0f, 0.04f, 0.0f, 0.0f};
   std::array<float, 4> cy{0.0f, 0.0f, 0.03f, 0.0f};
-  def_bcond_segments(cx, cy, 4);
+  static_cast<void>(def_bcond_segments(cx, cy, 4));
   EXPECT_EQ(codes(g), std::vector<int>(20, 0));
   // P1 = P4 and P2 = P3: the boundary-chain check only.
   superel_state().bnd_chain_check_flag = 0;
-  def_bcond_line(x1, y1, x2, y2);
+  static_cast<void>(def_bcond_line(x1, y1, x2, y2));
   std::array<float, 4> fx{0.0f, 0.04f, 0.04f, 0.0f};
   std::array<float, 4> fy{0.0f, 0.0f, 0.0f, 0.0f};
-  def_bcond_segments(fx, fy, 4);
+  static_cast<void>(def_bcond_segments(fx, fy, 4));
   EXPECT_EQ(bc_of(g.node(2, 0)).code, kBcZero);
   EXPECT_EQ(superel_state().bnd_chain_check_flag, 1);
 }
@@ -495,7 +510,7 @@ TEST(BoundaryConditionsOnAGeneratedMesh, SectorSidesPairNodeByNode) {
   ASSERT_EQ(status, 0);
   // Right side upward, left side downward.
   std::array<float, 4> x{0.03f, 0.03f, 0.0f, 0.0f}, y{0.0f, 0.02f, 0.02f, 0.0f};
-  def_bcond_segments(x, y, kBcPeriodicNeg);
+  static_cast<void>(def_bcond_segments(x, y, kBcPeriodicNeg));
   // Outline nodes: 0..3 bottom, 4..7 right, 8..11 top, 12..15 left (counter-clockwise).
   for (int k = 1; k <= 3; ++k) {
     const int right = o.nodes[static_cast<std::size_t>(4 + k)];
@@ -516,6 +531,102 @@ TEST(BoundaryConditionsOnAGeneratedMesh, SectorSidesPairNodeByNode) {
     EXPECT_EQ(bc_of(n).code, kBcNone);
     EXPECT_EQ(bc_of(n).partner, 0);
   }
+}
+
+// A request that cannot be met returns a status of its own and sets nothing, so that no caller
+// goes on as if the condition stood: in a grid split by inner chains, node (2, 1) is on no
+// boundary,
+// and two segments of 2 and 3 nodes cannot be paired. The refusal is counted for the watch with
+// its words; a request met is not.
+TEST_F(BoundaryConditions, ARefusedRequestSaysSoAndSetsNothing) {
+  reset_state();
+  g = make_grid(5, 4, 0.04f, 0.03f, 2);
+  struct Case {
+    const char* what;
+    int (*request)(BoundaryConditions&);
+    bool refused;
+    const char* words;
+  } cases[] = {
+      {"line along the bottom", [](BoundaryConditions& t) { return t.line_status(0, 0, 4, 0); },
+       false, ""},
+      {"line from an inner node",
+       [](BoundaryConditions& t) { return t.line_status(2, 1, 4, 0); }, true,
+       "This node is not a boundary node!"},
+      {"value zero from an inner node",
+       [](BoundaryConditions& t) {
+         float x1 = t.g.x(2), y1 = t.g.y(1), x2 = t.g.x(4), y2 = t.g.y(0);
+         return def_bcond_vpo_line(x1, y1, x2, y2, 1);
+       },
+       true, "This node is not a boundary node!"},
+      {"pair with an inner node",
+       [](BoundaryConditions& t) { return def_bcond_segments(t.xs, t.ys, kBcPeriodicPos); }, true,
+       "This node is not a boundary node!"},
+      {"pair of 2 and 3 nodes",
+       [](BoundaryConditions& t) {
+         t.set_points({{0, 1}, {0, 0}, {2, 3}, {4, 3}});
+         return def_bcond_segments(t.xs, t.ys, kBcPeriodicPos);
+       },
+       true, "Different numbers of nodes in both segments or illegal sequence of nodes!"},
+      {"pair and value zero with an inner node",
+       [](BoundaryConditions& t) { return def_bcond_segments_2(t.xs, t.ys, kBcPeriodicNeg, 1); },
+       true, "This node is not a boundary node!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Left side paired with the right side, its first point moved inside the grid.
+    set_points({{2, 1}, {0, 3}, {4, 3}, {4, 0}});
+    const std::vector<int> before = codes(g);
+    const BcondRefusalWatch watch;
+    const int status = c.request(*this);
+    EXPECT_EQ(status != 0, c.refused) << status;
+    EXPECT_EQ(watch.hit(), c.refused);
+    if (!c.refused) {
+      EXPECT_NE(codes(g), before);
+      continue;
+    }
+    EXPECT_EQ(watch.text(), c.words);
+    EXPECT_EQ(codes(g), before);
+  }
+}
+
+// The messages of a run.
+class Said : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+// A template whose boundary condition is refused is refused by its name and the request's words,
+// the model as it was at the call, also where its routine drops the status: the part stood as
+// built before, without its condition on the inner side.
+TEST_F(BoundaryConditions, ATemplateWhoseConditionIsRefusedIsNotBuilt) {
+  reset_state();
+  g = make_grid(5, 4, 0.04f, 0.03f, 2);
+  const std::vector<int> before = codes(g);
+  auto sink = std::make_unique<Said>();
+  Said* said = sink.get();
+  std::unique_ptr<MessageSink> program = std::move(state().base.messages);
+  state().base.messages = std::move(sink);
+  TplPar par{};
+  TplGpar gpar{};
+  TplIpar ipar{};
+  int ierr = 0;
+  run_template(
+      "GRID",
+      [&](TplPar&, TplGpar&, TplIpar&, int&) {
+        line(0, 0, 4, 0);  // the bottom, met
+        line(2, 1, 4, 3);  // from an inner node, refused; the status dropped
+      },
+      par, gpar, ipar, ierr);
+  const std::vector<std::string> texts = said->texts;
+  state().base.messages = std::move(program);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(codes(g), before);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.back().find("GRID: boundary condition not set (This node is not a "
+                                    "boundary node!); part not built"),
+            std::string::npos)
+      << texts.back();
 }
 
 }  // namespace

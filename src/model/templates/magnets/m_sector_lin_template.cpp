@@ -234,12 +234,11 @@ bool MslPass::ends(const MslEnds& e) {
   }
   {
     float ax = fx[1], ay = fy[1], bx = fx[2], by = fy[2];
-    def_bcond_line(ax, ay, bx, by);
+    if (def_bcond_line(ax, ay, bx, by) != 0) return false;
     float cx = fx[3], cy = fy[3], qx = fx[0], qy = fy[0];
-    def_bcond_line(cx, cy, qx, qy);
+    if (def_bcond_line(cx, cy, qx, qy) != 0) return false;
   }
-  if (e.periodic) def_bcond_segments(fx, fy, ndchn_state().tpl.period_bcond_kind);
-  return true;
+  return !e.periodic || def_bcond_segments(fx, fy, ndchn_state().tpl.period_bcond_kind) == 0;
 }
 
 MslOutcome MslPass::run() {
@@ -329,7 +328,10 @@ MslOutcome MslPass::run() {
   draw_model();
   if (nodes) {
     FloatPoint a = msl_float(pole.bottom[0]), b = msl_float(pole.bottom[1]);
-    def_bcond_line(a.x, a.y, b.x, b.y);
+    if (def_bcond_line(a.x, a.y, b.x, b.y) != 0) {
+      ierr = 1;
+      return MslOutcome::failed;
+    }
   }
   std::array<float, 4> cx{}, cy{};
   for (std::size_t i = 0; i < 4; ++i) {

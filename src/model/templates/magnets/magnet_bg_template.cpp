@@ -124,8 +124,9 @@ bool mbt_pole(const MagnetBgPole& p, const MagnetBgMagnet& g, double phi, int nu
   // Value zero along the inner circle of the pole.
   FloatPoint from = turn_point(p.rays.a6, phi);
   FloatPoint to = turn_point({p.rays.a6.x, -p.rays.a6.y}, phi);
-  def_bcond_line(from.x, from.y, to.x, to.y);
-  return true;
+  if (def_bcond_line(from.x, from.y, to.x, to.y) == 0) return true;
+  ierr = 1;
+  return false;
 }
 
 void mbt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {

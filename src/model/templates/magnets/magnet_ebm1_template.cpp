@@ -198,9 +198,9 @@ Ebm1Outcome Ebm1Pass::run() {
   // Value zero on the inner and the outer circle.
   {
     float x1 = hi_in.x, y1 = hi_in.y, x2 = lo_in.x, y2 = lo_in.y;
-    def_bcond_line(x1, y1, x2, y2);
     float x3 = lo_out.x, y3 = lo_out.y, x4 = hi_out.x, y4 = hi_out.y;
-    def_bcond_line(x3, y3, x4, y4);
+    if (def_bcond_line(x1, y1, x2, y2) != 0 || def_bcond_line(x3, y3, x4, y4) != 0)
+      return Ebm1Outcome::mesh_failed;
   }
   if (!coil(lay)) return Ebm1Outcome::coil_failed;
 
@@ -228,7 +228,7 @@ Ebm1Outcome Ebm1Pass::run() {
     const FloatPoint end_out = at(lay.side_outer_hi, last), end_in = at(lay.side_inner_hi, last);
     std::array<float, 4> x{lo_in.x, lo_out.x, end_out.x, end_in.x};
     std::array<float, 4> y{lo_in.y, lo_out.y, end_out.y, end_in.y};
-    def_bcond_segments(x, y, tpl.period_bcond_kind);
+    if (def_bcond_segments(x, y, tpl.period_bcond_kind) != 0) return Ebm1Outcome::mesh_failed;
   }
   const int total = get_numel();
   write_mess_at(23, 1, -80, " ");

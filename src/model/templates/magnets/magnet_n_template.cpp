@@ -187,7 +187,7 @@ MaNOutcome MaNPass::part(const MaNPart& p) {
     // stay free for the periodic coupling.
     FloatPoint a = ma_n_float(p.corners[p.rotor ? 3 : 1]);
     FloatPoint b = ma_n_float(p.corners[p.rotor ? 0 : 2]);
-    def_bcond_line(a.x, a.y, b.x, b.y);
+    if (def_bcond_line(a.x, a.y, b.x, b.y) != 0) return MaNOutcome::mesh_failed;
   }
   std::array<float, 4> cx{}, cy{};
   for (std::size_t i = 0; i < 4; ++i) {

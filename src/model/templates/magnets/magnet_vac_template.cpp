@@ -194,7 +194,9 @@ void result_words(const TplFrameContext& ctx, const VacRun& run) {
     x[i] = c.x[idx[i]];
     y[i] = c.y[idx[i]];
   }
-  def_bcond_segments_2(x, y, tpl.period_bcond_kind, run.stator || at_centre ? 0 : 1);
+  // A refusal (said on the message line) fails the pass: the frame watches its hooks' requests.
+  if (def_bcond_segments_2(x, y, tpl.period_bcond_kind, run.stator || at_centre ? 0 : 1) != 0)
+    return;
 }
 
 }  // namespace

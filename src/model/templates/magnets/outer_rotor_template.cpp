@@ -161,13 +161,16 @@ void ort_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   }
   // Value zero on the can's outer circle, where the boundary loop runs counter-clockwise: in
   // two halves through the sector axis, so that a single sector closing the circle (its two
-  // corners at one place) is held all round.
-  {
+  // corners at one place) is held all round. A contour without mesh has no boundary to hold.
+  if (control().ndchn_with_nodes != 0) {
     const FloatPoint mid = turn_point(L.p[2], theta);
     float x1 = cx[1], y1 = cy[1], x2 = mid.x, y2 = mid.y;
-    def_bcond_line(x1, y1, x2, y2);
+    const int first = def_bcond_line(x1, y1, x2, y2);
     x1 = mid.x, y1 = mid.y, x2 = cx[2], y2 = cy[2];
-    def_bcond_line(x1, y1, x2, y2);
+    if (first != 0 || def_bcond_line(x1, y1, x2, y2) != 0) {
+      ierr = 1;
+      return;
+    }
   }
   const std::array<float, 4> corner_x = cx, corner_y = cy;
   if (ng > 1) {

@@ -406,7 +406,11 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
                std::string(trimmed(join_text)));
     return false;
   }
-  model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind);
+  if (model::def_bcond_segments(bx, by, model::ndchn_state().tpl.period_bcond_kind) != 0) {
+    ierr = 1;
+    write_mess(" GWStator_auto: the sides of the fundamental-wave stator were not paired");
+    return false;
+  }
   {
     // Half a pitch into the substitute's sector, which starts at the reference angle (at half a
     // pitch from the x axis the point would miss a sector turned further than that).

@@ -119,8 +119,11 @@ struct ControlState {
   // Both are set by model/windings/induced_voltages alone: the time-harmonic solution, and that
   // of moving conductors at zero frequency, take a time-harmonic field on
   // (`harmonic_solution`), a static pass or a run in time leaves a static one
-  // (`static_solution`), whatever type it solves under; neither is set for a model read from
-  // its file or a new one, whose field is the one its problem type tells.
+  // (`static_solution`), whatever type it solves under, and so does a thermal solution, whose
+  // temperatures take the column of the imaginary potential; neither is set for a model read
+  // from its file or a new one, whose field is the one its problem type tells. The mechanical
+  // solutions work on a copy of the model and put the user's back with its field: they record
+  // nothing.
   bool harmonic_solution = false;
   bool static_solution = false;
   float im_slip_factor = 1.0f;  // slip of the rotor currents (induction-machine calculation)

@@ -109,20 +109,22 @@ std::string simulation_list() {
   return list;
 }
 
-// Why the iron losses of simulation `sim` (operating point 1, sim) were not evaluated: stored
-// over other positions than the run's, or not stored by the run (with the simulations that
-// are).
-std::string iron_not_evaluated(int sim) {
-  const std::string other = calc::point_positions_text(1, sim);
+// Why the iron losses (or, with `magnets`, the magnet losses) of simulation `sim` (operating
+// point 1, sim) were not evaluated: stored over other positions than the run's, or not stored by
+// the run (with the simulations that are).
+std::string not_evaluated(int sim, bool magnets) {
+  const std::string other =
+      magnets ? calc::magnet_point_positions_text(1, sim) : calc::point_positions_text(1, sim);
   if (!other.empty())
     return "simulation " + std::to_string(sim) + " of " + other;
   std::string stored;
   for (int j = 1; j <= 3; ++j) {
-    if (!calc::run_stored_point(1, j)) continue;
+    if (!(magnets ? calc::run_stored_magnet_point(1, j) : calc::run_stored_point(1, j))) continue;
     if (!stored.empty()) stored += ' ';
     stored += std::to_string(j);
   }
-  std::string text = "no flux densities stored for simulation ";
+  std::string text = magnets ? "no magnet flux densities stored for simulation "
+                             : "no flux densities stored for simulation ";
   text += std::to_string(sim);
   if (!stored.empty()) text += " (stored: " + stored + ")";
   return text;
@@ -455,8 +457,11 @@ void evaluate(const Region& r, int unit, bool& head_written, std::string& label)
   rep.p_fe = fe.p_fe * ls.sim_factor;
   rep.p_cu = p_cu * ls.sim_factor;
   rep.p_ma = ma.losses * ls.magnet_skin_factor * ls.sim_factor;
-  if (s.calc.loss_lists->magnet_se_count > 0)
+  if (s.calc.loss_lists->magnet_se_count > 0) {
     rep.p_ma = calc::calc_magnet_losses_pos(1, ls.sim_selection);
+    if (multi() && !calc::run_stored_magnet_point(1, ls.sim_selection))
+      rep.magnet_not_evaluated = not_evaluated(ls.sim_selection, true);
+  }
   rep.eddy_factor = skin.eddy_factor;
   rep.label = label;
   const int orders = std::clamp(ls.harmonic_count, 1, calc::kLossOrders);
@@ -467,7 +472,7 @@ void evaluate(const Region& r, int unit, bool& head_written, std::string& label)
   rep.windings = r.windings;
   rep.conductor_area = cu_area;
   rep.current_sum = current_sum;
-  if (!fe.point_stored) rep.iron_not_evaluated = iron_not_evaluated(ls.sim_selection);
+  if (!fe.point_stored) rep.iron_not_evaluated = not_evaluated(ls.sim_selection, false);
 
   show_real("feloss", rep.p_fe);
   show_real("culoss", rep.p_cu);

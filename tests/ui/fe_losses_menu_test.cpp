@@ -388,6 +388,74 @@ TEST_F(FeLossesMenu, ASimulationTheRunDidNotStoreIsSaidNotEvaluated) {
   }
 }
 
+// A later run that lists more magnet elements reallocates the magnet arrays alone and keeps
+// the element arrays: the simulation an earlier run stored keeps its flux densities in the
+// element arrays and has none in the magnet arrays. Its iron losses are evaluated, its magnet
+// losses are not, and the result file and the message row say so (0 W magnet loss without a
+// word before). The simulation both arrays hold is evaluated without a word.
+TEST_F(FeLossesMenu, MagnetLossesOfASimulationTheMagnetArraysDoNotHoldAreSaidNotEvaluated) {
+  calc::LossLists& l = *state().calc.loss_lists;
+  l.loss_pos_count = 6;
+  for (int p = 0; p <= 6; ++p) l.loss_pos_table[static_cast<std::size_t>(p)] = 0.2618f * p;
+  calc::test::RegionSpec spec;
+  spec.x0 = 0.05f;
+  spec.size = 0.01f;
+  spec.nu = 1.0f / 1.05f;
+  spec.my = 1.2f;
+  spec.se.conduc = 6.7e5f;
+  const calc::test::Region magnet = calc::test::add_region(spec, calc::test::uniform_field(0.0f, 0.0f));
+  l.magnet_se_count = 1;
+  l.magnet_se_keys[0] = magnet.se;
+  calc::set_magnet_ele_lists();
+  ASSERT_EQ(calc::alloc_loss_arrays(7, 1, 3), calc::kAllocDone);
+  calc::LossArrays& a = *state().calc.loss_arrays;
+  const calc::StoredPositions positions{7, 0.0f, 0.2618f, 0.2618f * 6};
+  // Iron at simulations 1 and 2, the magnets at 2 alone.
+  for (int sim = 1; sim <= 2; ++sim) {
+    for (int e : iron.elements)
+      for (int p = 1; p <= 7; ++p) {
+        const double phase = 2.0 * 0.2618 * (p - 1);
+        a.el_fe_induction_1.at(e, p, 1, sim) = static_cast<std::int16_t>(1500.0 * std::cos(phase));
+        a.el_fe_induction_2.at(e, p, 1, sim) = static_cast<std::int16_t>(1500.0 * std::sin(phase));
+      }
+    a.el_fe_induction_1.record_positions(1, sim, positions);
+    a.el_fe_induction_2.record_positions(1, sim, positions);
+  }
+  for (int m = 1; m <= l.magnet_ele_count[0]; ++m)
+    for (int p = 1; p <= 7; ++p)
+      a.el_magn_induction_2.at(m, p, 1, 2) =
+          static_cast<std::int16_t>(800.0 + 200.0 * std::cos(2.0 * 0.2618 * (p - 1)));
+  a.el_magn_induction_1.record_positions(1, 2, positions);
+  a.el_magn_induction_2.record_positions(1, 2, positions);
+  struct Case {
+    int simulation;
+    const char* keys;  // the simulation choice edited for 2
+    const char* said;  // empty: evaluated
+  };
+  const Case cases[] = {
+      {1, "", "no magnet flux densities stored for simulation 1 (stored: 2)"},
+      {2, "\r", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.simulation);
+    calc::loss_state().sim_selection = c.simulation;
+    term->output.clear();
+    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+    const std::string file = run(4, "\r\r" + std::string(c.keys) + "\r" + kKeepGroup + kLeave);
+    EXPECT_EQ(file.find("Iron-Losses not evaluated"), std::string::npos) << file;
+    const std::size_t at = file.find("Magnet-Losses not evaluated: ");
+    if (*c.said != '\0') {
+      ASSERT_NE(at, std::string::npos) << file;
+      EXPECT_EQ(file.substr(at, file.find('\n', at) - at),
+                std::string("Magnet-Losses not evaluated: ") + c.said);
+      EXPECT_NE(term->output.find("Magnet losses not evaluated: no magnet flux densities"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(at, std::string::npos) << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fe_losses_menu_test
 }  // namespace quelm::ui

@@ -104,34 +104,63 @@ bool run_positions_held(const std::optional<StoredPositions>& stored) {
   return !stored || (stored->samples > 0 && holds_run_positions(*stored, run_positions()));
 }
 
-bool run_point_positions(int i, int j) {
-  const LossArrays& a = *state().calc.loss_arrays;
-  return run_positions_held(a.el_fe_induction_1.positions_at(i, j)) &&
-         run_positions_held(a.el_fe_induction_2.positions_at(i, j));
+namespace {
+
+// Whether the two arrays of a store hold the run's positions at (i, j) (`run_positions_held`).
+bool point_positions_held(const Array4<std::int16_t>& b1, const Array4<std::int16_t>& b2, int i,
+                          int j) {
+  return run_positions_held(b1.positions_at(i, j)) && run_positions_held(b2.positions_at(i, j));
 }
 
-std::string point_positions_text(int i, int j) {
-  const std::optional<StoredPositions> p =
-      state().calc.loss_arrays->el_fe_induction_1.positions_at(i, j);
+// What the array `b` holds at (i, j) against the run; empty when it holds the run's positions
+// or nothing at all.
+std::string stored_positions_text(const Array4<std::int16_t>& b, int i, int j) {
+  const std::optional<StoredPositions> p = b.positions_at(i, j);
   if (!p || p->samples == 0 || holds_run_positions(*p, run_positions())) return "";
   return positions_text(*p) + ", run of " + positions_text(run_positions());
 }
 
-bool run_stored_point(int i, int j) {
-  if (!run_point_positions(i, j)) return false;
-  const LossArrays& a = *state().calc.loss_arrays;
+// Whether the two arrays of a store hold flux densities of the run's positions at (i, j): the
+// one check of the element and the magnet stores.
+bool stored_point(const Array4<std::int16_t>& b1, const Array4<std::int16_t>& b2, int i, int j) {
+  if (!point_positions_held(b1, b2, i, j)) return false;
   const int m = run_samples().steps + 1;
-  for (const Array4<std::int16_t>* b : {&a.el_fe_induction_1, &a.el_fe_induction_2}) {
+  for (const Array4<std::int16_t>* b : {&b1, &b2}) {
     const auto& e = b->extents();
     if (!b->allocated() || m > e[1] || i < 1 || i > e[2] || j < 1 || j > e[3]) return false;
   }
   const auto nonzero = [](std::int16_t v) { return v != 0; };
   for (int l = 1; l <= m; ++l)
-    for (const Array4<std::int16_t>* b : {&a.el_fe_induction_1, &a.el_fe_induction_2}) {
+    for (const Array4<std::int16_t>* b : {&b1, &b2}) {
       const std::span<const std::int16_t> c = b->column(l, i, j);
       if (std::any_of(c.begin(), c.end(), nonzero)) return true;
     }
   return false;
+}
+
+}  // namespace
+
+bool run_point_positions(int i, int j) {
+  const LossArrays& a = *state().calc.loss_arrays;
+  return point_positions_held(a.el_fe_induction_1, a.el_fe_induction_2, i, j);
+}
+
+std::string point_positions_text(int i, int j) {
+  return stored_positions_text(state().calc.loss_arrays->el_fe_induction_1, i, j);
+}
+
+bool run_stored_point(int i, int j) {
+  const LossArrays& a = *state().calc.loss_arrays;
+  return stored_point(a.el_fe_induction_1, a.el_fe_induction_2, i, j);
+}
+
+bool run_stored_magnet_point(int i, int j) {
+  const LossArrays& a = *state().calc.loss_arrays;
+  return stored_point(a.el_magn_induction_1, a.el_magn_induction_2, i, j);
+}
+
+std::string magnet_point_positions_text(int i, int j) {
+  return stored_positions_text(state().calc.loss_arrays->el_magn_induction_1, i, j);
 }
 
 // A machine turning backwards (a negative speed gives a negative frequency) loses as much as

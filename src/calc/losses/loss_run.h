@@ -71,6 +71,12 @@ bool run_point_positions(int i, int j);
 // text: "31 pos. 0..90 deg, run of 7 pos. 0..90 deg" (the count and the range, which give
 // the step); empty when it holds the run's positions.
 std::string point_positions_text(int i, int j);
+// The same two of the magnet flux densities, which the magnet losses of the stored operating
+// points read (`calc_magnet_losses_pos`). The magnet arrays are reallocated alone when a later
+// run lists more magnet elements: an operating point the element arrays keep from an earlier
+// run then holds no magnet flux densities.
+bool run_stored_magnet_point(int i, int j);
+std::string magnet_point_positions_text(int i, int j);
 
 // `frq`: the frequency of the loss evaluation (Hz), its magnitude.
 float loss_frequency();

@@ -129,6 +129,8 @@ RegionLossMessages write_loss_eval_region(int unit, const RegionLossReport& r) {
   if (!r.iron_not_evaluated.empty()) text(unit, "Iron-Losses not evaluated: " + r.iron_not_evaluated);
   line(axi ? "Conductor-Losses [W] in:    " : "Conductor-Losses [W/mm] in: ", label, r.p_cu);
   line(axi ? "EC-Losses-Magnets[W] in:    " : "EC-Losses-Magnets [W/mm] in:", label, r.p_ma);
+  if (!r.magnet_not_evaluated.empty())
+    text(unit, "Magnet-Losses not evaluated: " + r.magnet_not_evaluated);
   line("Eddy current-Factor:        ", std::string(15, ' '), r.eddy_factor);
   if (r.p_fe > 1e-20f) {
     text(unit, "");
@@ -146,7 +148,10 @@ RegionLossMessages write_loss_eval_region(int unit, const RegionLossReport& r) {
     }
   }
   RegionLossMessages m = currents(unit, r);
-  if (!r.iron_not_evaluated.empty()) m.row24 = "Iron losses not evaluated: " + r.iron_not_evaluated;
+  if (!r.iron_not_evaluated.empty())
+    m.row24 = "Iron losses not evaluated: " + r.iron_not_evaluated;
+  else if (!r.magnet_not_evaluated.empty())
+    m.row24 = "Magnet losses not evaluated: " + r.magnet_not_evaluated;
   return m;
 }
 

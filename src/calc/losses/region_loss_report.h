@@ -27,6 +27,9 @@ struct RegionLossReport {
   // Why the iron losses were not evaluated (the stored simulation holds no flux densities of the
   // run's positions); empty when they were.
   std::string iron_not_evaluated;
+  // The same of the magnet losses (the stored simulation holds no magnet flux densities of the
+  // run's positions).
+  std::string magnet_not_evaluated;
 };
 
 // The texts of message rows 23 and 24 after a region.
@@ -38,7 +41,8 @@ struct RegionLossMessages {
 // loss and conductor data). `stored_positions` is `num_move_stored`.
 void write_loss_eval_head(int unit, int stored_positions);
 // One region's records; returns the message texts. Iron losses not evaluated are said after
-// the iron-loss record and on row 24.
+// the iron-loss record and on row 24, magnet losses not evaluated after the magnet-loss record
+// and on row 24 unless the iron losses take it.
 RegionLossMessages write_loss_eval_region(int unit, const RegionLossReport& r);
 
 }  // namespace quelm::calc

@@ -32,6 +32,7 @@
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/move_steps.h"
+#include "calc/multirun/multi_run.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"
@@ -303,9 +304,11 @@ class LossEngine {
         restore_model();
         finish_settings();
       }
+      put_back_form_factor();
       kept.put_back();
       throw;
     }
+    put_back_form_factor();
   }
 
  private:
@@ -404,6 +407,13 @@ class LossEngine {
     // A polar model turns also when the run leaves it standing and shifts only its currents.
     rotating_ = !linear_ || ctl.coord_system == kCoordPolar;
     if (ctl.coord_system == kCoordCartesian) mc_.move_start = 0.0f;
+    // A single position with current steps: the iron of a rotating field, for the run only.
+    if (mc_.nmove >= -1 && mc_.nmove <= 1 && mc_.nsteps >= 1 && mc_.move_start == 0.0f) {
+      auto& form = state().model.mc_key_curves->mck_fillf;
+      form_kept_ = {form[1], form[2]};
+      form_set_ = true;
+      form[1] = form[2] = kSinglePositionFormFactor;
+    }
     double x0 = mc_.range_phi, y0 = mc_.phi_start;
     // No travel for a single position; a negative request counts as its magnitude.
     if (pos.num_move_pos < 1) x0 = y0 = 0.0;
@@ -986,6 +996,15 @@ class LossEngine {
     finish_settings();
   }
 
+  // The form factors of both iron-loss sets as at the call, after a run that set them.
+  void put_back_form_factor() {
+    if (!form_set_) return;
+    auto& form = state().model.mc_key_curves->mck_fillf;
+    form[1] = form_kept_[0];
+    form[2] = form_kept_[1];
+    form_set_ = false;
+  }
+
   // The second force path, the air-gap cuts and the sources' phase angles as at the call: the
   // points turn the phases by their current angles, and a second run starts from the same angles.
   void finish_settings() {
@@ -1011,6 +1030,9 @@ class LossEngine {
   int count_ = 1, solved_ = 0, last_group_ = 1;
   double travel_ = 0.0, dx_ = 0.0, dy_ = 0.0, move_step_ = 0.0;
   float maxcop_ = kLossMaxcopFallback;
+  // The form factors of both iron-loss sets at the call, while a single position has set them.
+  std::array<float, 2> form_kept_{};
+  bool form_set_ = false;
   // The move path as the run uses it, its trace, the moving part and the side windings.
   std::vector<float> work_x_, work_y_;
   std::vector<std::int32_t> trace_;

@@ -30,6 +30,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/mesh/element_geometry.h"
 #include "model/regions/boundary_conditions.h"
+#include "model/windings/induced_voltages.h"
 
 namespace quelm::calc {
 
@@ -365,7 +366,10 @@ void store_node_temperatures(std::span<const double> t, const ThermRecords& r) {
 namespace {
 
 // Keeps the node temperatures of entry (the numbering clears those of the free nodes) and
-// puts them back unless the solution got through.
+// puts them back unless the solution got through. A solution that gets through leaves its
+// temperatures in the second potential column, where a time-harmonic field keeps its imaginary
+// part: what the column held of a field before is gone, and the magnetic field left is the real
+// one of the first column, whatever problem type is set afterwards.
 class TemperatureGuard {
  public:
   TemperatureGuard()
@@ -375,7 +379,10 @@ class TemperatureGuard {
   }
   TemperatureGuard(const TemperatureGuard&) = delete;
   TemperatureGuard& operator=(const TemperatureGuard&) = delete;
-  void done() { done_ = true; }
+  void done() {
+    done_ = true;
+    model::leave_harmonic_field();
+  }
 
  private:
   std::vector<float> kept_;

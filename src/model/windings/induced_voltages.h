@@ -10,7 +10,8 @@ namespace quelm::model {
 bool winding_current_fed(int wb);
 
 // The field held is replaced by a static one or by that of a run in time, which reads as such
-// whatever problem type is set (`static_solution`): a time-harmonic field held
+// whatever problem type is set (`static_solution`); a thermal solution leaves the same, its
+// temperatures in the column of the imaginary potential: a time-harmonic field held
 // (`harmonic_solution`) goes, and with it the voltages it induced in the windings fed by their
 // current (0: a static field induces none). The voltages of the other windings are data of the
 // model and stay.

@@ -20,6 +20,7 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/losses/loss_run.h"
+#include "calc/losses/region_iron_losses.h"
 #include "model/runs/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "grf/grf_fixture.h"
@@ -27,7 +28,9 @@
 #include "calc/solver/solver_control.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/materials/mc_key_curves.h"
 
 namespace quelm::calc::test {
 namespace loss_engine_test {
@@ -251,6 +254,62 @@ TEST_F(LossEngineRun, SinglePositionRequests) {
     EXPECT_EQ(args.status, 0);
     ASSERT_EQ(angles.size(), 1u);
     EXPECT_EQ(angles[0], 0.0);
+  }
+}
+
+// A run of a single position has no flux density over time to take the rotating field from:
+// the iron losses of its points take the form factor of a rotating field, 1.8, for both loss
+// sets, as every run over positions with losses does; a run over positions takes the loss
+// data's own. Either way the loss data keep their factors after the run. The iron square of
+// 20 mm at 1.5 T, at the frequency of the point (1000 1/min, one pole pair: 16.67 Hz), with
+// ch 4 and cw 2 W/kg at 50 Hz and 1.5 T and 7.6 g/cm3, loses (4 r + 2 r^2) 7600 kf 4e-4 W per
+// metre at r = 1/3: 0.004729 kf W/mm (0.008512 W/mm at 1.8, 0.006148 at 1.3).
+TEST_F(LossEngineRun, TheIronLossesOfASinglePositionTakeTheFormFactorOfARotatingField) {
+  RegionSpec spec;
+  spec.x0 = 3.0f;
+  spec.size = 0.02f;
+  spec.nu = 0.001f;
+  const Region iron = add_region(spec, uniform_field(1.5f, 0.0f));
+  const std::vector<std::int32_t> elements(iron.elements.begin(), iron.elements.end());
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  fe.basfreq[1] = 50.0f;
+  fe.basind[1] = 1.5f;
+  fe.ch[1] = 4.0f;
+  fe.cw[1] = 2.0f;
+  fe.hyscoef[1] = 1.0f;
+  fe.edycoef[1] = 2.0f;
+  fe.indcoef[1] = 2.0f;
+  fe.spweight[1] = 7.6f;
+  fe.fillfact[1] = 1.0f;
+  auto& form = state().model.mc_key_curves->mck_fillf;
+  std::vector<float> iron_losses;
+  sv.group_losses = [&](int, int, float) {
+    iron_losses.push_back(fe_losses_el(elements, 1, 1, 1, 1).p_fe);
+  };
+  struct Case {
+    int nmove;
+    float form_factor;  // of the run's iron losses
+  };
+  const Case cases[] = {{0, 1.8f}, {1, 1.8f}, {4, 1.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nmove);
+    form[1] = 1.3f;
+    form[2] = 1.2f;
+    iron_losses.clear();
+    nodes0 = model::get_numnd();
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.nmove = c.nmove;
+    mc.nsteps = 1;
+    mc.pos_loss_switch = 0;  // the points' iron losses from the field at hand
+    multiloss_state().op.op_count = 1;
+    calc_field_multi_loss(args, sv);
+    ASSERT_EQ(args.status, 0);
+    ASSERT_EQ(iron_losses.size(), 1u);
+    const float r = 1.0f / 3.0f;
+    const float want = (4.0f * r + 2.0f * r * r) * 7600.0f * c.form_factor * 4e-4f * 0.001f;
+    EXPECT_NEAR(iron_losses[0], want, 5e-4f * want);
+    EXPECT_FLOAT_EQ(form[1], 1.3f);
+    EXPECT_FLOAT_EQ(form[2], 1.2f);
   }
 }
 

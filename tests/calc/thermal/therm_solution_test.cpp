@@ -12,6 +12,7 @@
 #include "base/solver_flag.h"
 #include "base/text_helpers.h"
 #include "base/work_control.h"
+#include "calc/eval/point_flux.h"
 #include "calc/thermal/temperature_file.h"
 #include "calc/thermal/therm_records.h"
 #include "calc/thermal/therm_results.h"
@@ -20,6 +21,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_record_change.h"
 #include "model/db/model_db.h"
+#include "model/windings/induced_voltages.h"
 #include "store/defaults/db_reset.h"
 #include "support/test_support.h"
 #include "therm_mesh.h"
@@ -130,6 +132,43 @@ TEST(ThermSteady, TubeTemperatureAndHeatFlowMatchTheLogarithmicProfile) {
   const float y2 = model::db().nod_table.y[static_cast<std::size_t>(g.key(8, 16))];
   ASSERT_EQ(calc_heat_flow_nodechain(x1, 0.0f, 0.0f, y2, flow, message), 0) << message;
   EXPECT_NEAR(4.0 * flow, per_turn, 0.01 * per_turn);
+}
+
+// A thermal solution leaves its temperatures in the column of the imaginary potential: the
+// time-harmonic field held before is gone, and whatever problem type is set afterwards the
+// point evaluation reads the real field of the first column, 1 T along x here (the tube's
+// potential 1 T x y), not a field of the temperatures' gradient (some 4800 T).
+TEST(ThermSteady, AfterASolutionTheFieldReadsAsTheRealFieldWhateverWasHeldBefore) {
+  control().coord_system = kCoordCartesian;
+  GridMesh g = tube(4, 4);
+  model::NodTable& nt = model::db().nod_table;
+  const float x = 0.02f * static_cast<float>(std::cos(kPi / 4.0));
+  struct Case {
+    const char* name;
+    int problem_type;  // set after the thermal solution
+  };
+  const Case cases[] = {
+      {"magnetostatic", kProblemMagnetostatic},
+      {"time-harmonic", kProblemMagnetodynamic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int n = 1; n <= nt.hwm; ++n)
+      if (nt.in_use(n)) nt.vp_re[static_cast<std::size_t>(n)] = nt.y[static_cast<std::size_t>(n)];
+    // The field of a time-harmonic solution.
+    control().problem_type = kProblemMagnetodynamic;
+    model::take_harmonic_field();
+    control().problem_type = kProblemThermal;
+    steady();
+    control().problem_type = c.problem_type;
+    EXPECT_FALSE(time_harmonic_field(control()));
+    EXPECT_EQ(field_problem_type(control()), kProblemMagnetostatic);
+    int counter = -1;
+    PointInduction b;
+    eval_induc_muer_n(counter, 0, x, x, 0, b);
+    ASSERT_EQ(b.not_found, 0);
+    EXPECT_NEAR(b.b_abs, 1.0f, 1e-3f);
+  }
 }
 
 TEST(ThermSteady, PolarTubeGivesTheSameProfile) {

@@ -20,6 +20,7 @@
 #include "model/db/point_search.h"
 #include "model/mesh/element_geometry.h"
 #include "model/regions/subregions.h"
+#include "qsl/commands/mesh_sreg_commands.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {
@@ -631,6 +632,35 @@ TEST_F(ModelCommandTest, MeshingIsOnForTrueOnlyAndANumberSwitchesItOff) {
     EXPECT_EQ(eval(std::string("(meshing(") + c.argument + "))"), c.result) << c.argument;
     EXPECT_EQ(control().ndchn_with_nodes, c.flag) << c.argument;
   }
+}
+
+// With meshing switched off the mesh and subregion commands return at once with no result
+// (refine_mesh used to hand back a 0), and the model is as it was; the direct mesh deletion of
+// the command line does not ask the switch and deletes the mesh at the point.
+TEST_F(ModelCommandTest, WithMeshingOffTheMeshCommandsGiveNoResultAndTheDirectDeletionStillWorks) {
+  build_block();
+  ASSERT_EQ(run("before = get_elem_keys('el_before')"), "") << log();
+  const char* const commands[] = {
+      "create_mesh_se(20, 20)",        "create_mesh_se_short(20, 20)",
+      "refine_mesh(20, 20, 'spel', 3)", "create_mesh()",
+      "delete_mesh_se(20, 20)",        "def_new_subreg(20, 20, 'blk', 'red')",
+      "add_to_subreg(20, 20, 'blk')",
+  };
+  for (const char* command : commands) {
+    ASSERT_EQ(run(std::string("meshing(false)\nresults = select('#', ") + command +
+                  ")\nmeshing(true)\nafter = get_elem_keys('el_after')"),
+              "")
+        << command << "\n" << log();
+    EXPECT_EQ(eval("results"), "0") << command;
+    EXPECT_EQ(eval("after"), eval("before")) << command;
+  }
+  EXPECT_EQ(model::get_numsr(), 0);
+  control().ndchn_with_nodes = 0;
+  std::string message;
+  EXPECT_EQ(delete_mesh_se_direct({20.0, 20.0}, message), 0) << message;
+  control().ndchn_with_nodes = 1;
+  ASSERT_EQ(run("after = get_elem_keys('el_after')"), "") << log();
+  EXPECT_LT(std::stoi(eval("after")), std::stoi(eval("before")));
 }
 
 TEST_F(ModelCommandTest, ProblemStateTakesNamesAndNumbersAndRefusesOthers) {

@@ -175,6 +175,9 @@ bool makro_auto_section(const MakroAutoInput& in, MakroSection& s) {
   s.rotor_generate = rotor_type == 1 ? pmi : nint(s.rm);
   s.stator_layer_code = weite == 0.0f ? 1 : (centerl > 1.0f ? 3 : 2);
   s.rotor_layer_code = weite == 0.0f ? 0 : (centerl == 1.0f ? 1 : (centerl > 1.0f ? 2 : 0));
+  // The fundamental-wave stator has 2p "slots" on the circumference (Qs): it is handed that
+  // count with its Sm = Pm pieces, so that it spans the poles of the rotor's section. With N1 it
+  // would build Pm/N1 of the circumference under a rotor of Pm/2p.
   if (gw_stator == 1.0f) s.stator_count = n;
   return true;
 }

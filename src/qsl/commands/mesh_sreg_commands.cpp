@@ -188,9 +188,9 @@ int mesh_se_command(lua_State* L, const SeMeshing& m) {
 
 }  // namespace
 
+// The command line deletes the mesh whether the script's meshing switch is on or off.
 int delete_mesh_se_direct(TPoint p, std::string& message) {
   message.clear();
-  if (meshing_off()) return 0;
   message = delete_mesh_at(qsl_length(p.x), qsl_length(p.y), true);
   return message.empty() ? 0 : 1;
 }
@@ -260,10 +260,7 @@ int qsl_create_mesh_se(lua_State* L) { return mesh_se_command(L, kSeMeshings[0])
 int qsl_create_mesh_se_short(lua_State* L) { return mesh_se_command(L, kSeMeshings[1]); }
 
 int qsl_refine_mesh(lua_State* L) {
-  if (meshing_off()) {
-    lua_pushinteger(L, 0);
-    return 1;
-  }
+  if (meshing_off()) return 0;
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   const std::string region = luaL_checkstring(L, 3);
   const int level = qsl_positive_count_arg(L, 4);

@@ -439,6 +439,8 @@ void Menu::replace() {
       return std::find(replaced.begin(), replaced.end(), k) != replaced.end();
     });
     if (done) continue;
+    // A list that started again from its first entry would let a region changed before take
+    // the record a second time (a magnetisation multiplied twice): the item ends instead.
     if (replaced.size() >= kMaxReplaced) {
       write_mess(" Too many regions changed in one go: choose Replace Attributes again");
       break;

@@ -83,6 +83,10 @@ TEST_F(MakroSectionTest, TheFundamentalWaveStatorSkipsTheChecks) {
   EXPECT_EQ(s.qs, 4.0f);
   EXPECT_EQ(s.ac, 1);
   EXPECT_TRUE(said.empty());
+  // The stator template gets the 2p poles as its count and Pm of them to build, the share of
+  // the circumference that the rotor's section covers.
+  EXPECT_EQ(s.stator_count, 4);
+  EXPECT_EQ(s.stator_generate, s.pm);
 }
 
 TEST_F(MakroSectionTest, CountsThatAreNoWholeNumbersAreRefusedByLine) {

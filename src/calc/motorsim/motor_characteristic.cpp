@@ -192,9 +192,9 @@ void uni_motor_char(MotorCharHeader& header, const MotorCharSteps& steps,
     header[8] = 1000.0f * l;
     const MotorStepColumns table{ns, cur, psi_e, psi_t, torque, induct};
     if (header[2] == 0.0f) {
-      file_pm_mot(unit, table, header, steps, speeds, rows.columns());
+      require_motor_file_written(file_pm_mot(unit, table, header, steps, speeds, rows.columns()));
     } else {
-      file_uni_mot(unit, table, header, steps, speeds, rows.columns());
+      require_motor_file_written(file_uni_mot(unit, table, header, steps, speeds, rows.columns()));
     }
     io::file_close_keep(unit);
   }

@@ -250,7 +250,8 @@ int LoadCalculation::pass() {
   ref_length_ = length;
   ref_turns_ = turns_;
   if (!unchanged) {
-    gen_ld_lq_m_file_2d(t, phases);
+    // The reason of a file not written is on the message line; the pass ends there.
+    if (gen_ld_lq_m_file_2d(t, phases) != kMFileWritten) return kAnaFailed;
     write_ld_lq_results(t, phases, unit_);
     ref_switch_ = remove_mutual_;
     ref_definition_ = table_definition_;
@@ -272,8 +273,9 @@ int LoadCalculation::pass() {
   } else {
     std::vector<float> cns, phins;
     calc_skew_vals(zov_.n_fourier, zov_.cn, zov_.phin, cns, phins, unit_);
-    gen_cog_m_file(zov_.cog_torque, zov_.cog_position, zov_.n_fourier, zov_.a0, zov_.cn,
-                   zov_.phin, cns, phins, zov_.cog_order);
+    if (gen_cog_m_file(zov_.cog_torque, zov_.cog_position, zov_.n_fourier, zov_.a0, zov_.cn,
+                       zov_.phin, cns, phins, zov_.cog_order) != kMFileWritten)
+      return kAnaFailed;
   }
   first_pass_ = false;
   return kAnaDone;

@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/motorsim/motor_char_files.h"
 #include "calc/multi/calc_results.h"
 #include "calc/pmchar/draw_motor_sim_curves.h"
 #include "io/files/file_units.h"

@@ -19,6 +19,7 @@
 #include "calc/multi/rotor_turn.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
+#include "calc/motorsim/motor_char_files.h"
 #include "calc/motorsim/motor_characteristic.h"
 #include "calc/motorsim/motor_sim_scope.h"
 #include "calc/multi/calc_results.h"

@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/ident/dqgrid/m_result_writers.h"
 #include "calc/ident/template/ident_model_setup.h"
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/ident/template/l_definitions.h"

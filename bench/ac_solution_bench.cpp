@@ -64,13 +64,18 @@ void BM_AcRoundBar(benchmark::State& st) {
     // One pass by its phases.
     calc::AcSystem s;
     auto t0 = Clock::now();
-    calc::c_number_eqs(s);
-    calc::get_cond_windings(s);
+    if (calc::c_number_eqs(s) != 0 || calc::get_cond_windings(s) != 0) {
+      st.SkipWithError("the system of the bar was refused");
+      break;
+    }
     calc::c_set_wdg_sources(s);
     s.clear_rhs();
     calc::sparse_lu_clear();
     calc::c_wdg_coupling(s);
-    calc::c_ele_sys_first(1, s);
+    if (calc::c_ele_sys_first(1, s) != 0) {
+      st.SkipWithError("the element matrices of the bar were refused");
+      break;
+    }
     calc::c_vp_norm(s);
     t_assembly = ms_since(t0);
     unknowns = s.total();

@@ -80,7 +80,10 @@ bool prepare_ident(benchmark::State& st, lua_State* L, bool nonlinear, int curre
   spec.x1 = static_cast<float>(radius);
   std::vector<float> xs, ys;
   calc::def_move_path(spec, xs, ys);
-  calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+  if (calc::set_path_slot(calc::kSlotForcePath1, xs, ys) != 0) {
+    st.SkipWithError("the force path was refused");
+    return false;
+  }
   calc::path_slot(calc::kSlotMovePath).count = 0;
   calc::path_slot(calc::kSlotForcePath2).count = 0;
 

@@ -105,11 +105,12 @@ void assemble(Assembled& a) {
   calc::MechRecords& r = calc::mech_records();
   std::string message;
   calc::calc_node_dir_mech(r);
-  calc::number_equations_mech(r, message);
+  a.status = calc::number_equations_mech(r, message);
+  if (a.status != 0) return;
   a.rhs.assign(static_cast<std::size_t>(r.ndof), 0.0);
   calc::init_sys_it(a.store, a.rhs, r.ndof, a.next_free);
   a.status = calc::ele_sys_stiff_mech(r, a.store, a.next_free);
-  calc::ele_sys_force_mech(r, a.rhs);
+  if (const int loads = calc::ele_sys_force_mech(r, a.rhs); a.status == 0) a.status = loads;
 }
 
 void MechStaticAssembly(benchmark::State& st) {

@@ -115,14 +115,21 @@ void BM_RotidAcSolution(benchmark::State& st) {
   std::vector<float> xc, yc;
   calc::rotid_conductor_points(24, sp.sp_poles_modelled, m.num_pol_pair, xc, yc);
   float mu_stat = 0.0f, r_bore = 0.0f;
-  calc::calc_stator_mu_bore(mu_stat, r_bore);
   calc::RotidGapRec gap;
   calc::EleReluctSave snapshot;
   std::string message;
-  calc::prep_rotid_model(mu_stat, r_bore, 100.0f, gap, xc, yc, snapshot, message);
   calc::RotidFictWinding winding;
-  calc::setup_order_gap(gap, m.num_pol_pair, winding, message);
-  if (calc::gen_fict_winding(1, winding, message) != 0) {
+  if (calc::calc_stator_mu_bore(mu_stat, r_bore) != 0) {
+    st.SkipWithError("the solution of the stator failed");
+    fs::current_path(cwd);
+    return;
+  }
+  // A conductor region left coarser is named and the others are prepared: the steps timed below
+  // run on that model all the same.
+  std::string coarser;
+  (void)calc::prep_rotid_model(mu_stat, r_bore, 100.0f, gap, xc, yc, snapshot, coarser);
+  if (calc::setup_order_gap(gap, m.num_pol_pair, winding, message) != 0 ||
+      calc::gen_fict_winding(1, winding, message) != 0) {
     st.SkipWithError(message.c_str());
     fs::current_path(cwd);
     return;

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <ctime>
+#include <stdexcept>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -162,7 +163,8 @@ inline void set_no_load_run(int pole_pairs, int poles_in_model, float length_mm,
   spec.x1 = static_cast<float>(move_radius);
   std::vector<float> xs, ys;
   calc::def_move_path(spec, xs, ys);
-  calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+  if (calc::set_path_slot(calc::kSlotForcePath1, xs, ys) != 0)
+    throw std::runtime_error("set_no_load_run: the force path was refused");
 }
 
 }  // namespace quelm::bench

@@ -27,6 +27,14 @@ namespace {
 constexpr std::size_t kNbMessageField = 60;
 constexpr int kNbSlimRow = 23;  // the notice of simplified slim elements
 
+// A system larger than the stores: the message and status 1.
+int too_large(std::string& message, int length) {
+  message = blank_pad(blank_pad(kTsTooLargeMsg, kNbMessageField),
+                      static_cast<std::size_t>(std::max(0, length)));
+  write_mess(std::string(" ") + kTsTooLargeMsg);
+  return 1;
+}
+
 // Numbers the node equations with the copies of the sliding interface last; returns the
 // status of the numbering and the number of equations the copies hold.
 int nb_number_nodes(int& ele_count, int& nn, int& copy_eqs, std::string& message, int length) {
@@ -37,10 +45,7 @@ int nb_number_nodes(int& ele_count, int& nn, int& copy_eqs, std::string& message
     write_mess(kTsNegDetMsg);
     return calc::kStatusNegDet;
   } else if (numbered != 0) {
-    message = blank_pad(blank_pad(kTsTooLargeMsg, kNbMessageField),
-                        static_cast<std::size_t>(std::max(0, length)));
-    write_mess(std::string(" ") + kTsTooLargeMsg);
-    return 1;
+    return too_large(message, length);
   }
   const SlideInterface& si = ts_system().slide;
   if (si.copies == 0) return 0;
@@ -121,7 +126,8 @@ int set_eq_dcur_ts(std::string& message, int message_length) {
   dims.n_unknown = nn;
   calc::AcSystem conductors;
   conductors.n_node = nn;
-  calc::get_cond_windings(conductors);
+  // More massive conductors than the conductor list holds: the rows would miss the rest.
+  if (calc::get_cond_windings(conductors) != 0) return too_large(message, message_length);
   sys.source_rows.clear();
   sys.massive_sr.clear();
   for (const auto& c : conductors.conductors) {

@@ -77,7 +77,11 @@ void therm_colour_plot(int selection) {
     range = calc::loss_density_range();
     scale = kLossPlotFactor;
   } else {
-    range = calc::heat_flow_dens_range();
+    std::string message;
+    if (calc::heat_flow_dens_range(range, message) != 0) {
+      write_mess(" " + message);
+      return;
+    }
   }
   float low = range.tmin * scale, high = range.tmax * scale;
   model::redraw_pictures();

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)windings;
   std::string name = fuzz::input_file(data, size, "motor_2p.cmm");
   std::string message;
-  calc::read_com_file(name, message);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::read_com_file(name, message);
   return 0;
 }

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::setup_once();
   const std::string name = fuzz::input_file(data, size, "motor_2p.cmm");
   std::string text;
-  calc::corect_cmm_file(name, text, 60);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::corect_cmm_file(name, text, 60);
   return 0;
 }

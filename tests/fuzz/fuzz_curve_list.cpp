@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = fuzz::input_file(data, size, "curve.txt");
   calc::loss_state().input_files.list_files.clear();  // a run takes at most 100 list files
   std::string title;
-  calc::open_list_file_direct(path, title);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::open_list_file_direct(path, title);
   return 0;
 }

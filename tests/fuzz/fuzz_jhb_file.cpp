@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string name = fuzz::input_file(data, size, "curves.jhb");
   std::string title;
   calc::McTable b{}, h{};
-  calc::open_list_file_jh(name, title, b, h, kind, input_b);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::open_list_file_jh(name, title, b, h, kind, input_b);
   return 0;
 }

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string name = fuzz::input_file(data, size, "M330-50A.txt");
   std::string title, comment;
   model::McCurveData::Curve h{}, b{};
-  calc::open_list_file_thyss(name, title, comment, 30, h, b);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::open_list_file_thyss(name, title, comment, 30, h, b);
   return 0;
 }

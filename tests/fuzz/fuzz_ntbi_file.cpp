@@ -7,6 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::setup_once();
   std::string name = fuzz::input_file(data, size, "points.NTBI");
   calc::OperatingPoints points;
-  calc::open_ntbi_file(name, points);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::open_ntbi_file(name, points);
   return 0;
 }

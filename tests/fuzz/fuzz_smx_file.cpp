@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (unit == 0) return 0;
   calc::SmxFileHead head;
   std::string message;
-  calc::rest_smxbuf(unit, head, message);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::rest_smxbuf(unit, head, message);
   fuzz::close_unit(unit);
   return 0;
 }

@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::input_file(data, size, calc::temperature_file_name());
   std::vector<double> t(4, 0.0);
   std::string refusal;
-  calc::read_temperatur_from_file(records, t, refusal);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::read_temperatur_from_file(records, t, refusal);
   return 0;
 }

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ready;
   fuzz::input_file(data, size, "vlt_small.VLT");
   calc::VltData vlt;
-  calc::read_vlt_data_t(vlt);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::read_vlt_data_t(vlt);
   return 0;
 }

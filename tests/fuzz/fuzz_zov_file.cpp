@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::setup_once();
   const std::string name = fuzz::input_file(data, size, "motor.ZOV");
   calc::ZovData zov;
-  calc::read_zov_data(name, zov);
+  // Read or refused, either is an answer: the fuzzer looks for what else happens.
+  (void)calc::read_zov_data(name, zov);
   return 0;
 }

@@ -105,7 +105,7 @@ class IdentEngine : public IdentRunFixture {
     spec.x1 = r;
     std::vector<float> xs, ys;
     calc::def_move_path(spec, xs, ys);
-    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+    EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, ys), 0);
   }
 
   // The fundamental (electrical period of half a turn) of a curve over the positions
@@ -145,7 +145,7 @@ class IdentEngine : public IdentRunFixture {
     for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
     const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
     const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
-    calc::set_path_slot(calc::kSlotForcePath1, x, y);
+    EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, x, y), 0);
     calc::MultiCtrl& mc = *state().calc.multi_ctrl;
     mc.move_action = calc::kMoveLinear;
     mc.nmove = nmove;
@@ -729,7 +729,7 @@ TEST_F(IdentEngine, SetUpRefusals) {
     mc.nmove = c.nmove;
     mc.range_phi = c.range;
     mc.pos_wdg_count = c.entities;
-    calc::set_path_slot(calc::kSlotForcePath1, fx, fy);
+    EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, fx, fy), 0);
     calc::path_slot(calc::kSlotForcePath1).count = c.paths ? fcount : 0;
     calc::path_slot(calc::kSlotMovePath).count = c.paths ? fcount : 0;
     const calc::IdentEngineArgs args = identify();

@@ -49,7 +49,7 @@ class IdentRunFixture : public QslFixture {
     spec.x1 = mp.fc_radius;
     std::vector<float> xs, ys;
     calc::def_move_path(spec, xs, ys);
-    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+    EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, ys), 0);
     calc::path_slot(calc::kSlotMovePath).count = 0;
     calc::path_slot(calc::kSlotForcePath2).count = 0;
 

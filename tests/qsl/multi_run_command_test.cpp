@@ -83,7 +83,7 @@ void two_force_circles(float second_mm) {
     spec.x1 = radius / 1000.0f;
     std::vector<float> x, y;
     calc::def_move_path(spec, x, y);
-    calc::set_path_slot(slot, x, y);
+    EXPECT_EQ(calc::set_path_slot(slot, x, y), 0);
   }
   state().calc.multi_ctrl->force_eval = 1;
 }
@@ -225,7 +225,7 @@ class MultiRunCommand : public QslFixture {
                 const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
                 const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
                 for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-                calc::set_path_slot(calc::kSlotForcePath1, x, y);
+                EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, x, y), 0);
               }),
               "");
   }
@@ -762,7 +762,7 @@ TEST_F(MultiRunCommand, RefusedRunsLeaveTheModelAsItWas) {
                   spec.x1 = c.radius_mm / 1000.0f;
                   std::vector<float> x, y;
                   calc::def_move_path(spec, x, y);
-                  calc::set_path_slot(calc::kSlotForcePath1, x, y);
+                  EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, x, y), 0);
                 }
                 before = model::db().clone();
                 calc::calc_field_multi(args);
@@ -836,7 +836,7 @@ TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
               const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
               const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
               for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-              calc::set_path_slot(calc::kSlotForcePath1, x, y);
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, x, y), 0);
               before = model::db().clone();
               calc::calc_field_multi(args);
             }),
@@ -1033,7 +1033,7 @@ TEST_F(MultiRunCommand, TheForceOnTheMoverIsThatOfTheModelAsItStandsBeyondThePer
               calc::MultiCtrl& mc = *state().calc.multi_ctrl;
               mc.pos_wdg_count = 1;
               mc.force_eval = 1;
-              calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, ys), 0);
               calc::calc_field_multi(args);
             }),
             "");
@@ -1081,7 +1081,7 @@ TEST_F(MultiRunCommand, TheLossRunTakesTheForceOnTheMoverAsItStands) {
     std::vector<std::pair<double, double>> solved;  // (offset mm, torque per unit length)
     calc::LossEngineArgs args;
     ASSERT_EQ(call([&] {
-                calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+                EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, ys), 0);
                 calc::OpTables& op = calc::multiloss_state().op;
                 op.op_count = 1;
                 op.op_speed[0] = 1.0f;
@@ -1165,7 +1165,7 @@ TEST_F(MultiRunCommand, AJoinTheNodeTableHasNoRoomForEndsTheRunWithTheTableNamed
               const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
               const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
               for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-              calc::set_path_slot(calc::kSlotForcePath1, x, y);
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, x, y), 0);
               // The table filled up with lone nodes of zero potential, which the solve passes
               // over.
               const int first = model::db().nod_table.hwm + 1;
@@ -1211,7 +1211,7 @@ TEST_F(MultiRunCommand, TheTorqueOnARingBetweenTwoGapsIsTheOuterPathLessTheInner
                   spec.x1 = radius / 1000.0f;
                   std::vector<float> x, y;
                   calc::def_move_path(spec, x, y);
-                  calc::set_path_slot(slot, x, y);
+                  EXPECT_EQ(calc::set_path_slot(slot, x, y), 0);
                 }
                 calc::calc_field_multi(args);
               }),

@@ -1,6 +1,7 @@
 #include "model_file_fixture.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <sstream>
 
 #include "store/modelfile/model_file.h"
@@ -472,7 +473,9 @@ void set_loss_results(int positions, int layers) {
   for (int p = 1; p <= positions + 1; ++p)
     l.loss_pos_table[static_cast<std::size_t>(p - 1)] = dec(p, 2.0f);
   s.calc.multi_pos->loss_layer_count = layers;
-  calc::alloc_loss_arrays(positions + 1, 1, 3);
+  // A model without elements gets no arrays and has none to fill below.
+  if (calc::alloc_loss_arrays(positions + 1, 1, 3) == calc::kAllocFailed)
+    throw std::runtime_error("set_loss_results: the loss arrays could not be allocated");
   calc::LossArrays& a = *s.calc.loss_arrays;
   int numel = model::db().db_counters[model::NUMEL];
   for (int layer = 1; layer <= 3; ++layer)

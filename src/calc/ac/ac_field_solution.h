@@ -29,12 +29,12 @@ using AcLevelSolve = std::function<int(bool& stopped)>;
 // the level limit is reached, and the final mesh solved once more. In permeability mode 1 the
 // reluctivities start from their curves. 0 or the field-pass status of the failure that ended
 // it (305 a failed refinement).
-int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level);
+[[nodiscard]] int ac_refinement_levels(AcDriver driver, const AcLevelSolve& solve_level);
 
 // One solution over all refinement levels; 0, or the field-pass status of the failure that
 // ended it (its message shown): 303 bad element, 306 problem too large, 308 no sources, 309
 // solver failure, 301 a magnet at a frequency, 305 a failed refinement.
-int ac_field_solution(AcDriver driver);
+[[nodiscard]] int ac_field_solution(AcDriver driver);
 
 // The oscillation test after a correction pass, on the permeability changes of the pass before
 // the last (`c_before`), the last (`c_prev`) and this one (`c_now`): `count` counts the passes in
@@ -45,6 +45,6 @@ int ac_field_solution(AcDriver driver);
 bool ac_oscillation_stop(AcDriver driver, int pass, float c_before, float c_prev, float c_now, int& count);
 
 // `c_calc_vp_com`: the solution of the induction-machine calculation (no arguments).
-int c_calc_vp_com();
+[[nodiscard]] int c_calc_vp_com();
 
 }  // namespace quelm::calc

@@ -15,6 +15,6 @@ void ac_info_line(int n, int entries, bool spaced = false);
 // succeeded; a full store shows " Problem too large. Reduce mesh" and the statistics row
 // (306), any other failure " Factorization failed" (309; a zero pivot: the system is
 // singular in the natural order, no silent zero unknown).
-int own_store_factor_status(int fs, int n, bool spaced = false);
+[[nodiscard]] int own_store_factor_status(int fs, int n, bool spaced = false);
 
 }  // namespace quelm::calc

@@ -70,7 +70,7 @@ struct AcSystem {
   // The real system of the motion solution at zero frequency: entries go to the real LU or the
   // real own store (their real parts; the imaginary parts are zero there).
   bool real_system = false;
-  int total() const { return n_node + n_cond + n_wdg; }
+  [[nodiscard]] int total() const { return n_node + n_cond + n_wdg; }
   // The angular frequency of the conductor and winding rows: `field_freq`, but 0 in the real
   // system, whose rows are those of zero frequency also when the motion solution runs at a
   // frequency of up to 0.001 rad/s.
@@ -89,12 +89,12 @@ void c_add_sys_entry(AcSystem& s, int row, int col, double re, double im);
 
 // `c_number_eqs`: numbers the node equations and lists the elements (`set_bc_nodes`); status
 // kAcStoreFull beyond the element or unknown limits.
-int c_number_eqs(AcSystem& s);
+[[nodiscard]] int c_number_eqs(AcSystem& s);
 
 // `get_cond_windings`: the massive conductors after the node equations; every subregion gets
 // its conductor index (0 for all others) in its conductor field. Returns kAcStoreFull beyond
 // 1000 conductors, else 0.
-int get_cond_windings(AcSystem& s);
+[[nodiscard]] int get_cond_windings(AcSystem& s);
 
 // `c_set_wdg_sources`: the flux- and voltage-fed windings with their coupling rows; their
 // currents start from 0.
@@ -103,7 +103,7 @@ void c_set_wdg_sources(AcSystem& s);
 // `c_ele_sys_first`: the element part of the system; pass 1 integrates the elements and writes
 // their arrays to the element-matrix work file, later passes read them back (each pass after
 // a rewind). Returns 0 or one of the outcomes above.
-int c_ele_sys_first(int pass, AcSystem& s);
+[[nodiscard]] int c_ele_sys_first(int pass, AcSystem& s);
 
 // `c_wdg_coupling`: the rows of the winding unknowns, U = j omega Psi + (R + j omega L) I for a
 // voltage-fed winding and Psi + (R + j omega L) I / (j omega) = Psi0 for a flux-fed one, with
@@ -117,7 +117,7 @@ void c_wdg_current_rhs(AcSystem& s);
 // `c_postiter_rhs`: the residual of the present solution with the present reluctivities from
 // the element arrays on the work file (element part, conductor accumulators) and the winding
 // rows, into the right-hand side; `c_vp_norm` completes the conductor rows.
-int c_postiter_rhs(AcSystem& s);
+[[nodiscard]] int c_postiter_rhs(AcSystem& s);
 
 // `c_vp_norm`: writes the conductor rows' right-hand side, direction x subregion current /
 // (j omega) less their given-potential terms (a residual assembly: less the accumulated row

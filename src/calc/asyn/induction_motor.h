@@ -59,7 +59,7 @@ std::vector<float> asyn_slips(float s1, float s2, float s3);
 
 // The connection code of m.connect: the value + 0.1 rounded half away from zero (0 open,
 // 1 star, 2 delta).
-int asyn_connection(float value);
+[[nodiscard]] int asyn_connection(float value);
 
 // The refusal of values that mean nothing, or an empty text: pole pairs or simulated poles
 // below 1, a frequency of at most 0.01 Hz (a negative one too), an iron length not above 0, a
@@ -74,8 +74,8 @@ std::string asyn_refusal(const AsynMotorParams& params, std::string* named = nul
 // an external search answered No), a failed field solution or path force (conductivities,
 // length factors and winding kinds restored in every case after the set-up). The voltages are
 // drawn once the table is read; the results go to the result file and the result mask.
-int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius,
-                    std::string* reason = nullptr);
+[[nodiscard]] int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius,
+                                  std::string* reason = nullptr);
 
 // The result file (ASM): its input part (the machine data of the run and the kind of
 // calculation) and its result table (per computed slip the value row, one row per winding, the

@@ -29,6 +29,6 @@ std::vector<float> no_load_further_factors(const std::vector<double>& current,
 
 // `calc_noloadcrv`: 0, or non-zero when the result file cannot be opened or a field solution
 // failed (the file is still written; the message line tells which).
-int calc_noloadcrv(const NoLoadInput& in, const std::string& file_name);
+[[nodiscard]] int calc_noloadcrv(const NoLoadInput& in, const std::string& file_name);
 
 }  // namespace quelm::calc

@@ -36,21 +36,21 @@ void calc_dft_coeffs(int n, int m, std::span<const float> y, float& a0, std::vec
 // (from 0) and potentials analysed and the angle offset. The flux densities are those at
 // `airgap_ring_radius` of the list. Returns 0, 1 when no node lies at the circle (n = 0, no
 // orders), 2 when the pole pairs or the node radius leave no flux density (amplitudes 0).
-int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
-                          float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
-                          std::vector<float>& angles, std::vector<float>& potentials,
-                          float& offset);
+[[nodiscard]] int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                                        float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
+                                        std::vector<float>& angles, std::vector<float>& potentials,
+                                        float& offset);
 // The same, keeping the angles, potentials and offset to itself.
-int get_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m, float& mean,
-                         std::vector<float>& amplitudes, std::vector<float>& phases);
+[[nodiscard]] int get_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m, float& mean,
+                                       std::vector<float>& amplitudes, std::vector<float>& phases);
 // The same analysis in mechanical orders over the whole circumference: a sector of `npols_gen`
 // poles repeated round the circle, every other copy reversed when that count is odd (the
 // sector antiperiodic), so the main field stays at order p. The amplitude of order nu is the
 // radial flux density nu |A_nu| / r of the potential wave A_nu cos(nu phi) (T); the angles are
 // mechanical, from the first node's (the offset) on.
-int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
-                               float& mean, std::vector<float>& amplitudes,
-                               std::vector<float>& phases, std::vector<float>& angles,
-                               std::vector<float>& potentials, float& offset);
+[[nodiscard]] int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                                             float& mean, std::vector<float>& amplitudes,
+                                             std::vector<float>& phases, std::vector<float>& angles,
+                                             std::vector<float>& potentials, float& offset);
 
 }  // namespace quelm::calc

@@ -51,14 +51,14 @@ struct LeakLayout {
   int phases = 0;     // m
   int positions = 0;  // n
   std::array<std::array<int, kMaxLeakPositions>, kMaxLeakPhases> table{};
-  int at(int phase, int position) const {
+  [[nodiscard]] int at(int phase, int position) const {
     return table[static_cast<std::size_t>(phase - 1)][static_cast<std::size_t>(position - 1)];
   }
 };
 // Returns 0, or non-zero when the layout cannot be made (layers other than 1 and 2, more than
 // 6 phases, positions beyond 200, no pair of a two-layer winding).
-int end_wdg_layout(const std::vector<LeakCoilSide>& sides, int layers, int segments, int poles,
-                   int phases, int first, int flag, LeakLayout& layout);
+[[nodiscard]] int end_wdg_layout(const std::vector<LeakCoilSide>& sides, int layers, int segments, int poles,
+                                 int phases, int first, int flag, LeakLayout& layout);
 
 // `end_wdg_phase_matrix`: L_ph(a, b) = sum over i, j of W(a, i) L(i, j) W(b, j) over the
 // `count` coil positions of the coil matrix (row-major, count x count).

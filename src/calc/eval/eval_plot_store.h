@@ -122,6 +122,6 @@ EvalPlots& eval_plots();
 
 // The first npts points of the polyline xs, ys traced through the mesh into `eval_path` of the
 // store (its points, local coordinates and element keys); returns the traced point count.
-int trace_eval_path(std::span<const float> xs, std::span<const float> ys, int npts);
+[[nodiscard]] int trace_eval_path(std::span<const float> xs, std::span<const float> ys, int npts);
 
 }  // namespace quelm::calc

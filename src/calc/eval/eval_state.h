@@ -94,7 +94,7 @@ PathSlot& path_slot(int slot);
 // Stores the points in slot 1..5. More points than a slot holds are refused with
 // " Number of points too large !!" and the slot is left as it was; returns 0 when stored, 1
 // when refused (a slot number outside 1..5 too).
-int set_path_slot(int slot, std::span<const float> x, std::span<const float> y);
+[[nodiscard]] int set_path_slot(int slot, std::span<const float> x, std::span<const float> y);
 
 // Remembers arguments 1 to 5 and 8 in this order; arguments 6 and 7 belong to the caller's
 // selection but are not kept.

@@ -26,8 +26,8 @@ inline constexpr int kMtxWriteFailed = 3;
 // imaginary flux), six values per line in "(6(1PG15.7E2))". The model in memory, with its
 // current densities, potentials and unsaved changes, and the solver's state words are the same
 // after the call as before. `open_flag` is 0 on return (the file is closed and kept).
-int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
-                 std::string& title, int& open_flag);
+[[nodiscard]] int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
+                               std::string& title, int& open_flag);
 
 // `calc_smx_matrix`: the inductance matrix of the sub-windings (`smx_subwdg_table`) into
 // `smx_ind_matrix`: per sub-winding k one linear solution with 1 A in k alone, and M(k, j) the

@@ -44,6 +44,6 @@ model::Pt3 evol_point(double t, double phi0, double phi_e, double s, double b, d
 
 // `evol_wind_path`: the points of the coil end (z = 0 at the core face), or an error code; no
 // point is written on an error.
-int evol_wind_path(const EvolGeometry& g, model::EwPath& path);
+[[nodiscard]] int evol_wind_path(const EvolGeometry& g, model::EwPath& path);
 
 }  // namespace quelm::calc

@@ -41,6 +41,6 @@ void unwrap_angles_dp(std::span<double> angles);
 // The edge of the element that the segment from its centre to the target crosses: its number
 // and corner nodes. For a quadrilateral a negative `edge` -e asks for the edge opposite edge e
 // instead; `edge` comes back positive. Returns the edge number, 0 when none is crossed.
-int ele_exit_edge(int element, int& edge, int& node1, int& node2, double tx, double ty);
+[[nodiscard]] int ele_exit_edge(int element, int& edge, int& node1, int& node2, double tx, double ty);
 
 }  // namespace quelm::calc

@@ -44,7 +44,7 @@ void walk_polyline(std::span<const double> x, std::span<const double> y,
 // Corner positions (0-based) in the node list of n nodes of an element type: every node of
 // the linear types 1, 2 and 5, every second node of the types 3 and 4. Returns the corner
 // count, 0 for another type or a node list too short to hold the last corner.
-int ele_corner_positions(int type, int n, int* pos);
+[[nodiscard]] int ele_corner_positions(int type, int n, int* pos);
 
 // The corner outline of an element as the walk sees it.
 struct EleOutline {

@@ -13,7 +13,7 @@ namespace quelm::calc {
 // 6 subregion, 7 winding); a winding's region takes the winding's name and number of turns.
 // The first region of another kind or with a key not in use gives "Check sequence of regions -
 // some of them do not exist !!" and 1 (the regions after it are not looked at); else 0.
-int check_mtx_regions(std::vector<model::MtxRegion>& regions);
+[[nodiscard]] int check_mtx_regions(std::vector<model::MtxRegion>& regions);
 
 // `save_mtx_file`: the output-file dialog proposes `file_name` (without an extension the file
 // gets "MTX"); a chosen file is opened as a new text file, the user may edit the title, and
@@ -21,7 +21,7 @@ int check_mtx_regions(std::vector<model::MtxRegion>& regions);
 // is 1; otherwise it is closed and `open_flag` is 0. Returns 0 when the file was written; 1
 // when no file was chosen or it could not be opened or written (`file_name` and `unit` are
 // then as they were, nothing stays open). The model name is the same after the call.
-int save_mtx_file(std::string& file_name, int& unit, int& open_flag, bool keep_open,
-                  std::string& title, std::vector<model::MtxRegion>& regions);
+[[nodiscard]] int save_mtx_file(std::string& file_name, int& unit, int& open_flag, bool keep_open,
+                                std::string& title, std::vector<model::MtxRegion>& regions);
 
 }  // namespace quelm::calc

@@ -15,14 +15,14 @@ namespace quelm::calc {
 
 // Element class: 3 magnet (a magnetisation component not 0), 2 ferromagnetic (|relative
 // reluctivity| below 1), 1 air or conductor; 0 for key 0 or an element not in use.
-int ele_class(int element);
+[[nodiscard]] int ele_class(int element);
 // Centre (mean of the coordinates of all the element's nodes) and class; key 0 gives (0, 0)
 // and class 0.
 void ele_centre_class(int element, float& cx, float& cy, int& cls);
 
 // Local number of the element's edge that joins the two corner nodes (either direction); 0
 // when the element has no such edge.
-int ele_edge_number(int element, int node1, int node2);
+[[nodiscard]] int ele_edge_number(int element, int node1, int node2);
 
 // The first edge (in node order) of an element, other than `skip`, that the segment
 // (x1, y1)-(x2, y2) crosses inside both: its number, its corner nodes and the crossing point.
@@ -33,13 +33,13 @@ struct EdgeCrossing {
   int node1 = 0, node2 = 0;
   double x = 0.0, y = 0.0;
 };
-int ele_edge_crossing(int type, std::span<const std::int32_t> nodes, std::span<const double> x,
-                      std::span<const double> y, const double* segment, int skip,
-                      EdgeCrossing& out);
+[[nodiscard]] int ele_edge_crossing(int type, std::span<const std::int32_t> nodes, std::span<const double> x,
+                                    std::span<const double> y, const double* segment, int skip,
+                                    EdgeCrossing& out);
 
 // 1 when the segment (x1, y1, x2, y2) crosses an edge of any of the first m - 1 listed elements,
 // else 0.
-int seg_crosses_elements(std::span<const std::int32_t> elements, int m, const double* segment);
+[[nodiscard]] int seg_crosses_elements(std::span<const std::int32_t> elements, int m, const double* segment);
 
 // Walks the polyline (2 to 10000 points, cartesian metres) through the mesh and lists the
 // elements crossed, in path order, each once per passage, with their (entry, exit) edges. A
@@ -64,7 +64,7 @@ int trace_polyline_mesh(int& air_flag, std::span<const float> x, std::span<const
 // The elements a circle of radius `r` round the origin crosses, by the points of the winding
 // routines' path (def_coil_path) walked with trace_polyline_mesh, the class filter off.
 // Returns the count.
-int trace_circle_mesh(float r, std::vector<std::int32_t>& elements);
+[[nodiscard]] int trace_circle_mesh(float r, std::vector<std::int32_t>& elements);
 
 // Joins the sub-paths of a traced path where it passes from one listed element to the next
 // through a node instead of across their common side (a path along element sides or through

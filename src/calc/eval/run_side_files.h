@@ -32,7 +32,7 @@ struct FastSideFiles {
   int spare_units = -1;
   bool short_of_units = false;
 
-  int open(std::string_view kind, std::string_view title);
+  [[nodiscard]] int open(std::string_view kind, std::string_view title);
 };
 
 // What the end of a run does with its files: a completed run keeps them, a failed one removes

@@ -29,6 +29,6 @@ void save_smxbuf(int unit, const SmxFileHead& head);
 // links beyond the capacity of `wn_table`, numbers that point outside the tables, or an
 // inductance or number of turns that is not finite (named with its line) are refused: the
 // result is non-zero, `message` says why, and nothing is changed.
-int rest_smxbuf(int unit, SmxFileHead& head, std::string& message);
+[[nodiscard]] int rest_smxbuf(int unit, SmxFileHead& head, std::string& message);
 
 }  // namespace quelm::calc

@@ -55,7 +55,7 @@ struct SmxSeqEntry {
 // are the counts `NSTAT1`, `NSTAT2` and `NROTOR`.
 struct SmxSequences {
   std::array<std::vector<SmxSeqEntry>, 3> areas;
-  int count(int area) const { return static_cast<int>(areas[static_cast<std::size_t>(area - 1)].size()); }
+  [[nodiscard]] int count(int area) const { return static_cast<int>(areas[static_cast<std::size_t>(area - 1)].size()); }
 };
 
 // The name a sub-winding of the kind carries: six blanks for a superelement, the subregion's

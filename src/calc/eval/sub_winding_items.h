@@ -13,7 +13,7 @@ inline constexpr int kItemSubregion = 6;
 inline constexpr int kItemWinding = 7;
 
 // `get_num_wdg_mtx`: the number of sub-windings of the sub-winding table.
-int get_num_wdg_mtx();
+[[nodiscard]] int get_num_wdg_mtx();
 
 // `get_sw_se`: the superelement keys of sub-winding `number` (1-based): its own key for kind 5,
 // those of the subregion (6) or of the winding (7); nothing for another kind or a number outside

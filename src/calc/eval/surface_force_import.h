@@ -26,6 +26,6 @@ void find_surface_force_elements(SurfaceForceElements& found);
 // `lua_get_surface_forces`: clears every node force and adds the field's force on each
 // interface node (N per mm of axial length). Always status 0; the mechanical results become
 // invalid.
-int lua_get_surface_forces(std::string& message);
+[[nodiscard]] int lua_get_surface_forces(std::string& message);
 
 }  // namespace quelm::calc

@@ -26,6 +26,6 @@ int plotted_potential_kind(int infplt);
 // form as `plotted_potential_kind` takes it: time value, modulus, real or imaginary part; r A
 // in r-z models) over the nodes of all elements. Returns 1 with "No vector potential solution
 // !! " when there is nothing to draw (no elements, or an empty range), else 0.
-int vp_min_max(float& vmin, float& vmax);
+[[nodiscard]] int vp_min_max(float& vmin, float& vmax);
 
 }  // namespace quelm::calc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,13 @@ struct PathSetup {
     ierr = 1;
     mp.fc_radius = 0.0f;
   }
+  // The path into its slot; one the slot refuses (too many points, said on the message line)
+  // is an input error: the run would go on with the slot's earlier path.
+  bool stored_in(int slot, std::span<const float> xs, std::span<const float> ys) {
+    if (set_path_slot(slot, xs, ys) == 0) return true;
+    fail_input();
+    return false;
+  }
 
   // A rotating model: the circle of radius r about the origin, or the arc mask. False when
   // the set-up ends (failed, or path 2 left empty).
@@ -126,7 +134,7 @@ struct PathSetup {
     std::vector<float> xs, ys;
     def_move_path(spec, xs, ys);
     const float radius = std::hypot(spec.x1 - spec.xc, spec.y1 - spec.yc);
-    set_path_slot(i == 1 ? kSlotForcePath1 : kSlotForcePath2, xs, ys);
+    if (!stored_in(i == 1 ? kSlotForcePath1 : kSlotForcePath2, xs, ys)) return false;
     mc.fc_radius_old = mp.fc_radius;
     if (i == 1) {
       mp.fc_radius = radius;
@@ -138,7 +146,7 @@ struct PathSetup {
   }
 
   void store_path1(const std::vector<float>& xs, const std::vector<float>& ys) {
-    set_path_slot(kSlotForcePath1, xs, ys);
+    if (!stored_in(kSlotForcePath1, xs, ys)) return;
     stored.count = std::min(static_cast<int>(xs.size()), static_cast<int>(stored.x.size()));
   }
 
@@ -245,7 +253,7 @@ struct PathSetup {
       if (n > 1) {
         const std::vector<float> xs(stored.x.begin(), stored.x.begin() + n);
         const std::vector<float> ys(stored.y.begin(), stored.y.begin() + n);
-        set_path_slot(kSlotForcePath1, xs, ys);
+        stored_in(kSlotForcePath1, xs, ys);
         return;
       }
       if (n == 0 && !batch()) return polyline_by_pointer();

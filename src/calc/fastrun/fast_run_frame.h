@@ -132,7 +132,7 @@ class FastRun {
   FastRunRecords& records() { return records_; }
   bool batch() const;
   // The graphics switch as the call found it.
-  int graphics_at_call() const { return graphics_on_; }
+  [[nodiscard]] int graphics_at_call() const { return graphics_on_; }
 
   // --- Messages and the protocol.
   // The message of the record, cut or blank-filled to its length (none with length 0).
@@ -142,8 +142,8 @@ class FastRun {
   // --- The result file and the side files.
   // The result file ("BCH") with its header; status 0 and the result unit set, else the
   // status of the open.
-  int open_result(std::string_view title);
-  int result_unit() const;
+  [[nodiscard]] int open_result(std::string_view title);
+  [[nodiscard]] int result_unit() const;
   // The side files of the run (force densities, field strength), opened with `entry_flag` and
   // with `spare_units` file units kept free; closed at the end of the run.
   FastSideFiles side_files(int entry_flag, int spare_units);
@@ -166,7 +166,7 @@ class FastRun {
   void set_winding_amplitudes(float amplitude) const;
   // The move and force paths (see `FastRunServices::input_path`); the status, the reason in
   // `text` (80 characters).
-  int input_path(int npaths, std::string& text) const;
+  [[nodiscard]] int input_path(int npaths, std::string& text) const;
   // The extra force paths of the run as its extra lines, whose forces it integrates; false
   // with the status and message of the path input when it failed.
   bool extra_force_paths(int& status, std::string& text) const;
@@ -192,14 +192,14 @@ class FastRun {
   // The current-waveform file at `path` read into `table` (1 for an empty path, else the
   // reader's status; `reason` the reader's text of a refusal); the machine's movement period and
   // skew stay those of the parameters, not the file's.
-  int read_waveform_keeping_period(std::string& path, model::PocFileData& table, std::string& reason) const;
+  [[nodiscard]] int read_waveform_keeping_period(std::string& path, model::PocFileData& table, std::string& reason) const;
   WindingSides windings_against_path1() const;
   // An excitation winding with its current, drawn filled.
   void excite_winding(int key, float current) const;
 
   // --- The solution and the result sections.
   // The multi-position run over the positions; gives its status.
-  int solve(MultiRunArgs& args, const FastRunTitles& titles, int periodicity, bool losses);
+  [[nodiscard]] int solve(MultiRunArgs& args, const FastRunTitles& titles, int periodicity, bool losses);
   // The macro's count lines after a run: its move steps, start angle and range.
   void write_run_count_lines(int group, int entry) const;
   // The machine parameters and, with `losses_too`, the losses over the movement.

@@ -16,7 +16,7 @@ class CoordSystemScope {
   ~CoordSystemScope() { control().coord_system = saved_; }
   CoordSystemScope(const CoordSystemScope&) = delete;
   CoordSystemScope& operator=(const CoordSystemScope&) = delete;
-  int saved() const { return saved_; }
+  [[nodiscard]] int saved() const { return saved_; }
 
  private:
   int saved_;

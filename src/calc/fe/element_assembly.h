@@ -68,8 +68,8 @@ void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<cons
 
 // Adds the element into the system: rhs[e_i] += q_i and, for e_i <= e_j, the entry
 // factor * S_ij through `add_sys_entry`. Returns the store's flag (0, or 2 when full).
-int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
-                     double factor, std::span<double> rhs, SysStoreIt& store, int& next_free);
+[[nodiscard]] int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                                   double factor, std::span<double> rhs, SysStoreIt& store, int& next_free);
 
 // The hand-overs `assemble_element` makes of the element, in its order, appended to `out`.
 void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,

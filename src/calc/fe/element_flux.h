@@ -92,6 +92,6 @@ void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float*
 // The node coordinates of a stored element as the element routines compute with them: (r, phi)
 // on one branch in a polar model, unless the element touches the origin, where it is computed
 // in x-y. Returns the coordinate system to compute in.
-int element_compute_coords(EleNodeData& d);
+[[nodiscard]] int element_compute_coords(EleNodeData& d);
 
 }  // namespace quelm::calc

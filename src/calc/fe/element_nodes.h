@@ -22,7 +22,7 @@ struct EleNodeData {
 int read_element_nodes(int key, EleNodeData& d);
 
 // The type code of a stored element; 0 for a key not in use.
-int element_type(int key);
+[[nodiscard]] int element_type(int key);
 
 // The relative length (`LENGHT`) of a superelement (key taken absolute); a missing or
 // non-positive value counts as 1, the full machine length, so that it can divide.
@@ -58,7 +58,7 @@ bool gather_element_shared(int key, EleData& e);
 
 // The node count `gather_element` gives an element (0 for a key not in use), from the tables
 // alone.
-int element_node_count(int key);
+[[nodiscard]] int element_node_count(int key);
 
 // The same for an element that must exist: a key not in use is an integrity error of the
 // database, thrown as reading the element record throws it.

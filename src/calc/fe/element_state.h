@@ -24,7 +24,7 @@ inline constexpr int kMaxSolveElements = 70000;
 struct SolveEleList {
   std::vector<int> keys;
   std::vector<float> areas;  // m^2, one per entry
-  int count() const { return static_cast<int>(keys.size()); }
+  [[nodiscard]] int count() const { return static_cast<int>(keys.size()); }
 };
 
 // What the nonlinear passes of one solution read of a list entry and never change within it:

@@ -33,7 +33,7 @@ struct ColourLevels {
   std::vector<float> values;  // the legend values
   std::vector<int> colours;
   // j(v) = int((v - minimum) / step) + 2, capped at n; n - 1 when the step is 0.
-  int level_of(float v) const;
+  [[nodiscard]] int level_of(float v) const;
 };
 
 // The levels of a plot of the quantity from the range found (found_min, found_max; dmax the
@@ -63,7 +63,7 @@ ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt,
 
 // The smoothing rule of `draw_ele_smooth`: the colour that an element of own colour o gets
 // from the colours of its neighbours in edge order.
-int smooth_colour(int own, std::span<const int> neighbours);
+[[nodiscard]] int smooth_colour(int own, std::span<const int> neighbours);
 
 // `get_all_ele_keys`: the keys of all elements of a superelement in table order.
 std::vector<std::int32_t> get_all_ele_keys();

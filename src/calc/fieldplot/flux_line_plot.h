@@ -31,7 +31,7 @@ void flines_param(int op, int& mode5, int& colour, int& nlines, int& form3, int&
                   float& time);
 
 // The colour of a level: `continuous` chooses the column of the continuous form, L the level.
-int flines_level_colour(int colour, bool continuous, float level);
+[[nodiscard]] int flines_level_colour(int colour, bool continuous, float level);
 
 // The most flux lines a picture draws.
 inline constexpr int kMaxFluxLines = 10000;

@@ -21,7 +21,7 @@ struct Plot3dColours {
 
 // `interval`: phi becomes -phi reduced into [0, 360); the sector 1 ([315, 360) and [0, 45)),
 // 2 ([45, 135)), 3 ([135, 225)) or 4 ([225, 315)).
-int interval(float& phi);
+[[nodiscard]] int interval(float& phi);
 
 // The 5-character label of a 3-D quantity 1 .. 13 (blank for any other).
 std::string_view plot3d_label(int quantity);

@@ -52,7 +52,7 @@ void read_level_element(int key, int mode, float time, LevelElement& e);
 void level_element_segment(const LevelElement& e, int sub, float level, int& npts, float* xs,
                            float* ys, LevelEdges& edges, int& status);
 // The number of sub-elements of an element type (4 for types 3, 4 and 5, else 1).
-int level_sub_count(int type);
+[[nodiscard]] int level_sub_count(int type);
 
 // `ele_level_segment`: reads the element by `access` (first, next, or `key` again) and gives
 // the segment of its next sub-element; `sub` counts the sub-elements and is 0 when the element

@@ -11,6 +11,6 @@ namespace quelm::calc {
 // hardcopy device, which is the same afterwards. The views are kept while the file is written.
 // `script_model`: a script started the model, which may have no model file yet. Returns 0, or 1
 // with the reason.
-int write_plot_file(std::string_view file, std::string& reason, bool script_model);
+[[nodiscard]] int write_plot_file(std::string_view file, std::string& reason, bool script_model);
 
 }  // namespace quelm::calc

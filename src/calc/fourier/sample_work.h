@@ -8,13 +8,13 @@
 namespace quelm::calc {
 
 // nint: to the nearest integer, halves away from zero.
-int fourier_nint(float v);
+[[nodiscard]] int fourier_nint(float v);
 
 // The count of samples a routine may read: n, at most what both arrays hold.
-int samples_given(int n, std::span<const float> x, std::span<const float> y);
+[[nodiscard]] int samples_given(int n, std::span<const float> x, std::span<const float> y);
 
 // The orders the caller's arrays hold: a(1..N), b(1..N) and amp(0..N).
-int orders_held(std::span<const float> a, std::span<const float> b, std::span<const float> amp);
+[[nodiscard]] int orders_held(std::span<const float> a, std::span<const float> b, std::span<const float> amp);
 
 // Sets entry i when the array has it.
 void set_if_held(std::span<float> v, std::size_t i, float value);

@@ -16,6 +16,6 @@ namespace quelm::calc {
 // with its line; skew steps that are no count; more windings than a run takes, refused before
 // the keys of the further ones are read), 2 no windings in the model, or the status of the
 // file search. Nothing of a refused file is taken.
-int read_com_file(std::string& file_name, std::string& message);
+[[nodiscard]] int read_com_file(std::string& file_name, std::string& message);
 
 }  // namespace quelm::calc

@@ -22,8 +22,8 @@ namespace quelm::calc {
 // Returns 0 done; 1 an error in the file's data or a file that cannot be opened; 2 no windings
 // in the model or a key of the file that names none; another value is the file selection's.
 // `text` receives the message of a failure; `table` the file as read.
-int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& file_name,
-                      std::string& text, model::PocFileData& table);
+[[nodiscard]] int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& file_name,
+                                    std::string& text, model::PocFileData& table);
 
 // Writes the file last read anew with the keys and phase angles of `multi_wdg_tab` (rows 1 to
 // the file's winding count), keeping its period, shape lines and skew; a cosine file that the

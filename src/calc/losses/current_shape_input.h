@@ -24,8 +24,8 @@ struct PocInputResult {
 // `file_name` and `text` are those of `open_list_vc_file`. Returns 0 done; the reader's status
 // (after the format help) or the list reader's; 1 when the user declines to go on (the winding
 // counts of the run are then 0).
-int input_poc_file(PocInputResult& result, float shift, int mode, float amplitude,
-                   std::string& file_name, std::string& text);
+[[nodiscard]] int input_poc_file(PocInputResult& result, float shift, int mode, float amplitude,
+                                 std::string& file_name, std::string& text);
 
 // `get_entity_center`: a node (kind 0), the centre of an element (1), the label point of a
 // superelement (5), the mean of the label points of a subregion's superelements (6) or of the

@@ -14,8 +14,8 @@ inline constexpr int kShapeFromList = 7;
 // 0 done; 1 a read error in line 1 or 2, a point that is not finite (shown with its line; the
 // column keeps what it held) or the 101st list file of the run (refused); another value is the
 // file selection's (negative: no file chosen). `title` receives line 2.
-int open_list_file(int winding, std::string& title);
+[[nodiscard]] int open_list_file(int winding, std::string& title);
 // `open_list_file_direct`: the same for a named file, into column 1, without a dialog.
-int open_list_file_direct(const std::string& file_name, std::string& title);
+[[nodiscard]] int open_list_file_direct(const std::string& file_name, std::string& title);
 
 }  // namespace quelm::calc

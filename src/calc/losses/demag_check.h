@@ -50,7 +50,7 @@ struct DemagArrays {
 
 // `demag`: frees the three arrays when they are held and allocates them anew with the extents,
 // zeroed. Returns 0, or 5014 when the memory could not be had (the arrays are then not held).
-int demag(int ext1, int ext2, int ext3, int ext4, int ext5);
+[[nodiscard]] int demag(int ext1, int ext2, int ext3, int ext4, int ext5);
 
 // What one check of a position gives back besides the arrays.
 struct DemagPosition {

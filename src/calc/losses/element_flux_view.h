@@ -22,7 +22,7 @@ void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView&
 
 // The load case a point evaluation reads of the stores: the current load-case number of the
 // results (a run under load keeps its fields from load case 2 on); values outside 1..3 mean 1.
-int point_load_case();
+[[nodiscard]] int point_load_case();
 
 // The iron-loss density (W/m^3) of a picked element over the positions stored at (i, j), with
 // the loss set of its side of the run (2 for an element of the moving part, else 1), as the

@@ -22,6 +22,6 @@ float magn_energy_all();
 // `check_ent_key`: 0 when an entity of the kind (node, element, superelement, subregion,
 // winding) is stored under the key, 1 when not, for a key beyond the table's capacity or for
 // any other kind.
-int check_ent_key(int key, int kind);
+[[nodiscard]] int check_ent_key(int key, int kind);
 
 }  // namespace quelm::calc

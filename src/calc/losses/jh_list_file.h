@@ -19,7 +19,7 @@ using McTable = std::array<model::McCurveData::Curve, model::kMcFileCurves>;
 // 6 characters or less opens the file selection. Returns 0, 1 with the message on the message
 // line (a number that is not finite is refused with its line), or the status of the file
 // selection.
-int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, McTable& h, int kind,
-                      int input_b);
+[[nodiscard]] int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, McTable& h, int kind,
+                                    int input_b);
 
 }  // namespace quelm::calc

@@ -20,6 +20,6 @@ struct ListCurveInput {
 // newest set-up winding. The base value is `multi_ctrl.list_base_value`. Questions take their
 // preset answer in a batch run. Returns 0 done; 1 no file (the format help was shown); another
 // status of the list reader after "Error in File-data".
-int input_txt_file(int winding, ListCurveInput& io);
+[[nodiscard]] int input_txt_file(int winding, ListCurveInput& io);
 
 }  // namespace quelm::calc

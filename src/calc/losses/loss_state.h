@@ -37,8 +37,8 @@ class GridLossArray {
  public:
   bool operator==(const GridLossArray&) const = default;
   bool held() const { return held_; }
-  int ni() const { return ni_; }
-  int nj() const { return nj_; }
+  [[nodiscard]] int ni() const { return ni_; }
+  [[nodiscard]] int nj() const { return nj_; }
   // Throws std::bad_alloc or std::length_error when the storage cannot be had.
   void create(int ni, int nj);
   void release() {
@@ -118,6 +118,6 @@ inline constexpr int kGridLossAllocFailed = 5014;
 // their storage and values; with other extents all ten are released and created anew. New
 // storage is cleared. Returns 0, or 5014 when the storage cannot be had (then none is held).
 // Releasing an array that is not held is an integrity error.
-int alloc_stator_rotor_loss(int ni, int nj);
+[[nodiscard]] int alloc_stator_rotor_loss(int ni, int nj);
 
 }  // namespace quelm::calc

@@ -22,6 +22,6 @@ struct OperatingPoints {
 // characters opens the file selection. Returns 0, or 1 with the message on the message line: a
 // count or a value of a point (its first five) that is no number or not finite is refused with
 // its line, "Error in File-data, "abc" is not a number (line 5 of motor.NTBI)".
-int open_ntbi_file(std::string& file_name, OperatingPoints& points);
+[[nodiscard]] int open_ntbi_file(std::string& file_name, OperatingPoints& points);
 
 }  // namespace quelm::calc

@@ -35,7 +35,7 @@ PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::sp
 // continued (n those of the half), else the n given, with the samples as they were (a curve
 // that repeats itself, fewer than three samples, a range outside 0.45 .. 0.95 of a period, or
 // no room in the arrays for the second half).
-int extend_half_period(std::span<float> x, std::span<float> c1, std::span<float> c2, int n,
-                       float t);
+[[nodiscard]] int extend_half_period(std::span<float> x, std::span<float> c1, std::span<float> c2, int n,
+                                     float t);
 
 }  // namespace quelm::calc

@@ -30,8 +30,8 @@ inline constexpr int kSupplierLossRows = 19;  // rows of the resampled table
 // induction or loss that is not finite, or no number, is refused with its line ("Error in
 // File-data, "abc" is not a number (line 8 of M330-50A.txt)"); only before the first point of
 // a section is a line of text there a heading.
-int open_list_file_thyss(std::string& file_name, std::string& title, std::string& comment,
-                         int comment_length, model::McCurveData::Curve& h,
-                         model::McCurveData::Curve& b);
+[[nodiscard]] int open_list_file_thyss(std::string& file_name, std::string& title, std::string& comment,
+                                       int comment_length, model::McCurveData::Curve& h,
+                                       model::McCurveData::Curve& b);
 
 }  // namespace quelm::calc

@@ -7,7 +7,7 @@
 namespace quelm::calc {
 
 [[nodiscard]] int c_calc_vp();
-int c_calc_vp_com_vel();
-int c_calc_vp_vel();
+[[nodiscard]] int c_calc_vp_com_vel();
+[[nodiscard]] int c_calc_vp_vel();
 
 }  // namespace quelm::calc

@@ -11,7 +11,7 @@ namespace quelm::calc {
 // The first node in use whose potential (real or imaginary part) is not a finite number; 0 when
 // every potential is finite. A pass of the solution that forms such potentials, or whose
 // system's sources are not finite, ends with kStatusNotFinite.
-int non_finite_node();
+[[nodiscard]] int non_finite_node();
 
 // The message of a field that is not finite at `node`: "the field solution is not finite (node
 // 12 at (0.01, 0.02) m holds nan): a source or material value is beyond what the solution

@@ -34,7 +34,7 @@ void mark_refine(std::span<const int> keys, int count, std::span<const float> er
 
 // The colour an element marked for refinement is drawn in by its mark (1: 5, 2: 3, 3: 2); 0 for
 // a mark without one.
-int refine_mark_colour(int mark);
+[[nodiscard]] int refine_mark_colour(int mark);
 
 // `calc_field_energy`: sum over the listed elements of factor |B|^2 |nu_r| area / 2 (factor the
 // mean radius of the nodes in an r-z model, else 1): the field energy over nu0, the global

@@ -32,6 +32,6 @@ void add_wdg_rows(int nn, std::span<double> rhs, SysStoreIt& store, int& next_fr
 void get_wdg_currents(int nn, std::span<const double> x);
 
 // Number of listed windings that get a row (kind 2).
-int coupled_row_count();
+[[nodiscard]] int coupled_row_count();
 
 }  // namespace quelm::calc

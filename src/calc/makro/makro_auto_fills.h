@@ -20,7 +20,7 @@ using MakroChoiceRecord = std::array<float, 30>;
 bool makro_auto_fill(const MakroChoice& choice, int item, bool automatic, MakroChoiceRecord& p);
 
 // The rotor side of the choice record for a part: 1 for the rotor's parts, 0 for the stator's.
-int makro_auto_rotor_side(MakroPart part);
+[[nodiscard]] int makro_auto_rotor_side(MakroPart part);
 
 // The choice in the automatic mode, without a menu: status 0, the side of the record, the
 // stator from an empty record, then the proposed item `call.item` filled.

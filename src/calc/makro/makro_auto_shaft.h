@@ -22,7 +22,7 @@ struct MakroShaftArgs {
 
 // The node count of a piece of `length` at the node distance `d`: nearest whole of L/d plus 1;
 // 2 or less becomes 8, above 12 becomes 12.
-int shaft_piece_nodes(float length, float d);
+[[nodiscard]] int shaft_piece_nodes(float length, float d);
 
 // Builds the shaft. A web shaft whose hub lies outside (D/3, D) or whose web coverage lies
 // outside (0, 100) %, or a sector count below 1, is refused with a message and nothing is

@@ -39,21 +39,21 @@ inline constexpr int kMechElementRefused = 7;
 // a superelement whose type has no mechanical shape functions (not 1 to 4) or whose area is
 // not positive (clockwise or folded) is refused: status kMechElementRefused and a message
 // naming it; otherwise status 0.
-int number_equations_mech(MechRecords& r, std::string& message);
+[[nodiscard]] int number_equations_mech(MechRecords& r, std::string& message);
 
 // Assembles the stiffness of the listed elements into the store (values cleared first; the
 // caller has initialised it for r.ndof equations). Status 0; 1 after an element whose
 // Jacobian was not positive (the assembly ends there); 2 when the store ran full.
-int ele_sys_stiff_mech(const MechRecords& r, SysStoreIt& store, int& next_free);
+[[nodiscard]] int ele_sys_stiff_mech(const MechRecords& r, SysStoreIt& store, int& next_free);
 
 // M = sum_g w_g det J_g rho N^T N of one element (the two components uncoupled). Returns 1
 // when a determinant was not positive, else 0.
-int ele_mass_integ(int n, const float* x, const float* y, double rho, const GaussRule& rule,
-                   ShapeSet field, ShapeSet geo, MechMatrix& m);
+[[nodiscard]] int ele_mass_integ(int n, const float* x, const float* y, double rho, const GaussRule& rule,
+                                 ShapeSet field, ShapeSet geo, MechMatrix& m);
 
 // The consistent mass of the listed elements, turned to the nodes' local components like the
 // stiffness, with the same constraint rule and statuses.
-int ele_sys_mass_mech(const MechRecords& r, SysStoreIt& store, int& next_free);
+[[nodiscard]] int ele_sys_mass_mech(const MechRecords& r, SysStoreIt& store, int& next_free);
 
 // The centrifugal nodal forces of one element spinning about the origin at `speed` (1/min;
 // below 1.1 none): rho omega^2 times the element's first moments, shared equally by its n
@@ -63,15 +63,15 @@ void ele_centrif_force(int n, const float* x, const float* y, double rho, double
 
 // The nodal forces K u_free of the free thermal expansion of one element at temperature t
 // (deg C, reference 20). Returns the status of the element stiffness.
-int ele_therm_force(int type, int n, const float* x, const float* y, double e, double nu,
-                    double alpha, double t, double* fx, double* fy);
+[[nodiscard]] int ele_therm_force(int type, int n, const float* x, const float* y, double e, double nu,
+                                  double alpha, double t, double* fx, double* fy);
 
 // The right-hand side (index = equation number - 1, r.ndof entries, cleared first): the node
 // forces (x 1000: N per metre of depth), applied once per node, the centrifugal load at the
 // model speed and, in analysis mode 2, the thermal expansion of superelements not at 20 deg C;
 // turned to local components, fixed components dropped. Returns 1 when a thermal evaluation
 // met a non-positive Jacobian (the loop goes on), else 0.
-int ele_sys_force_mech(const MechRecords& r, std::vector<double>& rhs);
+[[nodiscard]] int ele_sys_force_mech(const MechRecords& r, std::vector<double>& rhs);
 
 // Copies a solution (index = equation - 1) into VP_RE (first local component) and VP_IM
 // (second) of the nodes.

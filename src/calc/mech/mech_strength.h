@@ -37,11 +37,11 @@ bool get_contact_pairs(MechRecords& r);
 // The calculation in the current analysis mode. Returns 0 on success (the message untouched),
 // otherwise the status and its message; an r-z model is refused before anything changes. A
 // contact iteration that does not converge warns on the message line with its error.
-int calc_mech_strength(std::string& message);
+[[nodiscard]] int calc_mech_strength(std::string& message);
 
 // The calculation of `calc_mech_displ` on the model as it stands: clears the node shifts, sets
 // analysis mode 2 and calls calc_mech_strength. Keeping the user's model around it (and the
 // results flag) is the caller's.
-int mech_static_solution(std::string& message);
+[[nodiscard]] int mech_static_solution(std::string& message);
 
 }  // namespace quelm::calc

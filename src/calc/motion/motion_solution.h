@@ -15,6 +15,6 @@ float motion_relax_fact(int pass, float current);
 // `c_calc_vp_vel` lives in calc/magstat/ac_solvers.cpp with its twins; this is its body: the
 // passes on the present mesh, 0 or the field-pass status of the failure that ended it (its
 // message shown). A polar model is solved in x-y and restored.
-int motion_field_solution();
+[[nodiscard]] int motion_field_solution();
 
 }  // namespace quelm::calc

@@ -686,12 +686,15 @@ void CmMotorSim::armature() {
     calc_wdg_phase_angles(done, 0);
     if (!file_.path.empty()) {
       std::string text;
-      corect_cmm_file(file_.path, text, static_cast<int>(kMessageLength));
+      // A file the routine cannot read is left as it was, the reason shown and in the result
+      // file; the phase angles of the run are in the winding table either way.
+      (void)corect_cmm_file(file_.path, text, static_cast<int>(kMessageLength));
     }
   }
   for (int i = 0; i < w_.n; ++i) {
     wdg_.amplitude[at(i)] = std::fabs(current_);
-    write_armature_wdg_line(unit_, wdg_.keys[at(i)], std::fabs(current_), wdg_.phases[at(i)]);
+    require_motor_file_written(
+        write_armature_wdg_line(unit_, wdg_.keys[at(i)], std::fabs(current_), wdg_.phases[at(i)]));
   }
 }
 

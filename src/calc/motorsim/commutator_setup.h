@@ -34,9 +34,9 @@ struct CommutationTable {
 CommutationTable commutation_table(float period, float brush_width, bool block);
 
 // Positions of a run over one period: 8 per armature winding, at least 48.
-int cm_positions(int armature_windings);
+[[nodiscard]] int cm_positions(int armature_windings);
 // Skew sections: at most 3 x positions when the skew angle is above 0; 797 for more than 800.
-int cm_skew_sections(float skew_angle, int sections, int positions);
+[[nodiscard]] int cm_skew_sections(float skew_angle, int sections, int positions);
 // The current-step factors: 1, 1.5, 2.5 for K at most 1, else 2.5 k / K; `nominal` the highest
 // step whose factor lies strictly between 0.8 and 1.2 (1 when none does).
 std::vector<float> cm_step_factors(int k, int& nominal);

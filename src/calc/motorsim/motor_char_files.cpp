@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.h"
 #include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
 
 namespace quelm::calc {
 
@@ -124,6 +126,11 @@ int write_armature_wdg_line(int unit, int key, float amplitude, float phase) {
   const std::string key_text = io::fmt_string("( I6 )", key);
   return io::write_fmt(unit, "( A7,1X,A4,1X,A4,1X,A6,1X,G10.3,A5,G10.3,A4 )", "Area i:", " Wdg",
                        "Key:", key_text, amplitude, "[A], ", phase, "Degr");
+}
+
+void require_motor_file_written(int iostat) {
+  if (iostat != io::kIostatOk)
+    QUELM_THROW(IOException, "motor result file: " + io::last_io_message());
 }
 
 }  // namespace quelm::calc

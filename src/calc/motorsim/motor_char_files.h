@@ -45,14 +45,14 @@ struct MotorStepColumns {
 
 // `file_uni_mot`: the file of a universal motor on alternating supply, with inductance and
 // power factor. Returns the first non-zero IOSTAT of the writes (0 when all were written).
-int file_uni_mot(int unit, const MotorStepColumns& steps_table, const MotorCharHeader& header,
-                 const MotorCharSteps& steps, const MotorSpeedRange& speeds,
-                 const MotorCharColumns& rows);
+[[nodiscard]] int file_uni_mot(int unit, const MotorStepColumns& steps_table, const MotorCharHeader& header,
+                               const MotorCharSteps& steps, const MotorSpeedRange& speeds,
+                               const MotorCharColumns& rows);
 // `file_pm_mot`: the same without inductance and power factor (PM commutator motor, universal
 // motor on direct supply); each header value goes under its label of `labels`.
-int file_pm_mot(int unit, const MotorStepColumns& steps_table, const MotorCharHeader& header,
-                const MotorCharSteps& steps, const MotorSpeedRange& speeds,
-                const MotorCharColumns& rows, const MotorCharLabels& labels = kMotorCharLabels);
+[[nodiscard]] int file_pm_mot(int unit, const MotorStepColumns& steps_table, const MotorCharHeader& header,
+                              const MotorCharSteps& steps, const MotorSpeedRange& speeds,
+                              const MotorCharColumns& rows, const MotorCharLabels& labels = kMotorCharLabels);
 
 }  // namespace quelm::calc
 
@@ -60,6 +60,10 @@ namespace quelm::calc {
 
 // One line of the commutator-motor result file per armature winding: its key, current
 // amplitude (A) and phase angle (degrees).
-int write_armature_wdg_line(int unit, int key, float amplitude, float phase);
+[[nodiscard]] int write_armature_wdg_line(int unit, int key, float amplitude, float phase);
+
+// The IOSTAT of a motor result-file writer: a failed write ends the run with the input/output
+// layer's report (IOException) instead of leaving a cut file behind as if written.
+void require_motor_file_written(int iostat);
 
 }  // namespace quelm::calc

@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/motorsim/motor_char_files.h"
 #include "calc/multi/calc_results.h"
 #include "calc/pmchar/draw_motor_sim_curves.h"
 #include "io/files/file_units.h"
@@ -192,9 +193,9 @@ void uni_motor_char(MotorCharHeader& header, const MotorCharSteps& steps,
     header[8] = 1000.0f * l;
     const MotorStepColumns table{ns, cur, psi_e, psi_t, torque, induct};
     if (header[2] == 0.0f) {
-      file_pm_mot(unit, table, header, steps, speeds, rows.columns());
+      require_motor_file_written(file_pm_mot(unit, table, header, steps, speeds, rows.columns()));
     } else {
-      file_uni_mot(unit, table, header, steps, speeds, rows.columns());
+      require_motor_file_written(file_uni_mot(unit, table, header, steps, speeds, rows.columns()));
     }
     io::file_close_keep(unit);
   }

@@ -16,7 +16,7 @@ inline constexpr int kMaxCharRows = 110;
 // Characteristic rows: current (A), speed (1/min), torque (Nm), power (kW), power factor.
 struct MotorCharRows {
   std::vector<float> current, speed, torque, power, cosphi;
-  int size() const { return static_cast<int>(current.size()); }
+  [[nodiscard]] int size() const { return static_cast<int>(current.size()); }
   void add(float i, float n, float t, float p, float pf);
   MotorCharColumns columns() const;
 };

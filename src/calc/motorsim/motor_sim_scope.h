@@ -12,7 +12,7 @@ class MotorSimScope {
   MotorSimScope& operator=(const MotorSimScope&) = delete;
   // The coordinate system of the model as it was at the start.
   void model_coords() const;
-  int coords() const { return coord_; }
+  [[nodiscard]] int coords() const { return coord_; }
 
  private:
   int coord_;

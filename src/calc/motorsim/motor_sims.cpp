@@ -19,6 +19,7 @@
 #include "calc/multi/rotor_turn.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
+#include "calc/motorsim/motor_char_files.h"
 #include "calc/motorsim/motor_characteristic.h"
 #include "calc/motorsim/motor_sim_scope.h"
 #include "calc/multi/calc_results.h"
@@ -491,8 +492,8 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
     MotorCharHeader header{};
     std::copy(in.begin(), in.end(), header.begin());
     // The header is the input record of the simulation: each value under its own label.
-    file_pm_mot(unit, {kPmSteps, cur, emk, torq, torque, {}}, header, steps, speeds,
-                sweep.rows.columns(), kPmMotorSimLabels);
+    require_motor_file_written(file_pm_mot(unit, {kPmSteps, cur, emk, torq, torque, {}}, header,
+                                           steps, speeds, sweep.rows.columns(), kPmMotorSimLabels));
     io::file_close_keep(unit);
   }
   const MotorCharRows& r = sweep.rows;

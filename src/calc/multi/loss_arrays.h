@@ -129,14 +129,14 @@ inline constexpr int kAllocFailed = 5014;
 // are large enough are kept with what they hold; reallocated arrays hold nothing at any
 // operating point (`clear_positions`), the others keep their positions. Returns 1 when an
 // extent is 0 (nothing done), 0 after allocating, 5014 when an allocation failed.
-int alloc_loss_arrays(int npos1, int n3, int n4);
+[[nodiscard]] int alloc_loss_arrays(int npos1, int n3, int n4);
 
 // The element extent of the loss arrays of `db`: they are indexed by element key, and after a
 // remeshed air gap the keys reach beyond the count of elements (NUMEL).
-int loss_element_extent(const model::ModelDb& db);
+[[nodiscard]] int loss_element_extent(const model::ModelDb& db);
 
 // Largest running index of the listed magnet elements, 1 when none is listed.
-int magnet_index_extent(const LossLists& lists);
+[[nodiscard]] int magnet_index_extent(const LossLists& lists);
 
 // Flux densities of the stator and rotor elements at the current position, in millitesla
 // times the side's sign factor: truncated toward zero for the stator list, rounded for the

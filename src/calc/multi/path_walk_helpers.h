@@ -34,13 +34,13 @@ struct WalkedPoints {
 // the first one outside, or before the last point). The element's nodes come back in `ele`.
 // With `rec` given, every point passed (the start one included) is recorded once. A start at
 // the last point records it and returns the last segment without a containment test.
-int path_pts_in_ele(std::span<const float> px, std::span<const float> py, int key, int& ipt,
-                    EleNodeSet& ele, WalkedPoints* rec);
+[[nodiscard]] int path_pts_in_ele(std::span<const float> px, std::span<const float> py, int key, int& ipt,
+                                  EleNodeSet& ele, WalkedPoints* rec);
 
 // The edge of the element crossed by the segment from its centroid (mean of all its nodes) to
 // (x, y); 0 when none, or when the point lies farther from the centroid than three times the
 // distance between the element's first two nodes.
-int ele_edge_to_point(int key, float x, float y);
+[[nodiscard]] int ele_edge_to_point(int key, float x, float y);
 
 // The exit of a segment R -> Q (path points iq and ir) from an element. The segment, extended
 // by ten times its length both ways, must cross exactly two edges; from their midpoint to Q (Q

@@ -443,7 +443,8 @@ class LossEngine {
       fail(kLossTooManySources, " More than 50 sources: not possible in the loss calculation");
       return false;
     }
-    alloc_loss_arrays(mc_.num_move_pos + 1, 1, std::max(op_.op_count, 1));
+    // The run goes on without the arrays (nothing is stored into arrays not held).
+    (void)alloc_loss_arrays(mc_.num_move_pos + 1, 1, std::max(op_.op_count, 1));
     LossDiagramCase dc;
     // A polar model whose currents are shifted in time turns: its diagrams speak of torque and
     // degrees, as its status line.

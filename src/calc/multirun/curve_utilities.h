@@ -42,14 +42,14 @@ float line_force_per_mm(std::span<const float> along, std::span<const float> den
 // The whole movement periods that a series spanning `span` covers: the nearest whole number of
 // periods, at least 1 (1 without a period). Order k of the series' Fourier analysis is then the
 // harmonic k / periods of the movement period.
-int whole_periods(float span, float period);
+[[nodiscard]] int whole_periods(float span, float period);
 
 // The samples of a series (x ascending, display units) that its Fourier analysis takes: a
 // series that runs on past the whole movement periods it covers (a translation takes one
 // position beyond its range) ends at them, on the sample that lies there (within a thousandth
 // of the mean step), else on a sample moved there with y interpolated (`calc_multi_search`).
 // Returns the samples kept, n when the series ends within its periods or has no period.
-int cut_at_whole_periods(std::span<float> x, std::span<float> y, int n, float period);
+[[nodiscard]] int cut_at_whole_periods(std::span<float> x, std::span<float> y, int n, float period);
 
 // How the window of a series of positions (span x(n) - x(1), display units) reads as the
 // movement period: a window of 0.6 of the period and more as whole periods (`whole_periods` of

@@ -35,7 +35,7 @@ void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp
 // within 2 % of their largest magnitude give the samples left; otherwise the ends of the last
 // half that come close to the start are tried, and the one whose Fourier series (mode 1: its
 // own coefficients; other modes: no coefficients) reproduces both curves best is taken.
-int ident_periodicity_y2(std::span<float> x, std::span<float> y1, std::span<float> y2, int n,
-                         int mode);
+[[nodiscard]] int ident_periodicity_y2(std::span<float> x, std::span<float> y1, std::span<float> y2, int n,
+                                       int mode);
 
 }  // namespace quelm::calc

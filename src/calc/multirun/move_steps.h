@@ -39,7 +39,7 @@ void calc_move_steps(std::span<const std::int32_t> elements, int count, int enab
 // `calc_lcm_steps`: the least common multiple of the slots and twice the pole pairs found by
 // stepping both up to 400; the pole pairs when the slot stepping passes 400 without a match,
 // the slots when it ends exactly at 400; the pole pairs for a count below 1.
-int calc_lcm_steps(int slots, int pole_pairs);
+[[nodiscard]] int calc_lcm_steps(int slots, int pole_pairs);
 
 // `set_iron_reluct_list`: every element of the list in a superelement with a magnetisation
 // curve whose relative reluctivity is below 0.2 in magnitude starts from 1/15 (the first value
@@ -48,7 +48,7 @@ void set_iron_reluct_list(std::span<const std::int32_t> elements);
 
 // `check_path_cuts_elements`: 1 when the first segment of the path (more than 2 points) crosses
 // an edge of an element of the list, else 0; the crossing is marked (symbol 3, colour 1).
-int check_path_cuts_elements(std::span<const std::int32_t> elements, std::span<const float> px,
-                             std::span<const float> py);
+[[nodiscard]] int check_path_cuts_elements(std::span<const std::int32_t> elements, std::span<const float> px,
+                                           std::span<const float> py);
 
 }  // namespace quelm::calc

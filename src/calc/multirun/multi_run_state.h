@@ -97,7 +97,7 @@ class MultiRun {
   // The field solution of the model at the call (after `restore_model`), from the controls of
   // the loop's start; with workers, the one that owns the position after the last solves it
   // once its positions are done, while the run evaluates.
-  int final_solve();
+  [[nodiscard]] int final_solve();
   void close_after_failure();
   void last_position_correction();
   void end_outputs();
@@ -124,7 +124,7 @@ class MultiRun {
 
   // run_losses.cpp: the losses after the run and their result values.
   void side_conductor_losses(int step, float current, bool after_run);
-  int loss_index(int pass) const;
+  [[nodiscard]] int loss_index(int pass) const;
   void losses_after_run();
   void loss_values();
   // Whether the side loss tables hold the losses of this run, and the records of the loss
@@ -136,7 +136,7 @@ class MultiRun {
   // multi_setup.cpp: the set-up of the movement.
   bool set_up();
   // The inside flag of the last evaluation entity tested against force integration path 1.
-  int entities_inside_path1();
+  [[nodiscard]] int entities_inside_path1();
   // The windings rebuilt per phase for a short run (`phase_wdg_mode`), with the slice weight,
   // the step of one slot pitch and the positions of the range in it; false when the rebuild
   // stopped at a coil-side centre outside the mesh.

@@ -154,10 +154,11 @@ bool MultiRun::set_up() {
     // The magnets of the machine, numbered for the storage of their flux densities.
     list_magnet_ses(model::move_region_sets().magnet_se);
     const bool one_step = mc_.nsteps <= 1;
+    // The run goes on without the arrays (nothing is stored into arrays not held).
     if (positions_ <= 1)
-      alloc_loss_arrays(2, std::max(mc_.nsteps, 1), std::max(mc_.n_beta, 3));
+      (void)alloc_loss_arrays(2, std::max(mc_.nsteps, 1), std::max(mc_.n_beta, 3));
     else
-      alloc_loss_arrays(positions_ + 1, one_step ? 1 : mc_.nsteps, one_step ? 3 : mc_.n_beta);
+      (void)alloc_loss_arrays(positions_ + 1, one_step ? 1 : mc_.nsteps, one_step ? 3 : mc_.n_beta);
   }
   mc_.pos_counter = 0;
   args_.status = kRunDone;

@@ -25,7 +25,7 @@ struct PositionRequest {
 // The positions of the run (1 to 799) and the request word as the run leaves it (set to the
 // positions when the periodicity decided them, else as it was); `rule` (when given) the rule
 // that decided them.
-int run_positions(const PositionRequest& r, int& request_word, PositionRule* rule = nullptr);
+[[nodiscard]] int run_positions(const PositionRequest& r, int& request_word, PositionRule* rule = nullptr);
 
 // The line a run writes when it takes another number of positions than the one asked for
 // (`asked` by magnitude): the count taken, the count asked and the rule, with the cogging

@@ -64,7 +64,7 @@ std::string entity_name(int kind, std::string& carry);
 // The "Flux-Area k :" line of observed entry w.
 void flux_area_line(const Layout& l, int w);
 // Number of Fourier orders of a curve of n points: min(nint(n / 2 - 1), 49).
-int four_order_count(int n);
+[[nodiscard]] int four_order_count(int n);
 // The d-current or beta parameter line of a block.
 void block_param_line(const Layout& l, int b);
 

@@ -286,8 +286,10 @@ void MultiRun::force_density_2d_file() {
 void MultiRun::restore_path2() {
   PathSlot& saved2 = path_slot(kSlotForce2Copy);
   if (saved2.count <= 0) return;
-  set_path_slot(kSlotForcePath2, std::span<const float>(saved2.x).first(count_of(saved2.count)),
-                std::span<const float>(saved2.y).first(count_of(saved2.count)));
+  // The copy came from this slot and holds no more points than it.
+  (void)set_path_slot(kSlotForcePath2,
+                      std::span<const float>(saved2.x).first(count_of(saved2.count)),
+                      std::span<const float>(saved2.y).first(count_of(saved2.count)));
   saved2.count = 0;
 }
 

@@ -102,7 +102,8 @@ void MultiRun::line_evaluations(int k) {
       if (mc_.eval.line_use[static_cast<std::size_t>(l)] < 1) continue;
       std::vector<float> x, y;
       extra_line(l, x, y);
-      set_path_slot(kSlotExtraPath, x, y);
+      // The line is sampled from its own points; the slot only keeps it for the plots.
+      (void)set_path_slot(kSlotExtraPath, x, y);
       const int flag = polar && mc_.eval.line_use[static_cast<std::size_t>(l)] == 1 ? 1 : 0;
       mc_.eval.line_samples[static_cast<std::size_t>(l)] =
           eval_line_plot(x, y, flag, e, kMaxLineSamples);
@@ -116,7 +117,8 @@ void MultiRun::line_evaluations(int k) {
     if (mc_.eval.line_use[at] >= 1) continue;
     std::vector<float> x, y;
     extra_line(l, x, y);
-    set_path_slot(kSlotExtraPath, x, y);
+    // The force is summed from the line's own points; the slot only keeps it for the plots.
+    (void)set_path_slot(kSlotExtraPath, x, y);
     std::vector<std::array<std::int32_t, 2>> edges;
     std::vector<std::int32_t> elements;
     int air = 0;

@@ -136,13 +136,13 @@ ParallelState& parallel_state();
 // in a worker process and in the run while its workers run, the farm having the cores busy
 // with its positions; else `platform::worker_limit()`, the usable cores capped by
 // QUELM_THREADS.
-int solution_threads();
+[[nodiscard]] int solution_threads();
 
 // The positions that `workers` workers may run ahead of the run, from the workers' seconds in
 // the solutions taken over so far and the run's own seconds between those solutions (less its
 // waiting): the solutions the workers make in the run's own time of one position, and one
 // more; before any such time the workers' count; at least two, at most twice the workers.
-int farm_lead(int workers, double solve_s, double own_s);
+[[nodiscard]] int farm_lead(int workers, double solve_s, double own_s);
 
 class PositionFarm {
  public:
@@ -186,7 +186,7 @@ class PositionFarm {
   // workers, evaluating nothing, do not): those values are no input of a solution.
   void evaluations_write_windings() { winding_values_ = false; }
   // Workers planned (0: the run goes on alone).
-  int planned() const { return planned_; }
+  [[nodiscard]] int planned() const { return planned_; }
   // Whether the solution of `position` starts from the state of the loop's start: the first
   // of each chain (every one of units of one position). The
   // run and each worker put the loop's reluctivities, relaxation and pass state back before
@@ -210,15 +210,15 @@ class PositionFarm {
   // at first one per worker; from the first record on the solutions that the workers make in
   // the run's own time of one position (their seconds per solution over its seconds per
   // position), and one more, at least two and at most twice the workers.
-  int lead() const;
+  [[nodiscard]] int lead() const;
 
   // The solution `key` (position first) made by `solve`, which returns its status: in a worker
   // `solve` is made and its record handed back; in the run the record of the worker is taken
   // over, or `solve` is made when there is none to take. With `step`, the step is made first
   // and carried with the record (see `CarriedStep`); when the step fails, nothing is solved and
   // 0 returned (the step's caller knows it failed).
-  int solve(const SolveKey& key, const std::function<int()>& solve,
-            const CarriedStep* step = nullptr);
+  [[nodiscard]] int solve(const SolveKey& key, const std::function<int()>& solve,
+                          const CarriedStep* step = nullptr);
   // Steps can be carried with the records: the workers solve whole positions (also in a
   // worker, and in a run whose workers did not start).
   bool carries_steps() const { return planned() > 0; }
@@ -253,7 +253,7 @@ class PositionFarm {
   bool singles() const { return start_ != SolveStart::FromPrevious && chain_ == 1; }
   // The unit of a position: its chain, or the unit after the chains for the position after the
   // last; -1 for none.
-  int unit_of(int position) const;
+  [[nodiscard]] int unit_of(int position) const;
   void take_unit(int unit);
   // Whether a worker that goes on may still take `unit` (the run's side, under `mutex_`).
   bool unit_open(int unit) const;

@@ -39,6 +39,6 @@ void evaluate_motor_sim_run(int positions, int run_flag);
 
 // The Fourier orders asked of the analyses of a run of n curve points: min(nint(n/2 - 1), 100)
 // (each analysis lowers the count to at most 50 and keeps it).
-int motor_sim_orders(int points);
+[[nodiscard]] int motor_sim_orders(int points);
 
 }  // namespace quelm::calc

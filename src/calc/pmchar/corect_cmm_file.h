@@ -18,6 +18,6 @@ inline constexpr const char* kCmmTooManyText = " CMM-file: more than 200 winding
 // message cut or padded to `length`; it is shown and written into the result file when one is
 // open. An unreadable count or one above the table's 200 windings leaves the file as it is and
 // returns 1 with its message; 0 when the file was rewritten.
-int corect_cmm_file(const std::string& path, std::string& text, int length);
+[[nodiscard]] int corect_cmm_file(const std::string& path, std::string& text, int length);
 
 }  // namespace quelm::calc

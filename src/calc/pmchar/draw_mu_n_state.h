@@ -76,8 +76,8 @@ class MuNDrawing {
   float current(int step, int row, int pos) const;
   // The colour of row r by the rule of the pages: from the winding colours; rows without one
   // take `fallback` (-1: the cycling colour).
-  int row_colour(int r, int fallback);
-  int cycle_colour();
+  [[nodiscard]] int row_colour(int r, int fallback);
+  [[nodiscard]] int cycle_colour();
   std::string current_legend(int step) const;
   std::string position_legend(float x) const;
   std::string voltage_title() const;

@@ -20,7 +20,7 @@ inline constexpr std::string_view kPageTooManyPositions =
     " Result pages: more than 400 positions over less than 80 % of the period";
 
 // Fourier orders of a curve of m points: min(nint(m/2 - 1), 49), not below 0.
-int page_orders(int m);
+[[nodiscard]] int page_orders(int m);
 
 // The rectifier's absolute value: only values below -0.001 turn positive.
 float rectified_abs(float v);
@@ -51,7 +51,7 @@ void synthesize(std::span<float> out, std::span<const float> x, int n, float per
 // flux reaches 0.99 of the first curve's maximum nearest (in x) to where that maximum lies;
 // 2 when none qualifies. curve(w, i) gives point i of winding w.
 template <class Curve>
-int neighbour_phase(std::span<const float> x, int n, int windings, const Curve& curve) {
+[[nodiscard]] int neighbour_phase(std::span<const float> x, int n, int windings, const Curve& curve) {
   float top = -1e20f, x_top = 0.0f;
   for (int i = 1; i <= n; ++i) {
     const float v = curve(1, i);

@@ -114,11 +114,11 @@ class ResultPages {
   // starts a page. Colour 7 of a curve is drawn as 8.
   void end_page();
 
-  int slot() const { return slot_; }
+  [[nodiscard]] int slot() const { return slot_; }
 
  private:
   // The layout code of the next slot (a code below 1 clears the window for a new page).
-  int next_slot();
+  [[nodiscard]] int next_slot();
   int slot_ = 0;   // slots used on the current page
   int pages_ = 0;  // pages ended
   bool open_ = false;
@@ -127,6 +127,6 @@ class ResultPages {
 
 // The colour of a result column's curves: its colour of the per-winding table when positive,
 // else by its number (1 red, then 3, 4, ..., 8, 2 in turn).
-int result_column_colour(int column);
+[[nodiscard]] int result_column_colour(int column);
 
 }  // namespace quelm::calc

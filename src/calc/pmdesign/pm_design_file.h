@@ -25,6 +25,6 @@ void write_design_sections(int unit, const PmDesign& d, const PmSetLines& lamina
 void write_design_report(int unit, const PmDesign& d);
 
 // The (NUT_TYPE, SLOT_NR) of the magnet template of arrangement `im` (1..9).
-int pm_magnet_entry(int im);
+[[nodiscard]] int pm_magnet_entry(int im);
 
 }  // namespace quelm::calc

@@ -85,7 +85,7 @@ struct PmSimServices {
 void calc_pmysn(PmSimRun& run, const PmSimServices& services = {});
 
 // The harmonic count of the Fourier analysis of n no-load positions: NINT(0.5 n - 1), at most 49.
-int pm_sim_harmonic_count(int n);
+[[nodiscard]] int pm_sim_harmonic_count(int n);
 
 // What a no-load run over `covered` of the movement period `tau` (both in degrees or both in mm)
 // gives: a whole period (0.98 of it or more) the phase angles of the windings' induced voltages

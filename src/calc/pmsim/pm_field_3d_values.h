@@ -58,7 +58,7 @@ Pm3dPath pm3d_path_values(std::span<const float> xs, std::span<const float> ys, 
 
 // The "3DR" result file opened through `open_file_data` with the title of its values; 0 when
 // none was opened.
-int open_pm3d_file(std::string_view title);
+[[nodiscard]] int open_pm3d_file(std::string_view title);
 
 // The lines of the "3DR" file after its header: the counts, magnet length and plane, and the
 // values (grid lines: Bx, By, Bz, x, y, z in mm, a blank line after every column; path lines:

@@ -28,14 +28,14 @@ struct PmSimCurrentSign {
 PmSimCurrentSign pm_sim_current_sign(float current, float angle);
 
 // Skew sections from the mask: below 2 in magnitude 0 (infinite skew), else the nearest integer.
-int pm_sim_skew_sections(float value);
+[[nodiscard]] int pm_sim_skew_sections(float value);
 
 // True when the movement period of a rotating machine fits its pole pairs (355/p .. 365/p).
 bool pm_sim_period_fits(float period, int pole_pairs);
 
 // Pole pairs of a linear machine: the integer part of poles simulated x sectors / 2, with both
 // counts rounded and at least 1.
-int pm_sim_linear_pole_pairs(float sectors, float poles);
+[[nodiscard]] int pm_sim_linear_pole_pairs(float sectors, float poles);
 
 // The breakpoint table of a block-shaped current over the period `t` (shape 1 "rec": ten
 // points at the twelfths; shape 4 "re6": twelve points at the sixths); empty for other shapes.
@@ -57,7 +57,7 @@ std::string pm_sim_current_title(bool per_unit, float largest_sum, float amplitu
 float pm_sim_sheet_amplitude(float rated_rms, float parallel, int connection);
 
 // Skew sections of a run with a positive skew angle: at most three per move step.
-int pm_sim_skew_limit(float skew_angle, int sections, int steps);
+[[nodiscard]] int pm_sim_skew_limit(float skew_angle, int sections, int steps);
 // The field-strength file "hxy" is opened for 13 steps or more (not for an r-z model); the
 // step-size question is asked from 12 steps on.
 bool pm_sim_opens_field_file(int steps, bool axisymmetric);

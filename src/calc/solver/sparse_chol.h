@@ -40,7 +40,7 @@ void sparse_chol_add_entries(std::span<const SysEntry> entries, std::span<double
 // that the diagonal position stays in the pattern.
 void sparse_chol_clear_entry(int i, int j);
 // Number of entries in the list.
-int sparse_chol_count();
+[[nodiscard]] int sparse_chol_count();
 
 // The kept product of the passes of a nonlinear solution in direct form: their element entries,
 // each a fixed coefficient times a weight of the pass (the element's reluctivity), summed into

@@ -12,7 +12,7 @@ namespace quelm::calc {
 
 void sparse_lu_clear();
 void sparse_lu_add(int i, int j, double re, double im);
-int sparse_lu_count();
+[[nodiscard]] int sparse_lu_count();
 // Builds the n x n matrix from the list (entries of one position summed) and factorises it;
 // the ordering and symbolic analysis are kept and made again only for a matrix of another
 // pattern (the passes of one mesh share one analysis). status 309 when the library reports
@@ -28,7 +28,7 @@ long sparse_lu_factorisations();
 
 void sparse_lu_vel_clear();
 void sparse_lu_vel_add(int i, int j, double value);
-int sparse_lu_vel_count();
+[[nodiscard]] int sparse_lu_vel_count();
 Status sparse_lu_vel_factor(int n);
 Status sparse_lu_vel_solve(std::span<float> rhs, int n);
 

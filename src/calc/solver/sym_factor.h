@@ -37,7 +37,7 @@ class SymFactor {
              double relative_pivot = 1e-10);
   // Overwrites x (n entries) with A^-1 x; false when nothing is factorised.
   bool solve(std::span<double> x) const;
-  int size() const { return n_; }
+  [[nodiscard]] int size() const { return n_; }
 
  private:
   struct Impl;

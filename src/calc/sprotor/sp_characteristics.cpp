@@ -42,12 +42,19 @@ namespace sp_characteristics {
 
 // The model for a curve: the rotor turned to the d position (the d axis on the axis of phase
 // U, where the no-load voltage and the short-circuit current of the d axis are taken), then
-// rewired: the key list refilled from the model in table order.
-void rewire(model::SpRotorCommon& sp, std::vector<std::int32_t>& keys) {
-  turn_rotor_sp_rotor(sp, sp_turn_radius(sp), sp_d_axis_turn(sp));
+// rewired: the key list refilled from the model in table order. A turn the model refuses
+// leaves the rotor where it was: the curve would be that of another axis, so it is not solved
+// (false, with its message).
+bool rewire(model::SpRotorCommon& sp, std::vector<std::int32_t>& keys, bool no_load) {
+  if (turn_rotor_sp_rotor(sp, sp_turn_radius(sp), sp_d_axis_turn(sp)) != 0) {
+    sp_run_message(no_load ? "No-load curve: rotor turn refused"
+                           : "Short circuit curve: rotor turn refused");
+    return false;
+  }
   std::vector<std::int32_t> before;
   def_series_wdg_sp_rotor(sp, before);
   calc::all_wdg_keys(keys);
+  return true;
 }
 
 // One curve: the field current of each point, one solution, the value of the point.
@@ -83,25 +90,33 @@ void curves_sp_rotor(model::SpRotorCommon& sp, const SpRunServices& io) {
   if (n_noload > 0) {
     const float d = 4.0f * sp.IE0_start / static_cast<float>(n_noload);
     std::vector<std::int32_t> keys;
-    spc::rewire(sp, keys);
-    spc::curve(sp, io, keys, n_noload, d, r.ie_noload, r.urd_noload, true, 16,
-               [&](float psi, float) {
-                 const float a = static_cast<float>(static_cast<double>(psi) * v.LI /
-                                                    1.4142135381698608);
-                 const float b = (2.0f * static_cast<float>(v.P)) * a / sp.sp_poles_modelled_real *
-                                 0.5f;
-                 return static_cast<float>(
-                     static_cast<double>(static_cast<float>((b + b) * 3.1415927f)) * v.F1 *
-                     1.7320508f);
-               });
+    if (spc::rewire(sp, keys, true)) {
+      spc::curve(sp, io, keys, n_noload, d, r.ie_noload, r.urd_noload, true, 16,
+                 [&](float psi, float) {
+                   const float a = static_cast<float>(static_cast<double>(psi) * v.LI /
+                                                      1.4142135381698608);
+                   const float b = (2.0f * static_cast<float>(v.P)) * a / sp.sp_poles_modelled_real *
+                                   0.5f;
+                   return static_cast<float>(
+                       static_cast<double>(static_cast<float>((b + b) * 3.1415927f)) * v.F1 *
+                       1.7320508f);
+                 });
+    } else {
+      r.ie_noload.fill(0.0f);
+      r.urd_noload.fill(0.0f);
+    }
   }
   if (n_short > 0) {
     const float d = static_cast<float>(v.IE_KS / n_short);
     std::vector<std::int32_t> keys;
-    spc::rewire(sp, keys);
-    if (!keys.empty()) sp_redefine_winding(keys[0], 2, 0.0f);
-    spc::curve(sp, io, keys, n_short, d, r.ie_shortcircuit, r.i1k_shortcircuit, false, 18,
-               [](float, float c) { return std::fabs(c * 4.0f / 4.2426405f); });
+    if (spc::rewire(sp, keys, false)) {
+      if (!keys.empty()) sp_redefine_winding(keys[0], 2, 0.0f);
+      spc::curve(sp, io, keys, n_short, d, r.ie_shortcircuit, r.i1k_shortcircuit, false, 18,
+                 [](float, float c) { return std::fabs(c * 4.0f / 4.2426405f); });
+    } else {
+      r.ie_shortcircuit.fill(0.0f);
+      r.i1k_shortcircuit.fill(0.0f);
+    }
   }
   sp.sp_winding_keys = saved;
   sp.sp_winding_count = saved_count;

@@ -19,7 +19,7 @@ inline constexpr int kSpMaxNoLoadPasses = 50;
 // origin by `angle` (rad). In a one-pole model a turn of 0.99 of the pole pitch or more is made
 // in two steps, 0.99 and 0.01 of the angle, so that the rotor arrives one pole pitch on. Status
 // of the transformation (0 done).
-int turn_rotor_sp_rotor(const model::SpRotorCommon& sp, float radius, float angle);
+[[nodiscard]] int turn_rotor_sp_rotor(const model::SpRotorCommon& sp, float radius, float angle);
 
 // The rotor angle (rad) from its built position to the d position, where the d axis stands on
 // the axis of phase U (`mag_angle_u` of the reactance runs, over the pole pairs).

@@ -27,6 +27,6 @@ void write_temperatur_to_file(float end_time);
 // point (E15.7 would read "-1000" as -0.0001), a row's key is no node of the model or stands
 // twice in its field, its coordinates are not its node's, or a temperature is not finite or
 // lies outside -293.15 (absolute zero) .. 100000 K above 20 °C.
-int read_temperatur_from_file(const ThermRecords& r, std::span<double> t, std::string& refusal);
+[[nodiscard]] int read_temperatur_from_file(const ThermRecords& r, std::span<double> t, std::string& refusal);
 
 }  // namespace quelm::calc

@@ -350,7 +350,8 @@ std::vector<std::int32_t> elements_round_passage(int a, int b, std::span<const f
 std::array<float, 2> density_or_zero(int key) {
   std::array<float, 2> q{};
   std::string ignored;
-  if (key > 0) calc_heat_flow_dens(key, q, ignored);
+  // An element without heat flow (or none at the key) counts as none flowing.
+  if (key > 0) (void)calc_heat_flow_dens(key, q, ignored);
   return q;
 }
 
@@ -381,10 +382,11 @@ HotSpot loss_density_range() {
   return element_range([&](int e) { return et.loss_density[static_cast<std::size_t>(e)]; });
 }
 
-HotSpot heat_flow_dens_range() {
-  std::string message;
-  calc_heat_flow_dens_all(message);
-  return element_range(heat_flow_value);
+int heat_flow_dens_range(HotSpot& range, std::string& message) {
+  // An element that fails leaves the densities after it as an earlier evaluation left them.
+  if (const int st = calc_heat_flow_dens_all(message); st != 0) return st;
+  range = element_range(heat_flow_value);
+  return 0;
 }
 
 int calc_heat_flow_dens(int key, std::array<float, 2>& q, std::string& message) {

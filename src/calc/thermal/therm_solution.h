@@ -40,18 +40,18 @@ struct ThermReport {
 // `number_therm_eqs`: the equation numbering and the element list (see therm_records.h).
 // Clears VP_IM of free nodes. Status 1 with a message for a full pair list or more equations
 // than the store takes.
-int number_therm_eqs(ThermRecords& r, std::string& message);
+[[nodiscard]] int number_therm_eqs(ThermRecords& r, std::string& message);
 
 // `assemble_therm_sys`: factor times the conduction matrices into the store and, with `loads`,
 // the loads (including what given temperatures move there) into rhs. Status 1 with a message
 // for a degenerate element or an element type without a thermal formulation; the store's flag
 // when it ran full. The coordinate system is the model's again on return.
-int assemble_therm_sys(const ThermRecords& r, double factor, bool loads, SysStoreIt& store,
-                       std::span<double> rhs, int& next_free, std::string& message);
+[[nodiscard]] int assemble_therm_sys(const ThermRecords& r, double factor, bool loads, SysStoreIt& store,
+                                     std::span<double> rhs, int& next_free, std::string& message);
 
 // `ele_sys_cap_therm`: f rho c / dt ∫ N_i N_j dA of every listed element into the store.
-int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& next_free,
-                      std::string& message);
+[[nodiscard]] int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& next_free,
+                                    std::string& message);
 
 // `store_node_temperatures`: the solution into VP_IM (equations, then periodic pairs).
 void store_node_temperatures(std::span<const double> t, const ThermRecords& r);
@@ -60,7 +60,7 @@ void store_node_temperatures(std::span<const double> t, const ThermRecords& r);
 // node temperatures are untouched on failure (a model without a conducting element gives
 // kThermNoConductorText). A solve that ends at the iteration limit above
 // the residual limit keeps its result and notes a limit stop.
-int lua_calc_therm_field(int maxit, float epsmin, ThermReport& report, std::string& message);
+[[nodiscard]] int lua_calc_therm_field(int maxit, float epsmin, ThermReport& report, std::string& message);
 
 // How the transient solves its constant step matrix.
 enum class ThermStepSolver { Factorised, Iterative };
@@ -71,13 +71,13 @@ enum class ThermStepSolver { Factorised, Iterative };
 // the start values cannot be read (nothing changed, nothing written); status 1 with its message
 // for more than kThermMaxSteps steps and for an unknown temperature without heat capacity
 // (density x capacity 0 in every element at its node); other failures as the steady solution.
-int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int maxit,
-                               float epsmin, ThermReport& report, std::string& message,
-                               ThermStepSolver solver = ThermStepSolver::Factorised);
+[[nodiscard]] int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int maxit,
+                                             float epsmin, ThermReport& report, std::string& message,
+                                             ThermStepSolver solver = ThermStepSolver::Factorised);
 
 // The number of steps of a run: end / dt, truncated, where a quotient within 1e-6 below a
 // whole number counts as that number; at most kThermMaxSteps.
-int therm_step_count(double dt, double end_time);
+[[nodiscard]] int therm_step_count(double dt, double end_time);
 
 // `start_temp_from_se`: per equation the mean over the node's elements of (superelement
 // temperature - 20), through `copy_start_temps`.

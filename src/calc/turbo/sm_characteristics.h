@@ -25,7 +25,7 @@ struct SmCurveSettings {
 SmCurveSettings sm_get_curve_menu(int kind, std::string& text1, std::string& text2, float& nominal);
 // `sm_check_llmenu` / `sm_check_ksmenu`: 0 or the code of the last failing test (message in
 // `sm_message_line`); a last value below the first is exchanged with it.
-int sm_check_curve_menu(int kind, SmCurveSettings& v);
+[[nodiscard]] int sm_check_curve_menu(int kind, SmCurveSettings& v);
 // `put_llmenu` / `put_ksmenu`: the settings stored; with points > 0 and item 4 ("Calculate")
 // the settings block written.
 void put_curve_menu(int kind, int item, const SmCurveSettings& v);

@@ -24,7 +24,7 @@ inline constexpr int kSmPageLoad2 = 22;
 void sm_last_fields(int option, SmLoadLabels& labels, SmLoadValues& values, int& count);
 // `sm_last_check`: 0 accepted, else the code of the last failing test with its message in
 // `sm_message_line`; option 1 brings the angles into their ranges in place.
-int sm_last_check(int option, SmLoadValues& values);
+[[nodiscard]] int sm_last_check(int option, SmLoadValues& values);
 // `sm_last_nominal`: the rated values into the run fields.
 void sm_last_nominal();
 // `put_lastmenu`: the values stored and the definitions block written.
@@ -42,7 +42,7 @@ void sm_load_option2(int position);
 
 // The steps' settings of option 2: field-solution limit, field tolerance and relaxation of
 // step i, and whether the iteration stops before step i.
-int sm_load_field_limit(int i);
+[[nodiscard]] int sm_load_field_limit(int i);
 float sm_load_field_tolerance(int i);
 float sm_load_relaxation(int i);
 bool sm_load_stops(int i, float k, float e, float tolerance, int max_steps, bool interrupted);

@@ -36,7 +36,7 @@ struct SmRunDisplay {
 // `maxcop` and `permode`, under the run's slim-element factor of the mesh routines (0.2); the
 // installed display shows the options first. Returns the solver's status (0 solved); the
 // curves or boundary conditions that fail return their status without a solution.
-int sm_calc_field(int maxit, float maxcop, int permode);
+[[nodiscard]] int sm_calc_field(int maxit, float maxcop, int permode);
 
 // `sm_phase_fluxes`: the flux linkage per metre of every strand winding into `strand_flux`.
 void sm_phase_fluxes();

@@ -20,9 +20,9 @@ std::string sm_slot_run_file(int kind);
 // The runs from `first` to `last` slot step. Status 0 done; 1 refused or stopped with a message
 // (no per-unit base for the synchronous run, an output file that cannot be created, a field
 // solution that failed: the records written so far stay).
-int sm_menu_dreh_syn(int first, int last);
-int sm_menu_dreh_trans(int first, int last);
-int sm_menu_dreh_sub(int first, int last);
+[[nodiscard]] int sm_menu_dreh_syn(int first, int last);
+[[nodiscard]] int sm_menu_dreh_trans(int first, int last);
+[[nodiscard]] int sm_menu_dreh_sub(int first, int last);
 
 // The record of step `step` of a transient or subtransient run from the evaluation of the
 // present solution (strand current, its phase, inner voltage, its angle, field current): on

@@ -19,7 +19,7 @@ float sm_synrea_point_current(int j, int n);
 // Method 2 over `syn_count` points.
 void synrea_bere2();
 // Method 3; refused with a message (status 1) before any load calculation.
-int sm_synrea_phasor();
+[[nodiscard]] int sm_synrea_phasor();
 // Method 4: part 0 all three parts, else the one part 1, 2 or 3.
 void sm_synrea_park(int part);
 

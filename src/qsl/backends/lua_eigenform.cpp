@@ -46,7 +46,8 @@ void store_mode(const std::vector<float>& v) {
   calc::MechRecords r;
   calc::calc_node_dir_mech(r);
   std::string text;
-  calc::number_equations_mech(r, text);
+  // The mode was read only after the same model was numbered without a refusal.
+  (void)calc::number_equations_mech(r, text);
   std::vector<double> x(static_cast<std::size_t>(std::max(r.ndof, 1)), 0.0);
   for (int i = 1; i <= r.ndof && static_cast<std::size_t>(i) < v.size(); ++i)
     x[static_cast<std::size_t>(i - 1)] = v[static_cast<std::size_t>(i)];

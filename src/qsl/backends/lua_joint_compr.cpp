@@ -121,15 +121,17 @@ void calc_joint_compr(JointCompression& c) {
       nt.bc[static_cast<std::size_t>(k)] = 0;
   // 5. to 7. r = K u.
   std::string text;
-  calc::number_equations_mech(r, text);
+  // The model is the solved one (its work buffer restored above): its numbering, stiffness and
+  // loads passed the solution, which refused the model otherwise.
+  (void)calc::number_equations_mech(r, text);
   const int n = r.ndof;
   calc::SysStoreIt store(calc::kStaticSlots);
   std::vector<double> rhs(static_cast<std::size_t>(std::max(n, 1)), 0.0);
   int next_free = 0;
   init_sys_it(store, rhs, n, next_free);
-  calc::ele_sys_stiff_mech(r, store, next_free);
+  (void)calc::ele_sys_stiff_mech(r, store, next_free);
   std::vector<double> load(static_cast<std::size_t>(std::max(n, 1)), 0.0);
-  calc::ele_sys_force_mech(r, load);
+  (void)calc::ele_sys_force_mech(r, load);
   const calc::MechRecords& result = calc::mech_records();
   std::vector<double> u(static_cast<std::size_t>(std::max(n, 1)), 0.0), f(u.size(), 0.0);
   for (int b = 1; b <= n; ++b) {

@@ -181,13 +181,14 @@ int write_matrix(bool mass, std::string& message, int* n_out, int* m_out) {
   return status;
 }
 
-// The equation count of the current mechanical numbering (the model as it is).
-int model_equations() {
+// The equation count of the current mechanical numbering (the model as it is) into `n`; the
+// status of the numbering, with its refusal in `message`.
+int model_equations(int& n, std::string& message) {
   calc::MechRecords r;
   calc::calc_node_dir_mech(r);
-  std::string text;
-  calc::number_equations_mech(r, text);
-  return r.ndof;
+  const int status = calc::number_equations_mech(r, message);
+  n = r.ndof;
+  return status;
 }
 
 }  // namespace mech_eigen_detail
@@ -259,8 +260,11 @@ int lua_calc_mech_eigenvalue(int modes, std::string& message) {
   int n = 0;
   {
     const store::ModelKeep kept;
-    n = mech_eigen_detail::model_equations();
+    // An element the numbering refuses is the refusal, not a count of modes beyond the
+    // equations numbered before it.
+    const int numbered = mech_eigen_detail::model_equations(n, message);
     kept.restore();
+    if (numbered != 0) return kEigenElementError;
   }
   if (modes < 1 || modes > n) {
     char text[160];
@@ -301,7 +305,9 @@ int read_eigenvectors(int mode, float& eigenvalue, std::vector<float>& vector, f
     message = "Result file " + name + " is short";
     return kEvvBadFile;
   }
-  if (n != model_equations()) {
+  int equations = 0;
+  if (model_equations(equations, message) != 0) return kEigenElementError;
+  if (n != equations) {
     message = "Result file " + name + " does not fit the model";
     return kEvvBadFile;
   }
@@ -355,7 +361,8 @@ int load_eigenmode(int normalise, int mode, float& frequency, std::string& messa
   calc::MechRecords r;
   calc::calc_node_dir_mech(r);
   std::string text;
-  calc::number_equations_mech(r, text);
+  // read_eigenvectors has numbered the same model without a refusal.
+  (void)calc::number_equations_mech(r, text);
   const int n = r.ndof;
   std::vector<double> x(static_cast<std::size_t>(std::max(n, 1)), 0.0);
   for (int i = 1; i <= n && static_cast<std::size_t>(i) < v.size(); ++i)

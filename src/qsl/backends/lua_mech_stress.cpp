@@ -41,7 +41,8 @@ std::vector<std::int32_t> mech_elements() {
   calc::MechRecords r;
   std::string text;
   calc::calc_node_dir_mech(r);
-  calc::number_equations_mech(r, text);
+  // The stresses are those of a solution, which numbered this model without a refusal.
+  (void)calc::number_equations_mech(r, text);
   return r.ele_keys;
 }
 

@@ -578,9 +578,14 @@ bool Dialog::move_path() {
     return false;
   }
   // The paths of the run: the force path, the second air gap and the moving part.
-  calc::set_path_slot(calc::kSlotForcePath1, force_x, force_y);
-  calc::set_path_slot(calc::kSlotForcePath2, gap2_x, gap2_y);
-  calc::set_path_slot(calc::kSlotMovePath, move_x, move_y);
+  // A path its slot refuses (said on the message line) would leave the run an earlier one.
+  if (calc::set_path_slot(calc::kSlotForcePath1, force_x, force_y) != 0 ||
+      calc::set_path_slot(calc::kSlotForcePath2, gap2_x, gap2_y) != 0 ||
+      calc::set_path_slot(calc::kSlotMovePath, move_x, move_y) != 0) {
+    m.num_move_pos = 0;
+    m.nmove = 0;
+    return false;
+  }
   return true;
 }
 

@@ -98,9 +98,11 @@ void sm_menu_berechnung(int& position) {
       case 5: case 6: case 7: {
         int first = 1, last = 1;
         sm_menu_dreh(item, first, last);
-        if (item == 5) calc::sm_menu_dreh_syn(first, last);
-        else if (item == 6) calc::sm_menu_dreh_trans(first, last);
-        else calc::sm_menu_dreh_sub(first, last);
+        // A run that stops says why on the message line and keeps the records it wrote; the
+        // menu goes on from the last step asked for, as after every run.
+        if (item == 5) (void)calc::sm_menu_dreh_syn(first, last);
+        else if (item == 6) (void)calc::sm_menu_dreh_trans(first, last);
+        else (void)calc::sm_menu_dreh_sub(first, last);
         position = last;
         break;
       }

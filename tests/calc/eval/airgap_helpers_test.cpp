@@ -136,7 +136,7 @@ TEST(AirgapHarmonics, FundamentalOfAFullMachine) {
   std::vector<std::int32_t> kept = keys;
   m = 1;
   std::vector<float> amp2, phase2;
-  get_airgap_harmonics(1.0f, given, kept, m, mean, amp2, phase2);
+  EXPECT_EQ(get_airgap_harmonics(1.0f, given, kept, m, mean, amp2, phase2), 0);
   EXPECT_NEAR(amp2[0], 2.0f / 0.9f, 1e-4f);
 }
 
@@ -149,7 +149,7 @@ TEST(AirgapHarmonics, OnePolePitchIsContinuedToAWholePeriod) {
   std::vector<std::int32_t> keys;
   std::vector<float> amp, phase, angles, pots;
   float mean, offset;
-  calc_airgap_harmonics(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset);
+  EXPECT_EQ(calc_airgap_harmonics(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset), 0);
   EXPECT_EQ(n, 9);  // 2 x 5 - 1
   EXPECT_NEAR(angles.back(), kTwoPi, 1e-5f);
 }

@@ -302,7 +302,7 @@ TEST(GridLosses, ReleasingAnArrayThatIsNotHeldIsAnIntegrityError) {
   GridLosses& g = state().calc.losses->grid;
   g.fe_loss_sy_ch.create(2, 2);
   try {
-    alloc_stator_rotor_loss(3, 3);
+    (void)alloc_stator_rotor_loss(3, 3);
     FAIL() << "no error";
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("Attempt to DEALLOCATE unallocated 'fe_loss_sy_cw'"),

@@ -53,8 +53,9 @@ TEST(MotorCharFiles, EmptyTablesKeepTheirHeadingsAndAWideSpeedShowsAsterisks) {
   const MotorCharHeader header = {230.0f, 5.0f, 50.0f, 0.0f, 3.0f,     1.0f,  0.25f, 2.0f,
                                   50.0f,  0.0f, 1e-6f, 0.5f, 123456.0f, 40.0f, 20.0f};
   const std::string got = written([&](int unit) {
-    file_uni_mot(unit, {0, {}, {}, {}, {}, {}}, header, {0.0f, 0.0f, -5.0f}, {500, 100000},
-                 {{}, {}, {}, {}, {}, 0});
+    EXPECT_EQ(file_uni_mot(unit, {0, {}, {}, {}, {}, {}}, header, {0.0f, 0.0f, -5.0f},
+                           {500, 100000}, {{}, {}, {}, {}, {}, 0}),
+              0);
   });
   EXPECT_EQ(quelm::test::file_difference(got, fixture("motor_char_uni.txt")), "");
   EXPECT_NE(got.find("=    *****\n"), std::string::npos);
@@ -62,9 +63,9 @@ TEST(MotorCharFiles, EmptyTablesKeepTheirHeadingsAndAWideSpeedShowsAsterisks) {
 
 TEST(MotorCharFiles, TheArmatureWindingLinesMatchTheReference) {
   const std::string got = written([](int unit) {
-    write_armature_wdg_line(unit, 3, 12.5f, 0.0f);
-    write_armature_wdg_line(unit, -17, 12.5f, -22.5f);
-    write_armature_wdg_line(unit, 123456, 0.001f, 337.5f);
+    EXPECT_EQ(write_armature_wdg_line(unit, 3, 12.5f, 0.0f), 0);
+    EXPECT_EQ(write_armature_wdg_line(unit, -17, 12.5f, -22.5f), 0);
+    EXPECT_EQ(write_armature_wdg_line(unit, 123456, 0.001f, 337.5f), 0);
   });
   EXPECT_EQ(quelm::test::file_difference(got, fixture("commutator_lines.txt")), "");
 }

@@ -712,7 +712,7 @@ TEST_F(SpRotorLinear, TheUnsaturatedSubtransientReactanceMeetsAnIndependentLinea
     if (a >= 3.14159f) a -= 3.14159f;
     return a / static_cast<float>(sp().v.P);
   }();
-  calc::turn_rotor_sp_rotor(sp(), sp().RSI - 0.002f, d_angle);
+  EXPECT_EQ(calc::turn_rotor_sp_rotor(sp(), sp().RSI - 0.002f, d_angle), 0);
   std::vector<std::int32_t> keys;
   const int series = calc::def_series_wdg_sp_rotor(sp(), keys);
   ASSERT_GT(series, 0);

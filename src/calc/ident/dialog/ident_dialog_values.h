@@ -16,10 +16,10 @@ struct IdentCurrent {
 IdentCurrent ident_current(float value);
 
 // The number of current steps: the nearest integer, at most 16, at least 1.
-int ident_current_steps(float value);
+[[nodiscard]] int ident_current_steps(float value);
 // The number of current-angle steps: 2 for 1 or less, 16 when the integer part exceeds 16,
 // else the nearest integer.
-int ident_beta_steps(float value);
+[[nodiscard]] int ident_beta_steps(float value);
 
 // An angle of the beta range: 360 when |angle| >= 360.
 float ident_beta_limit(float angle);
@@ -39,8 +39,8 @@ std::string_view ident_skew_note(float skew_angle, int sections);
 float ident_parallel_windings(float value);
 // Pole pairs: the integer part, at least 1. Poles simulated: the nearest integer of value + 0.1,
 // 2 when that is below 1.
-int ident_pole_pairs(float value);
-int ident_poles_simulated(float value);
+[[nodiscard]] int ident_pole_pairs(float value);
+[[nodiscard]] int ident_poles_simulated(float value);
 
 // The movement period of a rotating machine: kept within 355 / p .. 365 / p degrees, else
 // 360 / p (`corrected` set).
@@ -50,9 +50,9 @@ float ident_rotating_period(float period, int pole_pairs, bool& corrected);
 float ident_temperature_factor(float temperature, float coefficient);
 
 // The move positions of a run: at most 200.
-int ident_move_positions(int entered);
+[[nodiscard]] int ident_move_positions(int entered);
 // Skew sections of a run with skew: at most 3 per position; then never more than 797.
-int ident_skew_sections(float skew_angle, int sections, int positions);
+[[nodiscard]] int ident_skew_sections(float skew_angle, int sections, int positions);
 
 // True when the force path (its first point) lies nearer the origin than the second path's
 // first point: the paths are exchanged so that the force path is the outer one.

@@ -108,13 +108,13 @@ float ldlq_beta_step(float raw_step);
 // with n_b0 < 2 or first == last the list is left as it is and n_b0 comes back. A list that
 // would need more than 16 angles (16 steps and beta0 outside the range) returns -1 and leaves
 // the list unchanged.
-int ldlq_beta_list(int n_b0, float first, float last, float beta0, std::span<float> beta);
+[[nodiscard]] int ldlq_beta_list(int n_b0, float first, float last, float beta0, std::span<float> beta);
 
 // The current list of the grid: the zero point (0.001 of the peak for a reluctance rotor) and
 // n steps of I / n up to I (n at most 15): rms currents `rms` = factor * I * a / sqrt(2) and the
 // step factors `factors`, n + 1 values each. Returns n + 1, or -1 for n outside 1..15.
-int ldlq_current_list(int n, float current, float parallel, bool reluctance,
-                      std::span<float> rms, std::span<float> factors);
+[[nodiscard]] int ldlq_current_list(int n, float current, float parallel, bool reluctance,
+                                    std::span<float> rms, std::span<float> factors);
 
 // The flux-linkage maps of the grid (n_c currents by n_b angles, current index fastest): row 1
 // psi_d = psi_0, psi_q = 0; the others psi * cos(delta) / sqrt(2), psi * sin(delta) / sqrt(2)

@@ -54,6 +54,6 @@ void calc_ldlq_grid(LdlqGridArgs& args, const IdentEngineServices& services);
 // The grid reduction alone (what follows the engine run): the curves of the position tables of
 // N positions (`pos_value` radians or metres) into the per-point tables, with the reluctance
 // flag and the excitation of `args`. Status 1 when N <= 2 (nothing evaluated).
-int ldlq_grid_reduce(int positions, const LdlqGridArgs& args);
+[[nodiscard]] int ldlq_grid_reduce(int positions, const LdlqGridArgs& args);
 
 }  // namespace quelm::calc

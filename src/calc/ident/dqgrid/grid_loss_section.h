@@ -31,7 +31,7 @@ struct GridLossRows {
 
 // Writes both tables on `unit`. Returns kGridLossesWritten, or kGridLossesMissing when a point
 // lies outside the loss arrays (nothing written, the message line says so).
-int write_grid_loss_section(int unit, float speed, const GridLossLayout& layout,
-                            const GridLossRows& rows);
+[[nodiscard]] int write_grid_loss_section(int unit, float speed, const GridLossLayout& layout,
+                                          const GridLossRows& rows);
 
 }  // namespace quelm::calc

@@ -163,8 +163,10 @@ void write_ldlq_result_tables(int unit, const LdlqTableInputs& in) {
   }
 
   // 7. The losses per operating point.
+  // Losses not held over the grid leave their tables out (the message line says so); the
+  // inductance sections after them are results of their own.
   if (in.loss_flag != 0)
-    write_ldlq_fe_losses(unit, in.loss_speed, n_c, g.currents, n_b, g.angles);
+    (void)write_ldlq_fe_losses(unit, in.loss_speed, n_c, g.currents, n_b, g.angles);
 
   // 8. to 10. The FE values against the two-axis model.
   ldlq_tab_line(unit, kLdlqTabFrame);

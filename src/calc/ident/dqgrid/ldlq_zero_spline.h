@@ -12,7 +12,7 @@ class LdlqZeroSpline {
   static constexpr int kMaxPoints = 17;
   // Appends a point; one that is not right of the last point is left out.
   void add(double x, double y);
-  int size() const { return n_; }
+  [[nodiscard]] int size() const { return n_; }
   // Abscissa and ordinate of point k (0-based).
   double x(int k) const { return x_[static_cast<std::size_t>(k)]; }
   double y(int k) const { return y_[static_cast<std::size_t>(k)]; }

@@ -20,7 +20,7 @@ inline constexpr int kMFileNotOpened = 1;
 // Opens the named file as a new text file (an existing file of the name is deleted first).
 // Returns kMFileOpened with the file on `unit`, or kMFileNotOpened (the reason is on the
 // message line, `unit` is 0).
-int open_m_result_file(std::string_view name, int& unit);
+[[nodiscard]] int open_m_result_file(std::string_view name, int& unit);
 
 // Ends the file on `unit`: with `empty_record` an empty record that ends the data with two
 // empty lines; then the lines of the fragment file `fragment` of the current directory when

@@ -42,11 +42,11 @@ void write_mvector_sqrt2(int unit, std::string_view name, int count,
                          std::span<const float> values);
 // `write_mmatrix2d`: "<name> = [row 1;" and the further rows indented under the first, "];"
 // after the last; a 1 x 1 matrix without brackets. More than 37 rows are refused.
-int write_mmatrix2d(int unit, std::string_view name, int rows, int columns,
-                    std::span<const float> matrix);
+[[nodiscard]] int write_mmatrix2d(int unit, std::string_view name, int rows, int columns,
+                                  std::span<const float> matrix);
 // `write_mmatrix3d`: one assignment "<name>{  k} = <matrix of layer k>" per layer; nothing for
 // no layers. More than 361 layers or 37 rows are refused.
-int write_mmatrix3d(int unit, std::string_view name, int layers, int rows, int columns,
-                    std::span<const float> array);
+[[nodiscard]] int write_mmatrix3d(int unit, std::string_view name, int layers, int rows, int columns,
+                                  std::span<const float> array);
 
 }  // namespace quelm::calc

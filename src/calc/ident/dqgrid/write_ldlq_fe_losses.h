@@ -18,7 +18,7 @@ inline constexpr int kGridLossesMissing = 1;
 // one row per current (outer) and angle (inner) with the losses of element (current, angle) of
 // the grid loss arrays. `currents` (A) and `betas` (degrees) hold at least n_cur and n_beta
 // values. A failed write throws IOException.
-int write_ldlq_fe_losses(int unit, float speed, int n_cur, std::span<const float> currents,
-                         int n_beta, std::span<const float> betas);
+[[nodiscard]] int write_ldlq_fe_losses(int unit, float speed, int n_cur, std::span<const float> currents,
+                                       int n_beta, std::span<const float> betas);
 
 }  // namespace quelm::calc

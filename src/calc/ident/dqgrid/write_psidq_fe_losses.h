@@ -15,7 +15,7 @@ namespace quelm::calc {
 // `id` and `iq` (A) are the currents of the points [outer][inner] and hold at least n_out
 // rows. Returns kGridLossesWritten, or kGridLossesMissing (nothing written) when the loss
 // arrays do not cover the grid.
-int write_psidq_fe_losses(int unit, float speed, int n_out, int n_in,
-                          std::span<const IdIqGridRow> id, std::span<const IdIqGridRow> iq);
+[[nodiscard]] int write_psidq_fe_losses(int unit, float speed, int n_out, int n_in,
+                                        std::span<const IdIqGridRow> id, std::span<const IdIqGridRow> iq);
 
 }  // namespace quelm::calc

@@ -295,7 +295,8 @@ class IdentEngine {
 
     if (mv_.positions > 2 && args_.loss_flag != 0 && !shift_) {
       list_magnet_ses(model::move_region_sets().magnet_se);
-      alloc_loss_arrays(mv_.positions + 1, std::max(n_cur_, 1), std::max(n_ang_, 1));
+      // The run goes on without the arrays (nothing is stored into arrays not held).
+      (void)alloc_loss_arrays(mv_.positions + 1, std::max(n_cur_, 1), std::max(n_ang_, 1));
     }
     protocol(io_header());
     // The graphics are off for the run (the air-gap mesher of the rotor move switches them on
@@ -1244,7 +1245,9 @@ class IdentEngine {
   void grid_losses() {
     const int ni = exit_ == Exit::None ? n_cur_ : last_c_ - 1;
     const int nj = exit_ == Exit::None ? n_ang_ : last_r_ - 1;
-    alloc_stator_rotor_loss(ni, nj);
+    // Without the tables nothing is summed: the result file then finds no losses over the grid
+    // and says so instead of writing rows of tables that are not there.
+    if (alloc_stator_rotor_loss(ni, nj) != 0) return;
     LossLists& lists = *state().calc.loss_lists;
     lists.pos_count = std::max(lists.pos_count - 1, 0);
     auto span_of = [](std::span<const std::int32_t> v, int n) {

@@ -62,6 +62,6 @@ bool ident_advance(const IdentMovement& mv, IdentPosition& pos, int& positions_d
 // The positions the loop solves with this movement, the one past the range included: the
 // advance from the first position to its end. P is provisional and may be larger (a short
 // request without the winding shift keeps its step, so its loop ends long before P).
-int ident_loop_positions(const IdentMovement& mv);
+[[nodiscard]] int ident_loop_positions(const IdentMovement& mv);
 
 }  // namespace quelm::calc

@@ -45,6 +45,6 @@ void ident_interpolate_point(PosResultTables& t, const IdentEndRatio& ratio, int
 
 // The positions the run reports: the last solved, one fewer when the position before it lay on
 // the range end (at least 1).
-int ident_reported_positions(int last_solved, const IdentEndRatio& last_ratio);
+[[nodiscard]] int ident_reported_positions(int last_solved, const IdentEndRatio& last_ratio);
 
 }  // namespace quelm::calc

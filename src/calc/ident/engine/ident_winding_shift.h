@@ -30,7 +30,7 @@ bool ident_winding_shift_wanted(const IdentShiftRequest& request);
 
 // The positions of a shift run over `range` (rad) in shift steps of `step` (rad):
 // nint(range / step) + 1, halves away from zero; 1 without a step.
-int ident_shift_positions(double range, double step);
+[[nodiscard]] int ident_shift_positions(double range, double step);
 
 // The re-created phase windings into entries 1 .. n of the run's excitation and observed
 // lists: winding key, kind 7 (a wire winding), subregion type 1 (wire and current).

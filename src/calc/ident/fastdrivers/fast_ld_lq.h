@@ -45,7 +45,7 @@ LdLqBetaRange ldlq_beta_range(float hi, float lo, float requested_steps);
 
 // The skew sections of the run: with a skew angle above 0 at most three per move position;
 // more than 800 become 797.
-int ldlq_skew_sections(int sections, float skew_angle, int positions);
+[[nodiscard]] int ldlq_skew_sections(int sections, float skew_angle, int positions);
 
 // `fast_ld_lq` with the argument record of the fast drivers (mm, degrees). par: 1 move action,
 // 2 iron length (0 gives 1), 3 pole pairs (0 gives 1, written back), 4 poles in the model

@@ -251,7 +251,9 @@ void write_psidq_tables(int unit, PsidqGrid& g, const PsidqTableInputs& in, int 
   if (unit > 0) {
     const std::span<const calc::IdIqGridRow> id(g.id.data(), static_cast<std::size_t>(nd));
     const std::span<const calc::IdIqGridRow> iq(g.iq.data(), static_cast<std::size_t>(nd));
-    if (in.fe_losses) calc::write_psidq_fe_losses(unit, in.speed, nd, nq, id, iq);
+    // Losses not held over the grid leave their tables out (the message line says so); the
+    // air-gap section after them is a result of its own.
+    if (in.fe_losses) (void)calc::write_psidq_fe_losses(unit, in.speed, nd, nq, id, iq);
     int u = unit;
     calc::file_airgap_four_id_iq(u, nq, nd, id, iq);
   }

@@ -43,7 +43,7 @@ class LadderFit {
   // unit > 0 and its branches are kept), 0 otherwise. `max_error` is the error of the accepted
   // or else of the last evaluated choice. A root search that fails ends the search of this n
   // (status 0), as no later choice is tried.
-  int fit(double tolerance, int n, double& max_error, int unit);
+  [[nodiscard]] int fit(double tolerance, int n, double& max_error, int unit);
 
   // The branches of the last accepted fit.
   const std::vector<LadderBranch>& branches() const { return branches_; }
@@ -79,13 +79,13 @@ class LadderFit {
 };
 
 // `kettenleiter` on its own: one fit with n branches at the tolerance, the table to `unit`.
-int kettenleiter(std::span<const double> frequencies, std::span<const std::complex<double>> z,
-                 double tolerance, int n, double& max_error, int unit);
+[[nodiscard]] int kettenleiter(std::span<const double> frequencies, std::span<const std::complex<double>> z,
+                               double tolerance, int n, double& max_error, int unit);
 
 // The fit of one order and axis as the rotor identification runs it: the tolerances 0.015,
 // 0.025, .. below 1, for each n from `n_max` down to 2, until a fit is accepted (its table on
 // `unit`). Returns 1 when one was, with its tolerance and error; 0 otherwise.
-int fit_ladder_network(LadderFit& fit, int n_max, int unit, double& tolerance,
-                       double& max_error);
+[[nodiscard]] int fit_ladder_network(LadderFit& fit, int n_max, int unit, double& tolerance,
+                                     double& max_error);
 
 }  // namespace quelm::calc

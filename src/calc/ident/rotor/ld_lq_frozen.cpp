@@ -73,8 +73,10 @@ void analyse_ring(float radius, GapRing& ring) {
   int m = kAnalysisOrders;
   float mean = 0.0f, offset = 0.0f;
   std::vector<float> angles, potentials;
-  calc_airgap_harmonics_mech(radius, ring.n, ring.keys, m, mean, ring.amplitudes, ring.phases,
-                             angles, potentials, offset);
+  // A circle without nodes leaves the ring empty and one without flux density its amplitudes 0:
+  // the ring's users take both as no field to freeze.
+  (void)calc_airgap_harmonics_mech(radius, ring.n, ring.keys, m, mean, ring.amplitudes,
+                                   ring.phases, angles, potentials, offset);
   ring.angles.assign(ring.keys.size(), 0.0f);
   for (std::size_t i = 0; i < ring.angles.size() && i < angles.size(); ++i)
     ring.angles[i] = angles[i] + offset;
@@ -186,7 +188,7 @@ class FrozenLdLq {
   void exc_on() const;
   void exc_off() const;
   bool linear_pass();
-  void psi_dq(float rho, float& psi_d, float& psi_q) const;
+  void psi_dq(float rho, float& psi_d, float& psi_q);
   static void dq(float current, float b, float& i_d, float& i_q);
   void failed(int i) const;
   void side_line(int u, const std::string& line) const {
@@ -268,9 +270,15 @@ bool FrozenLdLq::linear_pass() {
   return status_ == 0;
 }
 
-void FrozenLdLq::psi_dq(float rho, float& psi_d, float& psi_q) const {
+// Windings whose axes give no projection end the run: inductances from flux linkages of 0
+// would be tabled as if computed.
+void FrozenLdLq::psi_dq(float rho, float& psi_d, float& psi_q) {
   std::string message;
-  calc_psi_dq(psi_d, psi_q, args_.phase_keys, args_.phase_axes, rho0_, rho, message);
+  const int st = calc_psi_dq(psi_d, psi_q, args_.phase_keys, args_.phase_axes, rho0_, rho, message);
+  if (st != 0 && status_ == 0) {
+    status_ = st;
+    write_mess(message);
+  }
 }
 
 void FrozenLdLq::dq(float current, float b, float& i_d, float& i_q) {
@@ -409,7 +417,8 @@ bool FrozenLdLq::operating_point(int i, int j, float rho, float current) {
   float mean = 0.0f;
   std::vector<float> amp, phase;
   gap_.n = static_cast<int>(gap_.keys.size());
-  get_airgap_harmonics(r_fc_, gap_.n, gap_.keys, m, mean, amp, phase);
+  // The ring was found by the first analysis; one without flux density gives B1 = 0.
+  (void)get_airgap_harmonics(r_fc_, gap_.n, gap_.keys, m, mean, amp, phase);
   const float b1 = amp.empty() ? 0.0f : amp.front();
   const float phi1 = (phase.empty() ? 0.0f : phase.front()) - (rho + rho0_ - args_.theta_d);
   const std::complex<float> v = std::polar(b1 / static_cast<float>(n_pos_), phi1);

@@ -66,6 +66,6 @@ LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args);
 // with no position (the tables as they were); the code of a failed field solution or rotor
 // turn, which ends the determination with a line on the result file (the model restored from
 // the fast work buffer, the tables of `rotid_state` as they were, no result table).
-int calc_ld_lq_t(LdLqFrozenArgs& args);
+[[nodiscard]] int calc_ld_lq_t(LdLqFrozenArgs& args);
 
 }  // namespace quelm::calc

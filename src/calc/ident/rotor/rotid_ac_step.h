@@ -30,7 +30,7 @@ inline constexpr int kRotidRingNotBuilt = 7;
 // room for the ring's chains or for their mesh: the model is then as the build found it,
 // nothing meshed, and `message` holds the refusal with the count of that model ("Model limit
 // reached: nodes (80000 at most, 79990 in use)").
-int ls_make_build(const RotidGapRec& gap, std::string& message);
+[[nodiscard]] int ls_make_build(const RotidGapRec& gap, std::string& message);
 
 // Whether the gap's sector is antiperiodic, as the ring of `ls_make_build` takes its edges'
 // condition (the first non-zero code of the four nodes above): negative periodic edges make
@@ -52,7 +52,7 @@ inline constexpr int kRotidResponseFileFailed = 1;
 // one progress step each. Returns 0, or the status of the first failing solution, or
 // kRotidResponseFileFailed; the file then holds the frequencies before it, whose number goes
 // to `solved` when given (all of them on success).
-int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies,
-            std::size_t* solved = nullptr);
+[[nodiscard]] int ac_calc(RotidGapRec& gap, const std::vector<double>& frequencies,
+                          std::size_t* solved = nullptr);
 
 }  // namespace quelm::calc

@@ -23,6 +23,6 @@ inline constexpr float kRotidGapNodeMargin = 1.0e-8f;
 // and 1000 m becomes ideal iron; one progress step; one magnetostatic solution. The model
 // stays changed (the caller restores it). Returns 0; 1 (phi_d 0) when no air-gap element or
 // node lies on the circle; or the status of a failed field solution (phi_d 0).
-int search_d_axis_t(float& phi_d, float& phi_q, std::span<const std::int32_t> wdg_keys);
+[[nodiscard]] int search_d_axis_t(float& phi_d, float& phi_q, std::span<const std::int32_t> wdg_keys);
 
 }  // namespace quelm::calc

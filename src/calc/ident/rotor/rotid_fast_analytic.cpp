@@ -208,7 +208,9 @@ void pm_calc_fast_analytic_t(int unit, RotidAnaParams& ana, std::int32_t timer) 
   const float a = m.num_par_wdgs;
   const float c = a != 0.0f ? 2.0f * static_cast<float>(m.num_pol_pair) / a : 0.0f;
   if (subtract == 1) subtract_mutual_t(data.n_cur);
-  if (definition != 1) redefine_ld_t(definition, data.n_cur);
+  // Definition 3 without a step at 0 or 180 degrees says so on the message line and leaves the
+  // tables in the first definition; the result is still written with them.
+  if (definition != 1) (void)redefine_ld_t(definition, data.n_cur);
   const int orders = r.n_orders;
   const bool new_branches =
       (data.branches != a || data.turns_factor != c) && data.branches != 0.0f &&

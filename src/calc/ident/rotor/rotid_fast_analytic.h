@@ -32,7 +32,7 @@ struct VltData {
 // `multi_ctrl` and the orders and tables of `rotid_state`. 0 when read; 1 with "No simulation
 // file - Use DE-Vive - fast first" when there is none, or with "Error in simulation file - Use
 // DE-Vive - fast again" at the first failing or impossible record (counts beyond the tables).
-int read_vlt_data_t(VltData& data);
+[[nodiscard]] int read_vlt_data_t(VltData& data);
 
 // The parameter record of the analytic part (words from 1; see rotid_sda_readers.h).
 using RotidAnaParams = std::array<float, 20>;

@@ -26,7 +26,7 @@ inline constexpr int kRotidMaxEvalPoints = 498;
 inline constexpr int kRotidMaxWindingSlots = std::min(kRotidMaxEvalPoints, model::kMaxCoilSides);
 
 // Number of frequencies: n_freq + 1, at most 100, and at least n_kettenleiter.
-int rotid_frequency_count(int n_freq, int n_kettenleiter);
+[[nodiscard]] int rotid_frequency_count(int n_freq, int n_kettenleiter);
 
 // The frequency list (Hz): f(1) = 1e-5, then `count` - 1 values from f_start to f_end,
 // logarithmic (type_scaling 1; a start of 0 becomes 0.001) or linear.
@@ -62,7 +62,7 @@ bool rotid_order_carried(int nu, int poles_in_model, int pole_pairs, bool antipe
 // reduced by n = (n div m)(m - 1) for m = 40, 39, .. while above kRotidMaxWindingSlots (400).
 // With P nu / p poles of the order in the model, a whole number, the points stay a whole
 // number of slots per pole: 40, then 39, 38, .. of them.
-int rotid_eval_points(int poles_in_model, int nu, int pole_pairs);
+[[nodiscard]] int rotid_eval_points(int poles_in_model, int nu, int pole_pairs);
 
 // The mechanical d-axis angle of the fictitious winding: the first slot centre
 // phi_c = phi1 + (phi2 - phi1) / (2n), B = theta_d - p phi_c in [0, 2 pi), angle B / p + phi_c

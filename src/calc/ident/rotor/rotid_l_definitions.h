@@ -16,6 +16,6 @@ void subtract_mutual_t(int n_cur);
 // (`convert_l_definition`); other definitions change nothing. Returns 1 with
 // " Values for beta=0 not calculated " on the message line when definition 3 finds no such
 // step, the tables unchanged; else 0.
-int redefine_ld_t(int definition, int n_cur);
+[[nodiscard]] int redefine_ld_t(int definition, int n_cur);
 
 }  // namespace quelm::calc

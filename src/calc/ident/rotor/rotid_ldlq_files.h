@@ -36,7 +36,7 @@ inline constexpr int kVltFailed = 1;
 // `multi_ctrl`, the pole pairs of `machine_param`, `periodicity` (written negated; 0 when not
 // computed) and the stator winding keys. kVltFailed when a count exceeds the tables or the file
 // cannot be created or written (the reason on the message line).
-int write_vlt_file(const std::string& name, int n_cur, int periodicity,
-                   std::span<const std::int32_t> wdg_keys);
+[[nodiscard]] int write_vlt_file(const std::string& name, int n_cur, int periodicity,
+                                 std::span<const std::int32_t> wdg_keys);
 
 }  // namespace quelm::calc

@@ -181,7 +181,11 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
 
   std::string turns_message;
   float turns = 0.0f;
-  get_wdg_turns(keys.front(), turns, turns_message);
+  // A first winding without turns would give the analytic step a turn count of 0 to scale by.
+  if (get_wdg_turns(keys.front(), turns, turns_message) != 0) {
+    write_mess(turns_message);
+    return kRotidLdLqNoWdg;
+  }
   ana[8] = turns;
   ana[17] = turns;
   ana[15] = 1.0f;
@@ -387,7 +391,12 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     io::file_close_keep(unit);
     return kRotidLdLqFailed;
   }
-  write_vlt_file(io::file_name_curdir("VLT"), n_cur, -n_period, stator);
+  // The analytic step reads the tables back from this file: without it, it would take those of
+  // an earlier run (or none) for this one's.
+  if (write_vlt_file(io::file_name_curdir("VLT"), n_cur, -n_period, stator) != 0) {
+    io::file_close_keep(unit);
+    return kRotidLdLqFailed;
+  }
   m.fc_radius = r_gap;
   pm_calc_fast_analytic_t(unit, ana, t_start);
   return kRotidLdLqDone;

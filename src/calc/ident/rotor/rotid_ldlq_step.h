@@ -45,9 +45,9 @@ struct RotidOperatingRec {
 inline constexpr int kRotidLdLqDone = 0;
 inline constexpr int kRotidLdLqCurves = 1;    // a curve in use not attached
 inline constexpr int kRotidLdLqBcond = 2;     // boundary conditions incomplete
-inline constexpr int kRotidLdLqNoWdg = 3;     // no winding / no stator winding
+inline constexpr int kRotidLdLqNoWdg = 3;     // no winding / no stator winding / no turns
 inline constexpr int kRotidLdLqNoAirgap = 4;  // no air-gap element on the circle
-inline constexpr int kRotidLdLqFailed = 5;    // the d axis or the determination failed
+inline constexpr int kRotidLdLqFailed = 5;    // the d axis, the determination or its VLT file failed
 inline constexpr int kRotidLdLqFastBuffer = 6;  // the fast work buffer not saved or not put back
 
 // `ld_lq_ident_rot_id`: the step with the values of the records (mode >= 0), or with those a user
@@ -62,8 +62,8 @@ inline constexpr int kRotidLdLqFastBuffer = 6;  // the fast work buffer not save
 // kRotidLdLqFastBuffer); its runs take one branch and 50 Hz, its end the branches, length and speed
 // (1/min) of the records, which the caller puts back. Returns kRotidLdLqDone, or the reason of an
 // early end (its message shown; nothing undone).
-int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
-                       const RotidMachineRec& machine, const RotidOperatingRec& operating,
-                       int mode, const AirgapCirclePick& pick_circle = {});
+[[nodiscard]] int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
+                                     const RotidMachineRec& machine, const RotidOperatingRec& operating,
+                                     int mode, const AirgapCirclePick& pick_circle = {});
 
 }  // namespace quelm::calc

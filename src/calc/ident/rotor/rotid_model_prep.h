@@ -41,7 +41,7 @@ inline constexpr int kRotidMaxRefinements = 8;
 // beyond `fc_radius` of the superelements with a magnetisation curve that reach beyond it (the
 // stator iron), mu_stat the mean of 1/nu_r over their elements (0 without any, r_bore 1e7).
 // Returns the status of the solution; a failed one measures nothing (mu_stat 0, r_bore 1e7).
-int calc_stator_mu_bore(float& mu_stat, float& r_bore);
+[[nodiscard]] int calc_stator_mu_bore(float& mu_stat, float& r_bore);
 // What the identification returns when that solution failed: no frequency run is started.
 // Distinct from the ends of the Ld/Lq step (rotid_ldlq_step.h) and kRotidRingNotBuilt.
 inline constexpr int kRotidStatorNotSolved = 8;
@@ -62,7 +62,7 @@ float rotid_conductor_size(float sigma, float mu_r, float frequency);
 // larger than h (m): a pass bisects every element still larger once, at most 8 passes each.
 // 1, with the region named in `message`, when a superelement stays larger (the refinement
 // failed and put its mesh back, or the passes ran out); the others are refined all the same.
-int refine_rotid_conductor(std::span<const std::int32_t> keys, float h, std::string& message);
+[[nodiscard]] int refine_rotid_conductor(std::span<const std::int32_t> keys, float h, std::string& message);
 
 // `prep_rotid_model`: the model changed as above and `gap` filled; the element reluctivities of
 // the solution with the linear stator in `snapshot`. Conductor points (m) of the rotor's
@@ -71,8 +71,8 @@ int refine_rotid_conductor(std::span<const std::int32_t> keys, float h, std::str
 // bar; a region that stays larger or cannot be refined is named in `message` and status 1
 // returned, the other regions done all the same),
 // then made non-magnetic and a winding of wire type 3 with the current 0.
-int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
-                     std::span<const float> xc, std::span<const float> yc,
-                     EleReluctSave& snapshot, std::string& message);
+[[nodiscard]] int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
+                                   std::span<const float> xc, std::span<const float> yc,
+                                   EleReluctSave& snapshot, std::string& message);
 
 }  // namespace quelm::calc

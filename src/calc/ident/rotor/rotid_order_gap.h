@@ -34,14 +34,14 @@ struct RotidFictWinding {
 
 // `setup_order_gap`: the old ring out, the ring of order nu built (`gap.n_eval` set) and the
 // winding laid out. Returns the status of the ring's build (ls_make_build).
-int setup_order_gap(RotidGapRec& gap, int nu, RotidFictWinding& winding, std::string& message);
+[[nodiscard]] int setup_order_gap(RotidGapRec& gap, int nu, RotidFictWinding& winding, std::string& message);
 
 // `gen_fict_winding`: the winding generated with its first coil side at the reference radius
 // on the axis (1 d, 2 q); the pole pairs and poles in the model kept. `message` holds the
 // generator's complaint; returns its status.
 // The keys of the windings it created are added to `winding.keys`; those of an earlier call
 // that the generator removed (it removes every winding before it lays its own) leave it.
-int gen_fict_winding(int axis, RotidFictWinding& winding, std::string& message);
+[[nodiscard]] int gen_fict_winding(int axis, RotidFictWinding& winding, std::string& message);
 
 // `del_fict_windings`: after the q axis of an order, the windings of `winding.keys` that are
 // still there deleted with their coil sides, and the list emptied. Windings the generator did

@@ -206,8 +206,10 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
   }
   for (int axis = kRotidAxisD; axis <= kRotidAxisQ; ++axis) {
     write_rel_axis_heading(run.unit, axis);
-    rotid_axis_run(gap, winding, {axis, run.order_index, run.n_kettenleiter, run.unit, run.progress},
-                   f);
+    // An axis not solved says why in its block and on the message line; the other axis of the
+    // order is a result of its own.
+    (void)rotid_axis_run(gap, winding,
+                         {axis, run.order_index, run.n_kettenleiter, run.unit, run.progress}, f);
   }
   del_fict_windings(winding);
   return 0;

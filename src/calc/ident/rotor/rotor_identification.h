@@ -95,8 +95,8 @@ struct RotidAxisRun {
 // <why>" as on the message line, or, for a response no network was fitted to (fewer than two
 // branches asked for, or none within the last tolerance), "Keine Anpassung, <why>" with the
 // line " Ordnung <nu>, D-Achse ohne Kettenleiter, <why>".
-int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
-                   const std::vector<double>& f);
+[[nodiscard]] int rotid_axis_run(RotidGapRec& gap, RotidFictWinding& winding, const RotidAxisRun& run,
+                                 const std::vector<double>& f);
 
 // One field order as the run takes it: its number in `nu_order` (1-based), the largest number
 // of ladder branches, the unit of "<model>.REL" (0 none) and the progress file.
@@ -127,7 +127,7 @@ inline constexpr int kRotidOrderNotCarried = 2;
 // above the highest the Ld/Lq step's air-gap analysis gives (kAirgapMaxOrders, 100) is left
 // out the same way, the line saying " Ordnung <nu> nicht berechnet, ueber der hoechsten
 // Ordnung 100 der Luftspaltanalyse".
-int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vector<double>& f);
+[[nodiscard]] int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vector<double>& f);
 
 // `rotor_identifikation`: the whole run as above. The model saved after the Ld/Lq step is restored
 // at the end; speed, parallel branches and iron length are put back as they were at entry;
@@ -140,8 +140,8 @@ int rotid_order_run(RotidGapRec& gap, const RotidOrderRun& run, const std::vecto
 // the frequency runs end there, the model is restored as above).
 // `pick_circle` asks a user at the screen for the middle of the air gap when the model has no
 // air-gap radius (see ld_lq_ident_rot_id).
-int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
-                         const RotidOperatingRec& operating,
-                         const AirgapCirclePick& pick_circle = {});
+[[nodiscard]] int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
+                                       const RotidOperatingRec& operating,
+                                       const AirgapCirclePick& pick_circle = {});
 
 }  // namespace quelm::calc

@@ -27,10 +27,10 @@ inline constexpr int kCogSymOddForced = 3;  // T(0) = T(pi) = 0, half a period s
 inline constexpr int kCogBadCounts = 1;  // no sample, or more samples than the tables hold
 
 // Samples per cogging period: nearest integer of n_el / order (0 without an order).
-int cog_sample_count(int n_el, int order);
+[[nodiscard]] int cog_sample_count(int n_el, int order);
 // Harmonics of the cogging period in the series: nearest integer of (N - 1) / 2, lowered to
 // the integer part of 500 / order when nf x order would pass 500.
-int cog_series_count(int samples, int order);
+[[nodiscard]] int cog_series_count(int samples, int order);
 
 // The sampled cogging period: torque T and position X (0 .. 2 pi of the period) per sample,
 // nrho = N + 1 values with the closing sample, and whether the symmetry ended the loop early
@@ -47,8 +47,8 @@ struct CogCurve {
 // of the early stops passes on a value v when |v| <= 0.05 |T(k)| for a sample k solved so far
 // with |T(k)| > 1e-6. Sample N/2 + 1 of an even N stands at X = pi: when the mirror meets it,
 // it keeps its value.
-int sample_cog_period(int samples, int symmetry,
-                      const std::function<int(int, float&)>& torque_at, CogCurve& curve);
+[[nodiscard]] int sample_cog_period(int samples, int symmetry,
+                                    const std::function<int(int, float&)>& torque_at, CogCurve& curve);
 
 // The Fourier series of the cogging curve in mechanical orders: A0, and for k = 1..nf the
 // cosine and sine coefficients AN, BN (entries 1..nf of count, the rest 0), the amplitude CN
@@ -82,7 +82,7 @@ struct CogTorque {
 // file. The torque is that of the whole machine (x 2p / `npols_gen`). Returns 0, kCogBadCounts
 // (nothing solved), or the status of the turn or field solution that failed (the samples solved
 // before it are kept, the curve not completed).
-int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
-                    std::span<const std::int32_t> wdg_keys, CogTorque& out);
+[[nodiscard]] int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
+                                  std::span<const std::int32_t> wdg_keys, CogTorque& out);
 
 }  // namespace quelm::calc

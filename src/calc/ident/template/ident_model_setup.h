@@ -46,7 +46,7 @@ inline constexpr int kIdentUndefined = 1;
 // `get_wdg_turns`: the turns of winding `key`: its own, or when that is 0 the mean of its coil
 // sides' turns. 0, or kIdentUndefined with `message` naming the winding when neither gives
 // turns (no coil sides, or none with turns); `turns` is then 0.
-int get_wdg_turns(int key, float& turns, std::string& message);
+[[nodiscard]] int get_wdg_turns(int key, float& turns, std::string& message);
 
 // `calc_wdg_factor`: winding factor of winding `key`, K / S with S = sum w_s and
 // K = sum -(d_s - 7) w_s sin(p phi_s - theta) over its coil sides s (w_s the winding's turns,
@@ -60,9 +60,9 @@ void calc_wdg_factor(int key, float& factor, float& turns_per_pole);
 // psi_d = cos rho psi_d' + sin rho psi_q', psi_q = cos rho psi_q' - sin rho psi_d'. 0, or
 // kIdentUndefined with `message` naming the windings when their axes leave one of the sums
 // (nearly) 0; both results 0 then.
-int calc_psi_dq(float& psi_d, float& psi_q, std::span<const std::int32_t> wdg_keys,
-                std::span<const float> wdg_axes, float d_axis, float rotor_angle,
-                std::string& message);
+[[nodiscard]] int calc_psi_dq(float& psi_d, float& psi_q, std::span<const std::int32_t> wdg_keys,
+                              std::span<const float> wdg_axes, float d_axis, float rotor_angle,
+                              std::string& message);
 
 // The relative reluctivities (both components) of all elements, in element-cursor order.
 struct EleReluctSave {

@@ -27,7 +27,7 @@ void collect_ident_rotor(float radius, IdentRotor& rotor);
 
 // Turns the rotor by `angle` with its node chains and mesh; an angle of 0 changes nothing.
 // Returns 0 or the status of the failed transformation (the model then as before).
-int turn_ident_rotor(const IdentRotor& rotor, float angle);
+[[nodiscard]] int turn_ident_rotor(const IdentRotor& rotor, float angle);
 
 // The model a run turns its rotor from, taken before the first turn: a snapshot in memory
 // (model::ModelSnapshot), held whether or not a model file is open; the turns, currents,
@@ -40,6 +40,6 @@ IdentRotorBase keep_ident_rotor_base();
 // The rotor turned by `angle` (0: the turn was refused) put back where it was: the model from
 // the snapshot, or the rotor turned back by the angle when no snapshot could be taken. Returns
 // 0 or the status of the failed restore or turn.
-int put_back_ident_rotor(const IdentRotorBase& base, const IdentRotor& rotor, float angle);
+[[nodiscard]] int put_back_ident_rotor(const IdentRotorBase& base, const IdentRotor& rotor, float angle);
 
 }  // namespace quelm::calc

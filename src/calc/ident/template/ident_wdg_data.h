@@ -22,7 +22,7 @@ int zero_wdg_currents(std::vector<std::int32_t>& keys);
 // `calc_num_slots`: the slots on the full circle from the coil-side centres of all windings:
 // 2 pi over the largest angular step between neighbouring centre angles (sorted, no step round
 // the end), rounded. 0 when fewer than two distinct angles give no step.
-int calc_num_slots();
+[[nodiscard]] int calc_num_slots();
 
 // Statuses of `find_field_winding` (those of `find_radial_odd_winding`).
 inline constexpr int kFieldWdgFound = 1;
@@ -39,7 +39,7 @@ void find_field_winding(int& status, int& key, float airgap_radius);
 // `pitches_on_circle` on the whole circle: a whole ring spans them all, a sector its share
 // (its angle from the widest opening between the nodes of the elements across the circle),
 // at least 1. 0 when no element crosses the circle or no pitch count is given.
-int airgap_ring_pitches(float radius, int pitches_on_circle);
+[[nodiscard]] int airgap_ring_pitches(float radius, int pitches_on_circle);
 
 // `calc_airgap_divisions`: from the inner-side nodes of the elements across the force-path
 // circle (`fc_radius`) over the first pole pitch, `n_el` = 2p x (divisions per pole pitch, pi

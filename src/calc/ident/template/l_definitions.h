@@ -58,6 +58,6 @@ void fold_mutual_point(float& ld, float& lq, float& m, std::span<MutualFoldSlot>
 // tables and returns 1; else 0. Definition 2 with one current changes nothing. Rows at 0 and
 // 180 degrees (no d current to carry a flux difference) keep Ld under definition 3 and all
 // their entries under definition 2.
-int convert_l_definition(LoadTables& tables, int definition);
+[[nodiscard]] int convert_l_definition(LoadTables& tables, int definition);
 
 }  // namespace quelm::calc

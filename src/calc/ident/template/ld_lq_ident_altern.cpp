@@ -287,10 +287,12 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   z.phin.assign(kZovSeriesLength, 0.0f);
   if (v.cog_order >= 1) {
     CogTorque cog;
-    calc_cog_torque(unit, v.n_el, phi_d, v.cog_order, v.symmetry, stator, cog);
+    const int cog_status = calc_cog_torque(unit, v.n_el, phi_d, v.cog_order, v.symmetry, stator, cog);
     start.put_back();
     m.fc_radius = radius;
     redraw();
+    // A cogging curve that stopped part way is no curve to hand to the simulation file.
+    if (cog_status != 0) return false;
     const int nr = std::min(cog.curve.nrho, kZovMaxPositions);
     z.cog_order = v.cog_order;
     z.cog_torque.assign(cog.curve.torque.begin(),
@@ -307,8 +309,10 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
     }
   }
   z.wdg_keys = stator;
-  if (z.tables.n_beta >= 1 && z.tables.n_cur >= 1)
-    write_zov_data(io::file_name_curdir("ZOV"), z);
+  // The load calculation reads its tables from this file: a file not written is no result.
+  if (z.tables.n_beta >= 1 && z.tables.n_cur >= 1 &&
+      write_zov_data(io::file_name_curdir("ZOV"), z) != 0)
+    return false;
   return true;
 }
 

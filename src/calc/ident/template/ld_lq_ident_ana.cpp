@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/ident/dqgrid/m_result_writers.h"
 #include "calc/ident/template/ident_model_setup.h"
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/ident/template/l_definitions.h"
@@ -250,7 +251,8 @@ int LoadCalculation::pass() {
   ref_length_ = length;
   ref_turns_ = turns_;
   if (!unchanged) {
-    gen_ld_lq_m_file_2d(t, phases);
+    // The reason of a file not written is on the message line; the pass ends there.
+    if (gen_ld_lq_m_file_2d(t, phases) != kMFileWritten) return kAnaFailed;
     write_ld_lq_results(t, phases, unit_);
     ref_switch_ = remove_mutual_;
     ref_definition_ = table_definition_;
@@ -272,8 +274,9 @@ int LoadCalculation::pass() {
   } else {
     std::vector<float> cns, phins;
     calc_skew_vals(zov_.n_fourier, zov_.cn, zov_.phin, cns, phins, unit_);
-    gen_cog_m_file(zov_.cog_torque, zov_.cog_position, zov_.n_fourier, zov_.a0, zov_.cn,
-                   zov_.phin, cns, phins, zov_.cog_order);
+    if (gen_cog_m_file(zov_.cog_torque, zov_.cog_position, zov_.n_fourier, zov_.a0, zov_.cn,
+                       zov_.phin, cns, phins, zov_.cog_order) != kMFileWritten)
+      return kAnaFailed;
   }
   first_pass_ = false;
   return kAnaDone;

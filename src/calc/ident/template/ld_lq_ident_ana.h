@@ -49,7 +49,7 @@ class LoadCalculation {
   // data file (records 101 to 116) over the present machine and conductor data, the turns of
   // the first winding of the file. `unit` is the protocol (0 standard error); `own_protocol`
   // when this session created it (its first pass always writes the tables).
-  int start(int unit, bool own_protocol);
+  [[nodiscard]] int start(int unit, bool own_protocol);
 
   // The value of a field as the mask shows it (the angle in degrees).
   float value(int field) const;
@@ -59,15 +59,15 @@ class LoadCalculation {
   // One calculation pass: table form, leakage table, scaling, "ld_lq2.m" and the result table
   // when something changed, the phasor diagram per power step, the cogging results. kAnaFailed
   // when a needed new reading of the simulation file failed.
-  int pass();
+  [[nodiscard]] int pass();
 
   const ZovData& data() const { return zov_; }
   // Whether the last pass wrote "ld_lq2.m" and the result table.
   bool tables_written() const { return tables_written_; }
-  int solved_points() const { return solved_points_; }
+  [[nodiscard]] int solved_points() const { return solved_points_; }
 
  private:
-  int read_zov();
+  [[nodiscard]] int read_zov();
   void scale_tables(double current_factor, double inductance_factor);
 
   int unit_ = 0;

@@ -212,7 +212,8 @@ Fundamental SweepRun::fundamental() {
   float mean = 0.0f;
   std::vector<float> amp, phase;
   std::vector<std::int32_t> keys = ring_;
-  get_airgap_harmonics(mp_.fc_radius, n, keys, m, mean, amp, phase);
+  // The ring's nodes were found when it was built; without flux density the fundamental is 0.
+  (void)get_airgap_harmonics(mp_.fc_radius, n, keys, m, mean, amp, phase);
   if (!amp.empty()) f = {amp.front(), phase.front()};
   return f;
 }
@@ -224,8 +225,9 @@ MechTable SweepRun::mech_table() {
   float mean = 0.0f;
   std::vector<float> potentials;
   std::vector<std::int32_t> keys = ring_;
-  calc_airgap_harmonics_mech(mp_.fc_radius, n, keys, m, mean, t.amp, t.phase, ring_angles_,
-                             potentials, ring_offset_);
+  // The ring's nodes were found when it was built; without flux density the table is 0.
+  (void)calc_airgap_harmonics_mech(mp_.fc_radius, n, keys, m, mean, t.amp, t.phase, ring_angles_,
+                                   potentials, ring_offset_);
   ring_angles_.resize(std::min(ring_angles_.size(), static_cast<std::size_t>(ring_n_)));
   return t;
 }
@@ -762,8 +764,9 @@ int SweepRun::run() {
   if (status == 0) {
     finish(nbeta);
     write_ld_lq_results(m, static_cast<int>(keys_.size()), unit);
-    gen_ld_lq_m_file_3d(t);
-    gen_ld_lq_m_file_2d(m, static_cast<int>(keys_.size()));
+    status = gen_ld_lq_m_file_3d(t);
+    if (const int two = gen_ld_lq_m_file_2d(m, static_cast<int>(keys_.size())); status == 0)
+      status = two;
   }
   put_report_fmt(unit, "(A)", "");
   close_files();

@@ -71,21 +71,23 @@ struct LdLqSweep {
   int ie_method = 0;
 };
 
-// `calc_ld_lq`: the sweep. Returns 0; the status of a rotor turn or field solution that failed
-// (the files keep the rows written before it, no means); or kIdentUndefined with the message
-// line naming the windings when their flux linkages have no d or q part, or naming the factor
-// table of the model's fundamental-wave stator when that file is refused (before any file
-// of the sweep is written). The model at the call is kept in memory (keep_ident_rotor_base)
-// and put back after every rotor position, so that it is as at the call afterwards, with or
-// without an open model file; `MAXIT` and `nonlin_flag` are as at the call, `permode` is 0.
-int calc_ld_lq(const LdLqSweepSettings& settings, LdLqSweep& out);
+// `calc_ld_lq`: the sweep. Returns 0; the status of a rotor turn or field solution that failed (the
+// files keep the rows written before it, no means); or kIdentUndefined with the message line naming
+// the windings when their flux linkages have no d or q part, or naming the factor table of the
+// model's fundamental-wave stator when that file is refused (before any file of the sweep is
+// written); or the status of the writer of "ld_lq.m" or "ld_lq2.m" that failed (the reason on the
+// message line; the means are computed). The model at the call is kept in memory
+// (keep_ident_rotor_base) and put back after every rotor position, so that it is as at the call
+// afterwards, with or without an open model file; `MAXIT` and `nonlin_flag` are as at the call,
+// `permode` is 0.
+[[nodiscard]] int calc_ld_lq(const LdLqSweepSettings& settings, LdLqSweep& out);
 
 // The steps of the sweep that follow from its counts alone.
 
 // Rotor positions: `nrho` when 0 or more; a negative one is a density m = |nrho| over the range,
 // nint(n_el / slots |rho_range| / m + 1), less 1 when the range is a whole number of slot
 // pitches ("Anzahl der Luferwinkel:" on `unit`). More than 361 is cut to 361 with its line.
-int ld_lq_rotor_count(int nrho, int n_el, int slots, float rho_range, int unit);
+[[nodiscard]] int ld_lq_rotor_count(int nrho, int n_el, int slots, float rho_range, int unit);
 
 // Rho0: the electrical rotor angle at which the d axis stands a whole number of half slot
 // pitches from the reference slot centre `centre` nearest the first winding's axis `axis`

@@ -23,12 +23,12 @@ namespace quelm::calc {
 
 // `gen_cog_m_file`: the cogging torque over the rotor angle (nt values each), the series Cn,
 // PHIn and the skewed CnS, PHInS (nh values each), the mean A0 and the cogging period count.
-int gen_cog_m_file(std::span<const float> torque, std::span<const float> rho, int nh,
-                   float a0, std::span<const float> cn, std::span<const float> phin,
-                   std::span<const float> cns, std::span<const float> phins, int period_count);
+[[nodiscard]] int gen_cog_m_file(std::span<const float> torque, std::span<const float> rho, int nh,
+                                 float a0, std::span<const float> cn, std::span<const float> phin,
+                                 std::span<const float> cns, std::span<const float> phins, int period_count);
 
 // `gen_ld_lq_m_file_3d`: the layered tables of the sweep, one layer per rotor position.
-int gen_ld_lq_m_file_3d(const IdentLayerTables& tables);
+[[nodiscard]] int gen_ld_lq_m_file_3d(const IdentLayerTables& tables);
 
 // `gen_ld_lq_m_file_2d`: the load tables and what follows from them for every current angle
 // beta (row, the angle of the tables' list) and amplitude I (column), with Id = I sin beta,
@@ -37,6 +37,6 @@ int gen_ld_lq_m_file_3d(const IdentLayerTables& tables);
 //   Up = c Ie Lhd, U1_einf = c |(Lq Iq, Ld Id + Lhd Ie)|, U1_kpl = c |(psi_d, psi_q)|,
 //   M_einf = k ((Ld - Lq) Id Iq + Lhd Ie Iq), M_kpl = k (Iq psi_d - Id psi_q),
 //   psi_d = Ld Id + Lhd Ie + Mh Ieq + M Iq, psi_q = Lq Iq + Lhq Ieq + Mh Ie + M Id.
-int gen_ld_lq_m_file_2d(const LoadTables& tables, int phases);
+[[nodiscard]] int gen_ld_lq_m_file_2d(const LoadTables& tables, int phases);
 
 }  // namespace quelm::calc

@@ -20,7 +20,7 @@ namespace quelm::calc {
 inline constexpr int kSdaLineLength = 1024;
 
 // `find_colon_tab`: the position (from 1) of the first colon followed by a TAB, 0 for none.
-int find_colon_tab(std::string_view line);
+[[nodiscard]] int find_colon_tab(std::string_view line);
 
 // One line of the file taken apart: the record number and the value. False when either does
 // not read, when the value is not finite, or when there is no value (nothing after the colon
@@ -37,9 +37,9 @@ bool read_sda_records(const std::string& name,
 
 // The nearest integer of a value read for an integer setting ("1.5" gives 2); beyond the
 // integers, the nearest of their ends.
-int sda_nint(float value);
+[[nodiscard]] int sda_nint(float value);
 // The integer part of a value read for a count ("36.7" gives 36); beyond the integers, the
 // nearest of their ends.
-int sda_int_part(float value);
+[[nodiscard]] int sda_int_part(float value);
 
 }  // namespace quelm::calc

@@ -114,8 +114,10 @@ int search_d_axis(float& phi_d) {
     phi_d = model::norm_angle_2pi(phase);
     const float r1 = sdd::daxis_node_radius(keys.front());
     // The analysis may have continued the curve over a whole period: the file holds the nodes.
-    gen_daxis_m_file(static_cast<int>(keys.size()), angles, potentials, mean,
-                     amplitudes.front(), phi_d, offset, r1);
+    // PHI_D is found whether or not the file could be made (its reason is then on the message
+    // line): the file only shows the analysed curve, the identification goes on with the angle.
+    (void)gen_daxis_m_file(static_cast<int>(keys.size()), angles, potentials, mean,
+                           amplitudes.front(), phi_d, offset, r1);
   }
   kept.put_back();
   return status;

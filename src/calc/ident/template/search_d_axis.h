@@ -33,6 +33,6 @@ void outer_side_ideal_iron(float r_out, float far_limit, int fill_colour);
 // put back before the return, so that winding currents, materials and potentials are as they
 // were (the solution of the search stays only in "daxis.m"). Returns 0; kDAxisNoAirgap (PHI_D 0, no file) when the circle crosses no
 // air-gap element; or the status of a failed field solution (PHI_D 0, no file).
-int search_d_axis(float& phi_d);
+[[nodiscard]] int search_d_axis(float& phi_d);
 
 }  // namespace quelm::calc

@@ -56,6 +56,6 @@ void draw_zgb_vectors(const ZgbResult& r);
 // Urd, Urq, I1 (effective values), R1, Xhd, Xhq, Xsigma, beta and phi (radians), the empty
 // record and the user fragment. 0, or 1 when the file could not be opened (the reason on the
 // message line).
-int gen_zgbild_m_file(const ZgbResult& r);
+[[nodiscard]] int gen_zgbild_m_file(const ZgbResult& r);
 
 }  // namespace quelm::calc

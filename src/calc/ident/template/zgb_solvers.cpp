@@ -81,7 +81,9 @@ void zgb_draw_iteration(double r1, const ZgbPoint& pt, double beta, double phi, 
 void zgb_report(double p, const ZgbResult& r, int unit, bool with_file) {
   write_zgb_results(p, r, unit);
   draw_zgb_vectors(r);
-  if (with_file) gen_zgbild_m_file(r);
+  // The point is in the report either way; the file, made anew at every point, says why it is
+  // missing on the message line.
+  if (with_file) (void)gen_zgbild_m_file(r);
 }
 
 }  // namespace zgb_solvers_detail

@@ -48,7 +48,7 @@ struct ZovData {
 // Writes the file `name` anew (an existing one is replaced). kZovFailed when it cannot be
 // created or written (the reason is on the message line), when a count exceeds what the
 // readers take, or when the tables and vectors do not hold their counts.
-int write_zov_data(const std::string& name, const ZovData& data);
+[[nodiscard]] int write_zov_data(const std::string& name, const ZovData& data);
 
 // The message of a damaged simulation file: "Error in simulation file" with the file, the record and what
 // is wrong with it ("Error in simulation file pm.ZOV, record 3 (current angle 2): nan is no
@@ -62,6 +62,6 @@ std::string zov_damaged_text(const std::string& name, int record, const std::str
 // outside the winding table) its `zov_damaged_text` on the message line, both kZovFailed; the
 // values read before the failure stay. A file without current angles or without currents is
 // whole: it is read (its tables empty), and its caller finds no results in it.
-int read_zov_data(const std::string& name, ZovData& data);
+[[nodiscard]] int read_zov_data(const std::string& name, ZovData& data);
 
 }  // namespace quelm::calc

@@ -127,7 +127,7 @@ void machine(int points, float radius = 0.025f) {
     x.push_back(0.025f * std::cos(0.3f * static_cast<float>(k)));
     y.push_back(0.025f * std::sin(0.3f * static_cast<float>(k)));
   }
-  set_path_slot(kSlotForcePath1, x, y);
+  EXPECT_EQ(set_path_slot(kSlotForcePath1, x, y), 0);
   MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.nsteps = 4;
   mc.n_cur = 0;

@@ -28,7 +28,7 @@ void write_ld_lq2(std::string_view fragment, bool empty_record) {
   ld[kMFileRowStride] = 3.0f;
   ld[kMFileRowStride + 1] = 4.0f;
   write_mvector(unit, "I", 2, i);
-  write_mmatrix2d(unit, "Ld", 2, 2, ld);
+  EXPECT_EQ(write_mmatrix2d(unit, "Ld", 2, 2, ld), 0);
   close_m_result_file(unit, fragment, empty_record);
   EXPECT_EQ(unit, 0);
 }

@@ -200,7 +200,7 @@ TEST(MResultWriters, AShortTableIsAnIntegrityErrorAndAFailedWriteThrows) {
   quelm::test::ScratchDir dir;
   MFile f(dir);
   const std::vector<float> short_matrix(kMFileRowStride + 2, 0.0f);  // room for 2 rows x 2
-  EXPECT_THROW(write_mmatrix2d(f.unit(), "Ld", 3, 2, short_matrix), IllegalArgumentException);
+  EXPECT_THROW((void)write_mmatrix2d(f.unit(), "Ld", 3, 2, short_matrix), IllegalArgumentException);
   EXPECT_EQ(write_mmatrix2d(f.unit(), "Ld", 2, 2, short_matrix), kMFileWritten);
   const float two[] = {1.0f, 2.0f};
   EXPECT_THROW(write_mvector(f.unit(), "v", 3, two), IllegalArgumentException);
@@ -208,7 +208,7 @@ TEST(MResultWriters, AShortTableIsAnIntegrityErrorAndAFailedWriteThrows) {
   f.close();
   // A write that fails ends the run with the file layer's report.
   EXPECT_THROW(write_mvector(closed, "v", 2, two), IOException);
-  EXPECT_THROW(write_mmatrix2d(closed, "Ld", 1, 1, two), IOException);
+  EXPECT_THROW((void)write_mmatrix2d(closed, "Ld", 1, 1, two), IOException);
 }
 
 // Every form loaded by Octave: the script runs the file and prints what it holds.
@@ -225,12 +225,12 @@ TEST(MResultWriters, OctaveLoadsEveryForm) {
   write_mvector(f.unit(), "Empty   ", 0, v);
   write_mvector_sqrt2(f.unit(), "I_rms   ", 3, w);
   write_mvector(f.unit(), "Bad     ", 1, nan);
-  write_mmatrix2d(f.unit(), "Ld      ", 3, 2, m);
-  write_mmatrix2d(f.unit(), "T0      ", 1, 1, m);
-  write_mmatrix2d(f.unit(), "Psi     ", 0, 2, m);
-  write_mmatrix2d(f.unit(), "Lq      ", 2, 0, m);
-  write_mmatrix3d(f.unit(), "Ld3     ", 2, 2, 3, a);
-  write_mmatrix3d(f.unit(), "Lq3     ", 2, 0, 3, a);
+  EXPECT_EQ(write_mmatrix2d(f.unit(), "Ld      ", 3, 2, m), 0);
+  EXPECT_EQ(write_mmatrix2d(f.unit(), "T0      ", 1, 1, m), 0);
+  EXPECT_EQ(write_mmatrix2d(f.unit(), "Psi     ", 0, 2, m), 0);
+  EXPECT_EQ(write_mmatrix2d(f.unit(), "Lq      ", 2, 0, m), 0);
+  EXPECT_EQ(write_mmatrix3d(f.unit(), "Ld3     ", 2, 2, 3, a), 0);
+  EXPECT_EQ(write_mmatrix3d(f.unit(), "Lq3     ", 2, 0, 3, a), 0);
   f.close();
   ASSERT_EQ(std::system("command -v octave-cli > /dev/null 2>&1"), 0)
       << "octave-cli is missing (scripts/setup installs it)";

@@ -410,7 +410,7 @@ TEST_F(RotidSleevePhysics, BlocksOfAnOrderLeftOutSayWhy) {
     int unit = 0;
     io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
     ASSERT_GT(unit, 0);
-    rotid_order_run(gap, {1, 3, unit, "progress.txt"}, f);
+    (void)rotid_order_run(gap, {1, 3, unit, "progress.txt"}, f);
     io::file_close_keep(unit);
     const std::string rel = quelm::test::read_file(dir.file("m.REL"));
     // Both blocks, each its heading and one line, the same.
@@ -503,7 +503,7 @@ TEST_F(RotidSleevePhysics, AxisBlockWithoutLadderTableSaysWhy) {
     io::file_open(dir.file("m.REL"), io::kFormText, io::kModeNew, unit);
     ASSERT_GT(unit, 0);
     LastMessageScope shown;
-    rotid_axis_run(gap, winding, {kRotidAxisD, 1, c.branches, unit, "progress.txt"}, c.f);
+    (void)rotid_axis_run(gap, winding, {kRotidAxisD, 1, c.branches, unit, "progress.txt"}, c.f);
     io::file_close_keep(unit);
     const std::string rel = quelm::test::read_file(dir.file("m.REL"));
     ASSERT_TRUE(shown.last().starts_with(std::string(c.shown) + c.why)) << shown.last();

@@ -65,7 +65,7 @@ TEST(RotidDAxis, ANodeOnTheGapCircleDoesNotMakeTheGapBeyondItIron) {
   element(stator, {node(0.053f, 0.3f), node(0.060f, 0.3f), node(0.056f, 0.35f)});
 
   float phi_d = 0.0f, phi_q = 0.0f;
-  search_d_axis_t(phi_d, phi_q, std::vector<std::int32_t>{});
+  (void)search_d_axis_t(phi_d, phi_q, std::vector<std::int32_t>{});
   EXPECT_TRUE(made_ideal_iron(stator));
   EXPECT_FALSE(made_ideal_iron(band)) << "the outer node of the gap element is at 52 mm";
   EXPECT_FALSE(made_ideal_iron(gap));

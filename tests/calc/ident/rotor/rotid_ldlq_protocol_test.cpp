@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/ident/template/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
+#include "io/files/dir_file_names.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/slotless_magnet_machine.h"
 #include "store/buffers/work_buffers.h"
@@ -53,8 +55,8 @@ class RotidLdLqProtocol : public qsl::test::QslFixture {
     ASSERT_EQ(phases_.size(), 3u);
   }
   // The step with the records of the machine (one rotor angle, 10 A peak on the d axis, the
-  // middle of the inner gap ring, 500 mm, 1500 1/min, `turns` per coil); the protocol.
-  std::string identify(int turns) {
+  // middle of the inner gap ring, 500 mm, 1500 1/min, `turns` per coil); its status.
+  int step(int turns) {
     RotidMachineRec machine;
     machine.rho_steps = 1;
     machine.pole_pairs = 1;
@@ -75,8 +77,12 @@ class RotidLdLqProtocol : public qsl::test::QslFixture {
                 result = ld_lq_ident_rot_id(phi_d, phi_q, t_start, machine, operating, 1);
               }),
               "");
-    EXPECT_EQ(result, kRotidLdLqDone);
     theta_d_ = phi_d;
+    return result;
+  }
+  // The same step, done; the protocol.
+  std::string identify(int turns) {
+    EXPECT_EQ(step(turns), kRotidLdLqDone);
     return quelm::test::read_file("ldlq_iso.PFR2");
   }
   // The flux linkage (V s per metre) of every phase in the solution of the model as it stands.
@@ -184,6 +190,18 @@ TEST_F(RotidLdLqProtocol, OtherTurnsPerCoilAreNamedWithTheirFactors) {
   ASSERT_EQ(u1.size(), 5u);
   ASSERT_EQ(u2.size(), 5u);
   EXPECT_NEAR(u2[0], 2.0 * u1[0], 0.01 * u1[0]);
+}
+
+// The analytic evaluation reads the step's tables back from the VLT file: a file that cannot be
+// made (a folder of its name stands there) fails the step instead of evaluating no tables, or
+// those an earlier run left, as done.
+TEST_F(RotidLdLqProtocol, ATableFileThatCannotBeMadeFailsTheStep) {
+  ASSERT_EQ(store::save_wrkbuf_fast(), 0);
+  const std::string vlt = io::file_name_curdir("VLT");
+  std::filesystem::create_directory(vlt);
+  quelm::test::write_file(vlt + "/keep", "x\n");
+  EXPECT_EQ(step(100), kRotidLdLqFailed);
+  EXPECT_TRUE(std::filesystem::is_directory(vlt));
 }
 
 }  // namespace rotid_ldlq_protocol_test

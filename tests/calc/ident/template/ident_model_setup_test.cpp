@@ -410,7 +410,7 @@ TEST(FrozenHarmonics, MechanicalOrderOfAPotentialWaveHasFluxDensityNuA0OverR) {
     int n_el = static_cast<int>(keys.size()), m_el = -(c.nu / c.p + 1);
     std::vector<std::int32_t> keys_el = keys;
     std::vector<float> amp_el, phase_el;
-    get_airgap_harmonics(static_cast<float>(kR), n_el, keys_el, m_el, mean, amp_el, phase_el);
+    EXPECT_EQ(get_airgap_harmonics(static_cast<float>(kR), n_el, keys_el, m_el, mean, amp_el, phase_el), 0);
     ASSERT_GE(m_el, c.nu / c.p);
     EXPECT_NEAR(amp_el[static_cast<std::size_t>(c.nu / c.p - 1)], expected, 1e-6 * expected);
 

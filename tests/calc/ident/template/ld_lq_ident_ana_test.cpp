@@ -284,6 +284,23 @@ TEST_F(LoadCalcFolder, BpAndTheOwnLeakagesComeFromTheIdentificationOfTheSameGrid
   identified_tables() = LoadTables{};
 }
 
+// A result file of the pass that cannot be created (a folder of its name stands there) ends
+// the pass as failed: the pass does not report done with the file missing.
+TEST_F(LoadCalcFolder, AResultFileThatCannotBeMadeFailsThePass) {
+  for (const char* blocked : {"ld_lq2.m", "cogtorq.m"}) {
+    SCOPED_TRACE(blocked);
+    fs::create_directory(file(blocked));
+    quelm::test::write_file(file(std::string(blocked) + "/keep"), "x\n");
+    write_simulation(simulation(6));
+    LoadCalculation calc;
+    ASSERT_EQ(calc.start(0, true), kAnaDone);
+    calc.set_value(kAnaPowerSteps, 0.0f);
+    EXPECT_EQ(calc.pass(), kAnaFailed);
+    EXPECT_TRUE(fs::is_directory(file(blocked)));
+    fs::remove_all(file(blocked));
+  }
+}
+
 TEST_F(LoadCalcFolder, AMissingSimulationEndsAtOnce) {
   auto sink = std::make_unique<ShownMessages>();
   ShownMessages& messages = *sink;

@@ -78,7 +78,8 @@ GapRing gap_ring(float radius) {
   int n = 0, m = 1;
   float mean = 0.0f;
   std::vector<float> c, phi, potentials;
-  calc_airgap_harmonics(radius, n, g.keys, m, mean, c, phi, g.angles, potentials, g.theta0);
+  // No node at the circle leaves the ring without keys, which the substitute's steps refuse.
+  (void)calc_airgap_harmonics(radius, n, g.keys, m, mean, c, phi, g.angles, potentials, g.theta0);
   g.angles.resize(std::min(g.angles.size(), g.keys.size()));
   return g;
 }
@@ -92,7 +93,8 @@ Fundamental fundamental(const GapRing& g) {
   std::vector<std::int32_t> keys = g.keys;
   float mean = 0.0f;
   std::vector<float> c, phi;
-  get_airgap_harmonics(state().base.machine->fc_radius, n, keys, m, mean, c, phi);
+  // The ring's nodes were found before; without flux density the fundamental stays 0.
+  (void)get_airgap_harmonics(state().base.machine->fc_radius, n, keys, m, mean, c, phi);
   Fundamental f;
   if (!c.empty()) f.c = c.front();
   if (!phi.empty()) f.phi = phi.front();
@@ -349,7 +351,13 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
 
   float w_gw = 0.0f;
   std::string message;
-  get_wdg_turns(run.stator_wdgs.front(), w_gw, message);
+  // The substitute takes its turns from the first stator winding: without them it would be
+  // built with none, before the real stator is removed.
+  if (get_wdg_turns(run.stator_wdgs.front(), w_gw, message) != 0) {
+    ierr = 1;
+    write_mess(" GWStator_auto: the fundamental-wave stator could not be built: " + message);
+    return false;
+  }
   // A substitute whose chains, or whose mesh or join, a table of the model has no room for
   // leaves the model with its real stator as it was, the table named.
   model::ChainRoomUndo undo;

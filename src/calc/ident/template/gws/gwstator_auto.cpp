@@ -121,7 +121,9 @@ GapSeries gap_series(float radius) {
   int n = 0, m = -kGwsMaxHarmonics;
   std::vector<std::int32_t> keys;
   float mean = 0.0f;
-  get_airgap_harmonics(radius, n, keys, m, mean, s.c, s.phi);
+  // No node at the circle, or no flux density, leaves the series empty or 0: no harmonics to
+  // match.
+  (void)get_airgap_harmonics(radius, n, keys, m, mean, s.c, s.phi);
   return s;
 }
 
@@ -178,7 +180,8 @@ bool collect_position(GwsRun& run, int j, int n_el) {
   if (turned != 0) {
     write_mess(" GWStator_auto: the rotor could not be turned, status " +
                std::to_string(turned));
-    put_back_ident_rotor(run.base, rotor, 0.0f);
+    // The position is refused already; a failed restore on top says no more than the turn did.
+    (void)put_back_ident_rotor(run.base, rotor, 0.0f);
     return false;
   }
   // The rotor goes back where it was whichever way this position ends: the next position, and

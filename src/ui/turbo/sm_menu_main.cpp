@@ -14,8 +14,6 @@
 #include "grf/grf_zoom.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "io/files/model_file_state.h"
-#include "io/files/run_scratch.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -194,29 +192,6 @@ void run(Visit& v) {
   }
 }
 
-// The calculation menus keep the solution of a load point while they try others
-// (`save_wrkbuf_tmp` / `rest_wrkbuf_tmp`). A model built by a script that was started from the
-// file menu has no work files open: its temporary work file is opened for the visit, in the
-// run's scratch folder, and deleted on leaving. Returns whether it was opened here.
-bool open_temporary_work_file() {
-  io::FileUnits& u = *state().io.file_units;
-  if (u.work_unit(io::WorkFile::Tmp) != 0) return false;
-  const std::string& scratch = io::run_scratch_dir();
-  std::string name(trimmed(state().io.model_file->model_name));
-  if (name.empty()) name = "turbo";
-  const std::string file = file_make_name(scratch.empty() ? "." : scratch, name, "TMP", 0);
-  int unit = 0;
-  io::file_open(file, io::kFormBinary, io::kModeNew, unit);
-  if (unit <= 0) return false;
-  u.work_unit(io::WorkFile::Tmp) = unit;
-  return true;
-}
-
-void close_temporary_work_file() {
-  std::string name;
-  io::file_close(state().io.file_units->work_unit(io::WorkFile::Tmp), name, 0, io::kModeNew);
-}
-
 }  // namespace
 }  // namespace sm_menu_main
 
@@ -244,10 +219,11 @@ void sm_main_menu() {
   v.message = s.message;
   v.item = s.start_item;
   if (!script_model && msk::msk_answered()) {
-    const bool opened = open_temporary_work_file();
+    // The calculation menus keep the load point they try others from in the temporary buffer
+    // (`save_wrkbuf_tmp` / `rest_wrkbuf_tmp`): beside the model file, or in memory while none
+    // is open (a model built by a script run from the file menu).
     const SmRunScreen screen;
     run(v);
-    if (opened) close_temporary_work_file();
   }
   model::sm_prot_close();
 }

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -231,6 +233,40 @@ TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
   EXPECT_LT(lo, 0.0f);
 }
 
+// The model as the designer sees it after the run: the node potentials (the field), the
+// windings' turns and currents, the current densities and magnetisation of the regions.
+std::map<std::string, std::vector<double>> model_columns() {
+  const model::ModelDb& d = model::db();
+  std::map<std::string, std::vector<double>> v;
+  for (int k = 1; k <= d.nod_table.hwm; ++k) {
+    v["node x"].push_back(d.nod_table.x[k]);
+    v["node potential"].push_back(d.nod_table.vp_re[k]);
+  }
+  for (int k = 1; k <= d.wb_table.hwm; ++k) {
+    v["winding turns"].push_back(d.wb_table.nturns[k]);
+    v["winding current"].push_back(d.wb_table.cur_re[k]);
+  }
+  for (int k = 1; k <= d.se_table.hwm; ++k) v["superelement current density"].push_back(d.se_table.curd_re[k]);
+  for (int k = 1; k <= d.ele_table.hwm; ++k) v["element magnetisation"].push_back(d.ele_table.mag_1[k]);
+  return v;
+}
+
+// One call is one identification: what it leaves is in the machine data, the result tables,
+// the result file and the history, not in the model. The run over 7 positions (the phase
+// windings rebuilt from the coil sides for it) once left the field of its last solution (node 1
+// at -0.01505 Vs/m instead of 0) and the rebuilt windings (turns 0 instead of 40) in the model.
+TEST_F(FastPsidPsiq, TheRunPutsTheModelBackAsTheCallFoundIt) {
+  build_motor();
+  const auto before = model_columns();
+  PsidqCall c = grid_call(7);
+  identify(c);
+  ASSERT_EQ(c.ierr, 0) << c.message << log();
+  const auto after = model_columns();
+  for (const auto& [name, values] : before) EXPECT_EQ(after.at(name), values) << name;
+  // The run's results stay.
+  EXPECT_GT(state().calc.result_values->ld, 0.0f);
+}
+
 // The fast snapshot round the current-angle search of a reluctance machine: one not written
 // stops the run before the reluctivities are frozen; one not put back fails it with the buffer's
 // status; a work file lost after the save changes nothing, the search's model comes back from
@@ -278,17 +314,18 @@ TEST_F(FastPsidPsiq, TheSnapshotRoundAReluctanceMachinesAngleSearchFailsTheRunOr
       return status;
     };
     PsidqCall c = grid_call(1);
+    const io::test::DbFingerprint at_call(true);
     identify(c, services);
     EXPECT_EQ(c.ierr, k.status);
     EXPECT_NE(c.message.find(k.message), std::string::npos) << c.message << log();
     EXPECT_EQ(saves, 2);
     EXPECT_EQ(restores, k.second_save > 0 ? 0 : 1);
     EXPECT_EQ(not_the_snapshot, 0);
-    // Nothing frozen when the snapshot was not written.
+    // Nothing frozen stays: every way out puts the model back as the call found it.
     if (k.second_save > 0) {
       ASSERT_TRUE(at_save.has_value());
-      EXPECT_TRUE(io::test::DbFingerprint(true) == *at_save);
     }
+    EXPECT_TRUE(io::test::DbFingerprint(true) == at_call);
     EXPECT_EQ(state().io.file_units->result_unit, 0);
   }
 }

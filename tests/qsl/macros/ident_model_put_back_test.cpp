@@ -6,6 +6,7 @@
 // database as it was before it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,16 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "base/last_message.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ident/template/cog_torque.h"
 #include "calc/ident/template/gws/gws_run.h"
+#include "calc/ident/template/gws/gwstator_auto.h"
 #include "calc/ident/template/ident_model_setup.h"
 #include "calc/ident/template/ident_wdg_data.h"
 #include "calc/ident/template/ld_lq_ident_altern.h"
 #include "calc/ident/template/ld_lq_sweep.h"
 #include "calc/ident/template/search_d_axis.h"
 #include "calc/ident/template/wdg_axis_centre.h"
+#include "calc/solver/solver_control.h"
 #include "model/runs/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
@@ -75,6 +79,9 @@ ModelView model_view() {
   view_columns(v, w, "winding turns current", w.nturns, w.cur_re);
   const model::SrTable& r = d.sr_table;
   view_columns(v, r, "subregion turns current", r.nturns, r.cur_re);
+  const MachineParam& m = *state().base.machine;
+  v["machine fc_radius num_pol_pair npols_gen"] = {m.fc_radius, static_cast<double>(m.num_pol_pair),
+                                                   static_cast<double>(m.npols_gen)};
   return v;
 }
 
@@ -103,9 +110,37 @@ struct Road {
   std::function<bool()> run;
 };
 
+// GWStator_auto on the motor with the radii `values` (mm) at 10 A, one current step at one
+// rotor angle: true when the run failed (error word 1) with `said` at the start of its last
+// message.
+bool gws_failed_with(const std::array<float, 4>& radii, const std::string& said) {
+  model::TplPar par{};
+  const float values[] = {radii[0], radii[1], radii[2], radii[3], 1.0f,
+                          1.0f,     10.0f,    1.0f,     1.0f,     0.0f};
+  for (std::size_t k = 0; k < 10; ++k) par[k] = values[k];
+  const model::TplPar given = par;
+  model::TplGpar gpar{};
+  model::TplIpar ipar{4, 1};
+  int ierr = 0;
+  const calc::SolverControl controls = *state().calc.solver;
+  const LastMessageScope watch;
+  calc::gwstator_auto(par, gpar, ipar, ierr);
+  EXPECT_FALSE(calc::gwstator_auto_changed());
+  // The next calculation solves as the designer set it, not with the run's one linear pass.
+  EXPECT_TRUE(*state().calc.solver == controls);
+  // The caller's record holds no parameters of a substitute that is not there.
+  EXPECT_EQ(par, given);
+  EXPECT_EQ(watch.last().substr(0, said.size()), said);
+  return ierr == 1 && watch.last().starts_with(said);
+}
+
 // The roads: the d-axis search, the positions of GWStator_auto over the real stator (its first
-// half, before the stator is replaced), the cogging torque, the Ld/Lq sweep, and the whole
-// template identification "ld_lq_ide_alt".
+// half, before the stator is replaced), the cogging torque, the Ld/Lq sweep, the whole
+// template identification "ld_lq_ide_alt", and GWStator_auto failing after the real stator
+// was replaced: in the calibration (a shaft radius of 30 mm, within the magnets, leaves the
+// air-gap iteration a factor that would close the gap) and at the join (a rotor radius of
+// 33 mm, half a millimetre inside the rotor's surface); their roads are true when the run
+// failed so.
 std::vector<Road> roads(const std::function<std::string(const char*)>& file) {
   auto stator_keys = [] {
     std::vector<std::int32_t> keys;
@@ -168,6 +203,17 @@ std::vector<Road> roads(const std::function<std::string(const char*)>& file) {
          calc::ld_lq_ident_altern(nullptr);
          return std::filesystem::exists(file("t.ZOV"));
        }},
+      {"GWStator_auto failed in the calibration",
+       [] {
+         return gws_failed_with({33.5f, 30.0f, 65.0f, 1.0f},
+                                " GWStator_auto: the air gap cannot be scaled by ");
+       }},
+      {"GWStator_auto failed at the join",
+       [] {
+         return gws_failed_with({33.0f, 12.0f, 65.0f, 1.0f},
+                                " GWStator_auto: the fundamental-wave stator was not joined to "
+                                "the rotor");
+       }},
   };
 }
 
@@ -187,7 +233,8 @@ TEST_P(IdentModelPutBack, EveryRoadLeavesTheModelAsItFoundIt) {
   }
   for (const Road& road : roads([this](const char* name) { return file(name); })) {
     SCOPED_TRACE(road.name);
-    state().base.machine->fc_radius = 0.03425f;  // the middle of the air-gap mesh
+    // The middle of the air-gap mesh, as GWStator_auto takes it from its radii (mm).
+    state().base.machine->fc_radius = 33.5f * 0.001f + 0.75f * (1.0f * 0.001f);
     const ModelView before = model_view();
     EXPECT_TRUE(road.run()) << log();
     EXPECT_EQ(changed(before, model_view()), "");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,18 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "io/files/run_scratch.h"
+#include "model/db/model_db.h"
 #include "model/db/db_node_chains.h"
 #include "model/draw/grx_file.h"
 #include "model/turbo/sm_key_file.h"
 #include "model/turbo/sm_model_build.h"
 #include "model/turbo/sm_model_common.h"
 #include "model/turbo/sm_protocol.h"
+#include "model/transform/message_log.h"
 #include "msk/mask_fixture.h"
 #include "../stagemenus/stage_menu_log.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "support/test_support.h"
 #include "ui/turbo/sm_data_menus.h"
 #include "ui/turbo/sm_menu_main.h"
@@ -169,6 +174,17 @@ class SmRotorMenus : public quelm::test::MaskScreen {
     auto back = std::make_unique<model::SmModelCommon>();
     EXPECT_TRUE(model::sm_read_key_file(key, *back).ok);
     return back;
+  }
+
+  // The files in the working folder and in the run's scratch folder.
+  std::set<std::filesystem::path> folder_files() const {
+    std::set<std::filesystem::path> files;
+    for (const std::string& folder : {dir.file(""), io::run_scratch_dir()}) {
+      if (folder.empty()) continue;
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.insert(entry.path());
+    }
+    return files;
   }
 
   quelm::test::ScratchDir dir;
@@ -360,6 +376,53 @@ TEST_F(SmRotorMenus, MainMenuOpensTheRotorMenusAndADrawingAsksForANewModel) {
             std::string::npos);
   EXPECT_NE(sent.find(" Generate model first"), std::string::npos);
   EXPECT_EQ(sent.find("sm_menu_llks is not available"), std::string::npos);
+  model::close_graphics();
+}
+
+// SM_MAIN on a model built without a model file (so without work files): the calculation menus
+// keep the load point they start from in the temporary buffer, held in memory, and the visit
+// writes no work file of its own. The visit once opened a temporary work file for itself
+// (in the working folder where the run had no scratch folder) and deleted it on leaving: the
+// snapshot the synchronous-reactance menu took went with it, while the buffer stayed marked
+// as held, so that putting it back afterwards was refused ("its work file is not open").
+TEST_F(SmRotorMenus, WithoutAModelFileTheVisitKeepsTheLoadPointInMemory) {
+  ASSERT_EQ(state().io.file_units->work_unit(io::WorkFile::Tmp), 0);
+  grf::g_close_library();
+  model::open_grx_file(dir.file("TG2P.I7"));
+  model::sm_prot_close();
+  test::StageLog log("SM_MAIN");
+  go_on(log);                 // the key file read by the build
+  go_on(log);                 // the model taken up: its key file read
+  log.menu(4);                // load calculation: SM_BERE2, which reads the key file
+  go_on(log);
+  log.menu(2);                // synchronous reactances: the load point kept
+  log.end_group();            // its iteration settings as shown
+  log.menu(5);                // Escape: the load point put back
+  log.menu(8);                // RETURN
+  log.menu(11);
+  log.play(dir, "main.MLO");
+  const std::vector<std::string> curves(4, std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC");
+  int status = -1, done = 0;
+  model::sm_modell_erzeugen(curves, true, status, done);
+  ASSERT_EQ(done, 1) << trimmed(sm().sm_message_line);
+  const std::set<std::filesystem::path> files_before = folder_files();
+  sm_main_menu();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(state().io.file_units->work_unit(io::WorkFile::Tmp), 0);
+  std::set<std::filesystem::path> written;
+  for (const auto& f : folder_files())
+    if (!files_before.contains(f)) written.insert(f);
+  // The menus' own files: the protocol and the model key list of RETURN.
+  for (const char* own : {"TG2P.LIS", "TG2P.TU7"}) written.erase(dir.file(own));
+  EXPECT_TRUE(written.empty()) << written.begin()->string();
+  // The load point of the visit comes back from memory after it.
+  const float x = model::db().nod_table.x[1];
+  model::db().nod_table.x[1] = x + 0.5f;
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  EXPECT_EQ(store::rest_wrkbuf_tmp(), 0);
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(model::db().nod_table.x[1], x);
   model::close_graphics();
 }
 

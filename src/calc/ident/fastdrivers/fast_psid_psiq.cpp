@@ -140,10 +140,7 @@ namespace {
 class PsidqRun : FastRunState {
  public:
   PsidqRun(const FastRunServices& services, FastRunRecords records, const std::string& file)
-      : run_(services, records), file_(file) {
-    // The model stays as the identification leaves it.
-    run_.keep_model();
-  }
+      : run_(services, records), file_(file) {}
 
   void go() {
     if (!start() || !machine() || !rotation() || !waveform() || !path()) return;

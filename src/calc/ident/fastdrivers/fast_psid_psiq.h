@@ -10,8 +10,10 @@
 // rotation, waveform, path (a batch run without torque radius is refused), kind of machine,
 // history, movement (the phase windings from the coil sides where the model has none),
 // excitation, the no-load run and its reference, the grid, the identification
-// (`calc_psid_psiq_grid`, [d step][q step] of `ident_grid`) and the tables. The model stays as
-// the run leaves it.
+// (`calc_psid_psiq_grid`, [d step][q step] of `ident_grid`) and the tables. The run's end puts
+// the model back as the call found it (the frame's put-back, without the field): no phase
+// windings rebuilt for the run, no currents or potentials of its last grid point stay; what
+// the run leaves is in the machine data, the result tables, the result file and the history.
 #pragma once
 
 #include <string>

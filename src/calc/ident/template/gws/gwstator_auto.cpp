@@ -39,6 +39,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/geometry/angle_turns.h"
 #include "model/templates/template_state.h"
+#include "model/templates/template_undo.h"
 #include "model/db/db_snapshots.h"
 
 namespace quelm::calc {
@@ -467,6 +468,17 @@ bool gws_real_stator(GwsRun& run) {
 
 void gwstator_auto(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
   state().model.templates->gw_stator_changed = 0;
+  // The machine as the run found it: the database and the words a template run changes beside
+  // it (the machine data with the force-path radius and the pole counts, the coil points, the
+  // template history), the solution controls and the caller's record. Every road that ends
+  // before the substitute is calibrated puts them back, whatever it had changed by then (the
+  // rotor turned, currents set, the real stator removed, the substitute built or its gap and
+  // turns scaled halfway): the designer goes on with the machine he had, not half of one.
+  const model::TemplateUndoCopy at_call;
+  const SolverControl controls_at_call = *state().calc.solver;
+  const model::TplPar par_at_call = par;
+  const model::TplGpar gpar_at_call = gpar;
+  const model::TplIpar ipar_at_call = ipar;
   state().calc.solver->maxit = gad::kGwsMaxit;
   model::scan_se_word3();
   GwsRun run;
@@ -477,6 +489,13 @@ void gwstator_auto(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipa
   if (done) done = gws_substitute(run, par, gpar, ipar, ierr);
   if (run.unit > 0) io::file_close_keep(run.unit);
   if (!done) {
+    at_call.restore();
+    *state().calc.solver = controls_at_call;
+    par = par_at_call;
+    gpar = gpar_at_call;
+    ipar = ipar_at_call;
+    model::redraw_pictures();
+    model::draw_model();
     ierr = 1;
     return;
   }

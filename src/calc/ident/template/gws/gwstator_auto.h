@@ -28,8 +28,10 @@ namespace quelm::calc {
 // air-gap division of a slot pitch, plus one), 10 the current angle beta against the q axis
 // (degrees). gpar(3): the reference angle (degrees); ipar(1), ipar(2): the pitches on the
 // circle and in the model. Afterwards par(1..8) hold the parameters of the GWStator built.
-// ierr 1 when the run ended before the substitute was in place (refused radii, no windings, a
-// failed field solution or template); the message says why.
+// ierr 1 when the run ended before the substitute was in place and calibrated (refused radii,
+// no windings, a failed field solution, template, join or calibration step); the message says
+// why, and the model, the machine data, the solution controls and par, gpar, ipar are as they
+// were at the call.
 void gwstator_auto(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr);
 
 // Whether the last run of `gwstator_auto` changed the machine (the design macro reads it).

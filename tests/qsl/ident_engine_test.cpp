@@ -445,9 +445,10 @@ TEST_F(IdentEngine, PointEntitiesArePickedWhereTheModelStands) {
   EXPECT_EQ(t.flux_key[3], 1);  // winding A
   EXPECT_EQ(t.flux_key[4], element_at_start);
 
-  // The same entity off the mesh.
-  t.pt_x[4] = 0.07f;
-  t.pt_y[4] = 0.0f;
+  // The same entity off the mesh, given by its point alone as at the first run (the element
+  // that run picked would put the observed entities inside the force path, where the model has
+  // no coil sides to define the phase windings from).
+  point_entity(4, 1, 70.0, 0.0);
   calc::path_slot(calc::kSlotMovePath).count = 0;
   const calc::IdentEngineArgs off = identify();
   EXPECT_EQ(off.status, calc::kIdentFailed);
@@ -601,9 +602,15 @@ TEST_F(IdentEngine, ShortTranslationDefinesThePhaseWindingsOfTheLinearMachine) {
 
   linear_mover_run(6, keys);
   model::windings().phase_tabs.num_phases = 0;
-  const calc::IdentEngineArgs args = identify();
+  // The phase tables the run solves with (its end puts those of the call back).
+  model::PhaseTabs pt;
+  calc::IdentEngineServices services;
+  services.after_solve = [&pt](int k, int, int, int) {
+    if (k == 1) pt = model::windings().phase_tabs;
+  };
+  const calc::IdentEngineArgs args = identify({}, services);
   ASSERT_EQ(args.status, 0) << args.message;
-  const model::PhaseTabs& pt = model::windings().phase_tabs;
+  EXPECT_EQ(model::windings().phase_tabs.num_phases, 0);
   ASSERT_EQ(pt.num_phases, 2);
   ASSERT_EQ(pt.num_positions, 2);
   EXPECT_EQ(pt.wkey[0][0], keys[0]);  // x = 3 mm first
@@ -761,6 +768,9 @@ TEST_F(IdentEngine, ForcePathErrorsEndTheRun) {
   const int nodes = model::get_numnd();
   for (const Case& c : cases) {
     calc::path_slot(calc::kSlotMovePath) = gap;
+    // The phase windings of the stator as the callers define them: a path round the whole
+    // model has no coil sides outside it for the run to define them from.
+    ASSERT_EQ(model::def_phase_wdgs(0.02625f), model::kPhaseDone) << c.name;
     force_path_at(c.radius);
     const calc::IdentEngineArgs args = identify();
     EXPECT_EQ(args.status, calc::kIdentFailed) << c.name;

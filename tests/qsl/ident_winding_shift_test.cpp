@@ -23,6 +23,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "ident_run_fixture.h"
 #include "qsl_fixture.h"
@@ -54,6 +55,8 @@ class IdentWindingShift : public IdentRunFixture {
     g.grid_amp[0][0] = 0.0f;
     g.grid_amp[0][1] = 20.0f;
   }
+
+  bool rotor_windings_ = false;  // the windings inside the force path
 
   // A run over `degrees` in `nmove` moves.
   calc::IdentEngineArgs identify(int nmove, float degrees,
@@ -105,6 +108,10 @@ class IdentWindingShift : public IdentRunFixture {
   // fourth position) gives the flux linkages and torques of the shift run `shift` (positions
   // 0, 30, 60, 90 degrees); `psi` its largest flux linkage.
   void expect_turned_rotor_gives(const Curves& shift, double& psi) {
+    // A long request runs on the phase windings its caller defined, as the drivers define them
+    // (the shift run put back the tables of its call with the model).
+    const float r = state().base.machine->fc_radius;
+    ASSERT_EQ(model::def_phase_wdgs(rotor_windings_ ? -r : r), model::kPhaseDone);
     const calc::IdentEngineArgs turned = identify(13, 90.0f);
     ASSERT_EQ(turned.status, 0) << turned.message;
     const Curves all = curves();
@@ -143,6 +150,7 @@ class IdentRotorWindingShift : public IdentWindingShift {
   void SetUp() override {
     QslFixture::SetUp();
     build("pm_inside_out()", 0.02125f);
+    rotor_windings_ = true;
   }
 };
 

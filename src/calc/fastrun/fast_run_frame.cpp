@@ -35,6 +35,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -53,6 +54,8 @@ FastRun::FastRun(const FastRunServices& services, FastRunRecords records)
     : services_(services),
       records_(records),
       at_call_(model::db().clone()),
+      windings_at_call_(
+          std::make_unique<model::PhaseWindingTables>(model::PhaseWindingTables::take())),
       name_bch_log_(state().calc.fe_contr->name_bch_log),
       graphics_on_(grf::view().graphics_on) {
   say("");
@@ -305,7 +308,9 @@ void FastRun::end(bool save_par, const std::function<void()>& own_end) {
   units.result_unit = 0;
   restore_switches();
   if (loss_switch_set_) state().model.fe_loss->loss_flag = loss_switch_;
-  if (!keep_model_) restore_model_keeping_field(*at_call_, keep_field_);
+  if (keep_model_) return;
+  restore_model_keeping_field(*at_call_, keep_field_);
+  windings_at_call_->put_back();
 }
 
 void FastRun::fail(int code, std::string_view text, bool save_par,

@@ -21,6 +21,7 @@
 namespace quelm::model {
 struct PocFileData;
 struct ModelDb;
+class PhaseWindingTables;
 }
 
 namespace quelm::calc {
@@ -223,7 +224,9 @@ class FastRun {
   // Every file closed (those of a failed run removed: its result file and side files hold no
   // results of a run), the parameter file saved (with `save_par`), then the driver's own end
   // (`own_end`), the switches and the loss switch of the call put back, the model put back
-  // (with the field of a completed run).
+  // (with the field of a completed run) and with it the phase-winding tables beside it (the
+  // coil sides, the phase list and the phase tables the run rebuilt its windings from name the
+  // windings of the model put back, not those the run built).
   void end(bool save_par, const std::function<void()>& own_end = {});
   // A failure: the status (0 becomes 1, so that no failure reads as success), the message,
   // the end.
@@ -237,6 +240,7 @@ class FastRun {
   const FastRunServices& services_;
   FastRunRecords records_;
   std::unique_ptr<model::ModelDb> at_call_;
+  std::unique_ptr<model::PhaseWindingTables> windings_at_call_;
   std::vector<int> side_units_;
   float name_bch_log_ = 0.0f;
   int graphics_on_ = 0;

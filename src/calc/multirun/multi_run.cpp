@@ -130,6 +130,9 @@ void MultiRun::put_back_settings() {
   machine_.skew_angle = saved_skew_;
   model::airgap_cut_state() = saved_cuts_;
   put_back_phases();
+  // The phase-winding tables as at the call: a winding shift moves them on with the windings it
+  // rebuilds, and the model goes back to the call after it.
+  if (tables_at_call_) tables_at_call_->put_back();
 }
 
 void MultiRun::restore_model(Kept kept) {
@@ -227,6 +230,7 @@ bool MultiRun::start() {
   // The model as it is at the call, in memory: every position starts from it and the run ends
   // with it. The undo copy and the temporary copy go to the work files as well.
   snapshot_ = model::db().clone();
+  tables_at_call_ = std::make_unique<model::PhaseWindingTables>(model::PhaseWindingTables::take());
   if (services_.save_undo) services_.save_undo();
   if (services_.save_temp) services_.save_temp();
   // The demagnetisation check lowers the magnets' magnetisation: their state goes to the

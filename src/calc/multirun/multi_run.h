@@ -3,7 +3,7 @@
 // and skew slice. The caller sets the run up in `multi_ctrl`, `multi_wdg_tab`, the path table
 // (`path_table` slot 5 force integration path 1, slot 4 path 2, slot 1 the move path) and
 // `machine_param`; the run fills the position tables of `multi_pos_tab` and puts the model
-// back as it found it.
+// back as it found it, with the phase-winding tables beside it that a winding shift moves on.
 //
 // Each position starts from the model as it was at the call (an in-memory copy), moves the
 // moving part there and joins it to the fixed part across the air gap; only the air-gap band is

@@ -29,6 +29,7 @@
 #include "model/runs/multi_wdg_tab.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_rotor_nodes.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -283,8 +284,11 @@ class MultiRun {
   PosResultTables& res_;
   MachineParam& machine_;
 
-  // What the run puts back: the model at the call and the settings it changes.
+  // What the run puts back: the model at the call, the phase-winding tables beside it (the
+  // winding shift rebuilds the phase windings and moves the tables on) and the settings it
+  // changes.
   std::unique_ptr<model::ModelDb> snapshot_;
+  std::unique_ptr<model::PhaseWindingTables> tables_at_call_;
   model::AirgapCutState saved_cuts_;
   int saved_coord_ = kCoordPolar;
   int saved_colour_ = 0;

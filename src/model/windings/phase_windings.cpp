@@ -133,20 +133,13 @@ int def_phase_wdgs(float radius) {
   WindingState& ws = windings();
   MachineParam& mp = *state().base.machine;
   // What a refusal puts back: the tables as they were before the coil sides were taken.
-  const CoilSideTab kept_sides = ws.coil_sides;
-  const SavedWdgTab kept_phases = ws.saved;
-  const int kept_layers = ws.wdg_layers, kept_model_layers = mp.num_wdg_layers;
-  const int kept_slots = mp.tot_num_slot, kept_count = mp.num_coil_sides;
+  const PhaseWindingTables kept = PhaseWindingTables::take();
   // The windings this call re-creates; a refusal re-creates none, so that no driver hands an
   // earlier preparation's keys to its run (the model's windings may have changed since).
   ws.phase_tabs.built.clear();
   auto refuse = [&](int status, const char* text) {
-    ws.coil_sides = kept_sides;
-    ws.saved = kept_phases;
-    ws.wdg_layers = kept_layers;
-    mp.num_wdg_layers = kept_model_layers;
-    mp.tot_num_slot = kept_slots;
-    mp.num_coil_sides = kept_count;
+    kept.put_back();
+    ws.phase_tabs.built.clear();
     write_mess_at(pw::kRow, 1, pw::kAttr, text);
     return status;
   };

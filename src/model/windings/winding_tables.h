@@ -187,4 +187,31 @@ struct WindingState {
 // The winding state of this run.
 WindingState& windings();
 
+// The tables beside the database that the phase preparation (`def_phase_wdgs`) and the rebuilds
+// of the phase windings fill from the windings of the model: the coil-side table, the phase
+// list, the layers, slots and slot pitch of the winding routines, the phase tables with the
+// windings last re-created, and the machine's slot, layer and coil-side counts and its shift
+// step. A run that rebuilds the phase windings for itself and puts the database back as the
+// call found it takes these at the call with the database and puts them back with it: after
+// the run they describe the windings the model has again, not those the run built.
+class PhaseWindingTables {
+ public:
+  // The tables as they stand.
+  static PhaseWindingTables take();
+  // The tables as they were taken (any number of times).
+  void put_back() const;
+
+ private:
+  CoilSideTab coil_sides_;
+  SavedWdgTab saved_;
+  std::int32_t wdg_layers_ = 1;
+  std::int32_t wdg_slots_ = 0;
+  float wdg_pitch_ = 0.0f;
+  PhaseTabs phase_tabs_;
+  std::int32_t tot_num_slot_ = 0;
+  std::int32_t num_coil_sides_ = 0;
+  std::int32_t num_wdg_layers_ = 0;
+  float phase_wdg_step_ = 0.0f;
+};
+
 }  // namespace quelm::model

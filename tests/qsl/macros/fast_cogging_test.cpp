@@ -24,6 +24,7 @@
 #include "io/files/file_units.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 #include "model/runs/multi_ctrl.h"
 #include "model/runs/multi_wdg_tab.h"
 #include "model/runs/position_eval_tables.h"
@@ -192,7 +193,7 @@ TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhase
   for (const Case& k : {Case{0.97, 7, false, false}, Case{0.98, 6, true, true}}) {
     SCOPED_TRACE(k.fraction);
     quelm::test::write_file(file("cog.poc"), kPoc);
-    state().model.windings->phase_tabs.built.clear();
+    state().calc.multi_wdg->colour.fill(0);
     ASSERT_EQ(run(variables(k.steps, k.fraction * kPeriodDeg)), "");
     std::string message;
     ASSERT_GE(cogg_calc(message), 1) << message << log();
@@ -201,7 +202,11 @@ TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhase
     ASSERT_EQ(angles.size(), 3u);
     const bool kept = angles[0] == 10.0f && angles[1] == 100.0f && angles[2] == 200.0f;
     EXPECT_EQ(!kept, k.corrected);
-    EXPECT_EQ(!state().model.windings->phase_tabs.built.empty(), k.rebuilt);
+    // The windings re-created per phase, in the colours 2, 3, 5 of the rebuild, are the
+    // windings of the run's table (the model put back keeps its own).
+    const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+    const bool phase_colours = w.colour[0] == 2 && w.colour[1] == 3 && w.colour[2] == 5;
+    EXPECT_EQ(phase_colours, k.rebuilt);
   }
 }
 
@@ -224,10 +229,6 @@ TEST_F(FastCogging, AShortRunNamesThePhaseWindingsItRebuilt) {
   ASSERT_EQ(run(variables(6, 0.5 * kPeriodDeg)), "");
   std::string message;
   ASSERT_GE(cogg_calc(message), 1) << message << log();
-  std::vector<int> built;
-  for (const model::PhaseWdgBuilt& b : state().model.windings->phase_tabs.built)
-    built.push_back(b.key);
-  ASSERT_EQ(built.size(), 3u);
   const calc::MultiWdgTab& w = *state().calc.multi_wdg;
   ASSERT_EQ(w.key_count, 3);
   std::vector<int> keys;
@@ -236,9 +237,13 @@ TEST_F(FastCogging, AShortRunNamesThePhaseWindingsItRebuilt) {
     EXPECT_EQ(w.flux_key[i], w.keys[i]);
   }
   std::sort(keys.begin(), keys.end());
-  std::sort(built.begin(), built.end());
-  EXPECT_EQ(keys, built);
-  EXPECT_EQ(built.front(), 1);  // the rebuild took the free key
+  // The rebuild took the free key 1 for the phase of winding 4.
+  EXPECT_EQ(keys, (std::vector<int>{1, 2, 3}));
+  // The model put back has its winding 4 again, and the phase tables keep none of the windings
+  // the run built.
+  EXPECT_TRUE(model::db().wb_table.in_use(4));
+  EXPECT_FALSE(model::db().wb_table.in_use(1));
+  EXPECT_TRUE(state().model.windings->phase_tabs.built.empty());
 }
 
 // The result pages draw the run that made the tables: after a PM motor simulation with its

@@ -174,5 +174,31 @@ TEST_F(PhaseWindingMode, ShiftedWindingsTakeTheirEntriesWhole) {
   }
 }
 
+// A shifted run puts the phase tables back with the model: they name the model's windings at
+// the coil sides of the call, so that a second run on the tables as the first leaves them gives
+// the same flux linkages. The tables used to stay moved on by the run's five slot steps (and
+// name the windings it rebuilt last), and the second run's pattern started five slots on:
+// winding 1 linked 0.244 Vs at 0 degrees instead of -0.456 Vs.
+TEST_F(PhaseWindingMode, ASecondShiftedRunOnTheTablesTheFirstLeavesGivesTheSameLinkages) {
+  build();
+  const model::PhaseTabs prepared = model::windings().phase_tabs;
+  const Linkages first = run_multi(6, 75.0);
+  ASSERT_EQ(first.phase_mode, 1);
+  ASSERT_EQ(first.theta.size(), 6u);
+  EXPECT_TRUE(model::windings().phase_tabs.wkey == prepared.wkey);
+  EXPECT_TRUE(model::windings().phase_tabs.dir == prepared.dir);
+  const Linkages second = run_multi(6, 75.0);
+  ASSERT_EQ(second.phase_mode, 1);
+  ASSERT_EQ(second.theta.size(), first.theta.size());
+  double peak = 0.0;
+  for (const auto& w : first.psi)
+    for (double v : w) peak = std::max(peak, std::fabs(v));
+  ASSERT_GT(peak, 0.0);
+  for (std::size_t w = 0; w < 3; ++w)
+    for (std::size_t p = 0; p < first.theta.size(); ++p)
+      EXPECT_NEAR(second.psi[w][p], first.psi[w][p], 1e-4 * peak)
+          << "winding " << w + 1 << " at " << first.theta[p];
+}
+
 }  // namespace phase_winding_mode_test
 }  // namespace quelm::qsl::test

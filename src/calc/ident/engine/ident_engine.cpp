@@ -214,6 +214,7 @@ class IdentEngine {
 
     // The model as it is at the call: every position starts from it and the run ends with it.
     snapshot_ = model::db().clone();
+    tables_at_call_ = model::PhaseWindingTables::take();
     if (sv_.save_temp) sv_.save_temp();
     if (sv_.save_temp_new) sv_.save_temp_new();
     saved_cuts_ = model::airgap_cut_state();
@@ -395,6 +396,7 @@ class IdentEngine {
       args_.message = "No winding defined! ";
       // Sound behaviour: the model is put back as it was at the call.
       restore_model();
+      tables_at_call_.put_back();
       model::airgap_cut_state() = saved_cuts_;
       exit_ = Exit::Direct;
       return false;
@@ -1234,7 +1236,12 @@ class IdentEngine {
     machine_.skew_angle = saved_skew_;
     machine_.nskew = saved_nskew_;
     mc_.nsteps = saved_nsteps_;
-    if (snapshot_) restore_model();
+    if (snapshot_) {
+      restore_model();
+      // The phase windings the run defined or shifted for itself go with the model: the tables
+      // beside it name the windings of the call again.
+      tables_at_call_.put_back();
+    }
     model::airgap_cut_state() = saved_cuts_;
     if (graphics_saved_) grf::view().graphics_on = graphics_word_;
     std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
@@ -1283,6 +1290,7 @@ class IdentEngine {
   MachineParam& machine_;
   Exit exit_ = Exit::None;
   std::unique_ptr<model::ModelDb> snapshot_;
+  model::PhaseWindingTables tables_at_call_;
   model::AirgapCutState saved_cuts_;
   model::MovingPartLists moving_;
   IdentMovement mv_;

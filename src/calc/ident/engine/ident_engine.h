@@ -7,7 +7,9 @@
 // point (current steps outer, angle steps inner), optionally over skew sections, and stores the
 // flux linkages, winding currents, forces and torque in the position tables of `multi_pos_tab`.
 // The model is put back as it was at the call on every way out except three early returns (no
-// superelement, no phase winding, a rotor move that could not join the air gap).
+// superelement, no phase winding, a rotor move that could not join the air gap); with it the
+// phase-winding tables beside it (coil sides, phase list, phase tables) that the engine's own
+// definition and shift of the phase windings changed.
 //
 // What it stores, for every position k (rotation or translation over the range, or one
 // position), grid point (current step c, angle step r: peak current I and current angle beta,

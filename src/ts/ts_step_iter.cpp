@@ -20,6 +20,7 @@
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
+#include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_cg_solve.h"
@@ -382,10 +383,9 @@ int it_solve(TsSysStore& st, std::vector<double>& x, bool cold, bool reuse, TsCg
   return 0;
 }
 
+// The step error in the exponent form of the step report (0.ddddd and the exponent).
 void it_show_err(float err) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%13.5E", static_cast<double>(err));
-  calc::show_field_progress(kItErrRow, 22, text);
+  calc::show_field_progress(kItErrRow, 22, io::fmt_string("(E13.5)", err));
 }
 
 std::string it_wdg_name(int key) {

@@ -16,7 +16,10 @@
 #include "calc/solver/field_status.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "io/units/fortran_io.h"
 #include "model/db_test_helpers.h"
+#include "msk/mask_front.h"
+#include "support/fake_terminal.h"
 #include "ts/ts_coax_model.h"
 #include "ts/ts_numbering.h"
 #include "ts/ts_state.h"
@@ -74,6 +77,31 @@ TEST(TsStepIter, VoltageStepOnTheCoilRisesWithLOverRInTheCurrentFormulation) {
   const double i = ts.x[static_cast<std::size_t>(ts.n_field)];
   EXPECT_NEAR(i, 0.632 * kVolts / r, 0.015 * 0.632 * kVolts / r);
   EXPECT_NEAR(model::db().wb_table.cur_re[static_cast<std::size_t>(c.wb)], i, 1e-4 * std::fabs(i));
+}
+
+// The step error stands on row 17 from column 22 in the exponent form of the step report,
+// 0.ddddd and a two-digit exponent ("  0.12346E-02"), not as 1.23456E-03.
+TEST(TsStepIter, StepErrorIsShownInTheExponentFormOfTheReport) {
+  const test::Coax c = test::coax(5);
+  control().direct_solver = 0;
+  test::coax_voltage(c, 10.0f);
+  set_up_dcur();
+  const auto term = quelm::test::install_fake_terminal();
+  msk::open_mask("MFBLANK", 0);
+  TsState& ts = ts_state();
+  ts.dt = 1e-5f;
+  TsDcurCarry carry;
+  TsIterStep io;
+  std::string msg;
+  ASSERT_EQ(calc_vp_ts(0, ts.x, ts.xdot, kNoControl, 0.0, 1, io, carry, msg), 0) << msg;
+  for (int k = 1; k <= 3; ++k)
+    ASSERT_EQ(calc_vp_ts(k, ts.x, ts.xdot, kNoControl, 0.0, 0, io, carry, msg), 0) << msg;
+  ASSERT_GT(io.err, 0.0f);
+  ASSERT_LT(io.err, 0.1f);  // not a round figure: the digits are checked too
+  const std::string shown = quelm::test::screen_row(17).substr(21, 13);
+  EXPECT_EQ(shown, io::fmt_string("(E13.5)", io.err));
+  EXPECT_EQ(shown.substr(0, 4), "  0.") << shown;
+  EXPECT_EQ(shown[9], 'E') << shown;
 }
 
 // The coil fed by 5 A with the tube between its sides made a solid conductor.

@@ -288,6 +288,7 @@ void Menu::delete_single() {
       int orphan = 0, found = 1, ok = 1;
       model::find_orphan_ele_at_xy(x, y, orphan, found);
       if (found != 0) {
+        // The prompt on line 23 stays: the item goes on asking for superelements.
         model::message_n(model::kNoMeshAtPointer, 4, ok);
         continue;
       }

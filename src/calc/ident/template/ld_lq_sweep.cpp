@@ -718,6 +718,8 @@ int SweepRun::run() {
   sums_.assign(static_cast<std::size_t>(nbeta * ncur), PointSums{});
   first_beta_.assign(static_cast<std::size_t>(ncur), PointValues{});
   const bool shortcut = s_.magnet_sweep != 1;
+  // The zero-current shortcut spares nbeta - 1 points at every rotor position, so the total
+  // takes them off per position: the last point shows 100 %, also with several positions.
   const int per_position = shortcut && ncur >= 2 ? nbeta * ncur - (nbeta - 1) : nbeta * ncur;
   total_ = nrho * per_position + 1;
   counter_ = 1;

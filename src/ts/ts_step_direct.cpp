@@ -19,6 +19,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
+#include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/windings/turn_length.h"
@@ -376,9 +377,8 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
         float err = 0.0f;
         sparse_ts_residual(0, n, dt, w.x_pred.data(), sys.f.data(), err);
         result.err = err;
-        char etext[32];
-        std::snprintf(etext, sizeof etext, "%13.5E", static_cast<double>(err));
-        calc::show_field_progress(kErrRow, 1, etext);
+        // In the exponent form of the step report, as the iterative steps show theirs.
+        calc::show_field_progress(kErrRow, 1, io::fmt_string("(E13.5)", err));
         if (err > bounds.err_max && dt > bounds.dt_min && step > 2) {
           result.dt_new = dt / 2.0f;
           result.repeat = 1;

@@ -14,9 +14,12 @@
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "calc/field_models.h"
+#include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "msk/mask_front.h"
+#include "support/fake_terminal.h"
 #include "ts/ts_coax_model.h"
 #include "ts/ts_numbering.h"
 #include "ts/ts_state.h"
@@ -74,6 +77,28 @@ TEST(TsStepDirect, VoltageStepOnTheCoilRisesWithTheTimeConstantLOverR) {
   EXPECT_NEAR(i, 0.632 * kVolts / r, 0.015 * 0.632 * kVolts / r);
   // The winding carries the circuit current.
   EXPECT_NEAR(model::db().wb_table.cur_re[static_cast<std::size_t>(c.wb)], i, 1e-4 * std::fabs(i));
+}
+
+// The residual of the predictor is shown on row 17 in the exponent form of the step report
+// (mantissa 0.ddddd), as the iterative steps show their step error.
+TEST(TsStepDirect, TheResidualIsShownInTheExponentFormOfTheReport) {
+  const test::Coax c = test::coax(5);
+  test::coax_voltage(c, 10.0f);
+  set_up();
+  const auto term = quelm::test::install_fake_terminal();
+  msk::open_mask("MFBLANK", 0);
+  ts_state().dt = 1e-5f;
+  int not_init = 1;
+  StepRun run;
+  for (int k = 0; k < 4; ++k) {
+    test::coax_voltage(c, 10.0f);
+    run = step(k, not_init);
+    ASSERT_EQ(run.status, 0) << run.message;
+  }
+  ASSERT_GT(run.result.err, 0.0f);
+  const std::string shown = quelm::test::screen_row(17).substr(0, 13);
+  EXPECT_EQ(shown, io::fmt_string("(E13.5)", run.result.err));
+  EXPECT_EQ(shown.substr(0, 4), "  0.") << shown;
 }
 
 TEST(TsStepDirect, LinearModelMakesOnePassAndNonlinearWithOnePassLimitTwo) {

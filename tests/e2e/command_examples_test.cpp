@@ -131,7 +131,7 @@ TEST_P(CommandExamples, RunAsWrittenInTheSettingTheirLineNames) {
   for (const Example& example : group.examples) {
     SCOPED_TRACE(example.names + " (docs/commands.md, line " + std::to_string(example.line) + ")");
     ScratchDir dir;
-    fs::copy(after.folder.path(), dir.path(), fs::copy_options::recursive);
+    copy_folder(after.folder.path(), dir.path());
     for (const std::string& name : setting.beside)
       fs::copy(examples_file(name), dir.path() / fs::path(name).filename(),
                fs::copy_options::recursive);

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -69,6 +71,63 @@ void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + path);
   out << bytes;
+}
+
+namespace {
+
+// Copies the regular file `from` to the new file `to`, its data stretch by stretch and its
+// holes left as holes; the mode as the file's.
+void copy_file_keeping_holes(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw std::runtime_error("cannot read " + from.string());
+  struct stat st {};
+  if (::fstat(in, &st) != 0) {
+    ::close(in);
+    throw std::runtime_error("cannot read " + from.string());
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    ::close(in);
+    throw std::runtime_error("cannot write " + to.string());
+  }
+  std::vector<char> buffer(std::size_t{1} << 16);
+  bool ok = true;
+  off_t at = 0;
+  while (ok && at < st.st_size) {
+    off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    if (data < 0) data = at;              // no holes told: the rest is data
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0 || hole > st.st_size) hole = st.st_size;
+    while (ok && data < hole) {
+      const auto want = static_cast<std::size_t>(std::min<off_t>(hole - data, static_cast<off_t>(buffer.size())));
+      const ssize_t n = ::pread(in, buffer.data(), want, data);
+      ok = n > 0 && ::pwrite(out, buffer.data(), static_cast<std::size_t>(n), data) == n;
+      data += n;
+    }
+    at = hole;
+  }
+  ok = ok && ::ftruncate(out, st.st_size) == 0;
+  ::close(in);
+  ok = ::close(out) == 0 && ok;
+  if (!ok) throw std::runtime_error("cannot copy " + from.string() + " to " + to.string());
+}
+
+}  // namespace
+
+void copy_folder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  fs::create_directories(to);
+  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+    const fs::path target = to / e.path().filename();
+    if (e.is_directory()) {
+      copy_folder(e.path(), target);
+    } else if (e.is_regular_file()) {
+      copy_file_keeping_holes(e.path(), target);
+    } else {
+      fs::copy(e.path(), target, fs::copy_options::recursive);
+    }
+  }
 }
 
 std::vector<std::string> split_records(const std::string& bytes) {

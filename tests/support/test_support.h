@@ -32,6 +32,11 @@ std::string read_file(const std::string& path);
 // How often `what` stands in the text (overlapping places counted).
 int occurrences(const std::string& text, const std::string& what);
 void write_file(const std::string& path, const std::string& bytes);
+// Copies the folder `from` with all it holds into `to` (made when missing), as
+// std::filesystem::copy with copy_options::recursive does, but a regular file keeps its holes:
+// the model files the program writes are tens of megabytes of which most are holes, and a
+// plain copy wrote every zero of them (and the program then read them from the disk).
+void copy_folder(const std::filesystem::path& from, const std::filesystem::path& to);
 // Path of a file under tests/fixtures/.
 std::string fixture(const std::string& name);
 

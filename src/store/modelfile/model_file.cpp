@@ -15,6 +15,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/work_control.h"
+#include "base/zeroed_column.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_replace.h"
 #include "io/files/file_units.h"
@@ -161,20 +162,80 @@ void FileSink::commit() {
 
 // ---- File input ------------------------------------------------------------------------------
 
+// Files from this length on are read around their holes (FileInput::load_around_holes).
+constexpr std::size_t kLoadAroundHolesFrom = std::size_t{1} << 20;
+
+FileInput::~FileInput() { drop_block(); }
+
+void FileInput::drop_block() {
+  if (block_ != nullptr) free_zeroed_block(block_, block_size_);
+  block_ = nullptr;
+  block_size_ = 0;
+}
+
+bool FileInput::load_around_holes(int fd, std::size_t size) {
+  try {
+    block_ = static_cast<char*>(zeroed_block(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  block_size_ = size;
+  const auto end = static_cast<off_t>(size);
+  off_t at = 0;
+  bool whole = true;
+  while (at < end && whole) {
+    // The next stretch of data and the hole after it; a system that does not tell holes
+    // has the rest read as data.
+    off_t from = ::lseek(fd, at, SEEK_DATA);
+    if (from < 0 && errno == ENXIO) break;  // a hole to the end
+    if (from < 0) from = at;
+    if (from >= end) break;
+    off_t to = ::lseek(fd, from, SEEK_HOLE);
+    if (to < 0 || to > end) to = end;
+    while (from < to) {
+      const ssize_t n = ::pread(fd, block_ + from, static_cast<std::size_t>(to - from), from);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        whole = false;
+        break;
+      }
+      from += n;
+    }
+    at = to;
+  }
+  // A file whose length changed meanwhile is read the plain way.
+  struct stat st {};
+  char more = 0;
+  if (!whole || ::fstat(fd, &st) != 0 || st.st_size != end || ::pread(fd, &more, 1, end) != 0) {
+    drop_block();
+    return false;
+  }
+  return true;
+}
+
 bool FileInput::load(const std::string& name) {
   std::FILE* fp = std::fopen(name.c_str(), "rb");
   if (!fp) {
     message = "cannot open " + name + ": " + std::strerror(errno);
     return false;
   }
-  // The buffer sized once from the file's length and read into (growing it chunk by chunk
-  // copied the bytes read so far at every growth); a file that grows meanwhile is read on.
   viewed_ = false;
   outside_ = {};
   bytes_.clear();
+  drop_block();
   struct stat st {};
-  if (::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    bytes_.resize(static_cast<std::size_t>(st.st_size));
+  const bool regular = ::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (regular && static_cast<std::size_t>(st.st_size) >= kLoadAroundHolesFrom &&
+      load_around_holes(::fileno(fp), static_cast<std::size_t>(st.st_size))) {
+    std::fclose(fp);
+    pos_ = 0;
+    return true;
+  }
+  // The buffer sized once from the file's length and read into (growing it chunk by chunk
+  // copied the bytes read so far at every growth); a file that grows meanwhile is read on.
+  // (From the start: the look for holes moved the file's position.)
+  std::rewind(fp);
+  if (regular) bytes_.resize(static_cast<std::size_t>(st.st_size));
   std::size_t have = 0, n = 1;
   while (have < bytes_.size() && n > 0) {
     n = std::fread(bytes_.data() + have, 1, bytes_.size() - have, fp);
@@ -195,6 +256,7 @@ bool FileInput::load(const std::string& name) {
 
 void FileInput::view(std::string_view bytes) {
   bytes_.clear();
+  drop_block();
   outside_ = bytes;
   viewed_ = true;
   pos_ = 0;

@@ -67,6 +67,10 @@ class MemorySink : public RecordSink {
 
 class FileInput : public RecordInput {
  public:
+  FileInput() = default;
+  ~FileInput() override;
+  FileInput(const FileInput&) = delete;
+  FileInput& operator=(const FileInput&) = delete;
   // Reads the whole file; false with `message` when it cannot be read.
   bool load(const std::string& name);
   // Reads the content of a file held in memory where it is, not copied (a work buffer is tens
@@ -78,9 +82,22 @@ class FileInput : public RecordInput {
 
  private:
   // The bytes read: those `load` read, or those `view` was given.
-  std::string_view data() const { return viewed_ ? outside_ : std::string_view(bytes_); }
+  std::string_view data() const {
+    if (viewed_) return outside_;
+    return block_ != nullptr ? std::string_view(block_, block_size_) : std::string_view(bytes_);
+  }
+  // Reads a regular file of `size` bytes into a block of zeros, its holes passed over; false
+  // (nothing kept) when the file turns out other than it was (it grew or shrank meanwhile).
+  bool load_around_holes(int fd, std::size_t size);
+  void drop_block();
 
   std::string bytes_;
+  // A large file: its bytes in a block of zeros (base/zeroed_column.h) of `block_size_`.
+  // The blocks of zeros a model file leaves as holes (the unused rows of the fixed-capacity
+  // tables, most of a work buffer's tens of megabytes) are not read: their pages stay
+  // untouched until the walk reads them, and then read as zeros without being filled.
+  char* block_ = nullptr;
+  std::size_t block_size_ = 0;
   std::string_view outside_;
   bool viewed_ = false;
   std::size_t pos_ = 0;

@@ -1,7 +1,9 @@
 #include "store/modelfile/model_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -1926,6 +1928,75 @@ TEST(FileInputInMemory, ReadsTheRecordsAndLinesOfTheBytesItIsGivenAndALoadReadsI
   ASSERT_TRUE(input.load(name)) << input.message;
   ASSERT_EQ(input.next_line(line), 0);
   EXPECT_EQ(line, "on disk");
+  EXPECT_TRUE(input.at_end());
+}
+
+namespace file_input_holes {
+
+// Writes `bytes` as a new file whose blocks of zeros (64 kB, at block boundaries) are holes,
+// as the model-file writer leaves them; the length is set at the end, so that a file may end
+// in a hole.
+void write_with_holes(const std::string& name, const std::string& bytes) {
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+    const std::size_t n = std::min(kBlock, bytes.size() - at);
+    if (bytes.find_first_not_of('\0', at) >= at + n) continue;
+    ASSERT_EQ(::pwrite(fd, bytes.data() + at, n, static_cast<off_t>(at)),
+              static_cast<ssize_t>(n));
+  }
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(bytes.size())), 0);
+  ::close(fd);
+}
+
+std::string framed(const std::vector<std::string>& payloads) {
+  std::string bytes;
+  for (const std::string& payload : payloads) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    char mark[4];
+    std::memcpy(mark, &length, 4);
+    bytes.append(mark, 4).append(payload).append(mark, 4);
+  }
+  return bytes;
+}
+
+}  // namespace file_input_holes
+
+// A load reads a file with holes as the bytes it stands for: the zeros of a hole at the start,
+// in the middle and at the end, a record that spans data and holes, files small and large, and
+// a load over an earlier load and a view after it.
+TEST(FileInputHoles, ALoadReadsTheZerosOfTheHolesAndTheDataAroundThem) {
+  using file_input_holes::framed;
+  const std::string mb(std::size_t{1} << 20, '\0');
+  std::string spanning = mb + "data between holes" + mb;
+  spanning[700000] = 'x';
+  const std::vector<std::vector<std::string>> files = {
+      {mb + mb, "small", std::string(300000, 'd')},     // a hole first
+      {"head", spanning, mb + mb + mb},                 // holes inside, a hole at the end
+      {std::string(3 << 20, 'e')},                      // no hole
+      {"a small file"},
+      {mb.substr(0, 3 << 16), "end"}};                  // a hole in a short file
+  ScratchDir dir;
+  store::mf::FileInput input;
+  std::vector<std::byte> record;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    SCOPED_TRACE("file " + std::to_string(f));
+    const std::string name = dir.file("holes" + std::to_string(f) + ".bin");
+    file_input_holes::write_with_holes(name, framed(files[f]));
+    ASSERT_TRUE(input.load(name)) << input.message;
+    for (const std::string& payload : files[f]) {
+      ASSERT_EQ(input.next_record(record), 0) << input.message;
+      ASSERT_EQ(record.size(), payload.size());
+      EXPECT_TRUE(std::memcmp(record.data(), payload.data(), payload.size()) == 0);
+    }
+    EXPECT_TRUE(input.at_end());
+    EXPECT_EQ(input.next_record(record), kIostatEnd);
+  }
+  const std::string held = framed({"in memory"});
+  input.view(held);
+  ASSERT_EQ(input.next_record(record), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()), record.size()), "in memory");
   EXPECT_TRUE(input.at_end());
 }
 

@@ -1,7 +1,8 @@
 // Templates given a dimension of 0 that their other values still describe a part for, through
 // the entry every road builds by: each either builds the parts its rule keeps (the magnet of a
-// MAGNET pole without a width fills the pole; a JOCH_WELLE shaft without star arms is a plain
-// ring) or is refused with its text, building nothing. None reports success with a part gone.
+// MAGNET pole without a width fills the pole, a stator magnet without a height the room from
+// the bore to the iron; a JOCH_WELLE shaft without star arms is a plain ring) or is refused with
+// its text, building nothing. None reports success with a part gone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +63,17 @@ TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefuse
       run_template(nodechain_ma, par, gpar, ipar, ierr);
     };
   };
+  // MAGNET, stator magnets 12 mm wide, a row a pole on the iron surface of 110 mm over a bore of
+  // 100 mm (m.st_ma_height).
+  const auto stator_magnet = [](float height, float per_pole) {
+    return [=](int& ierr) {
+      control().ndchn_with_nodes = 1;
+      TplPar par{150, height, 12, 110, 100, per_pole, 0, 0, 0, 0, 0, 0, 1.0f, 1.0f};
+      TplGpar gpar{};
+      TplIpar ipar{4, 1};
+      run_template(nodechain_ma, par, gpar, ipar, ierr);
+    };
+  };
   // JOCH_WELLE, 8 pitches of 200/80 mm with hexagonal channels, star arms of 10 mm (m.JW_hSW2).
   const auto joch_welle = [](float arm_height) {
     return [=](int& ierr) {
@@ -89,6 +101,7 @@ TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefuse
   const double tau = kPi / 2.0;
   const double full = full_pole_magnet(0.046, 0.04, tau);
   const double row = row_magnet(0.046, 0.04, tau / 3.0);
+  const double stator_pitch = 2.0 * std::atan2(0.006, 0.050);  // magnets side by side on the bore
   struct Case {
     const char* what;
     std::function<void(int&)> build;
@@ -108,6 +121,13 @@ TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefuse
       // With a row the magnets fill their share of the pole side by side.
       {"MAGNET, m.ro_ma_width = 0, three a pole", magnet(0, 3, 1), nullptr, 0,
        {{0.0435, tau / 2 - tau / 3, row}, {0.0435, tau / 2, row}, {0.0435, tau / 2 + tau / 3, row}}},
+      {"MAGNET, stator magnets 4 mm high", stator_magnet(4, 3), nullptr, 11,
+       {{0.053, tau / 2, 4.8e-5}, {0.053, tau / 2 + stator_pitch, 4.8e-5}}},
+      // m.st_ma_height = 0: the magnets fill the stator from the bore to the iron surface.
+      {"MAGNET, m.st_ma_height = 0", stator_magnet(0, 3), nullptr, 10,
+       {{0.0525, tau / 2 - stator_pitch, 6e-5},
+        {0.0525, tau / 2, 6e-5},
+        {0.0525, tau / 2 + stator_pitch, 6e-5}}},
       {"JOCH_WELLE, star arms", joch_welle(10), nullptr, 20, {}},
       // m.JW_hSW2 = 0: no arms, so no ducts between them; the shaft is a plain ring.
       {"JOCH_WELLE, m.JW_hSW2 = 0", joch_welle(0), nullptr, 16, {}},

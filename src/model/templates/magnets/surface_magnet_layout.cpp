@@ -444,7 +444,10 @@ SmStator sm_stator_points(SmDims& d, const SmStep& st, bool rotor_flag, float pe
   if (hms != 0.0f) {
     ab = ns == 1 ? yf : std::sqrt(yf * yf + bms * bms / 4.0f);
   } else {
+    // A magnet without a height fills the stator from the bore to the iron: its face is the
+    // bore (a face left at the iron would build a magnet of no height, which vanishes).
     hms = r4s - rsi;
+    yf = rsi;
     ab = ns == 1 ? rsi : std::sqrt(rsi * rsi + bms * bms / 4.0f);
   }
   auto& S = so.S;

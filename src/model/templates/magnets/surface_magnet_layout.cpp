@@ -217,7 +217,10 @@ SmRotor sm_rotor_points(SmDims& d, const SmStep& st) {
   const float y2 = std::min(top, circle_y);
   P[2] = {c, y2};
   const float m2 = sm_abs(P[2]);
-  P[3] = rr > m2 ? sm_ray(m2, alpha / 2.0f) : P[2];
+  // A magnet without a width of its own fills the pole up to the air-gap circle: its top corner
+  // lies on that circle (within a rounding of r_4r + h_mr), and the top runs on it from the axis
+  // to the edge ray; taking the corner itself there would leave the magnet without a top.
+  P[3] = rr > m2 || b == 0.0f ? sm_ray(m2, alpha / 2.0f) : P[2];
   if (b > 0.0f && sm_dist(P[3], P[2]) < 0.05f * b) P[3] = P[2];
   P[4] = b == 0.0f ? sm_ray(r4, alpha / 2.0f) : SmPt{r4 * std::tan(alpha / 2.0f), r4};
   if (P[4].y > P[3].y) P[4] = P[3];
@@ -441,7 +444,10 @@ SmStator sm_stator_points(SmDims& d, const SmStep& st, bool rotor_flag, float pe
   if (hms != 0.0f) {
     ab = ns == 1 ? yf : std::sqrt(yf * yf + bms * bms / 4.0f);
   } else {
+    // A magnet without a height fills the stator from the bore to the iron: its face is the
+    // bore (a face left at the iron would build a magnet of no height, which vanishes).
     hms = r4s - rsi;
+    yf = rsi;
     ab = ns == 1 ? rsi : std::sqrt(rsi * rsi + bms * bms / 4.0f);
   }
   auto& S = so.S;

@@ -10,6 +10,9 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 
 namespace quelm::model::test {
@@ -101,6 +104,20 @@ inline std::vector<std::int32_t> element_nodes(int ele) {
   int key = ele;
   const int n = read_ele_nd(2, key, nodes);
   return {nodes.begin(), nodes.begin() + n};
+}
+
+// Gives winding `from` the key `to` (free), with its fields and coil sides: a model whose
+// windings do not stand at the lowest keys.
+inline void move_winding(int from, int to) {
+  const WbFields fields = read_wb_fields(from);
+  std::vector<std::int32_t> subregions;
+  get_wb_sr_list(from, subregions);
+  del_wb_keep_sr(from);
+  writ_wb(to, fields);
+  for (const std::int32_t sr : subregions) {
+    change_sr(sr, [to](SrFields& f) { f.wbkey = to; });
+    add_sr_to_wb(to, sr);
+  }
 }
 
 }  // namespace quelm::model::test

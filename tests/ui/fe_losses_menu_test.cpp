@@ -52,16 +52,7 @@ class FeLossesMenu : public testing::Test {
     MachineParam& m = *state().base.machine;
     m.speed = 3000.0f;
     m.num_pol_pair = 2;
-    model::FeLossCoeffs& fe = *state().model.fe_loss;
-    fe.basfreq[1] = 50.0f;
-    fe.basind[1] = 1.5f;
-    fe.ch[1] = 4.0f;
-    fe.cw[1] = 2.0f;
-    fe.hyscoef[1] = 1.0f;
-    fe.edycoef[1] = 2.0f;
-    fe.indcoef[1] = 2.0f;
-    fe.spweight[1] = 7.6f;
-    fe.fillfact[1] = 1.0f;
+    calc::test::set_test_iron_loss_data();
     // An iron square of 20 mm at 1.5 T: 8 elements.
     calc::test::RegionSpec spec;
     spec.size = 0.02f;

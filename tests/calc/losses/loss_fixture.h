@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "../mesh_fixture.h"
+#include "base/program_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
 
 namespace quelm::calc::test {
 
@@ -66,6 +68,21 @@ inline Region add_region(const RegionSpec& spec, const std::function<float(float
     r.elements.push_back(key);
   }
   return r;
+}
+
+// The iron-loss data of set 1 of the loss-run tests: 4 W/kg hysteresis and 2 W/kg eddy losses
+// at 50 Hz and 1.5 T, exponents 1, 2 and 2, 7.6 kg/dm3, fill 1.
+inline void set_test_iron_loss_data() {
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  fe.basfreq[1] = 50.0f;
+  fe.basind[1] = 1.5f;
+  fe.ch[1] = 4.0f;
+  fe.cw[1] = 2.0f;
+  fe.hyscoef[1] = 1.0f;
+  fe.edycoef[1] = 2.0f;
+  fe.indcoef[1] = 2.0f;
+  fe.spweight[1] = 7.6f;
+  fe.fillfact[1] = 1.0f;
 }
 
 // Sets the potentials of a region's nodes anew.

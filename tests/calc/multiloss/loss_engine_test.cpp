@@ -271,16 +271,7 @@ TEST_F(LossEngineRun, TheIronLossesOfASinglePositionTakeTheFormFactorOfARotating
   spec.nu = 0.001f;
   const Region iron = add_region(spec, uniform_field(1.5f, 0.0f));
   const std::vector<std::int32_t> elements(iron.elements.begin(), iron.elements.end());
-  model::FeLossCoeffs& fe = *state().model.fe_loss;
-  fe.basfreq[1] = 50.0f;
-  fe.basind[1] = 1.5f;
-  fe.ch[1] = 4.0f;
-  fe.cw[1] = 2.0f;
-  fe.hyscoef[1] = 1.0f;
-  fe.edycoef[1] = 2.0f;
-  fe.indcoef[1] = 2.0f;
-  fe.spweight[1] = 7.6f;
-  fe.fillfact[1] = 1.0f;
+  calc::test::set_test_iron_loss_data();
   auto& form = state().model.mc_key_curves->mck_fillf;
   std::vector<float> iron_losses;
   sv.group_losses = [&](int, int, float) {

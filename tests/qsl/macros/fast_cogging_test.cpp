@@ -25,6 +25,7 @@
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/runs/multi_ctrl.h"
 #include "model/runs/multi_wdg_tab.h"
 #include "model/runs/position_eval_tables.h"
@@ -216,15 +217,7 @@ TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhase
 // that the rebuild gives the phases other keys.
 TEST_F(FastCogging, AShortRunNamesThePhaseWindingsItRebuilt) {
   build_motor();
-  const model::WbFields fields = model::read_wb_fields(1);
-  std::vector<std::int32_t> subregions;
-  model::get_wb_sr_list(1, subregions);
-  model::del_wb_keep_sr(1);
-  model::writ_wb(4, fields);
-  for (const std::int32_t sr : subregions) {
-    model::change_sr(sr, [](model::SrFields& f) { f.wbkey = 4; });
-    model::add_sr_to_wb(4, sr);
-  }
+  model::test::move_winding(1, 4);
   quelm::test::write_file(file("cog.poc"), "3\n4\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n");
   ASSERT_EQ(run(variables(6, 0.5 * kPeriodDeg)), "");
   std::string message;

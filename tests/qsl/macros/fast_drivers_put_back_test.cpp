@@ -22,6 +22,7 @@
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/windings/coil_centres.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_tables.h"
@@ -165,15 +166,7 @@ TEST_P(FastDriversPutBack, TheTablesBesideTheModelAreThoseOfTheCall) {
 // back does not have; they used to name those the run built (phase 1: winding 1, which the
 // model no longer has), and a later run that takes the tables as they stand took them.
 TEST_P(FastDriversPutBack, ThePhaseTablesNameTheWindingsOfTheModelPutBack) {
-  const model::WbFields fields = model::read_wb_fields(1);
-  std::vector<std::int32_t> subregions;
-  model::get_wb_sr_list(1, subregions);
-  model::del_wb_keep_sr(1);
-  model::writ_wb(4, fields);
-  for (const std::int32_t sr : subregions) {
-    model::change_sr(sr, [](model::SrFields& f) { f.wbkey = 4; });
-    model::add_sr_to_wb(4, sr);
-  }
+  model::test::move_winding(1, 4);
   quelm::test::write_file(file("wdg.poc"), "3\n4\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n");
   run_driver();
   EXPECT_EQ(tables_against_model(), "");

@@ -81,6 +81,59 @@ class FeLossesMenu : public testing::Test {
     msk::get_mask_on_screen(name, placement);
     return name;
   }
+  // The seven loss positions of a run over a quarter turn of 15-degree steps, as it records
+  // what it stores over them.
+  static constexpr float kStep = 0.2618f;
+  static constexpr calc::StoredPositions kSevenPositions{7, 0.0f, kStep, kStep * 6};
+  static void set_seven_loss_positions() {
+    calc::LossLists& l = *state().calc.loss_lists;
+    l.loss_pos_count = 6;
+    for (int p = 0; p <= 6; ++p) l.loss_pos_table[static_cast<std::size_t>(p)] = kStep * p;
+  }
+  // A rotating 1.5 T in the iron at the seven positions of simulation `sim` (current step 1).
+  void store_rotating_iron_field(int sim) const {
+    calc::LossArrays& a = *state().calc.loss_arrays;
+    for (int e : iron.elements)
+      for (int p = 1; p <= 7; ++p) {
+        const double phase = 2.0 * kStep * (p - 1);
+        a.el_fe_induction_1.at(e, p, 1, sim) = static_cast<std::int16_t>(1500.0 * std::cos(phase));
+        a.el_fe_induction_2.at(e, p, 1, sim) = static_cast<std::int16_t>(1500.0 * std::sin(phase));
+      }
+    a.el_fe_induction_1.record_positions(1, sim, kSevenPositions);
+    a.el_fe_induction_2.record_positions(1, sim, kSevenPositions);
+  }
+  // The menu's losses of the whole model for simulation 1 (said not evaluated for
+  // `said_1`) and 2 (evaluated): the result file's line "<label>-Losses not evaluated: ..." and
+  // the message row's "<label> losses not evaluated: <row_start>".
+  void expect_said_not_evaluated(const std::string& label, const std::string& said_1,
+                                 const std::string& row_start) {
+    struct Case {
+      int simulation;
+      const char* keys;  // the simulation choice edited for 2
+      bool said;
+    };
+    const Case cases[] = {{1, "", true}, {2, "\r", false}};
+    const std::string line = label + "-Losses not evaluated: ";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.simulation);
+      calc::loss_state().sim_selection = c.simulation;
+      term->output.clear();
+      if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+      const std::string file = run(4, "\r\r" + std::string(c.keys) + "\r" + kKeepGroup + kLeave);
+      if (label != "Iron") {
+        EXPECT_EQ(file.find("Iron-Losses not evaluated"), std::string::npos) << file;
+      }
+      const std::size_t at = file.find(line);
+      if (c.said) {
+        ASSERT_NE(at, std::string::npos) << file;
+        EXPECT_EQ(file.substr(at, file.find('\n', at) - at), line + said_1);
+        EXPECT_NE(term->output.find(label + " losses not evaluated: " + row_start),
+                  std::string::npos);
+      } else {
+        EXPECT_EQ(at, std::string::npos) << file;
+      }
+    }
+  }
   std::shared_ptr<quelm::test::FakeTerminalData> term;
   grf::test::ReplayedPicks* picks = nullptr;
   calc::test::Region iron;
@@ -338,45 +391,11 @@ TEST_F(FeLossesMenu, StoredPositionsUseTheSimulationMask) {
 // iron losses of the whole model are not evaluated, and the result file and the message row
 // say why (they read 0 W as a result). Simulation 2 is evaluated without a word.
 TEST_F(FeLossesMenu, ASimulationTheRunDidNotStoreIsSaidNotEvaluated) {
-  state().calc.loss_lists->loss_pos_count = 6;
-  for (int l = 0; l <= 6; ++l)
-    state().calc.loss_lists->loss_pos_table[static_cast<std::size_t>(l)] = 0.2618f * l;
+  set_seven_loss_positions();
   ASSERT_EQ(calc::alloc_loss_arrays(7, 1, 3), calc::kAllocDone);
-  calc::LossArrays& a = *state().calc.loss_arrays;
-  for (int e : iron.elements)
-    for (int l = 1; l <= 7; ++l) {
-      const double phase = 2.0 * 0.2618 * (l - 1);
-      a.el_fe_induction_1.at(e, l, 1, 2) = static_cast<std::int16_t>(1500.0 * std::cos(phase));
-      a.el_fe_induction_2.at(e, l, 1, 2) = static_cast<std::int16_t>(1500.0 * std::sin(phase));
-    }
-  // Stored over the run's seven positions, as a run records them.
-  const calc::StoredPositions positions{7, 0.0f, 0.2618f, 0.2618f * 6};
-  a.el_fe_induction_1.record_positions(1, 2, positions);
-  a.el_fe_induction_2.record_positions(1, 2, positions);
-  struct Case {
-    int simulation;
-    const char* keys;  // the simulation choice edited for 2
-    const char* said;  // empty: evaluated
-  };
-  const Case cases[] = {
-      {1, "", "no flux densities stored for simulation 1 (stored: 2)"},
-      {2, "\r", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.simulation);
-    calc::loss_state().sim_selection = c.simulation;
-    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
-    const std::string file = run(4, "\r\r" + std::string(c.keys) + "\r" + kKeepGroup + kLeave);
-    const std::size_t at = file.find("Iron-Losses not evaluated: ");
-    if (*c.said != '\0') {
-      ASSERT_NE(at, std::string::npos) << file;
-      EXPECT_EQ(file.substr(at, file.find('\n', at) - at),
-                std::string("Iron-Losses not evaluated: ") + c.said);
-      EXPECT_NE(term->output.find("Iron losses not evaluated: no flux densities"), std::string::npos);
-    } else {
-      EXPECT_EQ(at, std::string::npos) << file;
-    }
-  }
+  store_rotating_iron_field(2);
+  expect_said_not_evaluated("Iron", "no flux densities stored for simulation 1 (stored: 2)",
+                            "no flux densities");
 }
 
 // A later run that lists more magnet elements reallocates the magnet arrays alone and keeps
@@ -385,9 +404,8 @@ TEST_F(FeLossesMenu, ASimulationTheRunDidNotStoreIsSaidNotEvaluated) {
 // losses are not, and the result file and the message row say so (0 W magnet loss without a
 // word before). The simulation both arrays hold is evaluated without a word.
 TEST_F(FeLossesMenu, MagnetLossesOfASimulationTheMagnetArraysDoNotHoldAreSaidNotEvaluated) {
+  set_seven_loss_positions();
   calc::LossLists& l = *state().calc.loss_lists;
-  l.loss_pos_count = 6;
-  for (int p = 0; p <= 6; ++p) l.loss_pos_table[static_cast<std::size_t>(p)] = 0.2618f * p;
   calc::test::RegionSpec spec;
   spec.x0 = 0.05f;
   spec.size = 0.01f;
@@ -399,52 +417,18 @@ TEST_F(FeLossesMenu, MagnetLossesOfASimulationTheMagnetArraysDoNotHoldAreSaidNot
   l.magnet_se_keys[0] = magnet.se;
   calc::set_magnet_ele_lists();
   ASSERT_EQ(calc::alloc_loss_arrays(7, 1, 3), calc::kAllocDone);
-  calc::LossArrays& a = *state().calc.loss_arrays;
-  const calc::StoredPositions positions{7, 0.0f, 0.2618f, 0.2618f * 6};
   // Iron at simulations 1 and 2, the magnets at 2 alone.
-  for (int sim = 1; sim <= 2; ++sim) {
-    for (int e : iron.elements)
-      for (int p = 1; p <= 7; ++p) {
-        const double phase = 2.0 * 0.2618 * (p - 1);
-        a.el_fe_induction_1.at(e, p, 1, sim) = static_cast<std::int16_t>(1500.0 * std::cos(phase));
-        a.el_fe_induction_2.at(e, p, 1, sim) = static_cast<std::int16_t>(1500.0 * std::sin(phase));
-      }
-    a.el_fe_induction_1.record_positions(1, sim, positions);
-    a.el_fe_induction_2.record_positions(1, sim, positions);
-  }
+  store_rotating_iron_field(1);
+  store_rotating_iron_field(2);
+  calc::LossArrays& a = *state().calc.loss_arrays;
   for (int m = 1; m <= l.magnet_ele_count[0]; ++m)
     for (int p = 1; p <= 7; ++p)
       a.el_magn_induction_2.at(m, p, 1, 2) =
-          static_cast<std::int16_t>(800.0 + 200.0 * std::cos(2.0 * 0.2618 * (p - 1)));
-  a.el_magn_induction_1.record_positions(1, 2, positions);
-  a.el_magn_induction_2.record_positions(1, 2, positions);
-  struct Case {
-    int simulation;
-    const char* keys;  // the simulation choice edited for 2
-    const char* said;  // empty: evaluated
-  };
-  const Case cases[] = {
-      {1, "", "no magnet flux densities stored for simulation 1 (stored: 2)"},
-      {2, "\r", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.simulation);
-    calc::loss_state().sim_selection = c.simulation;
-    term->output.clear();
-    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
-    const std::string file = run(4, "\r\r" + std::string(c.keys) + "\r" + kKeepGroup + kLeave);
-    EXPECT_EQ(file.find("Iron-Losses not evaluated"), std::string::npos) << file;
-    const std::size_t at = file.find("Magnet-Losses not evaluated: ");
-    if (*c.said != '\0') {
-      ASSERT_NE(at, std::string::npos) << file;
-      EXPECT_EQ(file.substr(at, file.find('\n', at) - at),
-                std::string("Magnet-Losses not evaluated: ") + c.said);
-      EXPECT_NE(term->output.find("Magnet losses not evaluated: no magnet flux densities"),
-                std::string::npos);
-    } else {
-      EXPECT_EQ(at, std::string::npos) << file;
-    }
-  }
+          static_cast<std::int16_t>(800.0 + 200.0 * std::cos(2.0 * kStep * (p - 1)));
+  a.el_magn_induction_1.record_positions(1, 2, kSevenPositions);
+  a.el_magn_induction_2.record_positions(1, 2, kSevenPositions);
+  expect_said_not_evaluated("Magnet", "no magnet flux densities stored for simulation 1 (stored: 2)",
+                            "no magnet flux densities");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace {
 
 constexpr std::size_t kOpDrawText = 40;  // titles of the grid diagrams
 constexpr std::size_t kOpDrawDocu = 80;
+constexpr float kOpDocuSize = 0.4f;  // the documentation block beside the phasors, small
 constexpr std::size_t kOpDrawLabel = 14;
 constexpr int kOpLdColour = 1;  // red
 constexpr int kOpLqColour = 4;  // blue
@@ -215,7 +216,7 @@ void draw_op_syn_motor(const OpSynDrawValues& v) {
   grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
   grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
   grf::g_lwidth(kOpLineWidth);
-  model::draw_fem_docu(0.85f, blank_pad("PM-Syn-/Reluctance Motor", kOpDrawDocu), -0.75f);
+  model::draw_fem_docu(kOpDocuSize, blank_pad("PM-Syn-/Reluctance Motor", kOpDrawDocu), -0.75f);
   model::draw_program_stamp(0.4f, -0.8f);
 
   grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);

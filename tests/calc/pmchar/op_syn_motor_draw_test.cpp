@@ -177,6 +177,34 @@ TEST_F(OpSynDraw, TheCallersViewComesBack) {
   EXPECT_EQ(answers->questions.size(), 4u + 1u);
 }
 
+// The documentation block of the operating point: its title in the block's size 0.4 (0.8 of a
+// sixtieth of the window high, set 0.04 + that below y = -0.75 at the left edge), not in the
+// large size of the full-page diagrams.
+TEST_F(OpSynDraw, TheDocumentationBlockHasItsSize) {
+  OpSynDrawValues v;
+  v.ud = -20.0;
+  v.uq = 90.0;
+  v.id = -10.0;
+  v.iq = 30.0;
+  v.up = 60.0;
+  v.omega = 628.3;
+  calls.clear();
+  draw_op_syn_motor(v);
+  std::vector<float> attributes;
+  bool found = false;
+  for (std::size_t i = 0; i < calls.size() && !found; ++i) {
+    if (calls[i].rfind("textattr ", 0) == 0) attributes = grf::test::logged_numbers(calls[i]);
+    if (calls[i].rfind("text 'PM-Syn-/Reluctance Motor", 0) != 0) continue;
+    found = true;
+    const std::vector<float> at = grf::test::logged_numbers(calls[i - 1]);
+    EXPECT_NEAR(at.at(0), -0.9f, 1e-5f);
+    EXPECT_NEAR(at.at(1), -0.75f - 0.04f - 0.8f / 60.0f, 1e-5f);
+    ASSERT_EQ(attributes.size(), 4u);
+    EXPECT_NEAR(attributes[1], 2.0f * 0.8f / 60.0f, 1e-6f);
+  }
+  EXPECT_TRUE(found);
+}
+
 // The phasors: the machine voltage behind Lex upright of length 1, Up along it when the
 // machine voltage lies on the q axis, the current of length 0.4 (or scaled by the parameter
 // current when it vanishes), the drops joining Up to the machine voltage; the labels without

@@ -28,6 +28,7 @@
 #include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "model/diagram/curve_plot.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "io/files/file_units.h"
 #include "msk/mask_library.h"
 #include "qsl_fixture.h"
@@ -500,6 +501,36 @@ TEST_F(FinalDiagrams, TheFluxAndVoltageOfTheLastWindingGrowWhileTheRunGoesOn) {
     return false;
   };
   for (const char* title : {"[Vs]", " Voltage [V]"}) EXPECT_TRUE(drawn_while_running(title)) << title;
+}
+
+// Each winding's current curve is drawn in the colour of its result column, while the run goes
+// on and after it, as the result pages draw it (here 12, 13, 14 where the column numbers would
+// give 1, 3, 4).
+TEST_F(FinalDiagrams, TheWindingCurrentsAreDrawnInTheColoursOfTheirColumns) {
+  build_and_record(10.0f, 30.0f, 7);
+  calc::MultiWdgTab& wdg = *state().calc.multi_wdg;
+  const int windings = std::clamp(wdg.key_count, 0, 3);
+  ASSERT_EQ(windings, 3);
+  for (int w = 1; w <= windings; ++w) wdg.colour[static_cast<std::size_t>(w - 1)] = 11 + w;
+  grf::view().graphics_on = 1;
+  calls.clear();
+  std::size_t before_last_solve = 0;
+  ASSERT_EQ(call([&] {
+              calc::MultiRunServices services;
+              services.after_solve = [&](int, int, int, int) { before_last_solve = calls.size(); };
+              calc::MultiRunArgs args;
+              calc::calc_field_multi(args, services);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  const auto cut = calls.begin() + static_cast<std::ptrdiff_t>(before_last_solve);
+  const std::vector<std::string> running(calls.begin(), cut), after(cut, calls.end());
+  for (int w = 1; w <= windings; ++w) {
+    const std::string colour = "color " + std::to_string(11 + w);
+    SCOPED_TRACE(colour);
+    EXPECT_TRUE(std::find(running.begin(), running.end(), colour) != running.end());
+    EXPECT_TRUE(std::find(after.begin(), after.end(), colour) != after.end());
+  }
 }
 
 TEST_F(FinalDiagrams, WithGraphicsOffNoDiagramIsDrawn) {

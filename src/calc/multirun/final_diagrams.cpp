@@ -25,9 +25,6 @@ constexpr std::size_t kTitle = 40;
 constexpr float kVisible = 1e-6f;
 constexpr int kInductionPoint = 30;
 
-// The colours of the winding curves, as the running diagrams draw them.
-int winding_colour(int w) { return w == 1 ? 1 : (w % 7) + 1; }
-
 std::vector<float> first_n(const std::vector<float>& v, int n) {
   std::vector<float> out(count_of(n), 0.0f);
   std::copy_n(v.begin(), std::min(v.size(), out.size()), out.begin());
@@ -204,7 +201,7 @@ void MultiRun::column_diagrams(bool force_path) {
           y[count_of(i - 1)] = spread * res_.pos_wdg_current.at(i, w, steps, 1);
         draw_curve(d, y, 1, n, blank_pad("Winding Currents [A]", kTitle),
                    "Angle I vs Up: " + angle_text_, axis_.title,
-                   winding_colour(w), 31,
+                   wdg_.column_colour(w), 31,
                    w == 1 ? model::kRangesGiven : model::kRangesOverlay);
       }
     }
@@ -221,7 +218,7 @@ void MultiRun::column_diagrams(bool force_path) {
       for (int w = 1; w <= columns; ++w) {
         for (int i = 1; i <= n; ++i) y[count_of(i - 1)] = res_.curr_grid.at(i, w, steps, passes);
         draw_curve(d, y, 1, n, blank_pad("Winding Currents [A]", kTitle), "with skewing",
-                   axis_.title, winding_colour(w), 31,
+                   axis_.title, wdg_.column_colour(w), 31,
                    w == 1 ? model::kRangesGiven : model::kRangesOverlay);
       }
     }

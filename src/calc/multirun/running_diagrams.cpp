@@ -180,7 +180,7 @@ void MultiRun::running_currents(int done, int c) {
     draw_curve(axis_values_, y, 1, done,
                windings ? current_title_ : blank_pad("Winding Currents [A]", kDiagramTitleLength),
                "Angle I vs Up: " + angle_text_, axis_.title,
-               w == 1 ? 1 : (w % 7) + 1, 2, w == 1 ? model::kRangesGiven : model::kRangesOverlay);
+               wdg_.column_colour(w), 2, w == 1 ? model::kRangesGiven : model::kRangesOverlay);
   }
 }
 

@@ -203,13 +203,6 @@ void ResultPages::end_page() {
   end_result_page(false, PageClear::kPlain);
 }
 
-int result_column_colour(int column) {
-  const MultiWdgTab& wdg = *state().calc.multi_wdg;
-  if (column >= 1 && column <= kMaxRunColumns) {
-    const std::int32_t c = wdg.colour[static_cast<std::size_t>(column - 1)];
-    if (c > 0) return c;
-  }
-  return column == 1 ? 1 : (column % 7) + 1;
-}
+int result_column_colour(int column) { return state().calc.multi_wdg->column_colour(column); }
 
 }  // namespace quelm::calc

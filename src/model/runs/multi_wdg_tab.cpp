@@ -58,6 +58,14 @@ int listed_entries(const MultiWdgTab& t) { return std::clamp(t.key_count, 0, kMa
 float MultiWdgTab::tab_x_at(int source, int point) const { return table_at(tab_x, source, point); }
 float MultiWdgTab::tab_y_at(int source, int point) const { return table_at(tab_y, source, point); }
 
+int MultiWdgTab::column_colour(int column) const {
+  if (column >= 1 && column <= kMaxRunColumns) {
+    const std::int32_t c = colour[static_cast<std::size_t>(column - 1)];
+    if (c > 0) return c;
+  }
+  return column == 1 ? 1 : (column % 7) + 1;
+}
+
 void MultiWdgTab::size_shape_tables() {
   const std::size_t cells = static_cast<std::size_t>(kMaxShapeTables) * kMaxShapePoints;
   tab_x.assign(cells, 0.0f);

@@ -94,6 +94,10 @@ struct MultiWdgTab {
 
   // Colour of each result column's curves on the result pages (0 or below: by its number).
   std::array<std::int32_t, kMaxRunColumns> colour{};
+  // The colour the curves of result column `column` (1 upward; the windings first) are drawn
+  // in: its colour above when positive, else by its number (1 red, then 3, 4, ..., 8, 2 in
+  // turn). The result pages and the diagrams of a run draw each winding alike.
+  [[nodiscard]] int column_colour(int column) const;
 
   // The factor from amplitude to RMS value of each winding's current, by winding key
   // (entry key - 1).

@@ -11,7 +11,9 @@ namespace quelm {
 std::string version_string() { return blank_pad("Version 8.4.0", 60); }
 
 std::string get_version_string(int n) {
-  return version_string().substr(0, static_cast<std::size_t>(std::clamp(n, 0, 60)));
+  // A field longer than the version text is filled with blanks.
+  const auto length = static_cast<std::size_t>(std::max(n, 0));
+  return blank_pad(version_string(), length);
 }
 
 namespace {

@@ -7,7 +7,7 @@ namespace quelm {
 
 // "Version 8.4.0", blank padded to 60 characters.
 std::string version_string();
-// The first `n` (at most 60) characters of the version text.
+// The version text in a field of `n` characters: its first `n` characters, blanks beyond its 60.
 std::string get_version_string(int n = 60);
 
 // The release number of this program, as its release text reads.

@@ -56,10 +56,19 @@ TEST(EntryOptions, LogLevelMissingOrTooLarge) {
   EXPECT_TRUE(parse({"quelm", "-l", "99999999999999999999"}).log_level_overflow);
 }
 
-TEST(Version, TextIsBlankPaddedToSixtyCharacters) {
-  EXPECT_EQ(get_version_string(60).size(), 60u);
-  EXPECT_EQ(get_version_string(13), "Version 8.4.0");
-  EXPECT_EQ(get_version_string(99).size(), 60u);
+TEST(Version, TextIsBlankPaddedToTheFieldAskedFor) {
+  struct Case {
+    int n;
+    std::string text;
+  };
+  const Case cases[] = {
+      {60, "Version 8.4.0" + std::string(47, ' ')},
+      {13, "Version 8.4.0"},
+      {7, "Version"},
+      {99, "Version 8.4.0" + std::string(86, ' ')},
+      {0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(get_version_string(c.n), c.text) << c.n;
 }
 
 TEST(Version, TheReleaseNumberReadsFromTheReleaseText) {

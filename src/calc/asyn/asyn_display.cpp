@@ -155,7 +155,8 @@ void asyn_result_mask(const AsynState& a, int coord_system) {
     write_mess_at(1, kColumn, 5, kTitles[static_cast<std::size_t>(a.connection)]);
   }
   write_rows(a, coord_system);
-  if (unattended) return;
+  // A batch run (a script's model) goes on: nobody is asked for a choice.
+  if (unattended || control().batch_mode != 0) return;
   int item = kMenuReturn;
   for (;;) {
     int term = 0;

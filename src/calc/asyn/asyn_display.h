@@ -25,9 +25,9 @@ void poc_help_screen();
 std::vector<std::string> asyn_result_rows(const AsynState& a, int coord_system);
 
 // The result mask MFBL_RET: the title by the connection, the table header and the rows from
-// row 3 on (rows past row 21 are left out: row 22 holds the menu). In an unattended run the
-// rows are written and the display ends; otherwise the menu waits for RESULT (the rows again)
-// or RETURN.
+// row 3 on (rows past row 21 are left out: row 22 holds the menu). In a batch run (`batch_mode`)
+// or an unattended one the rows are written and the display ends; otherwise the menu waits for
+// RESULT (the rows again) or RETURN.
 void asyn_result_mask(const AsynState& a, int coord_system);
 
 }  // namespace quelm::calc

@@ -126,6 +126,21 @@ TEST_F(AsynScreens, ResultMaskShowsTitleHeaderAndRowsUntilReturn) {
   EXPECT_EQ(quelm::test::screen_row(22).substr(59, 16), "RESULT    RETURN");
 }
 
+// A batch run (a script's model, a loaded one) shows the mask, its menu and the rows once and
+// goes on: the menu waits for no choice.
+TEST_F(AsynScreens, ResultMaskOfABatchRunWaitsForNoChoice) {
+  const AsynState a = two_slips();
+  control().batch_mode = 1;
+  term->type("\x1b[D\r");  // RESULT, were the menu read
+  asyn_result_mask(a, kCoordPolar);
+  EXPECT_EQ(term->input.size(), 4u);  // nothing was read
+  EXPECT_EQ(quelm::test::screen_row(1).substr(3, 62),
+            "Results of Induction-Motor Simulation: Windings star connected");
+  EXPECT_EQ(quelm::test::screen_row(3).substr(3),
+            asyn_result_rows(a, kCoordPolar)[0].substr(0, 77));
+  EXPECT_EQ(quelm::test::screen_row(22).substr(59, 16), "RESULT    RETURN");
+}
+
 TEST_F(AsynScreens, HelpScreenShowsTheLayoutOfTheVoltageFile) {
   poc_help_screen();
   EXPECT_EQ(quelm::test::screen_row(2).substr(3, 40), "Induction-Motor: Format of File  xxx.poc");

@@ -749,6 +749,61 @@ TEST_F(IdentEngine, SetUpRefusals) {
   }
 }
 
+// A short run whose phase preparation finds no coil side on its side ends with "No winding
+// defined! " before any solution, the model and the tables of the earlier preparation as they
+// were. The run asks for the inner side (the force circle's radius negated) when the last
+// observed entity lies inside the force path: an element of the magnets inside the path's arc
+// and chord, or a winding inside a path round the whole model; the coil sides lie outside the
+// force circle. The run used to go on with the phase rows the earlier preparation had left: 6
+// solutions reported as done, or the path's own error.
+TEST_F(IdentEngine, APreparationWithoutCoilSidesEndsTheRun) {
+  grid({20.0f}, {0.0f});
+  struct Case {
+    const char* name;
+    float path_radius;  // m: of force path 1 (the move path stays in the gap)
+    bool magnet_element;  // observed after the windings
+  };
+  const Case cases[] = {
+      {"an element of the magnets observed", 0.02625f, true},
+      {"a path round the whole model", 0.5f, false},
+  };
+  const calc::PathSlot gap = calc::path_slot(calc::kSlotForcePath1);
+  const float r = state().base.machine->fc_radius;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(call([&] { ASSERT_EQ(model::def_phase_wdgs(r), model::kPhaseDone); }), "");
+    calc::path_slot(calc::kSlotMovePath) = gap;
+    force_path_at(c.path_radius);
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.nmove = 5;
+    mc.range_phi = 30.0f;
+    mc.pos_wdg_count = c.magnet_element ? 4 : 3;
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    if (c.magnet_element) {
+      // The element at 22.5 mm, 45 degrees.
+      const float at = static_cast<float>(0.0225 / std::sqrt(2.0));
+      EXPECT_EQ(call([&] {
+                  const calc::RegionPick p = calc::pick_region_at_point(at, at, 0, 1);
+                  ASSERT_EQ(p.error, 0);
+                  t.flux_key[3] = p.key;
+                }),
+                "");
+      t.flux_kind[3] = 1;
+      t.flux_kind2[3] = 20;
+      t.flux_key2[3] = 0;
+    }
+    const model::WindingState tables = model::windings();
+    const int nodes = model::get_numnd(), subregions = model::get_numsr();
+    const calc::IdentEngineArgs args = identify();
+    EXPECT_EQ(args.status, calc::kIdentFailed);
+    EXPECT_EQ(args.message, "No winding defined! ");
+    EXPECT_EQ(args.solves, 0);
+    EXPECT_TRUE(model::windings() == tables);
+    EXPECT_EQ(model::get_numnd(), nodes);
+    EXPECT_EQ(model::get_numsr(), subregions);
+  }
+}
+
 // A force path that leaves the air space, or crosses no mesh, ends the run with status 1 and
 // its message; the model is put back.
 TEST_F(IdentEngine, ForcePathErrorsEndTheRun) {
@@ -768,9 +823,10 @@ TEST_F(IdentEngine, ForcePathErrorsEndTheRun) {
   const int nodes = model::get_numnd();
   for (const Case& c : cases) {
     calc::path_slot(calc::kSlotMovePath) = gap;
-    // The phase windings of the stator as the callers define them: a path round the whole
-    // model has no coil sides outside it for the run to define them from.
-    ASSERT_EQ(model::def_phase_wdgs(0.02625f), model::kPhaseDone) << c.name;
+    // The force circle on the path: the run defines the phase windings of the side of the
+    // path that holds them (inside a path round the whole model, where the inner side of the
+    // circle takes them) and reaches the path's error.
+    state().base.machine->fc_radius = c.radius;
     force_path_at(c.radius);
     const calc::IdentEngineArgs args = identify();
     EXPECT_EQ(args.status, calc::kIdentFailed) << c.name;

@@ -80,5 +80,34 @@ TEST_F(ShiftWindingsCommand, StoredRadiusFollowsTheRestoredModelAndTheWindingGeo
   EXPECT_EQ(eval("string.format('%.4f', b)"), "45.0000");
 }
 
+// A shift on the side without coil sides changes nothing: the tables beside the model stay those
+// of the shift before, its balance flag with them (a cleared flag would turn the directions of
+// the coil sides a later shift of these tables wraps round). It used to leave the phase rows
+// behind an empty coil-side table and the flag cleared.
+TEST_F(ShiftWindingsCommand, ASideWithoutCoilSidesLeavesTheTables) {
+  ring = model::test::build_ring(model::test::RingSpec{});
+  int wb = 0;
+  for (int s = 0; s < 2; ++s) {
+    int status = 0;
+    std::string text;
+    const auto& l = ring.slot_label[static_cast<std::size_t>(s)][0];
+    model::def_wdg_se_xy(l.first, l.second, wb, 2, "W", 1.0f, 1.0f, 0.0f, s == 0 ? 1 : -1,
+                         status, text);
+  }
+  ASSERT_EQ(run("shift_windings(10)"), "");
+  ASSERT_EQ(model::windings().phase_tabs.balanced, 1);
+  model::WindingState expected = model::windings();
+  expected.phase_tabs.built.clear();
+  const int owners[2] = {owner(0), owner(1)};
+  // 40 mm, inside the coil sides' radius, taken with the inner rule.
+  EXPECT_EQ(run("shift_windings(-40)"), "");
+  const model::WindingState& ws = model::windings();
+  EXPECT_EQ(ws.phase_tabs.balanced, 1);
+  EXPECT_EQ(ws.coil_sides.num_coil_sides, 2);
+  EXPECT_TRUE(ws == expected);
+  EXPECT_EQ(owner(0), owners[0]);
+  EXPECT_EQ(owner(1), owners[1]);
+}
+
 }  // namespace
 }  // namespace quelm::qsl::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
 #include "base/program_state.h"
 #include "model/db/model_db.h"
@@ -29,6 +30,19 @@ void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built) {
     t.wire_flag[at] = model::kWdgWiresCurrent;
     // The result columns draw each winding in the colour it was re-created in.
     t.colour[at] = built[at].colour;
+  }
+}
+
+void rename_phase_windings(std::span<const model::PhaseWdgBuilt> built,
+                           std::span<const std::int32_t> keys) {
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const std::size_t n =
+      std::min({built.size(), keys.size(), static_cast<std::size_t>(kMaxRunColumns)});
+  for (std::size_t e = 0; e < n; ++e) {
+    const std::int32_t to = std::abs(keys[e]);
+    if (to < 1) continue;
+    if (t.kind[e] == kRunKindWire && t.keys[e] == built[e].key) t.keys[e] = to;
+    if (t.flux_kind[e] == kSrcWinding && t.flux_key[e] == built[e].key) t.flux_key[e] = to;
   }
 }
 

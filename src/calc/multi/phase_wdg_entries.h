@@ -19,6 +19,14 @@ void publish_phase_windings();
 // The same entries for the given phase windings.
 void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built);
 
+// A run that re-created its phase windings and put the model back as the call found it: the
+// entries 1 .. n that name the windings it re-created last (`built`, in phase order) name the
+// windings of the same phases in the model put back (the phase list of the call, `keys`) as
+// excitation and as observed winding. The re-creation takes the lowest free keys, which are
+// not those of the call when a lower key was free then. Other entries are left.
+void rename_phase_windings(std::span<const model::PhaseWdgBuilt> built,
+                           std::span<const std::int32_t> keys);
+
 // The windings of a run after its phase windings were re-created (`built`): the re-created
 // ones, then those of the first `count` keys `found` before the rebuild that it left (still
 // windings of the model and not among the re-created). The keys of the phase windings deleted

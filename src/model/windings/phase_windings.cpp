@@ -137,10 +137,12 @@ int def_phase_wdgs(float radius) {
   // The windings this call re-creates; a refusal re-creates none, so that no driver hands an
   // earlier preparation's keys to its run (the model's windings may have changed since).
   ws.phase_tabs.built.clear();
+  // Every refusal goes through here: the tables back, no winding named as re-created, and the
+  // message unless the coil-side choice has already said why it took none.
   auto refuse = [&](int status, const char* text) {
     kept.put_back();
     ws.phase_tabs.built.clear();
-    write_mess_at(pw::kRow, 1, pw::kAttr, text);
+    if (text != nullptr) write_mess_at(pw::kRow, 1, pw::kAttr, text);
     return status;
   };
 
@@ -152,15 +154,18 @@ int def_phase_wdgs(float radius) {
     calc_coil_centres(radius, found);
   else
     found = pw::coil_sides_across_motion(radius);
-  if (found == kCoilSidesRefused) return kPhaseTablesFull;
-  if (found != 0) return kPhaseNoneFound;
+  // The choice has put its message on the row; a choice of none has emptied the coil-side
+  // table and the phase list, which would leave the phase rows of an earlier preparation
+  // behind them.
+  if (found == kCoilSidesRefused) return refuse(kPhaseTablesFull, nullptr);
+  if (found != 0) return refuse(kPhaseNoneFound, nullptr);
   const CoilSideTab& cs = ws.coil_sides;
   const SavedWdgTab& phases = ws.saved;
   const int n = cs.num_coil_sides, m = phases.num_saved_wdgs;
   // Sound behaviour: the phase tables hold 11 phases and 100 coil sides; a larger choice is
   // refused instead of overrunning them.
   if (m > kMaxPhaseWdgs || n > kMaxPhasePositions)
-    return refuse(kPhaseTablesFull, " Winding shift: more than 11 phases or 100 coil sides");
+    return refuse(kPhaseTablesFull, kPhaseTablesFullText);
   // Sound behaviour: a coil side that could not be put back would leave its phase short of a
   // coil side after the old windings are gone; such a model keeps its windings.
   for (int k = 0; k < n; ++k) {
@@ -168,7 +173,7 @@ int def_phase_wdgs(float radius) {
     int se = 0, missing = 0;
     find_se_at_xy(cs.cs_x[c], cs.cs_y[c], se, missing);
     if (missing != 0 || se == 0)
-      return refuse(kPhaseNoRegion, " Phase windings: a coil-side centre lies in no superelement");
+      return refuse(kPhaseNoRegion, kPhaseNoRegionText);
   }
 
   PhaseTabs& pt = ws.phase_tabs;

@@ -44,6 +44,11 @@ inline constexpr int kPhaseNoWindings = 1;    // " This model has no windings "
 inline constexpr int kPhaseNoneFound = 2;     // " No windings found in specified region"
 inline constexpr int kPhaseTablesFull = 3;    // more than 11 phases or 100 coil sides
 inline constexpr int kPhaseNoRegion = 4;      // a coil-side centre lies in no superelement
+// The messages of the phase preparation's refusals kPhaseTablesFull and kPhaseNoRegion.
+inline constexpr const char* kPhaseTablesFullText =
+    " Winding shift: more than 11 phases or 100 coil sides";
+inline constexpr const char* kPhaseNoRegionText =
+    " Phase windings: a coil-side centre lies in no superelement";
 
 // The coil sides of the windings (`model_coil_sides`) on one side of the separating radius (m),
 // the limit as `coil_side_limit` moves it: positive takes those outside it, negative those
@@ -63,12 +68,13 @@ int choose_coil_sides(float radius, std::vector<ModelCoilSide>& sides, bool tell
 // subregion per coil side with its direction and whole turns, the superelement at its centre
 // in the winding's colour. The windings re-created are kept in `built` of the tables (empty
 // after any other outcome); the drivers publish them as the entries of their per-winding
-// tables. kPhaseNoneFound when no coil
-// side was found (the message is `calc_coil_centres`'). Refused, with the tables and the
-// windings as they were: more than 11 phases or 100 coil sides (kPhaseTablesFull, " Winding
-// shift: more than 11 phases or 100 coil sides"), a coil-side centre in no superelement
-// (kPhaseNoRegion, " Phase windings: a coil-side centre lies in no superelement"); both
-// messages on row 23.
+// tables. Refused, with the tables beside the model (coil-side table, phase list, phase
+// tables, layer, slot and coil-side counts) and the windings as they were: no coil side found
+// (kPhaseNoneFound, the message is that of the coil-side choice), more than 11 phases or 100
+// coil sides (kPhaseTablesFull, " Winding shift: more than 11 phases or 100 coil sides", or the
+// choice's " More than 100 coil sides in the specified region"), a coil-side centre in no
+// superelement (kPhaseNoRegion, " Phase windings: a coil-side centre lies in no
+// superelement"); the messages on row 23.
 int def_phase_wdgs(float radius);
 
 }  // namespace quelm::model

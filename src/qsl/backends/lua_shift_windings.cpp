@@ -1,6 +1,7 @@
 #include "qsl/backends/lua_shift_windings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -81,15 +82,19 @@ namespace sw = lua_shift_windings_detail;
 
 int lua_shift_windings(float& r, std::string& message) {
   message.clear();
-  // The balance flag is only ever set by the preparation: a shift starts from a clear one.
-  model::windings().phase_tabs.balanced = 0;
+  // The balance flag is only ever set by the preparation: a shift starts from a clear one. A
+  // shift that does not take place keeps the flag of the tables it leaves as they were.
+  std::int32_t& balanced = model::windings().phase_tabs.balanced;
+  const std::int32_t balanced_before = balanced;
+  balanced = 0;
   const int prepared = model::def_phase_wdgs(r);
+  if (prepared != model::kPhaseDone) balanced = balanced_before;
   if (prepared == model::kPhaseTablesFull) {
-    message = " Winding shift: more than 11 phases or 100 coil sides";
+    message = model::kPhaseTablesFullText;
     return 1;
   }
   if (prepared == model::kPhaseNoRegion) {
-    message = " Phase windings: a coil-side centre lies in no superelement";
+    message = model::kPhaseNoRegionText;
     return 1;
   }
   model::WindingState& ws = model::windings();

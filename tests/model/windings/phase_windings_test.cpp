@@ -195,6 +195,63 @@ TEST(DefPhaseWdgs, MoreThanElevenPhasesLeaveTablesAndWindings) {
   EXPECT_TRUE(windings().phase_tabs.built.empty());
 }
 
+// A preparation that finds no coil side after an earlier one: the tables beside the model stay
+// those of the earlier preparation (its phase rows, coil sides and phase list, the layer, slot
+// and coil-side counts), only the windings it re-created are no longer named; the windings of
+// the model stay as they are. It used to leave the two phase rows behind an empty coil-side
+// table and phase list (no coil side counted instead of four).
+TEST(DefPhaseWdgs, NoCoilSideLeavesTheTablesOfTheEarlierPreparation) {
+  struct Case {
+    const char* name;
+    float radius;       // of the second preparation
+    bool rotor_winding;  // a winding on a rotor ring inside the stator besides
+  } cases[] = {
+      {"the inner side of the stator windings", -0.01f, false},
+      // Coil sides at two radii and no limit between them: the inner rule at 0 takes none.
+      {"stator and rotor windings, no radius", 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const Ring r = test::ring_of(12, 12, 1);
+    int wa = 0, wb = 0, wr = 0;
+    side(r, 0, wa, 1);
+    side(r, 3, wa, -1);
+    side(r, 1, wb, 1);
+    side(r, 4, wb, -1);
+    ASSERT_EQ(def_phase_wdgs(0.0f), kPhaseDone);
+    ASSERT_EQ(windings().phase_tabs.num_phases, 2);
+    std::vector<Owner> rotor_owners;
+    if (c.rotor_winding) {
+      test::RingSpec spec;
+      spec.r_in = 0.02f;
+      spec.r_out = 0.03f;
+      const Ring rotor = test::build_ring(spec);
+      side(rotor, 0, wr, 1);
+      rotor_owners = test::slot_owners(rotor);
+    }
+    WindingState expected = windings();
+    expected.phase_tabs.built.clear();
+    const MachineParam machine = *state().base.machine;
+    const std::vector<Owner> owners = test::slot_owners(r);
+    const int count = get_numwb();
+    control().batch_mode = 1;
+    EXPECT_EQ(def_phase_wdgs(c.radius), kPhaseNoneFound);
+    const WindingState& ws = windings();
+    EXPECT_EQ(ws.phase_tabs.num_phases, 2);
+    EXPECT_TRUE(ws.phase_tabs == expected.phase_tabs);
+    EXPECT_TRUE(ws.coil_sides == expected.coil_sides);
+    EXPECT_TRUE(ws.saved == expected.saved);
+    EXPECT_TRUE(ws == expected);
+    const MachineParam& mp = *state().base.machine;
+    EXPECT_EQ(mp.tot_num_slot, machine.tot_num_slot);
+    EXPECT_EQ(mp.num_coil_sides, machine.num_coil_sides);
+    EXPECT_EQ(mp.num_wdg_layers, machine.num_wdg_layers);
+    EXPECT_EQ(test::slot_owners(r), owners);
+    EXPECT_EQ(get_numwb(), count);
+  }
+}
+
 }  // namespace
 }  // namespace phase_windings_test
 }  // namespace quelm::model

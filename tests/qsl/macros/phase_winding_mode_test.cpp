@@ -17,7 +17,10 @@
 #include "model/runs/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
 #include "model/runs/position_eval_tables.h"
+#include "model/db_test_helpers.h"
+#include "model/windings/coil_centres.h"
 #include "model/windings/phase_windings.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
@@ -198,6 +201,52 @@ TEST_F(PhaseWindingMode, ASecondShiftedRunOnTheTablesTheFirstLeavesGivesTheSameL
     for (std::size_t p = 0; p < first.theta.size(); ++p)
       EXPECT_NEAR(second.psi[w][p], first.psi[w][p], 1e-4 * peak)
           << "winding " << w + 1 << " at " << first.theta[p];
+}
+
+// A shifted run whose rebuild takes a lower free key than the phase windings have (a winding
+// inside the air gap held key 1 at the preparation and is gone since: the phases stand at keys
+// 2, 3, 4, the rebuild takes 1, 2, 3): after the run the entries of the run's list name the
+// phase windings of the model it put back, so that a later run on the list as it stands
+// computes. They used to name the rebuild's keys: key 1, which the model no longer has, and
+// keys 2 and 3 for the phases that are 3 and 4; the turning run was refused with "No elements
+// found, deleted by mesh generation, force path wrong".
+TEST_F(PhaseWindingMode, AfterAShiftedRunTheListNamesThePhaseWindingsOfTheModel) {
+  build();
+  model::test::move_winding(1, 4);
+  ASSERT_EQ(run("def_new_wdg(14.1, 14.1, 'yellow', 'X', 100, 0, 'wi')"), "") << log();
+  ASSERT_EQ(model::def_phase_wdgs(0.035f), model::kPhaseDone);
+  int gone = 1;
+  model::del_coil_sides(gone);
+  // The slots of the machine counted again without the winding in the rotor.
+  int model_slots = 0;
+  state().base.machine->tot_num_slot = model::machine_slot_count(model_slots);
+  const model::SavedWdgTab& phases = model::windings().saved;
+  ASSERT_EQ(phases.num_saved_wdgs, 3);
+  const std::vector<int> keys(phases.sw_key.begin(), phases.sw_key.begin() + 3);
+  ASSERT_EQ(keys, (std::vector<int>{2, 3, 4}));
+  quelm::test::write_file(file("10p.poc"), "3\n2\n3\n4\n0\n120\n240\n180\nsin\n0\n0\n");
+  const Linkages shifted = run_multi(6, 75.0);
+  ASSERT_EQ(shifted.phase_mode, 1);
+  const calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  for (std::size_t e = 0; e < 3; ++e) {
+    EXPECT_EQ(t.keys[e], keys[e]) << e;
+    EXPECT_EQ(t.flux_key[e], keys[e]) << e;
+  }
+  // The rotor turned over the electrical period on the list as it stands.
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 13;
+  mc.range_phi = 180.0f;
+  calc::MultiRunArgs args;
+  calc::calc_field_multi(args);
+  ASSERT_EQ(args.status, 0) << args.message;
+  const Linkages turned = linkages();
+  ASSERT_EQ(turned.phase_mode, 0);
+  double peak = 0.0;
+  for (const auto& w : shifted.psi)
+    for (double v : w) peak = std::max(peak, std::fabs(v));
+  ASSERT_GT(peak, 0.0);
+  for (std::size_t w = 0; w < 3; ++w)
+    EXPECT_NEAR(turned.psi[w][0], shifted.psi[w][0], 1e-4 * peak) << "winding " << w + 1;
 }
 
 }  // namespace phase_winding_mode_test

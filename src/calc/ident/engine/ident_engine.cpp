@@ -378,22 +378,30 @@ class IdentEngine {
     return true;
   }
 
-  // The phase windings of the stator side; without any the run cannot start.
+  // The phase windings of the stator side; without any the run cannot start. A short request
+  // prepares them itself: a refused preparation ends the run as no phase winding does (the
+  // tables it leaves are those of an earlier preparation, not of the side asked for).
   bool define_windings() {
+    int prepared = model::kPhaseDone;
     if (std::abs(mc_.nmove) <= kShortRequest) {
       if (sv_.save_model_file) sv_.save_model_file();
       const float r = machine_.fc_radius;
       model::windings().phase_tabs.balanced = 0;  // set by the preparation only
-      model::def_phase_wdgs(inside_ != 0 ? -r : r);
+      prepared = model::def_phase_wdgs(inside_ != 0 ? -r : r);
       // The slots of the machine as the coil-side table counts them: the winding shift and
       // its step go by them.
       int model_slots = 0;
       machine_.tot_num_slot = model::machine_slot_count(model_slots);
     }
-    if (model::windings().phase_tabs.num_phases < 1) {
-      write_mess("No winding defined! ");
+    if (prepared != model::kPhaseDone || model::windings().phase_tabs.num_phases < 1) {
+      // The preparation has put the reason for a full table or a centre in no superelement on
+      // the message line; no coil side, or no phase, is said here.
+      std::string text = "No winding defined! ";
+      if (prepared == model::kPhaseTablesFull) text = model::kPhaseTablesFullText;
+      else if (prepared == model::kPhaseNoRegion) text = model::kPhaseNoRegionText;
+      else write_mess(text);
       args_.status = kIdentFailed;
-      args_.message = "No winding defined! ";
+      args_.message = text;
       // Sound behaviour: the model is put back as it was at the call.
       restore_model();
       tables_at_call_.put_back();

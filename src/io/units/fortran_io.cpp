@@ -20,6 +20,8 @@ namespace detail {
 int write_result(int unit, WriteResult&& r) {
   UnitTable& units = *state().io.units;
   if (r.iostat != 0) {
+    // No record of the statement reaches the file: it is not whole, and its close says so.
+    units.keep_refused_write(unit, r.message);
     units.note(std::move(r.message));
     return r.iostat;
   }

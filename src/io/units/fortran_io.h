@@ -8,7 +8,9 @@
 // (std::string / std::string_view / const char*), and spans of numbers, which expand to their
 // elements. Input items: references to int, std::int64_t, float, double, bool, a TextRef
 // (`text_ref`) and spans of numbers. Every call returns an IOSTAT; the message of a failure is
-// `last_io_message()`.
+// `last_io_message()`. A write to a unit that fails (the file system's refusal, or an editing
+// that wrote no record) is also kept with the unit: its close fails and names the file, and the
+// failure is noted for the work in hand, whether or not the writer looked at the status here.
 #pragma once
 
 #include <algorithm>

@@ -102,19 +102,24 @@ int UnitTable::fail(int iostat, std::string message) {
   return iostat;
 }
 
-void UnitTable::mark_failed(Connection& c, int error) {
+void UnitTable::mark_failed(Connection& c, int error, std::string_view reason) {
   if (error == 0) error = EIO;
   last_error_ = error;
   if (c.write_error != 0) return;
   c.write_error = error;
-  if (!c.spec.reports_write_failure && !ending_)
-    note_write_failure(write_failure_text(c.scratch ? std::string_view("a scratch file") : std::string_view(c.name), error));
+  const std::string_view name = c.scratch ? std::string_view("a scratch file") : std::string_view(c.name);
+  c.write_failure = reason.empty() ? write_failure_text(name, error)
+                                   : "cannot write " + std::string(name) + ": " + std::string(reason);
+  if (!c.spec.reports_write_failure && !ending_) note_write_failure(c.write_failure);
 }
 
 int UnitTable::write_failed(Connection& c, int) {
   mark_failed(c, errno);
-  return fail(kIostatError,
-              write_failure_text(c.scratch ? std::string_view("a scratch file") : std::string_view(c.name), c.write_error));
+  return fail(kIostatError, c.write_failure);
+}
+
+void UnitTable::keep_refused_write(int unit, std::string_view reason) {
+  if (Connection* c = find(unit); c && !c->spec.read_only) mark_failed(*c, EINVAL, reason);
 }
 
 void UnitTable::flush(Connection& c) {
@@ -197,6 +202,8 @@ int UnitTable::open(int unit, const OpenSpec& given) {
   }
   c.name = spec.file;
   c.canonical = canon;
+  struct stat st {};
+  c.regular = ::fstat(::fileno(c.fp), &st) != 0 || S_ISREG(st.st_mode);
   c.may_have_tail = exists && spec.status != FileStatus::Replace;
   c.created = !exists || spec.status == FileStatus::Replace;
   if (spec.access == FileAccess::Append) {
@@ -220,9 +227,7 @@ int UnitTable::close(int unit, CloseStatus status) {
   if (std::fclose(c.fp) != 0) mark_failed(c, errno);
   if (c.write_error != 0) {
     last_error_ = c.write_error;
-    result = fail(kIostatError, write_failure_text(c.scratch ? std::string_view("a scratch file")
-                                                             : std::string_view(c.name),
-                                                   c.write_error));
+    result = fail(kIostatError, c.write_failure);
     if (status == CloseStatus::Keep) undo_cut_file(c);
   }
   if (status == CloseStatus::Delete && !c.scratch) {
@@ -286,7 +291,7 @@ int UnitTable::endfile(int unit) {
   if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
   end_partial_line(*c);
   std::int64_t pos = tell(c->fp);
-  if (::ftruncate(::fileno(c->fp), static_cast<off_t>(pos)) != 0)
+  if (c->regular && ::ftruncate(::fileno(c->fp), static_cast<off_t>(pos)) != 0)
     return fail(kIostatError, "endfile failed: " + std::string(std::strerror(errno)));
   seek(c->fp, pos, SEEK_SET);
   c->may_have_tail = false;
@@ -352,11 +357,13 @@ int UnitTable::prepare_write(Connection& c) {
     seek(c.fp, 0, SEEK_CUR);  // stdio needs a positioning call between a read and a write
     c.writing = true;
   }
-  if (c.may_have_tail && c.spec.access != FileAccess::Direct) {
+  // What follows the position in a file is cut off before the record is written; a device
+  // (a terminal, the null device, a full one) has nothing to cut.
+  if (c.may_have_tail && c.regular && c.spec.access != FileAccess::Direct) {
     flush(c);
     std::int64_t pos = tell(c.fp);
-    if (::ftruncate(::fileno(c.fp), static_cast<off_t>(pos)) != 0)
-      return fail(kIostatError, "cannot cut the file off: " + std::string(std::strerror(errno)));
+    // The record would stand before the old tail: the file the writer means is not written.
+    if (::ftruncate(::fileno(c.fp), static_cast<off_t>(pos)) != 0) return write_failed(c, 0);
     seek(c.fp, pos, SEEK_SET);
     c.may_have_tail = false;
   }

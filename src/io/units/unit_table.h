@@ -19,6 +19,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/units/iostat.h"
@@ -105,6 +106,10 @@ class UnitTable {
   int last_error() const { return last_error_; }
   // Keeps the text of a failure found above this layer (a bad format, bad input data).
   void note(std::string message) { message_ = std::move(message); }
+  // A write statement on the unit whose editing failed (a bad format, an item its edit
+  // descriptor cannot take) wrote no record: the file is not whole. Kept as the unit's failed
+  // write ("cannot write pm.BCH: <the editing's reason>"), which the close reports.
+  void keep_refused_write(int unit, std::string_view reason);
 
  private:
   struct Connection {
@@ -118,6 +123,8 @@ class UnitTable {
     bool partial_line = false;  // a non-advancing write left its line open
     long records = 0;           // sequential records before the current position
     int write_error = 0;        // the error number of the first write that failed
+    std::string write_failure;  // and its text, which the close reports
+    bool regular = true;        // a regular file (a device or a pipe has no tail to cut off)
     bool created = false;       // the open made the file (it was not there, or it was replaced)
     std::int64_t start_size = 0;  // the file's length at the open (appending)
     bool results = false;         // a result file: undefined reals written as 0
@@ -128,7 +135,8 @@ class UnitTable {
   int fail(int iostat, std::string message);
   int write_failed(Connection& c, int unit);
   // The first failed write of the connection: kept, and noted unless the opener reports it.
-  void mark_failed(Connection& c, int error);
+  // `reason` for a failure that is not the system's (else the text of the error number).
+  void mark_failed(Connection& c, int error, std::string_view reason = {});
   // A flush of the connection's buffer, checked.
   void flush(Connection& c);
   // The line a non-advancing write left open ended, and the buffer flushed.

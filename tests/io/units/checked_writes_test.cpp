@@ -18,6 +18,7 @@
 #include "base/work_control.h"
 #include "io/files/checked_file.h"
 #include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
 #include "io/units/unit_table.h"
 #include "io/units/write_checks.h"
 #include "support/test_support.h"
@@ -197,6 +198,54 @@ TEST_F(CheckedWrites, AFullDeviceIsFailedNamedAndStaysADevice) {
     EXPECT_NE(noted_failures().find("full.txt: " + std::string(std::strerror(ENOSPC))), std::string::npos);
     EXPECT_TRUE(fs::is_symlink("full.txt"));
     EXPECT_EQ(other_files(dir.path(), {"full.txt"}), std::vector<std::string>{});
+  }
+}
+
+// The formatted writes of the result writers (write_fmt, whose status they drop) to a unit
+// whose file is finished by its close: a device written in place (a link to /dev/full takes
+// the buffered lines and refuses them at the close; the null device takes them) and an editing
+// that writes no record. The close says whether the file is whole, and a failure is noted
+// with the file's name and reason for the work in hand.
+TEST_F(CheckedWrites, AUnitsFailedFormattedWriteFailsItsClose) {
+  if (!fs::is_character_file("/dev/full") || !fs::is_character_file("/dev/null"))
+    GTEST_SKIP() << "no /dev/full or /dev/null";
+  struct Case {
+    const char* name;
+    const char* device;  // the file is a link to it; none: a regular file of the name
+    int mode;            // of file_open
+    const char* format;  // of the second of two writes
+    const char* noted;   // the failure noted ("" none: the close says the file is whole)
+  };
+  const std::vector<Case> cases = {
+      {"full device, in place", "/dev/full", kModeInPlace, "(A)", "cannot write out.BCH: No space left on device"},
+      {"full device, updated", "/dev/full", kModeOld, "(A)", "cannot write out.BCH: No space left on device"},
+      {"full device, appended", "/dev/full", kModeAppend, "(A)", "cannot write out.BCH: No space left on device"},
+      {"null device, in place", "/dev/null", kModeInPlace, "(A)", ""},
+      {"editing that writes no record", nullptr, kModeNew, "(A", "cannot write out.BCH: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("out.BCH");
+    if (c.device) fs::create_symlink(c.device, "out.BCH");
+    int unit = 0;
+    file_open("out.BCH", kFormText, c.mode, unit);
+    ASSERT_GT(unit, 0);
+    const int first = write_fmt(unit, "(A)", "Torque [Nm]");
+    write_fmt(unit, c.format, "8.4406");
+    const bool whole = file_close_keep(unit);
+    const std::string noted = noted_failures();
+    if (std::string(c.noted).empty()) {
+      EXPECT_EQ(first, 0) << last_io_message();
+      EXPECT_TRUE(whole);
+      EXPECT_EQ(noted, "");
+    } else {
+      EXPECT_FALSE(whole);
+      EXPECT_EQ(noted.rfind(c.noted, 0), 0u) << noted;
+      EXPECT_EQ(noted.find('\n'), noted.size() - 1) << "noted once: " << noted;
+    }
+    // A device stays a device; a regular file that is not whole is gone.
+    if (c.device) EXPECT_TRUE(fs::is_symlink("out.BCH"));
+    else EXPECT_FALSE(fs::exists("out.BCH"));
   }
 }
 

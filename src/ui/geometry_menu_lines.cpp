@@ -36,7 +36,6 @@ namespace quelm::ui {
 
 namespace geometry_menu_lines_detail {
 
-constexpr int kPickMarkColour = 1;
 constexpr int kOpenColour = 1;
 constexpr int kOpenSymbol = 3;
 
@@ -86,8 +85,11 @@ void add_geom_line(float& x1, float& y1, float x2, float y2, int pick_mode, floa
                    float& phi1, float phi2, int& status) {
   using namespace geometry_menu_lines_detail;  // NOLINT(google-build-using-namespace)
   status = 0;
-  model::draw_symbol(x1, y1, kPickMarkColour, 1);
-  model::draw_symbol(x2, y2, kPickMarkColour, 1);
+  // The two points marked as the locator marks its picks: in the pick-marker colour, through
+  // the colour table of the model drawing.
+  const int pick_colour = grf::fill_colour(grf::view().locator_colour);
+  model::draw_symbol(x1, y1, pick_colour, 1);
+  model::draw_symbol(x2, y2, pick_colour, 1);
   grf::g_flush();
   float p = 0, w = 0, h = 0;
   model::get_pick_tolerance(p, w, h);

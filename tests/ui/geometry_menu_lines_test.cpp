@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "grf/grf_fixture.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "model/db/db_points_lines.h"
@@ -76,6 +77,42 @@ TEST_F(GeometryMenu, TwoPicksAtOneSpotStoreNothing) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(model::get_numln(), 1);
   EXPECT_FLOAT_EQ(x1, 0.05f);
+}
+
+// The two points of a line are marked (symbol 1) in the pick-marker colour, the locator's, as
+// the colour table of the model drawing gives it: by default 5, else what the colour set left.
+class GeometryMenuDrawing : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    grf::grf_state().zoom_window = {-0.1f, 0.1f, -0.1f, 0.1f};
+    state().grf.view->max_dist = 0.01f;
+    control().coord_system = kCoordCartesian;
+    grf::view().graphics_on = 1;
+  }
+};
+
+TEST_F(GeometryMenuDrawing, BothPointsAreMarkedInThePickMarkerColour) {
+  for (const int colour : {5, 10}) {
+    SCOPED_TRACE(colour);
+    grf::view().locator_colour = colour;
+    calls.clear();
+    float x1 = 0.01f, y1 = 0.02f, r1 = 0, phi1 = 0;
+    int status = -1;
+    add_geom_line(x1, y1, 0.05f, 0.02f, 1, r1, 0, phi1, 0, status);
+    ASSERT_EQ(status, 0);
+    std::vector<int> marked;  // the colour of each marker, with its symbol 1
+    int current = -1, symbol = -1;
+    for (const std::string& line : calls) {
+      if (line.starts_with("color ")) current = std::stoi(line.substr(6));
+      if (line.starts_with("symbol ")) symbol = std::stoi(line.substr(7));
+      if (line.starts_with("marker ")) {
+        EXPECT_EQ(symbol, 1);
+        marked.push_back(current);
+      }
+    }
+    EXPECT_EQ(marked, (std::vector<int>{colour, colour}));
+  }
 }
 
 TEST_F(GeometryMenu, EqualRadiiInThePolarSystemGiveAnArcLine) {

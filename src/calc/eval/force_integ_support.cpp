@@ -97,7 +97,12 @@ std::string_view force_mask_name() {
 
 void show_force_mask() {
   const std::string_view name = force_mask_name();
-  if (!time_harmonic_field(control())) control().field_freq = 0.0f;
+  // A static problem has no frequency, unless the field held is one it solved time-harmonically.
+  // A time-harmonic problem keeps its frequency also while a static pass is held: the mask reads
+  // the field held by its kind, and the refinement, which solves the problem anew, solves it at
+  // that frequency.
+  ControlState& c = control();
+  if (c.problem_type != kProblemMagnetodynamic && !time_harmonic_field(c)) c.field_freq = 0.0f;
   msk::open_mask(name, 0);
 }
 

@@ -23,8 +23,9 @@ struct ForceJournalLine {
 };
 void journ_force(int unit, const ForceJournalLine& line, int torque_flag);
 
-// The force mask: "C_MFFORC" for a time-harmonic problem with a frequency, else "MFFORC"
-// (outside time-harmonic problems the frequency is cleared).
+// The force mask: "C_MFFORC" for a time-harmonic field held with a frequency, else "MFFORC"
+// (a static problem's frequency is cleared unless the field held is a time-harmonic one; a
+// time-harmonic problem keeps its frequency whatever field is held).
 std::string_view force_mask_name();
 void show_force_mask();
 

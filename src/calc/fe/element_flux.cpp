@@ -285,6 +285,17 @@ void field_at_point(int key, float xi, float eta, float& a) {
   ele_interp_value(d.n, d.vp.data(), e.type, key, xi, eta, a);
 }
 
+void field_at_point(int key, float xi, float eta, float& a, float& a_im) {
+  a = 0.0f;
+  a_im = 0.0f;
+  EleData e;
+  if (!gather_element(key, e)) return;
+  EleNodeData& d = e.nodes;
+  CoordSystemScope scope(element_compute_coords(d));
+  ele_interp_value(d.n, d.vp.data(), e.type, key, xi, eta, a);
+  ele_interp_value(d.n, d.vp_im.data(), e.type, key, xi, eta, a_im);
+}
+
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
                       const float* a, float& b1, float& b2) {
   ele_induc_coords_in(control().coord_system, key, type, rel_len, n, x, y, a, b1, b2);

@@ -70,6 +70,9 @@ void ele_solution_bxy(int key, float xi, float eta, float& bx, float& by);
 
 // Vector potential of a stored element at a local point.
 void field_at_point(int key, float xi, float eta, float& a);
+// The same for both potential columns: the real part and the second column (the imaginary
+// part of a time-harmonic field, the temperature of a thermal one).
+void field_at_point(int key, float xi, float eta, float& a, float& a_im);
 
 // Flux density of an element (Bx, By) or (Br, Bz) from its n nodes' cartesian coordinates and
 // potentials already read; a polar model is computed in x-y.

@@ -169,9 +169,13 @@ void read_level_element(int key, int mode, float time, LevelElement& e) {
   if (e.type == 5 && e.n > 3) {
     float xi[10] = {}, eta[10] = {};
     ele_type_tab(5, xi, eta);
+    // The mid-side nodes hold hierarchical coefficients: the potential at the mid-side points
+    // is interpolated in both columns and taken as the quantity drawn, as at the corners.
     for (int i = 3; i < e.n && i < 6; ++i) {
       const auto u = static_cast<size_t>(i);
-      field_at_point(key, xi[u], eta[u], e.v[u]);
+      float re = 0.0f, im = 0.0f;
+      field_at_point(key, xi[u], eta[u], re, im);
+      e.v[u] = flines_node_value(mode, time, c.field_freq, re, im);
     }
   }
   if (e.type == 4 && e.n >= 8) {

@@ -171,13 +171,14 @@ bool makro_auto_section(const MakroAutoInput& in, MakroSection& s) {
   // What the templates are handed.
   s.stator_count = rotor_type == 2 ? n : nint(n1);
   s.stator_generate = rotor_type == 2 ? pmi : nint(s.sm);
-  s.rotor_count = rotor_type == 0 ? nint(n2) : n;
+  s.rotor_count = rotor_type == 0 ? nint(s.qr) : n;
   s.rotor_generate = rotor_type == 1 ? pmi : nint(s.rm);
   s.stator_layer_code = weite == 0.0f ? 1 : (centerl > 1.0f ? 3 : 2);
   s.rotor_layer_code = weite == 0.0f ? 0 : (centerl == 1.0f ? 1 : (centerl > 1.0f ? 2 : 0));
-  // The fundamental-wave stator has 2p "slots" on the circumference (Qs): it is handed that
-  // count with its Sm = Pm pieces, so that it spans the poles of the rotor's section. With N1 it
-  // would build Pm/N1 of the circumference under a rotor of Pm/2p.
+  // A fundamental-wave part has 2p "slots" on the circumference (Qs, Qr): it is handed that
+  // count with its Sm = Pm (Rm = Pm) pieces, so that it spans the poles of the other part's
+  // section. With N1 (N2) it would build Pm/N1 (Pm/N2) of the circumference under a partner of
+  // Pm/2p; the slotted rotor's count above is Qr for that reason (N2 need not even be given).
   if (gw_stator == 1.0f) s.stator_count = n;
   return true;
 }

@@ -198,6 +198,10 @@ void MultiRun::period_closure(int p, int c) {
   }
 }
 
+// The picture of a position is drawn in the drawing colours of the colour set as they stand,
+// and its colour plot with the range the model keeps: the colour plot takes no colour setting
+// or scale parameter of its own, and no drawing colour is switched for the picture, so nothing
+// has to be put back on any way out of it.
 void MultiRun::position_picture(int, int c, int k) {
   if (mc_.eval.plot_mode <= 0 || state().grf.view->graphics_on == 0) return;
   model::redraw_pictures();

@@ -350,7 +350,7 @@ void draw_rotor_asyn() {
   for (const double y : levels) across_to(s, {y > 200.0 ? 2.0 : 10.0, y}, 46.0);
   for (std::size_t i = 0; i < heights.size(); ++i) {
     s.dim({43.0, levels[i]}, {43.0, levels[i + 1]}, i == 0 ? small : 0.0);
-    s.label({47.0 + 3.0, 0.5 * (levels[i] + levels[i + 1])}, heights[i]);
+    s.label({47.0, 0.5 * (levels[i] + levels[i + 1])}, heights[i]);
   }
   up_to(s, mirror(open), 214.0);
   up_to(s, open, 214.0);

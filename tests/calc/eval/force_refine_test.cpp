@@ -14,6 +14,7 @@
 #include "base/solver_flag.h"
 #include "base/control_state.h"
 #include "calc/solver/field_status.h"
+#include "calc/eval/force_integ_support.h"
 #include "calc/eval/force_refine.h"
 #include "calc/eval/force_refine_mask.h"
 #include "calc/solver/solver_control.h"
@@ -349,6 +350,37 @@ TEST(ForceRefine, MeanForceOfATimeHarmonicFieldIsHalfTheStaticForceAtPeakCurrent
   EXPECT_EQ(control().problem_type, kProblemMagnetodynamic);
   EXPECT_NEAR(ac.force.force[0], 0.5f * stat.force.force[0], 1e-3f * std::fabs(stat.force.force[0]));
   EXPECT_LT(ac.force.magnitude_min, ac.force.magnitude_max);
+}
+
+// A static pass held under the time-harmonic problem type (an inductance matrix, a run over
+// positions): the force mask the menu shows keeps the problem's frequency, so that the
+// refinement, which solves the problem anew, solves it at 50 Hz as the problem type says: the
+// mean force is half the static one, the mask shows the extremes and the problem stays
+// time-harmonic. The mask used to clear the frequency: the refinement then solved a static
+// field (the static force) and left the problem magnetostatic for good.
+TEST(ForceRefine, AStaticPassHeldUnderTheTimeHarmonicTypeKeepsItsFrequencyForTheRefinement) {
+  reset_state();
+  build(0.005);
+  const ForceRun stat = run(0.005f, 0);
+  ASSERT_EQ(stat.status, calc::kPassGoOn);
+  reset_state();
+  build(0.005);
+  const float omega = static_cast<float>(2.0 * M_PI * 50.0);
+  control().problem_type = kProblemMagnetodynamic;
+  control().field_freq = omega;
+  control().static_solution = true;
+  calc::show_force_mask();
+  EXPECT_EQ(calc::force_mask_name(), "MFFORC");  // the static field held
+  EXPECT_EQ(control().field_freq, omega);
+  const ForceRun r = run(1e-9f, 1);
+  ASSERT_LE(r.status, 0);
+  EXPECT_EQ(r.level, 1);
+  EXPECT_EQ(control().problem_type, kProblemMagnetodynamic);
+  EXPECT_EQ(control().field_freq, omega);
+  EXPECT_NEAR(r.force.force[0], 0.5f * stat.force.force[0], 0.05f * std::fabs(stat.force.force[0]));
+  const calc::ForceRefineValues& v = state().ui.field_masks->force;
+  EXPECT_EQ(v.mask, "C_MFFORC");
+  EXPECT_TRUE(v.ftma.has_value());
 }
 
 }  // namespace

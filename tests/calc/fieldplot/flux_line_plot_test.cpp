@@ -18,6 +18,8 @@
 #include "calc/eval/winding_flux.h"
 #include "calc/fieldplot/level_segments.h"
 #include "grf/plot_settings.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 
 namespace quelm::calc::flux_line_plot_test {
 namespace {
@@ -334,6 +336,94 @@ TEST(LevelSegments, SecondOrderElementsAreSplitIntoFourPieces) {
       EXPECT_EQ(e.id[8], sum);
       EXPECT_GE(centre_edges, 2);  // the line passes the centre's edges from both sides
     }
+  }
+}
+
+// A six-node hierarchical triangle (corners (0, 0), (1, 0), (0, 1), mid-side coefficients 0.1,
+// -0.2, 0.3 in the first column and 0.2, 0.1, -0.1 in the second) with the first column x and the
+// second 3y - 1. Its mid-side values are those of the kind drawn, interpolated as the real part
+// is: the second column's are the real part's of the same element with the columns swapped, and
+// the modulus is taken of both interpolated parts; the level segments of the imaginary part are
+// those of the real part of the swapped columns. They used to take the real part's at the
+// mid-sides whatever the kind, for the imaginary part, the modulus and the temperatures alike.
+struct HierTriangle {
+  int key = 0;
+  std::array<int, 6> nodes{};
+};
+
+HierTriangle hier_triangle(bool swapped) {
+  using model::test::add_node;
+  HierTriangle h;
+  h.nodes = {add_node(0, 0),    add_node(1, 0),       add_node(0, 1),
+             add_node(0.5f, 0), add_node(0.5f, 0.5f), add_node(0, 0.5f)};
+  const auto& n = h.nodes;
+  h.key = model::test::add_element(5, 0, {n[0], n[1], n[2], n[3], n[4], n[5]});
+  model::NodTable& t = model::db().nod_table;
+  const std::array<float, 3> first_mid{0.1f, -0.2f, 0.3f}, second_mid{0.2f, 0.1f, -0.1f};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const auto u = static_cast<std::size_t>(n[i]);
+    float re = i < 3 ? t.x[u] : first_mid[i - 3];
+    float im = i < 3 ? 3.0f * t.y[u] - 1.0f : second_mid[i - 3];
+    if (swapped) std::swap(re, im);
+    t.vp_re[u] = re;
+    t.vp_im[u] = im;
+  }
+  return h;
+}
+
+// The element read for the kind, in a fresh model of the problem type.
+LevelElement read_hier(int problem, int infplt, bool swapped) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  control().problem_type = problem;
+  control().field_freq = problem == kProblemMagnetodynamic ? 314.0f : 0.0f;
+  const HierTriangle h = hier_triangle(swapped);
+  LevelElement e;
+  read_level_element(h.key, plotted_potential_kind(infplt), 0.0f, e);
+  return e;
+}
+
+TEST(LevelSegments, TheHierarchicalTriangleTakesTheKindDrawnAtItsMidSides) {
+  const LevelElement re = read_hier(kProblemMagnetodynamic, kFlinesReal, false);
+  const LevelElement im = read_hier(kProblemMagnetodynamic, kFlinesReal, true);
+  ASSERT_EQ(re.n, 6);
+  struct Case {
+    const char* name;
+    int problem, infplt;
+  };
+  const Case cases[] = {
+      {"imaginary part", kProblemMagnetodynamic, kFlinesImag},
+      {"modulus", kProblemMagnetodynamic, kFlinesModulus},
+      {"temperature", kProblemThermal, kFlinesImag},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LevelElement e = read_hier(c.problem, c.infplt, false);
+    ASSERT_EQ(e.n, 6);
+    for (std::size_t i = 3; i < 6; ++i) {
+      const float want = c.infplt == kFlinesModulus ? std::hypot(re.v[i], im.v[i]) : im.v[i];
+      EXPECT_NEAR(e.v[i], want, 1e-5f) << i;
+      EXPECT_GT(std::fabs(e.v[i] - re.v[i]), 0.05f) << i;  // not the real part's
+    }
+    if (c.infplt != kFlinesImag) continue;
+    int segments = 0;
+    for (int sub = 1; sub <= level_sub_count(e.type); ++sub) {
+      LevelPoints xs{}, ys{}, xs_im{}, ys_im{};
+      LevelEdges edges{}, edges_im{};
+      int npts = 0, status = 0, npts_im = 0, status_im = 0;
+      level_element_segment(e, sub, 0.2f, npts, xs.data(), ys.data(), edges, status);
+      level_element_segment(im, sub, 0.2f, npts_im, xs_im.data(), ys_im.data(), edges_im,
+                            status_im);
+      ASSERT_EQ(status, status_im) << sub;
+      if (status != kLevelSegment) continue;
+      ++segments;
+      ASSERT_EQ(npts, npts_im) << sub;
+      for (std::size_t k = 0; k < static_cast<std::size_t>(npts); ++k) {
+        EXPECT_NEAR(xs[k], xs_im[k], 1e-5f) << sub;
+        EXPECT_NEAR(ys[k], ys_im[k], 1e-5f) << sub;
+      }
+    }
+    EXPECT_GE(segments, 1);
   }
 }
 

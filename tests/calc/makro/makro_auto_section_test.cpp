@@ -89,6 +89,33 @@ TEST_F(MakroSectionTest, TheFundamentalWaveStatorSkipsTheChecks) {
   EXPECT_EQ(s.stator_generate, s.pm);
 }
 
+// Whichever part is the fundamental-wave one, both templates build the same share Pm/2p of the
+// circumference: the fundamental-wave part is handed 2p slots, whatever N1 or N2 say.
+TEST_F(MakroSectionTest, BothPartsSpanTheSectionWhicheverIsTheFundamentalWaveOne) {
+  struct Case {
+    float n1, n2, gw_stator, gw_rotor;
+    int pm, stator_count, rotor_count;
+  };
+  const Case cases[] = {
+      {13, 28, 1, 0, 1, 4, 28},  // fundamental-wave stator under 28 rotor slots
+      {36, 28, 0, 1, 1, 36, 4},  // 36 stator slots over a fundamental-wave rotor
+      {36, 0, 0, 1, 1, 36, 4},   // its N2 need not be given
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n1 << "/" << c.n2 << " " << c.gw_stator << c.gw_rotor);
+    MakroAutoInput in = machine(c.n1, c.n2, 2, 3, 8, 0);
+    in.value[92] = c.gw_stator;
+    in.value[122] = c.gw_rotor;
+    ASSERT_TRUE(makro_auto_section(in, s));
+    EXPECT_EQ(s.pm, c.pm);
+    EXPECT_EQ(s.stator_count, c.stator_count);
+    EXPECT_EQ(s.rotor_count, c.rotor_count);
+    const double share = static_cast<double>(s.pm) / 4.0;
+    EXPECT_DOUBLE_EQ(static_cast<double>(s.stator_generate) / s.stator_count, share);
+    EXPECT_DOUBLE_EQ(static_cast<double>(s.rotor_generate) / s.rotor_count, share);
+  }
+}
+
 TEST_F(MakroSectionTest, CountsThatAreNoWholeNumbersAreRefusedByLine) {
   struct Case {
     int line;

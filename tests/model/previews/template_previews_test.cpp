@@ -756,6 +756,25 @@ TEST_F(TemplatePreviews, EveryTextIsAnchoredInsideItsWindow) {
   }
 }
 
+// The height labels of the induction rotor's slot stand just right of their dimensions (the
+// double arrows at x = 43, the extension lines out to 46), each half-way up its own height.
+TEST_F(TemplatePreviews, AsynRotorHeightLabelsStandBesideTheirDimensions) {
+  struct Case {
+    const char* label;
+    double low, high;  // the levels the height spans, mm
+  } cases[] = {{"HS2", 201.0, 204.99}, {"H32", 189.0, 201.0}, {"H42", 177.0, 189.0},
+               {"H52", 162.0, 177.0},  {"H62", 122.0, 162.0}, {"H72", 112.0, 122.0}};
+  const std::vector<grf::test::LoggedText> texts = anchored_texts(preview("ROTOR_ASYN"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto t = std::find_if(texts.begin(), texts.end(),
+                                [&](const grf::test::LoggedText& l) { return l.text == c.label; });
+    ASSERT_NE(t, texts.end());
+    EXPECT_NEAR(t->x, 0.047, 1e-6);
+    EXPECT_NEAR(t->y, 0.0005 * (c.low + c.high), 1e-5);
+  }
+}
+
 TEST_F(TemplatePreviews, EveryNewSketchOpensWithItsWindowAndClearAndEndsThin) {
   for (const std::string& name : all_sketches()) {
     SCOPED_TRACE(name);

@@ -294,6 +294,7 @@ constexpr std::string_view kStepTexts[] = {
     "Different numbers of nodes",    "Mesh existing",
     "Mesh already defined",          "Overlapping Node-chains",
     "Closed loop of node-chains",
+    "Mesh of the yoke or the shaft failed",
 };
 
 bool step_words(std::string_view said) {

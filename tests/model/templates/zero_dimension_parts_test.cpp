@@ -160,6 +160,12 @@ TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefuse
       {"JOCH_WELLE, star arms", joch_welle(10), nullptr, 20, {}},
       // m.JW_hSW2 = 0: no arms, so no ducts between them; the shaft is a plain ring.
       {"JOCH_WELLE, m.JW_hSW2 = 0", joch_welle(0), nullptr, 16, {}},
+      // Arms of 11 micrometres, far below the node distance: the mesh of the shaft fails, and
+      // the refusal names the template and where.
+      {"JOCH_WELLE, m.JW_hSW2 = 0.011", joch_welle(0.011f),
+       " JOCH_WELLE: mesh failed at r = 39.7 mm (a mesh lies there already); check its "
+       "dimensions against the model ",
+       0, {}},
       {"MAGNET_N, m.ro_ma_width = 0", magnet_n(0), " Rotor magnets not defined: Drr, hmr, bmr ", 0,
        {}},
   };

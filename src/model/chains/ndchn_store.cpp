@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -627,13 +628,27 @@ bool segments_room(const PolyList& p, int n, int mode) {
 
 // Writing, segment by segment: lines between points (mode 0) or node chains (mode 1), the
 // mesh under a new chain deleted first. False on damaged mesh data (the store stops there).
+// Whether two points lie within a few single-precision rounding steps of each other: one
+// point reached by two ways of computing it.
+bool same_point(float x0, float y0, float x1, float y1) {
+  const float scale = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
+  const float eps = 8.0f * std::numeric_limits<float>::epsilon() * scale;
+  return std::fabs(x1 - x0) <= eps && std::fabs(y1 - y0) <= eps;
+}
+
 bool write_segments(PolyList& p, int n, int mode, int arc, bool draw, int saved_coord) {
   ControlState& c = control();
   const int sign = arc != 0 ? -1 : 1;
   const int colour =
       mode != 0 ? grf::colour_var(grf::kColourNodeChains) : grf::colour_var(grf::kColourGeometry);
   for (int i = 1; i < n; ++i) {
-    if (p.flag[i] < 0) continue;
+    // A segment dropped as too short, or whose ends coincide (a piece of no length, such as an
+    // arc from a point to itself), is no chain: its ends are one vertex, where the chains
+    // beside it meet.
+    if (p.flag[i] < 0 || same_point(p.x[i], p.y[i], p.x[i + 1], p.y[i + 1])) {
+      if (p.key[i + 1] == 0) p.key[i + 1] = p.key[i];
+      continue;
+    }
     if (mode == 0) {
       if (p.key[i] == 0) p.key[i] = new_vertex(0, p.x[i], p.y[i]);
       if (p.key[i + 1] == 0) p.key[i + 1] = new_vertex(0, p.x[i + 1], p.y[i + 1]);

@@ -126,6 +126,35 @@ double mesh_area_total() {
   return 0.5 * twice;
 }
 
+bool ele_holds_point(int key, double x, double y, double margin) {
+  const NodeCoords c = element_coords(key);
+  const AreaRule rule = area_rule(element_type(key));
+  auto at = [&](int pos, const EleCoords& v) -> double {
+    return pos >= 1 && pos <= c.n ? static_cast<double>(v[static_cast<std::size_t>(pos - 1)]) : 0.0;
+  };
+  double longest = 0.0;
+  for (int t = 0; t < rule.triangles; ++t)
+    for (int a : rule.corners[static_cast<std::size_t>(t)])
+      for (int b : rule.corners[static_cast<std::size_t>(t)])
+        longest = std::max(longest, std::hypot(at(a, c.x) - at(b, c.x), at(a, c.y) - at(b, c.y)));
+  const double least = margin * longest;
+  for (int t = 0; t < rule.triangles; ++t) {
+    const auto& corners = rule.corners[static_cast<std::size_t>(t)];
+    bool inside = true;
+    for (std::size_t s = 0; s < 3 && inside; ++s) {
+      const int i = corners[s], j = corners[(s + 1) % 3];
+      const double ex = at(j, c.x) - at(i, c.x), ey = at(j, c.y) - at(i, c.y);
+      const double len = std::hypot(ex, ey);
+      // The distance of the point to the left of the side (the inside of a counter-clockwise
+      // triangle).
+      const double left = len > 0.0 ? (ex * (y - at(i, c.y)) - ey * (x - at(i, c.x))) / len : -1.0;
+      inside = left > least;
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
 float calc_ele_area(int type, int key) {
   return static_cast<float>(ele_doubled_area(type, key)) * 0.5f;
 }

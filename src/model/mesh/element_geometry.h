@@ -40,5 +40,9 @@ bool ele_area_sound(int key, int type);
 double ele_doubled_area(int type, int key);
 // The area the mesh of the model covers (m^2): the corner areas of all its elements.
 double mesh_area_total();
+// Whether the point lies inside the element's corner shape (the triangles of its type's area
+// rule), farther from each side than `margin` times the element's longest corner distance:
+// inside it, not on its edge.
+bool ele_holds_point(int key, double x, double y, double margin);
 
 }  // namespace quelm::model

@@ -294,6 +294,7 @@ constexpr std::string_view kStepTexts[] = {
     "Different numbers of nodes",    "Mesh existing",
     "Mesh already defined",          "Overlapping Node-chains",
     "Closed loop of node-chains",
+    "Mesh of the yoke or the shaft failed",
 };
 
 bool step_words(std::string_view said) {
@@ -437,6 +438,7 @@ std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
   // A call of no template (a design macro run through the same entry) is held to nothing.
   if (text.empty() && !(meant_ > 0.0) && !template_name.empty())
     text = built_refusal(template_name);
+  if (text.empty() && !template_name.empty()) text = overlap_refusal(template_name);
   built_ = text.empty();
   return text;
 }
@@ -508,6 +510,98 @@ std::string TplMeshAreaCheck::built_refusal(std::string_view template_name) cons
   }
   if (built == 0 && get_numnc() <= (same_machine ? chains_at_call_ : 0))
     return tpl_built_refusal_text(template_name, "nothing built");
+  return {};
+}
+
+bool TplMeshAreaCheck::kept_at_call(int key) const {
+  if (state().model.templates->new_machines_started != machines_at_call_) return false;
+  const auto it = std::lower_bound(kept_.begin(), kept_.end(), key,
+                                   [](const Kept& e, int k) { return e.key < k; });
+  if (it == kept_.end() || it->key != key) return false;
+  int type = 0;
+  float x = 0.0f, y = 0.0f;
+  get_ele_centre(key, type, x, y);
+  return x == it->x && y == it->y;
+}
+
+std::string TplMeshAreaCheck::overlap_refusal(std::string_view template_name) const {
+  if (control().ndchn_with_nodes == 0) return {};
+  // Every element with the box of its nodes; the call's own ones apart.
+  struct Box {
+    int key;
+    double x0, x1, y0, y1;
+  };
+  const EleTable& table = db().ele_table;
+  std::vector<Box> all;
+  std::vector<std::size_t> built;
+  Box span{0, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+           std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+  for (int k = 1; k <= table.hwm; ++k) {
+    if (!table.in_use(k)) continue;
+    EleNodes nodes{};
+    int key = k;
+    const int n = std::min(read_ele_nd(kByKey, key, nodes), kMaxEleNodes);
+    if (n <= 0) continue;
+    Box b{k, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+          std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+      float x = 0.0f, y = 0.0f;
+      node_xy(nodes[i], x, y);
+      b.x0 = std::min(b.x0, static_cast<double>(x));
+      b.x1 = std::max(b.x1, static_cast<double>(x));
+      b.y0 = std::min(b.y0, static_cast<double>(y));
+      b.y1 = std::max(b.y1, static_cast<double>(y));
+    }
+    if (!kept_at_call(k)) {
+      built.push_back(all.size());
+      span = {0, std::min(span.x0, b.x0), std::max(span.x1, b.x1), std::min(span.y0, b.y0),
+              std::max(span.y1, b.y1)};
+    }
+    all.push_back(b);
+  }
+  if (built.empty()) return {};
+  // The elements whose boxes meet the box of the new ones, binned into a grid over it.
+  std::vector<std::size_t> near;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Box& b = all[i];
+    if (b.x1 >= span.x0 && b.x0 <= span.x1 && b.y1 >= span.y0 && b.y0 <= span.y1)
+      near.push_back(i);
+  }
+  const int cells = std::clamp(
+      static_cast<int>(std::ceil(std::sqrt(static_cast<double>(near.size())))), 1, 512);
+  const double wx = std::max(span.x1 - span.x0, 1e-12) / cells;
+  const double wy = std::max(span.y1 - span.y0, 1e-12) / cells;
+  const auto column = [&](double x) {
+    return std::clamp(static_cast<int>(std::floor((x - span.x0) / wx)), 0, cells - 1);
+  };
+  const auto row = [&](double y) {
+    return std::clamp(static_cast<int>(std::floor((y - span.y0) / wy)), 0, cells - 1);
+  };
+  std::vector<std::vector<std::size_t>> grid(static_cast<std::size_t>(cells * cells));
+  for (std::size_t i : near) {
+    const Box& b = all[i];
+    for (int r = row(b.y0); r <= row(b.y1); ++r)
+      for (int c = column(b.x0); c <= column(b.x1); ++c)
+        grid[static_cast<std::size_t>(r * cells + c)].push_back(i);
+  }
+  // The centre of an element lies inside no other element of a mesh whose elements do not
+  // overlap (a millionth of an element's size off its sides counts as on them).
+  constexpr double kOffSides = 1e-6;
+  for (std::size_t i : built) {
+    int type = 0;
+    float fx = 0.0f, fy = 0.0f;
+    get_ele_centre(all[i].key, type, fx, fy);
+    const double x = fx, y = fy;
+    for (std::size_t j : grid[static_cast<std::size_t>(row(y) * cells + column(x))]) {
+      if (j == i) continue;
+      const Box& b = all[j];
+      if (x < b.x0 || x > b.x1 || y < b.y0 || y > b.y1) continue;
+      if (!ele_holds_point(b.key, x, y, kOffSides)) continue;
+      const auto mm = [](double m) { return number_text(std::round(10.0 * m * 1e3) / 10.0); };
+      return tpl_built_refusal_text(template_name,
+                                    "elements overlap at (" + mm(x) + ", " + mm(y) + ") mm");
+    }
+  }
   return {};
 }
 

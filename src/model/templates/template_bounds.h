@@ -231,7 +231,9 @@ std::string tpl_built_refusal_text(std::string_view template_name, std::string_v
 // less what they leave open by design): made at the call, asked once the routine has built. A
 // template call whose parts register no outline is held to what it built instead: something
 // (elements or, laying chains only, node chains), every element of it with an area and within
-// the model's extent, and every region (superelement) it defined meshed; in contour mode (a
+// the model's extent, and every region (superelement) it defined meshed. Every call that built
+// is held to elements that do not overlap: none of its new elements has its centre inside
+// another element, new or held before. In contour mode (a
 // captured drawing lays nothing into the model) and for a call of no template (a design macro
 // run through the same entry) nothing is asked.
 // The area meant is counted from zero for the call; a call around it (a design macro that runs
@@ -267,6 +269,11 @@ class TplMeshAreaCheck {
   std::vector<int> regions_at_call_;  // the superelement keys in use at the call
   // The refusal of a call without an outline by what it built ("" when it stands).
   std::string built_refusal(std::string_view template_name) const;
+  // The refusal of a call whose new elements overlap each other or the elements the model
+  // held ("" when none does): an element whose centre lies inside another one.
+  std::string overlap_refusal(std::string_view template_name) const;
+  // Whether the element is one the model held at the call, where it was then.
+  bool kept_at_call(int key) const;
 };
 
 // The refusal of a failed call whose copies the element table could not hold: "Model limit

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -86,6 +87,37 @@ TEST(NodeChainStore, PathBetweenTheEndsOfOneChainIsStoredWhenItLeavesThatChain) 
     const int m = node_at(c.mx, c.my);
     EXPECT_TRUE(joined(a, m) && joined(m, b)) << c.arc << " " << c.mx;
     EXPECT_TRUE(joined(a, b));
+  }
+}
+
+// A piece of no length (two points of a list that coincide, one point reached by two ways of
+// computing it) is no chain: the chains beside it meet at one node.
+TEST(NodeChainStore, APieceOfNoLengthIsNoChain) {
+  struct Case {
+    const char* what;
+    std::vector<float> x, y;
+    int arc, nodes, chains;
+  } cases[] = {
+      {"a lone piece", {0.3f, 0.3f}, {0.2f, 0.2f}, 0, 0, 0},
+      {"in a polyline", {0.0f, 0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, 0.5f}, 0, 3, 2},
+      {"at the end of a polyline", {0.0f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, 0, 2, 1},
+      {"in an arc", {0.5f, 0.35355339f, 0.35355339f, 0.0f}, {0.0f, 0.35355339f, 0.35355339f, 0.5f},
+       1, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quelm::reset_state();
+    std::vector<float> x = c.x, y = c.y;
+    int status = 0;
+    store_ndchn_geom(x, y, static_cast<int>(x.size()), c.arc, c.arc != 0 ? 5 : 8, status);
+    EXPECT_EQ(get_numnd(), c.nodes);
+    EXPECT_EQ(get_numnc(), c.chains);
+    for (const test::Chain& k : chains()) {
+      float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      node_xy(std::abs(k.start), x0, y0);
+      node_xy(std::abs(k.end), x1, y1);
+      EXPECT_GT(std::hypot(x1 - x0, y1 - y0), 0.1f) << k.start << " " << k.end;
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // A template whose parts register no outline is held to what it built, through the one entry
 // every road runs templates by: something built, every element with an area and within the
-// model's extent, every region it defined meshed; else it is refused by its name and what is
-// wrong, with the model as it was at the call.
+// model's extent, every region it defined meshed, no element over another; else it is refused
+// by its name and what is wrong, with the model as it was at the call.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,24 @@ TEST_F(TplBuiltCheck, ABuildWithoutAnOutlineIsHeldToWhatItBuilt) {
       {"a triangle beyond the model's extent",
        [] { triangle(150.0f, 0.0f, 150.01f, 0.0f, 150.0f, 0.01f); },
        "PART: an element beyond the model's extent; part not built"},
+      {"a triangle over the part the model holds",
+       [] { triangle(-0.019f, 0.001f, -0.009f, 0.001f, -0.019f, 0.011f); },
+       "PART: elements overlap at (-15.7, 4.3) mm; part not built"},
+      {"two triangles one over the other",
+       [] {
+         triangle(0.0f, 0.0f, 0.01f, 0.0f, 0.0f, 0.01f);
+         triangle(0.001f, 0.001f, 0.011f, 0.001f, 0.001f, 0.011f);
+       },
+       "PART: elements overlap at (3.3, 3.3) mm; part not built"},
+      {"two triangles side by side",
+       [] {
+         const int a = test::add_node(0.0f, 0.0f), b = test::add_node(0.01f, 0.0f);
+         const int c = test::add_node(0.0f, 0.01f), d = test::add_node(0.01f, 0.01f);
+         const int se = test::add_se();
+         test::add_element(kEleTri3, se, {a, b, c});
+         test::add_element(kEleTri3, se, {b, d, c});
+       },
+       nullptr},
       {"a region left without mesh",
        [] {
          triangle(0.0f, 0.0f, 0.01f, 0.0f, 0.0f, 0.01f);

@@ -40,35 +40,47 @@ double full_pole_magnet(double rr, double r4, double tau) {
   return 0.5 * tau * rr * rr - r4 * r4 * std::sin(0.5 * tau);
 }
 
-// The magnet of a row of n a pole filling its share beta = tau / n: the rectangle on the
-// tangent at r4 of width 2 r4 tan(beta / 2) up to where its sides meet the air-gap circle rr,
-// and the segment of that circle over it.
-double row_magnet(double rr, double r4, double beta) {
-  const double c = r4 * std::tan(0.5 * beta);
+// A magnet of half width c on the tangent at r4 up to the air-gap circle rr: the rectangle up
+// to where its sides meet the circle, and the segment of the circle over it.
+double flat_magnet(double rr, double r4, double c) {
   const double y = std::sqrt(rr * rr - c * c);
   const double theta = 2.0 * std::asin(c / rr);
   return 2.0 * c * (y - r4) + 0.5 * rr * rr * (theta - std::sin(theta));
 }
 
+// The magnet of a row of n a pole filling its share beta = tau / n: 2 r4 tan(beta / 2) wide.
+double row_magnet(double rr, double r4, double beta) {
+  return flat_magnet(rr, r4, r4 * std::tan(0.5 * beta));
+}
+
+// The air between two such magnets of half width c side by side at the pitch beta (their base
+// corners meeting): the sector of the air-gap circle between their top corners less the two
+// triangles from the centre to the sides.
+double pocket_between(double rr, double r4, double c, double beta) {
+  const double y = std::sqrt(rr * rr - c * c);
+  const double gap = beta - 2.0 * std::atan2(c, y);
+  return 0.5 * rr * rr * gap - c * (y - r4);
+}
+
 class ZeroDimensionParts : public test::TemplateFixture {};
 
 TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefused) {
-  // MAGNET, rotor magnets 4 mm high on iron of 80 mm under an air-gap circle of 92 mm, 4 poles.
-  const auto magnet = [](float width, float per_pole, int generated) {
+  // MAGNET, rotor magnets (4 mm high) on iron of 80 mm under an air-gap circle of 92 mm, 4 poles.
+  const auto magnet = [](float width, float per_pole, int generated, float height = 4) {
     return [=](int& ierr) {
       control().ndchn_with_nodes = 1;
-      TplPar par{0, 0, 0, 0, 0, 0, 4, width, 80, 92, 20, per_pole, 1.0f, 1.0f};
+      TplPar par{0, 0, 0, 0, 0, 0, height, width, 80, 92, 20, per_pole, 1.0f, 1.0f};
       TplGpar gpar{};
       TplIpar ipar{4, generated};
       run_template(nodechain_ma, par, gpar, ipar, ierr);
     };
   };
-  // MAGNET, stator magnets 12 mm wide, a row a pole on the iron surface of 110 mm over a bore of
-  // 100 mm (m.st_ma_height).
-  const auto stator_magnet = [](float height, float per_pole) {
+  // MAGNET, stator magnets (12 mm wide), a row a pole on the iron surface of 110 mm over a bore
+  // of 100 mm (m.st_ma_height).
+  const auto stator_magnet = [](float height, float per_pole, float width = 12) {
     return [=](int& ierr) {
       control().ndchn_with_nodes = 1;
-      TplPar par{150, height, 12, 110, 100, per_pole, 0, 0, 0, 0, 0, 0, 1.0f, 1.0f};
+      TplPar par{150, height, width, 110, 100, per_pole, 0, 0, 0, 0, 0, 0, 1.0f, 1.0f};
       TplGpar gpar{};
       TplIpar ipar{4, 1};
       run_template(nodechain_ma, par, gpar, ipar, ierr);
@@ -102,6 +114,8 @@ TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefuse
   const double full = full_pole_magnet(0.046, 0.04, tau);
   const double row = row_magnet(0.046, 0.04, tau / 3.0);
   const double stator_pitch = 2.0 * std::atan2(0.006, 0.050);  // magnets side by side on the bore
+  // Rotor magnets 20 mm wide three a pole side by side (their base corners meeting).
+  const double side_by_side = 2.0 * std::atan2(0.010, 0.040);
   struct Case {
     const char* what;
     std::function<void(int&)> build;
@@ -128,9 +142,30 @@ TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefuse
        {{0.0525, tau / 2 - stator_pitch, 6e-5},
         {0.0525, tau / 2, 6e-5},
         {0.0525, tau / 2 + stator_pitch, 6e-5}}},
+      // m.ro_ma_height = 0: the magnets reach the air-gap circle; the air between two of them
+      // is a pocket of its own under the circle, as are the two beside the row.
+      {"MAGNET, m.ro_ma_height = 0, three a pole", magnet(20, 3, 1, 0), nullptr, 10,
+       {{0.043, tau / 2 - side_by_side, flat_magnet(0.046, 0.04, 0.01)},
+        {0.043, tau / 2, flat_magnet(0.046, 0.04, 0.01)},
+        {0.043, tau / 2 + side_by_side, flat_magnet(0.046, 0.04, 0.01)},
+        {0.0445, tau / 2 - side_by_side / 2, pocket_between(0.046, 0.04, 0.01, side_by_side)},
+        {0.0445, tau / 2 + side_by_side / 2, pocket_between(0.046, 0.04, 0.01, side_by_side)},
+        {0.0462, tau / 2, 0.0}}},
+      // m.st_ma_width = 0: the magnets fill their share of the pole from the bore to the iron,
+      // 2 Drs/2 tan(pitch / 2) wide, their face corners meeting.
+      {"MAGNET, m.st_ma_width = 0", stator_magnet(4, 3, 0), nullptr, 0,
+       {{0.0525, tau / 6, 2.0 * 0.05 * std::tan(tau / 6) * 0.005},
+        {0.0525, tau / 2, 2.0 * 0.05 * std::tan(tau / 6) * 0.005},
+        {0.0525, 5 * tau / 6, 2.0 * 0.05 * std::tan(tau / 6) * 0.005}}},
       {"JOCH_WELLE, star arms", joch_welle(10), nullptr, 20, {}},
       // m.JW_hSW2 = 0: no arms, so no ducts between them; the shaft is a plain ring.
       {"JOCH_WELLE, m.JW_hSW2 = 0", joch_welle(0), nullptr, 16, {}},
+      // Arms of 11 micrometres, far below the node distance: the mesh of the shaft fails, and
+      // the refusal names the template and where.
+      {"JOCH_WELLE, m.JW_hSW2 = 0.011", joch_welle(0.011f),
+       " JOCH_WELLE: mesh failed at r = 39.7 mm (a mesh lies there already); check its "
+       "dimensions against the model ",
+       0, {}},
       {"MAGNET_N, m.ro_ma_width = 0", magnet_n(0), " Rotor magnets not defined: Drr, hmr, bmr ", 0,
        {}},
   };

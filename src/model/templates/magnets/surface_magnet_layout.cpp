@@ -331,6 +331,20 @@ void sm_rotor_chains(const SmDims& d, const SmRotor& ro, SmPlan& pl) {
       }
       if (tau > alpha && N[3] > 1 && N[7] > 1) m2.straight(P[4], N[3]);
       sm_push_pair(ops, m2, m);
+      // Magnets of a row side by side, their top corners on the air-gap circle: the circle
+      // between the corners of two neighbours closes the pocket between their sides (without
+      // it the pocket would join the air-gap layer over it).
+      if (alpha == beta && b > 0.0f && j < d.n_r && !(0.99f * rr > sm_abs(P[3]))) {
+        const float corner = sm_off(P[2]);
+        const float gap = beta - 2.0f * corner;
+        if (gap * rr > d.eps) {
+          SmList pocket(m);
+          pocket.start(SmPt{-P[2].x, P[2].y});
+          pocket.arc_to_angle(rr, m + beta - corner,
+                              std::max(2, nint(gap / pl.step.step) + 1));
+          ops.push_back(pocket.op(SmOpKind::points, -2));
+        }
+      }
       // M3: the air-gap circle over the gap between two magnets.
       if (beta > alpha) {
         SmList m3(axis + static_cast<float>(j - 1) * beta);

@@ -1239,6 +1239,56 @@ TEST_F(MultiRunCommand, TheTorqueOnARingBetweenTwoGapsIsTheOuterPathLessTheInner
   EXPECT_NEAR(inner_first, outer_only - inner_only, 1e-5 * scale);
 }
 
+// The same ring turned by the run: the ring alone moves, cut off from both stators along the
+// two force paths, and the air gap is joined again at both. The torque on the ring at each
+// position is that of the model built with the ring there, the outer path less the inner one.
+TEST_F(MultiRunCommand, ARingTurnedBetweenTwoGapsHasTheTorqueOfTheRingBuiltThere) {
+  constexpr float kOuter = 23.0f, kInner = 13.25f;  // mm, in the ring's halves of both gaps
+  const std::string fixture = quelm::test::fixture("airgap/double_gap_ring.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\ndouble_gap(0, true)"), "");
+  quelm::test::write_file(file("10p.poc"), kPoc);
+  ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 3, "
+                "speed = 1500}\n"
+                "model = {poles = 2, simpoles = 2, stacklength = 100, airgapdiameter = " +
+                std::to_string(2.0f * kOuter) + "}\n"
+                "assert(calc_field_multi(300, 1, 0.05) == 0)"),
+            "");
+  // The same run, on the records the command left, with the second force path.
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+              for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kOuter},
+                                                 std::pair{calc::kSlotForcePath2, kInner}}) {
+                calc::PathSpec spec;
+                spec.x1 = radius / 1000.0f;
+                std::vector<float> x, y;
+                calc::def_move_path(spec, x, y);
+                EXPECT_EQ(calc::set_path_slot(slot, x, y), 0);
+              }
+              state().calc.multi_ctrl->force_eval = 1;
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
+  for (int p = 1; p <= 3; ++p) {
+    const double degrees =
+        res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    EXPECT_NEAR(degrees, 15.0 * (p - 1), 1e-4);
+    ASSERT_EQ(run("double_gap(" + std::to_string(degrees) + ", true, 60)"), "");
+    EXPECT_EQ(feed_position_currents(res, p), "");
+    ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
+                  "t_ring = double_gap_torque(" + std::to_string(kOuter) + ") - " +
+                  "double_gap_torque(" + std::to_string(kInner) + ")"),
+              "");
+    const double built = std::stod(eval("t_ring"));
+    const double turned = res.pos_torque.at(p, 1, 1, 1);
+    EXPECT_NEAR(turned, built, 0.03 * std::fabs(built));
+  }
+}
+
 TEST_F(MultiRunCommand, CurvesThatCannotBeLoadedFailTheRun) {
   build(7);
   calc::MultiRunArgs args;

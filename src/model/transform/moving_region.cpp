@@ -89,6 +89,12 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
   const ClosedPath path(np, xs, ys);
   const bool second = np2 > 0;
   const ClosedPath fence(np2, xs2, ys2);
+  if (second) {
+    const auto n2 = static_cast<std::size_t>(
+        std::min({np2, static_cast<int>(xs2.size()), static_cast<int>(ys2.size())}));
+    sets.fence_x.assign(xs2.begin(), xs2.begin() + static_cast<std::ptrdiff_t>(n2));
+    sets.fence_y.assign(ys2.begin(), ys2.begin() + static_cast<std::ptrdiff_t>(n2));
+  }
   const bool tested = path.vertices() > 3 || fence.vertices() > 3;
   const NodTable& nt = db().nod_table;
   const EleTable& et = db().ele_table;

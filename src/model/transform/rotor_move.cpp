@@ -230,6 +230,13 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
   AirgapCutState& cs = airgap_cut_state();
   AirgapCutSet& cut1 = cs.paths[0];
   AirgapCutSet& cut2 = cs.paths[1];
+  if (cut1.airgap_se_count < 1) {
+    // The second gap of this sequence is the one the selection fenced the moving part off with.
+    const MoveRegionSets& sets = move_region_sets();
+    cs.path2_x = sets.fence_x;
+    cs.path2_y = sets.fence_y;
+    cs.path2_count = static_cast<int>(std::min(cs.path2_x.size(), cs.path2_y.size()));
+  }
   const bool second_path =
       cs.path2_count > 0 && control().coord_system == kCoordPolar &&
       static_cast<int>(std::min(cs.path2_x.size(), cs.path2_y.size())) >= cs.path2_count;

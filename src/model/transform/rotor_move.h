@@ -71,6 +71,9 @@ struct MoveRegionSets {
   std::vector<std::int32_t> magnet_se;
   // By element key: 1 for a magnet element of the inside list, 0 for every other element.
   std::vector<std::int32_t> magnet_marker;
+  // The second polygon that fenced the moved nodes off (a path in a second air gap), its
+  // points as given; empty when there was none. The move cuts and closes that gap as well.
+  std::vector<float> fence_x, fence_y;
 };
 
 MoveRegionSets& move_region_sets();
@@ -86,10 +89,11 @@ void set_move_outer_region(int outer);
 // inside. An element with one or two nodes on or beyond the path counts as inside (an air-gap
 // element touching the path stays with the rotor); with neither polygon of more than 3 vertices
 // every element is inside untested. A second polygon (np2 points, 0 for none) narrows the node
-// selection to what lies inside the path and not strictly inside it. Fills every field of
-// `move_region_sets`. (cx, cy) receives the mean centre of the inside elements (each the mean of
-// its corner nodes, also when the elements were not tested); `winding_side` ends 2 when the
-// last element with a winding went inside, 1 when it went outside, 0 without windings.
+// selection to what lies inside the path and not strictly inside it; it is kept in the sets as
+// the fence of the moving part. Fills every field of `move_region_sets`. (cx, cy) receives the
+// mean centre of the inside elements (each the mean of its corner nodes, also when the elements
+// were not tested); `winding_side` ends 2 when the last element with a winding went inside, 1
+// when it went outside, 0 without windings.
 void sel_moving_region(int np, std::span<const float> xs, std::span<const float> ys, int np2,
                        std::span<const float> xs2, std::span<const float> ys2, float& cx,
                        float& cy, int& winding_side);
@@ -98,10 +102,14 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
 // angle about the origin (`rotate` 1), then the air gap joined again. At the first position of a
 // sequence (reuse marker, the air-gap superelement count of path 1, below 1) the outer boundary
 // and its corners are found, the periodic sides paired and the cuts of the path searched
-// (`airgap_cut_state`); later positions reuse the cuts (reuse_airgap_cuts). The move is reduced
-// to the period (move_reduction.h), the sources follow, the nodes move and the air gap is closed
-// again. The period, its kind, the polarity sign, the boundary count and the pitch counter are
-// kept by the caller between positions; `step` gives the tolerance of the shift reduction.
+// (`airgap_cut_state`); later positions reuse the cuts (reuse_airgap_cuts). A turn in a polar
+// model whose moving part the selection fenced off with a second polygon (a part between two
+// air gaps) cuts and closes the second gap along that polygon the same way: the first position
+// takes the polygon from `move_region_sets` into the cut state, where the later ones find it.
+// The move is reduced to the period (move_reduction.h), the sources follow, the nodes move and
+// the air gap is closed again. The period, its kind, the polarity sign, the boundary count and
+// the pitch counter are kept by the caller between positions; `step` gives the tolerance of the
+// shift reduction.
 // Status 0 or 5 (done, a new mesh stands); on failure (31 not connected, 100 from the linear
 // rejoin, or another code of the boundary search or the reconnection) the model, the cut state
 // and the in/out arguments are put back as they were at the call, so a failed move never

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -364,6 +365,128 @@ TEST(RotorMove, AFailedMoveLeavesTheModelAsItWas) {
     EXPECT_EQ(pitches, 2);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), c.text);
+  }
+}
+
+// ---- A moving ring between two air gaps ----
+
+// Five rings of a 90-degree sector about the origin: inner stator, air gap 2, the moving ring,
+// air gap 1, outer stator. Every ring is split from the next by an arc chain; the sector sides
+// are radial lines of two chains per ring, their nodes paired as periodic partners.
+struct TwoGapSector {
+  std::array<double, 6> r{0.015, 0.02, 0.021, 0.03, 0.031, 0.04};
+  band_test::Sector s;
+  std::array<Keys, 6> arcs;  // arc nodes per radius, first side to second
+
+  TwoGapSector() {
+    s.spec.r0 = r[0];
+    s.spec.r3 = r[5];
+    control().coord_system = kCoordCartesian;
+    control().ndchn_with_nodes = 1;
+    control().mesh_order_setting = 1;
+    set_window_extent(static_cast<float>(-r[5]), static_cast<float>(-r[5]),
+                      static_cast<float>(r[5]), static_cast<float>(r[5]), 0);
+    for (std::size_t i = 0; i < r.size(); ++i) arcs[i] = band_test::arc(s, r[i]);
+    for (std::size_t i = 0; i + 1 < r.size(); ++i) {
+      const Keys first = band_test::radial(s, arcs[i].front(), arcs[i + 1].front(), r[i],
+                                           r[i + 1], 0.0, 2);
+      const Keys second = band_test::radial(s, arcs[i].back(), arcs[i + 1].back(), r[i],
+                                            r[i + 1], s.spec.deg, 2);
+      band_test::pair_sides(first, second);
+    }
+    for (std::size_t i = 0; i + 1 < r.size(); ++i)
+      band_test::mesh_at(0.5 * (r[i] + r[i + 1]), 0.5 * s.spec.deg);
+    // The machine is polar; the rings were laid out in the plane.
+    control().coord_system = kCoordPolar;
+  }
+
+  // The path through the middle of air gap g (1 the outer, 2 the inner), closed over the origin.
+  MovePath path(int g) const {
+    const std::size_t i = g == 1 ? 3 : 1;
+    band_test::SectorSpec spec = s.spec;
+    spec.r1 = r[i];
+    spec.r2 = r[i + 1];
+    return band_path(spec);
+  }
+};
+
+// The widest angle (degrees) that one element of the model spans about the origin.
+double widest_element_span() {
+  const EleTable& e = db().ele_table;
+  const NodTable& t = db().nod_table;
+  double widest = 0.0;
+  for (int k = 1; k <= e.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (e.flag[u] != 1 || e.sekey[u] <= 0) continue;
+    int type = 0;
+    double lo = 1e9, hi = -1e9;
+    for (const int n : test::corners_of(k, type)) {
+      const auto v = static_cast<std::size_t>(n);
+      const double phi = std::atan2(t.y[v], t.x[v]) * 180.0 / std::numbers::pi;
+      lo = std::min(lo, phi);
+      hi = std::max(hi, phi);
+    }
+    widest = std::max(widest, hi - lo);
+  }
+  return widest;
+}
+
+TEST(RotorMove, ARingBetweenTwoAirGapsIsCutOffAndJoinedAtBoth) {
+  struct Case {
+    const char* name;
+    double deg;  // the turn
+    double moved;
+  };
+  const Case cases[] = {
+      {"a sixth of the sector", 15.0, 15.0},
+      {"one and a half sectors", 135.0, 45.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const TwoGapSector m;
+    const double area = band_test::total_area();
+    const std::unique_ptr<ModelDb> unmoved = db().clone();
+    const MovePath p1 = m.path(1), p2 = m.path(2);
+    float cx = 0.0f, cy = 0.0f;
+    int side = 0;
+    set_move_outer_region(0);
+    sel_moving_region(p1.count(), p1.x, p1.y, p2.count(), p2.x, p2.y, cx, cy, side);
+    const MoveRegionSets sets = move_region_sets();
+    float period = 0.0f, moved = 0.0f;
+    int status = -1, kind = 0, polarity = 1, count = 0, pitches = 0;
+    connect_rotor_stator(p1.count(), p1.x, p1.y, 0.0f, 0.0f,
+                         static_cast<float>(band_test::rad(c.deg)), 1, 0, status, sets.inside,
+                         sets.outside, sets.nodes, period, kind, polarity, kPiF / 180.0f, moved,
+                         count, 0, 0, 0, 0, pitches);
+    EXPECT_TRUE(status == 0 || status == 5) << status;
+    EXPECT_NEAR(moved, band_test::rad(c.moved), 1e-6);
+    // Both gaps were opened at the two sector sides and closed again with new mesh.
+    EXPECT_EQ(airgap_cut_state().paths[0].boundary_count, 2);
+    EXPECT_EQ(airgap_cut_state().paths[1].boundary_count, 2);
+    expect_sound_mesh(area);
+    EXPECT_GT(band_test::check_periodic_pairs(90.0), 0);
+    // As in the model built at the angle, no element of either gap is drawn out along it: the
+    // arcs are split every 7.5 degrees.
+    EXPECT_LT(widest_element_span(), 7.5 + 1e-3);
+    // The ring's nodes turned by the angle applied; both stators stand.
+    const NodTable& before = unmoved->nod_table;
+    const NodTable& t = db().nod_table;
+    int turned = 0, standing = 0;
+    for (int k = 1; k <= before.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!before.in_use(k) || !t.in_use(k)) continue;
+      const double x0 = before.x[u], y0 = before.y[u], r = std::hypot(x0, y0);
+      const bool ring = r > m.r[2] * 0.999 && r < m.r[3] * 1.001;
+      const bool stator = r < m.r[1] * 1.001 || r > m.r[4] * 0.999;
+      if (!ring && !stator) continue;
+      const double phi = std::atan2(y0, x0) + (ring ? moved : 0.0);
+      EXPECT_NEAR(t.x[u], r * std::cos(phi), 2e-9) << "node " << k;
+      EXPECT_NEAR(t.y[u], r * std::sin(phi), 2e-9) << "node " << k;
+      ++(ring ? turned : standing);
+    }
+    EXPECT_GT(turned, 0);
+    EXPECT_GT(standing, 0);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "calc/magstat/calc_timer.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/multi/force_path_tab.h"
+#include "calc/multi/phase_wdg_entries.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/pmsim/wdg_current_polygon.h"
@@ -310,7 +311,7 @@ void FastRun::end(bool save_par, const std::function<void()>& own_end) {
   if (loss_switch_set_) state().model.fe_loss->loss_flag = loss_switch_;
   if (keep_model_) return;
   restore_model_keeping_field(*at_call_, keep_field_);
-  windings_at_call_->put_back();
+  put_back_phase_windings(*windings_at_call_);
 }
 
 void FastRun::fail(int code, std::string_view text, bool save_par,

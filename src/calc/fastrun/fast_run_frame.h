@@ -226,7 +226,8 @@ class FastRun {
   // (`own_end`), the switches and the loss switch of the call put back, the model put back
   // (with the field of a completed run) and with it the phase-winding tables beside it (the
   // coil sides, the phase list and the phase tables the run rebuilt its windings from name the
-  // windings of the model put back, not those the run built).
+  // windings of the model put back, not those the run built), and the run's winding list names
+  // the phase windings of the model put back under their keys, not those the rebuild took.
   void end(bool save_par, const std::function<void()>& own_end = {});
   // A failure: the status (0 becomes 1, so that no failure reads as success), the message,
   // the end.

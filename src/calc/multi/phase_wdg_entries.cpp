@@ -46,6 +46,21 @@ void rename_phase_windings(std::span<const model::PhaseWdgBuilt> built,
   }
 }
 
+void put_back_phase_windings(const model::PhaseWindingTables& at_call) {
+  const model::PhaseTabs run = model::windings().phase_tabs;
+  at_call.put_back();
+  const model::WindingState& ws = model::windings();
+  if (run == ws.phase_tabs) return;
+  if (run.found != ws.phase_tabs.found) {
+    rename_phase_windings(run.built, run.found);
+    return;
+  }
+  const model::SavedWdgTab& phases = ws.saved;
+  const auto listed = static_cast<std::size_t>(
+      std::clamp(phases.num_saved_wdgs, 0, static_cast<std::int32_t>(phases.sw_key.size())));
+  rename_phase_windings(run.built, std::span<const std::int32_t>(phases.sw_key).first(listed));
+}
+
 std::vector<std::int32_t> windings_after_rebuild(std::span<const model::PhaseWdgBuilt> built,
                                                  std::span<const std::int32_t> found, int count) {
   std::vector<std::int32_t> keys;

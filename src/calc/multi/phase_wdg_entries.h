@@ -27,6 +27,15 @@ void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built);
 void rename_phase_windings(std::span<const model::PhaseWdgBuilt> built,
                            std::span<const std::int32_t> keys);
 
+// The end of a run that may have re-created the phase windings and puts the model back as the
+// call found it: the phase-winding tables of the call put back (`at_call`), and when the run
+// changed them (it prepared its phases or rebuilt them) the entries of the windings it
+// re-created last renamed after the same phases of the model put back: the keys its own
+// preparation found them at, or, when it prepared none, the phase list of the call. Every run
+// that puts the model back goes through here, so that after it the run's list names windings
+// of the model and not the keys the re-creation took.
+void put_back_phase_windings(const model::PhaseWindingTables& at_call);
+
 // The windings of a run after its phase windings were re-created (`built`): the re-created
 // ones, then those of the first `count` keys `found` before the rebuild that it left (still
 // windings of the model and not among the re-created). The keys of the phase windings deleted

@@ -133,15 +133,7 @@ void MultiRun::put_back_settings() {
   // The phase-winding tables as at the call: a winding shift moves them on with the windings it
   // rebuilds, and the model goes back to the call after it. The run's entries name the phase
   // windings of the model put back, not the keys the rebuild took.
-  if (tables_at_call_) {
-    const std::vector<model::PhaseWdgBuilt> built = model::windings().phase_tabs.built;
-    tables_at_call_->put_back();
-    const model::SavedWdgTab& phases = model::windings().saved;
-    const auto listed = static_cast<std::size_t>(
-        std::clamp(phases.num_saved_wdgs, 0, static_cast<std::int32_t>(phases.sw_key.size())));
-    if (mc_.phase_wdg_mode != 0)
-      rename_phase_windings(built, std::span<const std::int32_t>(phases.sw_key).first(listed));
-  }
+  if (tables_at_call_) put_back_phase_windings(*tables_at_call_);
 }
 
 void MultiRun::restore_model(Kept kept) {

@@ -206,6 +206,7 @@ int def_phase_wdgs(float radius) {
 
   for (int e = 0; e < m; ++e) {
     int key = std::abs(phases.sw_key[static_cast<std::size_t>(e)]);
+    pt.found.push_back(key);
     del_coil_sides(key);
   }
   recreate_phase_windings(false, true);

@@ -36,6 +36,9 @@ struct PhaseTabs {
   float slot_pitch_angle = 0.0f;  // rad: 2 pi over the slots of the machine; 0 if not polar
   // The phase windings last re-created from the tables, in phase order.
   std::vector<PhaseWdgBuilt> built;
+  // The keys the phases had in the model the preparation took them from, in phase order (the
+  // phase list it found, before it re-created the windings at the lowest free keys).
+  std::vector<std::int32_t> found;
 };
 
 // Status of the coil-side choice and of the phase preparation.

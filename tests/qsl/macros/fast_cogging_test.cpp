@@ -21,6 +21,7 @@
 #include "calc/multi/calc_results.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
+#include "calc/multirun/multi_run.h"
 #include "io/files/file_units.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
@@ -211,11 +212,13 @@ TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhase
   }
 }
 
-// A short run re-creates the windings per phase at the lowest free keys: its table of windings
-// names the windings it ran with, not the keys they had before (the model it puts back after
-// the run has those again). Winding 1 of the motor moved to key 4 first leaves key 1 free, so
-// that the rebuild gives the phases other keys.
-TEST_F(FastCogging, AShortRunNamesThePhaseWindingsItRebuilt) {
+// A short run re-creates the windings per phase at the lowest free keys and puts the model back
+// as the call found it: after it the run's list names the windings of the model put back, each
+// phase under its own key, so that a later run on the list as it stands computes. Winding 1 of
+// the motor moved to key 4 first leaves key 1 free: the rebuild gives the phases 1, 2, 3, the
+// model put back has 4, 2, 3. The list used to keep the rebuild's keys, and the turning run on
+// it was refused with "No elements found, deleted by mesh generation, force path wrong".
+TEST_F(FastCogging, AfterAShortRunTheListNamesThePhaseWindingsOfTheModel) {
   build_motor();
   model::test::move_winding(1, 4);
   quelm::test::write_file(file("cog.poc"), "3\n4\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n");
@@ -230,13 +233,34 @@ TEST_F(FastCogging, AShortRunNamesThePhaseWindingsItRebuilt) {
     EXPECT_EQ(w.flux_key[i], w.keys[i]);
   }
   std::sort(keys.begin(), keys.end());
-  // The rebuild took the free key 1 for the phase of winding 4.
-  EXPECT_EQ(keys, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(keys, (std::vector<int>{2, 3, 4}));
   // The model put back has its winding 4 again, and the phase tables keep none of the windings
   // the run built.
   EXPECT_TRUE(model::db().wb_table.in_use(4));
   EXPECT_FALSE(model::db().wb_table.in_use(1));
   EXPECT_TRUE(state().model.windings->phase_tabs.built.empty());
+
+  // The linkages of the short run at its first position, the model as it stands.
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  std::vector<double> first;
+  for (int e = 1; e <= 3; ++e) first.push_back(res.flux_grid.at(1, e, 1, 1));
+  // The rotor turned on the list as it stands, in more positions than a short run has, on the
+  // iron length of the short run.
+  state().base.machine->arm_length = 100.0f;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = mc.num_move_pos = 7;
+  mc.phi_start = 0.0f;
+  mc.range_phi = 0.5f * static_cast<float>(kPeriodDeg);
+  calc::MultiRunArgs args;
+  calc::calc_field_multi(args);
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(mc.phase_wdg_mode, 0);
+  double peak = 0.0;
+  for (double v : first) peak = std::max(peak, std::fabs(v));
+  ASSERT_GT(peak, 0.0);
+  for (int e = 1; e <= 3; ++e)
+    EXPECT_NEAR(res.flux_grid.at(1, e, 1, 1), first[static_cast<std::size_t>(e - 1)], 1e-4 * peak)
+        << "entry " << e;
 }
 
 // The result pages draw the run that made the tables: after a PM motor simulation with its

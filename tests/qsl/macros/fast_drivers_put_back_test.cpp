@@ -6,6 +6,7 @@
 // slot and layer counts) describe the windings of the model put back, not those the run built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,11 +19,14 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ident/fastdrivers/fast_psid_psiq.h"
+#include "calc/multirun/multi_run.h"
 #include "grf/view_state.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/runs/multi_ctrl.h"
+#include "model/runs/multi_wdg_tab.h"
 #include "model/windings/coil_centres.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_tables.h"
@@ -171,6 +175,43 @@ TEST_P(FastDriversPutBack, ThePhaseTablesNameTheWindingsOfTheModelPutBack) {
   run_driver();
   EXPECT_EQ(tables_against_model(), "");
   EXPECT_TRUE(model::db().wb_table.in_use(4));
+}
+
+// The same model: after the run the run's winding list names windings of the model put back
+// (the phases 4, 2, 3, not the rebuild's 1, 2, 3), and a turning run on the list as it stands
+// computes. The list used to keep the rebuild's keys, key 1 among them, and the turning run was
+// refused with "No elements found, deleted by mesh generation, force path wrong".
+TEST_P(FastDriversPutBack, ALaterRunOnTheRunsListFindsTheWindingsOfTheModel) {
+  model::test::move_winding(1, 4);
+  quelm::test::write_file(file("wdg.poc"), "3\n4\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n");
+  run_driver();
+  const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  ASSERT_GE(w.key_count, 3);
+  std::vector<int> phases;
+  for (int e = 0; e < w.key_count; ++e) {
+    const auto at = static_cast<std::size_t>(e);
+    if (w.kind[at] == calc::kRunKindWire) {
+      EXPECT_TRUE(model::db().wb_table.in_use(w.keys[at]))
+          << "entry " << e + 1 << ": " << w.keys[at];
+      phases.push_back(w.keys[at]);
+    }
+    if (w.flux_kind[at] == calc::kSrcWinding) {
+      EXPECT_TRUE(model::db().wb_table.in_use(w.flux_key[at]))
+          << "observed entry " << e + 1 << ": " << w.flux_key[at];
+    }
+  }
+  std::sort(phases.begin(), phases.end());
+  EXPECT_EQ(phases, (std::vector<int>{2, 3, 4}));
+  // The rotor turned over half the period in more positions than the drivers rebuild for.
+  state().base.machine->arm_length = 100.0f;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = mc.num_move_pos = 7;
+  mc.phi_start = 0.0f;
+  mc.range_phi = 90.0f;
+  calc::MultiRunArgs args;
+  calc::calc_field_multi(args);
+  EXPECT_EQ(args.status, 0) << args.message;
+  EXPECT_EQ(mc.phase_wdg_mode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FastDriversPutBack, ::testing::ValuesIn(kDrivers),

@@ -35,6 +35,7 @@
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/phase_wdg_entries.h"
 #include "model/runs/multi_ctrl.h"
 #include "model/runs/multi_wdg_tab.h"
 #include "calc/losses/loss_run.h"
@@ -404,7 +405,7 @@ class IdentEngine {
       args_.message = text;
       // Sound behaviour: the model is put back as it was at the call.
       restore_model();
-      tables_at_call_.put_back();
+      put_back_phase_windings(tables_at_call_);
       model::airgap_cut_state() = saved_cuts_;
       exit_ = Exit::Direct;
       return false;
@@ -1247,8 +1248,8 @@ class IdentEngine {
     if (snapshot_) {
       restore_model();
       // The phase windings the run defined or shifted for itself go with the model: the tables
-      // beside it name the windings of the call again.
-      tables_at_call_.put_back();
+      // beside it, and the entries of the run's lists, name the windings of the call again.
+      put_back_phase_windings(tables_at_call_);
     }
     model::airgap_cut_state() = saved_cuts_;
     if (graphics_saved_) grf::view().graphics_on = graphics_word_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -63,14 +64,31 @@ std::string identification_script(ScratchDir& dir, const std::string& points) {
          "printf('speed after %g', 1500)\n";
 }
 
-TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNoScratchFiles) {
+// The identification after one point of each characteristic, on the coarse mesh of the
+// example's quick look (mesh factor 4): the identification starts from the field the last of
+// them leaves (the short-circuit point's), and its files are those of the whole example's run to
+// the digit. Made once a process for the tests that read its folder (the suite's tests run in
+// one shard), which none of them writes into.
+struct IdentifiedRun {
   ScratchDir dir;
-  // One point of each characteristic: the identification starts from the field the last of
-  // them leaves (the short-circuit point's), and its files are those of the whole example's
-  // run to the digit. The example's own test has the runs left out here.
-  const std::string script = identification_script(dir, "0, 1, 1, 0");
-  // On the coarse mesh of the example's quick look (mesh factor 4).
-  const ExampleRun run = run_script(dir, "salient_pole.qsl", script, {"4"});
+  ExampleRun run;
+};
+
+const IdentifiedRun& identified_after_points() {
+  static const std::unique_ptr<IdentifiedRun> made = [] {
+    auto r = std::make_unique<IdentifiedRun>();
+    r->run = run_script(r->dir, "salient_pole.qsl", identification_script(r->dir, "0, 1, 1, 0"),
+                        {"4"});
+    return r;
+  }();
+  return *made;
+}
+
+TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNoScratchFiles) {
+  // The example's own test has the runs left out here.
+  const IdentifiedRun& identified = identified_after_points();
+  const ScratchDir& dir = identified.dir;
+  const ExampleRun& run = identified.run;
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   EXPECT_NE(run.log.find("speed after 1500"), std::string::npos) << run.log;
   const std::string rel = read_file(dir.file("salient_pole.REL"));
@@ -182,10 +200,7 @@ TEST(RotorIdentificationExample, TheResultsDoNotDependOnACalculationBefore) {
   struct Results {
     std::string point, orders, rel;
   };
-  auto identify = [](const std::string& points) {
-    ScratchDir dir;
-    const ExampleRun run =
-        run_script(dir, "salient_pole.qsl", identification_script(dir, points), {"4"});
+  auto results_of = [](const ScratchDir& dir, const ExampleRun& run) {
     EXPECT_EQ(run.result.status, 0) << run.result.err << run.log;
     Results r;
     const std::string pfr2 = read_file(dir.file("salient_pole.PFR2"));
@@ -201,8 +216,11 @@ TEST(RotorIdentificationExample, TheResultsDoNotDependOnACalculationBefore) {
     r.rel = rel.substr(0, time_block_at(rel));
     return r;
   };
-  const Results fresh = identify("0, 0, 0, 0");
-  const Results after = identify("0, 1, 1, 0");
+  ScratchDir dir;
+  const ExampleRun run =
+      run_script(dir, "salient_pole.qsl", identification_script(dir, "0, 0, 0, 0"), {"4"});
+  const Results fresh = results_of(dir, run);
+  const Results after = results_of(identified_after_points().dir, identified_after_points().run);
   ASSERT_FALSE(after.point.empty());
   EXPECT_EQ(fresh.point, after.point);
   EXPECT_EQ(fresh.orders, after.orders);

@@ -548,7 +548,7 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
   // Lines of the result file as the run writes them: two angles of the current-angle scan. A
   // change of the driver that moves a digit shows here.
   for (const char* written :
-       {" -81.00        \t        1.3720845", " -76.00        \t        2.1217732"})
+       {" -81.00        \t        1.3720841", " -76.00        \t        2.1217728"})
     EXPECT_NE(result.find(written), std::string::npos) << written;
   // The scan as solved: every angle once, rising, with its own torque, which for surface
   // magnets is the largest torque times cos(angle); the last angle seven steps of 2.5 degrees

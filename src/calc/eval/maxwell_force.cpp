@@ -279,13 +279,16 @@ void force_path_romberg(const float* c, std::span<const std::array<std::int32_t,
     const auto& p = pairs[static_cast<std::size_t>(e)];
     if (p[0] == -1 || p[1] == -1) continue;
     const int key = keys[static_cast<std::size_t>(e)];
-    RombergColumn<10> rx, ry, rt;
+    // The force is extrapolated over the halvings until it settles; the torque is the one of
+    // the last subdivision.
+    RombergColumn<10> rx, ry;
+    double torque = 0.0;
     for (int i = 0; i <= 9; ++i) {
-      double f[2] = {0.0, 0.0}, f2[2] = {0.0, 0.0}, t = 0.0, t2 = 0.0;
-      calc_force_path_mst(key, p[0], p[1], 1 << i, c, f, f2, t, t2, i == 0 ? option : 0, left);
+      double f[2] = {0.0, 0.0}, f2[2] = {0.0, 0.0}, t2 = 0.0;
+      calc_force_path_mst(key, p[0], p[1], 1 << i, c, f, f2, torque, t2, i == 0 ? option : 0,
+                          left);
       rx.add(i, f[0]);
       ry.add(i, f[1]);
-      rt.add(i, t);
       if (i == 0) continue;
       auto rel = [](const RombergColumn<10>& r) {
         return std::fabs(r.best()) <= 1e-10 ? std::fabs(r.correction())
@@ -295,15 +298,15 @@ void force_path_romberg(const float* c, std::span<const std::array<std::int32_t,
     }
     sx += rx.best();
     sy += ry.best();
-    st += rt.best();
+    st += torque;
     ex += std::fabs(rx.correction());
     ey += std::fabs(ry.correction());
     fx_min = std::min(fx_min, std::fabs(rx.best()));
     fx_max = std::max(fx_max, std::fabs(rx.best()));
     fy_min = std::min(fy_min, std::fabs(ry.best()));
     fy_max = std::max(fy_max, std::fabs(ry.best()));
-    t_min = std::min(t_min, std::fabs(rt.best()));
-    t_max = std::max(t_max, std::fabs(rt.best()));
+    t_min = std::min(t_min, std::fabs(torque));
+    t_max = std::max(t_max, std::fabs(torque));
   }
   if (left != 0) ierr = left;
   out.fx = static_cast<float>(kNu0D * sx);

@@ -114,7 +114,8 @@ int qcl_run() {
     if (!s.console.read_line) break;
     const std::optional<std::string> line = s.console.read_line(prompt);
     if (!line) break;
-    if (!blank(*line)) qcl_history_add(*line);
+    // Every line goes into the history, an empty one and a repeated one too.
+    qcl_history_add(*line);
     complete = qcl_parse_line(rec, *line);
     if (complete) execute_reporting(rec);
   }

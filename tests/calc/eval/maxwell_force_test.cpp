@@ -9,6 +9,7 @@
 #include "calc/fe/field_constants.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/grid_model.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 
 namespace quelm::calc {
@@ -192,6 +193,44 @@ TEST_F(ElementPath, RombergSumOfAnExactElementHasNoCorrection) {
   EXPECT_NEAR(out.fy, kNu0 * f[1], 1e-4 * std::fabs(kNu0 * f[1]) + 1e-6);
   EXPECT_EQ(out.fx_err, 0.0f);
   EXPECT_EQ(out.fx_min, out.fx_max) << "one element";
+}
+
+TEST(ForcePathRomberg, TorqueIsTheOneOfTheLastSubdivision) {
+  // A quadratic triangle in a field of linearly varying flux density: the stress along the
+  // straight halves of the path is quadratic, so the force is settled once the extrapolation
+  // has the third call (4 steps per half) and its correction vanishes. The torque is the one
+  // of that call, not an extrapolation of the torques of the three calls.
+  evals::test::Grid g;
+  g.type = 3;
+  g.nx = g.ny = 2;
+  g.x1 = g.y1 = 0.02;
+  evals::test::GridModel m = evals::test::make_grid(g);
+  control().coord_system = kCoordCartesian;
+  const int key = m.cell_elements[{0, 0}][0];  // {a, ab, b, be, e, ea}: edge 1 bottom, 3 right
+  evals::test::set_potential([](double x, double y) { return 50.0 * x * x + 30.0 * y * y + 0.5 * y; });
+  const float c[2] = {0.0f, 0.0f};
+  double f[3][2], t[3], f2[2], dummy;
+  for (int i = 0; i < 3; ++i) {
+    int error = 0;
+    calc_force_path_mst(key, 1, 3, 1 << i, c, f[i], f2, t[i], dummy, 0, error);
+  }
+  // The field is as said: the first extrapolation of the force still moves, the second not.
+  for (int j = 0; j < 2; ++j) {
+    const double s1 = (4.0 * f[1][j] - f[0][j]) / 3.0, s2 = (4.0 * f[2][j] - f[1][j]) / 3.0;
+    ASSERT_GT(std::fabs(s1 - f[1][j]), 1e-4 * std::fabs(s1)) << j;
+    ASSERT_LT(std::fabs(s2 - s1), 1e-7 * std::fabs(s1)) << j;
+  }
+  ASSERT_GT(std::fabs(t[2] - t[1]), 1e-3 * std::fabs(t[2])) << "the torque still moves";
+
+  const std::array<std::int32_t, 2> pairs[] = {{1, 3}};
+  const std::int32_t keys[] = {key};
+  RombergForce out;
+  int ierr = 0;
+  force_path_romberg(c, pairs, keys, 1, ierr, 0, out);
+  const double tq = kNu0 * t[2];
+  EXPECT_NEAR(out.tq, tq, 1e-6 * std::fabs(tq));
+  EXPECT_NEAR(out.t_max, std::fabs(tq), 1e-6 * std::fabs(tq));
+  EXPECT_NEAR(out.t_min, std::fabs(tq), 1e-6 * std::fabs(tq));
 }
 
 TEST_F(ElementPath, TimeHarmonicSumsGiveTheMeanAndTheExtremes) {

@@ -17,6 +17,7 @@
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 #include "qsl/qcl/qcl_command_table.h"
+#include "qsl/qcl/qcl_line_editor.h"
 #include "qsl/qcl/qcl_loop.h"
 #include "qsl/qcl/qcl_parser.h"
 #include "qsl/runtime/qsl_state.h"
@@ -90,6 +91,14 @@ TEST_F(QclTest, TerminateEndsTheLoopWithItsCodeAndCommandsAfterAFailureDoNotRun)
   EXPECT_EQ(end_code, 0);
   EXPECT_EQ(qsl_state().unit_of_length, 0.001);
   EXPECT_EQ(qsl_state().output_flags & kOutConsole, 0u);
+}
+
+TEST_F(QclTest, EveryLineTypedGoesIntoTheHistoryBlankOnesToo) {
+  const int before = qcl_line_editor().history_count;
+  type({"gu 0.002", "", "  ", "gu 0.002", "t"});
+  EXPECT_EQ(qcl_line_editor().history_count, before + 5);
+  const char* newest_first[] = {"t", "gu 0.002", "  ", "", "gu 0.002"};
+  for (int age = 0; age < 5; ++age) EXPECT_EQ(qcl_history_line(age), newest_first[age]) << age;
 }
 
 TEST_F(QclTest, ACommandWithTooManyArgumentsRunsNoneOfItsNestedCommandsBeyondThem) {

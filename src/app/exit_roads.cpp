@@ -11,6 +11,7 @@
 #include "io/files/model_lock.h"
 #include "base/program_state.h"
 #include "io/files/run_scratch.h"
+#include "io/units/unit_table.h"
 #include "msk/input_log.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
@@ -146,6 +147,9 @@ void act_on_close_request() {
   qsl::qsl_log_close();
   platform::sc_end_console();
   std::fflush(stdout);  // what the console sends on its way out comes before the farewell
+  // The units still connected are closed while their failures can be told (after the farewell
+  // the state goes with the process, and a file the disk did not take whole would go unnamed).
+  state().io.units->close_all();
   io::remove_run_scratch();
   if (!failure.empty()) std::fprintf(stderr, "The model could not be saved: %s\n", failure.c_str());
   if (failure.empty() && !save.name.empty()) {
@@ -154,6 +158,7 @@ void act_on_close_request() {
                    interrupted.c_str());
     std::fprintf(stderr, "Model saved: %s\n", save.name.c_str());
   }
+  keep_failures_at_end();  // what the units' close and the work before it could not write
   const char* farewell = r.input_closed    ? "Terminal input closed.\n"
                          : r.window_closed ? "Graphics window closed.\n"
                                            : signal_text(sig);

@@ -17,6 +17,7 @@
 #include "base/startup_state.h"
 #include "grf/gd_device.h"
 #include "grf/window/gd_window.h"
+#include "io/units/unit_table.h"
 #include "model/draw/dxf_capture.h"
 #include "model/draw/grx_file.h"
 #include "msk/terminal_services.h"
@@ -132,7 +133,10 @@ int wqmain(int argc, char** argv) {
   }
   model::dxfconv_close();
   end_hook();
-  // A file the end could not write (the drawing of a capture) fails the run.
+  // The units still connected are closed here, while their failures can still be told: a
+  // file whose last block the disk did not take is named and fails the run.
+  state().io.units->close_all();
+  // A file the end could not write (the drawing of a capture, a unit's file) fails the run.
   if (keep_failures_at_end() && status == 0) status = kExitAbnormal;
   return status;
 }

@@ -29,6 +29,11 @@ int StringSource::next_record(std::string& line) {
 namespace {
 
 constexpr const char* kEndOfFile = "End of file";
+
+std::string source_failure(const RecordSource& source) {
+  std::string text = source.failure();
+  return text.empty() ? std::string("Error reading a record") : text;
+}
 constexpr int kMaxExponent = 9999;  // larger exponents are refused, as gfortran does
 
 // A decimal number "[-]digits[.digits][e[-]digits]" to a float or double, correctly
@@ -300,7 +305,7 @@ ReadResult format_read(const Format& format, RecordSource& source, std::span<con
     int status = source.next_record(rec.text);
     if (status == kIostatOk) return true;
     result.iostat = status;
-    result.message = status == kIostatEnd ? kEndOfFile : "Error reading a record";
+    result.message = status == kIostatEnd ? kEndOfFile : source_failure(source);
     return false;
   };
   if (!next_record()) return result;
@@ -589,7 +594,7 @@ class ListReader {
           eof_ = true;
           if (status > 0 && !failed()) {
             result_.iostat = status;
-            result_.message = "Error reading a record";
+            result_.message = source_failure(source_);
           }
           at_eol_ = true;
           return kEof;

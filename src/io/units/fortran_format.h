@@ -80,6 +80,8 @@ class RecordSource {
   // The next record into `line` (without its line end); returns 0, kIostatEnd at the end of
   // the file, or a positive error.
   virtual int next_record(std::string& line) = 0;
+  // The text of the last failure of `next_record`; empty: "Error reading a record".
+  virtual std::string failure() const { return {}; }
 };
 
 // Records held in memory (internal files, tests).

@@ -35,6 +35,8 @@ int read_result(ReadResult&& r) {
 
 int UnitSource::next_record(std::string& line) { return state().io.units->read_line(unit_, line); }
 
+std::string UnitSource::failure() const { return state().io.units->message(); }
+
 }  // namespace detail
 
 namespace {

@@ -87,6 +87,7 @@ class UnitSource : public RecordSource {
  public:
   explicit UnitSource(int unit) : unit_(unit) {}
   int next_record(std::string& line) override;
+  std::string failure() const override;
 
  private:
   int unit_;

@@ -239,6 +239,19 @@ int UnitTable::close(int unit, CloseStatus status) {
   return result;
 }
 
+int UnitTable::close_all() {
+  int result = kIostatOk;
+  while (!units_.empty()) {
+    const int unit = units_.begin()->first;
+    const bool opener_reports = units_.begin()->second.spec.reports_write_failure;
+    if (close(unit) == kIostatOk) continue;
+    result = kIostatError;
+    // Any other failure was noted when it happened (close notes one found at the close).
+    if (opener_reports) note_write_failure(message_);
+  }
+  return result;
+}
+
 void UnitTable::own_descriptors_in_copy() {
   for (auto& [unit, c] : units_) {
     const int fd = ::fileno(c.fp);
@@ -282,6 +295,7 @@ int UnitTable::rewind(int unit) {
   seek(c->fp, 0, SEEK_SET);
   c->writing = false;
   c->may_have_tail = true;
+  c->overlong_line = false;
   c->records = 0;
   return kIostatOk;
 }
@@ -323,6 +337,7 @@ int UnitTable::backspace(int unit) {
   }
   c->writing = false;
   c->may_have_tail = true;
+  c->overlong_line = false;
   if (c->records > 0) --c->records;
   return kIostatOk;
 }
@@ -508,13 +523,28 @@ int UnitTable::read_line(int unit, std::string& line) {
     return fail(kIostatWrongMode, "formatted read on unit " + std::to_string(unit) + " of another kind");
   prepare_read(*c);
   line.clear();
+  const auto overlong = [&] {
+    line.clear();
+    const std::string_view name = c->scratch ? std::string_view("a scratch file") : std::string_view(c->name);
+    return fail(kIostatBadRecord, file_line_text(name, c->records + 1) + " is longer than " +
+                                      std::to_string(kLongestLine) + " characters");
+  };
+  if (c->overlong_line) return overlong();
   int ch = std::fgetc(c->fp);
   if (ch == EOF) return fail(kIostatEnd, "end of file on unit " + std::to_string(unit));
+  bool cut = false;
   while (ch != EOF && ch != '\n') {
+    // One more than the longest is taken: the "\r" of a line written on another system.
+    cut = line.size() > kLongestLine;
+    if (cut) break;
     line.push_back(static_cast<char>(ch));
     ch = std::fgetc(c->fp);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();  // lines written on another system
+  if (cut || line.size() > kLongestLine) {
+    c->overlong_line = true;
+    return overlong();
+  }
   ++c->records;
   return kIostatOk;
 }

@@ -46,7 +46,9 @@ struct OpenSpec {
 class UnitTable {
  public:
   UnitTable();
-  ~UnitTable();  // closes every unit; scratch files are deleted
+  // Closes every unit; scratch files are deleted. The program state around the table goes
+  // too, so a failure is noted nowhere: the program's end closes its units by `close_all`.
+  ~UnitTable();
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
 
@@ -61,6 +63,12 @@ class UnitTable {
   // file this open created is removed, a file appended to goes back to its length at the open
   // (a file updated in place, a device, stays as it is).
   int close(int unit, CloseStatus status = CloseStatus::Keep);
+  // At the end of the program: closes every unit still connected as `close` does (the last
+  // buffered block written, a scratch file deleted). A unit whose write or close failed is
+  // noted for the layer that ends the run (write_checks.h) with the file's name, also when
+  // its opener reports its failures: it never closed the unit, so it reports nothing. kIostatOk,
+  // or kIostatError when a unit failed (the message of the last one).
+  int close_all();
   // In a copy of the process (a worker made by fork) each unit shares its file position with
   // the parent's: a read, write or seek of the copy would move the parent's. Every seekable
   // unit gets a descriptor of its own on the same file, at the same position and under the
@@ -98,7 +106,15 @@ class UnitTable {
   // quantity of no run) reaches its records as the editing spells it ("Infinity", "NaN"), and
   // is written as 0 in its field, whatever section wrote it. Until the unit is closed.
   void mark_results(int unit);
+  // The next line, without its line end. A line longer than `kLongestLine` characters (a file
+  // of another kind read as text, a device of endless bytes such as /dev/zero) is not taken
+  // into memory: the read fails with kIostatBadRecord and "line 3 of pm.poc is longer than
+  // 1048576 characters", and so does every further read until the unit is rewound or
+  // backspaced.
   int read_line(int unit, std::string& line);
+  // Far above the widest record the program writes (a few thousand characters) and any line
+  // of the text files it reads from other programs.
+  static constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 
   // Text of the last failure.
   const std::string& message() const { return message_; }
@@ -121,6 +137,7 @@ class UnitTable {
     bool writing = false;       // last operation was a write
     bool may_have_tail = true;  // records may follow the current position
     bool partial_line = false;  // a non-advancing write left its line open
+    bool overlong_line = false;  // a read stopped inside a line longer than kLongestLine
     long records = 0;           // sequential records before the current position
     int write_error = 0;        // the error number of the first write that failed
     std::string write_failure;  // and its text, which the close reports

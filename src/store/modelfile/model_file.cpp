@@ -213,7 +213,7 @@ bool FileInput::load_around_holes(int fd, std::size_t size) {
   return true;
 }
 
-bool FileInput::load(const std::string& name) {
+bool FileInput::load(const std::string& name, std::size_t unsized_limit) {
   std::FILE* fp = std::fopen(name.c_str(), "rb");
   if (!fp) {
     message = "cannot open " + name + ": " + std::strerror(errno);
@@ -243,9 +243,20 @@ bool FileInput::load(const std::string& name) {
   }
   bytes_.resize(have);
   char chunk[1 << 12];
-  while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) bytes_.append(chunk, n);
+  bool endless = false;
+  while (!endless && (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) {
+    bytes_.append(chunk, n);
+    endless = !regular && bytes_.size() > unsized_limit;
+  }
   bool failed = std::ferror(fp) != 0;
   std::fclose(fp);
+  if (endless) {
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    message = "cannot read " + name + ": it is no file of a known length and gives more than " +
+              std::to_string(unsized_limit) + " bytes";
+    return false;
+  }
   if (failed) {
     message = "cannot read " + name;
     return false;

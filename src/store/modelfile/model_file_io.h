@@ -71,8 +71,13 @@ class FileInput : public RecordInput {
   ~FileInput() override;
   FileInput(const FileInput&) = delete;
   FileInput& operator=(const FileInput&) = delete;
-  // Reads the whole file; false with `message` when it cannot be read.
-  bool load(const std::string& name);
+  // The most bytes a load takes from a source whose length the system does not tell (a device,
+  // a pipe): ten times the largest model file or work buffer.
+  static constexpr std::size_t kLongestUnsized = std::size_t{256} << 20;
+  // Reads the whole file; false with `message` when it cannot be read. A device or a pipe that
+  // gives more than `unsized_limit` bytes (a link to /dev/zero named as a model file) is
+  // refused once they are read, not read on until memory runs out.
+  bool load(const std::string& name, std::size_t unsized_limit = kLongestUnsized);
   // Reads the content of a file held in memory where it is, not copied (a work buffer is tens
   // of megabytes): `bytes` must stay as they are until the input is no longer read.
   void view(std::string_view bytes);

@@ -283,6 +283,41 @@ TEST_F(CheckedWrites, AFailedWriteIsNotedWhenItHappens) {
   EXPECT_FALSE(fs::exists("long.txt"));
 }
 
+// The units the work left connected are closed at the program's end: the lines a full device
+// refuses at that last close fail it with the file's name, for a unit whose opener would have
+// told the failure at its own close too; a unit with room is written whole and nothing is noted.
+TEST_F(CheckedWrites, TheUnitsLeftOpenAtTheEndAreClosedAndTheirFailuresNoted) {
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  struct Case {
+    const char* name;
+    const char* device;          // the file is a link to it; none: a regular file of the name
+    bool opener_reports;         // the opener would report a failed write at its close
+    const char* noted;           // the failure noted at the end ("" none)
+  };
+  const std::vector<Case> cases = {
+      {"full device", "/dev/full", false, "cannot write left.BCH: No space left on device\n"},
+      {"full device, its opener reports", "/dev/full", true,
+       "cannot write left.BCH: No space left on device\n"},
+      {"regular file with room", nullptr, false, ""},
+  };
+  UnitTable& units = *state().io.units;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("left.BCH");
+    if (c.device) fs::create_symlink(c.device, "left.BCH");
+    ASSERT_EQ(units.open(40, {.file = "left.BCH", .reports_write_failure = c.opener_reports}), kIostatOk);
+    ASSERT_EQ(units.write_lines(40, {"Torque [Nm]", "8.4406"}), kIostatOk);  // buffered: no failure yet
+    ASSERT_EQ(noted_failures(), "");
+    const bool failing = std::string(c.noted) != "";
+    EXPECT_EQ(units.close_all(), failing ? kIostatError : kIostatOk);
+    EXPECT_FALSE(units.is_open(40));
+    EXPECT_EQ(noted_failures(), c.noted);
+    if (!c.device) {
+      EXPECT_EQ(read_file("left.BCH"), "Torque [Nm]\n8.4406\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace checked_writes_test
 }  // namespace quelm::io

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/program_state.h"
+#include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "support/test_support.h"
@@ -273,6 +274,52 @@ TEST(WrongKindOfOperation, IsRefusedWithAStatus) {
   EXPECT_EQ(units().write_direct(30, 1, rec), kIostatWrongMode);
   std::string line;
   EXPECT_EQ(units().read_line(31, line), kIostatBadUnit);
+}
+
+// A text read takes lines up to the longest a file of the program holds, far above any real
+// one: a line beyond it (a file of another kind read as text, a device of endless bytes) is
+// refused at its place with the file's name, and so is every read after it until the unit is
+// rewound, instead of taking the line into memory whole. Through the formatted reads too.
+TEST(FormattedSequential, ALineLongerThanTheLongestIsRefusedAtItsPlace) {
+  ScratchDir dir;
+  constexpr std::size_t kLongest = UnitTable::kLongestLine;
+  struct Case {
+    const char* name;
+    std::string text;    // the file
+    int lines_read;      // whole lines before the refusal
+    const char* refusal;  // after the file's name ("" none: every line is read whole)
+  };
+  const std::vector<Case> cases = {
+      {"no line end at all", std::string(5 * kLongest, 'a'), 0, "line 1 of "},
+      {"second line too long", "first\n" + std::string(kLongest + 1, '\0') + "\nthird\n", 1,
+       "line 2 of "},
+      {"the longest taken", std::string(kLongest, 'b') + "\r\nlast\n", 2, ""},
+  };
+  const std::string path = dir.file("long.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quelm::test::write_file(path, c.text);
+    ASSERT_EQ(units().open(15, {.file = path, .status = FileStatus::Old, .read_only = true}), 0);
+    std::string line;
+    for (int k = 0; k < c.lines_read; ++k) ASSERT_EQ(units().read_line(15, line), 0);
+    if (std::string(c.refusal).empty()) {
+      EXPECT_EQ(line.size(), 4u);
+      EXPECT_EQ(units().read_line(15, line), kIostatEnd);
+    } else {
+      for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(units().read_line(15, line), kIostatBadRecord);
+        EXPECT_EQ(units().message(), c.refusal + path + " is longer than 1048576 characters");
+        EXPECT_TRUE(line.empty()) << "a line of " << line.size() << " characters";
+      }
+      // Read again from the start: the lines before, then the refusal of a formatted read.
+      units().rewind(15);
+      for (int k = 0; k < c.lines_read; ++k) EXPECT_EQ(units().read_line(15, line), 0);
+      std::string text;
+      EXPECT_EQ(read_fmt(15, "(A)", text_ref(text, 8)), kIostatBadRecord);
+      EXPECT_EQ(last_io_message(), c.refusal + path + " is longer than 1048576 characters");
+    }
+    units().close(15);
+  }
 }
 
 }  // namespace

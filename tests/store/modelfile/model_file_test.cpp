@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1998,6 +1999,57 @@ TEST(FileInputHoles, ALoadReadsTheZerosOfTheHolesAndTheDataAroundThem) {
   ASSERT_EQ(input.next_record(record), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()), record.size()), "in memory");
   EXPECT_TRUE(input.at_end());
+}
+
+// A source whose length the system does not tell (a pipe here; a device such as /dev/zero
+// named as a model file is the same) is read up to the most a load takes: one that gives more
+// is refused with its name, not read on until memory runs out; one within it is read whole.
+TEST(FileInputUnsized, APipeThatGivesMoreThanTheMostALoadTakesIsRefused) {
+  using file_input_holes::framed;
+  constexpr std::size_t kMost = std::size_t{1} << 20;
+  struct Case {
+    const char* name;
+    std::string bytes;  // what the pipe gives
+    bool loaded;
+  };
+  const std::vector<Case> cases = {
+      {"more than the most", std::string(5 * kMost, '\0'), false},
+      {"a record within it", framed({"a record from a pipe"}), true},
+  };
+  // The writer of a pipe whose reader stopped gets EPIPE, not the signal that ends the test.
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &before), 0);
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pipe = dir.file("pipe.I7");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+      const int fd = ::open(pipe.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      for (std::size_t at = 0; at < c.bytes.size();) {
+        const ssize_t n = ::write(fd, c.bytes.data() + at, c.bytes.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+    });
+    store::mf::FileInput input;
+    const bool loaded = input.load(pipe, kMost);
+    writer.join();
+    EXPECT_EQ(loaded, c.loaded) << input.message;
+    if (c.loaded) {
+      std::vector<std::byte> record;
+      ASSERT_EQ(input.next_record(record), 0) << input.message;
+      EXPECT_EQ(record.size(), std::string("a record from a pipe").size());
+    } else {
+      EXPECT_EQ(input.message, "cannot read " + pipe +
+                                   ": it is no file of a known length and gives more than 1048576 bytes");
+    }
+  }
+  ::sigaction(SIGPIPE, &before, nullptr);
 }
 
 // What the ASCII form does not carry takes the value of a program started anew that reads the

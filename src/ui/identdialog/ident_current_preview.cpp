@@ -143,6 +143,7 @@ void ident_current_preview(IdentPreview& p, bool psid_psiq, std::string file_nam
   choice_dialog(" Continue FE-calculation ? ( No/Yes )", kChoiceNoYes, answer);
   if (answer == 1) {
     p.status = 1;
+    p.declined = true;
     return;
   }
   for (int w = 0; w < n; ++w) t.amplitude[static_cast<std::size_t>(w)] = kept[static_cast<std::size_t>(w)];

@@ -13,8 +13,11 @@ inline constexpr int kPreviewPositions = 797;
 
 struct IdentPreview {
   // 0 go on; 1 the user declined; else the reader's status (2: it has said why, any other: the
-  // format help was shown).
+  // format help was shown; the reader's 1, a file with errors, among them).
   int status = 0;
+  // No to the continue question: only then do the callers clear their run counts (a file that
+  // could not be used ends the step as it found them).
+  bool declined = false;
   int geometry_count = 0;  // windings found by the geometry, for the identification run
   int exc_present = 0, reluctance = 0, magnets = 0, se_current = 0;
   // The current the scan found: the excitation winding's (A), or without one the total of the

@@ -58,7 +58,7 @@ void fem_ld_lq_ident_with(const LdlqDialogHooks& hooks) {
   IdentPreview preview;
   ident_current_preview(preview, false, hooks.poc_file);
   if (preview.status != 0) {
-    if (preview.status == 1) {
+    if (preview.declined) {
       mc.nsteps = 0;
       mc.num_move_pos = 0;
     }

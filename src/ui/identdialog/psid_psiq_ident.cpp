@@ -345,7 +345,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   // The current-shape file and its preview.
   IdentPreview preview;
   ident_current_preview(preview, true, hooks.poc_file);
-  if (preview.status == 1) {
+  if (preview.declined) {
     mc.id_cur_index = 0;
     mc.num_move_pos = 0;
   }

@@ -215,9 +215,13 @@ void define_free_line(NdchnSettings& s) {
                          s.function_type, 0);
 }
 
-void define_free_points() {
+void define_free_points(NdchnSettings& s) {
   using namespace ndchn_dialogs_detail;  // NOLINT(google-build-using-namespace)
   store::save_wrkbuf_tmp();
+  // The free chains are equidistant and dense at their end; the settings stay so for the items
+  // after this one (DEF_NC keeps the density mode of every distribution but the square one).
+  s.density_mode = 1;
+  s.function_type = kFunctionEquidistant;
   row23(" Define node-chain free:");
   row24("Select nodes with <pointer>, activate with left M-button, exit with < . >:");
   set_action("Define NC poly");

@@ -35,8 +35,9 @@ float skin_depth_mm(float frequency, float conductivity, float mu_r);
 
 // DEF_FL: chains between pairs of picked points until the full stop.
 void define_free_line(NdchnSettings& s);
-// DEF_FR: a free polyline of two-node chains through the picked points.
-void define_free_points();
+// DEF_FR: a free polyline of two-node chains through the picked points; the settings become
+// equidistant, dense at the end.
+void define_free_points(NdchnSettings& s);
 // SEL_AA: the closed geometry polyline around a picked point; true when one was found (the
 // menu then moves to DEF_NC).
 bool select_geometry_area(NdchnSettings& s);

@@ -438,7 +438,7 @@ void Menu::run() {
     if (choice_ < 1 || choice_ > kItemCount) choice_ = kNdDefFl;
     switch (choice_) {
       case kNdDefFr:
-        define_free_points();
+        define_free_points(settings_);
         undoable_ = true;
         break;
       case kNdDelSq: delete_single(); break;

@@ -198,6 +198,29 @@ TEST_F(LdLqIdentDialog, DemagnetisationSwitchIsBackOnEveryRoad) {
   EXPECT_EQ(seen.runs, 1);
 }
 
+// Only No to the preview clears the run counts: a current file that cannot be used shows its
+// format help and ends the dialogue with the steps as they were and the 30 positions of the
+// set-up. Before, the reader's status 1 for such a file was taken for the No.
+TEST_F(LdLqIdentDialog, OnlyNoToThePreviewClearsTheRunCounts) {
+  struct Case {
+    bool file;
+    int nsteps, positions;
+  } cases[] = {{false, 4, 30}, {true, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    LdlqDialogHooks h = hooks;
+    if (!c.file) h.poc_file = dir.file("missing.poc");
+    state().calc.multi_ctrl->nsteps = 4;
+    dialogs->answers = {2, 1};  // identify anew; No to the continue question
+    fem_ld_lq_ident_with(h);
+    EXPECT_EQ(state().calc.multi_ctrl->nsteps, c.nsteps);
+    EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, c.positions);
+    EXPECT_EQ(dialogs->questions.size(), c.file ? 2u : 1u);
+    dialogs->questions.clear();
+  }
+  EXPECT_EQ(seen.runs, 0);
+}
+
 // One pass of the mask per case, replayed; the run shows what the corrections made of it.
 TEST_F(LdLqIdentDialog, MaskCorrectionsReachTheRun) {
   struct Case {

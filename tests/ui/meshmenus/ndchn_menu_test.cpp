@@ -331,6 +331,46 @@ TEST_F(NdchnMenu, ChainsOnTheSideOfASelectedGeometryArea) {
   EXPECT_EQ(model::get_numnc(), 4);
 }
 
+// DEF_FR leaves the settings equidistant and dense at the end, which DEF_NC keeps for the
+// skin-depth distribution (it asks the density mode for the square one only): after a DEF_FL
+// dense at the begin, the side of a selected area is laid dense at its begin, and after DEF_FR
+// in between, dense at its end.
+TEST_F(NdchnMenu, FreePointsLeaveTheSkinDepthChainsDenseAtTheEnd) {
+  for (const bool free_points : {false, true}) {
+    SCOPED_TRACE(free_points);
+    model::del_all_ndchns();
+    const float c[4][2] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
+    int points[4] = {};
+    for (int k = 0; k < 4; ++k) {
+      model::nxt_ptkey(points[k]);
+      model::writ_pnt(points[k], c[k][0], c[k][1]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      int line = 0;
+      model::nxt_lnkey(line);
+      model::writ_lin(line, points[k], points[(k + 1) % 4]);
+    }
+    save_model();
+    test::StageLog log("MFNDCHN");
+    log.menu(kNdDefFl).integer("FMODEF", kFunctionExponent).real("FRENCY", 50);
+    log.real("CONDUC", 5.6e7).real("FEPERM", 1).real("DELTA", 5.0);
+    log.integer("MODE", kDensityEntryBase + 2).integer("NUMND", 3).stop();
+    if (free_points) log.menu(kNdDefFr).stop();
+    log.menu(kNdSelAa).pick(0.01, 0.01);
+    log.menu(kNdDefNc).integer("FMODEF", kFunctionExponent).integer("NUMND", 8);
+    log.integer("PMODE", kPickEntryBase + 1).pick(0, 0).pick(kSide, 0).stop().menu(kNdExit);
+    run(log);
+    const std::vector<double> xs = nodes_on(0.0);
+    ASSERT_GE(xs.size(), 4u) << dump_nodes();
+    const double first = xs[1] - xs[0], last = xs[xs.size() - 1] - xs[xs.size() - 2];
+    if (free_points) {
+      EXPECT_LT(last, first) << dump_nodes();
+    } else {
+      EXPECT_LT(first, last) << dump_nodes();
+    }
+  }
+}
+
 TEST_F(NdchnMenu, QuitReadsTheModelBack) {
   test::StageLog log("MFNDCHN");
   log.menu(kNdDelSq).pick(0.01, 0.0).stop().menu(kNdQuit);

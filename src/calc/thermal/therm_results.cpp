@@ -383,7 +383,7 @@ HotSpot loss_density_range() {
 }
 
 int heat_flow_dens_range(HotSpot& range, std::string& message) {
-  // An element that fails leaves the densities after it as an earlier evaluation left them.
+  // An element that fails ends the evaluation: the densities after it are 0.
   if (const int st = calc_heat_flow_dens_all(message); st != 0) return st;
   range = element_range(heat_flow_value);
   return 0;

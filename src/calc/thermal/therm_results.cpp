@@ -383,7 +383,7 @@ HotSpot loss_density_range() {
 }
 
 int heat_flow_dens_range(HotSpot& range, std::string& message) {
-  // An element that fails leaves the densities after it as an earlier evaluation left them.
+  // An element that fails ends the evaluation: the densities after it are 0.
   if (const int st = calc_heat_flow_dens_all(message); st != 0) return st;
   range = element_range(heat_flow_value);
   return 0;
@@ -399,10 +399,9 @@ int calc_heat_flow_dens(int key, std::array<float, 2>& q, std::string& message) 
   const int type = et.type[static_cast<std::size_t>(key)];
   GaussRule rule;
   ShapeSet field{}, geo{};
-  if (!mech_type_rule(type, rule, field, geo)) {
-    message = "No heat flow for element type " + std::to_string(type);
-    return kHeatFlowNoFormulation;
-  }
+  // Element types without a thermal formulation have no heat flow: nothing is written and
+  // the evaluations that visit them go on.
+  if (!mech_type_rule(type, rule, field, geo)) return kHeatFlowOk;
   NodalValues v;
   read_nodes(key, v);
   double gx = 0.0, gy = 0.0;

@@ -16,7 +16,6 @@ namespace quelm::calc {
 inline constexpr int kHeatFlowOk = 0;
 inline constexpr int kHeatFlowNoElement = 1;  // "Element not found"
 inline constexpr int kHeatFlowFailed = 2;     // "Error in heat flow calulation"
-inline constexpr int kHeatFlowNoFormulation = 3;  // element type without a thermal formulation
 inline constexpr const char* kBoundaryNodesNotFound = "Boundry nodes not found";
 // Refusals of the heat flow through a polyline that crosses no element.
 inline constexpr const char* kLineMissesMesh = "The line crosses no element of the mesh";
@@ -49,7 +48,8 @@ HotSpot loss_density_range();
 [[nodiscard]] int heat_flow_dens_range(HotSpot& range, std::string& message);
 
 // `calc_heat_flow_dens`: (qx, qy) in W/m^2, the plain mean of the gradients at the element's
-// integration points times -lambda f. Nothing is written into q on a non-zero status.
+// integration points times -lambda f. Nothing is written into q on a non-zero status, nor for
+// an element type without a thermal formulation (types above 4), which gives status 0.
 [[nodiscard]] int calc_heat_flow_dens(int key, std::array<float, 2>& q, std::string& message);
 // `calc_heat_flow_dens_all`: |q| of every element into `therm_records().heat_flow_dens`; the
 // first failing element ends it with its status.

@@ -13,6 +13,7 @@
 
 #include "base/control_state.h"
 #include "calc/thermal/airgap_conductivity.h"
+#include "calc/thermal/therm_records.h"
 #include "calc/thermal/therm_results.h"
 #include "calc/thermal/therm_solution.h"
 #include "grf/grf_fixture.h"
@@ -45,10 +46,17 @@ TEST(HeatFlowDensity, LinearTriangleAndRefusals) {
   q = {9.0f, 9.0f};
   EXPECT_EQ(calc_heat_flow_dens(e + 1, q, message), kHeatFlowNoElement);
   EXPECT_EQ(message, "Element not found");
+  // An element of a type without a thermal formulation has no heat flow: status 0, nothing
+  // written, and the densities of all elements go past it.
+  const int d = model::test::add_element(1, se, {a, b, c});
   model::db().ele_table.type[static_cast<std::size_t>(e)] = 5;
-  EXPECT_NE(calc_heat_flow_dens(e, q, message), 0);
+  EXPECT_EQ(calc_heat_flow_dens(e, q, message), kHeatFlowOk);
   EXPECT_FLOAT_EQ(q[0], 9.0f);  // nothing stale written
-  EXPECT_NE(calc_heat_flow_dens_all(message), 0);
+  EXPECT_FLOAT_EQ(q[1], 9.0f);
+  ASSERT_EQ(calc_heat_flow_dens_all(message), 0);
+  const std::vector<float>& dens = therm_records().heat_flow_dens;
+  EXPECT_FLOAT_EQ(dens[static_cast<std::size_t>(e)], 0.0f);
+  EXPECT_FLOAT_EQ(dens[static_cast<std::size_t>(d)], 2.0f);
 }
 
 TEST(ThermResults, EqualTemperaturesGiveTheFirstNodeAndFreeEdgesChain) {

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "calc/fe/element_flux.h"
 #include "model/windings/induced_voltages.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -95,9 +96,12 @@ int vp_min_max(float& vmin, float& vmax) {
       if (!d.ele_table.in_use(e)) continue;
       int k = e;
       const int n = model::read_ele_nd(model::kByKey, k, nodes);
+      const int type = d.ele_table.type[static_cast<std::size_t>(e)];
       for (int i = 0; i < n; ++i) {
         const auto N = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
-        const float re = d.nod_table.vp_re[N], im = d.nod_table.vp_im[N];
+        // The values drawn: at a hierarchical triangle's mid-sides the field interpolated there.
+        float re = 0.0f, im = 0.0f;
+        ele_node_potential(e, type, i, nodes[static_cast<std::size_t>(i)], re, im);
         float v = re;
         if (kind == 3) {
           v = re;

@@ -24,8 +24,10 @@ int plotted_potential_kind(int infplt);
 
 // `vp_min_max`: smallest and largest value of the plotted quantity (`INFPLT` of the flux-line
 // form as `plotted_potential_kind` takes it: time value, modulus, real or imaginary part; r A
-// in r-z models) over the nodes of all elements. Returns 1 with "No vector potential solution
-// !! " when there is nothing to draw (no elements, or an empty range), else 0.
+// in r-z models) over the nodes of all elements, at the mid-sides of a hierarchical triangle
+// the field interpolated there (`ele_node_potential`, as the drawing takes it). Returns 1 with
+// "No vector potential solution !! " when there is nothing to draw (no elements, or an empty
+// range), else 0.
 [[nodiscard]] int vp_min_max(float& vmin, float& vmax);
 
 }  // namespace quelm::calc

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -294,6 +295,20 @@ void field_at_point(int key, float xi, float eta, float& a, float& a_im) {
   CoordSystemScope scope(element_compute_coords(d));
   ele_interp_value(d.n, d.vp.data(), e.type, key, xi, eta, a);
   ele_interp_value(d.n, d.vp_im.data(), e.type, key, xi, eta, a_im);
+}
+
+void ele_node_potential(int key, int type, int i, int node, float& re, float& im) {
+  if (type == 5 && i >= 3 && i < 6) {
+    float xi[10] = {}, eta[10] = {};
+    ele_type_tab(5, xi, eta);
+    const auto u = static_cast<std::size_t>(i);
+    field_at_point(key, xi[u], eta[u], re, im);
+    return;
+  }
+  const model::NodTable& t = model::db().nod_table;
+  const auto u = static_cast<std::size_t>(node);
+  re = t.vp_re[u];
+  im = t.vp_im[u];
 }
 
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,

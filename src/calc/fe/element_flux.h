@@ -74,6 +74,13 @@ void field_at_point(int key, float xi, float eta, float& a);
 // part of a time-harmonic field, the temperature of a thermal one).
 void field_at_point(int key, float xi, float eta, float& a, float& a_im);
 
+// The potential pair (both columns) that the field of a stored element of type `type` takes at
+// its node `i` (0-based in the element's node list), whose node number is `node`: the node's
+// columns, except at the mid-sides of a hierarchical triangle (type 5), whose unknowns are the
+// corrections over the linear interpolation of the corners and not potentials; there the field
+// interpolated at the mid-side point. The flux-line drawing and its range both read it.
+void ele_node_potential(int key, int type, int i, int node, float& re, float& im);
+
 // Flux density of an element (Bx, By) or (Br, Bz) from its n nodes' cartesian coordinates and
 // potentials already read; a polar model is computed in x-y.
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,

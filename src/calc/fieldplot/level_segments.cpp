@@ -163,20 +163,10 @@ void read_level_element(int key, int mode, float time, LevelElement& e) {
     e.id[u] = nodes[u];
     e.x[u] = d.nod_table.x[node];
     e.y[u] = d.nod_table.y[node];
-    e.v[u] = flines_node_value(mode, time, c.field_freq, d.nod_table.vp_re[node],
-                               d.nod_table.vp_im[node]);
-  }
-  if (e.type == 5 && e.n > 3) {
-    float xi[10] = {}, eta[10] = {};
-    ele_type_tab(5, xi, eta);
-    // The mid-side nodes hold hierarchical coefficients: the potential at the mid-side points
-    // is interpolated in both columns and taken as the quantity drawn, as at the corners.
-    for (int i = 3; i < e.n && i < 6; ++i) {
-      const auto u = static_cast<size_t>(i);
-      float re = 0.0f, im = 0.0f;
-      field_at_point(key, xi[u], eta[u], re, im);
-      e.v[u] = flines_node_value(mode, time, c.field_freq, re, im);
-    }
+    // At the mid-sides of a hierarchical triangle the field interpolated there, in both columns.
+    float re = 0.0f, im = 0.0f;
+    ele_node_potential(key, e.type, i, nodes[u], re, im);
+    e.v[u] = flines_node_value(mode, time, c.field_freq, re, im);
   }
   if (e.type == 4 && e.n >= 8) {
     float vc = 0.0f, xc = 0.0f, yc = 0.0f;

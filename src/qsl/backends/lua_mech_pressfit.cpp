@@ -151,7 +151,7 @@ bool opened_whole(int joint) {  // joint from 0
          !model::press_fit_run().open_nodes[static_cast<std::size_t>(joint)].empty();
 }
 
-// The first failure of a run stays.
+// The first failure of a run stays: later ones follow from it, so the first names the cause.
 void note_failure(int s, const std::string& text, int& status, std::string& message) {
   if (s == 0 || status != 0) return;
   status = s;
@@ -381,6 +381,7 @@ int press_fit_passes(std::string& message, Opening opening, bool fixed_nodes, in
     JointCompression c;
     calc_joint_compr(c);
     const bool opened = open_in_tension(c, keys, opening, status, message);
+    // Stops at a failure: one more driver run would change only results that stay invalid.
     if (status != 0 || !opened || pass > 4) break;
   }
   user.restore();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -424,6 +425,62 @@ TEST(LevelSegments, TheHierarchicalTriangleTakesTheKindDrawnAtItsMidSides) {
       }
     }
     EXPECT_GE(segments, 1);
+  }
+}
+
+// The range of the flux lines over a hierarchical triangle (corners (0, 0), (1, 0), (0, 1)).
+// Its mid-side unknowns are the normal derivatives of the field into the element (the element's
+// reluctivity being 1), not potentials: the linear field 10 + x has the corner values 10, 11, 10
+// and the mid-side unknowns 0, -0.7071, 1; the quadratic field 4xy (1 at the middle of the long
+// side, 0 at the other mid-sides and corners) has 0 at the corners and 2, -2.8284, 2 at the
+// mid-sides. The range is that of the field drawn, over the corners and the mid-side points as
+// the drawing interpolates them: [10, 11], [0, 1], and r A in an r-z model [0, 0.5]. It used to
+// take the mid-side unknowns as potentials: [-0.7071, 11] (about 18 of 20 levels outside the
+// field drawn), [-2.83, 2] and [-1.41, 1].
+TEST(FluxLineRange, TheHierarchicalTriangleGivesTheRangeOfTheFieldDrawn) {
+  using Column = std::array<float, 6>;
+  const Column linear{10.0f, 11.0f, 10.0f, 0.0f, -0.70710678f, 1.0f};
+  const Column quadratic{0.0f, 0.0f, 0.0f, 2.0f, -2.8284271f, 2.0f};
+  struct Case {
+    const char* name;
+    int problem, infplt, coord;
+    Column first, second;
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {"static, linear field", kProblemMagnetostatic, kFlinesReal, kCoordCartesian, linear,
+       quadratic, 10.0f, 11.0f},
+      {"imaginary part, quadratic field", kProblemMagnetodynamic, kFlinesImag, kCoordCartesian,
+       linear, quadratic, 0.0f, 1.0f},
+      {"r A in r-z, quadratic field", kProblemMagnetostatic, kFlinesReal, kCoordRz, quadratic,
+       linear, 0.0f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().coord_system = c.coord;
+    control().problem_type = c.problem;
+    control().field_freq = c.problem == kProblemMagnetodynamic ? 314.0f : 0.0f;
+    using model::test::add_node;
+    const std::array<int, 6> n = {add_node(0, 0),    add_node(1, 0),       add_node(0, 1),
+                                  add_node(0.5f, 0), add_node(0.5f, 0.5f), add_node(0, 0.5f)};
+    const int key = model::test::add_element(5, 0, {n[0], n[1], n[2], n[3], n[4], n[5]});
+    model::NodTable& t = model::db().nod_table;
+    for (std::size_t i = 0; i < 6; ++i) {
+      t.vp_re[static_cast<std::size_t>(n[i])] = c.first[i];
+      t.vp_im[static_cast<std::size_t>(n[i])] = c.second[i];
+    }
+    state().grf.flux_lines->infplt = c.infplt;
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(vp_min_max(lo, hi), 0);
+    EXPECT_NEAR(lo, c.lo, 1e-5f);
+    EXPECT_NEAR(hi, c.hi, 1e-5f);
+    // The values of the element the drawing reads span the same range.
+    LevelElement e;
+    read_level_element(key, plotted_potential_kind(c.infplt), 0.0f, e);
+    ASSERT_EQ(e.n, 6);
+    EXPECT_EQ(*std::min_element(e.v.begin(), e.v.begin() + 6), lo);
+    EXPECT_EQ(*std::max_element(e.v.begin(), e.v.begin() + 6), hi);
   }
 }
 

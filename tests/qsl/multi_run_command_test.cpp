@@ -187,6 +187,10 @@ class MultiRunCommand : public QslFixture {
     return quelm::test::read_file(name);
   }
   // Whether the database is the copy taken before; the offset of the first difference if not.
+  // The copy is the model at the run's call: whatever reads the mesh between the copy and the
+  // call moves the cursors of the tables it reads (a move path defined on the mesh searches its
+  // elements: the element table's and the element-node pool's cursors, bytes 68 and 80 of the
+  // image), and the run puts back the cursors it found.
   testing::AssertionResult unchanged_since(const model::ModelDb& before) const {
     const std::string got = image(model::db()), want = image(before);
     if (got == want) return testing::AssertionSuccess();

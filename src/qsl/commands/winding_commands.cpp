@@ -174,14 +174,13 @@ int qsl_winding_key(lua_State* L, const char* command, int key) {
 
 int def_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name, float turns,
                        float cur_re, float cur_im, int direction, std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
   // A coil side of no turns links no flux; the direction is an argument of its own.
   if (!(turns > 0.0f)) {
     key = 0;
     message = "the number of turns must be above 0 (" + number_text(turns) + ")";
     return 1;
   }
-  return direct_call(message, [&](int& status, std::string& text) {
+  return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
     model::def_wdg_se_xy(x, y, key, colour, name16(name), turns, cur_re, cur_im, direction,
                          status, text);
     if (status != 0) key = 0;

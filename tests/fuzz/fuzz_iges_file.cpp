@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int unit = 0;
   io::file_open(name, io::kFormText, io::kModeOld, unit);
   if (unit <= 0) return 0;
-  model::check_iges_format(unit, name);
   int flag = 0, status = 0;
   float scale = 0.0f;
   char parameter_delimiter = ',', record_delimiter = ';';
   std::string record, reason;
+  if (!model::check_iges_format(unit, name, reason)) return 0;
   model::read_iges_global_par(unit, flag, scale, parameter_delimiter, record_delimiter, record,
                               status, reason, name);
   fuzz::close_unit(unit);

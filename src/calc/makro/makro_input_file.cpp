@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text_helpers.h"
+#include "io/files/text_lines.h"
 #include "io/units/fortran_format.h"
 
 namespace quelm::calc {
@@ -24,8 +25,17 @@ std::string record(std::string line, std::size_t width) {
   return blank_pad(first_chars(line, width), width);
 }
 
-// The next line of the file; false at its end.
-bool next_line(std::ifstream& file, std::string& line) { return static_cast<bool>(std::getline(file, line)); }
+// The next line of the file; false at its end, and at a line too long to take
+// (io::TextLines), which the file's fault then names.
+bool next_line(io::TextLines& file, std::string& line) { return file.next(line); }
+
+// Why the reading stopped before the line the reader expected, when not at the end of the
+// file: " line 3 of a.txt is longer than 1048576 characters! ".
+bool refused_line(const io::TextLines& file, std::string& message) {
+  if (file.fault().empty()) return false;
+  message = " " + file.fault() + "! ";
+  return true;
+}
 
 bool is_value_line_auto(int n) { return (n >= 1 && n <= 93) || (n >= 120 && n <= 123); }
 
@@ -46,7 +56,9 @@ std::string not_a_number(const std::string& path, int line) {
 }
 
 // The refusal of a file that ends before the line the reader expects next.
-bool ends_before(const std::string& path, int line, std::string& message) {
+bool ends_before(const io::TextLines& file, const std::string& path, int line,
+                 std::string& message) {
+  if (refused_line(file, message)) return false;
   message = " Line " + std::to_string(line) + " of " + path +
             " is missing: the file ends after line " + std::to_string(line - 1) + "! ";
   return false;
@@ -154,19 +166,20 @@ bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::str
     message = " File " + path + " cannot be opened! ";
     return false;
   }
+  io::TextLines lines(file, path);
   std::string line;
   for (int k = 1; k <= 10; ++k)
-    if (!next_line(file, line)) return ends_before(path, k, message);
+    if (!next_line(lines, line)) return ends_before(lines, path, k, message);
   int n = 11;
   float last = 0.0f;
   while (n <= kMakroAutoLines) {
     if (starts_banner_auto(n)) {
       for (int k = 0; k < 3; ++k)
-        if (!next_line(file, line)) return ends_before(path, n + k, message);
+        if (!next_line(lines, line)) return ends_before(lines, path, n + k, message);
       n += 3;
       continue;
     }
-    if (!next_line(file, line)) return ends_before(path, n, message);
+    if (!next_line(lines, line)) return ends_before(lines, path, n, message);
     if (n >= 60 && n <= 63) {
       const std::string r = record(line, 45);
       const std::string_view name = std::string_view(r).substr(25, 20);
@@ -239,17 +252,18 @@ bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::str
     message = " File " + path + " cannot be opened! ";
     return false;
   }
+  io::TextLines lines(file, path);
   std::string line;
   for (int k = 0; k < 9; ++k)
-    if (!next_line(file, line)) return true;
+    if (!next_line(lines, line)) return !refused_line(lines, message);
   for (int n = 10; n <= 74;) {
     if (starts_banner_asyn(n)) {
       for (int k = 0; k < 3; ++k)
-        if (!next_line(file, line)) return true;
+        if (!next_line(lines, line)) return !refused_line(lines, message);
       n += 3;
       continue;
     }
-    if (!next_line(file, line)) return true;
+    if (!next_line(lines, line)) return !refused_line(lines, message);
     const std::string r = record(line, 80);
     if (r.starts_with("EOF")) return true;
     if (n == 59 || n == 60) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/file_names.h"
+#include "io/files/text_lines.h"
 #include "io/units/iostat.h"
 #include "io/units/write_checks.h"
 
@@ -526,8 +527,7 @@ int UnitTable::read_line(int unit, std::string& line) {
   const auto overlong = [&] {
     line.clear();
     const std::string_view name = c->scratch ? std::string_view("a scratch file") : std::string_view(c->name);
-    return fail(kIostatBadRecord, file_line_text(name, c->records + 1) + " is longer than " +
-                                      std::to_string(kLongestLine) + " characters");
+    return fail(kIostatBadRecord, overlong_line_text(name, c->records + 1));
   };
   if (c->overlong_line) return overlong();
   int ch = std::fgetc(c->fp);

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/files/text_lines.h"
 #include "io/units/iostat.h"
 
 namespace quelm::io {
@@ -112,9 +113,8 @@ class UnitTable {
   // 1048576 characters", and so does every further read until the unit is rewound or
   // backspaced.
   int read_line(int unit, std::string& line);
-  // Far above the widest record the program writes (a few thousand characters) and any line
-  // of the text files it reads from other programs.
-  static constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+  // The bound of every text read (io/files/text_lines.h).
+  static constexpr std::size_t kLongestLine = kLongestTextLine;
 
   // Text of the last failure.
   const std::string& message() const { return message_; }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "base/text_helpers.h"
+#include "io/files/text_lines.h"
 #include "io/units/number_field.h"
 
 namespace quelm::model {
@@ -72,8 +73,14 @@ bool DxfFile::open(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   open_ = in.is_open();
   if (!open_) return false;
+  io::TextLines lines(in, path);
   std::string line;
-  while (std::getline(in, line)) lines_.push_back(line);
+  while (lines.next(line)) lines_.push_back(line);
+  if (!lines.fault().empty()) {
+    lines_.clear();
+    fault_ = lines.fault();
+    return false;
+  }
   return true;
 }
 

@@ -25,7 +25,9 @@ class DxfFile {
   DxfFile() = default;
   explicit DxfFile(std::vector<std::string> lines, std::string name = "drawing")
       : lines_(std::move(lines)), name_(std::move(name)) {}
-  // Reads the whole file; false when it cannot be opened.
+  // Reads the whole file; false when it cannot be opened, and when a line is too long to take
+  // (io::TextLines), which `fault()` then names ("line 1 of a.dxf is longer than 1048576
+  // characters").
   bool open(const std::string& path);
   // The file as it was opened.
   const std::string& name() const { return name_; }

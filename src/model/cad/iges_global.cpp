@@ -1,11 +1,13 @@
 #include "model/cad/iges_global.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "base/text_helpers.h"
 #include "io/files/file_units.h"
+#include "io/files/text_lines.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/number_field.h"
@@ -32,27 +34,42 @@ bool global_record(const std::string& text) { return text.size() > kSectionColum
 
 }  // namespace
 
-void check_iges_format(int& unit, const std::string& file_name) {
+bool check_iges_format(int& unit, const std::string& file_name, std::string& reason) {
+  reason.clear();
   std::string first;
   const bool read = read_record(unit, first, 100);
   if (!read || first.find_first_not_of(' ', kRecord) == std::string::npos || first[kRecord] == '\r') {
     io::file_rewind(unit);
-    return;
+    return true;
   }
   // A stream of 80-byte records: copied to a file of lines, the last record padded.
   std::string name = file_name;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   io::file_close_keep(unit);
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(name, ec);
+  const std::uintmax_t size = regular ? std::filesystem::file_size(name, ec) : 0;
+  if (!regular || ec || size > io::kLargestTextFile) {
+    unit = 0;
+    const std::string what =
+        !regular || ec ? std::string("no file of a known length")
+                       : "longer than " + std::to_string(io::kLargestTextFile) + " bytes";
+    reason = "Error in File-data, " + name + " is " + what + ": its records are not copied";
+    return false;
+  }
   std::ifstream in(name, std::ios::binary);
   io::file_delete(kStreamCopy);
   int copy = 0;
   io::file_open(kStreamCopy, io::kFormText, io::kModeNew, copy);
   if (copy <= 0) {
     unit = 0;
-    return;
+    return true;
   }
+  // No more records than the file held when it was measured: one that grows meanwhile is
+  // copied as it was.
   std::string chunk(kRecord, ' ');
-  while (in.read(chunk.data(), static_cast<std::streamsize>(kRecord)) || in.gcount() > 0) {
+  for (std::uintmax_t copied = 0; copied < size; copied += kRecord) {
+    if (!in.read(chunk.data(), static_cast<std::streamsize>(kRecord)) && in.gcount() == 0) break;
     std::string line = chunk.substr(0, static_cast<std::size_t>(in.gcount()));
     line.resize(kRecord, ' ');
     io::write_fmt(copy, "(A)", line);
@@ -60,6 +77,7 @@ void check_iges_format(int& unit, const std::string& file_name) {
   }
   io::file_rewind(copy);
   unit = copy;
+  return true;
 }
 
 void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& parameter_delimiter,

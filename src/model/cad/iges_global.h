@@ -18,8 +18,10 @@ inline constexpr int kIgesBadUnitFlag = 8014;    // unit flag outside 1 to 11
 // Leaves the unit at the start of a line-structured file: the file itself, or, for a stream
 // of 80-byte records without line ends, the copy "cad.tmp" in the current directory made of
 // its records one a line (then `unit` is the unit of the copy; the file itself is closed and
-// kept). An empty file stays as it is.
-void check_iges_format(int& unit, const std::string& file_name);
+// kept). An empty file stays as it is. False, the file closed and kept (`unit` 0) and `reason`
+// saying why, for a stream that is no regular file (a device, a pipe) or one longer than
+// io::kLargestTextFile bytes: its copy would have no end, or fill the disk.
+bool check_iges_format(int& unit, const std::string& file_name, std::string& reason);
 
 // Reads the Global section on the unit: parameter and record delimiters (parameters 1 and 2),
 // the model space scale (13) and the unit flag (14, 2 when the file has none). Status 0 rewinds

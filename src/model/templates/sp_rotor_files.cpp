@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "io/files/text_lines.h"
 #include "io/units/fortran_format.h"
 
 namespace quelm::model {
@@ -67,22 +68,37 @@ SpTarget target_of(SpRotorCommon& sp) {
 }
 
 // Reads up to `max_lines` lines, each cut to 1024 characters (a carriage return before the line
-// end is dropped). 0 read, 1 not opened, 2 a read failure.
-int read_lines(const std::string& path, int max_lines, std::vector<std::string>& lines) {
+// end is dropped). 0 read, 1 not opened, 2 a read failure; `fault` says which line could not
+// be taken (one too long, io::TextLines).
+int read_lines(const std::string& path, int max_lines, std::vector<std::string>& lines,
+               std::string& fault) {
   lines.clear();
+  fault.clear();
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return 1;
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return 1;
+  io::TextLines text(in, path);
   std::string line;
-  while (static_cast<int>(lines.size()) < max_lines && std::getline(in, line)) {
+  while (static_cast<int>(lines.size()) < max_lines && text.next(line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > static_cast<std::size_t>(kSpLineLength)) line.resize(kSpLineLength);
     lines.push_back(line);
   }
+  if (!text.fault().empty()) {
+    fault = text.fault();
+    return 2;
+  }
   if (in.bad() || (!in.eof() && in.fail() && static_cast<int>(lines.size()) < max_lines))
     return 2;
   return 0;
+}
+
+// The refusal of a file read: the message, and what stopped the read.
+std::string read_refusal(std::string_view base, const std::string& fault) {
+  std::string m(base);
+  if (!fault.empty()) m.append(" ").append(fault);
+  return m;
 }
 
 // The number of the last line (of the first `limit`) that is not entirely blank.
@@ -188,9 +204,10 @@ int read_input_files(SpRotorCommon& sp, std::string& message) {
   message.clear();
   const SpTarget t = target_of(sp);
   std::vector<std::string> lines;
-  const int opened = read_lines(sp.sp_ein_file, kSpEinLines, lines);
+  std::string fault;
+  const int opened = read_lines(sp.sp_ein_file, kSpEinLines, lines, fault);
   if (opened != 0) {
-    message = opened == 1 ? kSpE43 : kSpE44;
+    message = opened == 1 ? std::string(kSpE43) : read_refusal(kSpE44, fault);
     return 1;
   }
   const int n = last_filled_line(lines, kSpEinLines);
@@ -219,9 +236,9 @@ int read_input_files(SpRotorCommon& sp, std::string& message) {
   }
 
   sp.sp_fem_file = sp_fem_path(sp.sp_ein_file);
-  const int fem = read_lines(sp.sp_fem_file, kSpFemLines, lines);
+  const int fem = read_lines(sp.sp_fem_file, kSpFemLines, lines, fault);
   if (fem != 0) {
-    message = fem == 1 ? kSpE45 : kSpE46;
+    message = fem == 1 ? std::string(kSpE45) : read_refusal(kSpE46, fault);
     return 1;
   }
   const int nf = last_filled_line(lines, kSpFemSearchedLines);

@@ -108,8 +108,12 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     float scale = 0.0f;
     char pd = ',', rd = ';';
     std::string record, reason;
-    model::check_iges_format(iges, found);
-    model::read_iges_global_par(iges, flag, scale, pd, rd, record, code, reason, found);
+    if (!model::check_iges_format(iges, found, reason)) {
+      code = model::kIgesBadParameter;
+      record = std::string(first_chars(reason, 80));
+    } else {
+      model::read_iges_global_par(iges, flag, scale, pd, rd, record, code, reason, found);
+    }
     if (iges > 0) io::file_close_keep(iges);
     if (code != 0) {
       model::fem_cad_errors(code, record, 0);
@@ -123,7 +127,8 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     return call.fail(model::iges_import_refusal(flag));
   }
   model::DxfFile file;
-  if (!file.open(std::string(trimmed(found)))) return call.fail(" dxf- file not found ");
+  if (!file.open(std::string(trimmed(found))))
+    return call.fail(file.fault().empty() ? " dxf- file not found " : " " + file.fault() + " ");
   model::CadImport import;
   import.kind = output;
   import.unit_flag = unit;

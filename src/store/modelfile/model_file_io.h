@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/files/file_replace.h"
+#include "io/files/text_lines.h"
 #include "store/modelfile/model_file_codecs.h"
 
 namespace quelm::store::mf {
@@ -72,8 +73,8 @@ class FileInput : public RecordInput {
   FileInput(const FileInput&) = delete;
   FileInput& operator=(const FileInput&) = delete;
   // The most bytes a load takes from a source whose length the system does not tell (a device,
-  // a pipe): ten times the largest model file or work buffer.
-  static constexpr std::size_t kLongestUnsized = std::size_t{256} << 20;
+  // a pipe): ten times the largest model file or work buffer, the bound of every whole-file read.
+  static constexpr std::size_t kLongestUnsized = io::kLargestTextFile;
   // Reads the whole file; false with `message` when it cannot be read. A device or a pipe that
   // gives more than `unsized_limit` bytes (a link to /dev/zero named as a model file) is
   // refused once they are read, not read on until memory runs out.

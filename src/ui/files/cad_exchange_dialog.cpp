@@ -129,6 +129,7 @@ void run_import(int mode, Settings& s, int& status, int& refine, std::string& fi
   if (s.format == model::kCadDxf) {
     io::file_close_keep(unit);
     if (!file.open(std::string(trimmed(file_name)))) {
+      if (!file.fault().empty()) write_mess(file.fault());
       status = 1;
       return;
     }
@@ -146,12 +147,16 @@ void run_import(int mode, Settings& s, int& status, int& refine, std::string& fi
     show_shown("UNIT", model::kCadMillimetre + kUnitShown);
     s.unit = model::kCadMillimetre;
   } else {
-    model::check_iges_format(unit, std::string(trimmed(file_name)));
     int flag = 0, code = 0;
     float scale = 0.0f;
     char pd = ',', rd = ';';
     std::string record, reason;
-    model::read_iges_global_par(unit, flag, scale, pd, rd, record, code, reason, file_name);
+    if (!model::check_iges_format(unit, std::string(trimmed(file_name)), reason)) {
+      code = model::kIgesBadParameter;
+      record = std::string(first_chars(reason, 80));
+    } else {
+      model::read_iges_global_par(unit, flag, scale, pd, rd, record, code, reason, file_name);
+    }
     if (code != 0) {
       model::fem_cad_errors(code, record, 0);
       write_mess(reason);

@@ -18,6 +18,7 @@
 #include "io/files/checked_file.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/model_file_state.h"
+#include "io/files/text_lines.h"
 #include "model/draw/dxf_capture.h"
 #include "model/draw/dxf_entities.h"
 #include "model/draw/picture_management.h"
@@ -436,15 +437,21 @@ void Dialog::run() {
   if (status == 0 && made != 0) status = made;
 }
 
-bool read_lines(const std::string& path, int count, int width, std::vector<std::string>& out) {
+// Up to `count` lines cut or padded to `width`; false when the file cannot be opened, and when
+// a line is too long to take (io::TextLines), which `fault` then names.
+bool read_lines(const std::string& path, int count, int width, std::vector<std::string>& out,
+                std::string& fault) {
+  fault.clear();
   std::ifstream in(path);
   if (!in) return false;
+  io::TextLines text(in, path);
   std::string line;
-  while (static_cast<int>(out.size()) < count && std::getline(in, line)) {
+  while (static_cast<int>(out.size()) < count && text.next(line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out.push_back(blank_pad(line.substr(0, std::min<std::size_t>(line.size(), static_cast<std::size_t>(width))), static_cast<std::size_t>(width)));
   }
-  return true;
+  fault = text.fault();
+  return fault.empty();
 }
 
 // A record "(A25,F20.3,A45)".
@@ -465,15 +472,22 @@ bool update_makro_auto_file(const std::string& input_file, const std::string& da
     return false;
   }
   std::vector<std::string> block;
-  if (!read_lines(data_file, kBlockLines, kLineWidth, block) ||
-      static_cast<int>(block.size()) < kBlockLines) {
+  std::string fault;
+  if (!read_lines(data_file, kBlockLines, kLineWidth, block, fault) && !fault.empty()) {
+    message = " " + fault;
+    return false;
+  }
+  if (static_cast<int>(block.size()) < kBlockLines) {
     message = " File " + data_file + " holds " + std::to_string(block.size()) + " of " +
               std::to_string(kBlockLines) + " lines";
     return false;
   }
   std::vector<std::string> lines;
-  if (!read_lines(input_file, kInputLines, kLineWidth, lines) ||
-      static_cast<int>(lines.size()) < kInputLines) {
+  if (!read_lines(input_file, kInputLines, kLineWidth, lines, fault) && !fault.empty()) {
+    message = " " + fault;
+    return false;
+  }
+  if (static_cast<int>(lines.size()) < kInputLines) {
     message = " File " + input_file + " holds " + std::to_string(lines.size()) + " of " +
               std::to_string(kInputLines) + " lines";
     return false;

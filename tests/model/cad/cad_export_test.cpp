@@ -224,7 +224,7 @@ Global read_global(const std::string& file_text, const std::string& name = "g.ig
   quelm::test::write_file(name, file_text);
   Global g;
   io::file_open(name, io::kFormText, io::kModeOld, g.unit);
-  check_iges_format(g.unit, name);
+  EXPECT_TRUE(check_iges_format(g.unit, name, g.reason)) << g.reason;
   read_iges_global_par(g.unit, g.flag, g.scale, g.pd, g.rd, g.text, g.status, g.reason, name);
   g.open_after = g.unit > 0;
   if (g.unit > 0) io::file_close_keep(g.unit);

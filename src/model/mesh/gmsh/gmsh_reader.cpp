@@ -9,6 +9,7 @@
 
 #include "base/text_helpers.h"
 #include "io/files/file_units.h"
+#include "io/files/text_lines.h"
 #include "io/units/number_field.h"
 #include "model/chains/chain_limits.h"
 #include "model/db/model_db.h"
@@ -23,19 +24,19 @@ constexpr std::int32_t kLineElement = 1;
 const std::array<std::string, 3> kMshErrorTexts = {"no such file", "unsupported msh file version",
                                                     "msh file not imported"};
 
-// The file line by line with the number of the line read last, for the refusals.
+// The file line by line with the number of the line read last, for the refusals. A line too
+// long to take ends the reading: the refusal names it, whatever the reader expected there.
 struct MshLines {
-  std::istream& in;
-  std::string name;
-  long number = 0;
+  io::TextLines lines;
+  MshLines(std::istream& in, std::string name) : lines(in, std::move(name)) {}
   bool next(std::string& line) {
-    if (!std::getline(in, line)) return false;
-    ++number;
+    if (!lines.next(line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
   // " (line 6 of rotor.msh)": where the line read last stands.
-  std::string at() const { return " (" + io::file_line_text(name, number) + ")"; }
+  std::string at() const { return " (" + io::file_line_text(lines.name(), lines.number()) + ")"; }
+  const std::string& fault() const { return lines.fault(); }
 };
 
 // The first integer of a count line; false when it holds none.
@@ -220,8 +221,8 @@ std::string beyond_limits(const GmshImport& mesh) {
   return {};
 }
 
-int refuse(GmshImport& mesh, std::string reason, std::ostream&) {
-  mesh.refusal = std::move(reason);
+int refuse(GmshImport& mesh, const MshLines& in, std::string reason, std::ostream&) {
+  mesh.refusal = in.fault().empty() ? std::move(reason) : in.fault();
   return kMshRefused;
 }
 
@@ -235,12 +236,12 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
     out << "File opening failed" << std::endl;
     return kMshNotOpened;
   }
-  MshLines in{file, path};
+  MshLines in(file, path);
   std::string line;
   bool have_nodes = false, have_elements = false;
   while (in.next(line)) {
     if (line == "$MeshFormat") {
-      if (!in.next(line)) return refuse(mesh, "Truncated section $MeshFormat", out);
+      if (!in.next(line)) return refuse(mesh, in, "Truncated section $MeshFormat", out);
       std::istringstream s(line);
       s >> mesh.version >> mesh.file_type >> mesh.data_size;
       out << "MeshFormat: " << mesh.version << std::endl;
@@ -248,93 +249,93 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
         out << "Unsupported version " << mesh.version << std::endl;
         return kMshBadVersion;
       }
-      if (mesh.file_type != 0) return refuse(mesh, "Binary msh file: only the text form is read", out);
+      if (mesh.file_type != 0) return refuse(mesh, in, "Binary msh file: only the text form is read", out);
     } else if (line == "$Nodes") {
       // The elements refer to one complete node list: a second list, or one after them, is
       // no order that Gmsh writes.
       if (have_elements)
-        return refuse(mesh, "A section $Nodes after the elements" + in.at(), out);
-      if (have_nodes) return refuse(mesh, "A second section $Nodes" + in.at(), out);
-      if (!read_count(in, mesh.declared_nodes)) return refuse(mesh, "Bad count in section $Nodes", out);
+        return refuse(mesh, in, "A section $Nodes after the elements" + in.at(), out);
+      if (have_nodes) return refuse(mesh, in, "A second section $Nodes" + in.at(), out);
+      if (!read_count(in, mesh.declared_nodes)) return refuse(mesh, in, "Bad count in section $Nodes", out);
       if (mesh.declared_nodes > kMaxNodes) {
-        return refuse(mesh, "Model limit reached: " + std::to_string(mesh.declared_nodes) +
+        return refuse(mesh, in, "Model limit reached: " + std::to_string(mesh.declared_nodes) +
                                 " nodes (at most " + std::to_string(kMaxNodes) + ")", out);
       }
       mesh.nodes.reserve(static_cast<std::size_t>(mesh.declared_nodes));
       for (std::int32_t i = 0; i < mesh.declared_nodes; ++i) {
-        if (!in.next(line)) return refuse(mesh, "Truncated section $Nodes" + in.at(), out);
+        if (!in.next(line)) return refuse(mesh, in, "Truncated section $Nodes" + in.at(), out);
         if (const std::string bad = not_whole(line, 1); !bad.empty())
-          return refuse(mesh, "Node line " + std::to_string(i + 1) + ": \"" + bad +
+          return refuse(mesh, in, "Node line " + std::to_string(i + 1) + ": \"" + bad +
                                   "\" stands where the node's whole number belongs" + in.at(),
                         out);
         std::istringstream s(line);
         Node node;
         if (!node.read(s)) {
-          return refuse(mesh, "Unreadable node line " + std::to_string(i + 1) + ": " + line +
+          return refuse(mesh, in, "Unreadable node line " + std::to_string(i + 1) + ": " + line +
                                   in.at(), out);
         }
         // The mesh is in metres: a node beyond the drawing window is no part of a machine.
         if (!within_model_extent(node.x, node.y)) {
-          return refuse(mesh, "Node " + std::to_string(node.number) + " at (" +
+          return refuse(mesh, in, "Node " + std::to_string(node.number) + " at (" +
                                   number_text(node.x) + ", " + number_text(node.y) +
                                   ") lies beyond the model's extent (" +
                                   number_text(kModelExtent) + " m)" + in.at(), out);
         }
         if (mesh.node_position.count(node.number) != 0)
-          return refuse(mesh, "Node " + std::to_string(node.number) + " stands twice" + in.at(),
+          return refuse(mesh, in, "Node " + std::to_string(node.number) + " stands twice" + in.at(),
                         out);
         mesh.node_position[node.number] = i;
         mesh.nodes.push_back(node);
       }
       std::string reason;
-      if (!section_ends(in, "$EndNodes", reason)) return refuse(mesh, reason, out);
+      if (!section_ends(in, "$EndNodes", reason)) return refuse(mesh, in, reason, out);
       have_nodes = true;
     } else if (line == "$Elements") {
       // A second section would build the entities of the first again, their elements in two
       // superelements each.
-      if (have_elements) return refuse(mesh, "A second section $Elements" + in.at(), out);
+      if (have_elements) return refuse(mesh, in, "A second section $Elements" + in.at(), out);
       if (!read_count(in, mesh.declared_elements)) {
-        return refuse(mesh, "Bad count in section $Elements", out);
+        return refuse(mesh, in, "Bad count in section $Elements", out);
       }
       std::int32_t accepted = 0;
       for (std::int32_t i = 0; i < mesh.declared_elements; ++i) {
-        if (!in.next(line)) return refuse(mesh, "Truncated section $Elements" + in.at(), out);
+        if (!in.next(line)) return refuse(mesh, in, "Truncated section $Elements" + in.at(), out);
         if (const std::string bad = not_whole(line); !bad.empty())
-          return refuse(mesh, "Element line " + std::to_string(i + 1) + ": \"" + bad +
+          return refuse(mesh, in, "Element line " + std::to_string(i + 1) + ": \"" + bad +
                                   "\" stands where a whole number belongs" + in.at(),
                         out);
         std::istringstream s(line);
         Element e(&mesh);
         e.read(s);
         if (e.short_line) {
-          return refuse(mesh, "Unreadable element line " + std::to_string(i + 1) + ": " + line +
+          return refuse(mesh, in, "Unreadable element line " + std::to_string(i + 1) + ": " + line +
                                   in.at(), out);
         }
         if (msh_nodes_per_type().count(e.type) == 0) continue;
         if (e.unknown_node != 0) {
-          return refuse(mesh, "Element " + std::to_string(e.number) + " names node " +
+          return refuse(mesh, in, "Element " + std::to_string(e.number) + " names node " +
                                   std::to_string(e.unknown_node) +
                                   ", which the file does not hold" + in.at(), out);
         }
         if (accepted == kMaxElements) {
-          return refuse(mesh, "Model limit reached: more than " + std::to_string(kMaxElements) +
+          return refuse(mesh, in, "Model limit reached: more than " + std::to_string(kMaxElements) +
                                   " elements", out);
         }
         if (mesh.element_position.count(e.number) != 0)
-          return refuse(mesh, "Element " + std::to_string(e.number) + " stands twice" + in.at(),
+          return refuse(mesh, in, "Element " + std::to_string(e.number) + " stands twice" + in.at(),
                         out);
         mesh.element_position[e.number] = accepted++;
         mesh.elements.push_back(std::move(e));
       }
       std::string reason;
-      if (!section_ends(in, "$EndElements", reason)) return refuse(mesh, reason, out);
+      if (!section_ends(in, "$EndElements", reason)) return refuse(mesh, in, reason, out);
       have_elements = true;
       build_regions(mesh, out);
     } else if (line == "$PhysicalNames") {
       std::int32_t count = 0;
-      if (!read_count(in, count)) return refuse(mesh, "Bad count in section $PhysicalNames", out);
+      if (!read_count(in, count)) return refuse(mesh, in, "Bad count in section $PhysicalNames", out);
       for (std::int32_t i = 0; i < count; ++i) {
-        if (!in.next(line)) return refuse(mesh, "Truncated section $PhysicalNames" + in.at(), out);
+        if (!in.next(line)) return refuse(mesh, in, "Truncated section $PhysicalNames" + in.at(), out);
         std::istringstream s(line);
         std::int32_t dimension = 0, tag = 0;
         std::string text;
@@ -342,20 +343,21 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
         mesh.physical_names[tag] = text;
       }
       std::string reason;
-      if (!section_ends(in, "$EndPhysicalNames", reason)) return refuse(mesh, reason, out);
+      if (!section_ends(in, "$EndPhysicalNames", reason)) return refuse(mesh, in, reason, out);
     }
   }
+  if (!in.fault().empty()) return refuse(mesh, in, in.fault(), out);
   // A file without a mesh (empty, or of other text) is no model.
-  if (!have_nodes) return refuse(mesh, "No mesh in " + path + ": it holds no section $Nodes", out);
+  if (!have_nodes) return refuse(mesh, in, "No mesh in " + path + ": it holds no section $Nodes", out);
   if (!have_elements) {
-    return refuse(mesh, "No mesh in " + path + ": it holds no section $Elements", out);
+    return refuse(mesh, in, "No mesh in " + path + ": it holds no section $Elements", out);
   }
   if (mesh.elements.empty()) {
-    return refuse(mesh, "No mesh in " + path +
+    return refuse(mesh, in, "No mesh in " + path +
                             ": its section $Elements holds no triangle or quadrilateral", out);
   }
   std::string beyond = beyond_limits(mesh);
-  if (!beyond.empty()) return refuse(mesh, std::move(beyond), out);
+  if (!beyond.empty()) return refuse(mesh, in, std::move(beyond), out);
   return 0;
 }
 

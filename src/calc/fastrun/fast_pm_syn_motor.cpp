@@ -249,6 +249,10 @@ bool PmSynRun::paths() {
   int npaths = 1;
   int move_action = tpl_move_;
   if (polar_) {
+    // Rotation when no move steps are asked for, neither by an earlier run nor by this call:
+    // the count an earlier run in time cleared (move action 3) would otherwise turn a polar
+    // model asked to translate, with steps, into a rotation instead of the run in x-y it asks
+    // for.
     if (mc.nmove == 0 && ipar_[0] == 0) move_action = 0;
     npaths = move_action == 0 ? 2 : 1;
   } else {

@@ -26,7 +26,9 @@ struct ScriptExportCall {
 
 // A file name between quotes of a script line: the name without trailing blanks, "DUMMY" for a
 // name shorter than `dummy_below` characters (0: none), without a leading "./" or ".\" (with
-// `any_dot`) or only without a leading "./"; escaped for a Lua string in single quotes.
+// `any_dot`) or only without a leading "./"; escaped for a Lua string in single quotes. Only
+// the current-directory prefix goes: a name that starts with a point otherwise (a hidden file,
+// "../x.poc") would lose two characters of its own and name another file.
 std::string script_file_name_text(std::string_view name, int dummy_below, bool any_dot);
 
 // The 13-character field of a value: "( F13.3 )" where it holds the value as the script reads it

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,6 +13,8 @@
 
 #include "base/text_helpers.h"
 #include "base/version.h"
+#include "io/files/file_units.h"
+#include "io/files/text_lines.h"
 #include "qsl/qcl/qcl_line_editor.h"
 #include "qsl/qcl/qcl_parser.h"
 #include "qsl/qcl/qcl_types.h"
@@ -23,9 +26,6 @@
 namespace quelm::qsl {
 
 namespace {
-
-// Characters read from a command file at once; a longer line comes in pieces.
-constexpr int kFileLineSize = 1024;
 
 // Appends an instance to the chain of running instances and removes it again on the way
 // out (also when an exception passes); the outermost loop owns the console output bit.
@@ -124,12 +124,8 @@ int qcl_run() {
 
 int exec_qcl_file(const std::string& path, std::string& message) {
   message.clear();
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::ifstream file(path, std::ios::binary);
   if (!file) QUELM_THROW(qsl::FileNotFoundException, path);
-  struct Closer {
-    std::FILE* f;
-    ~Closer() { std::fclose(f); }
-  } closer{file};
   // A file that runs itself, directly or through another, would not end (two such lines
   // double the work at every level).
   std::error_code ec;
@@ -147,22 +143,33 @@ int exec_qcl_file(const std::string& path, std::string& message) {
   QclInterpreter rec;
   ChainLink link(rec, false);
   bool complete = true;
-  char piece[kFileLineSize];
-  // The line of the file a piece belongs to (a longer line comes in pieces), the commands that
-  // failed and the line of the first.
-  int line_number = 0, failed = 0, first_failed = 0;
-  bool line_start = true;
-  while (std::fgets(piece, sizeof piece, file)) {
-    std::string line(piece);
-    if (line_start) ++line_number;
-    line_start = !line.empty() && line.back() == '\n';
-    if (line_start) line.pop_back();
+  // The lines go through the bound of every text read: a line of endless bytes (a link to
+  // /dev/zero) or a file beyond the largest is refused, and so is a line holding a NUL byte
+  // (the names and messages the commands pass on would end at it). A refused line ends the
+  // file as a failure at that line.
+  io::TextLines lines(file, path);
+  std::string line, refused;
+  // The commands that failed and the line of the first.
+  int failed = 0, first_failed = 0;
+  while (true) {
+    if (!lines.next(line)) {
+      refused = lines.fault();
+      if (!refused.empty() && failed++ == 0) first_failed = static_cast<int>(lines.number()) + 1;
+      break;
+    }
+    if (line.find('\0') != std::string::npos) {
+      refused = io::file_line_text(path, lines.number()) + " holds a NUL byte: not a text file";
+      if (failed++ == 0) first_failed = static_cast<int>(lines.number());
+      break;
+    }
     if (complete && blank(line)) continue;
     qcl_out("+ " + line + "\n");
     complete = qcl_parse_line(rec, line);
-    if (complete && !execute_reporting(rec) && failed++ == 0) first_failed = line_number;
+    if (complete && !execute_reporting(rec) && failed++ == 0)
+      first_failed = static_cast<int>(lines.number());
     if (rec.end_code != kQclGoOn) break;
   }
+  if (!refused.empty()) qcl_out("Error: " + refused + "\n");
   if (failed > 0)
     message = std::to_string(failed) + (failed == 1 ? " command" : " commands") + " of " + path +
               " failed, the first at line " + std::to_string(first_failed);

@@ -15,7 +15,9 @@ int qcl_run();
 // Returns the number of commands that failed (0 when every one ran), with "<n> command(s) of
 // <path> failed, the first at line <k>" in `message` (else empty). A file that cannot be
 // opened raises FileNotFoundException with the path, one that is running already (a file that
-// runs itself, directly or through another) FileInUseException.
+// runs itself, directly or through another) FileInUseException. A line the bounded text
+// reader refuses (too long, the file too large) or one holding a NUL byte ends the file and
+// counts as a failure at that line.
 int exec_qcl_file(const std::string& path, std::string& message);
 // The masks' entry: the banner, the loop, then "# terminate command line mode". Returns 0.
 int qcl_enter();

@@ -196,6 +196,46 @@ TEST_F(QclTest, CommandFilesEchoTheirLinesAndAMissingFileIsReported) {
       << shown;
 }
 
+// A command file goes through the bounded reader of text files: a line of endless bytes (a link
+// to /dev/zero) is refused at the bound and ends the file as a failure, a NUL byte is refused at
+// its line, and a line longer than a read of the old reader (1023 characters) is one line.
+// Before, the NULs were read and skipped to the end of the file with status 0 (a device of them
+// ran forever), the line "gu 0.25<NUL>x" was cut to "gu 0.25" silently, and a long line was
+// parsed in pieces ("gu" alone, then "0.5").
+TEST_F(QclTest, CommandFilesAreReadWithTheBoundOfTextLines) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string expected;  // a part of what the console shows, up to the "gu" typed after it
+  };
+  const std::string blanks(1500, ' ');
+  const Case cases[] = {
+      {"z.qcl", std::string(3u << 20, '\0'),
+       "QCL $ qcl z.qcl\nError: line 1 of z.qcl is longer than 1048576 characters\n"
+       "Error: CommandFailedException: qcl(), 1 command of z.qcl failed, the first at line 1\n"
+       "QCL $ gu\n -> 0.001000\n"},
+      {"z2.qcl", "gu 0.5\n" + std::string(3u << 20, 'x'),
+       "QCL $ qcl z2.qcl\n+ gu 0.5\nError: line 2 of z2.qcl is longer than 1048576 characters\n"
+       "Error: CommandFailedException: qcl(), 1 command of z2.qcl failed, the first at line 2\n"
+       "QCL $ gu\n -> 0.500000\n"},
+      {"n.qcl", std::string("gu 0.5\ngu 0.25\0x\ngu 0.125\n", 26),
+       "QCL $ qcl n.qcl\n+ gu 0.5\nError: line 2 of n.qcl holds a NUL byte: not a text file\n"
+       "Error: CommandFailedException: qcl(), 1 command of n.qcl failed, the first at line 2\n"
+       "QCL $ gu\n -> 0.500000\n"},
+      {"l.qcl", "gu" + blanks + "0.5\n\nfoo\n",
+       "QCL $ qcl l.qcl\n+ gu" + blanks + "0.5\n+ foo\n"
+       "Error: CommandNotFoundException: command not found: foo\n"
+       "Error: CommandFailedException: qcl(), 1 command of l.qcl failed, the first at line 3\n"
+       "QCL $ gu\n -> 0.500000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quelm::test::write_file(file(c.name), c.bytes);
+    const std::string shown = type({"gu 0.001", "qcl " + c.name, "gu"});
+    EXPECT_NE(shown.find(c.expected), std::string::npos) << shown.substr(0, 4000);
+  }
+}
+
 // A command file that runs itself, directly or through another, is refused at the inner call
 // and the outer one goes on: before, every level opened the file again until the files ran out,
 // and two such lines doubled the work at every level.

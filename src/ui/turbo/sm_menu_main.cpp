@@ -159,7 +159,10 @@ void run(Visit& v) {
     if (v.item == kSelect) {
       int selected = 0, kind = 0;
       sm_select_dat_file(selected, kind);
-      if (selected == 1 && kind != 0) v.key_selected = true;
+      // A cancelled choice leaves the part without a key file; a key file that could not be
+      // read keeps the one chosen before (its record stays, see sm_select_dat_file).
+      if (selected == 0) v.key_selected = false;
+      else if (kind != 0) v.key_selected = true;
       msk::open_mask(kMask, 0);
       if (v.model_present && kind == 1) {
         v.message = line("Model and data differ  -> Input new data and generate model");

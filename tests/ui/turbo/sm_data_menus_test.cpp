@@ -276,3 +276,27 @@ TEST_F(SmDataMenus, MainMenuAsksForAKeyFileFirst) {
 }  // namespace
 }  // namespace sm_data_menus_test
 }  // namespace quelm::ui
+
+namespace quelm::ui {
+namespace sm_data_menus_test {
+namespace {
+
+// A key file created through item 1, then a second visit of item 1 cancelled: no key file is
+// chosen any more, so the calculation item asks for one instead of for the model.
+TEST_F(SmDataMenus, MainMenuCancelledSelectionLeavesNoKeyFile) {
+  sm().dat_file_name = std::string(model::kSmDatNameLength, ' ');
+  test::StageLog log("SM_MAIN");
+  log.menu(1).menu(4).text("FILNAM", "fresh", 40);  // NEWFIL, the new key file's name
+  log.menu(1).menu(6);                               // the selection left with EXIT
+  log.menu(3).menu(11);
+  log.play(dir, "main.MLO");
+  sm_main_menu();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_TRUE(std::filesystem::exists(dir.file("fresh.DAT")));
+  EXPECT_NE(sent.find(" Select or generate a new file *.DAT"), std::string::npos);
+  EXPECT_EQ(sent.find(" Generate model first"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sm_data_menus_test
+}  // namespace quelm::ui

@@ -976,6 +976,15 @@ class DrawingOff {
   bool suspended_;
 };
 
+// For its lifetime a try of the search is under way (the template frame rebuilds no try coarser).
+class TrialUnderWay {
+ public:
+  TrialUnderWay() { ++state().model.templates->trial_builds_under_way; }
+  ~TrialUnderWay() { --state().model.templates->trial_builds_under_way; }
+  TrialUnderWay(const TrialUnderWay&) = delete;
+  TrialUnderWay& operator=(const TrialUnderWay&) = delete;
+};
+
 // Whether the template builds with the values of the call, the model put back afterwards;
 // false without trying once the search has used its builds. A trial draws nothing: its model
 // is put back, and with a window open every trial would redraw the whole picture (a search
@@ -996,6 +1005,7 @@ Tried builds(const TplCall& call) {
     const QuietMessages::Scope quiet;
     const DrawingOff off;
     const MeshFailureWatch meshes;
+    const TrialUnderWay trial;
     call.routine(par, gpar, ipar, ierr);
     failed = meshes.first();
   }

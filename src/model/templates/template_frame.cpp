@@ -623,8 +623,15 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     }
     if (at_limit) {
       // A template that meshes coarser on its next pass tries again: the part did not fit the
-      // model at all. Otherwise the refusal names the table.
-      const bool can_coarsen = check_budget && (hooks.coarsen_for || hooks.coarsen);
+      // model at all. Otherwise the refusal names the table. A try of the search for the value
+      // a failed call can hold is not rebuilt: each pass meshes up to the limit, and a value
+      // whose part runs the table full at its node distance ends the search (every further try
+      // near it would fill the table again, and the call's refusal would take minutes).
+      TemplateState& templates = *state().model.templates;
+      ++templates.passes_at_element_limit;
+      const bool trial = templates.trial_builds_under_way > 0;
+      if (trial) templates.trial_builds_left = 0;
+      const bool can_coarsen = !trial && check_budget && (hooks.coarsen_for || hooks.coarsen);
       if (!can_coarsen) {
         write_mess(limit_text);
         ierr = 1;

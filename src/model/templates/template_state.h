@@ -150,6 +150,10 @@ struct TemplateState {
   // The builds left to the search for the value a failed template can hold (each try builds
   // the template once on a copy of the model).
   std::int32_t trial_builds_left = 0;
+  // A try of that search under way (its template is not rebuilt coarser), and the passes of the
+  // template calls whose mesh ran the element table full (each meshed up to the limit).
+  std::int32_t trial_builds_under_way = 0;
+  std::int32_t passes_at_element_limit = 0;
 
   // What the calculation readers keep for their drivers and the model script export: the
   // first file of the current list (`txt_file_name`), the operating-point file

@@ -22,6 +22,8 @@
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/subregion_elements.h"
+#include "model/templates/template_bounds.h"
+#include "model/templates/template_state.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/unsym_slot_layout.h"
 #include "model/windings/winding_tables.h"
@@ -277,6 +279,27 @@ TEST_F(UnsymSlot, RefusalsLeaveTheModelAsItWas) {
     EXPECT_EQ(ndchn_state().tpl.stator_rotor_present, (std::array<std::int32_t, 2>{0, 0}));
     EXPECT_EQ(grf::view().max_dist, 0.0123f);
   }
+}
+
+// A stator of the dialog's starting values (450 mm yoke, 8 slots) with an air-gap diameter of
+// 0.011 mm: the slot opening does not fit the B1 tooth at that bore, so the call is refused by
+// the template's own words, with the model as it was. The search for a value its fields can
+// hold tries narrower B1 teeth, whose parts mesh the element table full at the tiny bore; a try
+// is not rebuilt coarser and the first such try ends the search (before, every such try was
+// rebuilt four times: 30 passes of 70000 elements, most of a minute in the release program).
+TEST_F(UnsymSlot, ATinyBoreIsRefusedWithoutMeshingTheTableFullAgainAndAgain) {
+  TplPar par{450, 0.011f, 80, 9, 16, 30, 7, 12, 7, 4, 30, 18, 25, 1, 3};
+  TplGpar gpar{};
+  TplIpar ipar{8, 1};
+  int ierr = -5;
+  run_template(nodechain_r7, par, gpar, ipar, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_TRUE(said(" Slot opening over the B1 tooth: SW or B3 too large "))
+      << ::testing::PrintToString(messages);
+  EXPECT_LE(state().model.templates->passes_at_element_limit, 1);
+  EXPECT_EQ(state().model.templates->trial_builds_under_way, 0);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(get_numnc(), 0);
 }
 
 // Over 31500 elements the part is built again with a coarser relative node distance: +0.25 up

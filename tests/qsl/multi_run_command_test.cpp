@@ -73,11 +73,11 @@ namespace multi_run_command_test {
 constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
 constexpr float kMoveRadius = 26.25f;  // mm, the middle of the inner gap ring
 
-// The run's force paths: circles at the move radius and at `second_mm`, no other path, the
-// forces evaluated.
-void two_force_circles(float second_mm) {
+// The run's force paths: circles at `first_mm` (the move radius unless given) and at
+// `second_mm`, no other path, the forces evaluated.
+void two_force_circles(float second_mm, float first_mm = kMoveRadius) {
   for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-  for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kMoveRadius},
+  for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, first_mm},
                                      std::pair{calc::kSlotForcePath2, second_mm}}) {
     calc::PathSpec spec;
     spec.x1 = radius / 1000.0f;
@@ -1260,16 +1260,7 @@ TEST_F(MultiRunCommand, ARingTurnedBetweenTwoGapsHasTheTorqueOfTheRingBuiltThere
   // The same run, on the records the command left, with the second force path.
   calc::MultiRunArgs args;
   ASSERT_EQ(call([&] {
-              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-              for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, kOuter},
-                                                 std::pair{calc::kSlotForcePath2, kInner}}) {
-                calc::PathSpec spec;
-                spec.x1 = radius / 1000.0f;
-                std::vector<float> x, y;
-                calc::def_move_path(spec, x, y);
-                EXPECT_EQ(calc::set_path_slot(slot, x, y), 0);
-              }
-              state().calc.multi_ctrl->force_eval = 1;
+              two_force_circles(kInner, kOuter);
               calc::calc_field_multi(args);
             }),
             "");

@@ -304,10 +304,8 @@ TEST_F(NdchnMenu, FreePointsMakeAPolylineOfChains) {
   EXPECT_NEAR(xs[0], 10.0, 1e-3);
 }
 
-// SEL_AA picks a closed geometry area (a square of geometry lines without chains), DEF_NC lays
-// five equidistant nodes along the side picked by its two ends.
-TEST_F(NdchnMenu, ChainsOnTheSideOfASelectedGeometryArea) {
-  model::del_all_ndchns();
+// A closed area of geometry lines without chains: the square of side kSide at the origin.
+void square_of_geometry_lines() {
   const float c[4][2] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
   int points[4] = {};
   for (int k = 0; k < 4; ++k) {
@@ -319,6 +317,13 @@ TEST_F(NdchnMenu, ChainsOnTheSideOfASelectedGeometryArea) {
     model::nxt_lnkey(line);
     model::writ_lin(line, points[k], points[(k + 1) % 4]);
   }
+}
+
+// SEL_AA picks a closed geometry area (a square of geometry lines without chains), DEF_NC lays
+// five equidistant nodes along the side picked by its two ends.
+TEST_F(NdchnMenu, ChainsOnTheSideOfASelectedGeometryArea) {
+  model::del_all_ndchns();
+  square_of_geometry_lines();
   save_model();
   test::StageLog log("MFNDCHN");
   log.menu(kNdSelAa).pick(0.01, 0.01);
@@ -339,17 +344,7 @@ TEST_F(NdchnMenu, FreePointsLeaveTheSkinDepthChainsDenseAtTheEnd) {
   for (const bool free_points : {false, true}) {
     SCOPED_TRACE(free_points);
     model::del_all_ndchns();
-    const float c[4][2] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
-    int points[4] = {};
-    for (int k = 0; k < 4; ++k) {
-      model::nxt_ptkey(points[k]);
-      model::writ_pnt(points[k], c[k][0], c[k][1]);
-    }
-    for (int k = 0; k < 4; ++k) {
-      int line = 0;
-      model::nxt_lnkey(line);
-      model::writ_lin(line, points[k], points[(k + 1) % 4]);
-    }
+    square_of_geometry_lines();
     save_model();
     test::StageLog log("MFNDCHN");
     log.menu(kNdDefFl).integer("FMODEF", kFunctionExponent).real("FRENCY", 50);

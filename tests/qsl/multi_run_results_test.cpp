@@ -459,6 +459,19 @@ class FinalDiagrams : public MultiRunResults {
     grf::view().graphics_on = 0;
     MultiRunResults::TearDown();
   }
+  // The run from a cleared log; `before_last_solve` the calls logged before its last solution
+  // (what it drew while it ran).
+  void run_marking_the_last_solve(std::size_t& before_last_solve) {
+    calls.clear();
+    ASSERT_EQ(call([&] {
+                calc::MultiRunServices services;
+                services.after_solve = [&](int, int, int, int) { before_last_solve = calls.size(); };
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args, services);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+  }
   bool drawn(const std::string& text) const {
     for (const grf::test::LoggedText& t : grf::test::logged_texts(calls))
       if (t.text.find(text) != std::string::npos) return true;
@@ -483,16 +496,8 @@ TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
 TEST_F(FinalDiagrams, TheFluxAndVoltageOfTheLastWindingGrowWhileTheRunGoesOn) {
   build_and_record(10.0f, 30.0f, 7);
   grf::view().graphics_on = 1;
-  calls.clear();
   std::size_t before_last_solve = 0;
-  ASSERT_EQ(call([&] {
-              calc::MultiRunServices services;
-              services.after_solve = [&](int, int, int, int) { before_last_solve = calls.size(); };
-              calc::MultiRunArgs args;
-              calc::calc_field_multi(args, services);
-              EXPECT_EQ(args.status, 0) << args.message;
-            }),
-            "");
+  ASSERT_NO_FATAL_FAILURE(run_marking_the_last_solve(before_last_solve));
   const std::vector<std::string> running(calls.begin(),
                                          calls.begin() + static_cast<std::ptrdiff_t>(before_last_solve));
   const auto drawn_while_running = [&](const std::string& text) {
@@ -513,16 +518,8 @@ TEST_F(FinalDiagrams, TheWindingCurrentsAreDrawnInTheColoursOfTheirColumns) {
   ASSERT_EQ(windings, 3);
   for (int w = 1; w <= windings; ++w) wdg.colour[static_cast<std::size_t>(w - 1)] = 11 + w;
   grf::view().graphics_on = 1;
-  calls.clear();
   std::size_t before_last_solve = 0;
-  ASSERT_EQ(call([&] {
-              calc::MultiRunServices services;
-              services.after_solve = [&](int, int, int, int) { before_last_solve = calls.size(); };
-              calc::MultiRunArgs args;
-              calc::calc_field_multi(args, services);
-              EXPECT_EQ(args.status, 0) << args.message;
-            }),
-            "");
+  ASSERT_NO_FATAL_FAILURE(run_marking_the_last_solve(before_last_solve));
   const auto cut = calls.begin() + static_cast<std::ptrdiff_t>(before_last_solve);
   const std::vector<std::string> running(calls.begin(), cut), after(cut, calls.end());
   for (int w = 1; w <= windings; ++w) {

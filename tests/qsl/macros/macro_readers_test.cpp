@@ -140,6 +140,32 @@ TEST_F(MacroReaders, TheLeakageReadersRecordTheEndWindingLengthAndTheInductances
   }
 }
 
+// The winding generator's defaults go into the values it records: an asymmetry of 0 and a
+// negative current input become 1, the current input also in its own cell.
+TEST_F(MacroReaders, TheWindingGeneratorRecordsItsDefaults) {
+  ASSERT_EQ(run(std::string(kWindingSet) + " m.win_asym = 0 m.curr_inp = -2 m.mat_type = 0"),
+            "");
+  (void)pre_models("Gen_winding");
+  const model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(13, 1);
+  EXPECT_FLOAT_EQ(t.value[8][cell], 1.0f);   // material type
+  EXPECT_FLOAT_EQ(t.value[10][cell], 1.0f);  // asymmetry
+  EXPECT_FLOAT_EQ(t.value[12][cell], 1.0f);  // current input
+  EXPECT_FLOAT_EQ(state().model.tpl_params->curr_inp, 1.0f);
+  EXPECT_EQ(state().model.cad_history->slot(3).name, "Gen_winding");
+}
+
+// Without m.fc_radius the tooth-coil leakage takes the stored force-path radius, in millimetres.
+TEST_F(MacroReaders, TheToothCoilLeakageTakesTheStoredForcePathRadius) {
+  state().base.machine->fc_radius = 0.05f;
+  ASSERT_EQ(run("m.nseg = 1 m.npolsim = 2 m.endheight = 30 m.bendrad = 3 m.wiredia = 1 "
+                "m.arm_length = 100"),
+            "");
+  (void)pre_models("leak_tooth_wind");
+  const model::CadParamTable& t = *state().model.cad_params;
+  EXPECT_FLOAT_EQ(t.value[2][model::CadParamTable::cell(13, 12)], 50.0f);
+}
+
 TEST_F(MacroReaders, HoleCountsAreTruncatedAndRecorded) {
   ASSERT_EQ(run(kStator3Set), "");
   ASSERT_EQ(pre_models("STATOR_3"), "");

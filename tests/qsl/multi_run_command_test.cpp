@@ -1063,6 +1063,65 @@ TEST_F(MultiRunCommand, TheForceOnTheMoverIsThatOfTheModelAsItStandsBeyondThePer
   }
 }
 
+// A bar shifted by a linear run between two stators (0 to 5 mm in steps of 2.5 mm, five
+// elements of its gaps a step), its force paths in both gaps: the bar alone moves, cut off from
+// both stators along the two paths, and both gaps are joined again. The force on the bar at each
+// position (that of path 1 less that of path 2) is that of the model built with the bar there,
+// to 1.5 % of the attraction of one stator (about 110 N): the gap bands are meshed anew. Before,
+// the second gap was neither cut nor joined but drawn out by the shift: at 2.5 mm the run gave
+// -87.2 N along the move and -366.8 N across it, against -3.3 N and 1.9 N.
+TEST_F(MultiRunCommand, ABarShiftedBetweenTwoGapsHasTheForceOfTheBarBuiltThere) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\ntwo_gap_mover(1.5)"), "");
+  const auto polygon = [&](const std::string& name) {
+    std::vector<float> v;
+    for (int i = 1; i <= 4; ++i)
+      v.push_back(static_cast<float>(std::stod(eval(name + "[" + std::to_string(i) + "]")) /
+                                     1000.0));
+    v.push_back(v.front());
+    return v;
+  };
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.move_action = calc::kMoveLinear;
+              mc.nmove = 3;
+              mc.keep_positions = 1;
+              mc.range_phi = 5.0f;
+              mc.phi_start = 0.0f;
+              mc.pos_wdg_count = 1;
+              mc.force_eval = 1;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, polygon("two_gap_path1_x"),
+                                            polygon("two_gap_path1_y")),
+                        0);
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath2, polygon("two_gap_path2_x"),
+                                            polygon("two_gap_path2_y")),
+                        0);
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  for (int p = 1; p <= 3; ++p) {
+    const double offset = 2.5 * (p - 1);
+    SCOPED_TRACE(offset);
+    ASSERT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)] * 1000.0, offset, 1e-3);
+    ASSERT_EQ(run("two_gap_mover(" + std::to_string(1.5 + offset) + ")\nsolve()\n" +
+                  "fx, fy, attraction = two_gap_force()"),
+              "");
+    const double fx = std::stod(eval("fx")), fy = std::stod(eval("fy"));
+    const double scale = std::fabs(std::stod(eval("attraction")));
+    ASSERT_GT(scale, 50.0);
+    // Where nothing moved the run solves the model as built.
+    const double tolerance = (p == 1 ? 1e-4 : 0.015) * scale;
+    EXPECT_NEAR(res.force1_grid.at(p, 1, 1, 1), fx, tolerance);
+    EXPECT_NEAR(res.force2_grid.at(p, 1, 1, 1), fy, tolerance);
+  }
+}
+
 // The loss run on the linear mover (one antiperiodic pitch of 12 mm) from 0 to 21 mm in two
 // steps: the move brings a shift that passes the period less 0.35 of a step back by whole
 // periods, so the mover stands 1.5 mm back at 10.5 mm (reversed) and 3 mm back at 21 mm, its

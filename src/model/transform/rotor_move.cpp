@@ -237,8 +237,13 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     cs.path2_y = sets.fence_y;
     cs.path2_count = static_cast<int>(std::min(cs.path2_x.size(), cs.path2_y.size()));
   }
+  // A turn cuts and closes the second gap in a polar model, a shift wherever the shifted part
+  // is joined again (cartesian and polar).
+  const int system = control().coord_system;
+  const bool second_turned = rotate == 1 && system == kCoordPolar;
+  const bool second_shifted = linear == 1 && system <= kCoordPolar;
   const bool second_path =
-      cs.path2_count > 0 && control().coord_system == kCoordPolar &&
+      cs.path2_count > 0 && (second_turned || second_shifted) &&
       static_cast<int>(std::min(cs.path2_x.size(), cs.path2_y.size())) >= cs.path2_count;
   if (cut1.airgap_se_count < 1) {
     // First position of a sequence: outer boundary, periodic sides, the cuts of the path.
@@ -349,7 +354,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     }
     if (room.refused(status)) return refuse_for_room();
     if (status == 2 || status == 3) return fail(kRotorNotConnected);
-    if (second_path && (cut2.boundary_count > 0 || cut2.interior_count > 0)) {
+    if (second_path && second_turned && (cut2.boundary_count > 0 || cut2.interior_count > 0)) {
       float mx = 0.0f, my = 0.0f;
       const float x0 = cs.path2_count > 1 ? cs.path2_x[1] : 0.0f;
       const float y0 = cs.path2_count > 1 ? cs.path2_y[1] : 0.0f;
@@ -371,6 +376,17 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
                           n, sx, sy, cut1.boundary_chains, dx, dy, status, 1, cs.corners);
     if (room.refused(status)) return refuse_for_room();
     if (status == 100) return fail(status);
+    if (second_path && second_shifted && (cut2.boundary_count > 0 || cut2.interior_count > 0)) {
+      if (status != 0 && status != 5) return fail(status);
+      // The second polygon holds the standing part beyond the second gap: seen from it, the
+      // moved part went the other way, and the polygon stays where it is.
+      const int n2 = cs.path2_count;
+      reconnect_linear_move(cut2.boundary, cut2.boundary_count, cut2.interior,
+                            cut2.interior_count, n2, cs.path2_x, cs.path2_y,
+                            cut2.boundary_chains, -dx, -dy, status, 1, cs.corners);
+      if (room.refused(status)) return refuse_for_room();
+      if (status == 100) return fail(status);
+    }
   }
   if (status != 0 && status != 5) return fail(status);
 

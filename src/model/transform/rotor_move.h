@@ -102,10 +102,12 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
 // angle about the origin (`rotate` 1), then the air gap joined again. At the first position of a
 // sequence (reuse marker, the air-gap superelement count of path 1, below 1) the outer boundary
 // and its corners are found, the periodic sides paired and the cuts of the path searched
-// (`airgap_cut_state`); later positions reuse the cuts (reuse_airgap_cuts). A turn in a polar
-// model whose moving part the selection fenced off with a second polygon (a part between two
-// air gaps) cuts and closes the second gap along that polygon the same way: the first position
-// takes the polygon from `move_region_sets` into the cut state, where the later ones find it.
+// (`airgap_cut_state`); later positions reuse the cuts (reuse_airgap_cuts). A move whose moving
+// part the selection fenced off with a second polygon (a part between two air gaps) cuts and
+// closes the second gap along that polygon the same way, a turn in a polar model and a shift
+// in either system: the first position takes the polygon from `move_region_sets` into the cut
+// state, where the later ones find it. A shift joins the second gap after the first one, by the
+// same linear rejoin, seen from the standing part inside the polygon.
 // The move is reduced to the period (move_reduction.h), the sources follow, the nodes move and
 // the air gap is closed again. The period, its kind, the polarity sign, the boundary count and
 // the pitch counter are kept by the caller between positions; `step` gives the tolerance of the

@@ -21,7 +21,10 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
+#include "model/ndchn_test_helpers.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/transform/message_log.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_reduction.h"
@@ -486,6 +489,153 @@ TEST(RotorMove, ARingBetweenTwoAirGapsIsCutOffAndJoinedAtBoth) {
       ++(ring ? turned : standing);
     }
     EXPECT_GT(turned, 0);
+    EXPECT_GT(standing, 0);
+  }
+}
+
+// ---- A bar shifted between two straight air gaps ----
+
+// A strip 20 mm wide in the plane, in layers from y = 0 (mm): lower stator (0 to 5), air gap 2
+// (5 to 6), the moving bar (6 to 10), air gap 1 (10 to 11), upper stator (11 to 16). Every layer
+// is split from the next by a straight chain with a node every 2 mm; the sides (x = 0 and 20)
+// are paired periodically, code 4 on the left, the four outer corners at zero potential.
+struct TwoGapStrip {
+  static constexpr float kMm = 0.001f;
+  static constexpr float kWidth = 20.0f;
+  std::array<float, 6> y{0.0f, 5.0f, 6.0f, 10.0f, 11.0f, 16.0f};
+
+  TwoGapStrip() {
+    control().coord_system = kCoordCartesian;
+    control().ndchn_with_nodes = 1;
+    control().mesh_order_setting = 1;
+    set_window_extent(0.0f, 0.0f, kWidth * kMm, y.back() * kMm, 0);
+    auto line = [](float x1, float y1, float x2, float y2, int nodes) {
+      float ex = x2 * kMm, ey = y2 * kMm;
+      ndchn_line(x1 * kMm, y1 * kMm, ex, ey, nodes, 0.0f);
+    };
+    for (const float level : y) line(0.0f, level, kWidth, level, 11);
+    for (const float x : {0.0f, kWidth})
+      for (std::size_t i = 0; i + 1 < y.size(); ++i)
+        line(x, y[i], x, y[i + 1], y[i + 1] - y[i] > 1.5f ? 3 : 2);
+    int order = 1;
+    EXPECT_EQ(mesh_all_se(order, 0, 1), 0);
+    NodTable& t = db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!t.in_use(k) || t.x[u] != 0.0f) continue;
+      const int image = test::node_at(kWidth * kMm, t.y[u]);
+      EXPECT_NE(image, 0);
+      if (image == 0) continue;
+      const bool corner = t.y[u] == 0.0f || t.y[u] == y.back() * kMm;
+      const auto v = static_cast<std::size_t>(image);
+      t.bc[u] = static_cast<std::int16_t>(corner ? kBcZero : kBcPeriodicPos);
+      t.per_nd[u] = corner ? 0 : image;
+      t.bc[v] = static_cast<std::int16_t>(corner ? kBcZero : kBcNone);
+      t.per_nd[v] = corner ? 0 : k;
+    }
+  }
+
+  // The path along the middle of air gap g (1 the upper, 2 the lower), from beyond the left
+  // side to beyond the right one, closed below the strip.
+  MovePath path(int g) const {
+    const float at = 0.5f * (g == 1 ? y[3] + y[4] : y[1] + y[2]);
+    MovePath p;
+    const float xs[] = {-1.0f, kWidth + 1.0f, kWidth + 1.0f, -1.0f, -1.0f};
+    const float ys[] = {at, at, -5.0f, -5.0f, at};
+    for (int i = 0; i < 5; ++i) {
+      p.x.push_back(xs[i] * kMm);
+      p.y.push_back(ys[i] * kMm);
+    }
+    return p;
+  }
+};
+
+// The widest extent along x (m) of one element of the model.
+double widest_element_extent_x() {
+  const EleTable& e = db().ele_table;
+  const NodTable& t = db().nod_table;
+  double widest = 0.0;
+  for (int k = 1; k <= e.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (e.flag[u] != 1 || e.sekey[u] <= 0) continue;
+    int type = 0;
+    double lo = 1e9, hi = -1e9;
+    for (const int n : test::corners_of(k, type)) {
+      lo = std::min(lo, static_cast<double>(t.x[static_cast<std::size_t>(n)]));
+      hi = std::max(hi, static_cast<double>(t.x[static_cast<std::size_t>(n)]));
+    }
+    widest = std::max(widest, hi - lo);
+  }
+  return widest;
+}
+
+TEST(RotorMove, ABarShiftedBetweenTwoStraightAirGapsIsCutOffAndJoinedAtBoth) {
+  struct Case {
+    const char* name;
+    float dx;  // mm
+  };
+  const Case cases[] = {
+      {"three and a half elements to the right", 7.0f},
+      {"five elements to the left", -10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const TwoGapStrip m;
+    const double area = band_test::total_area();
+    const std::unique_ptr<ModelDb> unmoved = db().clone();
+    const MovePath p1 = m.path(1), p2 = m.path(2);
+    float cx = 0.0f, cy = 0.0f;
+    int side = 0;
+    set_move_outer_region(0);
+    sel_moving_region(p1.count(), p1.x, p1.y, p2.count(), p2.x, p2.y, cx, cy, side);
+    const MoveRegionSets sets = move_region_sets();
+    float period = 0.0f, moved = 0.0f;
+    int status = -1, kind = 0, polarity = 1, count = 0, pitches = 0;
+    std::array<float, 2> shift{};
+    connect_rotor_stator(p1.count(), p1.x, p1.y, c.dx * TwoGapStrip::kMm, 0.0f, 0.0f, 0, 1,
+                         status, sets.inside, sets.outside, sets.nodes, period, kind, polarity,
+                         TwoGapStrip::kMm, moved, count, 0, 0, 0, 0, pitches, nullptr, &shift);
+    EXPECT_TRUE(status == 0 || status == 5) << status;
+    EXPECT_NEAR(shift[0], c.dx * TwoGapStrip::kMm, 1e-9);
+    // Both gaps were opened at the two sides and closed again with new mesh.
+    EXPECT_EQ(airgap_cut_state().paths[0].boundary_count, 2);
+    EXPECT_EQ(airgap_cut_state().paths[1].boundary_count, 2);
+    expect_sound_mesh(area);
+    // As in the strip built with the bar there, no element of either gap is drawn out along
+    // it: the chains along the gaps have a node every 2 mm.
+    EXPECT_LE(widest_element_extent_x(), 2.0 * TwoGapStrip::kMm + 1e-7);
+    // Every periodic node of the left side has its image one width on.
+    const NodTable& t = db().nod_table;
+    int paired = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!t.in_use(k) || t.bc[u] < 3) continue;
+      const int p = std::abs(t.per_nd[u]);
+      ASSERT_TRUE(p > 0 && t.in_use(p)) << "node " << k;
+      const auto v = static_cast<std::size_t>(p);
+      EXPECT_EQ(std::abs(t.per_nd[v]), k) << "node " << k;
+      EXPECT_NEAR(t.x[v] - t.x[u], TwoGapStrip::kWidth * TwoGapStrip::kMm, 1e-7) << "node " << k;
+      EXPECT_NEAR(t.y[v], t.y[u], 1e-7) << "node " << k;
+      ++paired;
+    }
+    EXPECT_GT(paired, 0);
+    // The bar's nodes moved by the shift; both stators stand.
+    const NodTable& before = unmoved->nod_table;
+    int shifted = 0, standing = 0;
+    for (int k = 1; k <= before.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!before.in_use(k) || !t.in_use(k)) continue;
+      const double yb = before.y[u] / TwoGapStrip::kMm;
+      const bool bar = yb > m.y[2] - 1e-3 && yb < m.y[3] + 1e-3;
+      const bool stator = yb < m.y[1] + 1e-3 || yb > m.y[4] - 1e-3;
+      if (!bar && !stator) continue;
+      EXPECT_NEAR(t.x[u], before.x[u] + (bar ? c.dx * TwoGapStrip::kMm : 0.0f), 1e-7)
+          << "node " << k;
+      EXPECT_EQ(t.y[u], before.y[u]) << "node " << k;
+      ++(bar ? shifted : standing);
+    }
+    EXPECT_GT(shifted, 0);
     EXPECT_GT(standing, 0);
   }
 }

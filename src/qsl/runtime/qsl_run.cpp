@@ -25,6 +25,7 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_user_functions.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "qsl/runtime/script_loader.h"
 #include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 
@@ -333,7 +334,7 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   // The hooks look for close requests between the script's steps, and stop it at breakpoints
   // and single steps.
   qsl_debug_start_run(L);
-  if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
+  if (qsl_load_script(L, data.path) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
   qsl_debug_end_run(L);
   if (q.problem_type_chosen == 0) state().base.control->problem_type = kept_problem_type;

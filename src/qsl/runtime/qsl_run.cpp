@@ -155,8 +155,9 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
   if (!s.context.created) qsl_context_create(s.context);
   std::string path(trimmed(name.substr(0, std::min<std::size_t>(name.size(), 1023))));
   if (!path.empty()) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
+    // Asked without an open: the open of a pipe would wait for its writer (the script's loader
+    // refuses what is no regular file).
+    if (::access(path.c_str(), R_OK) != 0) {
       std::string message = "QSL-ERROR: Script file \"" + path + "\" not found.\n";
       qsl_print(message);
       s.error_reason = "Script file \"" + path + "\" not found.";
@@ -167,7 +168,6 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
       qsl_str_pad(summary, static_cast<int>(kCallerSummaryLength));
       return 1;
     }
-    std::fclose(f);
     platform::mq_publish_start();
     FileJobData data{path, state().base.startup->arg_list};
     qsl_run(s.context, [&data](QslContext& c) { return qsl_run_file(c, data); });

@@ -218,6 +218,29 @@ TEST_F(LossInputFiles, CommutatorFileLinesBeyondTheBoundAreNamed) {
   }
 }
 
+// So is one of an operating-point file, which read as "Error in File-data, No data" alone.
+TEST_F(LossInputFiles, OperatingPointLinesBeyondTheBoundAreNamed) {
+  const std::string line(3u << 20, '1');
+  const std::string path = dir.file("points.NTBI");
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"before the head", "Motor data\n" + line + "\n", 2},
+      {"the count", "Speed Torque Current\n" + line + "\n", 2},
+      {"a point", "Speed Torque Current\nn T I 2\n1500 12 40\n" + line + "\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = ntbi(c.text);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.shown, "Error in File-data, No data (line " + std::to_string(c.line) + " of " +
+                           path + " is longer than 1048576 characters)\n");
+  }
+}
+
 TEST_F(LossInputFiles, CommutatorFileNumbersThatAreNotFinite) {
   windings(3);
   const MachineParam kept = *state().base.machine;

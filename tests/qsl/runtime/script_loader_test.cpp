@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -60,6 +61,15 @@ TEST_F(ScriptLoaderTest, ADeviceOrAFileBeyondTheBoundIsRefusedNamingIt) {
     EXPECT_NE(qsl_state().error_summary.find(c.error), std::string::npos)
         << qsl_state().error_summary;
   }
+  // A pipe named as the script of the program's run is refused without waiting for its writer
+  // (before, the check that the script is there opened it and waited without end).
+  const std::string pipe = file("pipe.qsl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::string summary;
+  int error_flag = 0;
+  EXPECT_EQ(qsl_start(pipe, summary, error_flag), 0);
+  EXPECT_EQ(error_flag, 1);
+  EXPECT_EQ(qsl_state().error_summary, "QSL-ERROR: cannot read " + pipe + ": it is no regular file");
 }
 
 // A script read through the bound runs as before: a byte-order mark and a first line of "#" are

@@ -232,6 +232,12 @@ int read_com_file(std::string& file_name, std::string& message) {
   }
   ComFile f;
   int status = read_records(unit, f, message);
+  // A line the unit refused (longer than the bound of every text read) is named with the
+  // reader's words, also among the optional lines, which a value that is no number ends.
+  if (io::file_line_refused(unit)) {
+    message = io::file_read_refusal(unit, status != 0 ? message : "Error in File-data");
+    status = 1;
+  }
   io::file_close_keep(unit);
   if (status == 0) status = set_up(f, message);
   if (status != 0) {

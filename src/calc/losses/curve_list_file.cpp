@@ -57,6 +57,9 @@ int read_curve(const std::string& path, int w, std::string& title, const char* t
   int ios = io::read_fmt(unit, "(A)", io::text_ref(first, kTextLength));
   if (ios == 0) ios = io::read_fmt(unit, "(A)", io::text_ref(title, kTextLength));
   if (ios > 0) {
+    // A text line the unit refused is named here (the caller's words say no more than that
+    // the file is wrong).
+    if (io::file_line_refused(unit)) write_mess(io::file_read_refusal(unit, "Error in File-data"));
     title.clear();
     io::file_close_keep(unit);
     return 1;
@@ -77,6 +80,14 @@ int read_curve(const std::string& path, int w, std::string& title, const char* t
     }
     xs.push_back(x);
     ys.push_back(y);
+  }
+  // A line the unit refused (longer than the bound of every text read) is no end of the points:
+  // the curve would end before it without a word.
+  if (io::file_line_refused(unit)) {
+    write_mess(io::file_read_refusal(unit, "Error in File-data"));
+    title.clear();
+    io::file_close_keep(unit);
+    return 1;
   }
   io::file_close_keep(unit);
   int count = 0;

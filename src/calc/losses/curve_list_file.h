@@ -12,7 +12,8 @@ inline constexpr int kShapeFromList = 7;
 
 // `open_list_file`: the user chooses the file for `winding` (the table column, from 1). Returns
 // 0 done; 1 a read error in line 1 or 2, a point that is not finite (shown with its line; the
-// column keeps what it held) or the 101st list file of the run (refused); another value is the
+// column keeps what it held), a line longer than the bound of every text read (shown with its
+// line) or the 101st list file of the run (refused); another value is the
 // file selection's (negative: no file chosen). `title` receives line 2.
 [[nodiscard]] int open_list_file(int winding, std::string& title);
 // `open_list_file_direct`: the same for a named file, into column 1, without a dialog.

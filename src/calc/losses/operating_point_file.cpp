@@ -43,12 +43,12 @@ int read_points(int unit, OperatingPoints& p) {
   for (;;) {
     const int ios = read_line(unit, line);
     if (ios < 0) return fail("Error in File-data, word \"speed\" not found");
-    if (ios > 0) return fail("Error in File-data, No data");
+    if (ios > 0) return fail(io::file_read_refusal(unit, "Error in File-data, No data"));
     if (line.compare(0, 5, "Speed") == 0) break;
   }
   int ios = read_line(unit, line);
   if (ios < 0) return fail("Error in File-data, no EOF (end of File) ");
-  if (ios > 0) return fail("Error in File-data, No data");
+  if (ios > 0) return fail(io::file_read_refusal(unit, "Error in File-data, No data"));
   const model::DataLine head = model::read_data_array(line);
   p.count = 0;
   if (head.count() >= 4) {
@@ -61,7 +61,7 @@ int read_points(int unit, OperatingPoints& p) {
     if (ios < 0) return fail("Error in File-data, no EOF (end of File) ");
     const model::DataLine d = model::read_data_array(line);
     // A point needs its speed, torque and current.
-    if (ios > 0 || d.count() < 3) return fail("Error in File-data, No data");
+    if (ios > 0 || d.count() < 3) return fail(io::file_read_refusal(unit, "Error in File-data, No data"));
     for (int k = 0; k < std::min(d.count(), 5); ++k)
       if (!d.number(k)) return refuse_value(unit, d, k);
     p.speeds.push_back(d.values[0]);

@@ -79,6 +79,13 @@ long file_record_number(int unit);
 std::string file_position_text(int unit, long record = 0);
 // The same for a line of a text file read without a unit: "line 4 of pm.mgn".
 std::string file_line_text(std::string_view name, long line);
+// The reads of the unit stopped at a line longer than the bound of every text read: the reader
+// took none of it, whatever it said about the value it looked for.
+bool file_line_refused(int unit);
+// A reader's refusal of its file: its own words, and when the unit refused the line itself, that
+// line and the bound: "Error in File-data, No of windgs (line 1 of a.poc is longer than 1048576
+// characters)". The reader's words alone otherwise.
+std::string file_read_refusal(int unit, std::string_view reader_text);
 
 // Moves an existing file to its backup name (the name and "~"): status 0 done, 1 failed or
 // no file, 2 no backup by the rule (the file-name part has no "." or more than two characters

@@ -4,6 +4,7 @@
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_units.h"
+#include "io/files/text_lines.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
@@ -51,6 +52,15 @@ std::string file_position_text(int unit, long record) {
 
 std::string file_line_text(std::string_view name, long line) {
   return "line " + std::to_string(line) + " of " + std::string(name);
+}
+
+bool file_line_refused(int unit) { return state().io.units->line_refused(unit); }
+
+std::string file_read_refusal(int unit, std::string_view reader_text) {
+  std::string text(reader_text);
+  if (!file_line_refused(unit)) return text;
+  const UnitTable& units = *state().io.units;
+  return text + " (" + overlong_line_text(units.name_of(unit), units.record_number(unit) + 1) + ")";
 }
 
 bool file_close_keep(int& unit) {

@@ -367,6 +367,11 @@ long UnitTable::record_number(int unit) const {
   return c ? c->records : 0;
 }
 
+bool UnitTable::line_refused(int unit) const {
+  const Connection* c = find(unit);
+  return c != nullptr && c->overlong_line;
+}
+
 int UnitTable::prepare_write(Connection& c) {
   if (c.spec.read_only) return fail(kIostatWrongMode, "write on a unit opened for reading only");
   if (!c.writing) {

@@ -92,6 +92,9 @@ class UnitTable {
   // file), counted from the start of the file: 0 after opening or rewinding, one less after a
   // backspace; 0 for a unit that is not connected.
   long record_number(int unit) const;
+  // The reads of the unit stopped at a line longer than kLongestLine (until it is rewound or
+  // backspaced).
+  bool line_refused(int unit) const;
 
   // Unformatted sequential records.
   int write_record(int unit, std::span<const std::byte> data);

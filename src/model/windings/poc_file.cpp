@@ -142,8 +142,8 @@ Got get(int unit, A&&... items) {
 // A line after the current shape's records that does not hold its one value (the skew angle,
 // the skew steps or the phases-fixed flag): the file holds other lines than its counts say.
 void skew_refused(int unit, int& status, std::string& msg) {
-  msg = "Error in File-data, skew angle, steps or phases flag: one value per line (" +
-        io::file_position_text(unit) + ")";
+  msg = "Error in File-data, skew angle, steps or phases flag: one value per line";
+  if (!io::file_line_refused(unit)) msg += " (" + io::file_position_text(unit) + ")";
   status = 1;
 }
 
@@ -670,6 +670,12 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
     return;
   }
   read_records(unit, required_kind, single, data, status, msg);
+  // A line the unit refused (longer than the bound of every text read) is named with the
+  // reader's words: they alone would tell of a value that is not there.
+  if (io::file_line_refused(unit)) {
+    msg = io::file_read_refusal(unit, status != 0 ? msg : "Error in File-data");
+    status = 1;
+  }
   if (status != 0) write_mess(msg);
   io::file_close_keep(unit);
 }

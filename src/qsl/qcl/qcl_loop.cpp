@@ -117,6 +117,7 @@ int qcl_run() {
     // Every line goes into the history, an empty one and a repeated one too.
     qcl_history_add(*line);
     complete = qcl_parse_line(rec, *line);
+    if (rec.dropped_length != 0) qcl_out("Error: " + qcl_dropped_text(rec, "the line") + "\n");
     if (complete) execute_reporting(rec);
   }
   return rec.end_code;
@@ -165,6 +166,10 @@ int exec_qcl_file(const std::string& path, std::string& message) {
     if (complete && blank(line)) continue;
     qcl_out("+ " + line + "\n");
     complete = qcl_parse_line(rec, line);
+    if (rec.dropped_length != 0) {
+      qcl_out("Error: " + qcl_dropped_text(rec, io::file_line_text(path, lines.number())) + "\n");
+      if (failed++ == 0) first_failed = static_cast<int>(lines.number());
+    }
     if (complete && !execute_reporting(rec) && failed++ == 0)
       first_failed = static_cast<int>(lines.number());
     if (rec.end_code != kQclGoOn) break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "qsl/qcl/qcl_command_table.h"
@@ -267,7 +268,10 @@ void run_statement(std::string_view text) {
 
 bool qcl_parse_line(QclInterpreter& rec, std::string_view text) {
   rec.item_count = 0;
-  if (rec.used + text.size() > kQclBufferSize - 1) {
+  rec.dropped_length = rec.dropped_before = 0;
+  if (rec.used + text.size() > kQclLongestText) {
+    rec.dropped_length = rec.used + text.size();
+    rec.dropped_before = rec.used;
     rec.used = 0;
     return false;
   }
@@ -321,6 +325,16 @@ bool qcl_parse_line(QclInterpreter& rec, std::string_view text) {
     return false;
   }
   return true;
+}
+
+std::string qcl_dropped_text(const QclInterpreter& rec, std::string_view line) {
+  if (rec.dropped_length == 0) return {};
+  const std::string bound = std::to_string(kQclLongestText) +
+                            " characters, the most a command takes (" +
+                            std::to_string(rec.dropped_length) + ")";
+  if (rec.dropped_before == 0) return std::string(line) + " is longer than " + bound + ": it is not run";
+  return std::string(line) + " takes the command begun before it beyond " + bound +
+         ": they are not run";
 }
 
 void qcl_clear_items(QclInterpreter& rec) {

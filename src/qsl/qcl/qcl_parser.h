@@ -34,6 +34,8 @@ struct QclItem {
 enum class QclParseState { kNone, kMode, kCommand, kArgs, kStatement };
 
 inline constexpr std::size_t kQclBufferSize = 10240;
+// The most the lines of one command take together: the buffer keeps room for a line end.
+inline constexpr std::size_t kQclLongestText = kQclBufferSize - 1;
 inline constexpr int kQclMaxItems = 256;
 inline constexpr std::size_t kQclMaxArgs = 100;
 
@@ -60,11 +62,20 @@ struct QclInterpreter {
   std::size_t text_end = 0;
   // Where the running parse state began (a nested command is read again from there).
   std::size_t state_start = 0;
+  // The last line went beyond kQclLongestText with the text buffered before it: the length
+  // they would have made, and what was buffered (both dropped); 0 when the line was taken.
+  std::size_t dropped_length = 0;
+  std::size_t dropped_before = 0;
 };
 
 // Appends a line and parses the whole buffer; true when complete commands or statements can
-// be executed now.
+// be executed now. A line that would take the buffered text beyond kQclLongestText is dropped
+// with that text (false, `dropped_length` set): the reader says so with `qcl_dropped_text`.
 bool qcl_parse_line(QclInterpreter& rec, std::string_view text);
+// Why the last line was dropped, naming it by `line` ("line 3 of z.qcl", "the line"): "line 3 of
+// z.qcl is longer than 10239 characters, the most a command takes (12000): it is not run". Empty
+// when the last line was taken.
+std::string qcl_dropped_text(const QclInterpreter& rec, std::string_view line);
 // Executes the parsed items in order; a failing command ends the walk with its exception.
 void qcl_execute_all(QclInterpreter& rec);
 // Empties the item stack and the command buffer.

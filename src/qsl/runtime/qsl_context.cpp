@@ -16,6 +16,7 @@
 #include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "qsl/runtime/script_loader.h"
 #include "qsl/runtime/vdm_module.h"
 #include "base/numbers.h"
 
@@ -218,6 +219,7 @@ int qsl_context_create(QslContext& context) {
   extend_debug_table(L);
   define_constants(L);
   preload_modules(L);
+  qsl_bound_script_loaders(L);
   qsl_do_string(L, kCompatibilityFunctions);
   // Ctrl-D in a menu asks for debug mode while a script drives the masks.
   msk::msk_set_debugger(qsl_debug_enter_mask);

@@ -25,6 +25,7 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_user_functions.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "qsl/runtime/script_loader.h"
 #include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 
@@ -154,8 +155,9 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
   if (!s.context.created) qsl_context_create(s.context);
   std::string path(trimmed(name.substr(0, std::min<std::size_t>(name.size(), 1023))));
   if (!path.empty()) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
+    // Asked without an open: the open of a pipe would wait for its writer (the script's loader
+    // refuses what is no regular file).
+    if (::access(path.c_str(), R_OK) != 0) {
       std::string message = "QSL-ERROR: Script file \"" + path + "\" not found.\n";
       qsl_print(message);
       s.error_reason = "Script file \"" + path + "\" not found.";
@@ -166,7 +168,6 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
       qsl_str_pad(summary, static_cast<int>(kCallerSummaryLength));
       return 1;
     }
-    std::fclose(f);
     platform::mq_publish_start();
     FileJobData data{path, state().base.startup->arg_list};
     qsl_run(s.context, [&data](QslContext& c) { return qsl_run_file(c, data); });
@@ -333,7 +334,7 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   // The hooks look for close requests between the script's steps, and stop it at breakpoints
   // and single steps.
   qsl_debug_start_run(L);
-  if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
+  if (qsl_load_script(L, data.path) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
   qsl_debug_end_run(L);
   if (q.problem_type_chosen == 0) state().base.control->problem_type = kept_problem_type;

@@ -87,6 +87,35 @@ TEST(CurveListFile, APointThatIsNotFiniteRefusesTheFileAndKeepsTheColumn) {
   }
 }
 
+// A line longer than the bound of every text read refuses the file naming the line and the
+// bound, among the text lines and among the points. Before, a text line so long refused the file
+// without a word, and a point line so long ended the curve before it (1 point, status 0).
+TEST(CurveListFile, ALineBeyondTheBoundRefusesTheFileNamingIt) {
+  quelm::test::ScratchDir dir;
+  const std::string path = dir.file("curve.txt");
+  const std::string line(3u << 20, '1');
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"the first line", line + "\nb\n0 1\n", 1},
+      {"the title", "a\n" + line + "\n0 1\n", 2},
+      {"a point", "a\nb\n0 1\n" + line + "\n90 2\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quelm::test::write_file(path, c.text);
+    std::string title;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_list_file_direct(path, title), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error in File-data (line " + std::to_string(c.line) + " of " + path +
+                  " is longer than 1048576 characters)\n");
+  }
+}
+
 TEST(CurveListFile, TheListHoldsAHundredFiles) {
   quelm::test::ScratchDir dir;
   const std::string path = dir.file("curve.txt");

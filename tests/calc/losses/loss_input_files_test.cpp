@@ -187,6 +187,60 @@ TEST_F(LossInputFiles, CommutatorFileRefusals) {
   EXPECT_EQ(message, io::fmt_string("(A,I5,A)", "Number of windings", 2147483647, "exceeds limits"));
 }
 
+// A line longer than the bound of every text read is refused naming the file, the line and the
+// bound after the reader's own words, also among the optional lines. Before, the refusal read
+// "Error in File-data, No of windgs" alone, and an optional line so long was taken as no line:
+// the file was read with status 0.
+TEST_F(LossInputFiles, CommutatorFileLinesBeyondTheBoundAreNamed) {
+  windings(3);
+  const std::string line(3u << 20, '1');
+  const std::string path = dir.file("motor.cmm");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;  // before the line
+    int line;
+  };
+  const Case cases[] = {
+      {"the count", line + "\n", "Error in File-data, No of windgs", 1},
+      {"a key", "2\n1\n" + line + "\n", "Error in File-data, windgs keys not integer", 3},
+      {"the period", "2\n1\n2\n0\n90\n" + line + "\n", "Error in File-data, tot. period", 6},
+      {"the skew angle", "2\n1\n2\n0\n90\n360\n" + line + "\n", "Error in File-data", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = cmm(c.text);
+    EXPECT_EQ(r.status, 1);
+    const std::string expected = c.message + " (line " + std::to_string(c.line) + " of " + path +
+                                 " is longer than 1048576 characters)";
+    EXPECT_EQ(message, expected);
+    EXPECT_EQ(r.shown, expected + "\n");
+  }
+}
+
+// So is one of an operating-point file, which read as "Error in File-data, No data" alone.
+TEST_F(LossInputFiles, OperatingPointLinesBeyondTheBoundAreNamed) {
+  const std::string line(3u << 20, '1');
+  const std::string path = dir.file("points.NTBI");
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"before the head", "Motor data\n" + line + "\n", 2},
+      {"the count", "Speed Torque Current\n" + line + "\n", 2},
+      {"a point", "Speed Torque Current\nn T I 2\n1500 12 40\n" + line + "\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = ntbi(c.text);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.shown, "Error in File-data, No data (line " + std::to_string(c.line) + " of " +
+                           path + " is longer than 1048576 characters)\n");
+  }
+}
+
 TEST_F(LossInputFiles, CommutatorFileNumbersThatAreNotFinite) {
   windings(3);
   const MachineParam kept = *state().base.machine;

@@ -309,6 +309,40 @@ TEST(PocFileReaderTest, BadFilesAreRefusedWithTheirMessage) {
   }
 }
 
+// A line longer than the bound of every text read is refused naming the file, the line and the
+// bound after the reader's own words. Before, the refusal was the reader's words alone ("Error
+// in File-data, No of windgs"), as if the line held a value of the wrong kind.
+TEST(PocFileReaderTest, LinesBeyondTheBoundAreRefusedNamingTheLineAndTheBound) {
+  const std::string line(3u << 20, '1');
+  const std::string head = "2\n1\n2\n0.0\n180.0\n360.0\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string msg;  // before the line
+    int line;
+  };
+  const Case cases[] = {
+      {"the winding count", line + "\n", "Error in File-data, No of windgs", 1},
+      {"a key", "2\n1\n" + line + "\n", "Error in File-data, windgs keys", 3},
+      {"the shape", head + line + "\n", "Error in File-data, not format A5", 7},
+      {"the skew angle", head + "sin  \n" + line + "\n",
+       "Error in File-data, skew angle, steps or phases flag: one value per line", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int status = 0;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    read_text(c.text, status, msg);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    const std::string at = " (line " + std::to_string(c.line) + " of ";
+    EXPECT_EQ(msg.rfind(c.msg + at, 0), 0u) << msg;
+    EXPECT_TRUE(msg.ends_with("test.poc is longer than 1048576 characters)")) << msg;
+    EXPECT_EQ(shown, msg + "\n");
+  }
+}
+
 TEST(PocFileReaderTest, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
   // NaN or Inf in a phase angle ended as B = nan in a run that exited 0.
   struct Case {

@@ -236,6 +236,43 @@ TEST_F(QclTest, CommandFilesAreReadWithTheBoundOfTextLines) {
   }
 }
 
+// A line that takes the command buffer beyond its 10239 characters is refused naming the line and
+// the bound, at the command line and in a command file (where it counts as a failure at its line
+// and the file goes on); a line of 10239 characters is taken whole. Before, the line was dropped
+// with the text buffered before it and nothing was said: "gu <10300 blanks> 0.5" left the unit
+// of length at 0.001 without a word, and the command file ended as a success.
+TEST_F(QclTest, ALineBeyondTheCommandBufferIsRefusedNamingItAndTheBound) {
+  const std::string over = "gu" + std::string(10300, ' ') + "0.5";  // 10305 characters
+  const std::string whole = "gu" + std::string(10234, ' ') + "0.5";  // 10239 characters
+  const std::string begun = std::string(10236, ' ') + "0.5)";        // 10240 after "gu(\n"
+  quelm::test::write_file(file("b.qcl"), "gu 0.5\n" + over + "\ngu 0.125\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string expected;  // a part of what the console shows, up to the "gu" typed after it
+  };
+  const Case cases[] = {
+      {"a line typed", {over, "gu"},
+       "Error: the line is longer than 10239 characters, the most a command takes (10305): it "
+       "is not run\nQCL $ gu\n -> 0.001000\n"},
+      {"a line ending a command begun before it", {"gu(", begun, "gu"},
+       "Error: the line takes the command begun before it beyond 10239 characters, the most a "
+       "command takes (10244): they are not run\nQCL $ gu\n -> 0.001000\n"},
+      {"a line at the bound", {whole, "gu"}, "QCL $ gu\n -> 0.500000\n"},
+      {"a line of a command file", {"qcl b.qcl", "gu"},
+       "\nError: line 2 of b.qcl is longer than 10239 characters, the most a command takes "
+       "(10305): it is not run\n+ gu 0.125\nError: CommandFailedException: qcl(), 1 command of "
+       "b.qcl failed, the first at line 2\nQCL $ gu\n -> 0.125000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qsl_state().unit_of_length = 0.001;
+    const std::string shown = type(c.lines);
+    const std::size_t at = shown.find(c.expected);
+    EXPECT_NE(at, std::string::npos) << shown.substr(shown.size() > 600 ? shown.size() - 600 : 0);
+  }
+}
+
 // A command file that runs itself, directly or through another, is refused at the inner call
 // and the outer one goes on: before, every level opened the file again until the files ran out,
 // and two such lines doubled the work at every level.

@@ -126,33 +126,55 @@ double mesh_area_total() {
   return 0.5 * twice;
 }
 
-bool ele_holds_point(int key, double x, double y, double margin) {
+EleCorners ele_corners(int key) {
   const NodeCoords c = element_coords(key);
   const AreaRule rule = area_rule(element_type(key));
-  auto at = [&](int pos, const EleCoords& v) -> double {
-    return pos >= 1 && pos <= c.n ? static_cast<double>(v[static_cast<std::size_t>(pos - 1)]) : 0.0;
+  EleCorners out;
+  const auto take = [&](int pos) {
+    const auto u = static_cast<std::size_t>(out.n++);
+    const bool given = pos >= 1 && pos <= c.n;
+    out.x[u] = given ? c.x[static_cast<std::size_t>(pos - 1)] : 0.0f;
+    out.y[u] = given ? c.y[static_cast<std::size_t>(pos - 1)] : 0.0f;
   };
+  if (c.n == 0) return out;
+  for (int pos : rule.corners[0]) take(pos);
+  // The second triangle of a quadrilateral shares its first two corners with the first one's
+  // first and last.
+  if (rule.triangles == 2) take(rule.corners[1][2]);
+  return out;
+}
+
+bool corners_hold_point(const EleCorners& c, double x, double y, double margin) {
+  if (c.n < 3) return false;
+  const std::array<std::array<int, 3>, 2> triangles{{{0, 1, 2}, {0, 2, 3}}};
+  const int count = c.n == 4 ? 2 : 1;
+  const auto px = [&](int i) { return static_cast<double>(c.x[static_cast<std::size_t>(i)]); };
+  const auto py = [&](int i) { return static_cast<double>(c.y[static_cast<std::size_t>(i)]); };
   double longest = 0.0;
-  for (int t = 0; t < rule.triangles; ++t)
-    for (int a : rule.corners[static_cast<std::size_t>(t)])
-      for (int b : rule.corners[static_cast<std::size_t>(t)])
-        longest = std::max(longest, std::hypot(at(a, c.x) - at(b, c.x), at(a, c.y) - at(b, c.y)));
+  for (int t = 0; t < count; ++t)
+    for (int a : triangles[static_cast<std::size_t>(t)])
+      for (int b : triangles[static_cast<std::size_t>(t)])
+        longest = std::max(longest, std::hypot(px(a) - px(b), py(a) - py(b)));
   const double least = margin * longest;
-  for (int t = 0; t < rule.triangles; ++t) {
-    const auto& corners = rule.corners[static_cast<std::size_t>(t)];
+  for (int t = 0; t < count; ++t) {
+    const auto& corners = triangles[static_cast<std::size_t>(t)];
     bool inside = true;
     for (std::size_t s = 0; s < 3 && inside; ++s) {
       const int i = corners[s], j = corners[(s + 1) % 3];
-      const double ex = at(j, c.x) - at(i, c.x), ey = at(j, c.y) - at(i, c.y);
+      const double ex = px(j) - px(i), ey = py(j) - py(i);
       const double len = std::hypot(ex, ey);
       // The distance of the point to the left of the side (the inside of a counter-clockwise
       // triangle).
-      const double left = len > 0.0 ? (ex * (y - at(i, c.y)) - ey * (x - at(i, c.x))) / len : -1.0;
+      const double left = len > 0.0 ? (ex * (y - py(i)) - ey * (x - px(i))) / len : -1.0;
       inside = left > least;
     }
     if (inside) return true;
   }
   return false;
+}
+
+bool ele_holds_point(int key, double x, double y, double margin) {
+  return corners_hold_point(ele_corners(key), x, y, margin);
 }
 
 float calc_ele_area(int type, int key) {

@@ -2,6 +2,7 @@
 // orientation check. They read the model and never change it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -44,5 +45,16 @@ double mesh_area_total();
 // rule), farther from each side than `margin` times the element's longest corner distance:
 // inside it, not on its edge.
 bool ele_holds_point(int key, double x, double y, double margin);
+
+// The corner shape of an element as its type's area rule takes it: a triangle (corners 0, 1,
+// 2) or a quadrilateral (the triangles 0, 1, 2 and 0, 2, 3), counter-clockwise; kept apart
+// from the model, so that a shape can be asked after its element has gone.
+struct EleCorners {
+  int n = 0;  // 3 or 4 (0: no shape)
+  std::array<float, 4> x{}, y{};
+};
+EleCorners ele_corners(int key);
+// `ele_holds_point` for a kept shape (a negative margin takes points that far outside too).
+bool corners_hold_point(const EleCorners& c, double x, double y, double margin);
 
 }  // namespace quelm::model

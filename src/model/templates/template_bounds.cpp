@@ -1,9 +1,11 @@
 #include "model/templates/template_bounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -421,11 +423,21 @@ TplMeshAreaCheck::TplMeshAreaCheck()
   const EleTable& t = db().ele_table;
   for (int k = 1; k <= t.hwm; ++k) {
     if (!t.in_use(k)) continue;
-    Kept e{k, 0.0f, 0.0f, 0.0};
+    Kept e{k, 0.0f, 0.0f, 0.0, std::abs(t.sekey[static_cast<std::size_t>(k)]), ele_corners(k)};
     int type = 0;
     get_ele_centre(k, type, e.x, e.y);
     e.area = 0.5 * ele_doubled_area(type, k);
     kept_.push_back(e);
+  }
+  const NdchnTable& c = db().ndchn_table;
+  for (int k = 1; k <= c.hwm; ++k) {
+    if (!c.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const bool arc = c.ncnod1[u] < 0 && c.ncnod2[u] < 0;
+    KeptChain chain{std::abs(c.ncnod1[u]), std::abs(c.ncnod2[u]), arc, 0.0f, 0.0f, 0.0f, 0.0f};
+    node_xy(chain.a, chain.ax, chain.ay);
+    node_xy(chain.b, chain.bx, chain.by);
+    chains_.push_back(chain);
   }
 }
 
@@ -439,6 +451,9 @@ std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
   if (text.empty() && !(meant_ > 0.0) && !template_name.empty())
     text = built_refusal(template_name);
   if (text.empty() && !template_name.empty()) text = overlap_refusal(template_name);
+  const TemplateRecord* record = find_template_record(template_name);
+  if (text.empty() && !template_name.empty() && (record == nullptr || !record->divides_model))
+    text = cut_refusal(template_name);
   built_ = text.empty();
   return text;
 }
@@ -603,6 +618,177 @@ std::string TplMeshAreaCheck::overlap_refusal(std::string_view template_name) co
     }
   }
   return {};
+}
+
+std::string TplMeshAreaCheck::cut_refusal(std::string_view template_name) const {
+  if (control().ndchn_with_nodes == 0 || chains_.empty()) return {};
+  if (state().model.templates->new_machines_started != machines_at_call_) return {};
+  // A chain that crosses one of the model's removes the mesh beside it: while every element
+  // the model held stays, nothing was cut.
+  if (std::all_of(kept_.begin(), kept_.end(), [&](const Kept& e) { return kept_at_call(e.key); }))
+    return {};
+  using Segment = std::pair<int, int>;
+  const auto segment = [](int a, int b) { return Segment{std::min(a, b), std::max(a, b)}; };
+  std::vector<Segment> held_segments;
+  for (const KeptChain& c : chains_) held_segments.push_back(segment(c.a, c.b));
+  std::sort(held_segments.begin(), held_segments.end());
+  const auto held_segment = [&](int a, int b) {
+    return std::binary_search(held_segments.begin(), held_segments.end(), segment(a, b));
+  };
+  // The model's chains now that the call laid: their end nodes, each with the other's place.
+  struct End {
+    int node;
+    double x, y;    // the node
+    double qx, qy;  // the chain's point past it: its other end, or its middle on an arc
+  };
+  std::vector<End> ends;
+  const NdchnTable& table = db().ndchn_table;
+  for (int k = 1; k <= table.hwm; ++k) {
+    if (!table.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const int a = std::abs(table.ncnod1[u]), b = std::abs(table.ncnod2[u]);
+    if (held_segment(a, b)) continue;
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    node_xy(a, ax, ay);
+    node_xy(b, bx, by);
+    double mx = 0.5 * (ax + bx), my = 0.5 * (ay + by);
+    if (table.ncnod1[u] < 0 && table.ncnod2[u] < 0) {
+      const double r = 0.5 * (std::hypot(ax, ay) + std::hypot(bx, by));
+      const double m = std::hypot(mx, my);
+      if (m > 0.0) mx *= r / m, my *= r / m;
+    }
+    ends.push_back({a, ax, ay, mx, my});
+    ends.push_back({b, bx, by, mx, my});
+  }
+  if (ends.empty()) return {};
+  // The side of the chain's point past the node against a held line through it by the line's
+  // direction (dx, dy): +1 left, -1 right, 0 along it.
+  const auto side = [](const End& e, double dx, double dy) {
+    const double px = e.qx - e.x, py = e.qy - e.y;
+    const double cross = dx * py - dy * px;
+    const double scale = std::hypot(dx, dy) * std::hypot(px, py);
+    return cross > 1e-3 * scale ? 1 : cross < -1e-3 * scale ? -1 : 0;
+  };
+  // The held lines the ends lie on, by the held chain (from 1) through whose inside an end
+  // lies, or the held node (negated) that two held chains go through; a line with new chains
+  // on both sides at a node is crossed there.
+  std::map<std::pair<int, int>, int> sides_of;  // (line, node): the sides
+  const auto note = [&](int line, const End& e, int s) {
+    if (s != 0) sides_of[{line, e.node}] |= s > 0 ? 1 : 2;
+  };
+  // The held chains binned into a grid over the box of them all (an arc's box widened by its
+  // bulge).
+  double x0 = std::numeric_limits<double>::max(), x1 = std::numeric_limits<double>::lowest();
+  double y0 = x0, y1 = x1;
+  const auto box_of = [](const KeptChain& c) {
+    const double grow = (c.arc ? 0.5 : 1e-3) * std::hypot(c.bx - c.ax, c.by - c.ay);
+    return std::array<double, 4>{std::min(c.ax, c.bx) - grow, std::max(c.ax, c.bx) + grow,
+                                 std::min(c.ay, c.by) - grow, std::max(c.ay, c.by) + grow};
+  };
+  for (const KeptChain& c : chains_) {
+    const auto b = box_of(c);
+    x0 = std::min(x0, b[0]), x1 = std::max(x1, b[1]);
+    y0 = std::min(y0, b[2]), y1 = std::max(y1, b[3]);
+  }
+  const int cells = std::clamp(
+      static_cast<int>(std::ceil(std::sqrt(static_cast<double>(chains_.size())))), 1, 512);
+  const double wx = std::max(x1 - x0, 1e-12) / cells, wy = std::max(y1 - y0, 1e-12) / cells;
+  const auto column = [&](double x) {
+    return std::clamp(static_cast<int>(std::floor((x - x0) / wx)), 0, cells - 1);
+  };
+  const auto row = [&](double y) {
+    return std::clamp(static_cast<int>(std::floor((y - y0) / wy)), 0, cells - 1);
+  };
+  std::vector<std::vector<std::size_t>> grid(static_cast<std::size_t>(cells * cells));
+  for (std::size_t i = 0; i < chains_.size(); ++i) {
+    const auto b = box_of(chains_[i]);
+    for (int r = row(b[2]); r <= row(b[3]); ++r)
+      for (int k = column(b[0]); k <= column(b[1]); ++k)
+        grid[static_cast<std::size_t>(r * cells + k)].push_back(i);
+  }
+  // Held chains by their end nodes, for the lines through a held node.
+  std::vector<std::pair<int, int>> at_node;  // node, held chain index
+  for (std::size_t i = 0; i < chains_.size(); ++i) {
+    at_node.push_back({chains_[i].a, static_cast<int>(i)});
+    at_node.push_back({chains_[i].b, static_cast<int>(i)});
+  }
+  std::sort(at_node.begin(), at_node.end());
+  for (const End& e : ends) {
+    const auto [from, to] =
+        std::equal_range(at_node.begin(), at_node.end(), std::pair{e.node, -1},
+                         [](const auto& l, const auto& r) { return l.first < r.first; });
+    if (to - from == 2) {
+      const KeptChain& c1 = chains_[static_cast<std::size_t>(from->second)];
+      const KeptChain& c2 = chains_[static_cast<std::size_t>((from + 1)->second)];
+      const double ux = c1.a == e.node ? c1.bx : c1.ax, uy = c1.a == e.node ? c1.by : c1.ay;
+      const double vx = c2.a == e.node ? c2.bx : c2.ax, vy = c2.a == e.node ? c2.by : c2.ay;
+      note(-e.node, e, side(e, vx - ux, vy - uy));
+    }
+    if (from != to) continue;  // a held node: no held chain runs through it
+    if (e.x < x0 || e.x > x1 || e.y < y0 || e.y > y1) continue;
+    for (std::size_t i : grid[static_cast<std::size_t>(row(e.y) * cells + column(e.x))]) {
+      const KeptChain& c = chains_[i];
+      const double dx = c.bx - c.ax, dy = c.by - c.ay;
+      const double len = std::hypot(dx, dy);
+      if (!(len > 0.0)) continue;
+      const double t = ((e.x - c.ax) * dx + (e.y - c.ay) * dy) / (len * len);
+      if (t <= 1e-4 || t >= 1.0 - 1e-4) continue;
+      // On the chain: on its line, or on its arc about the origin.
+      double off = std::fabs(dx * (e.y - c.ay) - dy * (e.x - c.ax)) / len;
+      double ldx = dx, ldy = dy;
+      if (c.arc) {
+        const double r = 0.5 * (std::hypot(c.ax, c.ay) + std::hypot(c.bx, c.by));
+        off = std::fabs(std::hypot(e.x, e.y) - r);
+        ldx = -e.y, ldy = e.x;  // the tangent there, turned as the chord runs
+        if (ldx * dx + ldy * dy < 0.0) ldx = -ldx, ldy = -ldy;
+      }
+      if (off > 1e-4 * len) continue;
+      note(static_cast<int>(i) + 1, e, side(e, ldx, ldy));
+    }
+  }
+  // The held regions by where their elements lay; a crossing cuts into the held region that
+  // holds the crossing chains beside it.
+  const auto held_region_at = [&](double x, double y) {
+    for (const Kept& e : kept_)
+      if (e.region > 0 && corners_hold_point(e.corners, x, y, 1e-6)) return e.region;
+    return 0;
+  };
+  const auto area_of = [&](int region) {
+    double a = 0.0;
+    for (const Kept& e : kept_)
+      if (e.region == region) a += e.area;
+    return a;
+  };
+  // The held regions the crossings cut into and the radii of the crossings name the refusal.
+  std::vector<int> crossed;  // the nodes the crossings are at
+  for (const auto& [at, sides] : sides_of)
+    if (sides == 3) crossed.push_back(at.second);
+  std::sort(crossed.begin(), crossed.end());
+  crossed.erase(std::unique(crossed.begin(), crossed.end()), crossed.end());
+  std::vector<int> cut;
+  double r_min = std::numeric_limits<double>::max(), r_max = 0.0;
+  for (const End& e : ends) {
+    if (!std::binary_search(crossed.begin(), crossed.end(), e.node)) continue;
+    const int region = held_region_at(e.qx, e.qy);
+    if (region <= 0) continue;
+    cut.push_back(region);
+    r_min = std::min(r_min, std::hypot(e.x, e.y));
+    r_max = std::max(r_max, std::hypot(e.x, e.y));
+  }
+  if (cut.empty()) return {};  // across lines with no mesh beside them
+  std::sort(cut.begin(), cut.end());
+  cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+  const auto mm = [](double m) { return number_text(std::round(10.0 * m * 1e3) / 10.0); };
+  const auto mm2 = [](double m2) { return number_text(std::round(10.0 * m2 * 1e6) / 10.0); };
+  const std::string at = mm(r_min) == mm(r_max) ? " at r = " + mm(r_max) + " mm"
+                                                : " at r = " + mm(r_min) + " to " + mm(r_max) +
+                                                      " mm";
+  if (cut.size() == 1)
+    return tpl_built_refusal_text(template_name, "cuts into a region of " +
+                                                     mm2(area_of(cut.front())) +
+                                                     " mm2 of the model" + at);
+  return tpl_built_refusal_text(
+      template_name, "cuts into " + std::to_string(cut.size()) + " regions of the model" + at);
 }
 
 std::string TplMeshAreaCheck::refuse(std::string_view template_name, int& ierr) {

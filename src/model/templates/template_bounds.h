@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/mesh/element_geometry.h"
 #include "model/templates/template_args.h"
 #include "model/templates/template_fields.h"
 
@@ -233,7 +234,12 @@ std::string tpl_built_refusal_text(std::string_view template_name, std::string_v
 // (elements or, laying chains only, node chains), every element of it with an area and within
 // the model's extent, and every region (superelement) it defined meshed. Every call that built
 // is held to elements that do not overlap: none of its new elements has its centre inside
-// another element, new or held before. In contour mode (a
+// another element, new or held before; and to the parts the model held at the call: no chain
+// of the call crosses a chain of theirs into the mesh they had (a rotor whose radius reaches
+// into the stator's magnets is refused so, where the chain store would split the stator's
+// chains and a template that meshes the model would mesh the pieces). A rotor laid into the
+// air of a meshed bore, or a template that meshes a held outline anew, crosses nothing; the
+// templates that divide the model by design (the holes) are not held to it. In contour mode (a
 // captured drawing lays nothing into the model) and for a call of no template (a design macro
 // run through the same entry) nothing is asked.
 // The area meant is counted from zero for the call; a call around it (a design macro that runs
@@ -255,23 +261,41 @@ class TplMeshAreaCheck {
   std::string shortfall(std::string_view template_name);
 
  private:
-  // An element of the model at the call: its key, centre and area.
+  // An element of the model at the call: its key, centre, area, region (superelement) and
+  // corner shape.
   struct Kept {
     int key;
     float x, y;
     double area;
+    int region;
+    EleCorners corners;
   };
   double outer_ = 0.0, meant_ = 0.0;
   int machines_at_call_ = 0;
   int chains_at_call_ = 0;
   bool built_ = false;
   std::vector<Kept> kept_;
+  // A node chain of the model at the call: its end nodes (keys, where they lay) and whether it
+  // is an arc about the origin.
+  struct KeptChain {
+    int a, b;
+    bool arc;
+    float ax, ay, bx, by;
+  };
+  std::vector<KeptChain> chains_;
   std::vector<int> regions_at_call_;  // the superelement keys in use at the call
   // The refusal of a call without an outline by what it built ("" when it stands).
   std::string built_refusal(std::string_view template_name) const;
   // The refusal of a call whose new elements overlap each other or the elements the model
   // held ("" when none does): an element whose centre lies inside another one.
   std::string overlap_refusal(std::string_view template_name) const;
+  // The refusal of a call that cut into a region the model held ("" when none): a chain of
+  // the call crosses a chain the model held at the call (its nodes on both sides of it), and
+  // the model's mesh beside that chain did not all stay. The region named is the one the model
+  // held where the crossing chain runs in, the smaller of two. Chains laid within a region the
+  // model held (a rotor in the air of a meshed bore) or on its chains (the same outline meshed
+  // anew, a part that meets it) cross nothing.
+  std::string cut_refusal(std::string_view template_name) const;
   // Whether the element is one the model held at the call, where it was then.
   bool kept_at_call(int key) const;
 };

@@ -172,9 +172,9 @@ const TemplateRecord kRecords[] = {
     {kMagnetIron5, nodechain_magnet_eb16, magnet_fields::kMagnetIron5},
     {kMagnetN, nodechain_ma_n, magnet_fields::kMagnetN},
     {kRotorFc2, nodechain_rotor_fc2, rotor_fields::kRotorFc2},
-    {kHoleTeeth, nodechain_hole_teeth, hole_fields::kHoleTeeth},
-    {kHoleGeneral, nodechain_hole_general, hole_fields::kHoleGeneral},
-    {kHoleMulti, nodechain_hole_multi, hole_fields::kHoleMulti},
+    {kHoleTeeth, nodechain_hole_teeth, hole_fields::kHoleTeeth, {}, true},
+    {kHoleGeneral, nodechain_hole_general, hole_fields::kHoleGeneral, {}, true},
+    {kHoleMulti, nodechain_hole_multi, hole_fields::kHoleMulti, {}, true},
     {kRotorPm, nullptr},
 };
 // clang-format on

@@ -64,6 +64,10 @@ struct TemplateRecord {
   // reader keeps its own list).
   std::span<const TemplateField> fields = {};
   ScriptExtras script_extras = {};
+  // Whether its chains divide the regions of the model they cross by design (the holes: the
+  // mesh of those regions goes, and the run says so). No other template may cut into a part
+  // the model holds (`TplMeshAreaCheck`).
+  bool divides_model = false;
 
   std::string_view name() const { return places.front().name; }
   // Its place under the name; null for a name it does not run under.

@@ -1,18 +1,25 @@
 // A template whose parts register no outline is held to what it built, through the one entry
 // every road runs templates by: something built, every element with an area and within the
 // model's extent, every region it defined meshed, no element over another; else it is refused
-// by its name and what is wrong, with the model as it was at the call.
+// by its name and what is wrong, with the model as it was at the call. Every template is held
+// to the parts the model holds: one whose chains cut into them is refused so too.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/mesh_model_helpers.h"
 #include "model/mesh/mesh_order.h"
+#include "model/templates/magnets/surface_magnet_template.h"
+#include "model/templates/rotor_sr_template.h"
 #include "model/templates/template_bounds.h"
 #include "model/templates/template_fixture.h"
 
@@ -101,6 +108,78 @@ TEST_F(TplBuiltCheck, ABuildWithoutAnOutlineIsHeldToWhatItBuilt) {
     EXPECT_EQ(get_numel(), elements);
     EXPECT_EQ(get_numse(), regions);
     EXPECT_EQ(get_numnc(), chains);
+  }
+}
+
+// The area (mm2) of the region at the point (radius in mm, angle in degrees); 0 without mesh.
+double region_area_at(double r, double degrees) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  const test::MeshRegion m = test::mesh_region_at(static_cast<float>(1e-3 * r * std::cos(a)),
+                                                  static_cast<float>(1e-3 * r * std::sin(a)));
+  return m.se > 0 ? 1e6 * test::se_area(m.se) : 0.0;
+}
+
+// A stator of surface magnets (MAGNET: bore 100 mm, three magnets of 12 x 4 mm a pole on the
+// iron at r = 55 mm, so from r = 51 mm; its air-gap layers from r = 49 mm), then a rotor. A
+// rotor reaching to r = 52 mm crossed the magnets' sides: the chain store split them and the
+// template, which meshes the whole model, meshed the pieces: the magnet of 48 mm2 at 45 degrees
+// kept 37.4 mm2, and the rotor was built without a word. It is refused now, the model as it
+// was. A rotor inside the gap is built; so is a whole rotor in the meshed air of a whole
+// stator's bore (the chains laid within that region), but not one reaching into the magnets.
+TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
+  struct Case {
+    const char* what;
+    int poles_built;         // of the 4 poles, by both parts
+    TemplateRoutine rotor;   // nodechain_ma or nodechain_rsr
+    float rotor_radius;      // mm
+    const char* refusal;     // nullptr: built
+  } cases[] = {
+      {"MAGNET to r = 52 mm, into the magnets", 1, nodechain_ma, 52.0f,
+       "MAGNET: cuts into 10 regions of the model at r = 49 to 52 mm; part not built"},
+      {"MAGNET to r = 48 mm, inside the gap", 1, nodechain_ma, 48.0f, nullptr},
+      {"ROTOR_SR to r = 47 mm, inside the gap", 1, nodechain_rsr, 47.0f, nullptr},
+      {"a whole MAGNET rotor to r = 46 mm in the meshed bore", 4, nodechain_ma, 46.0f, nullptr},
+      {"a whole MAGNET rotor to r = 52 mm, through the bore into the magnets", 4, nodechain_ma,
+       52.0f, "MAGNET: cuts into 35 regions of the model at r = 49 to 52 mm; part not built"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    control().ndchn_with_nodes = 1;
+    TplPar stator{150, 4, 12, 110, 100, 3, 0, 0, 0, 0, 0, 0, 1, 1};
+    TplGpar gpar{};
+    TplIpar ipar{4, c.poles_built};
+    int ierr = 0;
+    run_template(nodechain_ma, stator, gpar, ipar, ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_NEAR(region_area_at(53.0, 45.0), 48.0, 1e-3);
+    const double bore = region_area_at(30.0, 45.0);
+    const int elements = get_numel(), regions = get_numse(), chains = get_numnc();
+    // MAGNET's rotor: magnets of 20 x 4 mm on iron of 80 mm, its air-gap diameter Drr; the
+    // salient poles of ROTOR_SR: shaft 12 mm, slot bottom 28 mm, pole arc 30 %.
+    TplPar rotor = c.rotor == nodechain_ma
+                       ? TplPar{0, 0, 0, 0, 0, 0, 4, 20, 80, 2.0f * c.rotor_radius, 20, 1, 1, 1}
+                       : TplPar{12, 28, c.rotor_radius, 1, 30, 0, 1, 1, 0, 0, 0};
+    TplGpar rotor_gpar{};
+    TplIpar rotor_ipar{4, c.poles_built};
+    messages.clear();
+    run_template(c.rotor, rotor, rotor_gpar, rotor_ipar, ierr);
+    EXPECT_NEAR(region_area_at(53.0, 45.0), 48.0, 1e-3);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(ierr, 0) << (messages.empty() ? std::string() : messages.back());
+      EXPECT_GT(get_numel(), elements);
+      if (bore > 0.0) {
+        EXPECT_LT(region_area_at(30.0, 45.0), bore);  // the bore refilled
+      }
+      continue;
+    }
+    EXPECT_EQ(ierr, 1);
+    EXPECT_TRUE(said(std::string(" ") + c.refusal + " "))
+        << (messages.empty() ? std::string() : messages.back());
+    EXPECT_EQ(get_numel(), elements);
+    EXPECT_EQ(get_numse(), regions);
+    EXPECT_EQ(get_numnc(), chains);
+    EXPECT_NEAR(region_area_at(30.0, 45.0), bore, 1e-9);
   }
 }
 

@@ -193,6 +193,9 @@ TEST_F(SpecialReaders, CurveKeysAreClearedOrKeptAndTheFoundKeyGoesWhereTheReader
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + (c.curve ? c.curve : "-"));
+    // Each template in a model of its own: the default sets are parts of different machines
+    // (ROTOR_1 would cut into the rotor of ROTOR_SR).
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'curves')"), "");
     ASSERT_EQ(run(default_set(c.name) + " m.mcvkey_yoke = '" + (c.curve ? c.curve : "dummy") +
                   "' m.magn_b1 = 30"),
               "");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
@@ -243,6 +244,19 @@ TEST_F(MechEigen, AnEigenformPictureThatCannotBeWrittenFailsWithTheReason) {
   EXPECT_TRUE(std::ifstream("mode.svg").good());
   EXPECT_NE(lua_draw_eigenform(1, "no_folder/mode.svg", message), 0);
   EXPECT_NE(message.find("no_folder/mode.svg"), std::string::npos) << message;
+}
+
+// A mode the result file does not hold is not drawn: the command fails with the reason, and
+// the picture file is still written, with the picture shown before.
+TEST_F(MechEigen, AnEigenformThatCannotBeDrawnStillWritesThePictureShownBefore) {
+  one_triangle();
+  write_results(6, {4.0 * std::numbers::pi * std::numbers::pi * 100.0});
+  qsl_graphics_on();
+  std::remove("before.svg");
+  std::string message;
+  EXPECT_EQ(lua_draw_eigenform(3, "before.svg", message), kEvvModeTooHigh);
+  EXPECT_EQ(message, "Mode greater then stored eigenvalues");
+  EXPECT_TRUE(std::ifstream("before.svg").good());
 }
 
 TEST_F(MechEigen, ResultFileAnswersItsModesAndRefusesWhatItCannotHold) {

@@ -148,8 +148,15 @@ int draw_eigenform_mode(int mode, std::string& message) {
 
 int lua_draw_eigenform(int mode, const std::string& file, std::string& message) {
   const int status = draw_eigenform_mode(mode, message);
+  // The picture is written also when the eigenform could not be drawn: the file then holds the
+  // picture shown before, and the status (with the reason of the drawing) tells the failure.
+  std::string reason;
+  const int saved = save_named_picture(trimmed(file), reason);
   if (status > 0) return status;
-  if (const int saved = save_named_picture(trimmed(file), message); saved != 0) return saved;
+  if (saved != 0) {
+    message = reason;
+    return saved;
+  }
   return status;
 }
 

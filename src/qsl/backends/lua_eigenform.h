@@ -22,8 +22,10 @@ void draw_deformed_mesh(int mode, float scale, const std::vector<std::int32_t>& 
 std::string eigenfrequency_text(float frequency);
 // `draw_eigenvector_raw`: the deformed mesh and the frequency text.
 void draw_eigenvector_raw(float scale, float frequency);
-// `draw_eigenform_mode` and `lua_draw_eigenform` (command `draw_eigenform`; a picture file not
-// written returns save_named_picture's status and reason).
+// `draw_eigenform_mode` and `lua_draw_eigenform` (command `draw_eigenform`): the picture file
+// is written also when the mode could not be drawn (it then holds the picture shown before;
+// the drawing's status and reason are returned); a picture file not written returns
+// save_named_picture's status and reason.
 int draw_eigenform_mode(int mode, std::string& message);
 int lua_draw_eigenform(int mode, const std::string& file, std::string& message);
 // The frame delay of the movie in 1/100 s: trunc(100 / ln f) above 1 Hz... 20 at or below.

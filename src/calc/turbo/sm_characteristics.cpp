@@ -152,6 +152,9 @@ void sm_noload_run(int position) {
     r.terminal_voltage = 0.0f;
     if (x > 1e-7f) {
       model::sm_set_wdg_currents(2, sm_drive_all(model::kSmDriveCurrent), position, 0);
+      // A solution that fails or reports a fault of the model (curves, boundary conditions,
+      // the solver; its message is shown) ends the curve with the points solved before it,
+      // rather than tabulating a field that is not sound, or not this point's, as its value.
       if (sm_calc_field(r.ll_maxit, r.ll_error, 0) != 0) break;
       sm_eval_terminal(position);
     }
@@ -196,6 +199,7 @@ void sm_short_circuit_run(int position) {
     float current = 0.0f;
     if (x > 1e-7f) {
       model::sm_set_wdg_currents(2, drive, position, 1);
+      // As for the no-load curve: a failed solution ends the curve with the points solved.
       if (sm_calc_field(r.ks_maxit, r.ks_error, 0) != 0) break;
       sm_eval_terminal(position);
       current = static_cast<float>(r.current_peak / std::sqrt(2.0));

@@ -36,6 +36,10 @@ namespace quelm::ui {
 
 namespace {
 
+// Files are in millimetres. The writers divide the metres by this factor, the readers multiply
+// by it: a file written and read back gives the model's points again (but for about 2 % of
+// them one unit in the last place off; times 1000 on writing moves more than half of them),
+// at the price of figures such as 9.99999905 for a point at 10 mm.
 constexpr float kMillimetre = 0.001f;
 constexpr float kExchangePickDistance = 0.001f;
 constexpr int kTitleLength = 40;

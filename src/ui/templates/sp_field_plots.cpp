@@ -28,7 +28,8 @@ constexpr std::array<Quantity, 12> kQuantities = {{
 constexpr std::array<std::string_view, 6> kStems = {
     "_Xd''_ges", "_Xd'_ges", "_Xq''_ges", "_Xd''_unges", "_Xd'_unges", "_Xq''_unges"};
 
-// The name stem in the working directory.
+// The name stem in the working directory. The names are taken whole: a name cut to a field
+// width would lose its quantity suffix and overwrite the picture of another quantity.
 std::string stem(const model::SpRotorCommon& sp, int run_case) {
   return "./" + sp.sp_model_name + std::string(sp_plot_stem(run_case));
 }

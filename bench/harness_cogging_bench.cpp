@@ -3,8 +3,8 @@
 // its quelm/c_spm_multi.qsl with its steel curve bh_steel.MCA, at node distance scale 0.60
 // (21,714 nodes), B(H) steel, no load, from the initial reluctivities (the first position of
 // each chain, the others from the position before: 31 positions in chains of five, 180 in 27
-// chains of ten shortening to five and four at the end; the 2 positions each from the initial
-// reluctivities), one degree apart from 0 (`quelm -b c_spm_multi.qsl 0.60 1 NPOS
+// chains rising from five to 14 and falling to two at the end; the 2 positions each from the
+// initial reluctivities), one degree apart from 0 (`quelm -b c_spm_multi.qsl 0.60 1 NPOS
 // NPOS-1`), the whole script timed.
 //   BM_HarnessCogging/<positions>/<workers>: 2 positions on one worker on any machine (the
 //   processor time of a position from the initial reluctivities, cheap enough for the

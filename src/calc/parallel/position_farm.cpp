@@ -104,19 +104,38 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
 
 std::vector<int> PositionFarm::chain_firsts(int positions, int chain, bool shares) {
   if (chain <= 0) return {1};
-  std::vector<int> firsts;
-  for (int p = 1; p <= positions;) {
-    firsts.push_back(p);
-    const int left = positions - p + 1;
-    // A share of the positions left: long chains while many are left (the first position of
-    // a chain costs about twice the processor time of the others), short ones towards the end,
-    // so that the last chains dealt out end close together on any number of workers.
-    const int length = shares && chain > 1 ? std::clamp((left + kChainShare - 1) / kChainShare,
-                                                        kChainPositions, kLongestChain)
-                                           : chain;
-    p += std::min(length, left);
+  // Chains of `chain` positions, or the lengths of a longer run from the initial reluctivities
+  // (chain k, from 0, with `left` positions not yet in a chain).
+  const auto lay = [positions](const auto& length) {
+    std::vector<int> firsts;
+    for (int p = 1; p <= positions;) {
+      firsts.push_back(p);
+      const int left = positions - p + 1;
+      p += std::min(length(static_cast<int>(firsts.size()) - 1, left), left);
+    }
+    return firsts;
+  };
+  if (!shares || chain <= 1) return lay([chain](int, int) { return chain; });
+  // Even: a share of the positions left, long chains while many are left (the first position
+  // of a chain costs about twice the processor time of the others), chains of five at the end.
+  std::vector<int> even = lay([](int, int left) {
+    return std::clamp((left + kChainShare - 1) / kChainShare, kChainPositions, kLongestChain);
+  });
+  if (positions < kShapedRunPositions) return even;
+  // Shaped: the first chains of five positions and one more each (the run evaluates the
+  // positions in their order and gets its first ones early), then a `share`th of what is left
+  // (rounded up), so that the last chains, dealt out to the workers as they come free, are of
+  // two or three positions and the workers end close together on any number of them. The
+  // largest `share` (the shortest chains at the end) with which the chains, and so the first
+  // positions, are no more than the even layout's: a run on one worker pays nothing for it.
+  for (int share = kShapedShareMost; share >= 2; --share) {
+    std::vector<int> shaped = lay([share](int k, int left) {
+      return std::clamp((left + share - 1) / share, kShortestChain,
+                        std::min(kShapedLongest, kChainPositions + k));
+    });
+    if (shaped.size() <= even.size()) return shaped;
   }
-  return firsts;
+  return even;
 }
 
 bool PositionFarm::from_loop_start(int position) const {

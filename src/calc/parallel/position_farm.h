@@ -23,7 +23,8 @@
 // - Positions of a run that starts from the initial reluctivities in chains
 //   (`SolveStart::ChainFromInitial`): with fewer than `kChainedRunPositions` positions, units
 //   of one position each as above; with more, chains that shorten towards the run's end
-//   (`chain_firsts`: ten positions while many are left, five and the rest at the end), each
+//   (`chain_firsts`: ten positions while many are left, five and the rest at the end; in a
+//   long run rising from five to fourteen, then falling to two at the end), each
 //   position but the first of a chain from the solution of the position before, a position
 //   away (about a third of the passes from the initial reluctivities), the first from the
 //   initial reluctivities. A chain is a unit, solved in order by one worker.
@@ -164,6 +165,18 @@ class PositionFarm {
   // (36 chains of five on 7 workers left one worker a sixth round of its own).
   static constexpr int kChainShare = 14;
   static constexpr int kLongestChain = 2 * kChainPositions;
+  // The chains of such a run of `kShapedRunPositions` positions or more: chain k (from 0) of
+  // at most `kChainPositions` + k positions and at most `kShapedLongest`, else an s-th of the
+  // positions left (rounded up), at least `kShortestChain`; s the largest up to
+  // `kShapedShareMost` (the shortest chains at the end) with which the chains are no more
+  // than those above (their first positions cost a run on one worker most). 180
+  // positions of bench/models/c_spm_multi.qsl: 27 chains either way, rising from 5 to 14 and
+  // falling to six of two at the end, where the end of the others had thirteen chains of five:
+  // the last chains dealt out are short, and the workers end closer together.
+  static constexpr int kShapedRunPositions = 100;
+  static constexpr int kShapedShareMost = 32;
+  static constexpr int kShortestChain = 2;
+  static constexpr int kShapedLongest = 14;
 
   // The first position of each chain of `positions` positions (ascending, from 1): chains of
   // `chain` positions (0: one chain over all, 1: single positions), or, with `shares` and a

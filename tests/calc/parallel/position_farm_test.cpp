@@ -32,10 +32,17 @@ TEST(PositionChains, ALongRunFromTheInitialReluctivitiesGoesInChainsThatShortenT
       {15, PositionFarm::kChainPositions, true, {5, 5, 5}},
       {31, PositionFarm::kChainPositions, true, {5, 5, 5, 5, 5, 5, 1}},
       // Each chain a fourteenth of the positions left, at most ten, at least five.
+      {99, PositionFarm::kChainPositions, true,
+       {8, 7, 6, 6, 6, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 1}},
+      // From a hundred positions on: rising from five by one, then falling to two, in no more
+      // chains than the fourteenths would give (19, 27 and 45 of them).
       {100, PositionFarm::kChainPositions, true,
-       {8, 7, 7, 6, 6, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 1}},
+       {5, 6, 7, 8, 9, 10, 10, 8, 7, 5, 5, 4, 3, 3, 2, 2, 2, 2, 2}},
       {180, PositionFarm::kChainPositions, true,
-       {10, 10, 10, 10, 10, 10, 9, 8, 8, 7, 7, 6, 6, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 4}},
+       {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 13, 11, 9, 8, 7, 6, 5, 4, 4, 3, 3, 2, 2, 2, 2, 2, 2}},
+      {360, PositionFarm::kChainPositions, true,
+       {5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 13,
+        11, 10, 9,  8,  7,  6,  6,  5,  4,  4,  4,  3,  3,  2,  2,  2,  2,  2,  2,  2,  2,  2}},
       // Chains from the previous solution stay of five; single positions; one chain.
       {12, PositionFarm::kChainPositions, false, {5, 5, 2}},
       {4, 1, true, {1, 1, 1, 1}},

@@ -1122,6 +1122,43 @@ TEST_F(MultiRunCommand, ABarShiftedBetweenTwoGapsHasTheForceOfTheBarBuiltThere) 
   }
 }
 
+// The same run with the force paths' lower edges at node heights of the gaps' side chains
+// (12 mm in the lower gap, 23 mm in the upper one): the paths enter the mesh at chain nodes,
+// off them by the rounding of the coordinates, at the first position and between the slanted
+// chains of the shifted bar. Before, the run ended with "No mesh along force integration
+// path 1" at 2.5 mm; now every position is traced.
+TEST_F(MultiRunCommand, ForcePathsEnteringTheMeshAtChainNodesAreTraced) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\ntwo_gap_mover(1.5)"), "");
+  const std::vector<float> xs{-0.03f, 0.054f, 0.054f, -0.03f, -0.03f};
+  const std::vector<float> y1{0.012f, 0.012f, 0.05f, 0.05f, 0.012f};
+  const std::vector<float> y2{0.023f, 0.023f, 0.05f, 0.05f, 0.023f};
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.move_action = calc::kMoveLinear;
+              mc.nmove = 3;
+              mc.keep_positions = 1;
+              mc.range_phi = 5.0f;
+              mc.phi_start = 0.0f;
+              mc.pos_wdg_count = 1;
+              mc.force_eval = 1;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, y1), 0);
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath2, xs, y2), 0);
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_NE(res.force2_grid.at(p, 1, 1, 1), 0.0f) << "a force along the paths";
+  }
+}
+
 // The loss run on the linear mover (one antiperiodic pitch of 12 mm) from 0 to 21 mm in two
 // steps: the move brings a shift that passes the period less 0.35 of a step back by whole
 // periods, so the mover stands 1.5 mm back at 10.5 mm (reversed) and 3 mm back at 21 mm, its

@@ -35,6 +35,23 @@ constexpr double kAlongAngle = 1e-5;
 // that end node.
 constexpr double kNodeSnap = 1e-6;
 
+// Node coordinates (and the points of a path drawn in the model) are single precision: a path
+// drawn through a node of a node chain misses it by their rounding, a few units of the last
+// place of the coordinates, which on small elements far from the origin is much more than
+// kNodeSnap of the chord. Where the path enters the mesh across a chord, a crossing within
+// this many times the coordinates' magnitude of an end node passes through that node. (Inside
+// the mesh a crossing that near a corner leads on to the element across the edge, whose corner
+// the path then crosses: the walk goes on either way.)
+constexpr double kCoordRound = 8.0 * std::numeric_limits<float>::epsilon();
+
+// The fraction of the chord from a to b within which a crossing passes through an end node.
+double node_snap(Vec a, Vec b) {
+  const double len = std::hypot(b.x - a.x, b.y - a.y);
+  const double mag = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+  if (!(len > 0.0)) return kNodeSnap;
+  return std::min(0.25, std::max(kNodeSnap, kCoordRound * mag / len));
+}
+
 // Shortest edge of the outline: the scale of the tolerances.
 double outline_size(const EleOutline& e) {
   double h = std::numeric_limits<double>::infinity();
@@ -293,12 +310,25 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
         // At an end of the chord the path may enter an element round the node that does not
         // hold the chord: the one whose angle at the node holds the direction.
         const double u = cross(c1 - pos, d) / den;
-        through = u < kNodeSnap ? n1 : u > 1.0 - kNodeSnap ? n2 : 0;
+        const double snap = node_snap(c1, c2);
+        through = u < snap ? n1 : u > 1.0 - snap ? n2 : 0;
         if (through != 0) {
           int nk = through;
           model::read_nd_ele(model::kByKey, nk, 64, candidates);
           next = element_entered(candidates, 0, through, d);
         }
+      }
+      bool beside_chord = false;
+      if (next == 0) {
+        // Close to an end of the chord (nearer than the probe's step) the path may enter an
+        // element round that node that does not hold the chord.
+        std::vector<std::int32_t> round, around;
+        for (int nk : {n1, n2}) {
+          model::read_nd_ele(model::kByKey, nk, 64, around);
+          round.insert(round.end(), around.begin(), around.end());
+        }
+        next = element_holding(round, 0, probe_point(hit, d, scale));
+        beside_chord = next != 0;
       }
       pos = hit;
       if (next == 0) {
@@ -312,6 +342,9 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       if (through != 0) {
         pos = through == n1 ? c1 : c2;
         j = edge_at_node(o, through, d, -1);
+      } else if (beside_chord) {
+        Leave back;
+        j = ray_leave(o, pos, -1.0 * d, back) ? back.edge : -1;
       }
       ele = next;
       entry = j >= 0 ? o.pos[j] : 0;

@@ -7,7 +7,11 @@
 // side is taken (on its right along the mesh boundary with nothing on its left); where it
 // passes through a node (also where it enters the mesh through a node-chain node), the element
 // whose angle at the node holds the path's direction. Sides within 1e-5 rad of the path's
-// direction count as running along it.
+// direction count as running along it; a crossing within 1e-6 of an edge from a node passes
+// through the node. Where the path enters the mesh across a node-chain chord, a crossing
+// within the single-precision rounding of the coordinates from an end node passes through
+// that node, and a crossing near an end enters the element round the node that lies ahead, so
+// that a path drawn through a chain node is walked wherever it enters.
 #pragma once
 
 #include <span>

@@ -826,9 +826,10 @@ void bounds_table(std::ostream& out, std::string_view name) {
     out << "\nCopies the element table cannot hold are refused as \"Model limit reached: elements "
            "(70000 at most, N needed): `" << record->node_distance.name << "` = ...\", a mesh "
            "that runs it full (the air-gap band, say) as \"Model limit reached: elements (70000 at "
-           "most, N in use): `" << record->node_distance.name << "` = ...\", chains that the node "
-           "or node-chain table has no room for as \"Model limit reached: nodes (80000 at most, N "
-           "in use): `" << record->node_distance.name << "` = ...\" (or \"node chains\").\n";
+           "most, N reached): `" << record->node_distance.name << "` = ...\", chains that the "
+           "node or node-chain table has no room for as \"Model limit reached: nodes (80000 at "
+           "most, N reached): `" << record->node_distance.name << "` = ...\" (or \"node chains\"), "
+           "N the count the build had reached when the table ran full.\n";
   out << "\n";
 }
 
@@ -1181,8 +1182,9 @@ int main(int argc, char** argv) {
          "model\". The call fails (status 1) and the model stays as it was. So does a build whose\n"
          "chains the node or node-chain table has no room for (a node distance far too small, or a\n"
          "model that holds nearly all the nodes or chains it can), whatever the template: \"Model\n"
-         "limit reached: node chains (80000 at most, 79990 in use)\", with the node distance where\n"
-         "the template has one; nothing of it is meshed, mirrored or copied.\n\n"
+         "limit reached: node chains (80000 at most, 80000 reached)\", the count the build had\n"
+         "reached, with the node distance where the template has one; nothing of it is meshed,\n"
+         "mirrored or copied.\n\n"
          "A build whose mesh falls short of the outline its parts register (the ring sector between\n"
          "the part's radii over its pitches, less what it leaves to the join by design: the gap\n"
          "above a shaped pole surface or flat magnets) by more than 2 % is refused by the template,\n"

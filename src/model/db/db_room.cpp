@@ -49,4 +49,22 @@ std::string room_refusal_now(std::string_view text) {
   return std::string(text);
 }
 
+std::string room_refusal_reached(std::string_view text) {
+  constexpr std::string_view kInUse = " in use)";
+  constexpr std::string_view kLead = "Model limit reached: ";
+  const std::size_t at = text.find(kLead);
+  if (at == std::string_view::npos) return std::string(text);
+  const std::string_view rest = text.substr(at + kLead.size());
+  for (const TableLimit& t : kTables) {
+    const std::string named = std::string(t.name) + " (";
+    const std::size_t end = rest.find(kInUse);
+    if (!rest.starts_with(named) || end == std::string_view::npos ||
+        rest.find(')') != end + kInUse.size() - 1)
+      continue;
+    return std::string(text.substr(0, at + kLead.size())) + std::string(rest.substr(0, end)) +
+           " reached)" + std::string(rest.substr(end + kInUse.size()));
+  }
+  return std::string(text);
+}
+
 }  // namespace quelm::model

@@ -19,6 +19,11 @@ std::string MeshLimitWatch::text() const {
   return said.empty() ? std::string("Model limit reached") : room_refusal_now(said);
 }
 
+std::string MeshLimitWatch::reached_text() const {
+  const std::string& said = mesh_settings().last_limit_refusal;
+  return said.empty() ? std::string("Model limit reached") : room_refusal_reached(said);
+}
+
 int mesh_limit_check(int new_nodes, int new_elements) {
   int status = 0;
   if (get_numnd() + new_nodes >= kMaxNodes) {

@@ -63,6 +63,9 @@ class MeshLimitWatch {
   // The refusal with the count its table holds now: "Model limit reached: elements (70000 at
   // most, 69990 in use)". Read after the model is put back, it names what the model holds.
   std::string text() const;
+  // The refusal with the count its table had reached when it ran full: "Model limit reached:
+  // elements (70000 at most, 69999 reached)", for a build that is put back as a whole.
+  std::string reached_text() const;
 
  private:
   long start_;

@@ -679,8 +679,9 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     // refusal names the table (and the node distance, below).
     if (chain_room.hit()) {
       at_call.restore();
-      if (trimmed(said_last) != trimmed(chain_room.text())) write_mess(chain_room.text());
-      said_last = chain_room.text();
+      const std::string room = chain_room.reached_text();
+      if (trimmed(said_last) != trimmed(room)) write_mess(room);
+      said_last = room;
       ierr = 1;
     } else if (bcond.hit()) {
       // A boundary condition refused on the way: the part is not built, whatever the routine

@@ -431,8 +431,21 @@ TEST(UnsymSlotCounts, TheHeadUndersideIsAnArcOrALine) {
 
 // The rebuilds over the element limit: each asks with the count its attempt would have
 // added. A count that stops falling ends them: after three rebuilds started by attempts that
-// ended at the count before, the next attempt is kept.
+// ended at the count before, the next attempt is kept. A count that keeps changing without
+// fitting ends them after 24 rebuilds (they had no end: a count falling by a few elements a
+// pass was rebuilt as long as it fell).
 TEST(UnsymSlotCounts, RebuildsEndWhenTheCountStopsFalling) {
+  // n counts over the limit, each 3 below the one before / alternately up and down.
+  const auto falling = [](int n) {
+    std::vector<long> v;
+    for (int i = 0; i < n; ++i) v.push_back(40000 - 3 * i);
+    return v;
+  };
+  const auto wavering = [](int n) {
+    std::vector<long> v;
+    for (int i = 0; i < n; ++i) v.push_back(i % 2 == 0 ? 40000 : 39000);
+    return v;
+  };
   struct Case {
     const char* name;
     std::vector<long> attempts;  // counts of the attempts over the limit, in order
@@ -441,6 +454,8 @@ TEST(UnsymSlotCounts, RebuildsEndWhenTheCountStopsFalling) {
       {"a count that never changes", {40000, 40000, 40000, 40000, 40000}, 4},
       {"a falling count goes on", {60000, 50000, 45000, 40000, 35000, 32000}, 6},
       {"a count that stalls late", {60000, 50000, 50000, 50000, 50000, 50000}, 5},
+      {"a count falling by a few elements", falling(40), 24},
+      {"a count going up and down", wavering(40), 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -355,6 +355,15 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
   return message_line(text);
 }
 
+std::string tpl_named_text(std::string_view template_name, std::string_view text) {
+  std::string_view words = trimmed(text);
+  words.remove_prefix(std::min(words.find_first_not_of(' '), words.size()));
+  if (template_name.empty() || words.empty() ||
+      (words.starts_with(template_name) && words.substr(template_name.size()).starts_with(":")))
+    return std::string(text);
+  return message_line(std::string(template_name) + ": " + std::string(words));
+}
+
 std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
                                  std::span<const TplField> tried) {
   std::string text(template_name.empty() ? std::string_view("the template") : template_name);
@@ -1043,9 +1052,41 @@ double tpl_full_circle_taken(const TplCall& call, const TplField& total,
 
 double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
                        TplSoundFn sound) {
-  return search_bound(call, field, relation, 40, [sound](const TplCall& c) {
-    return sound(c) ? Tried::passes : Tried::fails;
-  });
+  const auto test = [sound](const TplCall& c) { return sound(c) ? Tried::passes : Tried::fails; };
+  const double found = search_bound(call, field, relation, 40, test);
+  const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
+  if (!std::isnan(found) || !up || field.unit == TplUnit::count) return found;
+  // A dimension far too small for the outline (a bore of micrometres under teeth of
+  // millimetres, or 0): the outline is cheap to ask, so the value is doubled until it is sound,
+  // from a thousandth of a millimetre on, and the edge bisected between the last two tried.
+  TplPar par = call.par;
+  TplGpar gpar = call.gpar;
+  TplIpar ipar = call.ipar;
+  TplCall trial{par, gpar, ipar, call.model, call.routine};
+  const auto k = static_cast<std::size_t>(std::max(field.index, 1) - 1);
+  const auto sound_at = [&](double v) {
+    if (field.arg == TplArg::par) par.at(k) = static_cast<float>(v);
+    if (field.arg == TplArg::gpar) gpar.at(k) = static_cast<float>(v);
+    return sound(trial);
+  };
+  const double given = call.value(field);
+  if (sound_at(given)) return tpl_no_bound();
+  constexpr int kDoublings = 40;
+  double bad = given, good = tpl_no_bound();
+  double v = std::max(2.0 * given, 1e-3);
+  for (int i = 0; i < kDoublings; ++i, v *= 2.0) {
+    if (sound_at(v)) {
+      good = v;
+      break;
+    }
+    bad = v;
+  }
+  if (std::isnan(good)) return good;
+  for (int i = 0; i < 40 && good - bad > 1e-6 * good; ++i) {
+    const double mid = 0.5 * (good + bad);
+    (sound_at(mid) ? good : bad) = mid;
+  }
+  return good;
 }
 
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation) {

@@ -196,6 +196,11 @@ using TemplateBuild = std::function<void(TplPar& par, TplGpar& gpar, TplIpar& ip
 void run_template(std::string_view template_name, const TemplateBuild& build, TplPar& par,
                   TplGpar& gpar, TplIpar& ipar, int& ierr, TemplateRoutine routine = nullptr);
 
+// A refusal in the template's own words with the template's name before them, as the other
+// refusals of a call name it (" STATOR_7: Slot opening over the B1 tooth: SW or B3 too large ");
+// a text that starts with the name comes back as it is.
+std::string tpl_named_text(std::string_view template_name, std::string_view text);
+
 // The refusal of a build that failed at a step no bound of the template names: the template's
 // name, the step (`step`: "mesh failed at r = 52.1 mm (An element without area)") and the
 // fields whose values were tried, or where the record tries none, the advice to check the

@@ -829,7 +829,8 @@ void bounds_table(std::ostream& out, std::string_view name) {
            "most, N reached): `" << record->node_distance.name << "` = ...\", chains that the "
            "node or node-chain table has no room for as \"Model limit reached: nodes (80000 at "
            "most, N reached): `" << record->node_distance.name << "` = ...\" (or \"node chains\"), "
-           "N the count the build had reached when the table ran full.\n";
+           "N the count the build had reached when the table ran full (where a region asked for "
+           "more than the table holds at all, \"N needed\", the count it asked for).\n";
   out << "\n";
 }
 

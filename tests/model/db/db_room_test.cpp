@@ -1,5 +1,5 @@
 // The refusals of a table without room, as a build put back as a whole tells them: by the count
-// its work had reached when the table ran full.
+// its work had reached when the table ran full, or the count it needed beyond the table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@ TEST(DbRoomReached, ARefusalIsToldByTheCountTheWorkReached) {
   struct Case {
     const char* said;
     const char* told;
+    long needed = 0;  // what the work asked for (0: not known)
   } cases[] = {
       {"Model limit reached: nodes (80000 at most, 79997 in use)",
        "Model limit reached: nodes (80000 at most, 79997 reached)"},
@@ -25,10 +26,15 @@ TEST(DbRoomReached, ARefusalIsToldByTheCountTheWorkReached) {
       {"Model limit reached: elements (70000 at most, 83998 needed)",
        "Model limit reached: elements (70000 at most, 83998 needed)"},
       {"Mesh generation not successful", "Mesh generation not successful"},
+      // A region meshed at once that asked for more than the table holds: what it needed.
+      {"Model limit reached: nodes (80000 at most, 20126 in use)",
+       "Model limit reached: nodes (80000 at most, 80126 needed)", 80126},
+      {"Model limit reached: elements (70000 at most, 69999 in use)",
+       "Model limit reached: elements (70000 at most, 69999 reached)", 69999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
-    EXPECT_EQ(room_refusal_reached(c.said), c.told);
+    EXPECT_EQ(room_refusal_reached(c.said, c.needed), c.told);
   }
 }
 

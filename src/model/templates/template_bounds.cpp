@@ -739,7 +739,13 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   // template and the step that failed first do.
   const bool step_only = step_words(said_last);
   const auto step_refusal = [&](bool none_tried) {
-    if (!step_only) return;
+    if (!step_only) {
+      // The template's own words, no field of its record bounding them: said again with the
+      // template's name before them, as its other refusals are.
+      if (const std::string named = tpl_named_text(template_name, said_last); named != said_last)
+        write_mess(named);
+      return;
+    }
     const std::vector<TplField> tried =
         none_tried ? std::vector<TplField>() : tried_fields(record);
     write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last), tried));
@@ -776,7 +782,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
         template_name.empty() ? std::string() : std::string(template_name) + ": ";
     write_mess(message_line(with_rule(part + detail, b->rule)));
   } else {
-    write_mess(tpl_own_text_with(said_last, detail));
+    write_mess(tpl_named_text(template_name, tpl_own_text_with(said_last, detail)));
   }
 }
 

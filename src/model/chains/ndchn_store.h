@@ -28,6 +28,11 @@ class ChainRoomWatch {
   // The refusal with the count its table holds now: "Model limit reached: node chains (80000
   // at most, 79990 in use)". Read after the model is put back, it names what the model holds.
   std::string text() const { return room_refusal_now(ndchn_state().last_room_refusal); }
+  // The refusal with the count its table had reached when it ran full: "Model limit reached:
+  // node chains (80000 at most, 80000 reached)", for a build that is put back as a whole.
+  std::string reached_text() const {
+    return room_refusal_reached(ndchn_state().last_room_refusal);
+  }
 
  private:
   long start_;

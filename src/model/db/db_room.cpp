@@ -1,5 +1,8 @@
 #include "model/db/db_room.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace quelm::model {
 
 namespace {
@@ -45,6 +48,31 @@ std::string room_refusal_now(std::string_view text) {
     std::string now;
     (void)db_room(t.counter, t.capacity + 1, now);
     return std::string(text.substr(0, at)) + now + std::string(rest.substr(end + 1));
+  }
+  return std::string(text);
+}
+
+std::string room_refusal_reached(std::string_view text, long needed) {
+  constexpr std::string_view kInUse = " in use)";
+  constexpr std::string_view kLead = "Model limit reached: ";
+  const std::size_t at = text.find(kLead);
+  if (at == std::string_view::npos) return std::string(text);
+  const std::string_view rest = text.substr(at + kLead.size());
+  for (const TableLimit& t : kTables) {
+    const std::string named = std::string(t.name) + " (";
+    const std::size_t end = rest.find(kInUse);
+    if (!rest.starts_with(named) || end == std::string_view::npos ||
+        rest.find(')') != end + kInUse.size() - 1)
+      continue;
+    std::string told(rest.substr(0, end));
+    const std::size_t count_at = told.rfind(' ') + 1;
+    if (needed > std::strtol(told.c_str() + count_at, nullptr, 10)) {
+      told = told.substr(0, count_at) + std::to_string(needed) + " needed)";
+    } else {
+      told += " reached)";
+    }
+    return std::string(text.substr(0, at + kLead.size())) + told +
+           std::string(rest.substr(end + kInUse.size()));
   }
   return std::string(text);
 }

@@ -24,4 +24,12 @@ int db_room(DbCounter table, int wanted, std::string& message);
 // holds, not what the refused work had made of it. A text without one comes back as it is.
 std::string room_refusal_now(std::string_view text);
 
+// `text` with the refusal of db_room that it holds told by the count its work had reached when
+// the table ran full ("Model limit reached: nodes (80000 at most, 79997 reached)"): a build
+// that is put back as a whole after the refusal (a template's part) says how far it got
+// against the limit, where the model it leaves may hold none of it; with `needed` above that
+// count, the count the work needed instead ("nodes (80000 at most, 80126 needed)"). A text
+// without one comes back as it is.
+std::string room_refusal_reached(std::string_view text, long needed = 0);
+
 }  // namespace quelm::model

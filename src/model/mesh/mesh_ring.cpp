@@ -19,6 +19,12 @@ std::string MeshLimitWatch::text() const {
   return said.empty() ? std::string("Model limit reached") : room_refusal_now(said);
 }
 
+std::string MeshLimitWatch::reached_text() const {
+  const std::string& said = mesh_settings().last_limit_refusal;
+  return said.empty() ? std::string("Model limit reached")
+                      : room_refusal_reached(said, mesh_settings().last_limit_needed);
+}
+
 int mesh_limit_check(int new_nodes, int new_elements) {
   int status = 0;
   if (get_numnd() + new_nodes >= kMaxNodes) {
@@ -32,6 +38,10 @@ int mesh_limit_check(int new_nodes, int new_elements) {
     (void)db_room(status == 2 ? NUMND : NUMEL, status == 2 ? new_nodes + 1 : new_elements + 1,
                   text);
     count_mesh_limit_refusal(text);
+    const long needed = status == 2 ? static_cast<long>(get_numnd()) + new_nodes
+                                    : static_cast<long>(get_numel()) + new_elements;
+    if (needed > (status == 2 ? kMaxNodes : kMaxElements))
+      mesh_settings().last_limit_needed = needed;
   }
   return status;
 }
@@ -40,6 +50,7 @@ void count_mesh_limit_refusal(std::string_view text) {
   MeshSettings& settings = mesh_settings();
   ++settings.limit_refusals;
   settings.last_limit_refusal = text;
+  settings.last_limit_needed = 0;
 }
 
 int ring_not_clockwise(std::span<const float> x, std::span<const float> y) {

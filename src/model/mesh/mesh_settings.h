@@ -41,6 +41,9 @@ struct MeshSettings {
   // ran a table full is its failure whatever the generator's caller made of the status.
   long limit_refusals = 0;
   std::string last_limit_refusal;
+  // The count of its table the last refused step needed, where it asked for more than the table
+  // holds at all (a region meshed at once); 0 otherwise.
+  long last_limit_needed = 0;
   // 1 while the mesh of the model is its drawing as drawn, kept because the mesh with its small
   // features sized did not fit the tables (mesh_drawn_regions); the result listings say so.
   // Cleared by a meshing of all regions that starts without elements, a new model and a model
@@ -63,6 +66,11 @@ class MeshLimitWatch {
   // The refusal with the count its table holds now: "Model limit reached: elements (70000 at
   // most, 69990 in use)". Read after the model is put back, it names what the model holds.
   std::string text() const;
+  // The refusal with the count its table had reached when it ran full: "Model limit reached:
+  // elements (70000 at most, 69999 reached)", or where the step asked for more than the table
+  // holds, the count it needed ("nodes (80000 at most, 80126 needed)"), for a build that is put
+  // back as a whole.
+  std::string reached_text() const;
 
  private:
   long start_;

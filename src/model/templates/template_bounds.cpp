@@ -357,6 +357,15 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
   return message_line(text);
 }
 
+std::string tpl_named_text(std::string_view template_name, std::string_view text) {
+  std::string_view words = trimmed(text);
+  words.remove_prefix(std::min(words.find_first_not_of(' '), words.size()));
+  if (template_name.empty() || words.empty() ||
+      (words.starts_with(template_name) && words.substr(template_name.size()).starts_with(":")))
+    return std::string(text);
+  return message_line(std::string(template_name) + ": " + std::string(words));
+}
+
 std::string tpl_failed_step_text(std::string_view template_name, std::string_view step,
                                  std::span<const TplField> tried) {
   std::string text(template_name.empty() ? std::string_view("the template") : template_name);
@@ -865,8 +874,9 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     // refusal names the table (and the node distance, below).
     if (chain_room.hit()) {
       at_call.restore();
-      if (trimmed(said_last) != trimmed(chain_room.text())) write_mess(chain_room.text());
-      said_last = chain_room.text();
+      const std::string room = chain_room.reached_text();
+      if (trimmed(said_last) != trimmed(room)) write_mess(room);
+      said_last = room;
       ierr = 1;
     } else if (bcond.hit()) {
       // A boundary condition refused on the way: the part is not built, whatever the routine
@@ -915,7 +925,13 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   // template and the step that failed first do.
   const bool step_only = step_words(said_last);
   const auto step_refusal = [&](bool none_tried) {
-    if (!step_only) return;
+    if (!step_only) {
+      // The template's own words, no field of its record bounding them: said again with the
+      // template's name before them, as its other refusals are.
+      if (const std::string named = tpl_named_text(template_name, said_last); named != said_last)
+        write_mess(named);
+      return;
+    }
     const std::vector<TplField> tried =
         none_tried ? std::vector<TplField>() : tried_fields(record);
     write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last), tried));
@@ -952,7 +968,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
         template_name.empty() ? std::string() : std::string(template_name) + ": ";
     write_mess(message_line(with_rule(part + detail, b->rule)));
   } else {
-    write_mess(tpl_own_text_with(said_last, detail));
+    write_mess(tpl_named_text(template_name, tpl_own_text_with(said_last, detail)));
   }
 }
 
@@ -1228,9 +1244,41 @@ double tpl_full_circle_taken(const TplCall& call, const TplField& total,
 
 double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
                        TplSoundFn sound) {
-  return search_bound(call, field, relation, 40, [sound](const TplCall& c) {
-    return sound(c) ? Tried::passes : Tried::fails;
-  });
+  const auto test = [sound](const TplCall& c) { return sound(c) ? Tried::passes : Tried::fails; };
+  const double found = search_bound(call, field, relation, 40, test);
+  const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
+  if (!std::isnan(found) || !up || field.unit == TplUnit::count) return found;
+  // A dimension far too small for the outline (a bore of micrometres under teeth of
+  // millimetres, or 0): the outline is cheap to ask, so the value is doubled until it is sound,
+  // from a thousandth of a millimetre on, and the edge bisected between the last two tried.
+  TplPar par = call.par;
+  TplGpar gpar = call.gpar;
+  TplIpar ipar = call.ipar;
+  TplCall trial{par, gpar, ipar, call.model, call.routine};
+  const auto k = static_cast<std::size_t>(std::max(field.index, 1) - 1);
+  const auto sound_at = [&](double v) {
+    if (field.arg == TplArg::par) par.at(k) = static_cast<float>(v);
+    if (field.arg == TplArg::gpar) gpar.at(k) = static_cast<float>(v);
+    return sound(trial);
+  };
+  const double given = call.value(field);
+  if (sound_at(given)) return tpl_no_bound();
+  constexpr int kDoublings = 40;
+  double bad = given, good = tpl_no_bound();
+  double v = std::max(2.0 * given, 1e-3);
+  for (int i = 0; i < kDoublings; ++i, v *= 2.0) {
+    if (sound_at(v)) {
+      good = v;
+      break;
+    }
+    bad = v;
+  }
+  if (std::isnan(good)) return good;
+  for (int i = 0; i < 40 && good - bad > 1e-6 * good; ++i) {
+    const double mid = 0.5 * (good + bad);
+    (sound_at(mid) ? good : bad) = mid;
+  }
+  return good;
 }
 
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation) {

@@ -183,7 +183,9 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
 // value tried builds it and the template's last words
 // are those of a step (a mesh, the mirror, the copies), by the template and the step that
 // failed first: " STATOR_ASYN: mesh failed at r = 52.1 mm (An element without area); no value of
-// m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`).
+// m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`). A build the
+// template refused in its own words is named by the template before them (`tpl_named_text`),
+// with the field and its bound after them where the record names one.
 void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 // A template whose call takes more than its argument record (one routine for several variants,
@@ -196,6 +198,11 @@ using TemplateBuild = std::function<void(TplPar& par, TplGpar& gpar, TplIpar& ip
 // failure named as `run_template` names it.
 void run_template(std::string_view template_name, const TemplateBuild& build, TplPar& par,
                   TplGpar& gpar, TplIpar& ipar, int& ierr, TemplateRoutine routine = nullptr);
+
+// A refusal in the template's own words with the template's name before them, as the other
+// refusals of a call name it (" STATOR_7: Slot opening over the B1 tooth: SW or B3 too large ");
+// a text that starts with the name comes back as it is.
+std::string tpl_named_text(std::string_view template_name, std::string_view text);
 
 // The refusal of a build that failed at a step no bound of the template names: the template's
 // name, the step (`step`: "mesh failed at r = 52.1 mm (An element without area)") and the

@@ -30,6 +30,8 @@ using TplSoundFn = bool (*)(const TplCall& call);
 // The bound of a field that the outline gives: the value nearest to the call's own, on the side
 // the relation asks for (at most: smaller values), at which `sound` holds; NaN when the call is
 // sound as it is or no value of the field makes it so (the field is not the one at fault).
+// A lower bound that no value up to 5 times the given one meets is searched further by
+// doubling the value (from 0.001 mm for a field given as 0), the outline being cheap to ask.
 double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
                        TplSoundFn sound);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_6_magn_template.h"
@@ -17,6 +18,7 @@
 #include "model/templates/stator_sr_template.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_stators.h"
+#include "model/templates/unsym_slot_layout.h"
 #include "model/templates/unsym_slot_template.h"
 #include "model/templates/wrapper_templates.h"
 
@@ -419,6 +421,19 @@ constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
 constexpr TplField kToothWidth2 = tpl_field(kFields, "m.tooth_width2");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kTipWidth = tpl_field(kFields, "m.tip_width");
+
+// Whether the slot's key points can be laid: the checks the template runs before it builds.
+bool sound(const TplCall& c) {
+  const UsDims d = us_dims(c.par, c.gpar, c.ipar);
+  if (!(d.rg > 0.0f) || !us_refusal(d).empty()) return false;
+  return us_point_refusal(d, us_points(d)).empty();
+}
+
+template <const TplField& F, R Relation>
+double outline(const TplCall& c) {
+  return tpl_sound_bound(c, F, Relation, sound);
+}
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, tpl_constant<2>, "two slots"},
@@ -430,6 +445,33 @@ constexpr TplBound kBounds[] = {
      kStatorBandRule, {}, true, true},
     {kGapDiam, R::above, tpl_outer_edge<kGapDiam, kYokeDiam, 2>,
      "the rotor's outermost node", {}, true, true},
+    // A slot whose key points fold (the template's own check refused it): a bore too small for
+    // the teeth first (the pitch on the air-gap circle holds half of each tooth and the opening
+    // between them), then the field whose value lays them, from the outline: the opening and
+    // the teeth, the slot height and the air-gap diameter.
+    {kGapDiam, R::at_least,
+     [](const TplCall& c) {
+       const double q = c.value(kTotal);
+       if (!(q > 0.0)) return none();
+       return (c.value(kToothWidth) + c.value(kToothWidth2) + 2.0 * c.value(kSlotWidth)) * q /
+              (2.0 * std::numbers::pi);
+     },
+     "(m.tooth_width + m.tooth_width2 + 2 m.slot_width) m.tot_num_sl / (2 pi), the pitch on "
+     "the air-gap circle holding half of each tooth and the opening",
+     {}, true},
+    {kSlotWidth, R::at_most, outline<kSlotWidth, R::at_most>, "the opening beside the B1 tooth",
+     {}, true},
+    {kTipWidth, R::at_most, outline<kTipWidth, R::at_most>, "the head the pitch holds", {}, true},
+    {kToothWidth, R::at_most, outline<kToothWidth, R::at_most>, "the teeth the pitch holds", {},
+     true},
+    {kToothWidth2, R::at_most, outline<kToothWidth2, R::at_most>, "the teeth the pitch holds",
+     {}, true},
+    {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>, "a yoke behind the slot", {},
+     true},
+    {kSlotHeight, R::at_least, outline<kSlotHeight, R::at_least>, "walls of some length", {},
+     true},
+    {kGapDiam, R::at_least, outline<kGapDiam, R::at_least>, "the air-gap diameter its teeth fit",
+     {}, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),

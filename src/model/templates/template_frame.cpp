@@ -552,7 +552,7 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
   // its routine made of the store's status: the tables stay as they were.
   if (chain_room.hit()) {
     snapshot.restore();
-    write_mess(chain_room.text());
+    write_mess(chain_room.reached_text());
     if (message != nullptr) message->assign(message->size(), ' ');
     ierr = 1;
     return;
@@ -571,7 +571,7 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
     // of the generator's status.
     if (limit.hit()) {
       snapshot.restore();
-      write_mess(limit.text());
+      write_mess(limit.reached_text());
       ierr = 1;
       return;
     }
@@ -604,11 +604,11 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
       ierr = 1;
       return;
     }
-    // Every other outcome puts the model back as it was at the call; a refusal names the count
-    // of the model put back.
+    // Every other outcome puts the model back as it was at the call; a refusal at a table's
+    // limit names the count the pass had reached there (the model put back may hold none of it).
     snapshot.restore();
-    const std::string limit_text = at_limit ? run.limit.text() : std::string();
-    const std::string room_text = no_room ? run.chain_room.text() : std::string();
+    const std::string limit_text = at_limit ? run.limit.reached_text() : std::string();
+    const std::string room_text = no_room ? run.chain_room.reached_text() : std::string();
     if (no_room) {
       // Chains the node or node-chain table had no room for: the part does not fit the model
       // at its node distance; the refusal names the table.

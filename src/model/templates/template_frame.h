@@ -298,10 +298,10 @@ int tpl_first_group_count(int generated);
 
 // Runs F1 to F26 for the template. ierr := 1 on every refusal or failure (model as before).
 // A pass whose mesh ran a table of the model full fails so, with "Model limit reached:
-// elements (70000 at most, 69999 in use)" on the message line, unless the template can mesh
+// elements (70000 at most, 69999 reached)" on the message line, unless the template can mesh
 // coarser: then it is rebuilt as over its element budget. A pass whose chains the node or
 // node-chain table had no room for (`ChainRoomWatch`) is refused with its table named
-// ("Model limit reached: node chains (80000 at most, 79990 in use)"), nothing meshed, mirrored
+// ("Model limit reached: node chains (80000 at most, 79990 reached)"), nothing meshed, mirrored
 // or copied after it.
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
                         TplIpar& ipar, int& ierr);

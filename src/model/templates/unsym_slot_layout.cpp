@@ -400,9 +400,7 @@ UsPt us_coil_point(const UsPoints& k) {
 float us_coarser(float nd) { return nd > 2.0f ? nd + 0.35f : nd + 0.25f; }
 
 bool UsRebuilds::next(float& nd, long elements) {
-  if (repeats > 2) return false;
-  if (elements == previous) ++repeats;
-  previous = elements;
+  if (!rule.next(elements)) return false;
   nd = us_coarser(nd);
   return true;
 }

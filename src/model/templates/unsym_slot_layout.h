@@ -82,16 +82,16 @@ UsPt us_coil_point(const UsPoints& k);
 // The next relative node distance of a part over the element limit: +0.25, or +0.35 above 2.
 float us_coarser(float nd);
 
-// The rebuilds of a part over the element limit. Each attempt over the limit asks `next` with
-// the elements it would have added: true with the coarser node distance in nd (build again),
-// false when the attempt is to be kept. Rebuilds go on while fewer than three of them were
-// started by attempts that ended at the count of the attempt before (the first compares with
-// the limit itself), so that a part whose count no longer falls is rebuilt a bounded number of
-// times.
+// The rebuilds of a part over the element limit, by the rule of the slot templates
+// (`TplRebuildRule`). Each attempt over the limit asks `next` with the elements it would have
+// added: true with the coarser node distance in nd (build again), false when the attempt is to
+// be kept. Rebuilds go on while fewer than three of them were started by attempts that ended at
+// the count of the attempt before (the first compares with the limit itself), and at most
+// `TplRebuildRule::kMaxRebuilds` times whatever the counts do, so that a part whose count keeps
+// changing without fitting is rebuilt a bounded number of times.
 struct UsRebuilds {
-  static constexpr long kLimit = 31500;
-  int repeats = 0;
-  long previous = kLimit;
+  static constexpr long kLimit = TplRebuildRule::kFirstCompare;
+  TplRebuildRule rule;
   bool next(float& nd, long elements);
 };
 

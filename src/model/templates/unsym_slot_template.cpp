@@ -12,8 +12,10 @@
 #include "model/chains/ndchn_state.h"
 #include "model/draw/draw_primitives.h"
 #include "model/templates/template_airgap.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
+#include "model/templates/template_records.h"
 #include "model/templates/template_window.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/templates/unsym_slot_layout.h"
@@ -51,7 +53,9 @@ struct UsRun {
       refusal = us_point_refusal(d, pts);
     }
     if (refusal.empty()) return true;
-    write_mess(refusal);
+    // Named as the template's other refusals are; the call adds the field at fault.
+    const TemplateRecord* named = template_record(nodechain_r7);
+    write_mess(tpl_named_text(named != nullptr ? named->name() : std::string_view(), refusal));
     return false;
   }
 

@@ -241,22 +241,23 @@ TEST_F(UnsymSlot, EachSlotShapeIsAClosedPart) {
 }
 
 // A refusal writes its text, sets ierr to 1 and leaves the model as it was: no chain, no
-// history entry, the pick distance restored.
+// history entry, the pick distance restored. The slot's own checks name the template (they
+// named nothing).
 TEST_F(UnsymSlot, RefusalsLeaveTheModelAsItWas) {
   struct Case {
     std::vector<std::pair<int, float>> changes;  // par entry (1-based), value
     int q, k;
     const char* text;
   } cases[] = {
-      {{{3, -1.0f}}, 36, 1, " H_HIGHT .LT. 0.0 "},
-      {{{14, 0.0f}}, 36, 1, " NODEDIST .LE. 0.0 "},
-      {{}, 36, 19, " NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap "},
-      {{{10, 0.0f}}, 36, 1, " SLOT_WIDTH .LE. 0.0: the slot has no opening "},
-      {{{3, 45.0f}}, 36, 1, " Slot bottom beyond the yoke: H too large "},
-      {{{1, 40.0f}, {11, 8.0f}, {12, 9.0f}}, 36, 1, " Tooth widths B1, B2 too large "},
-      {{{11, 8.0f}, {12, 9.0f}}, 36, 1, " Slot opening over the B1 tooth: SW or B3 too large "},
-      {{{6, 13.0f}}, 36, 1, " Slot wall without length: H2, H3 or R1 too large "},
-      {{{5, 12.0f}}, 36, 1, " Slot wall without length: H2, H3 or R1 too large "},
+      {{{3, -1.0f}}, 36, 1, " STATOR_7: H_HIGHT .LT. 0.0 "},
+      {{{14, 0.0f}}, 36, 1, " STATOR_7: NODEDIST .LE. 0.0 "},
+      {{}, 36, 19, " STATOR_7: NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap "},
+      {{{10, 0.0f}}, 36, 1, " STATOR_7: SLOT_WIDTH .LE. 0.0: the slot has no opening "},
+      {{{3, 45.0f}}, 36, 1, " STATOR_7: Slot bottom beyond the yoke: H too large "},
+      {{{1, 40.0f}, {11, 8.0f}, {12, 9.0f}}, 36, 1, " STATOR_7: Tooth widths B1, B2 too large "},
+      {{{11, 8.0f}, {12, 9.0f}}, 36, 1, " STATOR_7: Slot opening over the B1 tooth: SW or B3 too large "},
+      {{{6, 13.0f}}, 36, 1, " STATOR_7: Slot wall without length: H2, H3 or R1 too large "},
+      {{{5, 12.0f}}, 36, 1, " STATOR_7: Slot wall without length: H2, H3 or R1 too large "},
       {{}, 0, 1, " Number of slots not defined "},
       {{}, 36, 0, " Number of slots not defined "},
       {{{1, 0.0f}, {2, 0.0f}}, 36, 1, " Radius at the air gap too small "},
@@ -282,24 +283,49 @@ TEST_F(UnsymSlot, RefusalsLeaveTheModelAsItWas) {
 }
 
 // A stator of the dialog's starting values (450 mm yoke, 8 slots) with an air-gap diameter of
-// 0.011 mm: the slot opening does not fit the B1 tooth at that bore, so the call is refused by
-// the template's own words, with the model as it was. The search for a value its fields can
-// hold tries narrower B1 teeth, whose parts mesh the element table full at the tiny bore; a try
-// is not rebuilt coarser and the first such try ends the search (before, every such try was
-// rebuilt four times: 30 passes of 70000 elements, most of a minute in the release program).
+// 0.011 mm: the slot opening does not fit the B1 tooth at that bore, so the call is refused,
+// with the model as it was, by the template, its own words and the field at fault: the bore,
+// whose pitch on the air-gap circle has to hold half of each tooth and the opening,
+// (30 + 18 + 2 x 4) x 8 / (2 pi) = 71.3 mm. The refusal needs no build beyond the refused one:
+// the bore is named before any value is tried (the search tried narrower B1 teeth, whose parts
+// mesh the element table full at the tiny bore, and the refusal named neither the template
+// nor a field: " Slot opening over the B1 tooth: SW or B3 too large ").
 TEST_F(UnsymSlot, ATinyBoreIsRefusedWithoutMeshingTheTableFullAgainAndAgain) {
-  TplPar par{450, 0.011f, 80, 9, 16, 30, 7, 12, 7, 4, 30, 18, 25, 1, 3};
-  TplGpar gpar{};
-  TplIpar ipar{8, 1};
-  int ierr = -5;
-  run_template(nodechain_r7, par, gpar, ipar, ierr);
-  EXPECT_EQ(ierr, 1);
-  EXPECT_TRUE(said(" Slot opening over the B1 tooth: SW or B3 too large "))
-      << ::testing::PrintToString(messages);
-  EXPECT_LE(state().model.templates->passes_at_element_limit, 1);
-  EXPECT_EQ(state().model.templates->trial_builds_under_way, 0);
-  EXPECT_EQ(get_numel(), 0);
-  EXPECT_EQ(get_numnc(), 0);
+  struct Case {
+    const char* what;
+    int index;  // par entry (1-based)
+    float value;
+    const char* refusal;
+  } cases[] = {
+      {"a bore of 0.011 mm", 2, 0.011f,
+       " STATOR_7: Slot opening over the B1 tooth: SW or B3 too large: m.gap_diam = 0.011 mm, "
+       "at least 71.31 mm "},
+      // A slot of no height has walls of no length: the height whose walls have one.
+      {"no slot height", 3, 0.0f,
+       " STATOR_7: Slot wall without length: H2, H3 or R1 too large: m.slot_height = 0 mm, at "
+       "least 44.55 mm "},
+      {"a slot height of 0.011 mm", 3, 0.011f,
+       " STATOR_7: Slot wall without length: H2, H3 or R1 too large: m.slot_height = 0.011 mm, "
+       "at least 44.55 mm "},
+      {"no opening", 10, 0.0f, " STATOR_7: SLOT_WIDTH .LE. 0.0: the slot has no opening "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    TplPar par{450, 250, 80, 9, 16, 30, 7, 12, 7, 4, 30, 18, 25, 1, 3};
+    par.at(static_cast<std::size_t>(c.index - 1)) = c.value;
+    TplGpar gpar{};
+    TplIpar ipar{8, 1};
+    int ierr = -5;
+    run_template(nodechain_r7, par, gpar, ipar, ierr);
+    EXPECT_EQ(ierr, 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), c.refusal) << ::testing::PrintToString(messages);
+    EXPECT_EQ(state().model.templates->passes_at_element_limit, 0);
+    EXPECT_EQ(state().model.templates->trial_builds_under_way, 0);
+    EXPECT_EQ(get_numel(), 0);
+    EXPECT_EQ(get_numnc(), 0);
+  }
 }
 
 // Over 31500 elements the part is built again with a coarser relative node distance: +0.25 up
@@ -431,8 +457,21 @@ TEST(UnsymSlotCounts, TheHeadUndersideIsAnArcOrALine) {
 
 // The rebuilds over the element limit: each asks with the count its attempt would have
 // added. A count that stops falling ends them: after three rebuilds started by attempts that
-// ended at the count before, the next attempt is kept.
+// ended at the count before, the next attempt is kept. A count that keeps changing without
+// fitting ends them after 24 rebuilds (they had no end: a count falling by a few elements a
+// pass was rebuilt as long as it fell).
 TEST(UnsymSlotCounts, RebuildsEndWhenTheCountStopsFalling) {
+  // n counts over the limit, each 3 below the one before / alternately up and down.
+  const auto falling = [](int n) {
+    std::vector<long> v;
+    for (int i = 0; i < n; ++i) v.push_back(40000 - 3 * i);
+    return v;
+  };
+  const auto wavering = [](int n) {
+    std::vector<long> v;
+    for (int i = 0; i < n; ++i) v.push_back(i % 2 == 0 ? 40000 : 39000);
+    return v;
+  };
   struct Case {
     const char* name;
     std::vector<long> attempts;  // counts of the attempts over the limit, in order
@@ -441,6 +480,8 @@ TEST(UnsymSlotCounts, RebuildsEndWhenTheCountStopsFalling) {
       {"a count that never changes", {40000, 40000, 40000, 40000, 40000}, 4},
       {"a falling count goes on", {60000, 50000, 45000, 40000, 35000, 32000}, 6},
       {"a count that stalls late", {60000, 50000, 50000, 50000, 50000, 50000}, 5},
+      {"a count falling by a few elements", falling(40), 24},
+      {"a count going up and down", wavering(40), 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

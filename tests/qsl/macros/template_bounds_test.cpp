@@ -224,7 +224,8 @@ TEST_F(TemplateBounds, ChainsTheNodeTableHasNoRoomForAreRefusedByTheTable) {
     EXPECT_NE(error.find("ERROR: pre_models(),  Model limit reached: nodes (80000 at most, "),
               std::string::npos)
         << error;
-    EXPECT_NE(error.find(" in use): m.nodedist = "), std::string::npos) << error;
+    // The count the build had reached at the limit, not that of the model put back.
+    EXPECT_NE(error.find("80000 reached): m.nodedist = "), std::string::npos) << error;
     EXPECT_EQ(model::db_fingerprint(model::db()), before);
   }
 }

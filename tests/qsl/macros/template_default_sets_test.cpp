@@ -127,8 +127,9 @@ std::string pole_width_name(const ::testing::TestParamInfo<PoleWidth>& info) {
   return "B1_" + std::to_string(static_cast<int>(info.param.b1 * 10.0f));
 }
 
-constexpr const char* kPoleEndInsideA4 = " Pole end inside the angle A4: B1 too narrow";
-constexpr const char* kPoleTooWide = " B1/2 > R1";
+constexpr const char* kPoleEndInsideA4 =
+    " STATOR_6_MAGN: Pole end inside the angle A4: B1 too narrow";
+constexpr const char* kPoleTooWide = " STATOR_6_MAGN: B1/2 > R1";
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, Stator6MagnPoleWidth,

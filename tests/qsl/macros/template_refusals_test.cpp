@@ -119,7 +119,8 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
     const std::string error =
         build(stator(), c.after_stator ? "STATOR_3" : nullptr, c.name, c.changes);
     if (c.refusal != nullptr) {
-      EXPECT_NE(error.find(std::string("ERROR: pre_models(),  ") + c.refusal), std::string::npos)
+      EXPECT_NE(error.find(std::string("ERROR: pre_models(),  ") + c.name + ": " + c.refusal),
+                std::string::npos)
           << error;
       expect_unchanged();
       continue;
@@ -298,7 +299,7 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
   } cases[] = {
       // The magnet would reach down to r = 3.5 mm.
       {"Magnet-Sector", true, "m.yoke_rad = 12 m.condshaft_r = 12 m.magn_height = 30",
-       "error in Magnet_Sector: m.magn_height = 30 mm: not below RA - RI = 21.5 mm"},
+       "error in Magnet-Sector: m.magn_height = 30 mm: not below RA - RI = 21.5 mm"},
       // A part from r 20 to 31 mm.
       {"STATOR_2", false, "m.inside_rad = 30",
        "m.inside_rad = 30 mm not below m.yoke_rad = 20 mm (RI < RA)"},
@@ -429,7 +430,8 @@ TEST_F(TemplateRefusals, YokeAndRotorSlotsRefuseToOverlapEachOther) {
       EXPECT_GT(model::get_numse(), superelements_);
       continue;
     }
-    EXPECT_NE(error.find("ERROR: pre_models(),  Overlaps the model: would remove "),
+    EXPECT_NE(error.find("ERROR: pre_models(),  " + std::string(c.second) +
+                         ": Overlaps the model: would remove "),
               std::string::npos)
         << error;
     expect_unchanged();

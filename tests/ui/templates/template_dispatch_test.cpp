@@ -1067,7 +1067,7 @@ TEST_F(TemplateMask, TheYokeWithCoolingChannelsRunsFromItsMask) {
     EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
     if (c.ierr != 0) {
       ASSERT_FALSE(said.empty());
-      EXPECT_EQ(said.back(), "No cooling channel defined!");
+      EXPECT_EQ(said.back(), " JOCH_WELLE: No cooling channel defined! ");
     }
   }
 }

@@ -274,13 +274,15 @@ int temperature_xy_direct(float x, float y, float& temperature) {
 
 int hotspot_direct(float& tmin, float& xmin, float& ymin, float& tmax, float& xmax,
                    float& ymax) {
+  // The coordinates in script units, as the command gives them.
   const calc::HotSpot h = calc::lua_hotspot();
+  const double unit = qsl_state().unit_of_length;
   tmin = h.tmin;
-  xmin = h.xmin;
-  ymin = h.ymin;
+  xmin = static_cast<float>(h.xmin / unit);
+  ymin = static_cast<float>(h.ymin / unit);
   tmax = h.tmax;
-  xmax = h.xmax;
-  ymax = h.ymax;
+  xmax = static_cast<float>(h.xmax / unit);
+  ymax = static_cast<float>(h.ymax / unit);
   return 0;
 }
 

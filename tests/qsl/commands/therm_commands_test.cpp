@@ -76,6 +76,14 @@ TEST_F(ThermCommands, LossesSpreadOverTheRegionAndTheBlockHeatsTowardsItsFreeEnd
   EXPECT_NEAR(xmax, 50.0, 1e-3);
   EXPECT_NEAR(std::stod(eval("tend")), tmax, 0.01 * tmax);
   expect_error("temperature_xy(5000, 5000)", "Node not found\n");
+  // The direct entry answers in script units as the command does (before, 0.05 m for 50 mm),
+  // the coldest node lying on the cooled face.
+  float tmin = 0.0f, xmin = 0.0f, ymin = 0.0f, t = 0.0f, x = 0.0f, y = 0.0f;
+  EXPECT_EQ(hotspot_direct(tmin, xmin, ymin, t, x, y), 0);
+  EXPECT_NEAR(t, tmax, 1e-6 * tmax);
+  EXPECT_NEAR(x, 50.0f, 1e-3f);
+  EXPECT_NEAR(xmin, 0.0f, 1e-3f);
+  EXPECT_NEAR(tmin, 0.0, 0.01 * tmax);
 }
 
 // The direct entries of the two calculations report a failed solution as the script commands

@@ -1063,6 +1063,54 @@ TEST_F(MultiRunCommand, TheForceOnTheMoverIsThatOfTheModelAsItStandsBeyondThePer
   }
 }
 
+// A linear run of the mover of two periodic pitches (24 mm) over many heights of its 1 mm gap
+// band, 0 to 15 mm in steps of 2.5 mm, cut off along its own half of the gap and its force path
+// along the stator's half: the force on the mover at each position, along the move and across
+// it, is that of the mover built there, to 1.5 % of the attraction (about 200 N; the models
+// built at positions a slot pitch apart differ by up to 1.4 N along the move). The part of the
+// mover's gap surface shifted past the periodic side is laid again at the other side, and the
+// band is closed by short side chains. Before, the band was closed by chains from the moved
+// corners of the surface to the stator's, 10 mm along a band of 1 mm at a shift of 10 mm, and
+// the run ended there with "No mesh along force integration path 1".
+TEST_F(MultiRunCommand, AMoverShiftedFarAlongItsGapHasTheForceOfTheMoverBuiltThere) {
+  const std::vector<float> xs{-0.0153f, 0.0393f, 0.0393f, -0.0153f, -0.0153f};
+  const std::vector<float> ys{0.0103f, 0.0103f, 0.03f, 0.03f, 0.0103f};
+  linear_mover_run(2, 12.5f, 5);
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.pos_wdg_count = 1;
+              mc.force_eval = 1;
+              // The mover cut off along its own half of the gap, as linear_mover_run set it.
+              const std::vector<float> mx{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+              const std::vector<float> my{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotMovePath, mx, my), 0);
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, ys), 0);
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 7);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  double factor = 0.0;
+  for (int p = 1; p <= 7; ++p) {
+    const double offset = 2.5 * (p - 1);
+    SCOPED_TRACE(offset);
+    ASSERT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)] * 1000.0, offset, 1e-3);
+    ASSERT_EQ(run("linear_mover(" + std::to_string(1.5 + offset) + ", 2)\nsolve()\n" +
+                  "fx, fy = force_torque(0, 10.3, 24, 10.3)"),
+              "");
+    const double fx = std::stod(eval("fx")), fy = std::stod(eval("fy"));
+    ASSERT_GT(std::fabs(fy), 10.0);
+    if (p == 1) factor = res.force2_grid.at(1, 1, 1, 1) / fy;
+    ASSERT_GT(factor, 0.0);
+    const double run_fx = res.force1_grid.at(p, 1, 1, 1) / factor;
+    const double run_fy = res.force2_grid.at(p, 1, 1, 1) / factor;
+    EXPECT_NEAR(run_fx, fx, 0.015 * std::fabs(fy));
+    EXPECT_NEAR(run_fy, fy, 0.015 * std::fabs(fy));
+  }
+}
+
 // A bar shifted by a linear run between two stators (0 to 5 mm in steps of 2.5 mm, five
 // elements of its gaps a step), its force paths in both gaps: the bar alone moves, cut off from
 // both stators along the two paths, and both gaps are joined again. The force on the bar at each

@@ -8,6 +8,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "grf/view_state.h"
+#include "model/airgap/band_closing_steps.h"
 #include "model/chains/mesh_boundary_lists.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_relations.h"
@@ -108,6 +109,20 @@ int new_node(Point p, const PairCondition& c) {
     previous = next;
   }
   return true;
+}
+
+// Chains through the listed nodes in turn, the first and the last given, the others made at
+// the listed points with the condition c (the room asked for by the caller).
+void lay_chain_through(int first, const std::vector<Point>& points, int last,
+                       const PairCondition& c) {
+  int previous = first;
+  for (std::size_t i = 0; i <= points.size(); ++i) {
+    const int next = i == points.size() ? last : new_node(points[i], c);
+    int chain = 0;
+    nxt_nckey(chain);
+    writ_ndchn(chain, previous, next, ndchn_mid_node(previous, next));
+    previous = next;
+  }
 }
 
 void write_condition(int node, int code, int partner) {
@@ -296,9 +311,108 @@ class LinearRejoin {
     if (best != 1) std::swap(pairs_[1], pairs_[best]);
   }
 
+  // The moved part's gap surface of a band, from the moved node of `ahead` to that of
+  // `behind` (corner nodes of the boundary loop, both ends included): the walk along the loop
+  // that keeps to the straight line between the two. Empty when neither way round does (a
+  // surface that is not straight is closed by the slanted side chains).
+  std::vector<std::int32_t> gap_surface(int ahead, int behind) const {
+    std::vector<std::int32_t> loop;
+    mesh_boundary_node_list_mid(ahead, loop);
+    const int n = static_cast<int>(loop.size());
+    const int from = position(loop, ahead), to = position(loop, behind);
+    if (n < 3 || from < 0 || to < 0 || from == to) return {};
+    const int stride = band::list_stride();
+    const Point a = node_point(ahead), b = node_point(behind);
+    const double length = distance(a, b);
+    if (length < kMinPairDistance) return {};
+    // Off the line or outside the stretch between its ends by more than this: not the surface.
+    const double tolerance = 1e-4 * length;
+    for (const int sense : {1, -1}) {
+      std::vector<std::int32_t> surface{ahead};
+      bool straight = true;
+      for (int pos = from; straight && loop[static_cast<std::size_t>(pos)] != behind;) {
+        pos = ((pos + sense * stride) % n + n) % n;
+        const int node = loop[static_cast<std::size_t>(pos)];
+        const Point p = node_point(node);
+        const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / length;
+        const double off = ((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / length;
+        straight = std::abs(off) <= tolerance && t >= -tolerance && t <= length + tolerance &&
+                   surface.size() < static_cast<std::size_t>(n);
+        if (straight) surface.push_back(node);
+      }
+      if (straight && surface.size() >= 2) return surface;
+    }
+    return {};
+  }
+
+  // A band whose moved surface was shifted past the periodic side ahead of the move is closed
+  // as a turned band is: the stretch of the surface beyond that side, up to its node nearest to
+  // the standing corner there, is laid again at the other side as new nodes, each at the
+  // periodic image of its node (the moved nodes of the two pairs are images of each other), and
+  // the two side chains run from the nearest node and from its image to the standing corners:
+  // short and both alike, however far the part moved. False, with nothing laid, where the
+  // sides are not periodic, the surface is not straight or no node lies beyond the side (the
+  // band is then closed by chains from the moved nodes); `status` kStatusModelLimit when the
+  // tables have no room for it.
+  bool wrap_band(const Pair& a, const Pair& b, double step, int& status) {
+    status = 0;
+    if (side_code_ < kBcPeriodicNeg) return false;
+    const double shift = std::abs(dx_) < std::abs(dy_) ? dy_ : dx_;
+    if (shift == 0.0) return false;
+    // a is the pair further along the move axis.
+    const Pair& ahead = shift > 0.0 ? a : b;
+    const Pair& behind = shift > 0.0 ? b : a;
+    const std::vector<std::int32_t> surface = gap_surface(ahead.moved, behind.moved);
+    if (surface.size() < 2) return false;
+    // Of two nodes as near as each other (the part shifted by half a node spacing more than
+    // whole ones), the one beyond the side ends the stretch, whatever the rounding of the
+    // shift: a run and a single shift to the same place close the band alike.
+    const Point corner = node_point(ahead.fixed);
+    const double tie = 1e-4 * distance(node_point(surface[0]), node_point(surface[1]));
+    std::size_t nearest = 0;
+    double best = 1e30;
+    for (std::size_t i = 0; i < surface.size(); ++i) {
+      const double d = distance(node_point(surface[i]), corner);
+      if (d < best - tie) {
+        best = d;
+        nearest = i;
+      }
+    }
+    if (nearest == 0 || nearest + 1 == surface.size()) return false;
+    const Point ma = node_point(ahead.moved), mb = node_point(behind.moved);
+    const Point period{ma.x - mb.x, ma.y - mb.y};
+    std::vector<Point> images;
+    for (std::size_t i = 1; i <= nearest; ++i) {
+      const Point p = node_point(surface[i]);
+      images.push_back({p.x - period.x, p.y - period.y});
+    }
+    const Point image = images.back();
+    images.pop_back();
+    const double length = std::max(distance(node_point(surface[nearest]), corner),
+                                   distance(image, node_point(behind.fixed)));
+    const int steps = std::max(nint(static_cast<float>(length / step)), 1);
+    const int laid = static_cast<int>(nearest);
+    if (!chain_run_room(laid + 2 * (steps - 1), laid + 2 * steps)) {
+      status = kStatusModelLimit;
+      return true;
+    }
+    // The image of the nearest node ends the laid stretch and starts the side chain behind.
+    const int image_node = new_node(image, behind.condition);
+    lay_chain_through(behind.moved, images, image_node, behind.condition);
+    if (!lay_chain_run(image_node, behind.fixed, steps, behind.condition) ||
+        !lay_chain_run(surface[nearest], ahead.fixed, steps, ahead.condition))
+      status = kStatusModelLimit;
+    mesh_point_ = {0.25 * (image.x + node_point(surface[nearest]).x + corner.x +
+                           node_point(behind.fixed).x),
+                   0.25 * (image.y + node_point(surface[nearest]).y + corner.y +
+                           node_point(behind.fixed).y)};
+    return true;
+  }
+
   // Along the air gap: each band gets new side chains from the moved to the standing node of
-  // its pairs, both with the same count so that the two sides stay images of each other, and
-  // is meshed; then the side boundaries are paired again.
+  // its pairs (or, shifted past a periodic side, from the moved surface where it meets that
+  // side: wrap_band), both with the same count so that the two sides stay images of each other,
+  // and is meshed; then the side boundaries are paired again.
   int move_along_gap(double step) {
     regroup_sides();
     int status = 0;
@@ -306,18 +420,24 @@ class LinearRejoin {
       Pair& a = pairs_[side];
       Pair& b = pairs_[side + 1];
       if (along(b.fixed) > along(a.fixed)) std::swap(a, b);
-      const double length =
-          std::max(distance(node_point(a.moved), node_point(a.fixed)),
-                   distance(node_point(b.moved), node_point(b.fixed)));
-      const int steps = std::max(nint(static_cast<float>(length / step)), 1);
-      if (!lay_chain_run(a.moved, a.fixed, steps, a.condition) ||
-          !lay_chain_run(b.moved, b.fixed, steps, b.condition))
-        return kStatusModelLimit;
       Point centre;
-      for (int node : {a.moved, a.fixed, b.moved, b.fixed}) {
-        const Point p = node_point(node);
-        centre.x += 0.25 * p.x;
-        centre.y += 0.25 * p.y;
+      int wrap_status = 0;
+      if (wrap_band(a, b, step, wrap_status)) {
+        if (wrap_status != 0) return wrap_status;
+        centre = mesh_point_;
+      } else {
+        const double length =
+            std::max(distance(node_point(a.moved), node_point(a.fixed)),
+                     distance(node_point(b.moved), node_point(b.fixed)));
+        const int steps = std::max(nint(static_cast<float>(length / step)), 1);
+        if (!lay_chain_run(a.moved, a.fixed, steps, a.condition) ||
+            !lay_chain_run(b.moved, b.fixed, steps, b.condition))
+          return kStatusModelLimit;
+        for (int node : {a.moved, a.fixed, b.moved, b.fixed}) {
+          const Point p = node_point(node);
+          centre.x += 0.25 * p.x;
+          centre.y += 0.25 * p.y;
+        }
       }
       int mesh_status = 0;
       mesh_status =
@@ -427,6 +547,7 @@ class LinearRejoin {
   std::vector<Pair> pairs_;
   int side_code_ = 0;
   std::vector<std::int32_t> fixed_list_, moving_list_;
+  Point mesh_point_;  // inside the band wrap_band closed
 };
 
 }  // namespace

@@ -285,10 +285,12 @@ TEST(LinearRejoin, ShiftAlongTheGapRebuildsTheBandsAndPairsTheSidesAgain) {
       EXPECT_EQ(t.per_nd[v], k) << sc.name << " node " << k;
     }
     // Two side nodes of each stator and two of the mover (three with a second gap above it),
-    // and the inner nodes of each slanted gap side; in second order also the middle node of
-    // every side chain, one more than these.
-    const int gap_inner = static_cast<int>(std::lround(std::hypot(sc.dx, 1.0))) - 1;
-    const int ends = sc.double_sided ? 7 + 2 * gap_inner : 4 + gap_inner;
+    // and in each gap the nodes of the mover's surface (one every 2 mm) that passed the side,
+    // laid again at the other side: the gap sides are short, a single chain each, not drawn
+    // out along the shift; in second order also the middle node of every side chain, one
+    // more than these.
+    const int laid = static_cast<int>(std::ceil(std::fabs(sc.dx) / 2.0)) - 1;
+    const int ends = sc.double_sided ? 7 + 2 * laid : 4 + laid;
     EXPECT_EQ(paired, sc.order == 2 ? 2 * ends + 1 : ends) << sc.name;
     for (int corner : s.corner_record()) {
       EXPECT_EQ(t.bc[static_cast<std::size_t>(corner)], kBcZero) << sc.name;

@@ -572,11 +572,15 @@ double widest_element_extent_x() {
 TEST(RotorMove, ABarShiftedBetweenTwoStraightAirGapsIsCutOffAndJoinedAtBoth) {
   struct Case {
     const char* name;
-    float dx;  // mm
+    float dx;      // mm
+    float widest;  // mm: the widest element of the model along the gaps
   };
+  // A shift by half a node spacing more than whole ones leaves the bar's surface nodes midway
+  // between the stator's: the gap sides then run to the surface node half a spacing beyond,
+  // and the element beside each reaches 3 mm.
   const Case cases[] = {
-      {"three and a half elements to the right", 7.0f},
-      {"five elements to the left", -10.0f},
+      {"three and a half elements to the right", 7.0f, 3.0f},
+      {"five elements to the left", -10.0f, 2.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,7 +608,7 @@ TEST(RotorMove, ABarShiftedBetweenTwoStraightAirGapsIsCutOffAndJoinedAtBoth) {
     expect_sound_mesh(area);
     // As in the strip built with the bar there, no element of either gap is drawn out along
     // it: the chains along the gaps have a node every 2 mm.
-    EXPECT_LE(widest_element_extent_x(), 2.0 * TwoGapStrip::kMm + 1e-7);
+    EXPECT_LE(widest_element_extent_x(), c.widest * TwoGapStrip::kMm + 1e-7);
     // Every periodic node of the left side has its image one width on.
     const NodTable& t = db().nod_table;
     int paired = 0;

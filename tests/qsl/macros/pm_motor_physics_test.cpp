@@ -26,6 +26,7 @@
 #include "model/runs/multi_ctrl.h"
 #include "model/runs/position_eval_tables.h"
 #include "qsl/macros/pre_models_fixture.h"
+#include "support/state_aside.h"
 
 namespace quelm::qsl::test {
 namespace pm_motor_physics_test {
@@ -207,6 +208,44 @@ class PmMotorPhysics : public PreModelsFixture {
   }
 };
 
+// The no-load run of the motor on its M330 curve over the electrical period in 25 positions
+// (steps of 7.5 degrees), the costliest run of the suite: made once a process, in a program
+// state of its own, for the tests that read it. Its tables and the values the run left.
+struct NoLoadPeriod {
+  static constexpr int kPositions = 25;
+  static constexpr double kSpeed = 3000.0;
+  RunTables r;
+  double noload_voltage = 0.0, flux_noload = 0.0, cogg_torque = 0.0;
+  bool failed = false;  // the making failed (in the test that asked first)
+};
+
+class NoLoadPeriodRun final : public PmMotorPhysics {
+ public:
+  void TestBody() override {}
+  NoLoadPeriod make() {
+    NoLoadPeriod p;
+    const bool failed_before = HasFailure();
+    SetUp();
+    build_motor();
+    p.r = run_fast(NoLoadPeriod::kPositions, 0, NoLoadPeriod::kSpeed);
+    p.noload_voltage = getval("noload_voltage");
+    p.flux_noload = getval("flux_noload");
+    p.cogg_torque = getval("cogg_torque");
+    TearDown();
+    p.failed = HasFailure() && !failed_before;
+    return p;
+  }
+};
+
+const NoLoadPeriod& no_load_period() {
+  static const NoLoadPeriod made = [] {
+    NoLoadPeriod p;
+    quelm::test::in_state_of_its_own([&] { p = NoLoadPeriodRun().make(); });
+    return p;
+  }();
+  return made;
+}
+
 // No load over the electrical period in steps of 7.5 degrees: the voltage from the slope of
 // every winding's flux is omega d psi / d theta (the test's central differences of the run's
 // flux linkages), the fundamental of the voltage from the Fourier series omega psi1 (psi1 by
@@ -220,12 +259,14 @@ class PmMotorPhysics : public PreModelsFixture {
 // half its node spacing leaned either way); the run's torque is the mean over gap circles
 // outside the band the move meshes anew (on the force path inside that band the torque 7.5
 // degrees past a slot pitch was 0.075 N m where it is 0.25 N m at 7.5 degrees).
-// One run serves both: it is the costliest of the suite's runs of this motor.
+// One run serves both: it is the costliest of the suite's runs of this motor (and gives the
+// q-axis test its flux linkage).
 TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfAndTheCoggingTorqueOfTheSlotPitch) {
-  build_motor();
-  constexpr int kPositions = 25;
-  constexpr double kSpeed = 3000.0;
-  const RunTables r = run_fast(kPositions, 0, kSpeed);
+  const NoLoadPeriod& run = no_load_period();
+  ASSERT_FALSE(run.failed) << "the no-load run failed in the test that made it";
+  constexpr int kPositions = NoLoadPeriod::kPositions;
+  constexpr double kSpeed = NoLoadPeriod::kSpeed;
+  const RunTables& r = run.r;
   ASSERT_EQ(r.n, kPositions);
   const double step = kPeriodDeg / (kPositions - 1);
   for (int k = 0; k < r.n; ++k) ASSERT_NEAR(r.theta[static_cast<std::size_t>(k)], k * step, 1e-3);
@@ -257,8 +298,8 @@ TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfAndTheCoggingTorqueOfTheSlotPitch) {
   EXPECT_NEAR(psi1[1], psi1[0], 0.005 * psi1[0]);
   EXPECT_NEAR(psi1[2], psi1[0], 0.005 * psi1[0]);
   // The values of the last winding.
-  EXPECT_NEAR(getval("noload_voltage"), omega * psi1[2] / std::sqrt(2.0), 0.01 * omega * psi1[2]);
-  EXPECT_NEAR(getval("flux_noload"), psi1[2] / std::sqrt(2.0), 0.01 * psi1[2]);
+  EXPECT_NEAR(run.noload_voltage, omega * psi1[2] / std::sqrt(2.0), 0.01 * omega * psi1[2]);
+  EXPECT_NEAR(run.flux_noload, psi1[2] / std::sqrt(2.0), 0.01 * psi1[2]);
 
   // The cogging torque.
   // The distinct positions of the period (the last repeats the first).
@@ -283,7 +324,7 @@ TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfAndTheCoggingTorqueOfTheSlotPitch) {
     EXPECT_NEAR(r.torque[k], r.raw_torque[k] - run_mean, 2e-3 * peak) << k;
     run_largest = std::max(run_largest, r.raw_torque[k] - run_mean);
   }
-  EXPECT_NEAR(getval("cogg_torque"), run_largest, 1e-3 * peak);
+  EXPECT_NEAR(run.cogg_torque, run_largest, 1e-3 * peak);
 }
 
 // The cogging torque at positions mirror-symmetric about a symmetric position of rotor and
@@ -434,12 +475,14 @@ TEST_F(PmMotorPhysics, TheForcePairOfTheSectorIsTakenAtItsMiddle) {
 // Currents of 10 A peak on the q axis over the electrical period in steps of 7.5 degrees (four
 // a slot pitch, so that the torque ripple of the slots averages out): the mean torque is
 // 1.5 p psi1 I within 2 % (psi1 the peak of the fundamental of the no-load flux linkage, by the
-// test's own Fourier coefficient of a no-load run in steps of 15 degrees), and
+// test's own Fourier coefficient of the suite's no-load run in steps of 7.5 degrees), and
 // calc_field_multi gives the same torque and flux linkage at every position within 0.5 %.
 TEST_F(PmMotorPhysics, QAxisCurrentsGiveTheTorqueOfTheMagnetFluxOnBothRoads) {
+  const NoLoadPeriod& shared = no_load_period();
+  ASSERT_FALSE(shared.failed) << "the no-load run failed in the test that made it";
+  const RunTables& noload = shared.r;
+  ASSERT_EQ(noload.n, NoLoadPeriod::kPositions);
   build_motor();
-  const RunTables noload = run_fast(13, 0, 3000.0);
-  ASSERT_EQ(noload.n, 13);
   double psi1 = 0.0;
   for (const std::vector<double>& psi : noload.psi) psi1 += fundamental(psi) / 3.0;
   ASSERT_GT(psi1, 0.1);

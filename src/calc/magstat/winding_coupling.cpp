@@ -91,8 +91,14 @@ int setup_wdg_coupling() {
     const int kind = first_coil_side_kind(wb, subregions);
     if (kind != model::kWdgWiresFlux && kind != model::kWdgWiresVoltage) continue;
     const auto W = static_cast<std::size_t>(wb);
-    d.wb_table.cur_re[W] = 0.0f;
-    d.wb_table.cur_im[W] = 0.0f;
+    // A flux-fed coil's current is found afresh by every solution. A voltage-fed coil takes no
+    // part in a static one; in a time-harmonic one it keeps the current of the solution before
+    // (the previous refinement level), which the first pass's current change is measured
+    // against and which stays when the solution fails.
+    if (kind == model::kWdgWiresFlux || !ac) {
+      d.wb_table.cur_re[W] = 0.0f;
+      d.wb_table.cur_im[W] = 0.0f;
+    }
     if (kind == model::kWdgWiresVoltage && !ac) continue;
     const std::size_t first = sf.coupling.size();
     sf.windings.push_back({wb, kind, d.wb_table.word[W], 0});

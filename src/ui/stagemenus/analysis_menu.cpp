@@ -353,7 +353,9 @@ void area(Session& s) {
     if (s.region_type == kRegionRange && count == 0) break;
     if (s.region_type != kRegionRange && s.key_code == kKeyStop) break;
     float result = 0.0f;
-    int terminator = s.key_code;
+    // The end key that closed a range's polygon ends the polygon, not the dialog: the range's
+    // area is computed, and the area routine ends the dialog after it.
+    int terminator = s.region_type == kRegionRange ? 0 : s.key_code;
     const std::size_t n = s.region_type == kRegionRange ? static_cast<std::size_t>(count) : 0u;
     calc::calc_area(s.area_counter, s.list_unit, label, s.region_type, s.constant, key,
                     std::span<const float>(e.xs).first(n), std::span<const float>(e.ys).first(n),

@@ -160,6 +160,32 @@ TEST(CoilFlux, VoltageFedCoilTakesNoPartInAStaticSolution) {
   EXPECT_EQ(wb.cur_re[static_cast<std::size_t>(c.winding)], 0.0f);
 }
 
+// The coupling set-up starts a flux-fed coil's current afresh in every solution and a
+// voltage-fed coil's in a static one; in a time-harmonic solution a voltage-fed coil keeps the
+// current of the solution before, which the next level's first pass is measured against.
+TEST(CoilFlux, OnlyATimeHarmonicVoltageFedCoilKeepsItsCurrentOverTheSetUp) {
+  struct Case {
+    int kind;
+    float freq;
+    float cur_re, cur_im;  // after the set-up, from 3 - 1j A
+  };
+  for (const Case& k : {Case{model::kWdgWiresFlux, 0.0f, 0.0f, 0.0f},
+                        Case{model::kWdgWiresFlux, 50.0f, 0.0f, 0.0f},
+                        Case{model::kWdgWiresVoltage, 0.0f, 0.0f, 0.0f},
+                        Case{model::kWdgWiresVoltage, 50.0f, 3.0f, -1.0f}}) {
+    reset_state();
+    const Coil c = build_coil(0.0f, k.kind);
+    auto& wb = model::db().wb_table;
+    const auto w = static_cast<std::size_t>(c.winding);
+    wb.cur_re[w] = 3.0f;
+    wb.cur_im[w] = -1.0f;
+    control().field_freq = k.freq;
+    calc::setup_wdg_coupling();
+    EXPECT_EQ(wb.cur_re[w], k.cur_re) << k.kind << " at " << k.freq << " Hz";
+    EXPECT_EQ(wb.cur_im[w], k.cur_im) << k.kind << " at " << k.freq << " Hz";
+  }
+}
+
 TEST(CoilFlux, WindingOfAnotherKindOrKeyZeroGivesNoFlux) {
   const Coil c = build_coil(kJ, model::kWdgWiresFlux);
   float flux = 1.0f, flux_im = 1.0f;

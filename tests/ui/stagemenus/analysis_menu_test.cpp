@@ -291,6 +291,46 @@ TEST_F(EvalMenu, ARangeOfTwoPointsGivesNoEnergy) {
   EXPECT_EQ(screen_row(17).substr(25, 11), std::string(11, ' '));
 }
 
+// CAREA times the constant: a range of 30 mm x 30 mm drawn round the plus conductor along the
+// grid lines (900 mm^2), and the plus conductor's subregion pointed at (100 mm^2). The list
+// file, rewound for the area, holds the area lines alone when PRINT appends it to the journal,
+// not what the point item wrote there before.
+TEST_F(EvalMenu, TheAreaItemGivesTheConductorsAreaTimesTheConstant) {
+  struct Case {
+    const char* name;
+    int type;
+    double constant;
+    double area;  // mm^2
+  };
+  for (const Case& c : {Case{"range", kRegionRange, 2.0, 900.0},
+                        Case{"subregion", kRegionSubregion, 3.0, 100.0}}) {
+    SCOPED_TRACE(c.name);
+    conductors();
+    test::StageLog log("MFEVAL");
+    log.menu(kEvalInduction).pick(0.0, 0.0015).pick(0.0, 0.0025).pick(0.0, 0.0035).stop();
+    log.menu(kEvalArea).integer("REGTYP", c.type).real("CONST", c.constant);
+    if (c.type == kRegionRange) {
+      log.pick(-0.0402, -0.0152).pick(-0.0402, 0.0152).pick(-0.0098, 0.0152);
+      log.pick(-0.0098, -0.0152).stop();
+    } else {
+      log.pick(-0.025, 0.0).stop();
+    }
+    log.menu(kEvalPrint);
+    comment(log);
+    log.menu(kEvalExit);
+    log.play(dir, "area.MLO");
+    int choice = 1;
+    fem_analys(choice);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_NEAR(shown(18, 26), c.constant * c.area, 1e-3 * c.constant * c.area);
+    // What this pass appended: the journal after its last comment.
+    const std::string all = journal();
+    const std::string text = all.substr(all.rfind("\n---\n"));
+    EXPECT_NE(text.find("Constans * Area in [mm**2] of"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Induction B in [T]:"), std::string::npos) << text;
+  }
+}
+
 // The energy item proposes the region type of the last evaluation for the regions a pointer
 // picks one by one; after an element or the whole model it proposes the winding.
 TEST_F(EvalMenu, TheEnergyItemProposesWindingAfterElementOrTotal) {

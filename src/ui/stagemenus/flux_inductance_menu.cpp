@@ -189,8 +189,8 @@ void self_item(int unit) {
 }
 
 // MUTIND: the flux of circuit j (less its second part for an element) against the current of
-// circuit i. False when the menu is to end (circuit j a node).
-bool mutual_item(int unit) {
+// circuit i (circuit j a node: a message, and back to the menu).
+void mutual_item(int unit) {
   ControlState& c = control();
   EvalMenuState& s = settings();
   message23(field_problem_type(c) != kProblemMagnetostatic
@@ -202,9 +202,9 @@ bool mutual_item(int unit) {
   prompt24("- Choose the type of region \"i\" with exciting current:");
   entry1 = edit_choice("REG01", entry1, kRegionTexts);
   clear24();
-  if (entry1 < 1 || entry1 >= kEntryVpZero) return true;
+  if (entry1 < 1 || entry1 >= kEntryVpZero) return;
   Region ri;
-  if (!pick(flux_kind_of_entry(entry1), kPickMarked, ri)) return true;
+  if (!pick(flux_kind_of_entry(entry1), kPickMarked, ri)) return;
   s.flux_kind1 = ri.kind;
   int kind_i = ri.kind;
   float flux_re = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
@@ -219,13 +219,13 @@ bool mutual_item(int unit) {
   clear24();
   Region rj;
   if (entry_j >= 1 && entry_j < kEntryVpZero) {
-    if (!pick(flux_kind_of_entry(entry_j), kPickMarked, rj)) return true;
+    if (!pick(flux_kind_of_entry(entry_j), kPickMarked, rj)) return;
     s.flux_kind2 = rj.kind;
   }
   // A node as circuit j has no current of its own to couple with: the item ends here.
   if (s.flux_kind2 <= 0) {
     write_mess(" A node is no circuit: choose a winding, region or element as circuit j");
-    return true;
+    return;
   }
   Region second;
   second.kind = -1;
@@ -235,7 +235,7 @@ bool mutual_item(int unit) {
   if (entry_j >= 2 && entry_j <= kEntryNode) {
     int entry = edit_choice("REGCUR", entry_j, kRegionTexts);
     if (entry >= 2 && entry <= kEntryNode && !pick(flux_kind_of_entry(entry), kPickMarked, second))
-      return true;
+      return;
   }
   calc::MutualInductance out;
   calc::calc_mutual_ind(rj.kind, second.kind, rj.key, second.key, cur_re, cur_im, out);
@@ -260,7 +260,6 @@ bool mutual_item(int unit) {
   v.mutual_re = out.ind_re;
   v.mutual_im = out.ind_im;
   calc::journ_flux(unit, calc::kJournalMutual, ri.kind, rj.kind, ri.kind, v);
-  return true;
 }
 
 }  // namespace flux_menu_detail

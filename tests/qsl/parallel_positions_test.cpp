@@ -126,6 +126,7 @@ class ParallelPositions : public QslFixture {
   struct SerialRun {
     std::string listing, messages;
     calc::RunGrid torque;
+    std::vector<float> energy;  // the energy of each position
   };
   // The run of `positions` positions over `range_deg` with `rmod` on each worker count in turn,
   // each from the model as built (the reluctivities it holds are the runs' start): the first
@@ -155,7 +156,9 @@ class ParallelPositions : public QslFixture {
         double peak = 0.0;
         for (const double v : t) peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 1.0);
-        serial = {listing, messages_, state().calc.multi_pos->results.pos_torque};
+        serial = {listing, messages_, state().calc.multi_pos->results.pos_torque,
+                  state().calc.multi_pos->results.eval.energy};
+        EXPECT_GT(*std::max_element(serial.energy.begin(), serial.energy.end()), 0.0f);
         continue;
       }
       EXPECT_EQ(farm().workers, std::min(quelm::test::expected_workers(count), chains));
@@ -163,6 +166,11 @@ class ParallelPositions : public QslFixture {
       EXPECT_EQ(farm().taken, positions + 1);
       EXPECT_EQ(farm().solved_here, 0);
       EXPECT_EQ(farm().steps_taken, positions);
+      // Each position's energy and forces came with its solution from the worker that solved
+      // it (but the first position's forces, where the run finds the circles of its force
+      // steps), and are the serial run's to the last digit (the listing).
+      EXPECT_EQ(farm().evaluations_taken, 2 * positions - 1);
+      EXPECT_EQ(state().calc.multi_pos->results.eval.energy, serial.energy);
       EXPECT_EQ(listing, serial.listing);
       EXPECT_EQ(messages_, serial.messages);
       EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial.torque);
@@ -215,8 +223,10 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
     EXPECT_EQ(farm().workers, quelm::test::expected_workers(c.workers));
     EXPECT_EQ(farm().taken, 8);
     EXPECT_EQ(farm().solved_here, 0);
-    // The workers moved the rotor to each position as well: the run took every moved model over.
+    // The workers moved the rotor to each position as well: the run took every moved model over,
+    // and the energy and the forces of each solution with it.
     EXPECT_EQ(farm().steps_taken, 7);
+    EXPECT_EQ(farm().evaluations_taken, 2 * 7 - 1);
     EXPECT_EQ(without_clock(quelm::test::read_file(file(c.file))), without_clock(serial));
     // The same messages in the same order.
     EXPECT_EQ(messages_.substr(messages_.size() - serial_messages.size()), serial_messages);

@@ -16,6 +16,7 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
+#include "calc/losses/field_helpers.h"
 #include "calc/parallel/solve_record.h"
 #include "calc/parallel/record_bytes.h"
 #include "calc/multirun/multi_run_state.h"
@@ -93,7 +94,7 @@ std::uint64_t MultiRun::move_inputs(int p, int step, int pass) const {
   return bytes_fingerprint(w.bytes());
 }
 
-std::vector<std::byte> MultiRun::save_move(int pitches) const {
+std::vector<std::byte> MultiRun::save_move(int pitches) {
   ByteWriter w;
   put_cut_state(w, model::airgap_cut_state());
   w.put(period_).put(period_kind_).put(boundary_count_).put(pitches);
@@ -101,6 +102,7 @@ std::vector<std::byte> MultiRun::save_move(int pitches) const {
   w.put(move_slice_);
   w.put(machine_.move_period).put_vector(slice_x_).put_vector(slice_y_);
   w.put(traced_).put_vector(trace1_).put_vector(edges1_).put_vector(trace2_).put_vector(edges2_);
+  save_evaluations(w);
   return std::move(w.bytes());
 }
 
@@ -127,6 +129,7 @@ void MultiRun::load_move(std::span<const std::byte> bytes) {
   r.get_vector(edges1);
   r.get_vector(trace2);
   r.get_vector(edges2);
+  load_evaluations(r);
   // The record came from a worker of this very run: bytes that do not read are a fault.
   if (!r.ok() || r.remaining() != 0)
     QUELM_THROW(DataStructureError,
@@ -154,6 +157,40 @@ void MultiRun::load_move(std::span<const std::byte> bytes) {
   edges2_ = std::move(edges2);
 }
 
+void MultiRun::save_evaluations(ByteWriter& w) {
+  // The worker saves the move once it has solved the slice: what the run's evaluation of the
+  // slice needs of the model alone. The energy (the run takes it where it sums the energy)...
+  w.put(magn_energy_all());
+  // ... and the forces on the force paths as the run's evaluation finds them: path 1 placed,
+  // the force steps of the worker's own paths (on the circles it found at the run's first
+  // position, see find_cuts_of_first_move, sent along for the run to compare with its own).
+  // Where the run draws the steps, or a path left the air, the run makes them itself.
+  StepForce f1, f2;
+  int error = 0, failed_slot = 0;
+  const bool forces = mc_.force_eval >= 0 && args_.draw_flag == 0;
+  if (forces) {
+    place_path1();
+    path_forces(f1, f2, error, failed_slot, 0);
+  }
+  w.put(forces && error == 0).put(f1).put(f2);
+  for (const GapForcePath* gap : {&gap1_, &gap2_})
+    w.put(gap->circles_found()).put_vector(gap->circles());
+}
+
+void MultiRun::load_evaluations(ByteReader& r) {
+  carried_energy_ = r.get<float>();
+  energy_carried_ = true;
+  forces_carried_ = r.get<bool>();
+  carried_f1_ = r.get<StepForce>();
+  carried_f2_ = r.get<StepForce>();
+  for (GapForcePath* gap : {&carried_gap1_, &carried_gap2_}) {
+    const auto found = r.get<bool>();
+    std::vector<double> radii;
+    r.get_vector(radii);
+    gap->set_circles(found, std::move(radii));
+  }
+}
+
 void MultiRun::find_cuts_of_first_move(int p) {
   // The run's first move is that of its first position, or of its second where the first
   // stays at the start.
@@ -166,7 +203,10 @@ void MultiRun::find_cuts_of_first_move(int p) {
     place_slice(1);
     move_slice_ = 1;
     // A move that fails here fails the run at that position as well: the worker ends.
-    (void)move_slice(q);
+    const bool moved = move_slice(q);
+    // The run finds the circles of its force steps at its first position: the worker's steps
+    // take the forces it hands back on the same ones.
+    if (moved && q == 1 && mc_.force_eval >= 0 && trace_force_paths()) find_gap_circles();
     restore_model();
   }
   running_pos_ = pos;

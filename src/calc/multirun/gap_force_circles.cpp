@@ -193,11 +193,15 @@ void GapForcePath::step(bool gap_circles, int method, std::span<const float> px,
     calc_force_step(px, py, trace, edges, method, out, error, draw);
     return;
   }
-  if (!radii_found_) {
-    radii_ = gap_circle_radii(px, py, trace);
-    radii_found_ = true;
-  }
+  find_circles(true, px, py, trace);
   calc_gap_force_step(px, py, trace, edges, radii_, out, error, draw);
+}
+
+void GapForcePath::find_circles(bool gap_circles, std::span<const float> px,
+                               std::span<const float> py, std::span<const std::int32_t> trace) {
+  if (!gap_circles || radii_found_) return;
+  radii_ = gap_circle_radii(px, py, trace);
+  radii_found_ = true;
 }
 
 }  // namespace quelm::calc

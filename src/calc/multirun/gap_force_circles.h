@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "calc/multirun/force_step.h"
@@ -49,6 +50,23 @@ class GapForcePath {
             std::span<const std::int32_t> trace,
             std::span<const std::array<std::int32_t, 2>> edges, StepForce& out, int& error,
             int draw);
+
+  // With `gap_circles`, the circles of the steps to come, found once (by the first step, or
+  // here ahead of it).
+  void find_circles(bool gap_circles, std::span<const float> px, std::span<const float> py,
+                    std::span<const std::int32_t> trace);
+  // Whether the steps of `other` take their forces on the same circles as this one's (neither
+  // has found any yet, or both found the same radii).
+  [[nodiscard]] bool same_circles(const GapForcePath& other) const {
+    return radii_found_ == other.radii_found_ && radii_ == other.radii_;
+  }
+  // The circles found so far, as another process's copy of the steps holds them.
+  [[nodiscard]] bool circles_found() const { return radii_found_; }
+  [[nodiscard]] const std::vector<double>& circles() const { return radii_; }
+  void set_circles(bool found, std::vector<double> radii) {
+    radii_found_ = found;
+    radii_ = std::move(radii);
+  }
 
  private:
   std::vector<double> radii_;  // empty: the path itself

@@ -436,7 +436,8 @@ void MultiRun::position(int p) {
           break;
         }
         if (exit_ != LoopExit::None) break;
-        // A worker evaluates nothing: the run does, in its order.
+        // A worker evaluates nothing but what its carried move hands back with the solution
+        // (the energy and the forces of the slice): the run evaluates, in its order.
         if (in_worker()) continue;
         const auto t0 = std::chrono::steady_clock::now();
         evaluate_slice(p, c, k, s);

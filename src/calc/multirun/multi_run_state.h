@@ -34,6 +34,8 @@
 namespace quelm::calc {
 
 struct PathSlot;
+class ByteWriter;
+class ByteReader;
 
 inline std::size_t count_of(int n) { return static_cast<std::size_t>(n > 0 ? n : 0); }
 
@@ -198,8 +200,20 @@ class MultiRun {
   // worker makes that move and puts the model back), so that its moves start from what the
   // run's start from.
   void find_cuts_of_first_move(int p);
-  std::vector<std::byte> save_move(int pitches) const;
+  std::vector<std::byte> save_move(int pitches);
   void load_move(std::span<const std::byte> bytes);
+  // In the worker after the solution: the slice's evaluations that need nothing but the solved
+  // model (its energy, the forces on the force paths), for the run that takes the model over.
+  void save_evaluations(ByteWriter& w);
+  void load_evaluations(ByteReader& r);
+  // The forces of paths 1 and 2 of the slice by the steps of the force paths; a path that left
+  // the air sets `error` and names its slot in `failed_slot`.
+  void path_forces(StepForce& f1, StepForce& f2, int& error, int& failed_slot, int draw);
+  // The torque of a turning machine (or of the standing rotor of one run in time) is the mean
+  // of circles across its air gap (with the Maxwell stress).
+  [[nodiscard]] bool gap_circles() const;
+  // The circles of the force paths, as the run finds them at its first slice (its paths traced).
+  void find_gap_circles();
 
   // running_diagrams.cpp.
   void draw_curve(std::span<const float> x, std::span<const float> y, int first, int last,
@@ -422,6 +436,16 @@ class MultiRun {
   std::array<std::array<double, 3>, 2> first_places_{};
   // The slice's move and tracing succeeded (the carried step's outcome).
   bool slice_moved_ = false;
+  // The magnetic energy of the slice as the worker that solved it found it after the solution
+  // (`magn_energy_all`, the very state the run takes over), carried with the move: the run's
+  // evaluation takes it in place of going through the elements again.
+  bool energy_carried_ = false;
+  float carried_energy_ = 0.0f;
+  // Likewise the forces of paths 1 and 2, found on the circles of the worker's force steps
+  // (taken where those are the run's).
+  bool forces_carried_ = false;
+  StepForce carried_f1_, carried_f2_;
+  GapForcePath carried_gap1_, carried_gap2_;
   // The controls every solve of the loop starts from: as at the loop's start.
   SolveControls solve_controls_;
 };

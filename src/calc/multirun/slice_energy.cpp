@@ -17,7 +17,11 @@ constexpr int kKeepMagnetSign = 1;
 void MultiRun::slice_energy_demag(int p, int c, int k, int s) {
   if (mc_.phase_wdg_mode == 0) {
     // kJ per metre of model length times the machine factor in millimetres: J.
-    const double w = static_cast<double>(magn_energy_all()) * mc_.machine_factor;
+    // Taken over with the solution where the worker that solved it evaluated it.
+    const float energy = energy_carried_ ? carried_energy_ : magn_energy_all();
+    if (energy_carried_ && farm_) farm_->took_evaluation();
+    energy_carried_ = false;
+    const double w = static_cast<double>(energy) * mc_.machine_factor;
     if (!finite_or_fail(w)) return;
     std::vector<float>& table = res_.eval.energy;
     const std::size_t at = PositionEvalTables::energy_cell(c, p);

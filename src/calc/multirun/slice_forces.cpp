@@ -35,6 +35,39 @@ void MultiRun::place_path1() {
   for (float& y : path1_y_) y = static_cast<float>(y + shift[1]);
 }
 
+bool MultiRun::gap_circles() const {
+  return (rotation_ || standing_rotor()) && mc_.eval.force_method != 2;
+}
+
+void MultiRun::find_gap_circles() {
+  place_path1();
+  const bool circles = gap_circles();
+  gap1_.find_circles(circles, path1_x_, path1_y_, trace1_);
+  const PathSlot& p2 = path_slot(kSlotForcePath2);
+  if (p2.count > 0)
+    gap2_.find_circles(circles, std::span<const float>(p2.x).first(count_of(p2.count)),
+                       std::span<const float>(p2.y).first(count_of(p2.count)), trace2_);
+}
+
+void MultiRun::path_forces(StepForce& f1, StepForce& f2, int& error, int& failed_slot, int draw) {
+  const int method = mc_.eval.force_method == 2 ? 0 : 1;
+  // The torque of a turning machine (or of the standing rotor of one run in time): the mean of
+  // the circles across its air gap; path 2 in the other gap likewise, on the circles of its own
+  // gap.
+  const bool circles = gap_circles();
+  error = 0;
+  failed_slot = kSlotForcePath1;
+  gap1_.step(circles, method, path1_x_, path1_y_, trace1_, edges1_, f1, error, draw);
+  if (error != 0) return;
+  const PathSlot& p2 = path_slot(kSlotForcePath2);
+  const std::span<const float> x2 = std::span<const float>(p2.x).first(count_of(p2.count));
+  const std::span<const float> y2 = std::span<const float>(p2.y).first(count_of(p2.count));
+  if (p2.count > 0) {
+    failed_slot = kSlotForcePath2;
+    gap2_.step(circles, method, x2, y2, trace2_, edges2_, f2, error, draw);
+  }
+}
+
 bool MultiRun::slice_forces() {
   slice_force_ = StepForce{};
   if (mc_.force_eval < 0) return true;
@@ -59,21 +92,20 @@ bool MultiRun::slice_forces() {
     exit_ = LoopExit::ToEnd;
     return false;
   };
-  const int method = mc_.eval.force_method == 2 ? 0 : 1;
   StepForce f1, f2;
-  int error = 0;
-  // The torque of a turning machine (or of the standing rotor of one run in time): the mean of
-  // the circles across its air gap; path 2 in the other gap likewise, on the circles of its own
-  // gap.
-  const bool circles = (rotation_ || standing_rotor()) && method == 1;
-  gap1_.step(circles, method, path1_x_, path1_y_, trace1_, edges1_, f1, error, args_.draw_flag);
-  if (error != 0) return out_of_air(kSlotForcePath1);
-  const PathSlot& p2 = path_slot(kSlotForcePath2);
-  const std::span<const float> x2 = std::span<const float>(p2.x).first(count_of(p2.count));
-  const std::span<const float> y2 = std::span<const float>(p2.y).first(count_of(p2.count));
-  if (p2.count > 0) {
-    gap2_.step(circles, method, x2, y2, trace2_, edges2_, f2, error, args_.draw_flag);
-    if (error != 0) return out_of_air(kSlotForcePath2);
+  // The forces the worker that solved the slice found on the model the run took over, where
+  // its force steps take them on the run's circles and nothing is drawn; else the run's own.
+  const bool carried = forces_carried_ && args_.draw_flag == 0 &&
+                       gap1_.same_circles(carried_gap1_) && gap2_.same_circles(carried_gap2_);
+  forces_carried_ = false;
+  if (carried) {
+    f1 = carried_f1_;
+    f2 = carried_f2_;
+    if (farm_) farm_->took_evaluation();
+  } else {
+    int error = 0, failed_slot = 0;
+    path_forces(f1, f2, error, failed_slot, args_.draw_flag);
+    if (error != 0) return out_of_air(failed_slot);
   }
   const bool outer = model::move_outer_region() == 1;
   slice_force_.torque = f1.torque - f2.torque;

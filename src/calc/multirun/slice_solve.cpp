@@ -167,6 +167,9 @@ bool MultiRun::trace_force_paths() {
 
 void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) {
   mc_.restart_word = 0;
+  // A carried step taken over with the solution brings the slice's energy (see load_move).
+  energy_carried_ = false;
+  forces_carried_ = false;
   const auto t0 = std::chrono::steady_clock::now();
   // The solve of `calc_field_single`: MAXIT from the FE control data, the reluctivities reset
   // or kept by the permeability mode, from the controls of the loop's start (the relaxation and

@@ -96,6 +96,8 @@ using SolveKey = std::array<int, 4>;
 // gap): the run that takes the record over takes what the step changed of the database with
 // it and the rest from the step's bytes, in place of making the step itself. Where no record is
 // taken the run makes the step, then the solution.
+// The step's bytes are saved after the solution: they may carry what the worker evaluated of
+// the solved model as well, which the run takes in place of evaluating it itself.
 struct CarriedStep {
   // The fingerprint of what the step reads outside the database (0: nothing).
   std::uint64_t inputs = 0;
@@ -114,6 +116,9 @@ struct FarmStats {
   int solved_here = 0;  // solutions the run made itself (no record, or not its state)
   int refused = 0;      // records not taken: made from another state
   int steps_taken = 0;  // of the records taken, those that carried the step before them
+  // Of the steps taken, those that brought what the worker evaluated of its solution, which
+  // the run took in place of evaluating it again (`took_evaluation`).
+  int evaluations_taken = 0;
   double waited_s = 0.0;  // the run's time waiting for the workers' records
   double take_s = 0.0;    // the run's time checking and taking the records over
   int most_ready = 0;     // the most solutions made and not taken over yet, at any time
@@ -241,6 +246,9 @@ class PositionFarm {
   void positions_through();
 
   const FarmStats& stats() const { return stats_; }
+  // The run took a value of its evaluation from the record of a carried step (counted in the
+  // stats).
+  void took_evaluation() { ++stats_.evaluations_taken; }
 
  private:
   struct Message {

@@ -1325,6 +1325,54 @@ TEST_F(MultiRunCommand, ForcePathsEnteringTheMeshAtChainNodesAreTraced) {
   }
 }
 
+// The same run with the force paths' lower edges on node rows of the gaps (12 mm in the lower
+// gap, 23 mm in the upper one): the paths run along element sides where the mesh stands and
+// enter and leave the shifted gap bands through nodes of their slanted sides. The force on the
+// bar at each position is that of the model built with the bar there, to 1.5 % of the
+// attraction of one stator, as for paths off the nodes. Before, the stress of a path leaving
+// a band through a node began and ended on different sides of the node at the two slanted
+// sides: at 2.5 mm the run gave 3.74 N across the move against 1.83 N.
+TEST_F(MultiRunCommand, ForcePathsOnNodeRowsOfTheGapsHaveTheForceOfTheBarBuiltThere) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\ntwo_gap_mover(1.5)"), "");
+  const std::vector<float> xs{-0.03f, 0.054f, 0.054f, -0.03f, -0.03f};
+  const std::vector<float> y1{0.012f, 0.012f, 0.05f, 0.05f, 0.012f};
+  const std::vector<float> y2{0.023f, 0.023f, 0.05f, 0.05f, 0.023f};
+  calc::MultiRunArgs args;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.move_action = calc::kMoveLinear;
+              mc.nmove = 3;
+              mc.keep_positions = 1;
+              mc.range_phi = 5.0f;
+              mc.phi_start = 0.0f;
+              mc.pos_wdg_count = 1;
+              mc.force_eval = 1;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, y1), 0);
+              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath2, xs, y2), 0);
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  for (int p = 1; p <= 3; ++p) {
+    const double offset = 2.5 * (p - 1);
+    SCOPED_TRACE(offset);
+    ASSERT_EQ(run("two_gap_path1_y = {12}\ntwo_gap_path2_y = {23}\ntwo_gap_mover(" +
+                  std::to_string(1.5 + offset) + ")\nsolve()\n" +
+                  "fx, fy, attraction = two_gap_force()"),
+              "");
+    const double fx = std::stod(eval("fx")), fy = std::stod(eval("fy"));
+    const double scale = std::fabs(std::stod(eval("attraction")));
+    ASSERT_GT(scale, 50.0);
+    EXPECT_NEAR(res.force1_grid.at(p, 1, 1, 1), fx, 0.015 * scale);
+    EXPECT_NEAR(res.force2_grid.at(p, 1, 1, 1), fy, 0.015 * scale);
+  }
+}
+
 // The loss run on the linear mover (one antiperiodic pitch of 12 mm) from 0 to 21 mm in two
 // steps: the move brings a shift that passes the period less 0.35 of a step back by whole
 // periods, so the mover stands 1.5 mm back at 10.5 mm (reversed) and 3 mm back at 21 mm, its

@@ -229,6 +229,39 @@ bool load_outline(int key, EleOutline& e) {
   return true;
 }
 
+int outline_other_side(const EleOutline& e, int j, int node) {
+  if (e.node[j] == node) return (j + e.nc - 1) % e.nc;
+  if (e.node[(j + 1) % e.nc] == node) return (j + 1) % e.nc;
+  return -1;
+}
+
+bool walk_round_node(const EleOutline& from, int side, int node, int to,
+                     std::vector<RoundStep>& chain, int& arrival) {
+  chain.clear();
+  EleOutline cur = from;
+  int j = side;
+  for (int step = 0; step < 64; ++step) {
+    const int n1 = cur.node[j], n2 = cur.node[(j + 1) % cur.nc];
+    const int next = model::get_ele_nbr(cur.key, n1, n2);
+    if (next == 0) return to == 0;
+    if (next == from.key) return false;
+    EleOutline o;
+    if (!load_outline(next, o)) return false;
+    const int in = edge_between(o, n1, n2);
+    if (in < 0) return false;
+    if (next == to) {
+      arrival = o.pos[in];
+      return true;
+    }
+    const int out = outline_other_side(o, in, node);
+    if (out < 0) return false;
+    chain.push_back({next, {o.pos[in], o.pos[out]}});
+    cur = o;
+    j = out;
+  }
+  return false;
+}
+
 bool outline_holds(const EleOutline& e, double px, double py) {
   const double tol = 1e-10 * outline_size(e);
   for (int j = 0; j < e.nc; ++j) {
@@ -240,7 +273,8 @@ bool outline_holds(const EleOutline& e, double px, double py) {
 }
 
 void walk_polyline(std::span<const double> xs, std::span<const double> ys,
-                   std::vector<WalkVisit>& visits, std::vector<int>* inside_points) {
+                   std::vector<WalkVisit>& visits, std::vector<int>* inside_points,
+                   bool round_boundary_nodes) {
   visits.clear();
   if (inside_points != nullptr) inside_points->clear();
   const int m = static_cast<int>(std::min(xs.size(), ys.size()));
@@ -278,6 +312,20 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
   const long limit = 20L * (model::get_numel() + m) + 100;
   long steps = 0;
   std::vector<std::int32_t> candidates;
+  // The elements round a boundary node between the boundary side on the path's left and the
+  // element the path runs through (as walk_round_node lists them from that element), walked
+  // with pieces of no length at the node on segment `on_seg`: from the boundary inwards where
+  // the path enters the mesh, outwards where it leaves.
+  std::vector<RoundStep> fan;
+  auto fan_visits = [&](Vec at, int on_seg, bool inwards, bool first_starts_pass) {
+    const std::size_t k = fan.size();
+    for (std::size_t i = 0; i < k; ++i) {
+      const RoundStep& f = fan[inwards ? k - 1 - i : i];
+      WalkVisit v{f.key, inwards ? f.edges[1] : f.edges[0], inwards ? f.edges[0] : f.edges[1],
+                  first_starts_pass && i == 0, at.x, at.y, at.x, at.y, on_seg + 1, on_seg + 1};
+      visits.push_back(v);
+    }
+  };
   while (seg < m - 1 && ++steps < limit) {
     const Vec q = point(seg + 1);
     const Vec d = q - pos;
@@ -306,16 +354,24 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       model::get_edge_ele(n1, n2, candidates);
       int next = element_holding(candidates, 0, probe_point(hit, d, scale));
       int through = 0;  // the chord's end node the path enters the mesh through
-      if (next == 0 && std::fabs(den) > 0.0) {
+      if ((next == 0 || round_boundary_nodes) && std::fabs(den) > 0.0) {
         // At an end of the chord the path may enter an element round the node that does not
-        // hold the chord: the one whose angle at the node holds the direction.
+        // hold the chord: the one whose angle at the node holds the direction. (Rounding the
+        // boundary nodes, a crossing that near the node passes through it even where the
+        // chord's element holds the point ahead: on which side of the node the rounding of
+        // the coordinates puts the path decides nothing, at either end of the pass.)
         const double u = cross(c1 - pos, d) / den;
         const double snap = node_snap(c1, c2);
         through = u < snap ? n1 : u > 1.0 - snap ? n2 : 0;
         if (through != 0) {
+          const int held = next;
           int nk = through;
           model::read_nd_ele(model::kByKey, nk, 64, candidates);
           next = element_entered(candidates, 0, through, d);
+          if (next == 0 && held != 0) {
+            next = held;
+            through = 0;
+          }
         }
       }
       bool beside_chord = false;
@@ -339,16 +395,33 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       note_point(seg);
       load_outline(next, o);
       int j = edge_between(o, n1, n2);
+      bool fan_entered = false;
       if (through != 0) {
         pos = through == n1 ? c1 : c2;
         j = edge_at_node(o, through, d, -1);
+        if (round_boundary_nodes) {
+          // In across the boundary side on the path's left: the element's side at the node
+          // counter-clockwise of the direction, or round the node from it to the boundary.
+          int c = -1;
+          for (int t = 0; t < o.nc; ++t) {
+            if (o.node[t] == through) c = t;
+          }
+          const int left = c < 0 ? -1 : (c + o.nc - 1) % o.nc;
+          int arrival = 0;
+          if (left >= 0 && walk_round_node(o, left, through, 0, fan, arrival)) {
+            fan_visits(pos, seg, true, true);
+            fan_entered = !fan.empty();
+            j = left;
+          }
+          fan.clear();
+        }
       } else if (beside_chord) {
         Leave back;
         j = ray_leave(o, pos, -1.0 * d, back) ? back.edge : -1;
       }
       ele = next;
       entry = j >= 0 ? o.pos[j] : 0;
-      pass_start = true;
+      pass_start = !fan_entered;
       entered = pos;
       entered_seg = seg;
       continue;
@@ -378,7 +451,17 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
     }
     Vec hit = pos + lv.s * d;
     int next = 0, next_entry = 0, exit_edge = o.pos[lv.edge];
-    if (lv.u < kNodeSnap || lv.u > 1.0 - kNodeSnap) {
+    bool at_node = lv.u < kNodeSnap || lv.u > 1.0 - kNodeSnap;
+    if (!at_node && round_boundary_nodes) {
+      // Out across a boundary side within the coordinates' rounding of an end node: through
+      // that node, as where the path enters the mesh.
+      const int k = (lv.edge + 1) % o.nc;
+      const double snap = node_snap(corner(o, lv.edge), corner(o, k));
+      at_node = (lv.u < snap || lv.u > 1.0 - snap) &&
+                model::get_ele_nbr(ele, o.node[lv.edge], o.node[k]) == 0;
+    }
+    fan.clear();
+    if (at_node) {
       // Through a corner node (taken exactly): the element that the path enters there.
       const int c = lv.u < 0.5 ? lv.edge : (lv.edge + 1) % o.nc;
       const int node = o.node[c];
@@ -393,6 +476,16 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
         load_outline(next, n);
         const int jn = edge_at_node(n, node, d, -1);
         next_entry = jn >= 0 ? n.pos[jn] : 0;
+      } else if (round_boundary_nodes) {
+        // Out of the mesh at the node across the boundary side on the path's left: the
+        // element's side at the node clockwise of the way back, or round the node from it to
+        // the boundary.
+        int arrival = 0;
+        if (walk_round_node(o, c, node, 0, fan, arrival)) {
+          exit_edge = o.pos[c];
+        } else {
+          fan.clear();
+        }
       }
     } else {
       const int n1 = o.node[lv.edge], n2 = o.node[(lv.edge + 1) % o.nc];
@@ -406,6 +499,7 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       }
     }
     visit(exit_edge, hit, seg + 1);
+    fan_visits(hit, seg, false, false);
     pass_start = false;
     pos = hit;
     ele = next;

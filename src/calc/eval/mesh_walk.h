@@ -14,6 +14,8 @@
 // that a path drawn through a chain node is walked wherever it enters.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -42,8 +44,18 @@ struct WalkVisit {
 // Walks the points (at least 2) through the mesh. `inside_points` receives, in order, the
 // indices of the points reached inside the mesh and of the last point outside before each
 // re-entry.
+//
+// With `round_boundary_nodes` a pass that enters or leaves the mesh through a node of its
+// boundary (a crossing of a boundary side within the single-precision rounding of the
+// coordinates from its end node counts as one) goes in or out across the boundary side at
+// that node on the path's left, as a path a hair to the left of the node does: the elements
+// round the node between that side and the element the path runs through are walked with
+// pieces of no length, entered and left through their sides at the node. The chains of
+// sub-paths from side to side of the path traces then begin and end on the mesh boundary in
+// the same way at both ends of a pass, as where the path crosses a boundary side.
 void walk_polyline(std::span<const double> x, std::span<const double> y,
-                   std::vector<WalkVisit>& visits, std::vector<int>* inside_points = nullptr);
+                   std::vector<WalkVisit>& visits, std::vector<int>* inside_points = nullptr,
+                   bool round_boundary_nodes = false);
 
 // Corner positions (0-based) in the node list of n nodes of an element type: every node of
 // the linear types 1, 2 and 5, every second node of the types 3 and 4. Returns the corner
@@ -64,5 +76,25 @@ bool load_outline(int key, EleOutline& e);
 
 // Whether the point lies inside or on the outline (relative tolerance of the element size).
 bool outline_holds(const EleOutline& e, double px, double py);
+
+// The side of the outline at the node other than side j (corner indices), or -1 when the node
+// is no end of side j.
+[[nodiscard]] int outline_other_side(const EleOutline& e, int j, int node);
+
+// One element of a walk round a node: its key and the local edges through which it is entered
+// and left.
+struct RoundStep {
+  std::int32_t key = 0;
+  std::array<std::int32_t, 2> edges{};
+};
+
+// The elements round `node` from the outline `from`, which is left across its side at corner
+// index `side` (one of its two sides at the node): each entered through the side the one
+// before leaves by and left through its other side at the node, up to the element `to`, whose
+// entry edge `arrival` receives; with `to` 0 up to the mesh boundary (the side the last step,
+// or `from` when there is none, leaves by has no element across it). False when the walk
+// meets the boundary before `to`, comes back to `from` or takes more than 64 steps.
+bool walk_round_node(const EleOutline& from, int side, int node, int to,
+                     std::vector<RoundStep>& chain, int& arrival);
 
 }  // namespace quelm::calc

@@ -36,62 +36,10 @@ int side_of_edge(const EleOutline& o, int edge) {
   return -1;
 }
 
-// Corner index of the side between the two nodes, or -1.
-int side_between(const EleOutline& o, int n1, int n2) {
-  for (int j = 0; j < o.nc; ++j) {
-    const int a = o.node[j], b = o.node[(j + 1) % o.nc];
-    if ((a == n1 && b == n2) || (a == n2 && b == n1)) return j;
-  }
-  return -1;
-}
-
-// The side at the node other than side j (both are corner indices), or -1 when the node is no
-// end of side j.
-int other_side_at(const EleOutline& o, int j, int node) {
-  if (o.node[j] == node) return (j + o.nc - 1) % o.nc;
-  if (o.node[(j + 1) % o.nc] == node) return (j + 1) % o.nc;
-  return -1;
-}
-
-// One element of a chain round a node.
-struct ChainStep {
-  std::int32_t key = 0;
-  std::array<std::int32_t, 2> edges{};
-};
-
-// The chain of elements round `node` from `from`, leaving it across its side `side`, to `to`:
-// the elements in between and the edge through which `to` is reached. False when the chain
-// meets the mesh boundary or comes back to `from`.
-bool chain_round_node(const EleOutline& from, int side, int node, int to,
-                      std::vector<ChainStep>& chain, int& arrival) {
-  chain.clear();
-  EleOutline cur = from;
-  int j = side;
-  for (int step = 0; step < 64; ++step) {
-    const int n1 = cur.node[j], n2 = cur.node[(j + 1) % cur.nc];
-    const int next = model::get_ele_nbr(cur.key, n1, n2);
-    if (next == 0 || next == from.key) return false;
-    EleOutline o;
-    if (!load_outline(next, o)) return false;
-    const int in = side_between(o, n1, n2);
-    if (in < 0) return false;
-    if (next == to) {
-      arrival = o.pos[in];
-      return true;
-    }
-    const int out = other_side_at(o, in, node);
-    if (out < 0) return false;
-    chain.push_back({next, {o.pos[in], o.pos[out]}});
-    cur = o;
-    j = out;
-  }
-  return false;
-}
-
 // Joins element a (left by edges[ia][1]) to element b (entered by edges[ib][0]); the chain
 // found, if any, in `chain`.
 bool join_pair(std::int32_t a, std::array<std::int32_t, 2>& edges_a, std::int32_t b,
-               std::array<std::int32_t, 2>& edges_b, std::vector<ChainStep>& chain) {
+               std::array<std::int32_t, 2>& edges_b, std::vector<RoundStep>& chain) {
   chain.clear();
   if (a == b || edges_a[1] == -1 || edges_b[0] == -1) return false;
   EleOutline oa, ob;
@@ -105,12 +53,12 @@ bool join_pair(std::int32_t a, std::array<std::int32_t, 2>& edges_a, std::int32_
   if (node == 0) return false;
   bool found = false;
   int best_side = -1, best_arrival = 0;
-  std::vector<ChainStep> trial;
-  for (const int side : {ja, other_side_at(oa, ja, node)}) {
+  std::vector<RoundStep> trial;
+  for (const int side : {ja, outline_other_side(oa, ja, node)}) {
     int arrival = 0;
-    if (side < 0 || !chain_round_node(oa, side, node, b, trial, arrival)) continue;
+    if (side < 0 || b == 0 || !walk_round_node(oa, side, node, b, trial, arrival)) continue;
     const bool air = std::all_of(trial.begin(), trial.end(),
-                                 [](const ChainStep& c) { return ele_class(c.key) <= 1; });
+                                 [](const RoundStep& c) { return ele_class(c.key) <= 1; });
     if (!found || air) {
       chain = trial;
       best_side = side;
@@ -277,7 +225,7 @@ int trace_polyline_mesh(int& air_flag, std::span<const float> x, std::span<const
 
   std::vector<WalkVisit> visits;
   std::vector<int> inside;
-  walk_polyline(rx, ry, visits, walked_kept ? &inside : nullptr);
+  walk_polyline(rx, ry, visits, walked_kept ? &inside : nullptr, true);
   if (closed && visits.size() > 1 && visits.back().key == visits.front().key) {
     visits.front().entry = visits.back().entry;
     visits.pop_back();
@@ -322,9 +270,9 @@ void join_path_at_nodes(std::vector<std::int32_t>& elements,
   std::vector<std::array<std::int32_t, 2>> pairs;
   keys.reserve(2 * n);
   pairs.reserve(2 * n);
-  std::vector<ChainStep> chain;
-  auto put = [&](const std::vector<ChainStep>& c) {
-    for (const ChainStep& s : c) {
+  std::vector<RoundStep> chain;
+  auto put = [&](const std::vector<RoundStep>& c) {
+    for (const RoundStep& s : c) {
       keys.push_back(s.key);
       pairs.push_back(s.edges);
     }

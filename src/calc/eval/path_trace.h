@@ -45,7 +45,11 @@ struct EdgeCrossing {
 // elements crossed, in path order, each once per passage, with their (entry, exit) edges. A
 // closed path (last point equal to the first) does not end with a repeat of the first element;
 // the first element's entry edge is then the edge through which the path comes back into it.
-// A path outside the mesh enters it across the node chains. The class of the first element
+// A path outside the mesh enters it across the node chains; a pass that enters or leaves the
+// mesh through a node of its boundary goes in or out across the boundary side at the node on
+// the path's left, the elements round the node in between listed with their sides at the
+// node (walk_polyline with round_boundary_nodes), so that the sub-paths from side to side
+// begin and end on the boundary alike at both ends of the pass. The class of the first element
 // of each stretch inside the mesh (and, with the class filter on, of every element) clears the
 // all-in-air state when it is 2 or more; `air_flag` then becomes 2. A non-zero `air_flag` on
 // entry switches the class filter on: elements of another class than their stretch's first

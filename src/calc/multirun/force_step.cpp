@@ -6,6 +6,7 @@
 
 #include "base/control_state.h"
 #include "calc/eval/maxwell_force.h"
+#include "calc/eval/path_trace.h"
 #include "calc/eval/virtual_work_force.h"
 
 namespace quelm::calc {
@@ -61,10 +62,20 @@ void calc_force_step(std::span<const float> px, std::span<const float> py,
   const float centre[2] = {0.0f, 0.0f};
   double fx = 0.0, fy = 0.0, t = 0.0;
   if (method != 0) {
+    // The stress is summed over one unbroken chain of sub-paths: where the trace passes from
+    // element to element through a node (a path along element sides or through vertices), the
+    // elements round the node between them are put in. A trace that crosses sides is summed
+    // as it is.
+    const std::size_t count = std::min(elements.size(), edges.size());
+    const auto used = static_cast<std::ptrdiff_t>(count);
+    std::vector<std::int32_t> keys(elements.begin(), elements.begin() + used);
+    std::vector<std::array<std::int32_t, 2>> pairs(edges.begin(), edges.begin() + used);
+    const std::size_t m = std::min(px.size(), py.size());
+    join_path_at_nodes(keys, pairs, m > 2 && px[0] == px[m - 1] && py[0] == py[m - 1]);
     RombergForce r;
-    const int n = static_cast<int>(std::min(elements.size(), edges.size()));
+    const int n = static_cast<int>(keys.size());
     int ierr = 0;
-    force_path_romberg(centre, edges, elements, n, ierr, draw > 0 ? 1 : 0, r);
+    force_path_romberg(centre, pairs, keys, n, ierr, draw > 0 ? 1 : 0, r);
     if (ierr > 0) {
       error = ierr;
       return;

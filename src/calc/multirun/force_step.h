@@ -21,7 +21,10 @@ struct StepForce {
 // virtual work on the part inside the path taken as a closed polygon (an open path of a polar
 // model is closed through the centre, its two radial sides a hair beyond the path's ends, so
 // that the nodes on the sides of a sector model move with the part); any other method: the
-// Maxwell stress with Romberg extrapolation per element. Fewer than 2 points give zeros.
+// Maxwell stress with Romberg extrapolation per element, the trace first joined where it passes
+// from element to element through a node (join_path_at_nodes; round the start of a closed path
+// as well), so that a path along element sides or through vertices sums one unbroken chain of
+// sub-paths. Fewer than 2 points give zeros.
 // `error` is 1 (outputs 0 for the Maxwell stress) when the path leaves the air space. A
 // positive `draw` lets the Maxwell-stress integration draw its sub-paths.
 // The polygon of the part a path encloses: the path itself, or, for an open path of a polar

@@ -424,8 +424,10 @@ std::string tpl_built_refusal_text(std::string_view template_name, std::string_v
 TplMeshAreaCheck::TplMeshAreaCheck()
     : outer_(state().model.templates->mesh_area_meant),
       machines_at_call_(state().model.templates->new_machines_started),
-      chains_at_call_(get_numnc()) {
+      chains_at_call_(get_numnc()),
+      outer_check_(state().model.templates->call_check) {
   state().model.templates->mesh_area_meant = 0.0;
+  state().model.templates->call_check = this;
   const SeTable& regions = db().se_table;
   for (int k = 1; k <= regions.hwm; ++k)
     if (regions.in_use(k)) regions_at_call_.push_back(k);
@@ -452,6 +454,16 @@ TplMeshAreaCheck::TplMeshAreaCheck()
 
 TplMeshAreaCheck::~TplMeshAreaCheck() {
   state().model.templates->mesh_area_meant = outer_ + (built_ ? meant_ : 0.0);
+  state().model.templates->call_check = outer_check_;
+}
+
+void TplMeshAreaCheck::note_failed_build() {
+  if (failed_cut_.empty()) failed_cut_ = cut_words();
+}
+
+std::string TplMeshAreaCheck::failed_cut_refusal(std::string_view template_name) const {
+  if (failed_cut_.empty()) return {};
+  return tpl_built_refusal_text(template_name, failed_cut_);
 }
 
 std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
@@ -541,7 +553,7 @@ bool TplMeshAreaCheck::kept_at_call(int key) const {
   if (state().model.templates->new_machines_started != machines_at_call_) return false;
   const auto it = std::lower_bound(kept_.begin(), kept_.end(), key,
                                    [](const Kept& e, int k) { return e.key < k; });
-  if (it == kept_.end() || it->key != key) return false;
+  if (it == kept_.end() || it->key != key || !db().ele_table.in_use(key)) return false;
   int type = 0;
   float x = 0.0f, y = 0.0f;
   get_ele_centre(key, type, x, y);
@@ -630,6 +642,11 @@ std::string TplMeshAreaCheck::overlap_refusal(std::string_view template_name) co
 }
 
 std::string TplMeshAreaCheck::cut_refusal(std::string_view template_name) const {
+  const std::string words = cut_words();
+  return words.empty() ? words : tpl_built_refusal_text(template_name, words);
+}
+
+std::string TplMeshAreaCheck::cut_words() const {
   if (control().ndchn_with_nodes == 0 || chains_.empty()) return {};
   if (state().model.templates->new_machines_started != machines_at_call_) return {};
   // A chain that crosses one of the model's removes the mesh beside it: while every element
@@ -793,11 +810,8 @@ std::string TplMeshAreaCheck::cut_refusal(std::string_view template_name) const 
                                                 : " at r = " + mm(r_min) + " to " + mm(r_max) +
                                                       " mm";
   if (cut.size() == 1)
-    return tpl_built_refusal_text(template_name, "cuts into a region of " +
-                                                     mm2(area_of(cut.front())) +
-                                                     " mm2 of the model" + at);
-  return tpl_built_refusal_text(
-      template_name, "cuts into " + std::to_string(cut.size()) + " regions of the model" + at);
+    return "cuts into a region of " + mm2(area_of(cut.front())) + " mm2 of the model" + at;
+  return "cuts into " + std::to_string(cut.size()) + " regions of the model" + at;
 }
 
 std::string TplMeshAreaCheck::refuse(std::string_view template_name, int& ierr) {
@@ -936,7 +950,19 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
         none_tried ? std::vector<TplField>() : tried_fields(record);
     write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last), tried));
   };
+  // A build whose chains cut into the parts the model held failed because of the cut (its
+  // chains no longer close, its copies find the cut chains): refused as an overlap, by the
+  // bound the other part sets, else by the cut, not by the step that failed. (The holes divide
+  // the model by design.)
+  const TemplateRecord* named = find_template_record(template_name);
+  const std::string cut = named != nullptr && named->divides_model
+                              ? std::string()
+                              : mesh_area.failed_cut_refusal(template_name);
   if (record == nullptr) {
+    if (!cut.empty()) {
+      write_mess(cut);
+      return;
+    }
     step_refusal(true);
     return;
   }
@@ -950,7 +976,8 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
                         model_element_at(mesh_failure->x, mesh_failure->y);
   if (on_model) mesh_failure->reason = "the model's mesh lies there";
   const bool overlap = said_last.find("Overlaps the model") != std::string::npos ||
-                       said_last.find("where the new one lies") != std::string::npos || on_model;
+                       said_last.find("where the new one lies") != std::string::npos ||
+                       on_model || !cut.empty();
   const TplModelSides now = tpl_model_sides();
   TplCall given{given_par, given_gpar, given_ipar, now, routine};
   if (mesh_failure) given.failed_at = &*mesh_failure;
@@ -958,12 +985,16 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   t.trial_builds_left = kTrialBuilds;
   const TplBound* b = broken_bound(*record, given, true, detail, overlap);
   if (b == nullptr) {
+    if (!cut.empty()) {
+      write_mess(cut);
+      return;
+    }
     step_refusal(overlap);
     return;
   }
   // The step that failed names no dimension: the template, the field and its bound stand in
   // its place.
-  if (step_only) {
+  if (step_only || !cut.empty()) {
     const std::string part =
         template_name.empty() ? std::string() : std::string(template_name) + ": ";
     write_mess(message_line(with_rule(part + detail, b->rule)));
@@ -1203,15 +1234,29 @@ Tried builds(const TplCall& call) {
   int ierr = 0;
   std::optional<MeshPointFailure> failed;
   const TemplateUndoCopy before;
+  TemplateState& t = *state().model.templates;
+  const double meant = t.mesh_area_meant;
   {
     const QuietMessages::Scope quiet;
     const DrawingOff off;
     const MeshFailureWatch meshes;
     const TrialUnderWay trial;
+    // A try is held to what the call is held to after its routine: a value whose build the
+    // call would refuse (its chains cut into the model, its mesh short of its outline, its
+    // chains without room, a boundary condition refused) is no value the template can hold.
+    const ChainRoomWatch chain_room;
+    const BcondRefusalWatch bcond;
+    TplMeshAreaCheck held;
     call.routine(par, gpar, ipar, ierr);
     failed = meshes.first();
+    if (ierr == 0 && (chain_room.hit() || bcond.hit())) ierr = 1;
+    if (ierr == 0) {
+      const TemplateRecord* named = template_record(call.routine);
+      if (!held.refusal(named != nullptr ? named->name() : std::string_view()).empty()) ierr = 1;
+    }
   }
   before.restore();
+  t.mesh_area_meant = meant;
   if (ierr == 0) return Tried::passes;
   const MeshPointFailure* given = call.failed_at;
   const bool alike = given != nullptr && failed && failed->status == given->status &&

@@ -185,7 +185,12 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
 // failed first: " STATOR_ASYN: mesh failed at r = 52.1 mm (An element without area); no value of
 // m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`). A build the
 // template refused in its own words is named by the template before them (`tpl_named_text`),
-// with the field and its bound after them where the record names one.
+// with the field and its bound after them where the record names one. A build that
+// failed because its chains cut into the parts the model held (its frame shows the call the
+// model as the build left it, `TplMeshAreaCheck::note_failed_build`) is refused as an overlap:
+// by the bound the other part sets, else by the cut (" MAGNET: cuts into 3 regions of the model
+// at r = 49 to 50 mm; part not built "). A value the search tries counts as built only where the
+// call's checks after its routine would let it stand.
 void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 // A template whose call takes more than its argument record (one routine for several variants,
@@ -266,6 +271,13 @@ class TplMeshAreaCheck {
   // The refusal of the mesh as `refusal` words it, for a call that failed otherwise (it counts
   // for nothing).
   std::string shortfall(std::string_view template_name);
+  // Called by a frame that puts the model back after a failed build, on the model as the build
+  // left it: keeps what the build's chains cut into of the parts the model held at the call
+  // (the first failure of the call that cut so is kept).
+  void note_failed_build();
+  // The refusal of a failed call whose chains cut into those parts ("" when none did): the
+  // cut, not the step that failed because of it, refused the call.
+  std::string failed_cut_refusal(std::string_view template_name) const;
 
  private:
   // An element of the model at the call: its key, centre, area, region (superelement) and
@@ -291,6 +303,8 @@ class TplMeshAreaCheck {
   };
   std::vector<KeptChain> chains_;
   std::vector<int> regions_at_call_;  // the superelement keys in use at the call
+  TplMeshAreaCheck* outer_check_ = nullptr;  // the call this one runs within
+  std::string failed_cut_;  // what a failed build cut into (`note_failed_build`)
   // The refusal of a call without an outline by what it built ("" when it stands).
   std::string built_refusal(std::string_view template_name) const;
   // The refusal of a call whose new elements overlap each other or the elements the model
@@ -303,6 +317,9 @@ class TplMeshAreaCheck {
   // model held (a rotor in the air of a meshed bore) or on its chains (the same outline meshed
   // anew, a part that meets it) cross nothing.
   std::string cut_refusal(std::string_view template_name) const;
+  // What `cut_refusal` names after the template: "cuts into 10 regions of the model at r = 49
+  // to 52 mm" ("" when nothing was cut).
+  std::string cut_words() const;
   // Whether the element is one the model held at the call, where it was then.
   bool kept_at_call(int key) const;
 };

@@ -33,6 +33,7 @@
 #include "model/templates/kept_mesh_check.h"
 #include "model/templates/machine_restart.h"
 #include "model/templates/template_airgap.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
 #include "model/templates/template_undo.h"
@@ -541,6 +542,16 @@ std::string tpl_summary_line(const std::string& step_text, int new_elements, int
 
 int tpl_start_up_reset() { return template_frame::start_up_reset(); }
 
+namespace {
+
+// Lets the template call under way see the model as its failed build left it, before the model
+// is put back.
+void note_failed_build() {
+  if (TplMeshAreaCheck* call = state().model.templates->call_check) call->note_failed_build();
+}
+
+}  // namespace
+
 void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptParts kept,
                             std::string* message) {
   const TemplateUndoCopy snapshot;
@@ -576,7 +587,10 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptPa
       return;
     }
   }
-  if (ierr != 0) snapshot.restore();
+  if (ierr != 0) {
+    note_failed_build();
+    snapshot.restore();
+  }
 }
 
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
@@ -606,6 +620,9 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     }
     // Every other outcome puts the model back as it was at the call; a refusal at a table's
     // limit names the count the pass had reached there (the model put back may hold none of it).
+    // A build that failed is first shown to the call, which refuses it by what its chains cut
+    // into where they did.
+    if (outcome == Outcome::failed && !at_limit && !no_room && lost == 0) note_failed_build();
     snapshot.restore();
     const std::string limit_text = at_limit ? run.limit.reached_text() : std::string();
     const std::string room_text = no_room ? run.chain_room.reached_text() : std::string();

@@ -322,7 +322,9 @@ enum class KeptParts { checked, free };
 // Likewise, unless `kept` is free, a body whose mesh ran a table of the model full ends with
 // ierr 1, the model put back and the table named ("Model limit reached: elements ..."); and,
 // whatever `kept`, so does a body whose chains the node or node-chain table had no room for
-// ("Model limit reached: node chains ...", the template's `message` blanked).
+// ("Model limit reached: node chains ...", the template's `message` blanked). A body that fails
+// otherwise is shown, before the model is put back, to the template call under way
+// (`TemplateState::call_check`), which refuses it by what its chains cut into where they did.
 // The frame checks its templates the same way.
 void run_restoring_on_error(const std::function<void()>& body, int& ierr,
                             KeptParts kept = KeptParts::checked, std::string* message = nullptr);

@@ -15,6 +15,8 @@
 
 namespace quelm::model {
 
+class TplMeshAreaCheck;
+
 // `linmot_geom`: what the linear stator leaves for the mover template and the air-gap join of a
 // linear model.
 struct LinmotGeom {
@@ -154,6 +156,9 @@ struct TemplateState {
   // template calls whose mesh ran the element table full (each meshed up to the limit).
   std::int32_t trial_builds_under_way = 0;
   std::int32_t passes_at_element_limit = 0;
+  // The check of the innermost template call under way (`run_template`; null: none), which a
+  // frame that puts the model back after a failed build first lets see what the build laid.
+  TplMeshAreaCheck* call_check = nullptr;
 
   // What the calculation readers keep for their drivers and the model script export: the
   // first file of the current list (`txt_file_name`), the operating-point file

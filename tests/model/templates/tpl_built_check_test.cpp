@@ -141,6 +141,17 @@ TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
       {"a whole MAGNET rotor to r = 46 mm in the meshed bore", 4, nodechain_ma, 46.0f, nullptr},
       {"a whole MAGNET rotor to r = 52 mm, through the bore into the magnets", 4, nodechain_ma,
        52.0f, "MAGNET: cuts into 35 regions of the model at r = 49 to 52 mm; part not built"},
+      // Builds that fail because of the cut (their chains no longer close, their copies find
+      // the cut chains) are refused by the cut, not by the step that failed, nor by a search of
+      // other values (more poles "built" where the call's check would have refused them).
+      {"MAGNET to r = 50 mm, on the stator's bore", 1, nodechain_ma, 50.0f,
+       "MAGNET: cuts into 3 regions of the model at r = 49 to 50 mm; part not built"},
+      {"MAGNET to r = 51 mm, between the bore and the magnets", 1, nodechain_ma, 51.0f,
+       "MAGNET: cuts into 5 regions of the model at r = 49 to 51 mm; part not built"},
+      {"ROTOR_SR to r = 50 mm, on the stator's bore", 1, nodechain_rsr, 50.0f,
+       "ROTOR_SR: cuts into 2 regions of the model at r = 49 to 49.5 mm; part not built"},
+      {"ROTOR_SR to r = 52 mm, into the magnets", 1, nodechain_rsr, 52.0f,
+       "ROTOR_SR: cuts into 7 regions of the model at r = 49 to 51.7 mm; part not built"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,8 +185,9 @@ TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
       continue;
     }
     EXPECT_EQ(ierr, 1);
-    EXPECT_TRUE(said(std::string(" ") + c.refusal + " "))
-        << (messages.empty() ? std::string() : messages.back());
+    // The refusal is the call's last word: nothing follows it.
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), std::string(" ") + c.refusal + " ");
     EXPECT_EQ(get_numel(), elements);
     EXPECT_EQ(get_numse(), regions);
     EXPECT_EQ(get_numnc(), chains);

@@ -138,7 +138,10 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
        "pre_models(), yoke_diam = 0, inside_diam = 0: m.inside_diam = 0 mm, above 0 mm"},
       {"STATOR_KS3", nullptr, "", "m.tot_num_sl = 0",
        "tot_num_sl= 0,  num_sl_gen = 0: m.tot_num_sl = 0, at least 4"},
-      {"Stator_OFRUN", nullptr, "", "m.slot_height = 60", "m.slot_height = 60 mm, at most 43.9"},
+      // (The bound is the deepest slot the call builds: the search's tries are held to the
+      // call's checks; 43.9 mm, which the routine laid, is refused by its mesh, 88 % of its
+      // outline.)
+      {"Stator_OFRUN", nullptr, "", "m.slot_height = 60", "m.slot_height = 60 mm, at most 37.96"},
       {"Stator_S41", nullptr, "", "m.inside_diam = 0", "m.inside_diam = 0 mm, above 0 mm"},
       {"STATOR_7", nullptr, "", "m.num_sl_gen = 5",
        "NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap: m.num_sl_gen = 5, at most 4"},

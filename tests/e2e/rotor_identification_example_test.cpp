@@ -60,7 +60,7 @@ std::string identification_script(ScratchDir& dir, const std::string& points) {
          "  n_turnsPerCoil = 10, n_parWdg = 1, current = 100, beta_I_Up = 0,\n"
          "  r_airgap = 348, Lsigma_endCoil = 0, length_armature = 500,\n"
          "  speed = 1500}\n"
-         "rotor_identification()\n"
+         "print('identification gives ' .. tostring(rotor_identification()))\n"
          "printf('speed after %g', 1500)\n";
 }
 
@@ -91,6 +91,7 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   const ExampleRun& run = identified.run;
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   EXPECT_NE(run.log.find("speed after 1500"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("identification gives 0"), std::string::npos) << run.log;
   const std::string rel = read_file(dir.file("salient_pole.REL"));
   EXPECT_EQ(rel.rfind("***** Identifikation der fiktiven Rotorelemente *****\n", 0), 0u) << rel;
   // The main field and the two harmonic fields, each with its d-axis and q-axis ladder table:

@@ -37,6 +37,7 @@
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/materials/loss_data.h"

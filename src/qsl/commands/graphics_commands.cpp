@@ -179,7 +179,8 @@ int qsl_export_results_1d(lua_State* L) {
   std::string message;
   lua_export_results_1d(results, table, count, status, message);
   qsl_raise_on_status(L, "export_results_1D", status, message);
-  return 0;
+  lua_pushinteger(L, 0);
+  return 1;
 }
 
 }  // namespace quelm::qsl

@@ -16,7 +16,8 @@ int qsl_rotor_identification(lua_State* L) {
   std::string message;
   lua_rotor_identification(status, message);
   if (status != 0) qsl_error(L, "rotor_identification(), " + std::string(trimmed(message)));
-  return 0;
+  lua_pushinteger(L, 0);
+  return 1;
 }
 
 }  // namespace quelm::qsl

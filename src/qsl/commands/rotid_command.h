@@ -6,8 +6,8 @@ struct lua_State;
 
 namespace quelm::qsl {
 
-// `rotor_identification()`: traces "Rotor identification routine" at verbosity above 1; a
-// refusal or an early end stops the script with the command's name and the reason.
+// `rotor_identification()`: gives 0; traces "Rotor identification routine" at verbosity
+// above 1; a refusal or an early end stops the script with the command's name and the reason.
 int qsl_rotor_identification(lua_State* L);
 
 }  // namespace quelm::qsl

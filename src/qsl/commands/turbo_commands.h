@@ -1,4 +1,5 @@
-// Script commands of the turbogenerator part: `turbo_dat`, `turbo_model`, `turbo_start`.
+// Script commands of the turbogenerator part: `turbo_dat`, `turbo_model`, `turbo_start`. Each
+// gives 0; a failure stops the script with "<command>(), " and the routine's message.
 #pragma once
 
 struct lua_State;

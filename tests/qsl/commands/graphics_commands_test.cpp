@@ -299,7 +299,8 @@ TEST_F(GraphicsCommands, SaveMetafileNeedsNoModelFile) {
 }
 
 TEST_F(GraphicsCommands, ExportResults1DFillsTheTableWith101To110) {
-  ASSERT_EQ(run("export_results_1D('anything', 'row')"), "");
+  ASSERT_EQ(run("status = export_results_1D('anything', 'row')"), "");
+  EXPECT_EQ(eval("status"), "0");
   EXPECT_EQ(eval("#row"), "10");
   EXPECT_EQ(eval("row[1]"), "101.0");
   EXPECT_EQ(eval("row[10]"), "110.0");

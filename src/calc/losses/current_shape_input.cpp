@@ -76,10 +76,8 @@ int read_list_files(int n, float amplitude, float& period, float& x_end) {
       write_mess(" No input file, Use editor and make file with name xxx.txt");
       return st;
     }
-    if (st > 0) {
-      write_mess("Error in File-data");
-      return st;
-    }
+    // The list reader has said why it refused the file.
+    if (st > 0) return st;
   }
   for (int i = 0; i < n; ++i) t.amplitude[static_cast<std::size_t>(i)] = amplitude;
   t.shape.code = kShapeFromList;

@@ -57,9 +57,9 @@ int read_curve(const std::string& path, int w, std::string& title, const char* t
   int ios = io::read_fmt(unit, "(A)", io::text_ref(first, kTextLength));
   if (ios == 0) ios = io::read_fmt(unit, "(A)", io::text_ref(title, kTextLength));
   if (ios > 0) {
-    // A text line the unit refused is named here (the caller's words say no more than that
-    // the file is wrong).
-    if (io::file_line_refused(unit)) write_mess(io::file_read_refusal(unit, "Error in File-data"));
+    // The reader says its refusal itself, with the line the unit refused if it did: the
+    // callers add nothing to it.
+    write_mess(io::file_read_refusal(unit, "Error in File-data"));
     title.clear();
     io::file_close_keep(unit);
     return 1;
@@ -119,7 +119,10 @@ int read_curve(const std::string& path, int w, std::string& title, const char* t
 int open_list_file(int winding, std::string& title) {
   using namespace curve_list_file_detail;
   title.clear();
-  if (winding < 1 || winding > kMaxShapeTables) return 1;
+  if (winding < 1 || winding > kMaxShapeTables) {
+    write_mess("Error in File-data");
+    return 1;
+  }
   state().calc.multi_wdg->shape.code = kUnknownShape;
   msk::mskput_text(22, 2, 5,
                    io::fmt_string("(A,I3,A)", " Select file xxx.txt with speed data y=F(x) for windung ",
@@ -128,6 +131,7 @@ int open_list_file(int winding, std::string& title) {
   int open_mode = io::kMenuExistingOnly, status = 0;
   io::file_questions().select_input_file(path, "txt", "txt", io::kKindText, 2, open_mode, 0,
                                          status);
+  if (status > 0) write_mess("Error in File-data");
   if (status != 0) return status;
   return read_curve(std::string(trimmed(path)), winding, title, " Move steps too large.");
 }

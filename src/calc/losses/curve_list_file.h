@@ -14,7 +14,8 @@ inline constexpr int kShapeFromList = 7;
 // 0 done; 1 a read error in line 1 or 2, a point that is not finite (shown with its line; the
 // column keeps what it held), a line longer than the bound of every text read (shown with its
 // line) or the 101st list file of the run (refused); another value is the
-// file selection's (negative: no file chosen). `title` receives line 2.
+// file selection's (negative: no file chosen). `title` receives line 2. Every refusal (a value
+// above 0) is shown here, once: the caller adds no words of its own.
 [[nodiscard]] int open_list_file(int winding, std::string& title);
 // `open_list_file_direct`: the same for a named file, into column 1, without a dialog.
 [[nodiscard]] int open_list_file_direct(const std::string& file_name, std::string& title);

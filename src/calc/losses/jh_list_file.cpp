@@ -74,6 +74,10 @@ struct Reader {
   }
 };
 
+// The file is refused at a line the unit did not take: the reader's words, and the line and
+// the bound when the unit refused the line itself.
+int refused(int unit, std::string_view words) { return fail(io::file_read_refusal(unit, words)); }
+
 // One line of the file; the iostat of the read.
 int read_line(int unit, std::string& line) {
   line.clear();
@@ -86,6 +90,8 @@ int read_points(Reader& r) {
   while (r.points < model::kMcPoints) {
     int ios = read_line(r.unit, line);
     if (ios < 0) break;
+    // A line the unit refused is no end of the points: the curve would end before it.
+    if (ios > 0 && io::file_line_refused(r.unit)) return refused(r.unit, "Error in File-data");
     std::vector<float> v(static_cast<std::size_t>(r.columns + 1), 0.0f);
     if (ios == 0) ios = io::read_string_list(line, v);
     if (ios != 0) {
@@ -139,10 +145,11 @@ int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, Mc
   int ios = io::read_fmt(unit, "(A)", io::text_ref(title, kTitleLength));
   title = std::string(trimmed(title));
   if (ios > 0) {
-    status = fail("Error in File-data, line 1");
+    status = refused(unit, "Error in File-data, line 1");
   } else if (ios == 0 && !known) {
     while (read_line(unit, line) == 0) {
     }
+    if (io::file_line_refused(unit)) status = refused(unit, "Error in File-data");
   } else if (ios == 0) {
     float n = 0.0f;
     ios = read_line(unit, line);
@@ -151,7 +158,8 @@ int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, Mc
     const float columns = std::isfinite(n) ? std::clamp(n, -1e6f, 1e6f) : 0.0f;
     const int m = static_cast<int>(std::lround(columns - 1.0f));
     if (ios > 0) {
-      status = fail("Error in File-data ");
+      status = io::file_line_refused(unit) ? refused(unit, "Error in File-data")
+                                           : fail("Error in File-data ");
     } else if (ios == 0 && !std::isfinite(n)) {
       status = not_finite(unit);
     } else if (ios < 0) {

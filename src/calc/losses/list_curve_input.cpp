@@ -70,8 +70,8 @@ int input_txt_file(int winding, ListCurveInput& io) {
     write_mess(" No input file, Use editor to make file with name xxx  and extension .txt");
     return 1;
   }
+  // The list reader has said why it refused the file.
   if (read > 0) {
-    write_mess("Error in File-data");
     return read;
   }
   t.shape.code = kShapeFromList;

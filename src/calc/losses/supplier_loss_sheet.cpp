@@ -44,6 +44,10 @@ class Lines {
     if (line.size() > length) line.resize(length);
     return true;
   }
+  // The reader's words for a sheet it could not read, with the line and the bound when the
+  // unit refused a line longer than the bound of every text read (no end of the sheet).
+  std::string read_refusal() const { return io::file_read_refusal(unit_, kReadError); }
+  bool line_refused() const { return io::file_line_refused(unit_); }
   // The refusal of the line read last: a value on it is no number, or not finite.
   std::string refusal(const std::string& fault) const {
     return "Error in File-data, " + fault + " (" + io::file_position_text(unit_) + ")";
@@ -298,7 +302,7 @@ struct Sheet {
   }
 
   int fail(const std::string& message = kReadError) {
-    write_mess(message);
+    write_mess(message == kReadError ? in.read_refusal() : message);
     return 1;
   }
 };
@@ -342,7 +346,9 @@ int open_list_file_thyss(std::string& file_name, std::string& title, std::string
   }
   Lines in(unit);
   Sheet sheet{in, h, b, title, comment, comment_length};
-  const int status = sheet.read();
+  int status = sheet.read();
+  // The sections end at the end of the file: a line the unit refused ended them too early.
+  if (status == 0 && in.line_refused()) status = sheet.fail();
   d.mc_ncurv = 1;
   io::file_close_keep(unit);
   return status;

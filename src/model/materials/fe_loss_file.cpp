@@ -181,6 +181,9 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
     std::string name;
     io::file_close(unit, name, 1, 1);
   };
+  // A line the reads did not take: the reader's words, and the line and the bound when the
+  // unit refused the line itself (longer than the bound of every text read).
+  auto refused = [&](std::string_view text) { fail(io::file_read_refusal(unit, text)); };
   // A value that is no number would be fitted and calculated as one: the file is refused at
   // its line.
   auto finite = [&](const std::vector<float>& values) {
@@ -190,9 +193,9 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
     return false;
   };
   std::string line;
-  if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 1");
+  if (units.read_line(unit, line) != io::kIostatOk) return refused("Error in File-data, line 1");
   title = std::string(trimmed(line.substr(0, std::min<std::size_t>(line.size(), 80))));
-  if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
+  if (units.read_line(unit, line) != io::kIostatOk) return refused("Error in File-data, line 2");
   std::vector<float> v = line_values(line);
   if (!finite(v)) return;
   if (v.size() < 2) return fail("Error in File-data, line 2");
@@ -201,7 +204,7 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   d.mc_loss_ok = false;
   d.mc_base_freq = d.mc_loss_fit[3] = v[0];
   d.mc_base_ind = d.mc_loss_fit[4] = v[1];
-  if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
+  if (units.read_line(unit, line) != io::kIostatOk) return refused("Error in File-data, line 2");
   v = line_values(line);
   if (!finite(v)) return;
   if (v.size() < 2) return fail("Error in File-data, line 2");
@@ -216,7 +219,7 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   // loss a row does not give is 0 and not that of the table read before.
   for (auto& column : d.mc_loss) column.fill(0.0f);
   d.mc_loss_ind.fill(0.0f);
-  if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
+  if (units.read_line(unit, line) != io::kIostatOk) return refused("Error in File-data, line 2");
   v = line_values(line);
   if (!finite(v)) return;
   if (v.empty()) return fail("Error in File-data, No. of Columns too small: >= 2)");
@@ -226,7 +229,7 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   d.mc_nfreq = nf;
   int rows = 0;
   for (int j = 0; j < nb; ++j) {
-    if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
+    if (units.read_line(unit, line) != io::kIostatOk) return refused("Error in File-data, line 2");
     v = line_values(line);
     if (!finite(v)) return;
     if (v.empty()) break;

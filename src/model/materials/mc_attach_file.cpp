@@ -151,9 +151,10 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   McFileHead head;
   const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) {
+    const std::string refusal = mc_refusal(unit, r, head);
     std::string closed;
     io::file_close(unit, closed, 1, 1);
-    return refuse(mc_refusal(r, head));
+    return refuse(refusal);
   }
   McFileLoss loss;
   read_mc_loss(unit, form, loss);

@@ -253,7 +253,7 @@ McReadResult read_key_file(int unit, int key, std::string& refusal) {
   McFileHead head;
   const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) {
-    refusal = mc_refusal(r, head);
+    refusal = mc_refusal(unit, r, head);
     return r;
   }
   e.ncurv = 1;

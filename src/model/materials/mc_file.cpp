@@ -126,7 +126,7 @@ int read_file(int unit, int form) {
   McFileHead head;
   const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) {
-    store.refusal = mc_refusal(r, head);
+    store.refusal = mc_refusal(unit, r, head);
     write_mess(store.refusal);
     return 1;
   }

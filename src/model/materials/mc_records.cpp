@@ -441,8 +441,10 @@ void read_mc_loss(int unit, int form, McFileLoss& loss) {
     read_mc_loss_text(unit, loss);
 }
 
-std::string mc_refusal(McReadResult r, const McFileHead& head) {
+std::string mc_refusal(int unit, McReadResult r, const McFileHead& head) {
   const std::string message(trimmed(mc_read_message(r)));
+  // A line the unit refused is named as such: what the record lacks says nothing of it.
+  if (io::file_line_refused(unit)) return io::file_read_refusal(unit, message);
   return head.fault.empty() ? message : message + " (" + head.fault + ")";
 }
 

@@ -103,8 +103,10 @@ const io::Format& l1();        // ( L1 )
 std::string_view mc_read_message(McReadResult r);
 // The message with the place and what it should hold: "Error in File-data (line 4 of M330.MCA:
 // expected the counts of points ...)", "Error in File-data, B does not rise with H (line 9 of
-// M330.MCA: point 12 of curve 1 (B 0.05 T, H 200 A/m) after B 0.6 T, H 100 A/m)".
-std::string mc_refusal(McReadResult r, const McFileHead& head);
+// M330.MCA: point 12 of curve 1 (B 0.05 T, H 200 A/m) after B 0.6 T, H 100 A/m)"; a line the
+// unit refused is named instead: "Error in File-data (line 3 of M330.MCA is longer than
+// 1048576 characters)".
+std::string mc_refusal(int unit, McReadResult r, const McFileHead& head);
 
 // Counts of a curve as the readers rebuild them: the highest point with B or H not zero (0
 // when there is none), and the highest table entry whose coefficients are both (binary) or

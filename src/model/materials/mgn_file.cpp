@@ -249,6 +249,12 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
     return 1;
   }
   int status = read_tables(unit, tables, message);
+  // A line the unit refused (longer than the bound of every text read) is no end of the file:
+  // the reader would tell of a line missing there, or take the optional table as absent.
+  if (io::file_line_refused(unit)) {
+    message = io::file_read_refusal(unit, "Error in File-data");
+    status = 1;
+  }
   std::string closed = path;
   io::file_close(unit, closed, 1, 1);
   if (status != 0) {

@@ -57,6 +57,34 @@ TEST_F(JhListFile, RefusedFiles) {
   }
 }
 
+// A line longer than the bound of every text read refuses the file naming the line and the
+// bound. Before, the title or count line so long gave the reader's words alone, a point line so
+// long after three points ended the curve before it (status 0), and in a file of another kind
+// it ended the file.
+TEST_F(JhListFile, ALineBeyondTheBoundRefusesTheFileNamingIt) {
+  const std::string line((1u << 20) + 1, '1');
+  struct Case {
+    const char* what;
+    std::string text;
+    int kind;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"the title", line + "\n2 0\n", 1, "Error in File-data, line 1 (line 1"},
+      {"the count", "t\n" + line + "\n", 1, "Error in File-data (line 2"},
+      {"a point after three", "t\n2 0\n0 0\n0.5 100\n1.0 300\n" + line + "\n1.5 900\n", 1,
+       "Error in File-data (line 6"},
+      {"a line of another kind", "t\n" + line + "\n", 9, "Error in File-data (line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = read(c.text, c.kind);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.shown, c.message + " of " + dir.file("steel.jhb") +
+                           " is longer than 1048576 characters)\n");
+  }
+}
+
 TEST_F(JhListFile, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
   struct Case {
     const char* what;

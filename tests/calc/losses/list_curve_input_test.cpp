@@ -152,9 +152,37 @@ TEST_F(ListCurveInputTest, BatchRunsTakeThePresetsAndErrorsAreReported) {
   EXPECT_FLOAT_EQ(x(3), 360.0f);
   control().batch_mode = 0;
 
+  // The list reader says its refusal once; before, "Error in File-data" followed every one.
   io.batch_file = dir.file("missing.txt");
   EXPECT_EQ(input_txt_file(1, io), 1);
-  EXPECT_EQ(dialogs->messages.back(), "Error in File-data");
+  EXPECT_EQ(dialogs->messages.back(), " File not found: " + dir.file("missing.txt"));
+}
+
+// A list file with a line longer than the bound of every text read is refused with one
+// message that names the line: before, the reader's message was followed by "Error in File-data".
+TEST_F(ListCurveInputTest, ALineBeyondTheBoundIsRefusedWithOneMessage) {
+  control().batch_mode = 1;
+  const std::string line((1u << 20) + 1, 'a');
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"the title", "a\n" + line + "\n0 1\n", 2},
+      {"a point", "a\nb\n0 1\n" + line + "\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    io.batch_file = dir.file("long.txt");
+    quelm::test::write_file(io.batch_file, c.text);
+    dialogs->messages.clear();
+    EXPECT_EQ(input_txt_file(1, io), 1);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0], "Error in File-data (line " + std::to_string(c.line) + " of " +
+                                        io.batch_file + " is longer than 1048576 characters)");
+  }
+  control().batch_mode = 0;
 }
 
 }  // namespace list_curve_input_test

@@ -161,6 +161,33 @@ TEST_F(SupplierLossSheet, SheetCases) {
   }
 }
 
+// A line longer than the bound of every text read refuses the sheet naming the line and the
+// bound. Before, such a line in the head gave "Error in File-data,...." alone, and among the
+// J(H) points or loss blocks it ended the sheet there (status 0).
+TEST_F(SupplierLossSheet, ALineBeyondTheBoundIsNamed) {
+  const std::string line((1u << 20) + 1, '1');
+  const std::string jh = "100 0 0.5\n200 0 1.0\n400 0 1.3\n\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"the head", "M330 Sheet PC\n" + line + "\n", 2},
+      {"a J(H) point", head("d x 7650") + "100 0 0.5\n" + line + "\n", 7},
+      {"a loss point", head("d x 7650") + jh + "f=50 Hz\nB P\n1.0 0.9\n" + line + "\n", 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = read(c.text);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.shown.find("Error in File-data,.... (line " + std::to_string(c.line) + " of " +
+                           dir.file("M330-50A.txt") + " is longer than 1048576 characters)\n"),
+              std::string::npos)
+        << r.shown;
+  }
+}
+
 // 49 points end the curve; the line after them is not read, and the loss blocks follow.
 TEST_F(SupplierLossSheet, CurveOfAtMost49Points) {
   std::string text = head("d x 7650");

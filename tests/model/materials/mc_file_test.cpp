@@ -362,6 +362,16 @@ std::vector<BadFile> bad_files() {
                      "Error in File-data, a number is not finite (line 26 of {}: the reluctivity "
                      "table of curve 1)"});
   }
+  {
+    // A line longer than the bound of every text read is named as such (before, as a points
+    // line that lacked its values).
+    std::string t = text;
+    std::size_t line6 = 0;
+    for (int i = 0; i < 5; ++i) line6 = t.find('\n', line6) + 1;
+    t.insert(line6, std::string((1u << 20) + 1, '1') + "\n");
+    cases.push_back({"a line beyond the bound", t, kMcFormText,
+                     "Error in File-data (line 6 of {} is longer than 1048576 characters)"});
+  }
   cases.push_back({"text cut in the table", text.substr(0, 2000), kMcFormText,
                    "Error in File-data, no EOF (end of File) (the file ends inside the "
                    "reluctivity table of curve 1, after line 28 of {})"});

@@ -102,6 +102,31 @@ TEST(LossFile, RefusedFilesGiveTheirMessages) {
   }
 }
 
+// A line longer than the bound of every text read refuses the file naming the line and the
+// bound; before, the reader's words alone ("Error in File-data, line 2") told of it.
+TEST(LossFile, ALineBeyondTheBoundIsNamed) {
+  const std::string line((1u << 20) + 1, '1');
+  struct Case {
+    std::string text;
+    std::string words;
+    int line;
+  };
+  const Case cases[] = {
+      {line + "\n50 1.5\n", "Error in File-data, line 1", 1},
+      {"t\n" + line + "\n", "Error in File-data, line 2", 2},
+      {"t\n50 1.5\n2 3\n50 100\n" + line + "\n", "Error in File-data, line 2", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const VbfRead r = read_vbf(c.text);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.words + " (line " + std::to_string(c.line) + " of "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("LOSS.vbf is longer than 1048576 characters)\n"), std::string::npos)
+        << r.err;
+  }
+}
+
 TEST(LossFile, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
   struct Case {
     const char* text;

@@ -73,6 +73,35 @@ TEST(MgnFileTest, RefusesBadFilesWithTheirMessages) {
   }
 }
 
+// A line longer than the bound of every text read refuses the file naming the line and the
+// bound. Before, in the first table it read as the end of the file ("no EOF"), and where the
+// optional magnitude table begins the file was taken without it (status 0).
+TEST(MgnFileTest, ALineBeyondTheBoundIsNamed) {
+  const std::string line((1u << 20) + 1, '1');
+  struct Case {
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"2\n0 1 0\n" + line + "\n", 3},
+      {"2\n0 1 0\n90 0.5 1\n" + line + "\n", 4},
+  };
+  quelm::test::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string path = dir.file("pm.mgn");
+    quelm::test::write_file(path, c.text);
+    MagnetTables t;
+    std::string message;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_list_magn_file(path, t, message), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "Error in File-data (line " + std::to_string(c.line) + " of " + path +
+                           " is longer than 1048576 characters)");
+    EXPECT_EQ(t.n_a(), 0);
+  }
+}
+
 TEST(MgnFileTest, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
   // NaN or Inf in a magnetisation table ended as B = nan in a run that exited 0.
   struct Case {

@@ -292,9 +292,12 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   } else if (imp.kind == kCadGeometry && curves) {
     prune_open_ends(kPruneGeometryLines);
   }
-  if (undo.put_back_said()) {
+  // The drawing is refused whole: the refusal tells how far its chains or lines got against
+  // the limit, not the count of the model put back.
+  if (undo.put_back()) {
     status = kStatusModelLimit;
-    imp.message = undo.text();
+    imp.message = undo.reached_text();
+    write_mess(imp.message);
   }
   grf::g_flush();
 }

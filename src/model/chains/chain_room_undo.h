@@ -35,6 +35,9 @@ class ChainRoomUndo {
   bool put_back_said();
   // The refusal, with the count in use of the model as it was put back.
   std::string text() const { return room_.text(); }
+  // The refusal, with the count its table had reached when it ran full: for a build that is
+  // put back as a whole, whose model put back may hold none of it.
+  std::string reached_text() const { return room_.reached_text(); }
 
  private:
   ChainRoomWatch room_;

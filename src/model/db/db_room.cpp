@@ -36,6 +36,15 @@ int db_room(DbCounter table, int wanted, std::string& message) {
   return 0;
 }
 
+int db_room_for_build(DbCounter table, int wanted, std::string& message) {
+  const int status = db_room(table, wanted, message);
+  if (status != 0) {
+    const long used = db().db_counters[static_cast<std::size_t>(table)];
+    message = room_refusal_reached(message, used + wanted);
+  }
+  return status;
+}
+
 std::string room_refusal_now(std::string_view text) {
   constexpr std::string_view kLead = "Model limit reached: ";
   const std::size_t at = text.find(kLead);

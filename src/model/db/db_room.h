@@ -32,4 +32,9 @@ std::string room_refusal_now(std::string_view text);
 // without one comes back as it is.
 std::string room_refusal_reached(std::string_view text, long needed = 0);
 
+// db_room for a build that checks its room before it records anything: a refusal tells the
+// count the build needed ("Model limit reached: node chains (80000 at most, 96000 needed)"),
+// as room_refusal_reached tells it for a build put back, not the count the model holds.
+int db_room_for_build(DbCounter table, int wanted, std::string& message);
+
 }  // namespace quelm::model

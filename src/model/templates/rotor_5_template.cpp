@@ -425,14 +425,15 @@ void r5_layers_and_holes(const R5Dims& d, const R5Layers& l, Rotor5Layout& out) 
 
 // Whether the model's tables have room for what the chains hand to the node-chain store: a
 // node for every point (and a middle node for every segment in a second-order model), a node
-// chain for every segment; else false with the refusal.
+// chain for every segment; else false with the refusal, told by the count the chains need.
 bool r5_room(const Rotor5Layout& lay, std::string& message) {
   if (lay.longest > kMaxKeyPoints) {
     message = kRotor5ChainTooLong;
     return false;
   }
   const int nodes = lay.points + (control().elem_order_flag == 2 ? lay.segments : 0);
-  return db_room(NUMNC, lay.segments, message) == 0 && db_room(NUMND, nodes, message) == 0;
+  return db_room_for_build(NUMNC, lay.segments, message) == 0 &&
+         db_room_for_build(NUMND, nodes, message) == 0;
 }
 
 }  // namespace rotor5_detail

@@ -390,13 +390,13 @@ TEST_F(DxfImportDriver, ADrawingATableHasNoRoomForLeavesTheModelAsItWas) {
     const char* what;
     int kind;
     bool fill_points;
-    const char* refusal;  // its start: the count in use is the store's at the refusal
+    const char* refusal;  // the count its chains or lines reached (not the model's put back)
   };
   const Case cases[] = {
       {"node chains, the node table nearly full", kCadNodeChains, false,
-       "Model limit reached: nodes (80000 at most, "},
+       "Model limit reached: nodes (80000 at most, 80000 reached)"},
       {"geometry lines, the point table nearly full", kCadGeometry, true,
-       "Model limit reached: geometry points (30500 at most, "},
+       "Model limit reached: geometry points (30500 at most, 30500 reached)"},
   };
   Pairs ring;
   ring.section("ENTITIES").circle(0, 0, 30).circle(0, 0, 50).line(30, 0, 50, 0).endsec().end();
@@ -418,7 +418,7 @@ TEST_F(DxfImportDriver, ADrawingATableHasNoRoomForLeavesTheModelAsItWas) {
     const int nodes = get_numnd(), chains = get_numnc(), points = get_numpt(),
               lines = get_numln();
     EXPECT_EQ(import(ring, c.kind), kStatusModelLimit);
-    EXPECT_TRUE(imp.message.starts_with(c.refusal)) << imp.message;
+    EXPECT_EQ(imp.message, c.refusal);
     EXPECT_EQ(get_numnd(), nodes);
     EXPECT_EQ(get_numnc(), chains);
     EXPECT_EQ(get_numpt(), points);

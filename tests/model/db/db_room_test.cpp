@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/db/db_room.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 namespace db_room_test {
@@ -35,6 +36,36 @@ TEST(DbRoomReached, ARefusalIsToldByTheCountTheWorkReached) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
     EXPECT_EQ(room_refusal_reached(c.said, c.needed), c.told);
+  }
+}
+
+// A build that checks its room before it records anything is refused by the count it needed,
+// whatever the model holds (ROTOR_5 on a model without node chains said "0 in use").
+TEST(DbRoomForBuild, ARefusalIsToldByTheCountTheBuildNeeded) {
+  struct Case {
+    DbCounter table;
+    int used;
+    int wanted;
+    int status;
+    const char* told;
+  } cases[] = {
+      {NUMNC, 0, 96000, kStatusModelLimit,
+       "Model limit reached: node chains (80000 at most, 96000 needed)"},
+      {NUMND, 79990, 11, kStatusModelLimit,
+       "Model limit reached: nodes (80000 at most, 80001 needed)"},
+      {NUMND, 79990, 10, 0, ""},
+      {NUMEL, 70000, 1, kStatusModelLimit,
+       "Model limit reached: elements (70000 at most, 70001 needed)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    int& count = db().db_counters[static_cast<std::size_t>(c.table)];
+    const int kept = count;
+    count = c.used;
+    std::string message = "left over";
+    EXPECT_EQ(db_room_for_build(c.table, c.wanted, message), c.status);
+    count = kept;
+    EXPECT_EQ(message, c.told);
   }
 }
 

@@ -286,7 +286,7 @@ TEST_F(Rotor5, RefusedParametersLeaveTheModelAndTheHistoryAlone) {
       {"node distance 1e-9", 14, 1e-9f, {24, 2}, kRotor5ChainTooLong},
       // Every chain fits, but all 24 pitches need more node chains than the model holds.
       {"node distance 0.005 on the whole circle", 14, 0.005f, {24, 24},
-       "Model limit reached: node chains (80000 at most, 0 in use)"},
+       "Model limit reached: node chains (80000 at most, 83040 needed)"},
   };
   for (const Case& c : cases) {
     restart();

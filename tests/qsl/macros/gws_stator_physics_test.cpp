@@ -120,9 +120,10 @@ TEST_F(GwsStatorPhysics, TheSubstituteLeavesNoCoilPointsOfTheStator) {
 }
 
 // A substitute whose mesh the element table has no room for (fifty times finer than the
-// slotted stator's) leaves the model with its real stator, the table named with the count of
-// the model put back. (The slotted stator was removed, and the run ended with the model
-// holding neither stator.)
+// slotted stator's) leaves the model with its real stator, the table named with the count the
+// substitute's mesh had reached when it ran full (not the 2118 elements of the model put
+// back). (The slotted stator was removed, and the run ended with the model holding neither
+// stator.)
 TEST_F(GwsStatorPhysics, ASubstituteTheTablesHaveNoRoomForLeavesTheRealStator) {
   build_motor();
   const int nodes = model::get_numnd(), chains = model::get_numnc(), elements = model::get_numel();
@@ -149,7 +150,7 @@ TEST_F(GwsStatorPhysics, ASubstituteTheTablesHaveNoRoomForLeavesTheRealStator) {
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.back(),
             " GWStator_auto: the fundamental-wave stator could not be built: Model limit "
-            "reached: elements (70000 at most, " + std::to_string(elements) + " in use)");
+            "reached: elements (70000 at most, 69999 reached)");
 }
 
 // The factor table per current step: none but its head for no current step (the macro input

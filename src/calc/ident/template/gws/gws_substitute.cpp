@@ -362,7 +362,9 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   // leaves the model with its real stator as it was, the table named.
   model::ChainRoomUndo undo;
   const model::MeshLimitWatch mesh_limit;
-  // `other`: the refusal of a step that failed for want of room (empty: none).
+  // `other`: the refusal of a step that failed for want of room (empty: none), as that step
+  // tells it. The refusal of the substitute's own chains or mesh tells the count they reached
+  // or needed, not that of the model put back.
   auto refused_for_room = [&](const std::string& other) {
     const bool chains = undo.put_back();
     if (!undo.put_back(!other.empty())) return false;
@@ -370,7 +372,7 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
     model::redraw_pictures();
     model::draw_model();
     write_mess(" GWStator_auto: the fundamental-wave stator could not be built: " +
-               model::room_refusal_now(chains ? undo.text() : other));
+               (chains ? undo.reached_text() : other));
     return true;
   };
   gsd::remove_real_stator(run, r_m, r_m + 0.25f * run.h);
@@ -395,7 +397,7 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   model::draw_model();
   model::redraw_pictures();
   // A template that meshed coarser after its mesh ran a table full was built.
-  if (refused_for_room(template_error != 0 && mesh_limit.hit() ? mesh_limit.text() : ""))
+  if (refused_for_room(template_error != 0 && mesh_limit.hit() ? mesh_limit.reached_text() : ""))
     return false;
   if (template_error != 0) {
     write_mess(" GWStator_auto: the fundamental-wave stator could not be built");
@@ -404,8 +406,9 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   std::string join_text(60, ' ');
   int join_status = 0;
   model::join_airgap_models(join_text, join_status, 60, state().calc.fe_contr->el_order_ag);
-  if (refused_for_room(join_status == model::kStatusModelLimit ? std::string(trimmed(join_text))
-                                                               : std::string()))
+  if (refused_for_room(join_status == model::kStatusModelLimit
+                           ? model::room_refusal_now(trimmed(join_text))
+                           : std::string()))
     return false;
   // A substitute not joined to the rotor carries no flux across the gap: nothing to calibrate.
   if (join_status != 0) {

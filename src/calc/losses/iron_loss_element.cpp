@@ -69,7 +69,11 @@ float table_loss(const model::McCurveData& t, const IronLossCoeffs& c, float flo
 
 }  // namespace
 
-IronLossCoeffs iron_loss_coeffs(int set, int curve_word) {
+namespace {
+
+// The coefficients as `iron_loss_coeffs` gives them; where it clears the loss-table flag, with
+// `cleared` given it says so there and leaves the flag as it is.
+IronLossCoeffs coeffs_of(int set, int curve_word, bool* cleared) {
   ProgramState& s = state();
   model::FeLossCoeffs& fe = *s.model.fe_loss;
   const model::McKeyCurves& mc = *s.model.mc_key_curves;
@@ -102,12 +106,21 @@ IronLossCoeffs iron_loss_coeffs(int set, int curve_word) {
       c.alpha_h = fe.hyscoef[k];
       c.alpha_w = fe.edycoef[k];
       c.beta = fe.indcoef[k];
-      fe.loss_table_flag = 0;
+      if (cleared != nullptr)
+        *cleared = true;
+      else
+        fe.loss_table_flag = 0;
     }
   }
   if (c.b0 <= 0.1f) c.b0 = 1.5f;
   if (c.f0 <= 0.01f) c.f0 = 50.0f;
   return c;
+}
+
+}  // namespace
+
+IronLossCoeffs iron_loss_coeffs(int set, int curve_word) {
+  return coeffs_of(set, curve_word, nullptr);
 }
 
 IronLossRange iron_loss_range() {
@@ -182,49 +195,72 @@ bool element_spectra(int element, int i, int j, ElementSpectra& out) {
   return true;
 }
 
-void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out,
-                               const ElementSpectra* ahead) {
+namespace {
+
+// The iron losses of an element (`calc_fe_loss_el_pos_l_com`). With `dry` given the program
+// state is only read, what the call would leave in it goes into `dry`, and an element whose
+// evaluation would change what it reads is left alone (false): exponents of the set out of
+// their range, a run in time before its first element set the movement, a loss function of the
+// script.
+bool element_loss(int element, int& set, int i, int j, ElementIronLoss& out,
+                  const ElementSpectra* ahead, ElementLossEffects* dry) {
   ProgramState& s = state();
   model::FeLossCoeffs& fe = *s.model.fe_loss;
   if (set < 1 || set > 2) set = 1;
-  if (fe.hyscoef[set] > 2.0f) fe.hyscoef[set] = 1.0f;
-  if (fe.edycoef[set] > 3.0f || fe.edycoef[set] < 1.0f) fe.edycoef[set] = 2.0f;
-  if (fe.indcoef[set] > 3.0f || fe.indcoef[set] < 1.0f) fe.indcoef[set] = 2.0f;
+  if (dry != nullptr) {
+    const bool exponents_out = fe.hyscoef[set] > 2.0f || fe.edycoef[set] > 3.0f ||
+                               fe.edycoef[set] < 1.0f || fe.indcoef[set] > 3.0f ||
+                               fe.indcoef[set] < 1.0f;
+    const bool time_unset = control().ctrl_word_block.integer(kWordMoveFlag) == 0 &&
+                            s.calc.multi_ctrl->move_action != kMoveTime;
+    const int funct = fe.loss_funct;
+    const bool script = funct == model::kLossPfe7 || funct == model::kLossPfe7All ||
+                        funct == model::kLossPfe9;
+    if (exponents_out || time_unset || script) return false;
+    *dry = ElementLossEffects{};
+  } else {
+    if (fe.hyscoef[set] > 2.0f) fe.hyscoef[set] = 1.0f;
+    if (fe.edycoef[set] > 3.0f || fe.edycoef[set] < 1.0f) fe.edycoef[set] = 2.0f;
+    if (fe.indcoef[set] > 3.0f || fe.indcoef[set] < 1.0f) fe.indcoef[set] = 2.0f;
+  }
   const float f = std::min(loss_frequency(), kMaxLossFrequency);
   out = ElementIronLoss{};
 
   const RunSamples run = run_samples();
   const float period = s.base.machine->move_period;
   if (period < 1e-8f || run.steps <= 1) {
-    loss_state().period_count = 1;
-    return;
+    (dry != nullptr ? dry->period_count : loss_state().period_count) = 1;
+    return true;
   }
   const model::ModelDb& d = model::db();
-  if (!d.ele_table.in_use(element)) return;
+  if (!d.ele_table.in_use(element)) return true;
   const auto e = static_cast<std::size_t>(element);
   const float nu_r = std::fabs(d.ele_table.reluc_1[e]);
   const int se = std::abs(static_cast<int>(d.ele_table.sekey[e]));
-  if (!d.se_table.in_use(se)) return;
+  if (!d.se_table.in_use(se)) return true;
   const auto S = static_cast<std::size_t>(se);
   const float rel_len = d.se_table.rlength[S] > 0.0f ? d.se_table.rlength[S] : 1.0f;
-  if (nu_r > 0.85f || d.se_table.conduc[S] / rel_len > 0.0f) return;
+  if (nu_r > 0.85f || d.se_table.conduc[S] / rel_len > 0.0f) return true;
 
-  const IronLossCoeffs c = iron_loss_coeffs(set, d.se_table.mcv_typ[S]);
+  const IronLossCoeffs c = coeffs_of(set, d.se_table.mcv_typ[S],
+                                     dry != nullptr ? &dry->table_flag_cleared : nullptr);
   const float rho = fe.spweight[set];
-  const float t = position_scale(1.0f);
-  if (iron_loss_range().too_short) return;
+  const float t = dry != nullptr ? position_scale_of_run(1.0f) : position_scale(1.0f);
+  if (iron_loss_range().too_short) return true;
 
   WindowedSamples ws;
-  if (!windowed_samples(element, i, j, run.steps + 1, t, nullptr, ws)) return;
+  if (!windowed_samples(element, i, j, run.steps + 1, t,
+                        dry != nullptr ? &dry->period_count : nullptr, ws))
+    return true;
   const PeriodWindow& w = ws.w;
   auto& x = ws.x;
   auto& c1 = ws.c1;
   auto& c2 = ws.c2;
-  const int pc = std::max(loss_state().period_count, 1);
+  const int pc = std::max(dry != nullptr ? dry->period_count : loss_state().period_count, 1);
   out.fr = w.ratio / static_cast<float>(pc);
-  if (w.m < 2) return;
+  if (w.m < 2) return true;
   int nh = ws.orders;
-  loss_state().harmonic_count = nh;
+  (dry != nullptr ? dry->harmonic_count : loss_state().harmonic_count) = nh;
   std::array<float, kLossOrders> a1{}, b1{}, a2{}, b2{};
   std::array<float, kLossOrders + 1> amp1{}, amp2{};
   float mean1 = 0.0f, mean2 = 0.0f;
@@ -331,6 +367,25 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
     out.p += out.ph[u] + out.pw[u];
   }
   if (nu_r > 0.8f) out.p = 0.0f;
+  return true;
+}
+
+}  // namespace
+
+void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out,
+                               const ElementSpectra* ahead) {
+  element_loss(element, set, i, j, out, ahead, nullptr);
+}
+
+bool element_iron_loss_ahead(int element, int set, int i, int j, ElementIronLoss& out,
+                             ElementLossEffects& effects) {
+  return element_loss(element, set, i, j, out, nullptr, &effects);
+}
+
+void apply_element_loss_effects(const ElementLossEffects& effects) {
+  if (effects.period_count >= 0) loss_state().period_count = effects.period_count;
+  if (effects.harmonic_count >= 0) loss_state().harmonic_count = effects.harmonic_count;
+  if (effects.table_flag_cleared) state().model.fe_loss->loss_table_flag = 0;
 }
 
 }  // namespace quelm::calc

@@ -62,6 +62,24 @@ bool element_spectra(int element, int i, int j, ElementSpectra& out);
 void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out,
                                const ElementSpectra* ahead = nullptr);
 
+// What the evaluation of an element leaves in the program state besides its loss: the loss
+// state's counts of periods and of harmonics (-1: left as they were) and the loss-table flag
+// cleared (an element without a curve's coefficients).
+struct ElementLossEffects {
+  int period_count = -1, harmonic_count = -1;
+  bool table_flag_cleared = false;
+};
+
+// The iron losses of an element as `calc_fe_loss_el_pos_l_com` gives them at that point of the
+// program state, writing nothing of it (several elements at once on threads), and what the call
+// would leave in it; false, with nothing evaluated, where the call would first change what it
+// reads (exponents of the set out of their range, a run in time before its first element, a
+// loss function of the script).
+bool element_iron_loss_ahead(int element, int set, int i, int j, ElementIronLoss& out,
+                             ElementLossEffects& effects);
+// Leaves in the program state what the call would have left (`element_iron_loss_ahead`).
+void apply_element_loss_effects(const ElementLossEffects& effects);
+
 // The range the stored positions of the run cover and the movement period, in the unit of the
 // period window (degrees, millimetres, seconds); `too_short` when the range is below 45 % of
 // the period, too little for the iron losses (the element engine gives none).

@@ -45,17 +45,21 @@ bool is_iron_element(const model::ModelDb& d, int e) {
          std::fabs(d.se_table.conduc[static_cast<std::size_t>(se)]) < 1e-6f;
 }
 
-// The Fourier series of the elements' flux densities over the run are most of the work of
-// their iron losses, and each element's are its own: with threads to spare (the run's workers
-// through with their positions), those of the next elements are made on them ahead of the
-// elements' losses, which go on in element order on the calling thread and take the series
-// made from their very samples.
+// The iron losses of the elements over the run (their Fourier series most of it) are each
+// element's own: with threads to spare (the run's workers through with their positions), those
+// of the next elements are evaluated on them ahead, reading the program state only. The
+// elements then go on in element order on the calling thread, which takes each loss made ahead
+// with what its evaluation leaves in the state, and sums it where it summed before. An element
+// the threads could not evaluate (its evaluation would first change the state it reads) is
+// evaluated there, with its Fourier series made ahead where they were made from its very
+// samples.
 constexpr std::size_t kSpectraAhead = 512;  // elements made ahead at a time
 constexpr int kSpectraBlock = 8;            // elements of a thread's block
 
 class SpectraAhead {
  public:
-  SpectraAhead(int i, int j, bool wanted) : i_(i), j_(j), threads_(solution_threads()) {
+  SpectraAhead(int i, int j, int set, bool wanted)
+      : i_(i), j_(j), set_(set), threads_(solution_threads()) {
     if (wanted && threads_ > 1) pool_ = std::make_unique<platform::BlockThreads>(threads_);
   }
   // The spectra of members[from ..] (at most kSpectraAhead).
@@ -65,6 +69,8 @@ class SpectraAhead {
     if (pool_ == nullptr) return;
     const std::size_t n = std::min(kSpectraAhead, members.size() - from);
     ahead_.resize(n);
+    losses_.resize(n);
+    effects_.resize(n);
     made_.assign(n, 0);
     const int blocks = static_cast<int>((n + kSpectraBlock - 1) / kSpectraBlock);
     pool_->run(blocks, threads_, [&](int b) {
@@ -72,7 +78,11 @@ class SpectraAhead {
       for (std::size_t k = first; k < std::min(n, first + kSpectraBlock); ++k) {
         // An element that fails here is left to its own call, which fails in its order.
         try {
-          made_[k] = element_spectra(members[from + k], i_, j_, ahead_[k]) ? 1 : 0;
+          made_[k] = 0;
+          if (element_iron_loss_ahead(members[from + k], set_, i_, j_, losses_[k], effects_[k]))
+            made_[k] = 2;
+          else if (element_spectra(members[from + k], i_, j_, ahead_[k]))
+            made_[k] = 1;
         } catch (...) {
           made_[k] = 0;
         }
@@ -82,15 +92,23 @@ class SpectraAhead {
   // The spectra made of members[at], if any.
   const ElementSpectra* of(std::size_t at) const {
     const std::size_t k = at - from_;
-    return at >= from_ && k < made_.size() && made_[k] != 0 ? &ahead_[k] : nullptr;
+    return at >= from_ && k < made_.size() && made_[k] == 1 ? &ahead_[k] : nullptr;
   }
+  // The loss of members[at] made ahead, if any, with what its evaluation leaves in the state.
+  const ElementIronLoss* loss_of(std::size_t at) const {
+    const std::size_t k = at - from_;
+    return at >= from_ && k < made_.size() && made_[k] == 2 ? &losses_[k] : nullptr;
+  }
+  const ElementLossEffects& effects_of(std::size_t at) const { return effects_[at - from_]; }
 
  private:
-  int i_, j_, threads_;
+  int i_, j_, set_, threads_;
   std::unique_ptr<platform::BlockThreads> pool_;
   std::size_t from_ = 0;
   std::vector<ElementSpectra> ahead_;
-  std::vector<char> made_;
+  std::vector<ElementIronLoss> losses_;
+  std::vector<ElementLossEffects> effects_;
+  std::vector<char> made_;  // 2: the loss, 1: the spectra, 0: nothing
 };
 
 }  // namespace
@@ -130,7 +148,7 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
   const float f = loss_frequency();
   const model::McKeyCurves& mc = *s.model.mc_key_curves;
   float mass_sum = 0.0f, inertia_sum = 0.0f;
-  SpectraAhead spectra(sim_a, sim_b, multi);
+  SpectraAhead spectra(sim_a, sim_b, set, multi);
   if (multi) out.point_stored = run_stored_point(sim_a, sim_b);
 
   for (int se : ses) {
@@ -210,7 +228,12 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
       } else if (multi) {
         int el_set = set;
         ElementIronLoss el;
-        calc_fe_loss_el_pos_l_com(e, el_set, sim_a, sim_b, el, spectra.of(at));
+        if (const ElementIronLoss* made = spectra.loss_of(at); made != nullptr) {
+          el = *made;
+          apply_element_loss_effects(spectra.effects_of(at));
+        } else {
+          calc_fe_loss_el_pos_l_com(e, el_set, sim_a, sim_b, el, spectra.of(at));
+        }
         d.ele_table.loss_density[k] = el.p;
         out.p_fe += el.p * a_e * len;
         // Harmonic j of the window is the order j fr of the loss frequency (the electrical

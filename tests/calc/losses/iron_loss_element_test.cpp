@@ -225,6 +225,77 @@ TEST_F(IronLossElement, SpectraMadeAheadGiveTheSameLossesAndOnlyOfTheirOwnSample
   }
 }
 
+// The losses of an element evaluated ahead (on other threads, after a run) are those of the
+// element's own evaluation to the bit, and they leave the state untouched until their effects
+// are applied, which then leave it as the evaluation does; an element whose evaluation would
+// first change what it reads is not evaluated ahead.
+TEST_F(IronLossElement, LossesEvaluatedAheadAreTheElementsOwnAndLeaveItsState) {
+  const auto same = [](const ElementIronLoss& a, const ElementIronLoss& b) {
+    return a.p == b.p && a.ph == b.ph && a.pw == b.pw && a.fr == b.fr && a.khy == b.khy;
+  };
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  struct Counts {
+    int periods, harmonics, table_flag;
+    bool operator==(const Counts&) const = default;
+  };
+  const auto counts = [&] {
+    return Counts{loss_state().period_count, loss_state().harmonic_count, fe.loss_table_flag};
+  };
+  const auto reset = [&] {
+    loss_state().period_count = 99;
+    loss_state().harmonic_count = 99;
+    fe.loss_table_flag = 1;  // cleared by an element without a curve's coefficients
+  };
+  struct Case {
+    const char* what;
+    double periods;
+    int steps;
+    FieldOfAngle field;
+    float nu;
+  };
+  const Case cases[] = {
+      {"rotating with a third harmonic over two periods", 2.0, 180,
+       [](double t, float& b1, float& b2) {
+         b1 = static_cast<float>(1.2 * std::sin(t) + 0.3 * std::sin(3.0 * t));
+         b2 = static_cast<float>(0.8 * std::cos(t));
+       },
+       0.5f},
+      {"alternating over half a period", 0.5, 90, alternating(1.5f), 0.5f},
+      {"nearly air: no loss density", 1.0, 90, alternating(1.5f), 0.82f},
+      {"over 0.4 of a period: nothing", 0.4, 90, alternating(1.5f), 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.periods = c.periods;
+    run.steps = c.steps;
+    const int e = element(c.field, c.nu);
+    reset();
+    ElementIronLoss ahead;
+    ElementLossEffects effects;
+    ASSERT_TRUE(element_iron_loss_ahead(e, 1, 1, 1, ahead, effects));
+    EXPECT_EQ(counts(), (Counts{99, 99, 1}));
+    apply_element_loss_effects(effects);
+    const Counts after_ahead = counts();
+    reset();
+    const ElementIronLoss own = losses(e);
+    EXPECT_TRUE(same(ahead, own));
+    EXPECT_EQ(after_ahead, counts());
+    EXPECT_NE(after_ahead, (Counts{99, 99, 1}));  // the evaluation leaves something
+  }
+  // Exponents out of range (the evaluation brings them back first), or the script's loss
+  // function: nothing ahead.
+  const int e = element(alternating(1.5f));
+  ElementIronLoss out;
+  ElementLossEffects effects;
+  fe.hyscoef[1] = 2.5f;
+  EXPECT_FALSE(element_iron_loss_ahead(e, 1, 1, 1, out, effects));
+  EXPECT_EQ(fe.hyscoef[1], 2.5f);
+  fe.hyscoef[1] = 1.0f;
+  EXPECT_TRUE(element_iron_loss_ahead(e, 1, 1, 1, out, effects));
+  fe.loss_funct = model::kLossPfe7;
+  EXPECT_FALSE(element_iron_loss_ahead(e, 1, 1, 1, out, effects));
+}
+
 // A curve's measured loss table (here P = 3 (f/50)^1.5 (B/1.5)^2 W/kg at 50, 100 and 400 Hz and
 // 0.5, 1.0 and 1.5 T) gives every harmonic the loss that the curve menu's lookup of the table
 // gives (the key's table copied as for the curve store, every measured row with the top one),

@@ -813,9 +813,10 @@ void bounds_table(std::ostream& out, std::string_view name) {
     } else {
       bound += " " + std::string(b.rule);
     }
-    const std::string refused =
+    std::string refused =
         b.own_text.empty() ? std::string("the field, its value and the bound")
                            : "\"" + left_adjust(b.own_text) + "\" with them";
+    if (b.named) refused = "the template's name, " + refused;
     out << "| `" << b.field.name << "` | " << cell_text(bound) << " | " << cell_text(refused)
         << " | " << (b.after_failure ? "after a failed build" : "before the build") << " |\n";
   }

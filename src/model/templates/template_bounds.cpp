@@ -234,12 +234,14 @@ const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, 
 
 }  // namespace
 
-std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call, bool failed) {
+std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call, bool failed,
+                               std::string_view template_name) {
   std::string detail;
   const TplBound* b = broken_bound(record, call, failed, detail);
   if (b == nullptr) return {};
-  if (!b->own_text.empty()) return tpl_own_text_with(b->own_text, detail);
-  return message_line(with_rule(detail, b->rule));
+  std::string text = b->own_text.empty() ? message_line(with_rule(detail, b->rule))
+                                         : tpl_own_text_with(b->own_text, detail);
+  return b->named ? tpl_named_text(template_name, text) : text;
 }
 
 std::string tpl_own_text_with(std::string_view own_text, std::string_view detail) {
@@ -852,7 +854,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   const TplModelSides sides = tpl_model_sides();
   const TplCall call{par, gpar, ipar, sides};
   if (record != nullptr) {
-    const std::string refusal = tpl_bounds_refusal(*record, call);
+    const std::string refusal = tpl_bounds_refusal(*record, call, false, template_name);
     if (!refusal.empty()) {
       write_mess(refusal);
       ierr = 1;

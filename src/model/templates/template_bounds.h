@@ -109,6 +109,11 @@ struct TplBound {
   // A bound against the part the model holds (its air-gap band): looked at also when the part is
   // refused as an overlap of that part, where no other bound is.
   bool against_model = false;
+  // A bound the outline of the template's slots sets (checked before the build): its refusal
+  // names the template before its words, as the refusals of a failed build do
+  // (" STATOR_4: The slot openings do not fit the bore's circumference: m.inside_diam = 0.011
+  // mm, at least 28.69 mm ").
+  bool named = false;
 };
 
 // A value the template takes otherwise than given, without refusing: the value taken (NaN when
@@ -141,8 +146,9 @@ TplModelSides tpl_model_sides();
 
 // The refusal of the call by the first bound it breaks ("" when it keeps them all): the bounds
 // checked before the build, or with `failed` those looked at after a failed build.
+// A refusal by a `named` bound says `template_name` before its words.
 std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call,
-                               bool failed = false);
+                               bool failed = false, std::string_view template_name = {});
 // "m.slot_height = 30 mm, at most 29.2 mm" for the first bound of either kind the call breaks
 // (""): what a front end adds to a refusal in the template's own words (the readers' message
 // of 80 characters has no room for the words of the rule).

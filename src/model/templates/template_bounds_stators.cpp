@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/templates/slot_contour_layout.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
@@ -68,6 +69,35 @@ double outline(const TplCall& c) {
   return tpl_sound_bound(c, F, Relation, sound);
 }
 
+// The air-gap diameter the pitch holds the slot on. At the slot's top (below the head) and at
+// its bottom the slot needs a width of its own: the pitch chord 2 rho sin(pi/Q) there has to
+// exceed the parallel teeth of width m.tooth_width with a slot between them (2 rho >
+// m.tooth_width / tan(pi/Q)), or, without a tooth width, the slot's middle points there
+// (m.wedge_width1 at the top, m.wedge_width2 at the bottom). The depths are taken on the side
+// that asks least (a stator's top at m.slot_h2 + m.slot_r1, a rotor's at m.slot_h1; a rotor's
+// bottom m.slot_r2 short of m.slot_height). A smaller bore leaves the slot no room in its pitch,
+// and each coarser pass of its build would mesh a table full. The slot only has no bore.
+double slot_pitch_diam(const TplCall& c) {
+  const double q = c.value(kTotal);
+  if (c.p(1) < 0.0 || !(q >= 2.0)) return none();
+  // Dimensions the template's own checks refuse (no bore at all) are said in its words.
+  S3Dims d;
+  if (s3_dims(c.par, c.ipar[0], c.ipar[1], 0.0f, d) != S3Stop::none) return none();
+  const double half = std::numbers::pi / q;
+  const double h1 = std::fabs(c.p(4)), r1 = std::max(c.p(7), 0.0), r2 = std::max(c.p(8), 0.0);
+  const double h2 = c.p(5) <= 0.0 || h1 > c.p(5) ? h1 + r1 : c.p(5);
+  const double hs = std::fabs(c.p(3));
+  const bool outward = stator(c);
+  const double top = outward ? h2 + r1 : -h1, bottom = outward ? hs : -(hs - r2);
+  const double tooth = c.p(13);
+  const auto across = [&](double width) {
+    return tooth > 0.0 ? tooth / std::tan(half) : width / std::sin(half);
+  };
+  const double bound =
+      std::max(across(c.p(9)) - 2.0 * top, across(c.p(10)) - 2.0 * bottom);
+  return bound > 0.0 ? bound : none();
+}
+
 // The diameter the frame fits the part's air-gap side to beside the model's stator.
 double fitted_airgap_diam(const TplCall& c) {
   return 2.0 * tpl_bore_fit(c, c.p(2) / 2.0, std::fabs(c.p(1)) / 2.0);
@@ -76,6 +106,12 @@ double fitted_airgap_diam(const TplCall& c) {
 constexpr TplBound kBounds[] = {
     {kInsideDiam, R::above, tpl_constant<0>, "the bore (stator) or the rotor's outer diameter",
      "RA = 0, RI = 0"},
+    {kInsideDiam, R::at_least, slot_pitch_diam,
+     "m.tooth_width / tan(180 degr / m.tot_num_sl) (without a tooth width m.wedge_width1, "
+     "m.wedge_width2 / sin(180 degr / m.tot_num_sl)) less twice the depth of the slot's top "
+     "and of its bottom (a stator's; a rotor's add it): the teeth and the slot within the "
+     "pitch there",
+     " The slots and teeth do not fit the bore's circumference ", false, false, true},
     {kYokeDiam, R::above, [](const TplCall& c) { return c.p(1) < 0.0 ? none() : 0.0; },
      "the yoke's diameter; negative: the slot only", "RA = 0, RI = 0"},
     {kSlotHeight, R::above, tpl_constant<0>, "", " H_HIGHT = 0 "},
@@ -223,6 +259,19 @@ constexpr TplBound kBounds[] = {
      "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(RA - RI)/2"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
+    // The opening laid on the air-gap circle (m.slot_width, B1 where it is 0): its chord within
+    // the pitch there, m.slot_width < m.inside_diam sin(pi/Q). A smaller bore leaves its teeth
+    // no tips, and each coarser pass of its build would mesh a table full.
+    {kInsideDiam, R::at_least,
+     [](const TplCall& c) {
+       const double q = c.value(kTotal);
+       const double opening = std::fabs(c.p(9)) > 0.0 ? std::fabs(c.p(9)) : std::fabs(c.p(10));
+       if (!(q >= 2.0) || !(opening > 0.0)) return none();
+       return opening / std::sin(std::numbers::pi / q);
+     },
+     "m.slot_width (m.wedge_width1 where it is 0) / sin(180 degr / m.tot_num_sl): the opening "
+     "within the pitch on the air-gap circle",
+     " The slot openings do not fit the bore's circumference ", false, false, true},
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
      kStatorBandRule, {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,

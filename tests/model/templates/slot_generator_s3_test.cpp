@@ -22,6 +22,7 @@
 #include "model/templates/machine_restart.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
@@ -813,6 +814,70 @@ TEST_F(SlotGeneratorS3, SlotsWithoutTheBoreAreMeshedOrRefused) {
                 0)
           << "tooth " << j;
     }
+  }
+}
+
+// A bore too small for the slots' outline is refused before anything is built, by the template,
+// the bore and the least bore the pitch holds the slot in (on the circle through the slot's far
+// end, the pitch chord 2 rho sin(pi/Q) holds the slot's width, or the teeth with a slot between
+// them). Before, the slot generators meshed the element table full six times over at a tiny
+// bore (25 s and 32 s in the test build) and named the node distance: " Model limit reached:
+// elements (70000 at most, 69999 reached): m.nodedist = 1 "; a tiny air gap on the dialog's
+// STATOR_4 set at 36 slots, whose bore is too small for its openings, filled it four times
+// (" Model limit reached: elements (70000 at most, 136454 needed): m.nodedist = 1 ").
+TEST_F(SlotGeneratorS3, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
+  const TplPar s3{200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 0, 1, 1, 0, 0};
+  const TplPar s4{200, 15, 0.8f, 1.5f, 2.0f, 3.0f, 120, 1.0f, 2.5f, 4.0f, 5.0f, 6.0f, 2, 1, 0.5f};
+  const TplPar s4_dialog{130, 20, 0.8f, 1.2f, 1.4f, 2, 70, 0.9f, 8, 9.4f, 7.2f, 7.2f, 2, 1, 1};
+  const double half = kPiDouble / 36.0;
+  struct Case {
+    const char* what;
+    TemplateRoutine routine;
+    TplPar par;
+    std::vector<std::pair<int, float>> set;
+    double least;  // mm, by hand
+    const char* refusal;
+  };
+  const Case cases[] = {
+      // The straight slot 8 mm wide at its top, 3 mm (m.slot_h2) deep.
+      {"STATOR_3, a bore of 0.011 mm", nodechain_s3, s3, {{2, 0.011f}},
+       8.0 / std::sin(half) - 2.0 * 3.0,
+       " STATOR_3: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "0.011 mm, at least 85.79 mm "},
+      // Parallel teeth 9 mm wide with a slot between them there.
+      {"STATOR_3, teeth 9 mm wide, a bore of 0.011 mm", nodechain_s3, s3,
+       {{2, 0.011f}, {9, 0.0f}, {10, 0.0f}, {13, 9.0f}}, 9.0 / std::tan(half) - 2.0 * 3.0,
+       " STATOR_3: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "0.011 mm, at least 96.88 mm "},
+      // The opening of 2.5 mm on the air-gap circle.
+      {"STATOR_4, a bore of 0.011 mm", nodechain_s4, s4, {{7, 0.011f}}, 2.5 / std::sin(half),
+       " STATOR_4: The slot openings do not fit the bore's circumference: m.inside_diam = "
+       "0.011 mm, at least 28.69 mm "},
+      // The dialog's set (opening 8 mm, bore 70 mm) at 36 slots with an air gap of 0.011 mm.
+      {"STATOR_4, the dialog's set, an air gap of 0.011 mm", nodechain_s4, s4_dialog,
+       {{15, 0.011f}}, 8.0 / std::sin(half),
+       " STATOR_4: The slot openings do not fit the bore's circumference: m.inside_diam = 70 "
+       "mm, at least 91.79 mm "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    TplPar par = c.par;
+    for (auto [i, v] : c.set) par[static_cast<std::size_t>(i - 1)] = v;
+    TplGpar gpar{};
+    TplIpar ipar{36, 1};
+    int ierr = -5;
+    run_template(c.routine, par, gpar, ipar, ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
+    // The bound shown is the hand figure, rounded up to the hundredth.
+    const std::string text = c.refusal;
+    const double shown = std::stod(text.substr(text.rfind("least ") + 6));
+    EXPECT_GE(shown, c.least);
+    EXPECT_LT(shown, c.least + 0.01);
+    EXPECT_EQ(state().model.templates->passes_at_element_limit, 0);
+    EXPECT_EQ(get_numel(), 0);
+    EXPECT_EQ(get_numnc(), 0);
   }
 }
 

@@ -363,6 +363,29 @@ class MultiRunCommand : public QslFixture {
                     "solve()"),
               "");
   }
+  // The bar of two_gap_mover shifted 0, 2.5 and 5 mm by the multi-position run, the force on
+  // it along the polygons (x1, y1) and (x2, y2) (metres); `args` holds the run's status.
+  void shift_two_gap_bar(const std::vector<float>& x1, const std::vector<float>& y1,
+                         const std::vector<float>& x2, const std::vector<float>& y2,
+                         calc::MultiRunArgs& args) {
+    ASSERT_EQ(call([&] {
+                calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+                mc.move_action = calc::kMoveLinear;
+                mc.nmove = 3;
+                mc.keep_positions = 1;
+                mc.range_phi = 5.0f;
+                mc.phi_start = 0.0f;
+                mc.pos_wdg_count = 1;
+                mc.force_eval = 1;
+                control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+                for (int slot = 1; slot <= calc::kPathSlots; ++slot)
+                  calc::path_slot(slot).count = 0;
+                EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, x1, y1), 0);
+                EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath2, x2, y2), 0);
+                calc::calc_field_multi(args);
+              }),
+              "");
+  }
 };
 
 // A peak current whose current densities a position's field cannot hold: before, every
@@ -1248,26 +1271,9 @@ TEST_F(MultiRunCommand, ABarShiftedBetweenTwoGapsHasTheForceOfTheBarBuiltThere) 
     return v;
   };
   calc::MultiRunArgs args;
-  ASSERT_EQ(call([&] {
-              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-              mc.move_action = calc::kMoveLinear;
-              mc.nmove = 3;
-              mc.keep_positions = 1;
-              mc.range_phi = 5.0f;
-              mc.phi_start = 0.0f;
-              mc.pos_wdg_count = 1;
-              mc.force_eval = 1;
-              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
-              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, polygon("two_gap_path1_x"),
-                                            polygon("two_gap_path1_y")),
-                        0);
-              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath2, polygon("two_gap_path2_x"),
-                                            polygon("two_gap_path2_y")),
-                        0);
-              calc::calc_field_multi(args);
-            }),
-            "");
+  ASSERT_NO_FATAL_FAILURE(shift_two_gap_bar(polygon("two_gap_path1_x"), polygon("two_gap_path1_y"),
+                                            polygon("two_gap_path2_x"), polygon("two_gap_path2_y"),
+                                            args));
   ASSERT_EQ(args.status, 0) << args.message;
   ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
   const calc::PosResultTables res = state().calc.multi_pos->results;
@@ -1288,50 +1294,15 @@ TEST_F(MultiRunCommand, ABarShiftedBetweenTwoGapsHasTheForceOfTheBarBuiltThere) 
   }
 }
 
-// The same run with the force paths' lower edges at node heights of the gaps' side chains
-// (12 mm in the lower gap, 23 mm in the upper one): the paths enter the mesh at chain nodes,
-// off them by the rounding of the coordinates, at the first position and between the slanted
-// chains of the shifted bar. Before, the run ended with "No mesh along force integration
-// path 1" at 2.5 mm; now every position is traced.
-TEST_F(MultiRunCommand, ForcePathsEnteringTheMeshAtChainNodesAreTraced) {
-  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\ntwo_gap_mover(1.5)"), "");
-  const std::vector<float> xs{-0.03f, 0.054f, 0.054f, -0.03f, -0.03f};
-  const std::vector<float> y1{0.012f, 0.012f, 0.05f, 0.05f, 0.012f};
-  const std::vector<float> y2{0.023f, 0.023f, 0.05f, 0.05f, 0.023f};
-  calc::MultiRunArgs args;
-  ASSERT_EQ(call([&] {
-              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-              mc.move_action = calc::kMoveLinear;
-              mc.nmove = 3;
-              mc.keep_positions = 1;
-              mc.range_phi = 5.0f;
-              mc.phi_start = 0.0f;
-              mc.pos_wdg_count = 1;
-              mc.force_eval = 1;
-              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
-              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, y1), 0);
-              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath2, xs, y2), 0);
-              calc::calc_field_multi(args);
-            }),
-            "");
-  ASSERT_EQ(args.status, 0) << args.message;
-  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
-  const calc::PosResultTables res = state().calc.multi_pos->results;
-  for (int p = 1; p <= 3; ++p) {
-    SCOPED_TRACE(p);
-    EXPECT_NE(res.force2_grid.at(p, 1, 1, 1), 0.0f) << "a force along the paths";
-  }
-}
-
 // The same run with the force paths' lower edges on node rows of the gaps (12 mm in the lower
 // gap, 23 mm in the upper one): the paths run along element sides where the mesh stands and
 // enter and leave the shifted gap bands through nodes of their slanted sides. The force on the
 // bar at each position is that of the model built with the bar there, to 1.5 % of the
 // attraction of one stator, as for paths off the nodes. Before, the stress of a path leaving
 // a band through a node began and ended on different sides of the node at the two slanted
-// sides: at 2.5 mm the run gave 3.74 N across the move against 1.83 N.
+// sides: at 2.5 mm the run gave 3.74 N across the move against 1.83 N. The paths enter the
+// mesh at chain nodes, off them by the rounding of the coordinates; before the walk took them
+// in there, the run ended with "No mesh along force integration path 1" at 2.5 mm.
 TEST_F(MultiRunCommand, ForcePathsOnNodeRowsOfTheGapsHaveTheForceOfTheBarBuiltThere) {
   const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
   ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\ntwo_gap_mover(1.5)"), "");
@@ -1339,22 +1310,7 @@ TEST_F(MultiRunCommand, ForcePathsOnNodeRowsOfTheGapsHaveTheForceOfTheBarBuiltTh
   const std::vector<float> y1{0.012f, 0.012f, 0.05f, 0.05f, 0.012f};
   const std::vector<float> y2{0.023f, 0.023f, 0.05f, 0.05f, 0.023f};
   calc::MultiRunArgs args;
-  ASSERT_EQ(call([&] {
-              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-              mc.move_action = calc::kMoveLinear;
-              mc.nmove = 3;
-              mc.keep_positions = 1;
-              mc.range_phi = 5.0f;
-              mc.phi_start = 0.0f;
-              mc.pos_wdg_count = 1;
-              mc.force_eval = 1;
-              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
-              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath1, xs, y1), 0);
-              EXPECT_EQ(calc::set_path_slot(calc::kSlotForcePath2, xs, y2), 0);
-              calc::calc_field_multi(args);
-            }),
-            "");
+  ASSERT_NO_FATAL_FAILURE(shift_two_gap_bar(xs, y1, xs, y2, args));
   ASSERT_EQ(args.status, 0) << args.message;
   ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
   const calc::PosResultTables res = state().calc.multi_pos->results;

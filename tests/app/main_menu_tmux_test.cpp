@@ -425,8 +425,11 @@ TEST_F(Tmux, TheMachineDataPanelOfTheCadModelMenuStaysAfterASubMenu) {
   ASSERT_TRUE(shows("*** CAD Models & Simulation  ***")) << screen();
   const auto panel_shows_values = [&] {
     return wait_for([&] {
+      // While the screen is redrawn the label may be missing: no value then (substr would throw).
       const auto value = [&](const std::string& label) {
-        std::istringstream in(line_with(label, false).substr(label.size()));
+        const std::string line = line_with(label, false);
+        if (line.size() < label.size()) return -1;
+        std::istringstream in(line.substr(label.size()));
         int v = -1;
         in >> v;
         return v;

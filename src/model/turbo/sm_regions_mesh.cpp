@@ -152,6 +152,8 @@ int sm_regions_mesh(int marker_next, int mode) {
     } else {
       const auto c = static_cast<std::size_t>(rk.material_class - 1);
       m.curve_key = r.MCKEY_ARR[c];
+      // A class whose curve attach gave no positive value (a curve without one, or none) gets
+      // the permeability of air: 0 or less would make the material's reluctivity infinite.
       m.mu_r = r.material_permeability[c] > 0.0f ? r.material_permeability[c] : 1.0f;
       m.conduc = r.material_conductivity[c];
       m.rlength = 1.0f;

@@ -250,7 +250,7 @@ bool StatorSlotLayout::node_counts() {
     n_[static_cast<std::size_t>(k)] = c;
     empty[static_cast<std::size_t>(k)] = c <= 1 || L < 1e-7;
   }
-  // The air between the two conductors is one row of elements.
+  // The air from conductor 2 to the slot bottom (pt8 to pt9) is one row of elements.
   n_[8] = std::min(n_[8], 2);
   for (int k : {0, 1, 2, 3, 4, 6, 8, 9}) {
     if (!empty[static_cast<std::size_t>(k)]) continue;

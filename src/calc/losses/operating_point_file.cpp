@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int kLineLength = 255;
 constexpr std::size_t kNtbiShortName = 6;
+constexpr auto kLowestCount = static_cast<float>(std::numeric_limits<std::int32_t>::min());
 
 // Reads one line; the iostat of the read.
 int read_line(int unit, std::string& line) {
@@ -53,7 +56,10 @@ int read_points(int unit, OperatingPoints& p) {
   p.count = 0;
   if (head.count() >= 4) {
     if (!head.number(3)) return refuse_value(unit, head, 3);
-    const float count = std::clamp(head.values[3], -1.0f, static_cast<float>(kMaxOperatingPoints));
+    // At most 100 points; a count of 0 or less stays as written (bounded only where an integer
+    // cannot hold it).
+    const float count =
+        std::clamp(head.values[3], kLowestCount, static_cast<float>(kMaxOperatingPoints));
     p.count = static_cast<int>(std::lround(count));
   }
   for (int i = 0; i < p.count; ++i) {

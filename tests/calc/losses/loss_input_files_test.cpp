@@ -94,6 +94,16 @@ TEST_F(LossInputFiles, OperatingPoints) {
   r = ntbi(head + "x x x 0\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(points.count, 0);
+  // A count below 0 announces no points and is handed back as written, the lines after it
+  // unread.
+  r = ntbi(head + "x x x -5\n1500 12 40\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(points.count, -5);
+  EXPECT_TRUE(points.speeds.empty());
+  r = ntbi(head + "x x x -1e30\n1500 12 40\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_LT(points.count, 0);
+  EXPECT_TRUE(points.speeds.empty());
   r = ntbi(head + "x x x 1\n1500 12\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.shown, "Error in File-data, No data\n");

@@ -39,6 +39,8 @@ constexpr std::string_view kConversionError = " Input conversion error on logfil
 
 MskState& log_ms() { return *state().msk.masks; }
 
+bool ended_at_refused_line();
+
 std::string name6(std::string_view name) { return blank_pad(name, kFieldNameLength); }
 
 std::string term_name(int term) {
@@ -96,7 +98,7 @@ bool next_line(std::string& line) {
     return false;
   }
   if (st != 0) {
-    msklogerr(" Read error on logfile");
+    if (!ended_at_refused_line()) msklogerr(" Read error on logfile");
     return false;
   }
   line = blank_pad(text, static_cast<std::size_t>(kReadLength));
@@ -339,7 +341,10 @@ bool msklog_read_message_key() {
   if (!s.log_replaying) return false;
   // A look at the next line only: the end of the log and a break are left to the next reader.
   std::string text;
-  if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) return false;
+  if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) {
+    ended_at_refused_line();
+    return false;
+  }
   const std::string_view line = trimmed(text);
   if (line.size() > 2 && line.substr(0, 2) == "%%" && trimmed(line.substr(2)) == kMessageKeyRecord) {
     ++s.log_line_count;
@@ -372,7 +377,10 @@ std::string msklog_take_record(std::string_view key) {
   MskState& s = log_ms();
   if (!s.log_replaying) return {};
   std::string text;
-  if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) return {};
+  if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) {
+    ended_at_refused_line();
+    return {};
+  }
   if (const std::optional<std::string> found = record_text(text, key)) {
     ++s.log_line_count;
     return *found;
@@ -388,7 +396,12 @@ std::string msklog_look_ahead(std::string_view key, int lines) {
   int read = 0;
   for (; read < lines; ++read) {
     std::string text;
-    if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) break;
+    if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) {
+      // The lines looked at are not given back across a line the unit refused: the read stopped
+      // inside it, and the playback ends there.
+      if (ended_at_refused_line()) return {};
+      break;
+    }
     if (const std::optional<std::string> record = record_text(text, key)) {
       found = *record;
       ++read;
@@ -543,6 +556,17 @@ void end_playback_with(std::string_view message) {
   mskerror(32, message);
   mskput_text(kNameRow, 1, -kMaskWidth, "");
   mskclose_rlog();
+}
+
+// A line of the log the unit refused (longer than the bound of every text read) ends the
+// playback naming it and the bound: "Read error on logfile (line 6 of a.MLO is longer than
+// 1048576 characters)". A quiet run ends here, status 1. False when the unit refused none.
+bool ended_at_refused_line() {
+  MskState& s = log_ms();
+  if (!s.log_replaying || !io::file_line_refused(s.log_unit)) return false;
+  end_playback_with(io::file_read_refusal(s.log_unit, "Read error on logfile"));
+  if (s.run_mode != kRunInteractive) throw ProgramExit(kExitAbnormal);
+  return true;
 }
 
 }  // namespace

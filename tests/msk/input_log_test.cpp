@@ -159,6 +159,41 @@ TEST_F(InputLog, ALineThatDoesNotFitEndsTheReplay) {
   }
 }
 
+// A line longer than the bound of every text read ends the replay naming it and the bound, also
+// where a reader only looks ahead. Before, a field line so long said "Error on line:  2 Read
+// error on logfile", and a look ahead across it stepped back from inside it onto its own start,
+// leaving out the line before it.
+TEST_F(InputLog, ALineBeyondTheBoundEndsTheReplayNamingIt) {
+  const std::string overlong((1u << 20) + 1, ' ');
+  const std::string field = "  BRKEY        12 <RETURN>    0\n";
+  struct Case {
+    std::string lines;
+    bool look_ahead;
+    int line;
+  };
+  const Case cases[] = {
+      {overlong + "\n", false, 2},
+      {field + overlong + "\n", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    replay("long.MLO", "MFCOILAC  1 22  1 80\n" + c.lines);
+    ASSERT_TRUE(s().log_replaying);
+    term->output.clear();
+    term->type(" 9\r");
+    if (c.look_ahead) {
+      EXPECT_EQ(msklog_look_ahead("PICKED", 3), "");
+    }
+    int value = 5, t = -1, status = -1;
+    mskint("BRKEY", kEditInput, value, 0, t, status);
+    EXPECT_NE(term->output.find("Read error on logfile (line " + std::to_string(c.line) +
+                                " of long.MLO is longer than 1048576 characters)"),
+              std::string::npos);
+    EXPECT_FALSE(s().log_replaying);
+    EXPECT_EQ(value, 9);
+  }
+}
+
 TEST_F(InputLog, AMenuChoiceOutsideTheItemsEndsTheReplay) {
   std::vector<int> table;
   mskmenu_display(2, "DEFBR DELBR ", table);

@@ -138,6 +138,10 @@ int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, Mc
   int unit = -1;
   io::file_open(path, io::kFormText, io::kModeOld, unit);
   if (unit < 0) return fail(" File not found: " + path);
+  // A refused file leaves the curves as a file that does not open leaves them: the points read
+  // before the refusal are no curve.
+  const model::McCurveData curves_before = mc;
+  const McTable b_before = b, h_before = h;
   const bool known = kind == model::kCurveSoftIron || kind == model::kCurveMagnet ||
                      kind == model::kCurveMagnetFamily;
   int status = 0;
@@ -190,6 +194,11 @@ int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, Mc
     }
   }
   io::file_close_keep(unit);
+  if (status != 0) {
+    mc = curves_before;
+    b = b_before;
+    h = h_before;
+  }
   return status;
 }
 

@@ -344,11 +344,19 @@ int open_list_file_thyss(std::string& file_name, std::string& title, std::string
     write_mess(" File not found: " + path);
     return 1;
   }
+  // A refused sheet leaves the curve and the losses as a sheet that does not open leaves them:
+  // the points and blocks read before the refusal are none of the material.
+  const model::McCurveData store_before = d;
   Lines in(unit);
   Sheet sheet{in, h, b, title, comment, comment_length};
   int status = sheet.read();
   // The sections end at the end of the file: a line the unit refused ended them too early.
   if (status == 0 && in.line_refused()) status = sheet.fail();
+  if (status != 0) {
+    d = store_before;
+    h.fill(0.0f);
+    b.fill(0.0f);
+  }
   d.mc_ncurv = 1;
   io::file_close_keep(unit);
   return status;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -329,15 +330,26 @@ PmParamSet pm_magnet_set(const PmDesign& d, bool outer) {
   return s;
 }
 
-void pm_read_set_lines(const std::string& path, PmSetLines& lines) {
+int pm_read_set_lines(const std::string& path, PmSetLines& lines) {
   int unit = 0;
   io::file_open(path, io::kFormText, io::kModeOld, unit);
-  if (unit <= 0) return;
-  for (std::string& line : lines) {
+  if (unit <= 0) return 1;
+  // Read into a copy: a line the unit refused (longer than the bound of every text read) stops
+  // every read after it, and the set would be the file's lines before it and the old ones after.
+  PmSetLines read = lines;
+  for (std::string& line : read) {
     std::string text(1023, ' ');
     if (io::read_fmt(unit, "(A)", io::text_ref(text, 1023)) == 0) line = text;
   }
+  int status = 0;
+  if (io::file_line_refused(unit)) {
+    write_mess(io::file_read_refusal(unit, "Error in File-data"));
+    status = 1;
+  } else {
+    lines = std::move(read);
+  }
   io::file_close_keep(unit);
+  return status;
 }
 
 void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& r,

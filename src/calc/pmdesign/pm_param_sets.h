@@ -44,7 +44,10 @@ struct PmSetResult {
 void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& result,
                          const PmDesignServices& services);
 
-// The 23 lines of a parameter-set file; a line that cannot be read keeps its text.
-void pm_read_set_lines(const std::string& path, PmSetLines& lines);
+// The 23 lines of a parameter-set file; a line that cannot be read (the file ends before it)
+// keeps its text. 0, or 1 when the file does not open or holds a line longer than the bound of
+// every text read: then every line keeps its text, and the refusal is on the message line
+// ("Error in File-data (line 4 of ./pm_dimens_iron.EM1 is longer than 1048576 characters)").
+int pm_read_set_lines(const std::string& path, PmSetLines& lines);
 
 }  // namespace quelm::calc

@@ -6,6 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "model/draw/message_boxes.h"
@@ -43,6 +44,13 @@ bool next_log_line(std::string& line) {
     return false;
   }
   line = blank_pad(text, kLogLineLength);
+  // A line the unit refused (longer than the bound of every text read) is named as such: its
+  // first columns, none read, say nothing of it.
+  if (st != 0 && io::file_line_refused(s.log_unit)) {
+    end_replay_with(
+        io::file_read_refusal(s.log_unit, "LF-Error at line " + std::to_string(s.log_line_count)));
+    return false;
+  }
   if (st != 0) {
     replay_error(line.substr(0, 2), "two blanks");
     return false;

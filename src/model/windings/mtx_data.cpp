@@ -99,4 +99,10 @@ int manage_mtx_data(int mode, int unit, std::string_view file_name, std::string&
   }
 }
 
+std::string mtx_read_refusal(int unit) {
+  const std::string words(trimmed(kMtxBadFile));
+  if (io::file_line_refused(unit)) return io::file_read_refusal(unit, words);
+  return words + " (" + io::file_position_text(unit) + ")";
+}
+
 }  // namespace quelm::model

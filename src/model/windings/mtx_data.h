@@ -50,5 +50,10 @@ inline constexpr const char* kMtxBadFile = " The MTX file is damaged: no region 
 // sequence as they were.
 int manage_mtx_data(int mode, int unit, std::string_view file_name, std::string& title,
                     std::vector<MtxRegion>& regions);
+// The refusal of a region list that did not read from the file on `unit`: kMtxBadFile at the
+// line read last, "The MTX file is damaged: no region list read (line 8 of a.MTX)", or at the
+// line the unit refused with the bound of every text read ("(line 9 of a.MTX is longer than
+// 1048576 characters)").
+std::string mtx_read_refusal(int unit);
 
 }  // namespace quelm::model

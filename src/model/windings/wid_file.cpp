@@ -92,8 +92,14 @@ int read_wid_file(int unit, int& machine_type, std::string* reason) {
   CoilSideTab cs = windings().coil_sides;
   SavedWdgTab sw = windings().saved;
   int type = 0;
+  // What the file lacks, at the line read last; a line the unit refused (longer than the bound
+  // of every text read) is named itself, with the bound.
   auto refuse = [&](const char* what) {
-    if (reason != nullptr) *reason = std::string(what) + " (" + io::file_position_text(unit) + ")";
+    if (reason != nullptr) {
+      *reason = io::file_line_refused(unit)
+                    ? io::file_read_refusal(unit, what)
+                    : std::string(what) + " (" + io::file_position_text(unit) + ")";
+    }
     return 1;
   };
   auto finite = [](std::initializer_list<float> values) {
@@ -131,9 +137,12 @@ int read_wid_file(int unit, int& machine_type, std::string* reason) {
     }
     if (!finite({sw.sw_cur1[k], sw.sw_cur2[k]})) return refuse("a number is not finite");
   }
-  // The writer ends with the location code; a file without it keeps the present one.
+  // The writer ends with the location code; a file without it keeps the present one. A line
+  // there that the unit refused is no end of the file.
   int location = 0;
-  if (io::read_list(unit, location) == 0) state().model.tpl_params->wdg_location = location;
+  const bool has_location = io::read_list(unit, location) == 0;
+  if (!has_location && io::file_line_refused(unit)) return refuse("a record cannot be read");
+  if (has_location) state().model.tpl_params->wdg_location = location;
   windings().coil_sides = cs;
   windings().saved = sw;
   machine_type = type;

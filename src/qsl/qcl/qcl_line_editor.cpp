@@ -56,6 +56,12 @@ void show_history(QclEditLine& line, int position) {
 
 QclLineEditorState& qcl_line_editor() { return *state().qsl.line_editor; }
 
+std::string qcl_overlong_line_text(std::size_t length) {
+  return "Error: the line is longer than " + std::to_string(kQclLineMax) +
+         " characters, the most the editor takes (" + std::to_string(length) +
+         "): it is not taken";
+}
+
 void qcl_add_key_handler(int key, QclKeyHandler handler) {
   try {
     qcl_line_editor().key_handlers.push_back({key, std::move(handler)});
@@ -116,6 +122,9 @@ std::optional<std::string> qcl_read_line(std::string_view prompt, void* record) 
     QclEditLine line;
     QclRedrawState st;
     int history_pos = -1;
+    // Characters typed or pasted beyond kQclLineMax: not kept, and the line is refused whole
+    // at its end (a line cut there would reach the parser as another command).
+    std::size_t beyond = 0;
     qcl_redraw_line(st, prompt, line);
     int key = next_key();
     for (;; key = next_key()) {
@@ -138,6 +147,15 @@ std::optional<std::string> qcl_read_line(std::string_view prompt, void* record) 
           if (line.text.empty()) break;
           to_last_row(st);
           qcl_print_text("\n");
+          if (beyond != 0) {
+            qcl_print_text(qcl_overlong_line_text(line.text.size() + beyond) + "\n");
+            line = QclEditLine{};
+            st = QclRedrawState{};
+            beyond = 0;
+            history_pos = -1;
+            qcl_redraw_line(st, prompt, line);
+            break;
+          }
           return std::move(line.text);
         case kQclKeyEndInput:
           if (!line.text.empty()) break;
@@ -174,7 +192,10 @@ std::optional<std::string> qcl_read_line(std::string_view prompt, void* record) 
           break;
         }
         default:
-          if (line.text.size() >= kQclLineMax) break;
+          if (line.text.size() >= kQclLineMax) {
+            ++beyond;
+            break;
+          }
           line.text.insert(line.pos, 1, static_cast<char>(key));
           ++line.pos;
           history_pos = 0;

@@ -16,7 +16,8 @@
 namespace quelm::qsl {
 
 inline constexpr int kQclHistorySize = 1024;
-// The longest line the editor takes; further characters are ignored.
+// The longest line the editor takes. A line typed or pasted beyond it is refused whole when it
+// ends, with qcl_overlong_line_text, and the editor starts a new line.
 inline constexpr std::size_t kQclLineMax = 10240;
 
 inline constexpr int kQclKeyTab = 9;
@@ -64,6 +65,9 @@ void qcl_add_key_handler(int key, QclKeyHandler handler);
 void qcl_history_add(std::string_view line);
 // The history line `age` steps back (0 the newest); empty when none is stored there.
 std::string qcl_history_line(int age);
+// The refusal of a line of `length` characters beyond kQclLineMax: "Error: the line is longer
+// than 10240 characters, the most the editor takes (12000): it is not taken".
+std::string qcl_overlong_line_text(std::size_t length);
 // Shows the prompt and reads one line of at least one character; none when the input ends
 // (Ctrl-D on an empty line) or no memory is left for the line.
 std::optional<std::string> qcl_read_line(std::string_view prompt, void* record);

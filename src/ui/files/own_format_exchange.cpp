@@ -75,13 +75,13 @@ void write_heading(int unit, const char* heading, const std::string& title) {
   io::write_fmt(unit, "(A)", "TITLE OF PROBLEM : " + t);
 }
 
-// Skips the four title lines; false at the end of the file.
-bool skip_heading(int unit) {
+// Skips the four title lines; 0, or the number of the line that did not read.
+int skip_heading(int unit) {
   for (int k = 0; k < 4; ++k) {
     std::string line;
-    if (io::read_fmt(unit, "(A)", io::text_ref(line, 80)) != io::kIostatOk) return false;
+    if (io::read_fmt(unit, "(A)", io::text_ref(line, 80)) != io::kIostatOk) return k + 1;
   }
-  return true;
+  return 0;
 }
 
 // The outcome of one list-directed record.
@@ -94,9 +94,16 @@ Read read_record(int unit, A&... values) {
   return status < 0 ? Read::End : Read::Bad;
 }
 
-void read_error(std::string& title, int line, int& status) {
+// A line that did not read, or the end of the file before the records its counts announce. A
+// line the unit refused (longer than the bound of every text read) is told with the bound,
+// beyond the title's 40 characters.
+void read_error(int unit, std::string& title, int line, int& status) {
   status = kExchangeReadError;
   title = "Error while reading line No." + io::fmt_string("(I6)", line);
+  if (io::file_line_refused(unit)) {
+    title = io::file_read_refusal(unit, title);
+    return;
+  }
   title.resize(kTitleLength, ' ');
 }
 
@@ -183,12 +190,14 @@ void write_nch(int unit, const std::string& title) {
 template <class Take>
 bool nch_pass(int unit, std::string& title, int& line, int& status, Take&& take) {
   io::file_rewind(unit);
-  if (!skip_heading(unit)) return false;
+  if (const int missing = skip_heading(unit); missing != 0) {
+    line = missing;
+    return read_error(unit, title, line, status), false;
+  }
   line = 5;
   int type = 0;
   Read r = read_record(unit, type);
-  if (r == Read::Bad) return read_error(title, line, status), false;
-  if (r == Read::End) return false;
+  if (r != Read::Ok) return read_error(unit, title, line, status), false;
   if (type < 0 || type > 2) {
     status = kExchangeUnknownCoords;
     return false;
@@ -196,15 +205,13 @@ bool nch_pass(int unit, std::string& title, int& line, int& status, Take&& take)
   int count = 0;
   ++line;
   r = read_record(unit, count);
-  if (r == Read::Bad) return read_error(title, line, status), false;
-  if (r == Read::End) return false;
+  if (r != Read::Ok) return read_error(unit, title, line, status), false;
   std::vector<float> xs, ys;
   for (int c = 0; c < count; ++c) {
     int m = 0;
     ++line;
     r = read_record(unit, m);
-    if (r == Read::Bad) return read_error(title, line, status), false;
-    if (r == Read::End) return false;
+    if (r != Read::Ok) return read_error(unit, title, line, status), false;
     m = std::clamp(m, 0, kMaxChainNodes);
     xs.assign(static_cast<std::size_t>(m), 0.0f);
     ys.assign(static_cast<std::size_t>(m), 0.0f);
@@ -212,12 +219,11 @@ bool nch_pass(int unit, std::string& title, int& line, int& status, Take&& take)
       float a = 0.0f, b = 0.0f;
       ++line;
       r = read_record(unit, a, b);
-      if (r == Read::Bad) return read_error(title, line, status), false;
-      if (r == Read::End) return false;
+      if (r != Read::Ok) return read_error(unit, title, line, status), false;
       to_metres(type, a, b, xs[static_cast<std::size_t>(k)], ys[static_cast<std::size_t>(k)]);
       // A node that is not finite, or beyond the model's extent, is no node of a model.
       if (!model::within_model_extent(xs[static_cast<std::size_t>(k)], ys[static_cast<std::size_t>(k)]))
-        return read_error(title, line, status), false;
+        return read_error(unit, title, line, status), false;
     }
     take(xs, ys);
   }
@@ -298,23 +304,24 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
     return;
   }
   if (action != kExchangeResetRead && action != kExchangeReadAdd) return;
-  // A pass over the lines of the file; false on a read error (status 5002, the line in the
-  // title) or at an early end.
+  // A pass over the lines of the file; false on a read error or an early end (status 5002,
+  // the line in the title).
   const auto pass = [&](auto&& take) {
     io::file_rewind(unit);
-    if (!skip_heading(unit)) return false;
+    if (const int missing = skip_heading(unit); missing != 0)
+      return read_error(unit, title, missing, status), false;
     int line = 5, count = 0;
     Read r = read_record(unit, count);
-    if (r != Read::Ok) return r == Read::Bad ? (read_error(title, line, status), false) : false;
+    if (r != Read::Ok) return read_error(unit, title, line, status), false;
     for (int k = 0; k < count; ++k) {
       std::array<float, 4> v{};
       ++line;
       r = read_record(unit, v[0], v[1], v[2], v[3]);
-      if (r != Read::Ok) return r == Read::Bad ? (read_error(title, line, status), false) : false;
+      if (r != Read::Ok) return read_error(unit, title, line, status), false;
       for (float& c : v) c *= kMillimetre;
       // An end point that is not finite, or beyond the model's extent, is no point of a model.
       if (!model::within_model_extent(v[0], v[1]) || !model::within_model_extent(v[2], v[3]))
-        return read_error(title, line, status), false;
+        return read_error(unit, title, line, status), false;
       take(v);
     }
     return true;

@@ -21,9 +21,12 @@ inline constexpr int kExchangeUnknownCoords = 5003;    // a co-system other than
 // and asks whether all chains, those inside or those outside a polygon are written (all in a
 // batch run). Reading converts polar nodes (type 2: mm and degrees) and cartesian ones to
 // metres, snaps each node onto the model's chain ends and chains, and stores every chain;
-// a value that does not read, or a node that is not finite or lies beyond the model's extent
+// a value that does not read, a file that ends before the chains and nodes its counts give
+// (an empty one at line 1), or a node that is not finite or lies beyond the model's extent
 // (100 m), gives 5002 with "Error while reading line No." and the line number (6 columns) in
-// `title`, before anything of the model changes. `line` is the line counter of the reading.
+// `title`, before anything of the model changes; a line longer than the bound of every text
+// read adds it and the bound: "Error while reading line No.     7 (line 7 of a.NCH is longer
+// than 1048576 characters)". `line` is the line counter of the reading.
 // Chains the node or node-chain table has no room for leave the model as the read found it:
 // kStatusModelLimit (db_room.h), the table named on the message line ("Model limit reached:
 // nodes (80000 at most, 79990 in use)").

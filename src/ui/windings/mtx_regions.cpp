@@ -114,8 +114,7 @@ void open_mtx_file(MtxList& list) {
     list.file_name = path;
   } else {
     if (model::manage_mtx_data(model::kMtxRead, unit, "", list.title, list.regions) != 0) {
-      write_mess(std::string(trimmed(model::kMtxBadFile)) + " (" +
-                 io::file_position_text(unit) + ")");
+      write_mess(model::mtx_read_refusal(unit));
       io::file_close_keep(unit);
       list.selected = 0;
       return;

@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "calc/losses/jh_list_file.h"
+#include "model/materials/mc_curve_data.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::test {
@@ -78,10 +79,23 @@ TEST_F(JhListFile, ALineBeyondTheBoundRefusesTheFileNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A curve read before: the refused file leaves it as it was (before, the points read before
+    // the line stayed in the store as a curve of the refused file).
+    ASSERT_EQ(read("t\n3 0 1\n0 0 0\n0.5 100 110\n1.0 300 320\n1.2 600 640\n", 1).status, 0);
+    const model::McCurveData& mc = model::mc_curve_data();
+    const model::McCurveData kept = mc;
+    const McTable kept_b = b, kept_h = h;
     const Read r = read(c.text, c.kind);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.shown, c.message + " of " + dir.file("steel.jhb") +
                            " is longer than 1048576 characters)\n");
+    EXPECT_EQ(mc.mc_ncurv, kept.mc_ncurv);
+    EXPECT_EQ(mc.mc_npts, kept.mc_npts);
+    EXPECT_EQ(mc.mc_par, kept.mc_par);
+    EXPECT_EQ(mc.mc_b, kept.mc_b);
+    EXPECT_EQ(mc.mc_h, kept.mc_h);
+    EXPECT_EQ(b, kept_b);
+    EXPECT_EQ(h, kept_h);
   }
 }
 

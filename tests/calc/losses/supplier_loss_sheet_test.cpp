@@ -145,14 +145,21 @@ TEST_F(SupplierLossSheet, SheetCases) {
        "Error in File-data, a number is not finite (line 6 of ", 7.65f, 0, 0},
   };
   for (const Case& c : cases) {
-    const Read r = read(c.text);
     const model::McCurveData& d = model::mc_curve_data();
+    const float weight_before = d.mc_spec_weight;
+    const Read r = read(c.text);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_NE(r.shown.find(c.shown), std::string::npos) << c.what << ": " << r.shown;
     if (c.shown.empty()) {
       EXPECT_EQ(r.shown, "") << c.what;
     }
-    EXPECT_FLOAT_EQ(d.mc_spec_weight, c.weight) << c.what;
+    // A refused sheet leaves the density as it was, and no curve.
+    EXPECT_FLOAT_EQ(d.mc_spec_weight, c.status == 0 ? c.weight : weight_before) << c.what;
+    if (c.status != 0) {
+      EXPECT_EQ(d.mc_npts[0], 0) << c.what;
+      EXPECT_EQ(d.mc_h[0], model::McCurveData::Curve{}) << c.what;
+      EXPECT_EQ(h, model::McCurveData::Curve{}) << c.what;
+    }
     EXPECT_EQ(d.mc_nind, c.nind) << c.what;
     EXPECT_EQ(d.mc_loss_nval[0], c.points) << c.what;
     if (c.shown.starts_with(" Loss fit")) {
@@ -179,12 +186,22 @@ TEST_F(SupplierLossSheet, ALineBeyondTheBoundIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const model::McCurveData& d = model::mc_curve_data();
+    const float weight_before = d.mc_spec_weight;
     const Read r = read(c.text);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.shown.find("Error in File-data,.... (line " + std::to_string(c.line) + " of " +
                            dir.file("M330-50A.txt") + " is longer than 1048576 characters)\n"),
               std::string::npos)
         << r.shown;
+    // None of the refused sheet stays: before, the J(H) points read before a loss block's
+    // line so long were left in the store as the curve (3 points), its density too.
+    EXPECT_EQ(d.mc_npts[0], 0);
+    EXPECT_EQ(d.mc_h[0], model::McCurveData::Curve{});
+    EXPECT_EQ(d.mc_b[0], model::McCurveData::Curve{});
+    EXPECT_EQ(h, model::McCurveData::Curve{});
+    EXPECT_FLOAT_EQ(d.mc_spec_weight, weight_before);
+    EXPECT_EQ(d.mc_nfreq, 0);
   }
 }
 

@@ -257,6 +257,36 @@ TEST_F(MessageBoxes, ALineOfTheWrongFormEndsTheReplayAndNamesItsLine) {
             "LF-Error at line 7 : MFPOSI   instead of MFYESNO            ");
 }
 
+// A line longer than the bound of every text read ends the replay naming it and the bound.
+// Before, none of it read, it was told as a line without its two blanks: "LF-Error at line 2 :
+// instead of two blanks".
+TEST_F(MessageBoxes, ALineBeyondTheBoundEndsTheReplayNamingIt) {
+  const std::string overlong((1u << 20) + 1, ' ');
+  struct Case {
+    std::string lines;
+    int line;
+  };
+  const Case cases[] = {
+      {overlong + "\n  YN 2\n", 2},
+      {"  YN 2\n" + overlong + "\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    messages->shown.clear();
+    replay(c.lines);
+    std::string name = "kept";
+    int value = 7;
+    read_log_int(name, value, 6);
+    if (c.line == 3) read_log_int(name, value, 6);
+    EXPECT_FALSE(s().log_replaying);
+    EXPECT_EQ(value, c.line == 3 ? 2 : 7);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0], "LF-Error at line " + std::to_string(c.line) + " (line " +
+                                      std::to_string(c.line) +
+                                      " of play.MLO is longer than 1048576 characters)");
+  }
+}
+
 TEST_F(MessageBoxes, WithoutAReplayTheReadersLeaveEverything) {
   std::string name = "kept";
   int value = 7, item = 3, terminator = 4;

@@ -99,6 +99,58 @@ TEST(MtxDataFile, DamagedRegionListsAreRefusedAndTheListKept) {
   }
 }
 
+// The refusal names the line the list stopped at. A line longer than the bound of every text
+// read was named as the line before it ("(line 8 of ...)" for line 9), as if that had lacked
+// the region.
+TEST(MtxDataFile, TheRefusalNamesTheLineTheListStoppedAt) {
+  quelm::test::ScratchDir dir;
+  std::vector<MtxRegion> regions = {{3, 5, "SE3", 1.0f}, {4, 6, "SR4", 2.5f}};
+  std::string title = "Two regions";
+  int unit = -1;
+  io::file_open(dir.file("c.MTX"), io::kFormText, io::kModeNew, unit);
+  ASSERT_EQ(model::manage_mtx_data(model::kMtxWrite, unit, "c", title, regions), 0);
+  std::string name = dir.file("c.MTX");
+  io::file_close(unit, name, 1, io::kModeNew);
+  const std::string good = quelm::test::read_file(dir.file("c.MTX"));
+  // The text with line `n` (from 1) replaced by `by`, the lines after `keep` dropped.
+  auto edited = [&](int n, const std::string& by, int keep = 99) {
+    std::string text;
+    int at = 0;
+    for (std::size_t from = 0; from < good.size() && at < keep;) {
+      const std::size_t end = good.find('\n', from);
+      ++at;
+      text += (at == n ? by : good.substr(from, end - from)) + "\n";
+      from = end + 1;
+    }
+    return text;
+  };
+  const std::string path = dir.file("bad.MTX");
+  const std::string beyond = " is longer than 1048576 characters)";
+  const std::string words = " The MTX file is damaged: no region list read (line ";
+  const std::string overlong((1u << 20) + 1, ' ');
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {edited(5, overlong), words + "5 of " + path + beyond},
+      {edited(9, overlong), words + "9 of " + path + beyond},
+      {edited(0, "", 8), words + "8 of " + path + ")"},  // cut off before the first region
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    quelm::test::write_file(path, c.text);
+    io::file_open(path, io::kFormText, io::kModeOld, unit);
+    std::string read_title = "kept";
+    std::vector<MtxRegion> read = {{9, 7, "OLD", 3.0f}};
+    EXPECT_NE(model::manage_mtx_data(model::kMtxRead, unit, "", read_title, read), 0);
+    EXPECT_EQ(model::mtx_read_refusal(unit), c.message);
+    EXPECT_EQ(read_title, "kept");
+    ASSERT_EQ(read.size(), 1u);
+    io::file_close_keep(unit);
+  }
+}
+
 TEST(MtxRegionCheck, StopsAtTheFirstMissingRegionAndRefreshesWindingsBeforeIt) {
   const test::Model m = test::grid_model({0.0, 0.01, 0.02}, {0.0, 0.01}, {{1.0f}, {1.0f}},
                                          [](double x, double) { return x < 0.01 ? 0 : 1; });

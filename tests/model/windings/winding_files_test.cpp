@@ -196,6 +196,53 @@ TEST(WidFileTest, DamagedFilesChangeNothing) {
   EXPECT_EQ(state().model.tpl_params->wdg_location, 2);
 }
 
+// A line longer than the bound of every text read is named with the bound, wherever it stands.
+// Before, a coil side so long was refused at the line before it ("a coil side cannot be read
+// (line 7 of ...)" for line 8), and one in place of the location code read as a file without
+// it (status 0).
+TEST(WidFileTest, ALineBeyondTheBoundIsNamed) {
+  quelm::test::ScratchDir dir;
+  reference_tables(true);
+  const std::string good = quelm::test::read_file(write_file(dir, kMachineRotating));
+  const WindingState before = windings();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < good.size();) {
+    const std::size_t end = good.find('\n', at);
+    lines.push_back(good.substr(at, end - at));
+    at = end + 1;
+  }
+  struct Case {
+    int line;
+    const char* words;
+  };
+  const Case cases[] = {
+      {3, "a record cannot be read"},
+      {8, "a coil side cannot be read"},
+      {static_cast<int>(lines.size()) - 1, "a saved winding cannot be read"},
+      {static_cast<int>(lines.size()), "a record cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      text += (static_cast<int>(i) + 1 == c.line ? std::string((1u << 20) + 1, '1') : lines[i]) + "\n";
+    const std::string path = dir.file("long.WID");
+    quelm::test::write_file(path, text);
+    state().model.tpl_params->wdg_location = 2;
+    int machine_type = 7, unit = -1;
+    std::string reason;
+    io::file_open(path, io::kFormText, io::kModeOld, unit);
+    EXPECT_EQ(read_wid_file(unit, machine_type, &reason), 1);
+    io::file_close_keep(unit);
+    EXPECT_EQ(reason, std::string(c.words) + " (line " + std::to_string(c.line) + " of " + path +
+                          " is longer than 1048576 characters)");
+    EXPECT_EQ(machine_type, 7);
+    EXPECT_EQ(state().model.tpl_params->wdg_location, 2);
+    EXPECT_EQ(windings().coil_sides, before.coil_sides);
+    EXPECT_EQ(windings().saved, before.saved);
+  }
+}
+
 // The three-phase ring turned by `offset` degrees, named "motor".
 void wound_model(double offset = 0.0) {
   test::three_phase_ring(offset * 3.14159265358979 / 180.0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <string>
 #include <vector>
@@ -149,15 +150,54 @@ TEST_F(QclLineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
   EXPECT_FALSE(qcl_read_line("QCL $ ", nullptr));
 }
 
-TEST_F(QclLineEditor, ALineStopsGrowingAtItsLimit) {
+// A line up to the limit is taken whole; one typed or pasted beyond it is refused whole, saying
+// so, and the editor reads the next line. Before, the keys beyond the limit were dropped and
+// the line cut at 10240 characters went on to the parser, which told of a line of 10240.
+TEST_F(QclLineEditor, ALineBeyondItsLimitIsRefusedWhole) {
   // A handler fills the line almost to the limit, so that few keys are drawn.
   qcl_add_key_handler(1, [](QclEditLine& line, void*) {
     line.text.assign(kQclLineMax - 2, 'k');
     line.pos = line.text.size();
     return false;
   });
-  const std::string line = read("\x01xyz\r");
-  EXPECT_EQ(line, std::string(kQclLineMax - 2, 'k') + "xy");
+  struct Case {
+    std::string typed;
+    std::string line;
+    std::string said;
+  };
+  const std::string full = std::string(kQclLineMax - 2, 'k') + "xy";
+  const Case cases[] = {
+      {"\x01xy\r", full, ""},
+      {"\x01xyz\rok\r", "ok",
+       "Error: the line is longer than 10240 characters, the most the editor takes (10241): it "
+       "is not taken"},
+      {"\x01xy" + std::string(1760, 'z') + "\rok\r", "ok",
+       "Error: the line is longer than 10240 characters, the most the editor takes (12000): it "
+       "is not taken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.size());
+    qcl_reset_console();
+    term->output.clear();
+    EXPECT_EQ(read(c.typed), c.line);
+    // The text written, without the terminal's control sequences (the scroll at the last row).
+    std::string shown;
+    for (std::size_t i = 0; i < term->output.size(); ++i) {
+      if (term->output[i] != '\033') {
+        shown.push_back(term->output[i]);
+        continue;
+      }
+      while (i + 1 < term->output.size() && !std::isalpha(static_cast<unsigned char>(term->output[i + 1]))) ++i;
+      ++i;
+    }
+    const std::size_t at = shown.find("Error: the line");
+    if (c.said.empty()) {
+      EXPECT_EQ(at, std::string::npos);
+    } else {
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_EQ(shown.substr(at, c.said.size()), c.said);
+    }
+  }
 }
 
 TEST_F(QclLineEditor, PrintingRefusesTextsLongerThanItsBuffer) {

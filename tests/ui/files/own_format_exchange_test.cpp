@@ -142,6 +142,62 @@ TEST_F(OwnFormatExchange, ValuesThatAreNotFiniteOrBeyondTheExtentAreRefusedAtThe
   }
 }
 
+// A file that ends before what its counts give, or holds a line longer than the bound of every
+// text read, is refused at the line, and the model stays as it was. Before, such a node-chain
+// file read nothing with status 0 (the line so long in the heading too), and a geometry file
+// read with reset lost the model's lines and took the lines before the end (status 0).
+TEST_F(OwnFormatExchange, AFileCutShortOrWithALineBeyondTheBoundIsRefusedAtTheLine) {
+  const std::string geo_heading =
+      "********************************************************\n"
+      "***         GEOMETRY FILE IN QUELM OWN FORMAT        ***\n"
+      "********************************************************\n"
+      "TITLE OF PROBLEM : x\n";
+  const std::string overlong((1u << 20) + 1, '1');
+  struct Case {
+    const char* what;
+    bool geo;
+    std::string text;
+    int line;
+    bool beyond;
+  };
+  const Case cases[] = {
+      {"an empty node-chain file", false, "", 1, false},
+      {"a heading line beyond the bound", false, "***\n" + overlong + "\n", 2, true},
+      {"a node line beyond the bound", false, kHeading + "0\n1\n2\n1 1\n" + overlong + "\n", 9,
+       true},
+      {"nodes cut short", false, kHeading + "0\n1\n3\n1 1\n2 2\n", 10, false},
+      {"chains cut short", false, kHeading + "0\n2\n2\n1 1\n2 2\n", 10, false},
+      {"an empty geometry file", true, "", 1, false},
+      {"geometry lines cut short", true, geo_heading + "2\n0 0 10 0\n", 7, false},
+      {"a geometry line beyond the bound", true, geo_heading + "2\n0 0 10 0\n" + overlong + "\n",
+       7, true},
+  };
+  model::test::add_line(0.0f, 0.0f, 0.0125f, 0.0f);
+  model::test::add_chain(model::test::add_node(0.0f, 0.0f), model::test::add_node(0.01f, 0.0f));
+  const int lines = model::get_numln(), chains = model::get_numnc();
+  ASSERT_GT(lines, 0);
+  ASSERT_GT(chains, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = c.geo ? "in.GEO" : "in.NCH";
+    quelm::test::write_file(name, c.text);
+    int unit = open(name, io::kModeOld), status = -1, line = 0;
+    std::string title(40, ' ');
+    if (c.geo)
+      eximp_geom_own_format(unit, kExchangeResetRead, title, status);
+    else
+      eximp_nc_own_format(unit, kExchangeResetRead, title, line, status);
+    io::file_close_keep(unit);
+    EXPECT_EQ(status, kExchangeReadError);
+    const std::string words = "Error while reading line No." + io::fmt_string("(I6)", c.line);
+    EXPECT_EQ(title, c.beyond ? words + " (line " + std::to_string(c.line) + " of " + name +
+                                    " is longer than 1048576 characters)"
+                              : words + std::string(6, ' '));
+    EXPECT_EQ(model::get_numln(), lines);
+    EXPECT_EQ(model::get_numnc(), chains);
+  }
+}
+
 // Found by the fuzz target: chains whose crossing falls on a vertex already there, read with a
 // merge distance of 0 (the window of the file's nodes, 80 m by 12 mm). Each pass laid the
 // crossing beside the vertex again, splitting the chain once more, until the work list was

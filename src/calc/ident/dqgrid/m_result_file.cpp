@@ -1,8 +1,11 @@
 #include "calc/ident/dqgrid/m_result_file.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/errors.h"
+#include "base/messages.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_units.h"
@@ -26,16 +29,21 @@ int copy_m_fragment(int unit, std::string_view fragment) {
   int in = 0;
   io::file_open(fragment, io::kFormText, io::kModeOld, in);
   if (in <= 0) return 0;
-  int copied = 0;
+  // The fragment is read whole before it is copied: a line the unit refused (longer than the
+  // bound of every text read) would leave its statements cut off before it.
+  std::vector<std::string> lines;
   std::string buffer;
   while (io::read_fmt(in, "(A)", io::text_ref(buffer, kMFragmentLineLength)) == io::kIostatOk) {
     std::string line(trimmed(buffer));
     if (line.empty()) line = " ";
-    put_m_file_line(unit, io::write_fmt(unit, "(A)", line));
-    ++copied;
+    lines.push_back(std::move(line));
   }
+  const bool refused = io::file_line_refused(in);
+  if (refused) write_mess(io::file_read_refusal(in, "Error in File-data, the fragment is not copied"));
   io::file_close_keep(in);
-  return copied;
+  if (refused) return 0;
+  for (const std::string& line : lines) put_m_file_line(unit, io::write_fmt(unit, "(A)", line));
+  return static_cast<int>(lines.size());
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ inline constexpr int kMFileNotOpened = 1;
 // Ends the file on `unit`: with `empty_record` an empty record that ends the data with two
 // empty lines; then the lines of the fragment file `fragment` of the current directory when
 // it exists (each cut to 80 characters and without its trailing blanks, an empty line as one
-// blank; the copy stops at the fragment's end or at a read error), and the file is closed and
-// kept. `unit` is 0 afterwards. Returns the number of fragment lines copied.
+// blank; the copy stops at the fragment's end or at a read error; a fragment with a line
+// longer than the bound of every text read is not copied at all, and the refusal naming the
+// line is on the message line), and the file is closed and kept. `unit` is 0 afterwards.
+// Returns the number of fragment lines copied.
 int close_m_result_file(int& unit, std::string_view fragment, bool empty_record);
 
 }  // namespace quelm::calc

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/text_helpers.h"
@@ -67,6 +69,10 @@ bool read_sda_records(const std::string& name,
   int unit = 0;
   io::file_open(name, io::kFormText, io::kModeOld, unit);
   if (unit <= 0) return false;
+  // The settings are gathered before any is applied: a line the unit refused (longer than the
+  // bound of every text read) stops the reads there, and the run would take the settings before
+  // it and the defaults after it.
+  std::vector<std::pair<int, float>> settings;
   std::string line;
   int number = 0;
   while (io::read_fmt(unit, "(A)", io::text_ref(line, kSdaLineLength)) == io::kIostatOk) {
@@ -76,7 +82,7 @@ bool read_sda_records(const std::string& name,
     std::string_view text;
     const SdaLine taken = take_sda_line(line, key, value, text);
     if (taken == SdaLine::Setting) {
-      apply(key, value);
+      settings.emplace_back(key, value);
     } else if (taken != SdaLine::Skipped) {
       // A value the user typed and the run does not take: said, so that it is not missed.
       // The file, the line and the key first: the message line holds 80 characters.
@@ -87,7 +93,11 @@ bool read_sda_records(const std::string& name,
                  ", passed over");
     }
   }
+  const bool refused = io::file_line_refused(unit);
+  if (refused) write_mess(io::file_read_refusal(unit, "Error in File-data, no setting taken"));
   io::file_close_keep(unit);
+  if (refused) return false;
+  for (const auto& [key, value] : settings) apply(key, value);
   return true;
 }
 

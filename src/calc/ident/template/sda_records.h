@@ -30,8 +30,9 @@ bool read_sda_line(std::string_view line, int& key, float& value);
 
 // Reads the file `name` line by line and hands every readable (key, value) to `apply`, in file
 // order (so that a record given twice ends with its later value). Reading stops at the end of
-// the file or at a failing line read; what was applied stays. False when the file does not
-// exist or does not open (nothing is applied).
+// the file or at a failing line read. False when the file does not exist or does not open, or
+// holds a line longer than the bound of every text read (the refusal naming the line is on the
+// message line): nothing is applied then.
 bool read_sda_records(const std::string& name,
                       const std::function<void(int key, float value)>& apply);
 

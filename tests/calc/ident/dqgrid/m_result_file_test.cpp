@@ -48,6 +48,32 @@ TEST(MResultFile, WithoutAFragmentTheFileEndsWithItsDataAndTheEmptyRecord) {
   EXPECT_EQ(quelm::test::read_file(dir.file("ld_lq2.m")), kAssignments);
 }
 
+// A fragment with a line longer than the bound of every text read is not copied, and the
+// refusal names the line. Before, the statements before that line were copied and the rest
+// left out without a word.
+TEST(MResultFile, AFragmentWithALineBeyondTheBoundIsNotCopied) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  struct Case {
+    std::string fragment;
+    std::string copied;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a = 1;\nb = 2;\n", "a = 1;\nb = 2;\n", ""},
+      {"a = 1;\n" + std::string((1u << 20) + 1, 'b') + "\nc = 3;\n", "",
+       "Error in File-data, the fragment is not copied (line 2 of ld_lq2_in.m is longer than "
+       "1048576 characters)\n"},
+  };
+  for (const Case& c : cases) {
+    quelm::test::write_file(dir.file("ld_lq2_in.m"), c.fragment);
+    testing::internal::CaptureStderr();
+    write_ld_lq2("ld_lq2_in.m", false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(quelm::test::read_file(dir.file("ld_lq2.m")), kAssignments + c.copied);
+  }
+}
+
 TEST(MResultFile, TheFragmentFollowsCutTrimmedAndRunsInOctave) {
   quelm::test::ScratchDir dir;
   dir.enter();

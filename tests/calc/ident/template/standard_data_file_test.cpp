@@ -192,6 +192,42 @@ TEST(StandardData, AValueThatIsNotTakenIsSaidWithItsKeyAndLine) {
   }
 }
 
+// A line longer than the bound of every text read refuses the file naming the line, and no
+// setting of it is taken. Before, the settings before that line were taken, those after it
+// were left at the run's own values, and nothing was said.
+TEST(StandardData, ALineBeyondTheBoundTakesNoSetting) {
+  SdaFolder folder;
+  struct Case {
+    const char* what;
+    std::string text;
+    bool read;
+    int maxit, ncur;
+    std::string said;
+  };
+  const std::string overlong((1u << 20) + 1, '1');
+  const Case cases[] = {
+      {"a whole file", line("013", "x:", "50") + line("002", "x:", "3"), true, 50, 3, ""},
+      {"a line beyond the bound", line("013", "x:", "50") + overlong + "\n" + line("002", "x:", "3"),
+       false, 7, 1,
+       "Error in File-data, no setting taken (line 2 of " + io::file_name_curdir("SDA") +
+           " is longer than 1048576 characters)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sink = std::make_unique<SaidLines>();
+    SaidLines& seen = *sink;
+    state().base.messages = std::move(sink);
+    state().calc.solver->maxit = 7;
+    folder.write(c.text);
+    SdaIdentValues v;
+    v.ncur = 1;
+    EXPECT_EQ(read_standard_data(v), c.read);
+    EXPECT_EQ(state().calc.solver->maxit, c.maxit);
+    EXPECT_EQ(v.ncur, c.ncur);
+    EXPECT_EQ(seen.said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+  }
+}
+
 TEST(StandardData, IntegerRecordsTakeTheNearestInteger) {
   SdaFolder folder;
   folder.write(line("002", "x:", "1.5") + line("006", "x:", "-0.6") + line("008", "x:", "2.49"));

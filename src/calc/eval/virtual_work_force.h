@@ -23,10 +23,15 @@ struct VwForce {
 // the corner nodes strictly inside the polygon move by a unit virtual displacement in x, in y
 // and (rotation 1) a unit rotation about `centre` ((r, phi) in polar models); middle and side
 // nodes take the mean of their side's corners; each element gives vwork_ele of the three
-// displacements (divisor 1). Fewer than two elements give the defaults with `error`
-// untouched; otherwise `error` is 0, or 1 when an element is not air (a remanence, or
-// |relative reluctivity| at most 0.7): that element is filled in colour 1 and adds nothing,
-// and the others are still summed; the first of them writes
+// displacements (divisor 1). Besides the listed elements, those round their corner nodes
+// that the displacement deforms (some corners inside, some on or outside the polygon) count
+// too, once each: where the path runs along element sides or through nodes, its trace lacks
+// the elements it passes round a node and those on the other side of a side it runs along.
+// A path that crosses sides only has them all listed, and nothing is added. Fewer than two
+// elements give the defaults with `error` untouched; otherwise `error` is 0, or 1 when an
+// element summed is not air (a remanence, or |relative reluctivity| at most 0.7): that element
+// is filled in colour 1 and adds nothing, and the others are still summed; the first of them
+// writes
 // " The polyline for force calculation goes out of air space!" on the message line, once for
 // the path.
 void calc_force_path_vw(VwForce& out, const float* centre, int rotation,

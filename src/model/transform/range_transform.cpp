@@ -247,6 +247,18 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
     lists.n_outer = static_cast<int>(outer.size());
   }
 
+  // The corners of the outer boundary whose sides a shift pairs again, found on the model as
+  // it stands, before the cut search opens the band and the nodes move: afterwards the loop
+  // nearest the corner of the window may be the moved part's own, whose lower corners sit on
+  // the periodic sides (a driver's move takes its first position's corners alike).
+  std::array<std::int32_t, 4> corners{};
+  if (translate != 0) {
+    std::vector<std::int32_t> corner_list;
+    int corner_count = 0;
+    find_outer_corners(corner_list, corner_count);
+    for (std::size_t i = 0; i < 4 && i < corner_list.size(); ++i) corners[i] = corner_list[i];
+  }
+
   // The cuts of the range.
   AirgapCutSet cuts;
   CutSearchResult found;
@@ -344,11 +356,6 @@ void transf_ndchn_mesh(int n_range, std::span<const float> range_x, std::span<co
       sx[i] += dx;
       sy[i] += dy;
     }
-    std::vector<std::int32_t> corner_list;
-    int corner_count = 0;
-    find_outer_corners(corner_list, corner_count);
-    std::array<std::int32_t, 4> corners{};
-    for (std::size_t i = 0; i < 4 && i < corner_list.size(); ++i) corners[i] = corner_list[i];
     int pairs = ncut, interior = nint;
     reconnect_linear_move(cuts.boundary, pairs, cuts.interior, interior, range.n, sx, sy,
                           cuts.boundary_chains, dx, dy, status, 1, corners);

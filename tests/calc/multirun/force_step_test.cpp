@@ -33,24 +33,28 @@ void build(int type, bool hole) {
 }
 
 // The force step of the runs on the path: traced through the mesh as the runs trace their
-// force paths, the Maxwell stress summed element by element.
-StepForce step(const std::vector<float>& x, const std::vector<float>& y) {
+// force paths, the Maxwell stress summed element by element (method 1) or the virtual work of
+// the part inside the path (method 0).
+StepForce step(const std::vector<float>& x, const std::vector<float>& y, int method = 1) {
   int air = 0;
   std::vector<std::array<std::int32_t, 2>> edges;
   std::vector<std::int32_t> elements;
   trace_polyline_mesh(air, x, y, edges, elements);
   StepForce f;
   int error = 0;
-  calc_force_step(x, y, elements, edges, 1, f, error, 0);
+  calc_force_step(x, y, elements, edges, method, f, error, 0);
   EXPECT_EQ(error, 0);
   return f;
 }
 
 // A line current in a uniform field feels I B0 along y (per mm of depth here) on a closed path
 // round it, whether the path runs along the rows and columns of the nodes, through nodes on
-// the diagonals, or off them. Before, a path along element sides or through vertices skipped
-// the elements round each node it passed from element to element: the square along node rows
-// of triangles gave half the force, the diamond through nodes 0.44 to 0.57 of it.
+// the diagonals, or off them, by the Maxwell stress and by virtual work. Before, a path along
+// element sides or through vertices skipped the elements round each node it passed from
+// element to element: the square along node rows of triangles gave half the force, the
+// diamond through nodes 0.44 to 0.57 of it. The virtual work lacked the same elements (and,
+// along a row, those on the path's inner side): 0.49 to 0.50 of the force on the squares
+// along the node rows of triangles, 0.40 to 0.56 on the diamonds through the nodes.
 TEST(ForceStep, ClosedPathsAlongSidesAndThroughNodesFeelTheForceOfTheCurrentInside) {
   const double expected = kCurrent * kB0 * 1e-3;
   struct Case {
@@ -78,10 +82,13 @@ TEST(ForceStep, ClosedPathsAlongSidesAndThroughNodesFeelTheForceOfTheCurrentInsi
                                              : std::vector<float>{-h, h, h, -h, -h};
       const std::vector<float> y = c.diamond ? std::vector<float>{0.0f, -h, 0.0f, h, 0.0f}
                                              : std::vector<float>{-h, -h, h, h, -h};
-      const StepForce f = step(x, y);
-      EXPECT_NEAR(f.fy, expected, 0.01 * expected);
-      EXPECT_NEAR(f.fx, 0.0, 0.01 * expected);
-      EXPECT_NEAR(f.torque, 0.0, 0.01 * expected * h);
+      for (const int method : {1, 0}) {
+        SCOPED_TRACE(method == 0 ? "virtual work" : "Maxwell stress");
+        const StepForce f = step(x, y, method);
+        EXPECT_NEAR(f.fy, expected, 0.01 * expected);
+        EXPECT_NEAR(f.fx, 0.0, 0.01 * expected);
+        EXPECT_NEAR(f.torque, 0.0, 0.01 * expected * h);
+      }
     }
   }
 }
@@ -114,6 +121,32 @@ TEST(ForceStep, StraightPathsThroughBoundaryNodesSpanTheMesh) {
       const StepForce f = step(c.x, c.y);
       EXPECT_NEAR(f.fx, c.fx, 1e-4 * across);
       EXPECT_NEAR(f.fy, c.fy, 1e-4 * across);
+    }
+  }
+}
+
+// The part of the mesh below a row in a uniform field along x: a closed path round it, from
+// outside the mesh along the row (or just off it) and back outside, feels the pull of the
+// field's pressure, B0^2 / (2 mu0) over the mesh's width, downwards, by both methods. Before,
+// the virtual work of the path along the row gave nothing: it summed only the elements the
+// trace lists, on the row's upper side, whose corners all stay.
+TEST(ForceStep, APartBelowANodeRowFeelsThePressureOfTheFieldAlongIt) {
+  const double across = 0.5 * kB0 * kB0 * kNu0 * 0.08 * 1e-3;  // per mm
+  for (const int type : {1, 2, 3, 4}) {
+    reset_state();
+    build(type, false);
+    evals::test::set_potential([](double, double y) { return kB0 * y; });
+    for (const float row : {0.01f, 0.0101f}) {
+      // Counter-clockwise: down the left, along the bottom, up the right, back along the row.
+      const std::vector<float> x{-0.06f, -0.06f, 0.06f, 0.06f, -0.06f};
+      const std::vector<float> y{row, -0.06f, -0.06f, row, row};
+      for (const int method : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "type " << type << ", row " << row << ", method "
+                                        << method);
+        const StepForce f = step(x, y, method);
+        EXPECT_NEAR(f.fy, -across, 1e-3 * across);
+        EXPECT_NEAR(f.fx, 0.0, 1e-3 * across);
+      }
     }
   }
 }

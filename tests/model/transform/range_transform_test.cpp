@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -376,6 +377,47 @@ TEST(RangeTransform, AShiftFarBeyondThePeriodEndsWithinAPeriod) {
     EXPECT_LT(std::fabs(m.dx), m.result.period);
     EXPECT_NEAR(db().nod_table.x[static_cast<std::size_t>(m.corner)], m.dx, 1e-6f);
     EXPECT_EQ(check_mesh_shapes(), 1);
+  }
+}
+
+
+// After a shift the sides are paired again as in a model built with the mover there: every
+// node of a periodic side has its image one period (20 mm) along x as partner, the partner
+// points back, and only the four outer corners (the stator's lower ones, the mover's upper
+// ones) hold the zero condition. Before, the corners were taken from the model after the
+// nodes had moved, when the loop nearest the window's corner is the mover's own: its lower
+// corners on the sides, (3, 6) and (23, 6) mm at a shift of 3 mm, were held at zero, and the
+// images laid at the other side, (1, 6) mm, kept the periodic code without a partner.
+TEST(RangeTransform, AShiftPairsTheSidesAsInTheModelBuiltThere) {
+  for (const float shift : {3.0f, 7.0f, -3.0f}) {
+    SCOPED_TRACE(shift);
+    const ShiftedMover m = shift_linear_mover(shift * 0.001f);
+    ASSERT_EQ(m.status, 0);
+    const NodTable& t = db().nod_table;
+    const auto at = [](int k) { return static_cast<std::size_t>(k); };
+    std::vector<std::int32_t> zero;
+    int periodic = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      if (t.bc[at(k)] == kBcZero) zero.push_back(k);
+      if (t.bc[at(k)] != kBcPeriodicPos) continue;
+      ++periodic;
+      SCOPED_TRACE(testing::Message() << "node at (" << t.x[at(k)] * 1e3f << ", " << t.y[at(k)] * 1e3f
+                                      << ") mm");
+      const int p = t.per_nd[at(k)];
+      ASSERT_GT(p, 0);
+      EXPECT_NEAR(t.x[at(p)] - t.x[at(k)], 0.020f, 1e-6f);
+      EXPECT_NEAR(t.y[at(p)], t.y[at(k)], 1e-6f);
+      EXPECT_EQ(t.per_nd[at(p)], k);
+    }
+    // The sides of the stator and the gap (0 to 5 mm), of the mover and of its images.
+    EXPECT_GE(periodic, 4);
+    const std::int32_t top_right = test::node_at(0.020f + m.dx, 0.010f);
+    const std::vector<std::int32_t> corners{test::node_at(0.0f, 0.0f), test::node_at(0.020f, 0.0f),
+                                            m.corner, top_right};
+    std::vector<std::int32_t> want = corners;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(zero, want);
   }
 }
 

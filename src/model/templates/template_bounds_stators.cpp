@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "model/templates/slot_contour_layout.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/slot_template_params.h"
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_kw_template.h"
@@ -387,11 +389,97 @@ using Ks1 = Record<stator_fields::kStatorKs1>;
 using Ks2 = Record<stator_fields::kStatorKs2>;
 using Ks3 = Record<stator_fields::kStatorKs3>;
 
+// A record's bounds with further ones after them.
+template <std::size_t N, std::size_t M>
+constexpr std::array<TplBound, N + M> with_bounds(const TplBound (&first)[N],
+                                                  const TplBound (&then)[M]) {
+  std::array<TplBound, N + M> all{};
+  for (std::size_t i = 0; i < N; ++i) all[i] = first[i];
+  for (std::size_t i = 0; i < M; ++i) all[N + i] = then[i];
+  return all;
+}
+
+// The least bore diameter `at` gives for a slot whose outline moves with the bore (an arc top
+// measures the slot's width on the arc about the centre): the bore it asks at the call's bore,
+// and, where that is more, the bore it asks there, and so on up to the least bore that holds it.
+template <typename At>
+double least_bore(double given, bool moves, At at) {
+  double bore = at(given);
+  if (!moves) return bore;
+  for (int k = 0; k < 50 && bore == bore && given < bore; ++k) {
+    given = bore;
+    bore = at(given);
+  }
+  return bore;
+}
+
+// STATOR_KS2, STATOR_KS3: the bore diameter the slot needs within its pitch (half pitch
+// t = 180 degr / Q), in the terms of the slot generator the template lays it by (its record as
+// the template converts it): the slot's head rounds its corners by the R1 arcs about the middle
+// points b1/2 off the slot's axis at the depth y (STATOR_KS2: where its flanks at ALPHA/2 meet
+// the opening m.slot_h1, m.slot_h2 deep; STATOR_KS3: on the axis, m.slot_h1 + R1 deep, the head
+// a circle), its top by the R2 arcs about the middle points b2/2 = m.slot_topwidth/2 - R2 off
+// it at the depth m.slot_height - R2 (an arc top: both on the arc about the centre). The
+// teeth have iron only where the pitch line passes outside these arcs, a middle point (x, y)
+// at the distance (DI/2 + y) sin t - x cos t from it:
+//   DI > 2 ((R1 + b1/2 cos t) / sin t - y) and DI > 2 ((R2 + b2/2 cos t) / sin t - (H - R2));
+// the flanks between the arcs lie within the pitch then. (The opening may be wider than the
+// pitch on the bore: the generator builds it.) A smaller bore leaves the teeth no iron, and
+// each coarser pass of the build would mesh a table full.
+template <SlotGenArgs (*Convert)(const TplPar&, const TplGpar&, const TplIpar&), int TopAt>
+double ks_slot_pitch_diam(const TplCall& c) {
+  const double q = c.value(kTotal);
+  if (!(q >= 2.0) || !(c.p(2) > 0.0)) return none();
+  const double t = std::numbers::pi / q;
+  const bool arc_top = c.p(TopAt) == 0.0;
+  const auto at = [&](double bore) {
+    TplPar par = c.par;
+    par[1] = static_cast<float>(bore);
+    const SlotGenArgs a = Convert(par, c.gpar, c.ipar);
+    // Dimensions the template's own checks refuse are said in its words.
+    if (a.refused) return none();
+    const auto g = [&a](int k) { return static_cast<double>(slot_par(a.par, k)); };
+    const double ri = 0.5 * bore, hs = g(3), y = g(5), r1 = g(7), r2 = g(8);
+    const double b1 = 0.5 * g(9), b2 = 0.5 * g(10);
+    double top_h = hs - r2;
+    if (arc_top) {
+      const double rb = ri + hs - r2;
+      top_h = std::sqrt(std::max(rb * rb - b2 * b2, 0.0)) - ri;
+    }
+    // A slot whose top arcs lie above its head (a slot lower than its arcs) is no outline the
+    // bore could hold: its build names the slot's own fields.
+    if (!(top_h >= y)) return none();
+    const auto outside = [t](double r, double x, double depth) {
+      return 2.0 * ((r + x * std::cos(t)) / std::sin(t) - depth);
+    };
+    return std::max(outside(r1, b1, y), outside(r2, b2, top_h));
+  };
+  const double bound = least_bore(c.p(2), arc_top, at);
+  return bound > 0.0 ? bound : none();
+}
+
+constexpr const char* kKsPitchRule =
+    "2 ((m.slot_r1 + b1/2 cos(180 degr / m.tot_num_sl)) / sin(180 degr / m.tot_num_sl) - y), "
+    "b1/2 and y the head's middle points, and 2 ((m.slot_r2 + (m.slot_topwidth/2 - m.slot_r2) "
+    "cos(180 degr / m.tot_num_sl)) / sin(180 degr / m.tot_num_sl) - m.slot_height + "
+    "m.slot_r2): the slot's arcs within the pitch";
+
+constexpr TplBound kKs2Teeth[] = {
+    {Ks2::kInsideDiam, R::at_least, ks_slot_pitch_diam<stator_ks2_slot, 12>, kKsPitchRule,
+     " The slots and teeth do not fit the bore's circumference ", false, false, true},
+};
+constexpr TplBound kKs3Teeth[] = {
+    {Ks3::kInsideDiam, R::at_least, ks_slot_pitch_diam<stator_ks3_slot, 11>, kKsPitchRule,
+     " The slots and teeth do not fit the bore's circumference ", false, false, true},
+};
+constexpr auto kKs2Bounds = with_bounds(Ks2::kBounds, kKs2Teeth);
+constexpr auto kKs3Bounds = with_bounds(Ks3::kBounds, kKs3Teeth);
+
 constexpr TemplateBounds kKs1{nodechain_stator_ks1, Ks1::kBounds, kFullCircle,
                               Ks1::kNodeDist};
-constexpr TemplateBounds kKs2{nodechain_stator_ks2, Ks2::kBounds, kFullCircle,
+constexpr TemplateBounds kKs2{nodechain_stator_ks2, kKs2Bounds, kFullCircle,
                               Ks2::kNodeDist};
-constexpr TemplateBounds kKs3{nodechain_stator_ks3, Ks3::kBounds, kFullCircle,
+constexpr TemplateBounds kKs3{nodechain_stator_ks3, kKs3Bounds, kFullCircle,
                               Ks3::kNodeDist};
 
 }  // namespace ks
@@ -446,6 +534,22 @@ constexpr TplBound kBounds[] = {
      "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
+    // The slot's body from the end of the opening on (m.slot_h1 deep) is m.slot_bn wide, the
+    // opening m.slot_bs: the wider of them within the pitch chord there, (DI + 2 H1) sin(pi/Q).
+    // A smaller bore leaves the teeth no iron, and each coarser pass of the build would mesh a
+    // table full. (An opening wider than the pitch on the bore itself is built: the teeth then
+    // start below the bore.)
+    {kInsideDiam, R::at_least,
+     [](const TplCall& c) {
+       const double q = c.value(kTotal);
+       const double width = std::max(std::fabs(c.p(9)), std::fabs(c.p(10)));
+       if (!(q >= 2.0) || !(width > 0.0) || !(c.p(2) > 0.0) || c.p(2) > c.p(1)) return none();
+       const double bound = width / std::sin(std::numbers::pi / q) - 2.0 * std::fabs(c.p(4));
+       return bound > 0.0 ? bound : none();
+     },
+     "max(m.slot_bs, m.slot_bn) / sin(180 degr / m.tot_num_sl) - 2 m.slot_h1: the slot within "
+     "the pitch where its opening ends",
+     " The slots and teeth do not fit the bore's circumference ", false, false, true},
     {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
@@ -15,6 +17,9 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/slot_template_params.h"
+#include "model/templates/stator_s41_template.h"
+#include "model/templates/template_bounds.h"
+#include "model/templates/template_state.h"
 #include "store/buffers/work_buffers.h"
 #include "model/templates/template_fixture.h"
 #include "model/mesh_model_helpers.h"
@@ -171,6 +176,100 @@ TEST_F(StatorSlotTemplates, EachBuildsTheStatorOfItsConvertedRecord) {
     EXPECT_EQ(direct.elements, built.elements);
     EXPECT_NEAR(direct.area, built.area, 1e-9);
   }
+}
+
+// A bore too small for the slot's outline is refused before anything is built, by the
+// template, the bore and the least bore whose pitch holds the slot: the pitch line at t =
+// 180 degr / Q passes a middle point (x, depth y) of a slot arc of radius r at (DI/2 + y)
+// sin t - x cos t, and the teeth have iron only while that exceeds r. Before, a bore of
+// 0.011 mm meshed the element table full six times over (about 20 s each in the test build)
+// and was refused by the node distance (" Model limit reached: elements (70000 at most, 69999
+// reached): m.nodedist = 1 "). A bore just above the bound builds.
+TEST_F(StatorSlotTemplates, ABoreTooSmallForTheSlotIsRefusedBeforeTheBuild) {
+  // The dialogs' sets: STATOR_KS2 at 12 slots, STATOR_KS3 at 9, Stator_OFRUN at 12.
+  const TplPar ks2{100, 50, 60, 15, 13, 2, 2, 3, 3, 3, 0, 1, 1, 1};
+  const TplPar ks3{100, 40, 40, 20, 15, 2, 1, 4, 4, 0, 1, 1, 1};
+  const TplPar ofrun{200, 100, 30, 2, 4, 2, 12, 2, 9, 9, 2, 1, 1};
+  const double t12 = kPiDouble / 12.0, t9 = kPiDouble / 9.0;
+  // STATOR_KS2's flanks at ALPHA/2 = t keep the teeth parallel: the R2 arc (3 mm) about the
+  // middle point 13/2 - 3 off the axis, 15 - 3 deep, sets the bore.
+  const double ks2_least = 2.0 * ((3.0 + 3.5 * std::cos(t12)) / std::sin(t12) - 12.0);
+  // STATOR_KS3's head is the R1 circle (4 mm) on the axis, 1 + 4 deep.
+  const double ks3_least = 2.0 * (4.0 / std::sin(t9) - 5.0);
+  // Stator_OFRUN: the 9 mm slot within the pitch chord where its 2 mm opening ends.
+  const double ofrun_least = 9.0 / std::sin(t12) - 2.0 * 2.0;
+  struct Case {
+    const char* name;
+    TemplateRoutine routine;
+    TplPar par;
+    int slots;
+    float bore;      // mm
+    double least;    // mm, by hand
+    const char* refusal;  // nullptr: builds
+  };
+  const Case cases[] = {
+      {"STATOR_KS2", nodechain_stator_ks2, ks2, 12, 0.011f, ks2_least,
+       " STATOR_KS2: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "0.011 mm, at least 25.31 mm "},
+      {"STATOR_KS2", nodechain_stator_ks2, ks2, 12, 25.3f, ks2_least,
+       " STATOR_KS2: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "25.3 mm, at least 25.31 mm "},
+      {"STATOR_KS2", nodechain_stator_ks2, ks2, 12, 25.32f, ks2_least, nullptr},
+      {"STATOR_KS3", nodechain_stator_ks3, ks3, 9, 0.011f, ks3_least,
+       " STATOR_KS3: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "0.011 mm, at least 13.4 mm "},
+      {"STATOR_KS3", nodechain_stator_ks3, ks3, 9, 13.38f, ks3_least,
+       " STATOR_KS3: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "13.38 mm, at least 13.4 mm "},
+      {"STATOR_KS3", nodechain_stator_ks3, ks3, 9, 13.4f, ks3_least, nullptr},
+      {"Stator_OFRUN", nodechain_stator_s41, ofrun, 12, 0.011f, ofrun_least,
+       " Stator_OFRUN: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "0.011 mm, at least 30.78 mm "},
+      {"Stator_OFRUN", nodechain_stator_s41, ofrun, 12, 30.76f, ofrun_least,
+       " Stator_OFRUN: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
+       "30.76 mm, at least 30.78 mm "},
+      {"Stator_OFRUN", nodechain_stator_s41, ofrun, 12, 30.8f, ofrun_least, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", a bore of " + std::to_string(c.bore) + " mm");
+    fresh();
+    TplPar par = c.par;
+    par[1] = c.bore;
+    TplGpar g{};
+    TplIpar counts{c.slots, 1};
+    int status = -5;
+    run_template(c.routine, par, g, counts, status);
+    EXPECT_EQ(state().model.templates->passes_at_element_limit, 0);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(status, 0) << ::testing::PrintToString(messages);
+      EXPECT_GT(c.bore, c.least);
+      const test::MeshCheck m = test::expect_closed_mesh();
+      EXPECT_GT(m.elements, 0);
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
+    // The bound shown is the hand figure, rounded up to the hundredth.
+    const std::string text = c.refusal;
+    const double shown = std::stod(text.substr(text.rfind("least ") + 6));
+    EXPECT_GE(shown, c.least);
+    EXPECT_LT(shown, c.least + 0.01);
+    EXPECT_EQ(get_numel(), 0);
+    EXPECT_EQ(get_numnc(), 0);
+  }
+  // A slot lower than its arcs (STATOR_KS3 0.011 mm high under its 4 mm arcs) is no outline a
+  // bore could hold: its refusal names the slot's fields, not the bore.
+  fresh();
+  TplPar low = ks3;
+  low[3] = 0.011f;
+  TplGpar g{};
+  TplIpar counts{9, 1};
+  int status = -5;
+  run_template(nodechain_stator_ks3, low, g, counts, status);
+  EXPECT_EQ(status, 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("m.slot_height"), std::string::npos) << messages.back();
+  EXPECT_EQ(messages.back().find("m.inside_diam"), std::string::npos) << messages.back();
 }
 
 }  // namespace

@@ -175,16 +175,27 @@ TplModelSides tpl_model_sides() {
   s.bore_diameter = 1000.0 * state().model.tpl_params->inside_diam;
   s.band_built = tpl.airgap_band_off != 0;
   const NodTable& t = db().nod_table;
+  const auto radius = [&t](int k) {
+    const auto u = static_cast<std::size_t>(k);
+    return 1000.0 * std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
+  };
   double lo = std::numeric_limits<double>::max(), hi = 0.0;
   for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    const auto u = static_cast<std::size_t>(k);
-    const double r = 1000.0 * std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
-    lo = std::min(lo, r);
-    hi = std::max(hi, r);
+    if (t.in_use(k)) hi = std::max(hi, radius(k));
+  }
+  // The innermost of the part's outline, its node chains: the mesh of a whole stator's bore
+  // (air a rotor is laid into) has its nodes inside it.
+  const NdchnTable& chains = db().ndchn_table;
+  for (int c = 1; c <= chains.hwm; ++c) {
+    if (!chains.in_use(c)) continue;
+    const auto u = static_cast<std::size_t>(c);
+    for (const int end : {chains.ncnod1[u], chains.ncnod2[u]}) {
+      const int k = std::abs(end);
+      if (k > 0 && t.in_use(k)) lo = std::min(lo, radius(k));
+    }
   }
   if (hi > 0.0) {
-    s.innermost = lo;
+    s.innermost = lo < std::numeric_limits<double>::max() ? lo : 0.0;
     s.outermost = hi;
   }
   return s;
@@ -475,8 +486,11 @@ std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
     text = built_refusal(template_name);
   if (text.empty() && !template_name.empty()) text = overlap_refusal(template_name);
   const TemplateRecord* record = find_template_record(template_name);
-  if (text.empty() && !template_name.empty() && (record == nullptr || !record->divides_model))
+  by_cut_ = false;
+  if (text.empty() && !template_name.empty() && (record == nullptr || !record->divides_model)) {
     text = cut_refusal(template_name);
+    by_cut_ = !text.empty();
+  }
   built_ = text.empty();
   return text;
 }
@@ -911,7 +925,24 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     // The parts' mesh against the outline they registered: a region the template left without
     // elements (a slot never meshed, a region its chains did not close) reports no failure of
     // its own.
-    if (!mesh_area.refuse(template_name, ierr).empty()) at_call.restore();
+    const std::string refusal = mesh_area.refusal(template_name);
+    if (refusal.empty()) return;
+    at_call.restore();
+    ierr = 1;
+    // A part that cut into the parts the model held is refused as an overlap, as a build that
+    // failed of the cut is: by the bound the other part sets where one is broken (a rotor's
+    // radius in the stator's band), else by the cut.
+    if (record != nullptr && mesh_area.refused_by_cut()) {
+      const TplCall given{given_par, given_gpar, given_ipar, tpl_model_sides(), routine};
+      std::string detail;
+      if (const TplBound* b = broken_bound(*record, given, true, detail, true)) {
+        const std::string part =
+            template_name.empty() ? std::string() : std::string(template_name) + ": ";
+        write_mess(message_line(with_rule(part + detail, b->rule)));
+        return;
+      }
+    }
+    write_mess(refusal);
     return;
   }
   // A failed build, named by the table it filled, or by the field whose value the template

@@ -321,15 +321,21 @@ bool step_words(std::string_view said) {
 }
 
 // The step of a failed build in words: the mesh that failed first (the steps after it fail
-// because of it), else the step the last words name.
-std::string failed_step(const std::optional<MeshPointFailure>& mesh, std::string_view said) {
+// because of it), else the step the last words name. The frames close every failed mesh,
+// mirror or copy with the same words ("Error in Rotate, delete all Nd-chains"): a mirror's
+// words just before them name the step (a pitch whose chains joined the model's, so that its
+// mirror found no loop of its own, is no failure of its copies).
+std::string failed_step(const std::optional<MeshPointFailure>& mesh, std::string_view said,
+                        std::string_view before = {}) {
   if (mesh) {
     const double r = 1000.0 * std::hypot(static_cast<double>(mesh->x), static_cast<double>(mesh->y));
     return "mesh failed at r = " + number_text(std::round(10.0 * r) / 10.0) + " mm (" +
            mesh->reason + ")";
   }
   const auto names = [&](std::string_view t) { return said.find(t) != std::string_view::npos; };
-  if (names("mirror")) return "the mirror of the pitch failed";
+  if (names("mirror") || (names("Error in Rotate") &&
+                          before.find("mirror") != std::string_view::npos))
+    return "the mirror of the pitch failed";
   if (names("Rotate") || names("ransformation") || names("Different numbers"))
     return "the copies of the pitch failed";
   if (names("nodechains") || names("Node-chains") || names("NOT SELECTED"))
@@ -889,7 +895,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   const TplIpar given_ipar = ipar;
   const TemplateUndoCopy at_call;
   TplMeshAreaCheck mesh_area;
-  std::string said_last;
+  std::string said_last, said_before;
   std::optional<MeshPointFailure> mesh_failure;
   {
     const LastMessageScope said;
@@ -898,6 +904,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     const BcondRefusalWatch bcond;
     build(par, gpar, ipar, ierr);
     said_last = said.last();
+    said_before = said.before_last();
     mesh_failure = meshes.first();
     // Chains that the node or node-chain table had no room for: the part is not built, whatever
     // the routine made of the store's status, and the model stays as it was at the call. The
@@ -981,7 +988,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     }
     const std::vector<TplField> tried =
         none_tried ? std::vector<TplField>() : tried_fields(record);
-    write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last), tried));
+    write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last, said_before), tried));
   };
   // A build whose chains cut into the parts the model held failed because of the cut (its
   // chains no longer close, its copies find the cut chains): refused as an overlap, by the

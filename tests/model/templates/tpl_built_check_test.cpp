@@ -168,6 +168,12 @@ TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
        "MAGNET: cuts into 10 regions of the model at r = 49 to 52 mm; part not built", true},
       {"ROTOR_SR to r = 50 mm beside an unmarked stator", 1, nodechain_rsr, 50.0f,
        "ROTOR_SR: cuts into 2 regions of the model at r = 49 to 49.5 mm; part not built", true},
+      // Touching it: no cut and no bound; the step that failed is named, the mirror (its copies
+      // were blamed: the frame closes every failure with "Error in Rotate").
+      {"ROTOR_SR to r = 49 mm on the arc of an unmarked stator", 1, nodechain_rsr, 49.0f,
+       "ROTOR_SR: the mirror of the pitch failed; no value of m.tot_num_sl, m.rotpolarc or "
+       "m.slotradius tried builds it",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

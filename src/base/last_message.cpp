@@ -1,5 +1,7 @@
 #include "base/last_message.h"
 
+#include <utility>
+
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 
@@ -10,7 +12,10 @@ LastMessage::LastMessage(bool hold) : inner_(std::move(state().base.messages)), 
 }
 
 void LastMessage::write_mess(std::string_view text) {
-  if (!trimmed(text).empty()) last_ = std::string(trimmed(text));
+  if (!trimmed(text).empty()) {
+    before_last_ = std::move(last_);
+    last_ = std::string(trimmed(text));
+  }
   if (hold_) {
     held_.emplace_back(text);
   } else {

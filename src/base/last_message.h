@@ -22,6 +22,9 @@ class LastMessage : public MessageSink {
   LastMessage& operator=(const LastMessage&) = delete;
   // The last text of `write_mess` that was not blank, without its padding.
   const std::string& last() const { return last_; }
+  // The text before it, alike ("" when there was none): the words of the step whose failure a
+  // closing text of the caller follows.
+  const std::string& before_last() const { return before_last_; }
   // The last text written at a place of the screen (`write_mess_at`, not a clearing), without
   // its padding: where a routine shows a fault it may meet many times on its way.
   const std::string& last_at() const { return last_at_; }
@@ -47,6 +50,7 @@ class LastMessage : public MessageSink {
  private:
   std::unique_ptr<MessageSink> inner_;
   std::string last_;
+  std::string before_last_;
   std::string last_at_;
   bool hold_ = false;
   std::vector<std::string> held_;
@@ -61,6 +65,7 @@ class LastMessageScope {
   LastMessageScope(const LastMessageScope&) = delete;
   LastMessageScope& operator=(const LastMessageScope&) = delete;
   const std::string& last() const { return watch_->last(); }
+  const std::string& before_last() const { return watch_->before_last(); }
   const std::string& last_at() const { return watch_->last_at(); }
   void pass_held() { watch_->pass_held(); }
   void drop_held() { watch_->drop_held(); }

@@ -28,7 +28,8 @@ inline constexpr const char* kTextStartNotAligned = "Airgap connecting nodes are
 // table has no room for, or whose band mesh a table has no room for, is refused whole:
 // kStatusModelLimit (db_room.h), the model, the template words of the join and the mesh order
 // as they were at the call, and the refusal in msg ("Model limit reached: nodes (80000 at
-// most, 79990 in use)", the count of the model put back).
+// most, 79990 in use)", the count of the model put back: the stator and rotor stay, and the
+// limit less their count is the room they leave the join; see db_room.h).
 // `airgap_order` is the air-gap element order of the FE control data (`el_order_ag`), taken as
 // the mesh order of the band of a polar sector model; a caller that has no FE control data
 // leaves it out (kTemplateAirgapOrder): the order handed to the templates that built the parts.

@@ -272,7 +272,7 @@ void nodechain_cad_muster1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
   if (run.bcond_refused) ierr = 1;
   // Chains the node or node-chain table had no room for: the model is as it was, and the
   // refusal, not the mesh that failed after it, is the message.
-  if (room.hit()) message = blank_fill(room.text(), kMuster1MessageLength);
+  if (room.hit()) message = blank_fill(room.reached_text(), kMuster1MessageLength);
 }
 
 }  // namespace quelm::model

@@ -25,9 +25,9 @@ inline constexpr const char* kMuster1CopyFailed = "Error in Rotate, delete all N
 // yoke takes the curve key of `rotor_yoke_mc_key` (the parameter record's yoke key); the
 // magnets the model's remanence and relative permeability. ierr 1 with the message (60
 // characters) on the message line when a mesh or the copy failed, or the node or node-chain
-// table had no room for the chains (the message the refusal, "Model limit reached: nodes
-// (80000 at most, 79990 in use)", padded to 60 characters, not cut); the model is then as it
-// was at the call. The checks of the parameters are the reader's.
+// table had no room for the chains (the message the refusal with the count the build reached,
+// "Model limit reached: nodes (80000 at most, 80000 reached)", padded to 60 characters, not
+// cut); the model is then as it was at the call. The checks of the parameters are the reader's.
 void nodechain_cad_muster1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
                            std::string& message);
 

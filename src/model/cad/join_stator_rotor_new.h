@@ -26,7 +26,9 @@ double join_corner_angle(float x, float y, double tol = 1e-5);
 // else 3. Status 1 and the message (60 characters at most) when a corner lies at the origin, a
 // pair has no radial distance or a band could not be meshed, or the node or node-chain table
 // has no room for the chains (the message the refusal: "Model limit reached: node chains
-// (80000 at most, 79999 in use)"); the model is then as it was. A
+// (80000 at most, 79999 in use)", the count of the stator and rotor put back: the limit less it
+// is the room they leave the join, as join_airgap_models tells it); the model is then as it
+// was. A
 // pair that is not aligned is said in the message, and the join is made all the same.
 void join_stator_rotor_new(int& status, std::string& message);
 

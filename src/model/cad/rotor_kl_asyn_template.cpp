@@ -297,7 +297,7 @@ void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
   // rotor is not built, and the refusal, not the mesh that failed after it, is the message.
   if (room.hit()) {
     ierr = 1;
-    message = blank_pad(room.text(), static_cast<std::size_t>(std::max(message_length, 0)));
+    message = blank_pad(room.reached_text(), static_cast<std::size_t>(std::max(message_length, 0)));
   }
 }
 

@@ -31,8 +31,9 @@ inline constexpr const char* kKlCopyFailed = "Error in Rotate, delete all Nd-cha
 // curve key of the rotor iron; gpar(3) the reference angle (degrees). ierr 1 with the message
 // (blank-padded or cut to `message_length`) on the message line when the arguments or the
 // slot are refused or a mesh, mirror or copy failed, or the node or node-chain table has no
-// room for the chains (the message the refusal, "Model limit reached: nodes (80000 at most,
-// 79990 in use)"). A refused slot leaves its unmeshed chains in the model; after a failed
+// room for the chains (the message the refusal with the count the build reached, "Model limit
+// reached: nodes (80000 at most, 80000 reached)": the model put back may hold none of it). A
+// refused slot leaves its unmeshed chains in the model; after a failed
 // mesh, mirror or copy or a refused chain the model is as it was at the call.
 void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
                              std::string& message, int message_length);

@@ -18,6 +18,14 @@ inline constexpr int kStatusModelLimit = 14001;
 // (80000 at most, 79990 in use)" with the table's name and numbers.
 int db_room(DbCounter table, int wanted, std::string& message);
 
+// Which count a refusal put back tells: a part built and put back as a whole (a template's, the
+// salient-pole yoke) tells what it reached or needed (room_refusal_reached, db_room_for_build),
+// for the model put back may hold none of it ("0 in use"); a step laid onto the parts of the
+// model, which stay (the joins of the air gap, the closing of the gap after a move, the ring the
+// AC identification lays in the gap), tells the count the model holds (room_refusal_now): the
+// limit less it is the room those parts leave the step, which the designer makes by coarsening
+// them.
+
 // `text` with the refusal of db_room that it holds ("Model limit reached: nodes (80000 at
 // most, 79997 in use)", also within a longer text) given the count in use that its table
 // holds now: a command that puts the model back after a refusal says what the model it leaves

@@ -175,16 +175,27 @@ TplModelSides tpl_model_sides() {
   s.bore_diameter = 1000.0 * state().model.tpl_params->inside_diam;
   s.band_built = tpl.airgap_band_off != 0;
   const NodTable& t = db().nod_table;
+  const auto radius = [&t](int k) {
+    const auto u = static_cast<std::size_t>(k);
+    return 1000.0 * std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
+  };
   double lo = std::numeric_limits<double>::max(), hi = 0.0;
   for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    const auto u = static_cast<std::size_t>(k);
-    const double r = 1000.0 * std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
-    lo = std::min(lo, r);
-    hi = std::max(hi, r);
+    if (t.in_use(k)) hi = std::max(hi, radius(k));
+  }
+  // The innermost of the part's outline, its node chains: the mesh of a whole stator's bore
+  // (air a rotor is laid into) has its nodes inside it.
+  const NdchnTable& chains = db().ndchn_table;
+  for (int c = 1; c <= chains.hwm; ++c) {
+    if (!chains.in_use(c)) continue;
+    const auto u = static_cast<std::size_t>(c);
+    for (const int end : {chains.ncnod1[u], chains.ncnod2[u]}) {
+      const int k = std::abs(end);
+      if (k > 0 && t.in_use(k)) lo = std::min(lo, radius(k));
+    }
   }
   if (hi > 0.0) {
-    s.innermost = lo;
+    s.innermost = lo < std::numeric_limits<double>::max() ? lo : 0.0;
     s.outermost = hi;
   }
   return s;
@@ -310,15 +321,21 @@ bool step_words(std::string_view said) {
 }
 
 // The step of a failed build in words: the mesh that failed first (the steps after it fail
-// because of it), else the step the last words name.
-std::string failed_step(const std::optional<MeshPointFailure>& mesh, std::string_view said) {
+// because of it), else the step the last words name. The frames close every failed mesh,
+// mirror or copy with the same words ("Error in Rotate, delete all Nd-chains"): a mirror's
+// words just before them name the step (a pitch whose chains joined the model's, so that its
+// mirror found no loop of its own, is no failure of its copies).
+std::string failed_step(const std::optional<MeshPointFailure>& mesh, std::string_view said,
+                        std::string_view before = {}) {
   if (mesh) {
     const double r = 1000.0 * std::hypot(static_cast<double>(mesh->x), static_cast<double>(mesh->y));
     return "mesh failed at r = " + number_text(std::round(10.0 * r) / 10.0) + " mm (" +
            mesh->reason + ")";
   }
   const auto names = [&](std::string_view t) { return said.find(t) != std::string_view::npos; };
-  if (names("mirror")) return "the mirror of the pitch failed";
+  if (names("mirror") || (names("Error in Rotate") &&
+                          before.find("mirror") != std::string_view::npos))
+    return "the mirror of the pitch failed";
   if (names("Rotate") || names("ransformation") || names("Different numbers"))
     return "the copies of the pitch failed";
   if (names("nodechains") || names("Node-chains") || names("NOT SELECTED"))
@@ -475,8 +492,11 @@ std::string TplMeshAreaCheck::refusal(std::string_view template_name) {
     text = built_refusal(template_name);
   if (text.empty() && !template_name.empty()) text = overlap_refusal(template_name);
   const TemplateRecord* record = find_template_record(template_name);
-  if (text.empty() && !template_name.empty() && (record == nullptr || !record->divides_model))
+  by_cut_ = false;
+  if (text.empty() && !template_name.empty() && (record == nullptr || !record->divides_model)) {
     text = cut_refusal(template_name);
+    by_cut_ = !text.empty();
+  }
   built_ = text.empty();
   return text;
 }
@@ -875,7 +895,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   const TplIpar given_ipar = ipar;
   const TemplateUndoCopy at_call;
   TplMeshAreaCheck mesh_area;
-  std::string said_last;
+  std::string said_last, said_before;
   std::optional<MeshPointFailure> mesh_failure;
   {
     const LastMessageScope said;
@@ -884,6 +904,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     const BcondRefusalWatch bcond;
     build(par, gpar, ipar, ierr);
     said_last = said.last();
+    said_before = said.before_last();
     mesh_failure = meshes.first();
     // Chains that the node or node-chain table had no room for: the part is not built, whatever
     // the routine made of the store's status, and the model stays as it was at the call. The
@@ -911,7 +932,24 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     // The parts' mesh against the outline they registered: a region the template left without
     // elements (a slot never meshed, a region its chains did not close) reports no failure of
     // its own.
-    if (!mesh_area.refuse(template_name, ierr).empty()) at_call.restore();
+    const std::string refusal = mesh_area.refusal(template_name);
+    if (refusal.empty()) return;
+    at_call.restore();
+    ierr = 1;
+    // A part that cut into the parts the model held is refused as an overlap, as a build that
+    // failed of the cut is: by the bound the other part sets where one is broken (a rotor's
+    // radius in the stator's band), else by the cut.
+    if (record != nullptr && mesh_area.refused_by_cut()) {
+      const TplCall given{given_par, given_gpar, given_ipar, tpl_model_sides(), routine};
+      std::string detail;
+      if (const TplBound* b = broken_bound(*record, given, true, detail, true)) {
+        const std::string part =
+            template_name.empty() ? std::string() : std::string(template_name) + ": ";
+        write_mess(message_line(with_rule(part + detail, b->rule)));
+        return;
+      }
+    }
+    write_mess(refusal);
     return;
   }
   // A failed build, named by the table it filled, or by the field whose value the template
@@ -950,7 +988,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     }
     const std::vector<TplField> tried =
         none_tried ? std::vector<TplField>() : tried_fields(record);
-    write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last), tried));
+    write_mess(tpl_failed_step_text(template_name, failed_step(mesh_failure, said_last, said_before), tried));
   };
   // A build whose chains cut into the parts the model held failed because of the cut (its
   // chains no longer close, its copies find the cut chains): refused as an overlap, by the

@@ -284,6 +284,8 @@ class TplMeshAreaCheck {
   // The refusal of a failed call whose chains cut into those parts ("" when none did): the
   // cut, not the step that failed because of it, refused the call.
   std::string failed_cut_refusal(std::string_view template_name) const;
+  // Whether the last `refusal` was the cut into the parts the model held.
+  bool refused_by_cut() const { return by_cut_; }
 
  private:
   // An element of the model at the call: its key, centre, area, region (superelement) and
@@ -299,6 +301,7 @@ class TplMeshAreaCheck {
   int machines_at_call_ = 0;
   int chains_at_call_ = 0;
   bool built_ = false;
+  bool by_cut_ = false;
   std::vector<Kept> kept_;
   // A node chain of the model at the call: its end nodes (keys, where they lay) and whether it
   // is an arc about the origin.

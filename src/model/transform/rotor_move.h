@@ -32,7 +32,9 @@ class MoveRoomWatch {
   bool refused(int status) const {
     return status == kStatusModelLimit || (status != 0 && status != kJoinedWithNewMesh && hit());
   }
-  // The refusal: "Model limit reached: nodes (80000 at most, 79990 in use)".
+  // The refusal: "Model limit reached: nodes (80000 at most, 79990 in use)", the count of the
+  // model put back: the limit less it is the room the parts leave the closing, as a join of the
+  // gap tells it.
   std::string text() const { return chains_.hit() ? chains_.text() : mesh_.text(); }
 
  private:

@@ -338,7 +338,7 @@ void sm_stator_yoke(int& status, std::string& message, int& marker_next) {
     marker_next = first_marker;
     r.region_markers = markers;
     status = kStatusModelLimit;
-    message = blank_fill(undo.text(), 60);
+    message = blank_fill(undo.reached_text(), 60);
   }
 }
 

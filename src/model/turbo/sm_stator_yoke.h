@@ -20,9 +20,9 @@ void sm_polyline_chains(std::span<const double> radii, std::span<const double> a
 // Kreis NR.<row> nicht im Durchm. geschnitten !", also for a hole the far boundary would cut)
 // with the message (60 characters); nothing is written on a refusal. `marker_next` the next
 // region marker (1-based, in/out); status 3 when the markers run full; kStatusModelLimit
-// (model/db/db_room.h) with the refusal ("Model limit reached: nodes (80000 at most, 79990 in
-// use)") when the node or node-chain table has no room for the yoke's chains: the model and the
-// markers are then as the call found them.
+// (model/db/db_room.h) with the refusal told by the count the yoke reached ("Model limit
+// reached: nodes (80000 at most, 80000 reached)") when the node or node-chain table has no room
+// for the yoke's chains: the model and the markers are then as the call found them.
 void sm_stator_yoke(int& status, std::string& message, int& marker_next);
 
 }  // namespace quelm::model

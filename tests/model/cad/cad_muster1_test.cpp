@@ -14,6 +14,7 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -228,14 +229,15 @@ TEST_F(CadMuster1, TheReferenceAngleTurnsEveryPointOnce) {
 }
 
 // A rotor whose chains the node table has no room for builds nothing, and the refusal, not a
-// mesh that failed after it, is the message the script's error shows.
+// mesh that failed after it, is the message the script's error shows: told by the count the
+// build reached, not by the model's put back (it said "79900 in use").
 TEST_F(CadMuster1, ARotorTheNodeTableHasNoRoomForNamesTheTable) {
   test::fill_nodes(100, -0.09f, -0.09f);
   const int nodes = get_numnd();
   Muster1Call c;
   c.run();
   EXPECT_EQ(c.ierr, 1);
-  EXPECT_TRUE(c.msg.starts_with("Model limit reached: nodes (80000 at most, ")) << c.msg;
+  EXPECT_EQ(trimmed(c.msg), "Model limit reached: nodes (80000 at most, 80000 reached)");
   EXPECT_EQ(get_numnd(), nodes);
   EXPECT_EQ(get_numnc(), 0);
   EXPECT_EQ(get_numel(), 0);

@@ -197,14 +197,15 @@ TEST_F(RotorKlAsyn, RefusalsNameTheirReasonAndMeshNothing) {
 }
 
 // A rotor whose chains the node table has no room for builds nothing and fails with the
-// refusal as its message, the model as it was.
+// refusal as its message, the model as it was: told by the count the build reached, not by the
+// model's put back (it said "79900 in use", "0 in use" in an empty model).
 TEST_F(RotorKlAsyn, ARotorTheNodeTableHasNoRoomForFailsWithTheTableNamed) {
   test::fill_nodes(100, -0.19f, -0.19f);
   const int nodes = get_numnd();
   KlCall c;
   c.run();
   EXPECT_EQ(c.ierr, 1);
-  EXPECT_TRUE(c.msg.starts_with("Model limit reached: nodes (80000 at most, ")) << c.msg;
+  EXPECT_EQ(trimmed(c.msg), "Model limit reached: nodes (80000 at most, 80000 reached)");
   EXPECT_EQ(get_numnd(), nodes);
   EXPECT_EQ(get_numnc(), 0);
   EXPECT_EQ(superelements(), 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
@@ -126,6 +127,9 @@ double region_area_at(double r, double degrees) {
 // kept 37.4 mm2, and the rotor was built without a word. It is refused now, the model as it
 // was. A rotor inside the gap is built; so is a whole rotor in the meshed air of a whole
 // stator's bore (the chains laid within that region), but not one reaching into the magnets.
+// The stator marks itself present, so that a rotor reaching into it, or onto its innermost arc,
+// is refused by the bound the stator sets, the rotor's radius below the stator's band; a stator
+// the model holds without a mark (laid otherwise than by a template) is held to the cut.
 TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
   struct Case {
     const char* what;
@@ -133,25 +137,43 @@ TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
     TemplateRoutine rotor;   // nodechain_ma or nodechain_rsr
     float rotor_radius;      // mm
     const char* refusal;     // nullptr: built
+    bool unmarked = false;   // the stator's mark cleared before the rotor
   } cases[] = {
       {"MAGNET to r = 52 mm, into the magnets", 1, nodechain_ma, 52.0f,
-       "MAGNET: cuts into 10 regions of the model at r = 49 to 52 mm; part not built"},
+       "MAGNET: m.ro_drr = 104 mm, below 97.99 mm: the stator's air-gap band"},
       {"MAGNET to r = 48 mm, inside the gap", 1, nodechain_ma, 48.0f, nullptr},
       {"ROTOR_SR to r = 47 mm, inside the gap", 1, nodechain_rsr, 47.0f, nullptr},
       {"a whole MAGNET rotor to r = 46 mm in the meshed bore", 4, nodechain_ma, 46.0f, nullptr},
       {"a whole MAGNET rotor to r = 52 mm, through the bore into the magnets", 4, nodechain_ma,
-       52.0f, "MAGNET: cuts into 35 regions of the model at r = 49 to 52 mm; part not built"},
+       52.0f, "MAGNET: m.ro_drr = 104 mm, below 97.99 mm: the stator's air-gap band"},
       // Builds that fail because of the cut (their chains no longer close, their copies find
-      // the cut chains) are refused by the cut, not by the step that failed, nor by a search of
-      // other values (more poles "built" where the call's check would have refused them).
+      // the cut chains) are refused by the bound, not by the step that failed, nor by a search
+      // of other values (more poles "built" where the call's check would have refused them).
       {"MAGNET to r = 50 mm, on the stator's bore", 1, nodechain_ma, 50.0f,
-       "MAGNET: cuts into 3 regions of the model at r = 49 to 50 mm; part not built"},
+       "MAGNET: m.ro_drr = 100 mm, below 97.99 mm: the stator's air-gap band"},
       {"MAGNET to r = 51 mm, between the bore and the magnets", 1, nodechain_ma, 51.0f,
-       "MAGNET: cuts into 5 regions of the model at r = 49 to 51 mm; part not built"},
+       "MAGNET: m.ro_drr = 102 mm, below 97.99 mm: the stator's air-gap band"},
       {"ROTOR_SR to r = 50 mm, on the stator's bore", 1, nodechain_rsr, 50.0f,
-       "ROTOR_SR: cuts into 2 regions of the model at r = 49 to 49.5 mm; part not built"},
+       "ROTOR_SR: m.rotradius = 50 mm, below 48.99 mm: the stator's innermost node"},
       {"ROTOR_SR to r = 52 mm, into the magnets", 1, nodechain_rsr, 52.0f,
-       "ROTOR_SR: cuts into 7 regions of the model at r = 49 to 51.7 mm; part not built"},
+       "ROTOR_SR: m.rotradius = 52 mm, below 48.99 mm: the stator's innermost node"},
+      // A rotor whose arc lies on the stator's innermost arc, touching it: the pitch's chains
+      // join the stator's, and its mirror finds no loop of its own.
+      {"ROTOR_SR to r = 49 mm, on the stator's innermost arc", 1, nodechain_rsr, 49.0f,
+       "ROTOR_SR: m.rotradius = 49 mm, below 48.99 mm: the stator's innermost node"},
+      {"a whole ROTOR_SR to r = 49 mm, on the arc round the meshed bore", 4, nodechain_rsr, 49.0f,
+       "ROTOR_SR: m.rotradius = 49 mm, below 48.99 mm: the stator's innermost node"},
+      // The same model without the stator's mark: no bound, the cut refuses.
+      {"MAGNET to r = 52 mm beside an unmarked stator", 1, nodechain_ma, 52.0f,
+       "MAGNET: cuts into 10 regions of the model at r = 49 to 52 mm; part not built", true},
+      {"ROTOR_SR to r = 50 mm beside an unmarked stator", 1, nodechain_rsr, 50.0f,
+       "ROTOR_SR: cuts into 2 regions of the model at r = 49 to 49.5 mm; part not built", true},
+      // Touching it: no cut and no bound; the step that failed is named, the mirror (its copies
+      // were blamed: the frame closes every failure with "Error in Rotate").
+      {"ROTOR_SR to r = 49 mm on the arc of an unmarked stator", 1, nodechain_rsr, 49.0f,
+       "ROTOR_SR: the mirror of the pitch failed; no value of m.tot_num_sl, m.rotpolarc or "
+       "m.slotradius tried builds it",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,6 +186,10 @@ TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
     run_template(nodechain_ma, stator, gpar, ipar, ierr);
     ASSERT_EQ(ierr, 0);
     ASSERT_NEAR(region_area_at(53.0, 45.0), 48.0, 1e-3);
+    auto& present = ndchn_state().tpl.stator_rotor_present;
+    EXPECT_GT(present[0], 0);  // a stator, and no rotor
+    EXPECT_EQ(present[1], 0);
+    if (c.unmarked) present = {0, 0};
     const double bore = region_area_at(30.0, 45.0);
     const int elements = get_numel(), regions = get_numse(), chains = get_numnc();
     // MAGNET's rotor: magnets of 20 x 4 mm on iron of 80 mm, its air-gap diameter Drr; the
@@ -179,6 +205,7 @@ TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
     if (c.refusal == nullptr) {
       EXPECT_EQ(ierr, 0) << (messages.empty() ? std::string() : messages.back());
       EXPECT_GT(get_numel(), elements);
+      EXPECT_GT(present[1], 0);
       if (bore > 0.0) {
         EXPECT_LT(region_area_at(30.0, 45.0), bore);  // the bore refilled
       }

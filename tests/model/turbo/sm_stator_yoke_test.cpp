@@ -92,8 +92,8 @@ TEST_F(SmStatorYoke, AYokeTheNodeTableHasNoRoomForLeavesTheModelAsItWas) {
   std::string message;
   sm_stator_yoke(status, message, marker);
   EXPECT_EQ(status, kStatusModelLimit);
-  // The count in use is the one at the refusal.
-  EXPECT_TRUE(message.starts_with("Model limit reached: nodes (80000 at most, ")) << message;
+  // Told by the count the yoke reached, not by the model's put back ("79980 in use").
+  EXPECT_EQ(trimmed(message), "Model limit reached: nodes (80000 at most, 80000 reached)");
   EXPECT_EQ(message.size(), 60u);
   EXPECT_EQ(test::model_print(), before);
   EXPECT_EQ(marker, 1);

@@ -41,7 +41,8 @@ struct Files {
 
 // The digests of the model files as the templates built them before their code was
 // restructured; the stators of the two slot generators (and the holes in one) since with the
-// feet of their teeth in the tooth-foot list.
+// feet of their teeth in the tooth-foot list; MAGNET since with the mark of the rotor it built
+// (the record of the stator and rotor marks, the index file as before).
 const std::map<std::string, Files>& expected() {
   static const std::map<std::string, Files> table = {
       {"STATOR_1", {17565699083974981682ull, 16548057203790068782ull}},
@@ -82,7 +83,7 @@ const std::map<std::string, Files>& expected() {
       {"HOLE_TEETH", {14294941988514027671ull, 6597704466415709753ull}},
       {"HOLE_GENERAL", {7562720501179529371ull, 17114302251065894697ull}},
       {"HOLE_MULTI", {231046074350369552ull, 13344162500584730140ull}},
-      {"MAGNET", {13110196649404916187ull, 13039390616475946573ull}},
+      {"MAGNET", {523116528953202408ull, 13039390616475946573ull}},
       {"MAGNET_N", {5224503135665743427ull, 14199135075987610503ull}},
       {"MAGNET_SHELL", {15992730180256178481ull, 10597421346801478692ull}},
       {"Magnets_EMB", {11329312797992159149ull, 11781388009095783573ull}},

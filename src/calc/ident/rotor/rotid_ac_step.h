@@ -29,7 +29,8 @@ inline constexpr int kRotidRingNotBuilt = 7;
 // in mesh generation"); kStatusModelLimit (db_room.h) when the node or node-chain table has no
 // room for the ring's chains or for their mesh: the model is then as the build found it,
 // nothing meshed, and `message` holds the refusal with the count of that model ("Model limit
-// reached: nodes (80000 at most, 79990 in use)").
+// reached: nodes (80000 at most, 79990 in use)": the limit less it is the room the machine's
+// parts leave the ring, as a join of the gap tells it).
 [[nodiscard]] int ls_make_build(const RotidGapRec& gap, std::string& message);
 
 // Whether the gap's sector is antiperiodic, as the ring of `ls_make_build` takes its edges'

@@ -818,11 +818,13 @@ SmPlan sm_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar,
   pl.step = sm_airgap_step(d, words);
 
   const bool rotor_ran = d.n_r > 0 && d.r_i > 0.0f;
+  pl.rotor_side = rotor_ran;
   if (rotor_ran) {
     const SmRotor ro = sm_rotor_points(d, pl.step);
     sm_rotor_chains(d, ro, pl);
   }
   const bool stator_ran = d.n_s > 0 && d.r_as > 0.0f;
+  pl.stator_side = stator_ran;
   bool rotor_flag = d.n_r > 0;
   float a_b = d.r_si, face_y = 0.0f;
   if (stator_ran) {

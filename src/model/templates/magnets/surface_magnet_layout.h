@@ -92,6 +92,8 @@ struct SmPlan {
   std::array<SmCorner, 4> corners{};
   float window_inner = 0.0f;  // inner radius of the drawing window
   bool layers = false;        // the air-gap layer step ran (the working word takes its step)
+  // The sides the run lays: magnets on the rotor iron, magnets on the stator bore.
+  bool rotor_side = false, stator_side = false;
 };
 
 // par (mm) into metres with the defaults of the missing radii; ipar[0] poles Q, ipar[1] poles

@@ -27,6 +27,8 @@ namespace surface_magnet_template_detail {
 
 constexpr int kSmHistoryGroup = 3;
 constexpr int kSmHistoryEntry = 5;
+// The value of a side's marker: the macro group, as the template dispatcher writes it.
+constexpr int kSmPartMarker = kSmHistoryGroup;
 constexpr int kSmRotorSlot = 2;
 constexpr int kSmFullCircleBc = 100;
 
@@ -125,6 +127,10 @@ void sm_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     }
   }
   tpl.period_bcond_kind = kSmFullCircleBc;
+  // The part built marks its side, as every stator and rotor template does: the bounds of the
+  // part built next, the join and the menus read it.
+  if (plan.stator_side) tpl.stator_rotor_present[0] = kSmPartMarker;
+  if (plan.rotor_side) tpl.stator_rotor_present[1] = kSmPartMarker;
   const int numel = get_numel();
   write_mess_at(23, 1, -80, " ");
   write_mess_at(23, 1, 5, tpl_summary_line(st.text, numel - numel0, numel, 6));

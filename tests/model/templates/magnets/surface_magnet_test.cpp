@@ -437,7 +437,8 @@ TEST_F(SurfaceMagnet, ANewMachineInAScriptStartsAfresh) {
   ASSERT_EQ(run(rotor_one()), 0);
   EXPECT_EQ(get_numel(), first);
   EXPECT_EQ(log->summary, expected_summary("  1.00", first, first));
-  EXPECT_EQ(tpl.stator_rotor_present, (std::array<std::int32_t, 2>{0, 0}));
+  // The marks cleared with the machine; the rotor built marks itself.
+  EXPECT_EQ(tpl.stator_rotor_present, (std::array<std::int32_t, 2>{0, 3}));
   EXPECT_EQ(tpl.airgap_band_flags[0], 1);
   // Without batch mode the part joins the model: the elements are the first part's.
   tpl.stator_rotor_present = {3, 3};

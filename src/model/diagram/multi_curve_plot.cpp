@@ -23,7 +23,7 @@ namespace {
 constexpr int kWhite = 7;
 constexpr int kTextSize = 2;
 constexpr int kGivenValueMarker = 3, kGivenValueColour = 1;
-constexpr std::size_t kTableShown = 10, kTableEntry = 25;
+constexpr std::size_t kTableEntry = 25;  // characters of a line of the legend table
 
 // Sub-areas of the curve families and loss values (x from, x to, y from, y to): a top row of
 // six (10, 15 .. 11), a middle row (25 .. 21) and a bottom row (33 .. 31) of half the width;
@@ -188,14 +188,14 @@ void plot_loss_curves(LossValuePlot& c) {
     print_curve_legend(c.legend, c.legend_column, 0, c.legend_size);
     draw_plot_frame(c.frame_left, c.frame_right, c.frame_bottom, c.frame_top, 0, 0, p.n_xint,
                     p.n_yint, 1, 0);
-    // The frequencies right of the frame.
+    // The legend table right of the frame, each line with its 25 characters.
     const FrameBox b = plot_frame_box();
     const float size = c.table.size() > 10 ? 0.02f : 0.03f;
     const float cw = size * b.width(), ch = size * b.height();
     grf::g_textattr(cw, ch, 1, 2);
     for (std::size_t j = 0; j < c.table.size(); ++j)
       grf::g_text(1.2f * b.right - cw, b.top - 1.5f * ch - 2.0f * static_cast<float>(j) * ch,
-                  blank_pad(first_chars(c.table[j], kTableShown), kTableEntry));
+                  blank_pad(c.table[j], kTableEntry));
   }
   grf::g_lwidth(kCurveLine);
   const auto at_last = static_cast<std::size_t>(c.last - 1);

@@ -166,7 +166,7 @@ class LossValues : public DiagramTest {
 };
 
 TEST_F(LossValues, DecadeAxesTheLineTheMarkersAndTheFrequencyTable) {
-  table = {"50 Hz", "100 Hz", "400 Hz and a long tail"};
+  table = {"50 Hz", "100 Hz", "400 Hz and a long tail", "1000 Hz, measured at 20 C, sheet 2"};
   LossValuePlot p = values(5);
   plot_loss_curves(p);
   // Right of x = 1 fitted into the 4:3 window: 1.3 of the layout is 1.182.
@@ -176,7 +176,10 @@ TEST_F(LossValues, DecadeAxesTheLineTheMarkersAndTheFrequencyTable) {
   EXPECT_EQ(plot_state().n_yint, 3);
   EXPECT_EQ(curve_lines(calls), 4);  // curve 1 as a line
   EXPECT_EQ(calls_starting(calls, "symbol 3"), 1);  // curve 2 as markers
-  EXPECT_TRUE(has_call(calls, "text '400 Hz and'"));  // the first 10 characters
+  // Each line with its 25 characters: whole when shorter, cut after the 25th when longer.
+  for (const char* line : {"text '50 Hz'", "text '400 Hz and a long tail'",
+                           "text '1000 Hz, measured at 20 C'"})
+    EXPECT_TRUE(has_call(calls, line)) << line;
   bool table_size = false;
   for (const std::string& c : calls)
     if (c.starts_with("textattr ")) {

@@ -44,6 +44,11 @@ bool edge_normal(float xn, float yn, float x1, float y1, float x2, float y2, int
 
 }  // namespace
 
+// The inverse is computed in double precision (the stored matrix is 4-byte): an LU factorisation
+// in single precision with an estimate of the condition loses digits on the slim elements of fine
+// meshes. The singularity test takes the exact reciprocal condition (1-norm of T and of its
+// inverse), which an estimate could only approach. A singular T is left as it was built: no
+// caller uses it then, the element is refused.
 Status inv_transf_matr(float* a, int n) {
   if (n <= 0) return {};
   std::array<double, kLd * kLd> lu{};

@@ -443,10 +443,11 @@ constexpr TplBound kBounds[] = {
     // the tooth m.tooth_width wide has to leave the slot an opening there (the opening the tips
     // leave, 2 sin(pi/Q) (DI/2 - TW / (2 tan(pi/Q))), is none below). A smaller diameter
     // closes every slot there, and each coarser pass of its build would mesh a table full.
+    // No diameter at all is said in the generator's words.
     {kInsideDiam, R::at_least,
      [](const TplCall& c) {
        const double q = c.value(kTotal);
-       if (!(q >= 2.0) || !(c.p(9) > 0.0)) return none();
+       if (!(q >= 2.0) || !(c.p(9) > 0.0) || !(c.p(2) > 0.0)) return none();
        return c.p(9) / std::tan(std::numbers::pi / q);
      },
      "m.tooth_width / tan(180 degr / m.tot_num_sl): the teeth within the pitch on the tangent "

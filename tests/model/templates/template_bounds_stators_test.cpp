@@ -53,7 +53,7 @@ TEST_F(StatorBoreBounds, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
     const char* name;
     const char* field;
     float value;
-    double least;          // mm, by hand from the dialog set; 0: the call builds
+    double least;          // mm, by hand from the dialog set; 0: no bound is shown
     const char* refusal;   // nullptr: builds
   };
   const Case cases[] = {
@@ -63,6 +63,9 @@ TEST_F(StatorBoreBounds, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
        " STATOR_BG: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
        "0.011 mm, at least 5.55 mm "},
       {"STATOR_BG", "m.inside_diam", 5.6f, 0.0, nullptr},
+      // No bore at all keeps the generator's words.
+      {"STATOR_BG", "m.inside_diam", 0.0f, 0.0,
+       " STATOR_BG: STATOR_3: m.inside_diam = 0 mm: no bore to build the teeth on "},
       // Ten teeth 3 mm wide, in radii: 2 RI tan(18 degr) holds the tooth.
       {"STATOR_1", "m.inside_rad", 0.011f, 3.0 / (2.0 * std::tan(pi / 10.0)),
        " STATOR_1: The slots and teeth do not fit the bore's circumference: m.inside_rad = "
@@ -96,6 +99,11 @@ TEST_F(StatorBoreBounds, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
       continue;
     }
     EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(get_numel(), 0);
+    if (c.least == 0.0) {
+      EXPECT_TRUE(said(c.refusal)) << ::testing::PrintToString(messages);
+      continue;
+    }
     EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
     // The bound shown is the hand figure, rounded up to the hundredth.
     const std::string text = c.refusal;
@@ -103,7 +111,6 @@ TEST_F(StatorBoreBounds, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
     EXPECT_GE(shown, c.least);
     EXPECT_LT(shown, c.least + 0.01);
     EXPECT_EQ(state().model.templates->passes_at_element_limit, 0);
-    EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);
   }
 }

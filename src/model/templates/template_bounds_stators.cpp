@@ -199,6 +199,20 @@ constexpr TplBound kBounds[] = {
     {kSlotRf1, R::below, [](const TplCall& c) { return c.p(7); }, "inside m.yoke_rad"},
     {kTotal, R::at_least, tpl_constant<2>, "two slots"},
     kOneGenerated,
+    // The parallel teeth on the bore circle: the tangent at a tooth's tip meets the slot axes
+    // beside it 2 m.inside_rad tan(pi/Q) apart, and the tooth m.tooth_width wide has to leave
+    // the slot an opening there (the opening the tips leave, 2 sin(pi/Q) (RI - TW / (2
+    // tan(pi/Q))), is none below). A smaller bore closes every slot at the bore, and each
+    // coarser pass of its build would mesh a table full.
+    {kInsideRad, R::at_least,
+     [](const TplCall& c) {
+       const double q = c.value(kTotal);
+       if (!(q >= 2.0) || !(c.p(9) > 0.0)) return none();
+       return c.p(9) / (2.0 * std::tan(std::numbers::pi / q));
+     },
+     "m.tooth_width / (2 tan(180 degr / m.tot_num_sl)): the teeth within the pitch on the "
+     "tangent at their tips",
+     " The slots and teeth do not fit the bore's circumference ", false, false, true},
     {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     {kSlotRf1, R::at_most, outline<kSlotRf1, R::at_most>, "a yoke behind the slot ends", {},
      true},
@@ -230,6 +244,19 @@ constexpr TplBound kBounds[] = {
     {kInsideRad, R::above, tpl_constant<0>, "the bore radius"},
     {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     kOneGenerated,
+    // The opening laid on the air-gap circle (m.slot_width, m.corner_width where it is 0): its
+    // chord within the pitch there, m.slot_width < 2 m.inside_rad sin(pi/Q). A smaller bore
+    // leaves its teeth no tips, and each coarser pass of its build would mesh a table full.
+    {kInsideRad, R::at_least,
+     [](const TplCall& c) {
+       const double q = c.value(kTotal);
+       const double opening = std::fabs(c.p(7)) > 0.0 ? std::fabs(c.p(7)) : std::fabs(c.p(8));
+       if (!(q >= 2.0) || !(opening > 0.0)) return none();
+       return opening / (2.0 * std::sin(std::numbers::pi / q));
+     },
+     "m.slot_width (m.corner_width where it is 0) / (2 sin(180 degr / m.tot_num_sl)): the "
+     "opening within the pitch on the air-gap circle",
+     " The slot openings do not fit the bore's circumference ", false, false, true},
     kMoreSlots,
     tpl_tried<kSlotDepth>("the slot depth the part holds"),
     tpl_tried<kSlotWidth>("the slot width the pitch holds"),
@@ -499,6 +526,21 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kTwoSlots,
     kOneGenerated,
+    // The parallel teeth on the air-gap circle (the bore, or a rotor's outer diameter): the
+    // tangent at a tooth's tip meets the slot axes beside it m.inside_diam tan(pi/Q) apart, and
+    // the tooth m.tooth_width wide has to leave the slot an opening there (the opening the tips
+    // leave, 2 sin(pi/Q) (DI/2 - TW / (2 tan(pi/Q))), is none below). A smaller diameter
+    // closes every slot there, and each coarser pass of its build would mesh a table full.
+    // No diameter at all is said in the generator's words.
+    {kInsideDiam, R::at_least,
+     [](const TplCall& c) {
+       const double q = c.value(kTotal);
+       if (!(q >= 2.0) || !(c.p(9) > 0.0) || !(c.p(2) > 0.0)) return none();
+       return c.p(9) / std::tan(std::numbers::pi / q);
+     },
+     "m.tooth_width / tan(180 degr / m.tot_num_sl): the teeth within the pitch on the tangent "
+     "at their tips",
+     " The slots and teeth do not fit the bore's circumference ", false, false, true},
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
      kStatorBandRule, {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
@@ -709,6 +751,29 @@ constexpr TplBound kBounds[] = {
     {kSlotHcuu, R::above, tpl_constant<0>, "", " HCUU1 have to be .GT. 0!"},
     {kYokeDiam, R::above, tpl_constant<0>, "", " DA1 is to small"},
     {kInsideDiam, R::above, tpl_constant<0>, "", " DI1 is to small"},
+    // The half slot laid in its half pitch from the bore: the opening's edge on the bore circle
+    // (half of m.wedge_width1 across the slot axis) and the flank's start above the wedge (half
+    // of m.wedge_width2 at m.slot_hs + m.wedge_height over the bore, or 1/1.6 air gaps where
+    // that is more) have to lie inside the tooth middles beside the slot:
+    // m.wedge_width1 < m.inside_diam sin(pi/Q) and m.wedge_width2 < (m.inside_diam + 2 height)
+    // tan(pi/Q). Widths the template drops (below 0.1 mm) ask nothing. A smaller bore folds
+    // the teeth, and the build meshes and tries the slot fields for half a minute.
+    {kInsideDiam, R::at_least,
+     [](const TplCall& c) {
+       const double q = c.value(kTotal);
+       if (!(q >= 2.0)) return none();
+       const double half = std::numbers::pi / q;
+       const auto kept = [&c](int k) { return std::fabs(c.p(k)) < 0.1 ? 0.0 : std::fabs(c.p(k)); };
+       const double height = std::max({std::fabs(c.p(3)) + std::fabs(c.p(5)),
+                                       std::fabs(c.p(15)) / 1.6, c.model.airgap / 1.6});
+       const double bound =
+           std::max(kept(4) / std::sin(half), kept(6) / std::tan(half) - 2.0 * height);
+       return bound > 0.0 ? bound : none();
+     },
+     "m.wedge_width1 / sin(180 degr / m.tot_num_sl), m.wedge_width2 / tan(180 degr / "
+     "m.tot_num_sl) less twice m.slot_hs + m.wedge_height: the opening and the slot's top "
+     "within the pitch",
+     " The slots and teeth do not fit the bore's circumference ", false, false, true},
     {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHcuu>("the slot height the part holds"),

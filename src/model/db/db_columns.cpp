@@ -1,6 +1,7 @@
 #include "model/db/db_columns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace quelm::model {
@@ -163,32 +164,47 @@ std::vector<DbPart> db_parts(ModelDb& d) {
 std::uint64_t db_fingerprint(ModelDb& d, unsigned kinds) {
   // A multiply-rotate mix of the part's length and of every 8-byte word that is not 0 with its
   // place: the words past the part's in-use bytes are 0 and change nothing, so the fingerprint
-  // is that of the whole part however far its reach goes.
+  // is that of the whole part however far its reach goes. The words go to four lanes in turn
+  // (word k of a part to lane k mod 4), so that the mix of a word does not wait for that of the
+  // word before; the lanes are mixed into one at the end.
   constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
-  std::uint64_t h = 0x27D4EB2F165667C5ull;
-  const auto mix = [&](std::uint64_t v) {
-    h ^= v * kPrime2;
-    h = (h << 31 | h >> 33) * kPrime1;
+  std::array<std::uint64_t, 4> h = {0x27D4EB2F165667C5ull, 0x165667B19E3779F9ull,
+                                    0x85EBCA77C2B2AE63ull, 0x61C8864E7A143579ull};
+  const auto mix = [](std::uint64_t& lane, std::uint64_t v) {
+    lane ^= v * kPrime2;
+    lane = (lane << 31 | lane >> 33) * kPrime1;
+  };
+  const auto word = [&mix](std::uint64_t& lane, const std::byte* p, std::size_t i) {
+    std::uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    if (v != 0) mix(lane, v), mix(lane, i);
   };
   for (const DbPart& part : db_parts(d)) {
     if ((kinds & db_kind_bit(part.kind)) == 0) continue;
     const std::byte* p = part.bytes.data();
     const std::size_t n = part.bytes.size();
-    mix(n);
+    mix(h[0], n);
     const std::size_t used = std::min(n, part.used);
-    std::size_t i = 0;
-    for (; i < used && i + 8 <= n; i += 8) {
-      std::uint64_t v;
-      std::memcpy(&v, p + i, 8);
-      if (v != 0) mix(v), mix(i);
+    // The whole words that reach into the in-use bytes.
+    const std::size_t words = std::min((used + 7) / 8, n / 8);
+    std::size_t k = 0;
+    for (; k + 4 <= words; k += 4) {
+      word(h[0], p, 8 * k);
+      word(h[1], p, 8 * k + 8);
+      word(h[2], p, 8 * k + 16);
+      word(h[3], p, 8 * k + 24);
     }
+    for (; k < words; ++k) word(h[k % 4], p, 8 * k);
+    const std::size_t i = 8 * words;
     if (i < used) {
       std::uint64_t tail = 0;
       std::memcpy(&tail, p + i, n - i);
-      if (tail != 0) mix(tail), mix(i);
+      if (tail != 0) mix(h[words % 4], tail), mix(h[words % 4], i);
     }
   }
-  return h;
+  std::uint64_t all = h[0];
+  for (std::size_t l = 1; l < h.size(); ++l) mix(all, h[l]);
+  return all;
 }
 
 void copy_db_parts(ModelDb& to, const ModelDb& from, std::span<const std::byte* const> kept) {

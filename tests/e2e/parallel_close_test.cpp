@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,16 +120,19 @@ TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
       << "the nodes stand where they stood before the run";
 }
 
-// The scratch folders of the program with this process number (in the system's temporary
-// directory, "quelm-<pid>-XXXXXX").
-int scratch_folders_of(int pid) {
+// The scratch folders in the system's temporary directory whose names begin with `prefix`
+// ("quelm-" for every run's, "quelm-<pid>-" for one process number's), but those named in
+// `before`: a folder a killed run left behind may bear a process number the system gives again.
+std::set<std::string> scratch_folders(const std::string& prefix,
+                                      const std::set<std::string>& before = {}) {
   std::error_code ec;
-  const std::string prefix = "quelm-" + std::to_string(pid) + "-";
-  int count = 0;
+  std::set<std::string> found;
   const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-  for (const auto& entry : std::filesystem::directory_iterator(tmp, ec))
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) ++count;
-  return count;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && before.count(name) == 0) found.insert(name);
+  }
+  return found;
 }
 
 // A second signal soon after the first ends the run at once, in the middle of its close road
@@ -141,6 +145,7 @@ TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
     SCOPED_TRACE(delay_ms);
     ScratchDir dir;
     write_multi_script(dir);
+    const std::set<std::string> left_before = scratch_folders("quelm-");
     ::setenv("QUELM_THREADS", "4", 1);
     QuelmProcess run({"-b", "multi.qsl"}, dir.path().string());
     ::unsetenv("QUELM_THREADS");
@@ -149,7 +154,7 @@ TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(std::filesystem::exists(dir.file("pm_sector.I7.lock")));
     const int program = run.pid();
-    ASSERT_EQ(scratch_folders_of(program), 1);
+    ASSERT_EQ(scratch_folders("quelm-" + std::to_string(program) + "-", left_before).size(), 1u);
     const std::vector<int> pids = pids_in(dir.path());
     run.signal(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
@@ -162,7 +167,8 @@ TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
       EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid)))
           << "process " << pid << " outlived the run";
     EXPECT_FALSE(std::filesystem::exists(dir.file("pm_sector.I7.lock")));
-    EXPECT_EQ(scratch_folders_of(program), 0) << "the run's scratch folder is left";
+    EXPECT_TRUE(scratch_folders("quelm-" + std::to_string(program) + "-", left_before).empty())
+        << "the run's scratch folder is left";
   }
 }
 

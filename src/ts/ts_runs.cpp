@@ -1084,6 +1084,9 @@ Status calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, 
     status = fail(message, message_length, 1, kTsNotInitMsg).code;
     return status;
   }
+  // The steps go on with the solver the initialisation numbered the system for and solved the
+  // initial field with: numbered for the iterative solver, the unknowns hold no circuit
+  // currents (n_eq = n_field), which the direct step couples behind the field unknowns.
   const TsDvpStep& solve = s.setup_solver == 1 ? s.services.step_dvp : s.services.step_dvp_it;
   if (!solve) {
     status =

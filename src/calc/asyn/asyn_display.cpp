@@ -133,6 +133,8 @@ std::vector<std::string> asyn_result_rows(const AsynState& a, int coord_system) 
       put(losses, 45, g10(r.p2 * scale));
       rows.push_back(losses);
     }
+    // The empty row closes every slip's block, the standstill's too, as the result file closes
+    // each block with its empty record: the next slip's value row never follows a phase row.
     rows.push_back(blank);
   }
   return rows;

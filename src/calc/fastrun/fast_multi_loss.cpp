@@ -351,6 +351,9 @@ bool MultiLossDriver::currents() {
   }
   mc_.num_windings = run_windings_;
   mp_.peak_current = current_;
+  // The path is set up with the movement chosen above, not with a rotation for every model:
+  // the loss engine reads the movement for its position scale and machine length factor, and
+  // an x-y or r-z model turned about its origin would take its positions as degrees.
   std::string text(kPathMessageLength, ' ');
   if (run_.input_path(1, text) >= 1) {
     ierr_ = 1;

@@ -246,6 +246,8 @@ bool TorqueDriver::machine() {
     return fail(1, kCurrentZero);
   }
   tpl_.angl_i_up = par_[7];
+  // The parallel windings par(9) are not copied into the template record as well: no template
+  // and no run reads them there; the run takes them into the machine data further on.
   par11_at_call_ = par_[10];
   if (move_action_ == 0) {
     mp_.fc_radius = par_[9] / 1000.0f;

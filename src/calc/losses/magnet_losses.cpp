@@ -82,6 +82,9 @@ float magnet_losses_at(int i, int j) {
     big = 20.0 * seg_width;
     w0 = seg_width;
   }
+  // The shared skin factor stays a plain factor: its readers multiply losses by it and the
+  // loss page shows it beside the frequency. The region's loss constant (conductivity times
+  // pi^2 x 3 x 0.75 / 6, some 1e6) is kept to this routine, where it scales the densities.
   ls.magnet_skin_factor = 0.75f;
   ls.magnet_freq = 0.0f;
   // A segment without width or length (no magnet found) carries no eddy currents.

@@ -15,7 +15,9 @@ namespace quelm::calc {
 namespace sp_winding_setup {
 
 // One coil side at (x, y) in winding `wb` (0: a new one), then the winding's data: current-fed,
-// a blank name, the current 0 and `turns` in the winding record.
+// a blank name, the current 0 and `turns` in the winding record. The coil side makes the
+// superelement's subregion itself and gives it the winding's colour, so no colour of its own
+// is set first: the subregion would show the winding's colour the moment it joins it.
 void coil_side(float x, float y, int colour, int dir, float turns, int& wb) {
   int stored = 0;
   model::conv_wdg_dir(2, dir, stored);

@@ -522,6 +522,8 @@ void read_mc_file_t(int& status, std::string& message, int message_length) {
     std::string file, name, text2;
     read_mc(kByKey, k, file, name, text2);
     if (trimmed(file).empty()) {
+      // The curve has no file entry to show: the message names the curve instead, so that
+      // the designer knows which one to attach again.
       write_mess_at(23, 1, -80, "");
       message = cut("Missing file in dir: " + std::string(trimmed(name)), message_length);
       message.resize(length, ' ');

@@ -82,6 +82,8 @@ SlotGenArgs rotor_8_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& 
   slot_par(a.par, 13) = bz;
   slot_par(a.par, 15) = slot_par(par, 15);
   a.take_counts(gpar, ipar);
+  // Equal diameters make the part neither a rotor nor a stator: the part index is cleared, not
+  // left as the template before set it, so that nothing of this one is taken for that part.
   a.part_idx = dra > di ? 2 : (di > dra ? 1 : 0);
   return a;
 }

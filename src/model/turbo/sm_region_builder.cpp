@@ -158,8 +158,8 @@ using PointGrid = std::vector<std::vector<Pt>>;
 
 // The corners beyond the mode cleared and the counts brought to what the mode uses. False (with
 // the status) for a region that is skipped.
-bool settle_counts(SmCorners& x, SmCorners& y, SmRegionCounts& n, int mode, int colour,
-                   float& marker_x, float& marker_y, int& status) {
+bool settle_counts(SmCorners& x, SmCorners& y, SmRegionCounts& n, int mode, float& marker_x,
+                   float& marker_y, int& status) {
   const bool grid_mode = mode == kSmRegionGrid || mode == kSmRegionGrid3 || mode == kSmRegionRows;
   for (std::size_t k = (mode == kSmRegionGrid || mode == kSmRegionRows) ? 4 : 8; k < 10; ++k)
     x[k] = y[k] = 0.0f;
@@ -176,11 +176,12 @@ bool settle_counts(SmCorners& x, SmCorners& y, SmRegionCounts& n, int mode, int 
     return true;
   }
   if (mode == kSmRegionPolygon) {
+    // Like a grid region of one row, a polygon whose opposite sides 3 and 7 do not carry the
+    // same count of two or more nodes is not built, and quietly: the status tells the
+    // generator, which decides what the missing region means.
     if (n.edge7 != n.rows2 || std::abs(n.edge7) < 2) {
       status = kSmRegionSkipped;
       marker(x, y, mode, marker_x, marker_y);
-      refuse(status, kSmRegionSkipped, mode, colour, marker_x, marker_y,
-             "skipped: edges 3 and 7 differ in their nodes");
       return false;
     }
     return true;
@@ -579,7 +580,7 @@ void sm_build_region(SmCorners& x, SmCorners& y, int cont, SmRegionCounts& n, in
     if (chains.size() < kFirstChainList) chains.resize(kFirstChainList, 0);
     std::fill_n(chains.begin(), kFirstChainList, 0);
   }
-  if (!settle_counts(x, y, n, mode, colour, marker_x, marker_y, status)) return;
+  if (!settle_counts(x, y, n, mode, marker_x, marker_y, status)) return;
   const bool continued = continue_on_saved_row(x, y, cont, mode, b);
   Walk w;
   KeyGrid keys;

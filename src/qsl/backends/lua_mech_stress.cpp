@@ -143,10 +143,14 @@ int calc_element_stresses(std::vector<float>& sx, std::vector<float>& sy,
     sx[i] = static_cast<float>(sigma[0]);
     sy[i] = static_cast<float>(sigma[1]);
     txy[i] = static_cast<float>(sigma[2]);
-    if (s != 0) {
+    // The fill shows the pass getting on: an element whose stress was computed is filled, one
+    // whose shape folds over at an integration point (status 1, its stress not meaningful)
+    // too; the status then says that an element failed.
+    if (s < 0) {
       status = kStressElementError;
     } else {
       model::draw_ele_fill(model::kByKey, key, 4, 0);
+      if (s > 0) status = kStressElementError;
     }
   }
   return status;

@@ -18,7 +18,12 @@ int qsl_problem_state(int type);
 // Stores the meshing switch (1 chains with nodes and meshes, 0 contours only).
 void meshing_direct(int flag);
 
-// Direct functions: the status, the trimmed message on failure.
+// Direct functions: the status, the trimmed message on failure. Only the commands that the
+// command line or another part of the program calls with plain values have one; the no-load
+// curve, the rotor identification, the turbogenerator commands, clear_fe_results,
+// export_results_1D and the device-data flux and magnet setters are reached through their
+// script commands (or the device-data bridge) alone, so a direct form of them would have no
+// caller.
 int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float, 5>& values,
                         int& count, std::string& message);
 int induc_xy_direct(TPoint p, float& bx, float& by, std::string& message);

@@ -63,6 +63,8 @@ struct Menu {
   std::string name = std::string(kNameLength, ' ');
   float turns = 1.0f;
   int colour = 0;
+  // The direction proposed before any was chosen is IN, not the blank entry between OUT and
+  // IN: that entry means direction 0, and a sub-winding taken over with it carries no current.
   int dir_index = 13;
 };
 

@@ -128,6 +128,31 @@ TEST_F(SmRegionBuilder, APolygonRegionMakesNoSecondNodeAtItsFirstCorner) {
   }
 }
 
+// A polygon region whose sides 3 and 7 do not carry the same count of at least two nodes is
+// not built, and says nothing: the status alone tells the generator.
+TEST_F(SmRegionBuilder, APolygonWithUnevenSidesIsSkippedQuietly) {
+  struct Case {
+    const char* what;
+    int rows2, edge7;
+  } cases[] = {{"3 against 2 nodes", 3, 2}, {"one node each", 1, 1}, {"no nodes", 0, 0}};
+  for (const Case& c : cases) {
+    reset_state();
+    lines.clear();
+    state().base.messages = std::make_unique<Quiet>(lines);
+    SmCorners x{0.0f, 0.005f, 0.01f, 0.01f, 0.01f, 0.005f, 0.0f, 0.0f},
+        y{0.0f, 0.0f, 0.0f, 0.005f, 0.01f, 0.01f, 0.01f, 0.005f};
+    SmRegionCounts n;
+    n.rows1 = n.rows3 = n.edge5 = n.edge6 = n.edge8 = 2;
+    n.rows2 = c.rows2;
+    n.edge7 = c.edge7;
+    int se = 0, status = -1;
+    sm_build_region(x, y, 1, n, 0, se, 3, kSmRegionPolygon, 0, chains, mx, my, status);
+    EXPECT_EQ(status, kSmRegionSkipped) << c.what;
+    EXPECT_EQ(count(NUMND), 0) << c.what;
+    EXPECT_TRUE(lines.empty()) << c.what << ": " << (lines.empty() ? "" : lines.front());
+  }
+}
+
 TEST_F(SmRegionBuilder, MarkerOfTheUnitSquareAndRegionsNotBuilt) {
   int status = -1;
   grid(0.0f, 0.0f, 1.0f, 1.0f, 2, 2, 1, 0, status);

@@ -127,7 +127,8 @@ PsiDialogResult psi_dialog_tables(int unit, IdentGrid& g, const PsiDialogInputs&
       }
     }
   }
-  // No Ld quotient at all: the mean is 0, not half of the start value.
+  // No Ld quotient at all (no point off both axes): the mean is 0, not half of the start
+  // value, which would fill the table and the motor menus with an Ld of 5e19 H/mm.
   if (ld_min > ld_max) ld_min = ld_max;
   r.ld_mean = static_cast<float>((ld_min + ld_max) / 2.0);
   r.lq_max = static_cast<float>(lq_max);

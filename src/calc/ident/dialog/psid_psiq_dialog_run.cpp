@@ -91,7 +91,8 @@ void psid_psiq_dialog_end(const PsidPsiqDialogEnd& end, std::vector<int>& side_f
   if (units.result_unit > 0) write_time_calc(units.result_unit, end.timer);
   close_fast_run_files(units, side_files, RunFiles::Keep);
   services.protocol(blank_pad(kPsidPsiqProtocolEnd, kTitleLength));
-  // An end before the mask was read keeps the model's skew.
+  // An end before the mask was read keeps the model's skew: nothing of this run has touched
+  // it yet, and clearing it would lose the designer's skew to a dialogue given up.
   if (end.mask_read) {
     MachineParam& mp = *s.base.machine;
     mp.skew_angle = end.skew_angle;

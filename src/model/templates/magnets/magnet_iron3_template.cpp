@@ -42,7 +42,9 @@ int mi3_subregion_at(float x, float y) {
   return se > 0 ? db().se_table.srkey[static_cast<std::size_t>(se)] : 0;
 }
 
-// The magnetisation kind: the sign is dropped; anything but 2 and 3 is parallel.
+// The magnetisation kind: the sign is dropped; anything but 2 and 3 is parallel. The magnet
+// definitions know only the three kinds, and a code left at 0 or mistyped would leave the
+// magnets without a direction: such a code takes the first and most common one.
 int mi3_orientation_kind(float value) {
   const int kind = embedded_nint(std::abs(value));
   return kind == 2 || kind == 3 ? kind : 1;

@@ -138,6 +138,8 @@ TplMagnetResult magnetise(const TplPar& par, const TplFrameContext& ctx, const V
   const int n = ctx.generated;
   const int first = tpl_first_group_count(n);
   const int kind = embedded_nint(par[9]);
+  // A length of 0 (or below) is a field left empty: the magnet runs the full iron length, as
+  // the other magnet templates take it, not a magnet of no length that would carry no flux.
   double rel_length = par[8] / 100.0;
   if (rel_length <= 0.0) rel_length = 1.0;
   const float mu_r = control().ctrl_word_block.real(static_cast<std::size_t>(kWordMagnetPerm));

@@ -1,5 +1,6 @@
 #include "ui/identdialog/ldlq_motion_run.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +100,11 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
   if (calc::path_slot(calc::kSlotForcePath1).count <= 2) return false;
 
   // The identification and the hand-over.
-  calc::ldlq_store_macro_values(kLdlqGroup, v.entry, v.val, v.gennut);
+  // The values go to the macro as the run took them: a linear machine's last one is the
+  // movement period it ran with, which the motion mask may have changed since.
+  std::array<float, kLdlqMaskValues> values = v.val;
+  if (linear) values[kLdlqMaskValues - 1] = mp.move_period;
+  calc::ldlq_store_macro_values(kLdlqGroup, v.entry, values, v.gennut);
   calc::LdlqServices services = run_services();
   const calc::LdlqIdentInput in{v.current, v.d_offset, preview.geometry_count, loss_flag};
   calc::ldlq_dialog_identify(in, services, hooks.identify, message);

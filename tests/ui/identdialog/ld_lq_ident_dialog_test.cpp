@@ -3,6 +3,7 @@
 // stand-ins that record what they were given: the road of the stored table, the corrections
 // of the mask, the history entry, the motion of the run and the torque circles.
 #include "ui/identdialog/ld_lq_ident_dialog.h"
+#include "ui/identdialog/ldlq_motion_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/ident/dialog/ident_currents.h"
@@ -491,6 +493,39 @@ TEST_F(LdLqIdentDialog, LinearMachineRunsOnAPickedPolyline) {
   EXPECT_EQ(seen.path_points, 3);
   EXPECT_NEAR(seen.path_x, 0.0, 1e-6);
   EXPECT_NEAR(seen.path_y, 0.2, 1e-6);
+}
+
+// The run of a linear machine records the movement period it ran with as the mask's last
+// value: the motion mask may have changed the period the operating-data mask gave (20 mm there,
+// 30 mm after the motion mask), and the macro's values are what the next dialogue offers.
+TEST_F(LdLqIdentDialog, ALinearRunRecordsThePeriodItRanWith) {
+  control().coord_system = 0;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  MachineParam& mp = *state().base.machine;
+  mc.linear_flag = 1;
+  mp.speed = 2.0f;
+  mp.move_period = 30.0f;
+  mp.fc_radius = mc.fc_radius_old = 0.11f;  // the mask's torque radius (VAL_11, 110 mm)
+  LdlqMaskValues v;
+  const std::vector<double> given = values();
+  for (std::size_t k = 0; k < v.val.size(); ++k) v.val[k] = static_cast<float>(given[k]);
+  v.val[14] = 20.0f;
+  v.gennut = 2.0f;
+  test::StageLog log("MFMULTI");
+  log.pick(0.0, 0.2).pick(0.02, 0.2).pick(0.04, 0.2).stop();
+  log.play(dir, "ldlq.MLO");
+  std::string message(80, ' ');
+  app::install_app_view_hooks();
+  const bool ran = ldlq_motion_run(v, IdentPreview{}, 1, message, hooks);
+  grf::install_view_hooks(nullptr);
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(seen.runs, 1);
+  EXPECT_NEAR(seen.omega, 2.0 * kTwoPiDouble * 1000.0 / 30.0, 1e-2);
+  const model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(kLdlqGroup, v.entry);
+  EXPECT_FLOAT_EQ(t.value[14][cell], 30.0f);
+  EXPECT_FLOAT_EQ(t.value[10][cell], 110.0f) << "the other values as the mask gave them";
+  EXPECT_FLOAT_EQ(t.gvalue[0][cell], 2.0f);
 }
 
 }  // namespace

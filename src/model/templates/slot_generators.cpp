@@ -474,6 +474,7 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     const double alpha = run.d.alpha;
     return (g[2] - 90.0) * kPiDouble / 180.0 + alpha + (run.d.from_slot ? alpha : 0.0);
   };
+  hooks.lays_band = [&run] { return run.band; };
   hooks.airgap_step = [&run](const TplPar&, const TplFrameContext&, double model_step) {
     return run.airgap_step(model_step);
   };

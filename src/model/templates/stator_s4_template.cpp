@@ -400,6 +400,7 @@ void nodechain_s4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   hooks.start_angle = [&run](const TplGpar& g, const TplFrameContext&) {
     return static_cast<double>(s4_start_angle(g[2], run.pitch.h, run.o.begins_in_slot));
   };
+  hooks.lays_band = [&run] { return run.band && run.d.hag > 0.0f; };
   hooks.airgap_step = [&run](const TplPar&, const TplFrameContext&, double model_step) {
     return run.airgap_step(model_step);
   };

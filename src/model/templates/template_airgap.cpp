@@ -53,6 +53,34 @@ float airgap_step_degrees(float a) {
   return static_cast<float>(std::min(nint(a), 5));
 }
 
+long airgap_band_least_elements(double span, double step) {
+  if (!(step > 0.0) || !(span > 0.0)) return 0;
+  return 4L * static_cast<long>(std::ceil(span / step - 1e-9));
+}
+
+double airgap_band_least_height(double height, double radius, double span, long room) {
+  if (!(radius > 0.0)) return 0.0;
+  // The height at which the mesh angle 0.6 x height / radius (degrees) reaches a row of the
+  // table of steps; the step stays that of the row up to the next one.
+  const auto height_at = [radius](double degrees) {
+    return degrees / 0.6 * static_cast<double>(kPiF) / 180.0 * radius;
+  };
+  const auto fits = [&](double h) {
+    float width = static_cast<float>(h), step = 0.0f;
+    calc_airgap_mesh_step(width, static_cast<float>(radius), step);
+    return airgap_band_least_elements(span, step) <= room;
+  };
+  if (fits(height)) return height;
+  static constexpr double kRowStarts[] = {0.009, 0.017, 0.025, 0.035, 0.075, 0.15,
+                                          0.25,  0.35,  0.75,  1.5,   2.5,   3.5, 4.5};
+  for (const double a : kRowStarts) {
+    const double h = height_at(a) * (1.0 + 1e-6);
+    if (h <= height || h > 0.01) continue;
+    if (fits(h)) return h;
+  }
+  return 0.0;
+}
+
 float airgap_preset_step(float computed, float preset, bool asked) {
   if (preset == 0.0f) return computed;
   return asked ? preset : std::min(preset, computed);

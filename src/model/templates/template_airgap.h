@@ -24,6 +24,18 @@ float airgap_preset_step(float computed, float preset, bool asked);
 // the smallest angles (below 0.009) take 0.05 degrees so as not to crowd the band.
 float airgap_step_degrees(float a);
 
+// The least element count of an air-gap band of two layers (the fewest a band has) over the
+// arc `span` (rad) at the angular node step `step` (rad): each layer lies between two arcs of
+// ceil(span / step) segments and so takes at least two triangles a segment, whatever the mesh
+// does inside it (4 span / step in all).
+long airgap_band_least_elements(double span, double step);
+
+// The least band height (m) from `height` on whose band over `span` at the radius `radius` (m)
+// takes no more than `room` elements, the step derived from the height as
+// `calc_airgap_mesh_step` derives it (its chord on the bore grows with the height, row by row of
+// the table of steps); 0 when no height up to the widest band of 0.01 m does.
+double airgap_band_least_height(double height, double radius, double span, long room);
+
 // `save_airgap_corners`: x, y are the four sector corners of the first pitch (already
 // rotated), `step` the angle of one pitch, n the number of pitches generated; the corners run
 // round the sector: first side inner, first side outer, second side outer, second side inner.

@@ -890,6 +890,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   }
   TemplateState& t = *state().model.templates;
   const int refused_copies = t.copies_at_table_limit;
+  const int refused_bands = t.bands_over_element_table;
   const TplPar given_par = par;
   const TplGpar given_gpar = gpar;
   const TplIpar given_ipar = ipar;
@@ -961,6 +962,13 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     const TplCall as_given{given_par, given_gpar, given_ipar, sides};
     write_mess(message_line(tpl_copy_limit_text(record, as_given, t.copy_limit_table,
                                                 t.copy_required, t.copy_limit)));
+    return;
+  }
+  // An air-gap band the element table could not hold, refused before the part was laid, names
+  // its height and the least one that fits; no dimension is tried (each try would be refused
+  // so), and the template's name goes before the words.
+  if (t.bands_over_element_table != refused_bands) {
+    write_mess(tpl_named_text(template_name, said_last));
     return;
   }
   // A mesh that ran a table full (the template frame's refusal) is named with the node

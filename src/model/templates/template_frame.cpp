@@ -92,6 +92,7 @@ struct Run {
   // region (a meshed bore the rotor is built into) deletes that region's mesh.
   int removed = 0;
   long projected = 0;   // elements of the part with all its copies (budget check)
+  double given_airgap = 0.0;  // the air gap of the intake before F4 (m; 0: none given)
   // A generator step of this pass refused at a table limit.
   const MeshLimitWatch limit;
   // A chain of this pass that the node or node-chain table had no room for.
@@ -112,6 +113,7 @@ struct Run {
   }
   bool intake_and_counts();
   void airgap_step();
+  bool band_fits_table(bool step_of_its_own);
   void lay_areas(const std::vector<TplArea>& areas);
   void magnets(const TplSector& sector, TplMagnetResult& result);
   void summary();
@@ -158,6 +160,7 @@ bool Run::intake_and_counts() {
   ctx.yoke_radius = in.yoke_radius;
   ctx.airgap_radius = in.airgap_radius;
   ctx.airgap = std::abs(in.airgap);
+  given_airgap = ctx.airgap;
   tpl.tpl_radii = {static_cast<float>(ctx.airgap_radius), static_cast<float>(ctx.yoke_radius)};
   rec.airgap = static_cast<float>(ctx.airgap);
   if (tpl.airgap_height_ref == 0.0f) tpl.airgap_height_ref = static_cast<float>(ctx.airgap);
@@ -257,6 +260,36 @@ void Run::airgap_step() {
                   : io::fmt_string(spec.step_format, tpl.airgap_angle_step * 180.0f / 3.1415927f);
 }
 
+// The air-gap band against the room of the element table, before anything is laid. The band
+// spans the generated pitches at the step its height gave (a part laid on the step of the
+// model, or on a step the script asked for, is not refused by its height: the step does not
+// follow it). Its two layers take at least 4 x span / step elements. A gap of 0.011 mm on a
+// bore of 25 mm gives the mesh angle 0.6 x 0.011 / 25 (rad), 0.0151 degrees, and so the step
+// 0.01 degrees (a chord of 4.4 um on the bore): 144000 elements over the full circle, twice
+// what the table holds, which no pass with a raised node distance makes fewer. The least height
+// whose band fits: the first row of the table of steps, above the height given, whose step
+// leaves 4 x span / step within the room (0.025 degrees from 0.0182 mm on that bore: 57600
+// elements; the 0.02 degrees of the row before leave 72000).
+bool Run::band_fits_table(bool step_of_its_own) {
+  const TplGeomState& tpl = ndchn_state().tpl;
+  if (!hooks.lays_band || !hooks.lays_band() || !ctx.nodes || !step_of_its_own ||
+      !(given_airgap > 0.0) || tpl.airgap_band_off != 0)
+    return true;
+  const double span = static_cast<double>(ctx.generated) * ctx.pitch;
+  const long room = static_cast<long>(kMaxElements) - get_numel();
+  if (airgap_band_least_elements(span, ctx.airgap_step) <= room) return true;
+  constexpr TplField kAirgap{"m.airgap", TplArg::par, 0, TplUnit::mm};
+  const double least = airgap_band_least_height(given_airgap, ctx.airgap_radius, span, room);
+  std::string text = " The air-gap band does not fit the element table: ";
+  text += least > 0.0 ? tpl_bound_text(kAirgap, 1e3 * given_airgap, TplRelation::at_least,
+                                       1e3 * least)
+                      : tpl_value_text(kAirgap, 1e3 * given_airgap) +
+                            ", no height of the band fits: generate fewer pitches";
+  write_mess(text + " ");
+  ++state().model.templates->bands_over_element_table;
+  return false;
+}
+
 // F17, F19: mesh each area, put it into its subregion and give it its material.
 void Run::lay_areas(const std::vector<TplArea>& areas) {
   if (!ctx.nodes) return;
@@ -351,7 +384,10 @@ void Run::summary() {
 Outcome Run::run() {
   numel0 = hooks.start_up ? hooks.start_up() : start_up_reset();
   if (!intake_and_counts()) return Outcome::refused;
+  const TplGeomState& geom = ndchn_state().tpl;
+  const bool step_of_its_own = geom.airgap_angle_step == 0.0f && !geom.airgap_step_asked;
   airgap_step();
+  if (!band_fits_table(step_of_its_own)) return Outcome::refused;
   ReducedPick pick(spec.pick_factor, spec.pick_distance);
   const TplSector sector = hooks.layout(par, ctx);
   if (sector.refused) return Outcome::refused;

@@ -250,6 +250,11 @@ struct TplHooks {
   // air-gap radius when the model has no step, else the model's step.
   std::function<double(const TplPar& par, const TplFrameContext& ctx, double model_step)>
       airgap_step;
+  // After F7: whether the part lays an air-gap band (airgap_band_layers) over its generated
+  // pitches; empty = none. A band the element table cannot hold at the step its height gave
+  // is refused before anything is laid, by the height (m.airgap) and the least height whose
+  // band the table holds.
+  std::function<bool()> lays_band;
   // F11: the air-gap node distance for the settled step (ctx.airgap_step); empty = air-gap
   // radius x step.
   std::function<TplNodeDist(const TplPar& par, const TplFrameContext& ctx)> airgap_node_dist;

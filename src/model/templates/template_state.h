@@ -146,6 +146,9 @@ struct TemplateState {
   // one of its copies was), with the table of the last one (its status, kTransfChainLimit ..
   // kTransfNodeLimit), the count it required and the limit.
   std::int32_t copies_at_table_limit = 0;
+  // The parts refused before their build because the element table could not hold their
+  // air-gap band (counted, so that a template call knows whether its part was).
+  std::int32_t bands_over_element_table = 0;
   std::int32_t copy_limit_table = 0;
   std::int32_t copy_required = 0;
   std::int32_t copy_limit = 0;

@@ -1,15 +1,13 @@
 #include "calc/eval/plot_data_file.h"
 
-#include <cstdint>
 #include <string>
 
 #include "base/file_names.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
-#include "calc/magstat/calc_timer.h"
+#include "calc/eval/result_file_header.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/files/dir_file_names.h"
@@ -31,21 +29,12 @@ constexpr int kPromptAttribute = 5;
 constexpr int kLastNumber = 99;
 constexpr std::size_t kHeaderNameLength = 80;   // model and script file names
 constexpr std::size_t kFileNameLength = 40;     // the file's own name
-constexpr std::size_t kDateLength = 10;         // the run date
 constexpr std::size_t kTitleLength = 40;        // the model title
 constexpr int kShortestTitle = 2;               // a title this short is left out
 constexpr int kShortestScriptName = 3;
 
 // 49 asterisks in a record of 80 characters.
 std::string star_line() { return blank_pad(std::string(49, '*'), kHeaderNameLength); }
-
-// The run date, three blanks, the time as hh.mm (each "( I2 )") and " h.min".
-std::string date_and_time() {
-  std::int32_t timer = 0, hour = 0, minute = 0;
-  time_calc(timer, hour, minute);
-  return blank_pad(first_chars(state().base.startup->run_date_text, kDateLength), kDateLength) + "   " +
-         io::fmt_string("( I2 )", hour) + "." + io::fmt_string("( I2 )", minute) + " h.min";
-}
 
 void write_header(int unit, std::string_view path, std::string_view title, bool with_comment,
                   const std::string& comment) {
@@ -73,7 +62,7 @@ void write_header(int unit, std::string_view path, std::string_view title, bool 
   const std::string own_name = file_split_name(path).name;
   io::write_fmt(unit, "(2A)", "File name: ", blank_pad(first_chars(own_name, kFileNameLength), kFileNameLength));
   io::write_fmt(unit, "(A)", stars);
-  io::write_fmt(unit, "( A7, 2X, A25 )", " Date: ", date_and_time());
+  io::write_fmt(unit, "( A7, 2X, A25 )", " Date: ", result_date_text());
   if (with_comment) io::write_fmt(unit, "(A)", comment);
 }
 

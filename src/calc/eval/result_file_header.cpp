@@ -73,18 +73,6 @@ Variant data11_variant(std::string_view ext) {
           4, 5, true, true, true};
 }
 
-// The day, month and year of the run date with points, three blanks and the time of day as
-// hour.minute (each "( I2 )") followed by " h.min".
-std::string date_and_time() {
-  std::int32_t timer = 0, hour = 0, minute = 0;
-  time_calc(timer, hour, minute);
-  const std::string date = blank_pad(state().base.startup->run_date_text, 10);
-  return blank_pad(date.substr(0, 2) + "." + date.substr(3, 2) + "." + date.substr(6, 4) + "   " +
-                       io::fmt_string("( I2 )", hour) + "." + io::fmt_string("( I2 )", minute) +
-                       " h.min",
-                   kLineLength);
-}
-
 // A script is named when its name is longer than three characters and ends in "l" (".qsl").
 bool script_named(std::string_view script) {
   return script.size() > kShortestScriptName && script.back() == 'l';
@@ -136,7 +124,7 @@ void write_header(int unit, std::string_view path, std::string_view title, bool 
   io::write_fmt(unit, "(2A)", "File name: ",
                 blank_pad(first_chars(file_split_name(path).name, kOwnNameLength), kOwnNameLength));
   io::write_fmt(unit, "(A)", f1);
-  io::write_fmt(unit, "( A7, 2X, A25 )", " Date: ", date_and_time());
+  io::write_fmt(unit, "( A7, 2X, A25 )", " Date: ", result_date_text());
   if (comment_line) io::write_fmt(unit, "(A)", comment);
 }
 
@@ -211,6 +199,16 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
 
 }  // namespace
 }  // namespace result_file_header
+
+std::string result_date_text() {
+  std::int32_t timer = 0, hour = 0, minute = 0;
+  time_calc(timer, hour, minute);
+  const std::string date = blank_pad(state().base.startup->run_date_text, kResultDateLength);
+  return blank_pad(date.substr(0, 2) + "." + date.substr(3, 2) + "." + date.substr(6, 4) + "   " +
+                       io::fmt_string("( I2 )", hour) + "." + io::fmt_string("( I2 )", minute) +
+                       " h.min",
+                   kResultDateTextLength);
+}
 
 std::string numbered_name_proposal(std::string_view directory, std::string_view model,
                                    int digits, int last, std::string_view extension,

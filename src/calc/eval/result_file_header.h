@@ -15,6 +15,14 @@ inline constexpr std::string_view kNoResultComment = "----";
 // line) or when no free name was left for an unattended run.
 inline constexpr int kResultNotOpened = 2;
 
+// The date line of the headers: the run date as day.month.year (its 10 characters, whatever
+// separators the run date has), three blanks, the time of day as hour.minute (each "( I2 )")
+// and " h.min", blank-padded to the 25 characters of its "( A7, 2X, A25 )" record, so that
+// the date starts in column 10 of every header.
+inline constexpr std::size_t kResultDateLength = 10;
+inline constexpr std::size_t kResultDateTextLength = 25;
+std::string result_date_text();
+
 // The proposed name of a numbered output file: `directory` + `model` + "_" + the lowest number
 // from 1 to `last` (written with `digits` digits) whose file does not exist + "." + `extension`.
 // A model name too long for the suffix within the 255 characters of a model name is cut.

@@ -714,6 +714,9 @@ void SpChainLayer::damper_slot(const SpDamperSlot& s) const {
   L.line(o(5), o(6), nc(44));
   L.line(o(7), o(8), nc(46));
   if (g.bottom == SpSlotEnd::Ellipse) {
+    // The bottom's semi-axis H33 lies along the slot axis like the top's H13 (its end points
+    // 32 and 33 are BN3S / 2 off the axis): the ellipse takes the slot's own axis angle. Turned
+    // a quarter turn further it would cross the slot and miss both ends.
     L.ellipse(s.bottom_centre, static_cast<float>(v.H33), static_cast<float>(v.BN3S / 2.0), o(7),
               o(6), s.axis, nc(45));
   } else if (g.bottom == SpSlotEnd::Circle) {

@@ -11,6 +11,7 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
 #include "grf/view_state.h"
@@ -56,6 +57,7 @@ class PlotDataFile : public ::testing::Test {
     std::string in, out = dir.path().string();
     io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
     state().io.model_file->model_name = "M";
+    state().base.startup->run_date_text = "14:02:2024";
     state().io.file_units->model_file_name = "/models/M.I7";
     grf::view().model_title = "Test motor";
   }
@@ -118,8 +120,10 @@ TEST_F(PlotDataFile, HeaderLinesWithTheScriptAndTheComment) {
       stars,
   };
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << "line " << i + 1;
-  EXPECT_TRUE(lines[16].starts_with(" Date:   ")) << lines[16];
+  // The run date (kept with colons) as day.month.year from column 10, as every header has it.
+  EXPECT_TRUE(lines[16].starts_with(" Date:   14.02.2024   ")) << lines[16];
   EXPECT_TRUE(lines[16].ends_with(" h.min")) << lines[16];
+  EXPECT_EQ(lines[16].size(), 7u + 2u + 24u) << lines[16];
   EXPECT_EQ(lines[17], "a comment");
   EXPECT_EQ(comment, blank_pad("a comment", 90));
   EXPECT_EQ(status, 0);

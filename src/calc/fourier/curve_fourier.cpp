@@ -166,16 +166,18 @@ void calc_four_curve(int n, int start, std::span<float> x, std::span<float> y, i
 }
 
 float calc_diffusion_ref(float x, float t) {
-  using namespace curve_fourier;
-  constexpr float q = 3.1415594f;
-  float sum = 0.0f;
+  // The terms cancel to a few parts in 1e9 of their size once t has damped the low orders:
+  // summed in 4-byte reals the result would be rounding noise, even of the wrong sign.
+  constexpr double q = 3.1415594;
+  const double xd = x, td = t;
+  double sum = 0.0;
   for (int k = 1; k <= 100; ++k) {
-    const float fk = static_cast<float>(k);
-    const float g = 0.15707797f * fk * fk;
-    const float sign = k % 2 == 0 ? 1.0f : -1.0f;
-    sum += sign * (0.004f / (fk * q)) * g * std::exp(-t * g) * std::sin(fk * q * x);
+    const auto fk = static_cast<double>(k);
+    const double g = 0.15707797 * fk * fk;
+    const double sign = k % 2 == 0 ? 1.0 : -1.0;
+    sum += sign * (0.004 / (fk * q)) * g * std::exp(-td * g) * std::sin(fk * q * xd);
   }
-  return -50000.0f * sum;
+  return static_cast<float>(-50000.0 * sum);
 }
 
 }  // namespace quelm::calc

@@ -67,7 +67,7 @@ void calc_bn_from_vp(int n, int start, int unit_flag, std::span<float> x, float 
 void calc_four_curve(int n, int start, std::span<float> x, std::span<float> y, int first,
                      int& last, int period_flag, int& count, std::span<float> table);
 
-// The analytic reference of a diffusion process, in 4-byte arithmetic:
+// The analytic reference of a diffusion process, summed in double precision:
 // -50000 sum over k = 1..100 of (-1)^k (0.004 / (k q)) g(k) exp(-t g(k)) sin(k q x), q = 3.1415594,
 // g(k) = 0.15707797 k^2.
 float calc_diffusion_ref(float x, float t);

@@ -74,6 +74,8 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
     grf::g_flush();
     return;
   }
+  // The scratch segment comes back as it was also after the symbol alone: left closed, the
+  // caller's next passing drawing would go into the named segment and stay in the picture.
   std::optional<grf::ScratchSegmentPause> pause;
   if (keep_scratch == 0) pause.emplace();
   const AxesSegment segment(colour >= 0);

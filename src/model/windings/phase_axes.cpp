@@ -17,6 +17,7 @@
 #include "model/geometry/window_extent.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/regions/slot_search.h"
 #include "model/windings/winding_factors.h"
@@ -98,6 +99,8 @@ void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_pol
   for (std::size_t j = 0; j < sides.size(); ++j) {
     if (std::abs(sides[j].wkey) == key) left.push_back(static_cast<int>(j));
   }
+  // Each polygon in its winding's colour, so that the phases tell apart as in the model.
+  const int colour = db().wb_table.col[static_cast<std::size_t>(key)];
   float x = 0.0f, y = 0.0f;
   while (!left.empty()) {
     std::size_t pick = 0;
@@ -116,8 +119,6 @@ void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_pol
       }
     }
     int j = left[pick];
-    int colour = 1;
-    grf::g_get_color(colour);
     left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
     const CoilSidePos& c = sides[static_cast<std::size_t>(j)];
     float a = scale * (c.wkey < 0 ? -c.turns : c.turns);

@@ -167,6 +167,25 @@ TEST(CurveFourier, TheDiffusionReferenceIsZeroAtTheOrigin) {
   EXPECT_NE(calc_diffusion_ref(0.3f, 0.5f), 0.0f);
 }
 
+// Once t has damped the low orders the hundred terms cancel to a few parts in 1e9 of their size:
+// the values (summed by hand in extended precision) keep their sign and size.
+TEST(CurveFourier, TheDiffusionReferenceKeepsItsValueWhereTheTermsCancel) {
+  struct Case {
+    float x, t;
+    double expected;
+  };
+  const Case cases[] = {
+      {0.3f, 0.3f, 6.85938040098e-09},   {0.25f, 0.3f, 1.65051439982e-10},
+      {1.7f, 0.3f, -6.86979606757e-09},  {1.7f, 0.5f, -9.14011586995e-05},
+      {0.5f, 0.3f, 0.00140508570985},    {0.3f, 0.001f, -52.857512903},
+      {0.25f, 0.001f, 42.9675724451},
+  };
+  for (const Case& c : cases) {
+    const double got = calc_diffusion_ref(c.x, c.t);
+    EXPECT_NEAR(got, c.expected, 1e-4 * std::fabs(c.expected)) << "x " << c.x << ", t " << c.t;
+  }
+}
+
 }  // namespace
 }  // namespace curve_fourier_test
 }  // namespace quelm::calc

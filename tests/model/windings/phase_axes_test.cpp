@@ -13,6 +13,10 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
+#include "model/db/model_db.h"
 #include "model/draw/hardcopy.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_tables.h"
@@ -160,6 +164,42 @@ TEST(PhaseAxesTest, VoltageDrawingRunsTheHardcopyDialogOnYes) {
     EXPECT_EQ(angles, (std::vector<float>{2.0f, 122.0f}));
     EXPECT_EQ(runs, c.runs) << c.answer;
   }
+}
+
+// The colours the screen was set to just before a stroke began at the origin: the voltage
+// polygons start there, one per winding in the order of the windings.
+std::vector<int> colours_of_strokes_from_origin(const std::vector<std::string>& calls) {
+  std::vector<int> colours;
+  for (std::size_t i = 1; i < calls.size(); ++i) {
+    if (calls[i] != "move 0 0" || !calls[i - 1].starts_with("color ")) continue;
+    colours.push_back(std::stoi(calls[i - 1].substr(6)));
+  }
+  return colours;
+}
+
+TEST(PhaseAxesTest, EachVoltagePolygonIsDrawnInItsWindingsColour) {
+  test::Ring r = ring36();
+  int w1 = 0, w2 = 0, w3 = 0;
+  side(r, 0, w1, 1);
+  side(r, 6, w2, 1);
+  side(r, 12, w3, 1);
+  const int colours[] = {11, 12, 13};
+  for (int wb = 1; wb <= 3; ++wb)
+    db().wb_table.col[static_cast<std::size_t>(wb)] = static_cast<std::int16_t>(colours[wb - 1]);
+  state().base.machine->num_pol_pair = 2;
+  int runs = 0;
+  state().base.messages = std::make_unique<HardcopyAnswer>(kAnswerNo);
+  state().model.hardcopy_dialog = std::make_unique<CountedHardcopy>(runs);
+  std::vector<std::string> calls;
+  auto before = grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  std::vector<int> keys;
+  std::vector<float> angles;
+  calc_phase_axes(1, 0, keys, angles);
+  grf::view().graphics_on = 0;
+  grf::gd_install(std::move(before));
+  EXPECT_EQ(angles, (std::vector<float>{2.0f, 122.0f, 242.0f}));
+  EXPECT_EQ(colours_of_strokes_from_origin(calls), (std::vector<int>{11, 12, 13}));
 }
 
 }  // namespace

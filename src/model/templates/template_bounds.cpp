@@ -1069,6 +1069,36 @@ double tpl_rotor_edge(const TplCall& call) {
   return m.outermost * (1.0 + kEdgeMargin);
 }
 
+double tpl_clear_of_model_bound(const TplCall& call, const TplPartRadii& part, bool on_gap,
+                                TplRelation relation) {
+  const TplModelSides& m = call.model;
+  const bool other_side = part.side == TplPartSide::rotor    ? m.stator && !m.rotor
+                          : part.side == TplPartSide::stator ? m.rotor && !m.stator
+                                                             : m.stator != m.rotor;
+  if (m.elements <= 2 || !other_side || m.innermost <= 0.0 || m.outermost <= 0.0)
+    return tpl_no_bound();
+  // A surface on the other part's edge meets it (the rotor fitted to the bore lies on the inner
+  // edge of the stator's band): the edges within the rounding of the model's nodes.
+  const double inner_edge = m.innermost * (1.0 + kEdgeMargin);
+  const double outer_edge = m.outermost * (1.0 - kEdgeMargin);
+  const double lo = std::min(part.gap, part.yoke), hi = std::max(part.gap, part.yoke);
+  if (hi <= inner_edge || lo >= outer_edge) return tpl_no_bound();
+  // A part with its air gap outside (as given) lies inside the other part: its air-gap side, or
+  // where the frame drew that into the bore, its yoke side at most the inner edge. A part with
+  // its air gap inside lies round the other part: its air-gap side at least the outer edge (the
+  // frame fits that side outwards only, so that the value given is the one to raise).
+  bool named_gap = true;
+  TplRelation named = TplRelation::at_least;
+  double edge = outer_edge;
+  if (part.inner) {
+    named_gap = part.gap > inner_edge;
+    named = TplRelation::at_most;
+    edge = inner_edge;
+  }
+  if (named_gap != on_gap || named != relation) return tpl_no_bound();
+  return edge;
+}
+
 namespace {
 
 // How a value fared in a search: the part builds (or the outline is sound), it does not, or it

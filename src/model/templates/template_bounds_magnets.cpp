@@ -51,11 +51,21 @@ struct EmbeddedNames {
   std::string_view gap, yoke, width;
 };
 
-template <const auto& Fields, const EmbeddedNames& Names, int LeastPoles>
+// The air-gap radius the frame fits to the registered bore (NaN: as given), for a template whose
+// frame fits it.
+template <const TplField& Gap, const TplField& Yoke>
+double fitted_gap(const TplCall& c) {
+  return tpl_bore_fit(c, c.value(Gap), c.value(Yoke));
+}
+
+template <const auto& Fields, const EmbeddedNames& Names, int LeastPoles, bool Fits = false>
 struct Embedded {
   using Pole = Poles<Fields>;
   static constexpr TplField kGap = tpl_field(Fields, Names.gap);
   static constexpr TplField kYoke = tpl_field(Fields, Names.yoke);
+  // A rotor or, with its air gap inside, a stator: against the part the model holds.
+  using Clear = TplClearOfModel<kGap, kYoke, Fits ? fitted_gap<kGap, kYoke> : nullptr, 1,
+                                TplPartSide::either>;
   static constexpr TplField kHeight = tpl_field(Fields, "m.magn_height");
   static constexpr TplField kWidth = tpl_field(Fields, Names.width);
   static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
@@ -64,6 +74,7 @@ struct Embedded {
        LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
       Pole::kOnePole,
       {kGap, R::above, tpl_constant<0>, "the air-gap radius"},
+      Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
       {kGap, R::below, tpl_inner_edge<kGap, kYoke>, kStatorBandRule, {}, true, true},
       {kGap, R::above, tpl_outer_edge<kGap, kYoke>, "the rotor's outermost node", {}, true, true},
       Pole::kMorePoles,
@@ -86,7 +97,7 @@ using Iron3 = Embedded<magnet_fields::kMagnetIron3, kIronBottom, 2>;
 using Iron4 = Embedded<magnet_fields::kMagnetIron4, kMagnetRadius, 2>;
 using Iron5 = Embedded<magnet_fields::kMagnetIron5, kMagnetRadius, 2>;
 using IronV = Embedded<magnet_fields::kMagnetIronV, kRotorRadius, 2>;
-using Reluct = Embedded<magnet_fields::kMagnetReluct, kInsideRadius, 2>;
+using Reluct = Embedded<magnet_fields::kMagnetReluct, kInsideRadius, 2, true>;
 
 constexpr TemplateBounds kInIron = InIron::record(nodechain_magnet_eb1);
 constexpr TemplateBounds kIron2 = Iron2::record(nodechain_magnet_eb11);
@@ -209,6 +220,8 @@ namespace vac {
 constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetVac;
 using Pole = Poles<magnet_fields::kMagnetVac>;
 constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+using Clear = TplClearOfModel<kRotorRad, kYokeRad>;
 constexpr TplField kVacWidth = tpl_field(kFields, "m.magn_width");
 constexpr TplField kVacHeight = tpl_field(kFields, "m.magn_height");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
@@ -216,6 +229,7 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {Pole::kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
     Pole::kOnePole,
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     Pole::kMorePoles,
     tpl_tried<kVacHeight>("the magnet height the pole holds"),

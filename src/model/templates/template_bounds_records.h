@@ -25,6 +25,84 @@ inline constexpr std::string_view kStatorBandRule = "the stator's air-gap band";
 // the outermost node of a model that holds a rotor and no stator; NaN otherwise.
 double tpl_rotor_edge(const TplCall& call);
 
+// The side a part joins the model on: a rotor joins the model's stator, a stator its rotor; a
+// part of either side (the embedded magnets: by their radii a rotor or a stator) joins the one
+// part the model holds.
+enum class TplPartSide { rotor, stator, either };
+
+// The radii of a part as the frame lays it (in its fields' unit, mm or a diameter's mm): its
+// air-gap side, fitted to the registered bore where the template fits it, and its yoke side;
+// `inner`: its air-gap side as given lies outside its yoke side (a rotor inside a stator).
+struct TplPartRadii {
+  double gap = 0.0, yoke = 0.0;
+  bool inner = true;
+  TplPartSide side = TplPartSide::rotor;
+};
+
+// The bound one radius of a part (its air-gap side with `on_gap`, else its yoke side) breaks
+// where the part would lie across the part of the other side that the model holds (a model of
+// that part alone; radii in mm). A part clear of it lies wholly inside its innermost node or
+// wholly outside its outermost (a surface on the edge meets it). A part with its air gap outside
+// is to lie inside the other part, its air-gap side at most the other's inner edge (the stator's
+// air-gap band), or where the frame drew that side into the bore, its yoke side; a part with its
+// air gap inside is to lie round it, its air-gap side at least the other's outer edge (an outer
+// rotor round the stator). NaN when the radius and relation are not the ones the call breaks,
+// when the part lies clear, or when the model holds no part of the other side alone.
+double tpl_clear_of_model_bound(const TplCall& call, const TplPartRadii& part, bool on_gap,
+                                TplRelation relation);
+inline constexpr std::string_view kStatorOuterEdgeRule = "the stator's outer edge";
+inline constexpr std::string_view kRotorOuterEdgeRule = "the rotor's outer edge";
+inline constexpr std::string_view kRotorInnerEdgeRule = "the rotor's inner edge";
+inline constexpr std::string_view kModelOuterEdgeRule = "the outer edge of the model's part";
+inline constexpr std::string_view kModelInnerEdgeRule = "the inner edge of the model's part";
+
+// The bounds of a part with an air-gap side `Gap` and a yoke side `Yoke` against the part of the
+// other side the model holds (`Side`: the part's side), checked before the build and named by
+// the template: `Fit` the air-gap side the frame fits to the bore (in the fields' unit; NaN: as
+// given), `Scale` 2 for fields that are diameters. A record lists the three (the air-gap side at
+// least the outer edge, each side at most the inner edge); a call breaks one at most.
+template <const TplField& Gap, const TplField& Yoke, TplTakenFn Fit = nullptr, int Scale = 1,
+          TplPartSide Side = TplPartSide::rotor>
+struct TplClearOfModel {
+  static TplPartRadii radii(const TplCall& c) {
+    const double gap = std::fabs(c.value(Gap)) / Scale, yoke = std::fabs(c.value(Yoke)) / Scale;
+    TplPartRadii r{gap, yoke, gap > yoke, Side};
+    if constexpr (Fit != nullptr) {
+      const double fit = Fit(c);
+      if (!std::isnan(fit)) r.gap = std::fabs(fit) / Scale;
+    }
+    return r;
+  }
+  template <bool OnGap, TplRelation R>
+  static double bound(const TplCall& c) {
+    return Scale * tpl_clear_of_model_bound(c, radii(c), OnGap, R);
+  }
+  static constexpr std::string_view outer_rule() {
+    return Side == TplPartSide::rotor    ? kStatorOuterEdgeRule
+           : Side == TplPartSide::stator ? kRotorOuterEdgeRule
+                                         : kModelOuterEdgeRule;
+  }
+  static constexpr std::string_view inner_rule() {
+    return Side == TplPartSide::rotor    ? kStatorBandRule
+           : Side == TplPartSide::stator ? kRotorInnerEdgeRule
+                                         : kModelInnerEdgeRule;
+  }
+  template <bool OnGap, TplRelation R>
+  static constexpr TplBound rule() {
+    return TplBound{OnGap ? Gap : Yoke,
+                    R,
+                    bound<OnGap, R>,
+                    R == TplRelation::at_least ? outer_rule() : inner_rule(),
+                    {},
+                    false,
+                    true,
+                    true};
+  }
+  static constexpr TplBound kGapOutside = rule<true, TplRelation::at_least>();
+  static constexpr TplBound kGapInside = rule<true, TplRelation::at_most>();
+  static constexpr TplBound kYokeInside = rule<false, TplRelation::at_most>();
+};
+
 // Whether the outline of a call is one the template can mesh.
 using TplSoundFn = bool (*)(const TplCall& call);
 // The bound of a field that the outline gives: the value nearest to the call's own, on the side

@@ -81,9 +81,12 @@ constexpr TplField kSlotDepth = tpl_field(kFields, "m.slot_depth");
 constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+using Clear = TplClearOfModel<kRotorRad, kInsideRad>;
 
 constexpr TplBound kBounds[] = {
     {kRotorRad, R::above, tpl_constant<0>, "the rotor radius"},
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     kOneGenerated,
     kMoreSlots,
@@ -120,11 +123,13 @@ double outline(const TplCall& c) {
 
 // The rotor diameter the frame fits to the registered bore.
 double fitted(const TplCall& c) { return 2.0 * tpl_bore_fit(c, c.p(6) / 2.0, c.p(1) / 2.0); }
+using Clear = TplClearOfModel<kRotorDiam, kInsideDiam, fitted, 2>;
 
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
     {kInsideDiam, R::at_most, [](const TplCall& c) { return c.p(6); },
      "the rotor's outer diameter", " Inner Diameter .GT.  Diameter Rotor "},
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kSlotHeight, R::above, tpl_constant<0>, "", " H_HIGHT = 0 "},
     // The slot's widths (the generator's B1, B2 and the fillet R1 that gives B2) all 0: no slot.
     {kB1Width, R::above,
@@ -162,10 +167,13 @@ constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_rad");
 constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
+using Clear = TplClearOfModel<kRotorDiam, kInsideDiam, nullptr, 2>;
+
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotorDiam, R::below, tpl_inner_edge<kRotorDiam, kInsideDiam, 2>,
      kStatorBandRule, {}, true, true},
     kMoreSlots,
@@ -187,10 +195,13 @@ constexpr TplField kRotorRi = tpl_field(kFields, "m.rotor_ri");
 constexpr TplField kSlotBAng = tpl_field(kFields, "m.slot_b_ang");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
+using Clear = TplClearOfModel<kRotorRe, kRotorRi>;
+
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
     at_most_total(" Slots to generate > total slots"),
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotorRe, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotBAng>("the slot the pitch holds"),
@@ -355,13 +366,16 @@ namespace rotor_sr_asyn {
 
 constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorSrAsyn;
 constexpr TplField kOutsideDiam = tpl_field(kFields, "m.outside_diam");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
 constexpr TplField kSlotBns = tpl_field(kFields, "m.slot_bns");
 constexpr TplField kSlotHcuo = tpl_field(kFields, "m.slot_hcuo");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+using Clear = TplClearOfModel<kOutsideDiam, kInsideDiam, nullptr, 2>;
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kOutsideDiam, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotBns>("the slot width the pitch holds"),
@@ -389,9 +403,12 @@ struct Record {
   static constexpr TplField kMagnHeight = tpl_field(Fields, "m.magn_height");
   static constexpr TplField kIronB = tpl_field(Fields, "m.iron_b");
   static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
+  static constexpr TplField kYokeRad = tpl_field(Fields, "m.yoke_rad");
+  using Clear = TplClearOfModel<kRotorRad, kYokeRad, fitted>;
   static constexpr TplBound kBounds[] = {
       {kPoles, R::above, tpl_constant<0>, "", " Number of poles not defined "},
       {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+      Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
       {kRotorRad, R::below,
        [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge(c) : none(); },
        kStatorBandRule, {}, true, true},

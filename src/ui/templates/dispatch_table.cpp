@@ -671,6 +671,10 @@ bool run_dispatch_row(const DispatchRow& row, DispatchCall& c) {
   if (row.guard != RowGuard::None && !(c.par[0] > c.par[1]))
     return row.guard == RowGuard::P1AboveP2;
   prepare(row.prep, c);
+  // A call that fails leaves the model as it was, and so the marks of its sides: the marks at
+  // the call come back, whichever the row or its routine set on the way.
+  auto& present = model::ndchn_state().tpl.stator_rotor_present;
+  const auto marks_at_call = present;
   set_mark(row.mark_before, c);
   if (row.slot_before > 0) control().model_part_idx = row.slot_before;
   const bool missing = row.run == nullptr && row.missing != nullptr;
@@ -686,7 +690,11 @@ bool run_dispatch_row(const DispatchRow& row, DispatchCall& c) {
   } else if (row.slot_after > 0) {
     control().model_part_idx = row.slot_after;
   }
-  set_mark(row.mark_after, c);
+  if (c.ierr != 0) {
+    present = marks_at_call;
+  } else {
+    set_mark(row.mark_after, c);
+  }
   if (row.run_after_record != nullptr) row.run_after_record(c);
   // A run that could not start is not recorded in the history.
   if (missing) control().model_part_idx = 0;

@@ -209,6 +209,45 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
   }
 }
 
+// A part whose radii reach across the stator the model holds (a rotor from inside its bore out
+// beyond its yoke, an outer rotor with its air gap in its teeth) is refused before anything is
+// built, by the template, the radius to change and the stator's edge: a part with its air gap
+// outside lies within the stator's band (its innermost node, 34 mm; told by the band's bound of
+// the template where it has one), where the frame draws the air gap into the bore by its yoke
+// side; one with its air gap inside lies round the stator's outermost node (66.67 mm). (Rotor_FC2 with its defaults stopped with "the mirror of the
+// pitch failed; no value of m.num_poles, ... tried builds it", Rotor_FC and ROTOR_5 with the
+// elements they would have removed.)
+TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
+  struct Case {
+    const char* name;
+    const char* changes;
+    const char* refusal;  // nullptr: no edge of the stator refuses it
+  } cases[] = {
+      {"Rotor_FC2", "",
+       "pre_models(),  Rotor_FC2: m.yoke_rad = 35 mm, at most 34 mm: the stator's air-gap band"},
+      {"Rotor_FC", "", "pre_models(),  Rotor_FC: m.yoke_rad = 1080 mm, at most 34 mm"},
+      {"Rotor_FC2", "m.yoke_rad = 120 m.rotor_rad = 60",
+       "pre_models(),  Rotor_FC2: m.rotor_rad = 60 mm, at least 66.67 mm: the stator's outer "
+       "edge"},
+      {"ROTOR_5", "", "pre_models(),  ROTOR_5: m.rotor_re = 120 mm, below 33.99 mm"},
+      {"ROTOR_4", "m.inside_diam = 40 m.rotor_rad = 200",
+       "pre_models(),  ROTOR_4: m.rotor_rad = 200 mm, below 67.99 mm"},
+      {"Magnet-VAC", "", "pre_models(),  Magnet-VAC: m.rotor_rad = 100 mm, below 33.99 mm"},
+      {"Rotor_FC2", "m.yoke_rad = 20", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'across')"), "");
+    const std::string error = build(kStator3, "", c.name, c.changes);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(error.find("the stator's"), std::string::npos) << error;
+      continue;
+    }
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+  }
+}
+
 // Chains that the node table has no room for (a model that holds all but 20 of its nodes) are
 // the refusal of every template, on the template frame or outside it: named by the table and
 // the node distance, the model as it was. (The store ran the table full and ended the program

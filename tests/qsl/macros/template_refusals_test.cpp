@@ -103,12 +103,14 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
     const char* changes;
     const char* refusal;  // the start of the refusal; nullptr: built beside the stator
   } cases[] = {
-      {"ROTOR_5", true, "", "Overlaps the model: would remove "},
+      // (A part whose radii reach across the stator is refused before its build, by the
+      // radius and the stator's edge.)
+      {"ROTOR_5", true, "", "m.rotor_re = 120 mm, below 33.99 mm: the stator's air-gap band"},
       {"ROTOR_5", false, "", nullptr},
       {"Magnets_EMB", true, "", "Overlaps the model: would remove "},
       {"Magnets_EMB", false, "", nullptr},
       {"ROTOR_KS2", true, "", "Overlaps the model: would remove "},
-      {"Rotor_FC", true, "", "Overlaps the model: would remove "},
+      {"Rotor_FC", true, "", "m.yoke_rad = 1080 mm, at most 34 mm: the stator's air-gap band"},
       {"Magnet-Sector", true, "", nullptr},
       {"ROTOR_2", true, "", nullptr},
       {"HOLE_TEETH", true, "", "No tooth found: m.hole_circle = 100 mm, the part from r 34 to"},

@@ -38,6 +38,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "support/test_support.h"
+#include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/data_sheet_step.h"
 #include "ui/templates/dispatch_table.h"
 
@@ -254,31 +255,73 @@ TEST_F(TemplateMask, GuardsOnTheFirstTwoParameters) {
   }
 }
 
-TEST_F(TemplateMask, MarkersOfStatorAndRotor) {
+// A call that fails leaves the model as it was, and the marks of its sides with it: whichever
+// side the row's rule would mark (by the radii, by the magnet side, before or after the
+// routine), the marks stay those of the call.
+TEST_F(TemplateMask, AFailedCallKeepsTheMarksOfTheModel) {
   struct Case {
     const char* name;
     float p1, p2, p10;
-    std::array<std::int32_t, 2> markers;  // from {5, 6}
   } cases[] = {
-      {"Magnet Iron 3", 20, 20, 0, {5, 6}}, {"Magnet Iron 3", 30, 20, 0, {5, 3}},
-      {"Magnet Iron V", 20, 20, 0, {3, 6}}, {"Magnet Iron V", 30, 20, 0, {5, 3}},
-      {"STATOR_7", 20, 20, 0, {5, 6}},      {"STATOR_7", 30, 20, 0, {1, 6}},
-      {"STAT/ROT_7", 20, 30, 0, {5, 2}},    {"STATOR_KS1", 30, 20, 0, {1, 6}},
-      {"MAGNET", 20, 0, 30, {5, 3}},        {"MAGNET", 20, 0, 10, {3, 6}},
-      {"MAGNET", 20, 0, 20, {5, 6}},        {"ROTOR_3PM", 0, 0, 0, {5, 8}},
-      {"Linmot 4", 0, 0, 0, {1, 6}},        {"ROTOR_KS2", 0, 0, 0, {5, 2}},
+      {"Magnet Iron 3", 30, 20, 0}, {"Magnet Iron V", 20, 20, 0}, {"Magnet Iron V", 30, 20, 0},
+      {"STATOR_7", 30, 20, 0},      {"STAT/ROT_7", 20, 30, 0},    {"STATOR_KS1", 30, 20, 0},
+      {"MAGNET", 20, 0, 30},        {"MAGNET", 20, 0, 10},        {"ROTOR_3PM", 0, 0, 0},
+      {"Linmot 4", 0, 0, 0},        {"ROTOR_KS2", 0, 0, 0},       {"QB_RT_extern", 0, 0, 0},
   };
   two_chains();
   control().ndchn_with_nodes = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.p1) + " " + std::to_string(c.p2));
     markers() = {5, 6};
+    const FixedText<15> name(c.name);
+    const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 1);
+    ASSERT_NE(row, nullptr);
+    int group = 1, entry = 1, ierr = 0;
+    TplPar par{};
+    par[0] = c.p1;
+    par[1] = c.p2;
+    par[9] = c.p10;
+    TplGpar gpar{};
+    TplIpar ipar{};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_NE(ierr, 0);
+    EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{5, 6}));
+  }
+}
+
+// A call that builds (the macro's default set, on a new model) marks the side its row's rule
+// names, with the group of its macro.
+TEST_F(TemplateMask, ABuiltCallMarksTheSideOfItsRule) {
+  struct Case {
+    const char* name;
+    std::array<std::int32_t, 2> markers;  // from {0, 0}; -1: the macro's group (the side marked)
+  } cases[] = {
+      {"STATOR_KS1", {-1, 0}},  // by the radii
+      {"STATOR_7", {-1, 0}},
+      {"Magnet Iron V", {0, -1}},  // by the pocket's radii
+      {"ROTOR_KS2", {0, -1}},      // always the rotor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
     Mask m = mask_of(c.name);
-    m.par[0] = c.p1;
-    m.par[1] = c.p2;
-    m.par[9] = c.p10;
+    CadLabels labels;
+    std::string title;
+    int g = m.group, e = m.entry;
+    get_cad_param(g, e, m.par, m.gpar, m.ipar, labels, 0, title, 0);
+    markers() = {0, 0};
     m.run();
-    EXPECT_EQ(markers(), c.markers);
+    ASSERT_EQ(m.ierr, 0);
+    EXPECT_GT(model::get_numel(), 50);
+    std::array<std::int32_t, 2> expected = c.markers;
+    for (std::int32_t& k : expected)
+      if (k < 0) k = m.group;
+    EXPECT_EQ(markers(), expected);
   }
 }
 
@@ -300,17 +343,10 @@ TEST_F(TemplateMask, TheLinearAirGapIsClearedWhenTheOtherSideIsMissing) {
     Mask m = mask_of(c.name);
     m.run();
     EXPECT_EQ(front().linmot_airgap, c.gap);
+    // The calls fail here (no nodes on the chains): the marks stay as they were.
+    EXPECT_NE(m.ierr, 0);
+    EXPECT_EQ(markers(), c.markers);
   }
-  // The mover after the stator: the stator marker stands, the gap is kept.
-  markers() = {0, 0};
-  Mask stator = mask_of("STATOR3_Linear");
-  stator.run();
-  EXPECT_EQ(markers()[0], 1);
-  front().linmot_airgap = 0.5f;
-  Mask mover = mask_of("M-Sector-Lin");
-  mover.run();
-  EXPECT_EQ(front().linmot_airgap, 0.5f);
-  EXPECT_EQ(markers()[1], 3);
 }
 
 TEST_F(TemplateMask, TheSpecialStatorRowsRunTheirTemplates) {
@@ -493,7 +529,7 @@ TEST_F(TemplateMask, TheMagnetIron2RowBuildsARotorOnly) {
 }
 
 // The inner stator has no mask: its row, found by name, marks the stator with the group and
-// builds the meshed sector; seven teeth are refused.
+// builds the meshed sector; seven teeth are refused (the stator not marked).
 TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
   struct Case {
     int teeth;
@@ -518,14 +554,15 @@ TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
     run_dispatch_row(*row, call);
     EXPECT_EQ(ierr, c.ierr);
     EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
-    EXPECT_EQ(markers()[0], 1);
+    EXPECT_EQ(markers()[0], c.ierr == 0 ? 1 : 0);  // a refused call keeps the marks
     EXPECT_FALSE(said_text("nodechain_qb_stator_intern is not available in this version"));
     EXPECT_EQ(said_text("Number of tooth must be equal or larger than 8"), c.ierr == 1);
   }
 }
 
 // The outer rotor and the one-pocket rotor have no mask either: their rows, found by name, build
-// the meshed part (the outer rotor's row marks the rotor first) or refuse with the message.
+// the meshed part (the outer rotor's row marks the rotor first) or refuse with the message (and
+// the marks as they were).
 TEST_F(TemplateMask, TheOuterRotorAndPocketRotorRowsBuildTheirParts) {
   struct Case {
     const char* name;
@@ -539,7 +576,7 @@ TEST_F(TemplateMask, TheOuterRotorAndPocketRotorRowsBuildTheirParts) {
       {"QB_RT_extern", {40, 46, 52, 4, 3, 20, 1, 1.1f, 1.05f}, 8, 0, "nodechain_qb_rotor_extern",
        " RR  must be greater than RA ! ", 1},
       {"QB_RT_extern", {40, 46, 44, 4, 3, 20, 1, 1.1f, 1.05f}, 8, 1, "nodechain_qb_rotor_extern",
-       " RR  must be greater than RA ! ", 1},
+       " RR  must be greater than RA ! ", 0},
       {"PM_DM", {30, 50, 1.5f, 8, 10, 6, 1, 15, 1, 1}, 8, 0, "nodechain_pm_dm",
        " Slot width BN too large for the pole ", 0},
       {"PM_DM", {30, 50, 1.5f, 8, 70, 6, 1, 15, 1, 1}, 8, 1, "nodechain_pm_dm",

@@ -142,6 +142,29 @@ void ndchn_pick_polyline(float& x, float& y, int first, NdchnMenuData& data, int
     return;
   }
   if (control().coord_system == kCoordRz) x = std::max(x, 0.0f);
+  if (kind == 1 && first == 2) {
+    // A pick on a line of the outline stands for the stretch the line lies in: the position
+    // moves to the flagged vertex at or before the line's begin (line k runs from vertex k).
+    int line = 0, line_status = 1;
+    pick_line(x, y, line, line_status);
+    const int nlines = std::min(nvert, static_cast<int>(data.lines.size()));
+    int entry = 0;
+    for (int i = 1; line_status == 0 && i <= nlines && entry == 0; ++i)
+      if (data.lines[static_cast<std::size_t>(i - 1)] == line) entry = i;
+    int flagged = 0;
+    for (int step = 0; entry != 0 && step < nvert && flagged == 0; ++step) {
+      const int i = ((entry - 1 - step) % nvert + nvert) % nvert + 1;
+      if (data.vertices[static_cast<std::size_t>(i - 1)].code != 0) flagged = i;
+    }
+    int key = flagged == 0 ? 0 : data.vertices[static_cast<std::size_t>(flagged - 1)].key;
+    float px = 0, py = 0;
+    if (flagged == 0 || !model::read_pnt(model::kByKey, key, px, py)) {
+      status = 231;
+      return;
+    }
+    x = px;
+    y = py;
+  }
   int found = 0;
   if (kind == 2 && first != 1) {
     // The next flagged entry after the one used last, once round at most.
@@ -196,7 +219,9 @@ void ndchn_polyline_mode(int mode, float& x, float& y, NdchnMenuData& data, int&
   };
   if (mode == 3 || mode == 2) {
     int point = 0, index = 0;
-    ndchn_pick_polyline(x, y, 0, data, status, point, index, mode == 3 ? 2 : 1);
+    // The first pick of the menu's POLYLINE distribution (pick mode 2) is a line pick.
+    const int first = mode == 2 ? data.merge : 0;
+    ndchn_pick_polyline(x, y, first, data, status, point, index, mode == 3 ? 2 : 1);
     if (status == model::kChainIllegalPosition) say(" Illegal position !!");
     else if (status == 231) say("Polyline not found for the geometry area defined!!");
     return;

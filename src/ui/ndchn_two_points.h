@@ -54,13 +54,17 @@ void ndchn_two_points(float x1, float y1, float x2, float y2, NdchnMenuData& dat
                       float& r2, float& phi1, float& phi2, int& status, float& step,
                       std::string& message);
 // `ndchn_polyline_mode`: mode 3 the next begin or end vertex of the outline, 2 the vertex at the
-// position (x, y), 4 the chains along the stretch, any other the outline around (x, y); status
-// from the builder, its message on the message line (and in `message`).
+// position (x, y) (with the POLYLINE pick mode, merge 2, the flagged vertex that begins the
+// stretch of the line at the position), 4 the chains along the stretch, any other the outline
+// around (x, y); status from the builder, its message on the message line (and in `message`).
 void ndchn_polyline_mode(int mode, float& x, float& y, NdchnMenuData& data, int& status,
                          std::string& message);
 // `ndchn_pick_polyline`: the outline vertex at (x, y) (kind 1), or with first 0 the next one
-// after the entry used last (kind 2): its index, key and coordinates, marked. Status 23 when
-// the position is no vertex of the outline, 231 without an outline.
+// after the entry used last (kind 2): its index, key and coordinates, marked. Kind 1 with
+// first 2 picks the outline's line at (x, y) instead and takes the nearest flagged vertex
+// going backward from the line's begin. Status 23 when the position is no vertex of the
+// outline, 231 without an outline, or (first 2) when no line of the outline lies at (x, y),
+// no vertex is flagged, or that vertex cannot be read.
 void ndchn_pick_polyline(float& x, float& y, int first, NdchnMenuData& data, int& status,
                          int& point, int& index, int kind);
 

@@ -127,5 +127,82 @@ TEST_F(TwoPoints, APickOnTheOutlineFindsItsVertex) {
   }
 }
 
+// The POLYLINE pick of the node-chain menu picks a line: the outline (0,0) (1,0) (2,0) (2,2)
+// (0,2), its bottom side two lines with the straight vertex (1,0) unflagged, and a line at x = 4
+// outside it. A pick in the middle of a line takes the flagged vertex at or before the line's
+// begin; a pick on no line of the outline finds no polyline. The 2 POINTS pick (first 1) still
+// wants a vertex.
+TEST_F(TwoPoints, APolylinePickOnALineTakesTheFlaggedVertexBeforeIt) {
+  control().coord_system = kCoordCartesian;
+  const float corner[5][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 2.0f}, {0.0f, 2.0f}};
+  NdchnMenuData data;
+  for (int k = 1; k <= 5; ++k) {
+    model::writ_pnt(k, corner[k - 1][0], corner[k - 1][1]);
+    model::writ_lin(k, k, k % 5 + 1);
+    data.vertices.push_back({k, k == 2 ? 0 : 1});
+    data.lines.push_back(k);
+  }
+  data.nvert = 5;
+  model::writ_pnt(6, 4.0f, 0.0f);
+  model::writ_pnt(7, 4.0f, 2.0f);
+  model::writ_lin(6, 6, 7);
+  struct Case {
+    float x, y;
+    int first, status, vertex;
+  };
+  const Case cases[] = {
+      {1.5f, 0.001f, 2, 0, 1},   // second line of the bottom: back past the straight vertex
+      {0.5f, -0.001f, 2, 0, 1},  // first line of the bottom: its own begin
+      {2.001f, 1.0f, 2, 0, 3},   // the right side begins at the corner (2,0)
+      {1.0f, 2.0f, 2, 0, 4},     // the top runs from (2,2)
+      {2.001f, 1.999f, 2, 0, 3}, // near a corner: the line there, the right side
+      {4.0f, 1.0f, 2, 231, 0},   // a line, but not of the outline
+      {9.0f, 9.0f, 2, 231, 0},   // no line
+      {1.5f, 0.001f, 1, 23, 0},  // a point pick in the middle of a line
+      {2.001f, 1.999f, 1, 0, 4}, // a point pick at a corner
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " first " << c.first);
+    float x = c.x, y = c.y;
+    int status = -1, point = 0, index = 0;
+    ndchn_pick_polyline(x, y, c.first, data, status, point, index, 1);
+    EXPECT_EQ(status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(index, c.vertex);
+      EXPECT_EQ(point, c.vertex);
+      EXPECT_EQ(x, corner[c.vertex - 1][0]);
+      EXPECT_EQ(y, corner[c.vertex - 1][1]);
+    }
+  }
+  // Through the menu's mode 2: the POLYLINE pick mode makes the pick a line pick; the following
+  // mode 3 then ends the stretch at the next flagged vertex.
+  data.merge = 2;
+  std::string message;
+  int status = -1;
+  float x = 1.5f, y = 0.001f;
+  ndchn_polyline_mode(2, x, y, data, status, message);
+  EXPECT_EQ(status, 0) << message;
+  EXPECT_EQ(data.last_index, 1);
+  ndchn_polyline_mode(3, x, y, data, status, message);
+  EXPECT_EQ(status, 0) << message;
+  EXPECT_EQ(data.last_index, 3);
+  x = 9.0f;
+  y = 9.0f;
+  ndchn_polyline_mode(2, x, y, data, status, message);
+  EXPECT_EQ(status, 231);
+  EXPECT_EQ(message, "Polyline not found for the geometry area defined!!");
+  // No flagged vertex, and no outline at all, find no polyline either.
+  for (model::PolylineVertex& v : data.vertices) v.code = 0;
+  x = 1.5f;
+  y = 0.001f;
+  ndchn_polyline_mode(2, x, y, data, status, message);
+  EXPECT_EQ(status, 231);
+  data.vertices.clear();
+  data.lines.clear();
+  data.nvert = 0;
+  ndchn_polyline_mode(2, x, y, data, status, message);
+  EXPECT_EQ(status, 231);
+}
+
 }  // namespace ndchn_two_points_test
 }  // namespace quelm::ui

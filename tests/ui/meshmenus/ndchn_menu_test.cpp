@@ -336,6 +336,22 @@ TEST_F(NdchnMenu, ChainsOnTheSideOfASelectedGeometryArea) {
   EXPECT_EQ(model::get_numnc(), 4);
 }
 
+// With the POLYLINE pick mode one pick in the middle of a side lays the chain of that side,
+// from corner to corner.
+TEST_F(NdchnMenu, APolylinePickInTheMiddleOfASideLaysThatSide) {
+  model::del_all_ndchns();
+  square_of_geometry_lines();
+  save_model();
+  test::StageLog log("MFNDCHN");
+  log.menu(kNdSelAa).pick(0.01, 0.01);
+  log.menu(kNdDefNc).integer("FMODEF", kFunctionEquidistant).integer("NUMND", 5);
+  log.integer("PMODE", kPickEntryBase + 2).pick(0.01, 0).stop().menu(kNdExit);
+  run(log);
+  const std::vector<double> xs = nodes_on(0.0);
+  ASSERT_EQ(xs.size(), 5u) << dump_nodes() << "\n" << screen_row(24);
+  for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], 5.0 * static_cast<double>(i), 1e-3);
+}
+
 // DEF_FR leaves the settings equidistant and dense at the end, which DEF_NC keeps for the
 // skin-depth distribution (it asks the density mode for the square one only): after a DEF_FL
 // dense at the begin, the side of a selected area is laid dense at its begin, and after DEF_FR

@@ -215,17 +215,28 @@ namespace {
 
 bool upper(TplRelation r) { return r == TplRelation::at_most || r == TplRelation::below; }
 
+// The first bound of the kind that the call breaks and that bound's value (each bound asked
+// once: one looked at after a failure builds the template again); null when none.
+const TplBound* first_broken(const TemplateBounds& record, const TplCall& call, bool failed,
+                             double& bound, bool overlap = false) {
+  for (const TplBound& b : record.bounds) {
+    if (b.after_failure != failed || (overlap && !b.against_model)) continue;
+    bound = b.bound(call);
+    if (std::isnan(bound)) continue;
+    if (breaks(call.value(b.field), b.relation, bound)) return &b;
+  }
+  return nullptr;
+}
+
 // The first bound of the kind that the call breaks, with its detail; null when none. A bound
 // broken before the build is told by the tighter bound the outline gives for the same field
 // where it has one (a slot deeper than the room is told the depth its yoke allows).
 const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, bool failed,
                              std::string& detail, bool overlap = false) {
-  for (const TplBound& b : record.bounds) {
-    if (b.after_failure != failed || (overlap && !b.against_model)) continue;
-    const double bound = b.bound(call);
-    if (std::isnan(bound)) continue;
+  double bound = 0.0;
+  if (const TplBound* broken = first_broken(record, call, failed, bound, overlap)) {
+    const TplBound& b = *broken;
     const double value = call.value(b.field);
-    if (!breaks(value, b.relation, bound)) continue;
     TplRelation relation = b.relation;
     double told = bound;
     for (const TplBound& t : record.bounds) {
@@ -1105,6 +1116,16 @@ namespace {
 // fails at the very mesh at which the given values failed (same point, same reason).
 enum class Tried { passes, fails, fails_alike };
 
+// Whether a value the search tries keeps the bounds its template checks before it builds, as
+// `run_template` checks them for the call: a value the call would refuse before building is no
+// value it can hold, however its build or its outline fares (more slots of STATOR_ASYN build on
+// a bore whose pitch is too narrow for their openings, which the call refuses).
+bool kept_before_build(const TplCall& call) {
+  const TemplateBounds* record = template_bounds(call.routine);
+  double bound = 0.0;
+  return record == nullptr || first_broken(*record, call, false, bound) == nullptr;
+}
+
 // The search of a field's bound by a test of the values: the nearest count on the side of the
 // relation that passes the test, or the edge between a passing dimension on that side and the
 // one given, bisected `halvings` times. NaN when the given value passes or none tried does.
@@ -1134,7 +1155,7 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
         if (field.unit == TplUnit::count && k < 2) gpar.at(k) = static_cast<float>(v);
         break;
     }
-    return test(trial);
+    return kept_before_build(trial) ? test(trial) : Tried::fails;
   };
   const auto passes_at = [&](double v) { return tried_at(v) == Tried::passes; };
   // The nearest value failed as the given one did: whether the farthest does too (then the
@@ -1382,7 +1403,7 @@ double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation r
   const auto sound_at = [&](double v) {
     if (field.arg == TplArg::par) par.at(k) = static_cast<float>(v);
     if (field.arg == TplArg::gpar) gpar.at(k) = static_cast<float>(v);
-    return sound(trial);
+    return kept_before_build(trial) && sound(trial);
   };
   const double given = call.value(field);
   if (sound_at(given)) return tpl_no_bound();

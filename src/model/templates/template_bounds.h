@@ -198,8 +198,9 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
 // failed because its chains cut into the parts the model held (its frame shows the call the
 // model as the build left it, `TplMeshAreaCheck::note_failed_build`) is refused as an overlap:
 // by the bound the other part sets, else by the cut (" MAGNET: cuts into 3 regions of the model
-// at r = 49 to 50 mm; part not built "). A value the search tries counts as built only where the
-// call's checks after its routine would let it stand.
+// at r = 49 to 50 mm; part not built "). A value the search tries counts as built only where it
+// keeps the bounds the call is checked against before its build and the call's checks after its
+// routine would let it stand: the value named is one the call takes and builds.
 void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 // A template whose call takes more than its argument record (one routine for several variants,

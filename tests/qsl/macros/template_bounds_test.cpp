@@ -128,7 +128,7 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
        "error in STATOR_1: m.tot_num_sl = 4, at least 6"},
       {"STATOR_2", nullptr, "", "m.inside_rad = 0", "m.inside_rad = 0 mm, above 0 mm"},
       {"STATOR_4", nullptr, "", "m.slot_height = 40",
-       "height slot greater ABS(RA - RI)/2: m.slot_height = 40 mm, below 30 mm"},
+       "height slot greater ABS(RA - RI)/2: m.slot_height = 40 mm, at most 29.88 mm"},
       {"STATOR_5", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
       {"STATOR_KW", nullptr, "", "m.tot_num_sl = 0", "TOT_TOOTH = 0: m.tot_num_sl = 0, above 0"},
       {"STATOR_BG", nullptr, "", "m.tooth_width = 0", "T_WIDTH1 = 0: m.tooth_width = 0 mm, above 0"},
@@ -365,8 +365,12 @@ TEST_F(TemplateBounds, BuildsThatFailAtAStepNameTheTemplateAndWhatToChange) {
     const char* refusal;  // nullptr: the part builds
   } cases[] = {
       {"ROTOR_SR_ASYN", "", "STATOR_ASYN", "", nullptr},
+      // Its teeth too thin for the mesh: a narrower slot, which builds (more slots, once told
+      // here, narrow the pitch further and are refused on that bore before the build).
       {"ROTOR_SR_ASYN", "", "STATOR_ASYN", "m.inside_diam = 104",
-       "pre_models(),  STATOR_ASYN: m.tot_num_sl = 24, at least 28: the slots the geometry holds"},
+       "pre_models(),  STATOR_ASYN: m.slot_bns = 24 mm, at most 22.01 mm: the slot width the "
+       "pitch holds"},
+      {"ROTOR_SR_ASYN", "", "STATOR_ASYN", "m.inside_diam = 104 m.slot_bns = 22.01", nullptr},
       // A part on the same part: its chains lie on the other's, so that no element of it is
       // removed, and its first mesh finds the model's.
       {"STATOR_ASYN", "m.nodedist = 1", "STATOR_ASYN", "",

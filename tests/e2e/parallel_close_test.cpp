@@ -135,13 +135,43 @@ std::set<std::string> scratch_folders(const std::string& prefix,
   return found;
 }
 
+// The system's temporary directory set to a file system in memory (/dev/shm, where the
+// machine has one) while the object lives, and put back after: there the saves of the close
+// road do not wait for a disk, and a second signal meets each of its later steps (the units'
+// close, the scratch folder's removal, the process's end) within moments of the first.
+class TempInMemory {
+ public:
+  TempInMemory() {
+    if (const char* was = std::getenv("TMPDIR"); was != nullptr) before_ = was;
+    had_ = std::getenv("TMPDIR") != nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0)
+      ::setenv("TMPDIR", "/dev/shm", 1);
+  }
+  ~TempInMemory() {
+    if (had_) {
+      ::setenv("TMPDIR", before_.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  TempInMemory(const TempInMemory&) = delete;
+  TempInMemory& operator=(const TempInMemory&) = delete;
+
+ private:
+  std::string before_;
+  bool had_ = false;
+};
+
 // A second signal soon after the first ends the run at once, in the middle of its close road
-// (the workers' end, the save): whenever it comes, the run reaps its workers before it ends,
-// so that none outlives it (not even unreaped), and the model's lock file and the run's
-// scratch folder go with it.
+// (the workers' end, the save, the process's end): whenever it comes, the run reaps its
+// workers before it ends, so that none outlives it (not even unreaped), and the model's lock
+// file and the run's scratch folder go with it. The second signal comes at delays that meet
+// every step of the close road, the first of them with the signals together.
 TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
   if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
-  for (const int delay_ms : {10, 100}) {
+  const TempInMemory in_memory;
+  for (const int delay_ms : {0, 1, 5, 10, 20, 50, 100, 125, 150, 175, 200, 250}) {
     SCOPED_TRACE(delay_ms);
     ScratchDir dir;
     write_multi_script(dir);
@@ -157,7 +187,7 @@ TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
     ASSERT_EQ(scratch_folders("quelm-" + std::to_string(program) + "-", left_before).size(), 1u);
     const std::vector<int> pids = pids_in(dir.path());
     run.signal(SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     run.signal(SIGTERM);
     const RunResult result = run.finish(60.0);
     ASSERT_NE(result.status, -1) << "the run did not end after the signals";

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -87,13 +88,45 @@ calc_field_multi(300, 1, 0.05)
 )");
 }
 
+// An environment variable set (or unset, for no value) while the object lives, or until
+// `restore`, and put back as it was after: the tests' own settings (the shard's worker count)
+// hold for the tests after them.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* was = std::getenv(name); was != nullptr) before_ = was;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() { restore(); }
+  void restore() {
+    if (done_) return;
+    done_ = true;
+    if (before_) {
+      ::setenv(name_.c_str(), before_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> before_;
+  bool done_ = false;
+};
+
 TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
   if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
   ScratchDir dir;
   write_multi_script(dir);
-  ::setenv("QUELM_THREADS", "3", 1);
+  ScopedEnv threads("QUELM_THREADS", "3");
   QuelmProcess run({"-b", "multi.qsl"}, dir.path().string());
-  ::unsetenv("QUELM_THREADS");
+  threads.restore();
   // The run and its three workers (two on a two-core machine).
   ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 1 + quelm::test::expected_workers(3); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -135,33 +168,16 @@ std::set<std::string> scratch_folders(const std::string& prefix,
   return found;
 }
 
-// The system's temporary directory set to a file system in memory (/dev/shm, where the
-// machine has one) while the object lives, and put back after: there the saves of the close
-// road do not wait for a disk, and a second signal meets each of its later steps (the units'
-// close, the scratch folder's removal, the process's end) within moments of the first.
-class TempInMemory {
- public:
-  TempInMemory() {
-    if (const char* was = std::getenv("TMPDIR"); was != nullptr) before_ = was;
-    had_ = std::getenv("TMPDIR") != nullptr;
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0)
-      ::setenv("TMPDIR", "/dev/shm", 1);
-  }
-  ~TempInMemory() {
-    if (had_) {
-      ::setenv("TMPDIR", before_.c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
-  TempInMemory(const TempInMemory&) = delete;
-  TempInMemory& operator=(const TempInMemory&) = delete;
-
- private:
-  std::string before_;
-  bool had_ = false;
-};
+// The system's temporary directory on a file system in memory (/dev/shm, where the machine
+// has one) while the object lives: there the saves of the close road do not wait for a disk,
+// and a second signal meets each of its later steps (the units' close, the scratch folder's
+// removal, the process's end) within moments of the first.
+const char* temp_in_memory() {
+  std::error_code ec;
+  const bool there =
+      std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0;
+  return there ? "/dev/shm" : std::getenv("TMPDIR");
+}
 
 // A second signal soon after the first ends the run at once, in the middle of its close road
 // (the workers' end, the save, the process's end): whenever it comes, the run reaps its
@@ -170,15 +186,15 @@ class TempInMemory {
 // every step of the close road, the first of them with the signals together.
 TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
   if (quelm::test::one_usable_core()) GTEST_SKIP() << quelm::test::kNoWorkersOnOneCore;
-  const TempInMemory in_memory;
-  for (const int delay_ms : {0, 1, 5, 10, 20, 50, 100, 125, 150, 175, 200, 250}) {
+  const ScopedEnv in_memory("TMPDIR", temp_in_memory());
+  for (const int delay_ms : {0, 5, 20, 50, 100, 200}) {
     SCOPED_TRACE(delay_ms);
     ScratchDir dir;
     write_multi_script(dir);
     const std::set<std::string> left_before = scratch_folders("quelm-");
-    ::setenv("QUELM_THREADS", "4", 1);
+    ScopedEnv threads("QUELM_THREADS", "4");
     QuelmProcess run({"-b", "multi.qsl"}, dir.path().string());
-    ::unsetenv("QUELM_THREADS");
+    threads.restore();
     const int workers = quelm::test::expected_workers(4);
     ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 1 + workers; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -25,16 +25,7 @@ class AirgapBandRoom : public test::TemplateFixture {
     const TemplateRecord* rec = find_template_record(name);
     EXPECT_NE(rec, nullptr) << name;
     if (rec == nullptr) return -1;
-    TplPar par{};
-    TplGpar gpar{};
-    TplIpar ipar{};
-    for (const TemplateField& f : rec->fields) {
-      if (!f.has_start()) continue;
-      const auto i = static_cast<std::size_t>(f.index - 1);
-      if (f.place == FieldPlace::Par) par.at(i) = f.start;
-      if (f.place == FieldPlace::Gpar) gpar.at(i) = f.start;
-      if (f.place == FieldPlace::Ipar) ipar.at(i) = static_cast<int>(f.start);
-    }
+    auto [par, gpar, ipar] = test::tpl_dialog_set(*rec);
     const TemplateField* gap = rec->field("m.airgap");
     EXPECT_NE(gap, nullptr);
     if (gap == nullptr) return -1;

@@ -26,16 +26,7 @@ class BoundSearch : public test::TemplateFixture {
   };
   // The template's dialog set (its fields' starting values) with the values given set.
   int build(const TemplateRecord& record, const std::vector<Value>& values) {
-    TplPar par{};
-    TplGpar gpar{};
-    TplIpar ipar{};
-    for (const TemplateField& f : record.fields) {
-      if (!f.has_start()) continue;
-      const auto k = static_cast<std::size_t>(f.index - 1);
-      if (f.place == FieldPlace::Par) par.at(k) = f.start;
-      if (f.place == FieldPlace::Gpar) gpar.at(k) = f.start;
-      if (f.place == FieldPlace::Ipar) ipar.at(k) = static_cast<std::int32_t>(f.start);
-    }
+    auto [par, gpar, ipar] = test::tpl_dialog_set(record);
     for (const Value& v : values) {
       const TemplateField* f = record.field(v.field);
       if (f == nullptr) {

@@ -25,16 +25,7 @@ class StatorBoreBounds : public test::TemplateFixture {
  protected:
   // The template's dialog set (its fields' starting values) with one field set otherwise.
   void build(const TemplateRecord& record, const char* field, float value, int& ierr) {
-    TplPar par{};
-    TplGpar gpar{};
-    TplIpar ipar{};
-    for (const TemplateField& f : record.fields) {
-      if (!f.has_start()) continue;
-      const auto k = static_cast<std::size_t>(f.index - 1);
-      if (f.place == FieldPlace::Par) par.at(k) = f.start;
-      if (f.place == FieldPlace::Gpar) gpar.at(k) = f.start;
-      if (f.place == FieldPlace::Ipar) ipar.at(k) = static_cast<std::int32_t>(f.start);
-    }
+    auto [par, gpar, ipar] = test::tpl_dialog_set(record);
     const TemplateField* f = record.field(field);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->place, FieldPlace::Par);

@@ -16,6 +16,8 @@
 #include "io/files/file_units.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/templates/template_args.h"
+#include "model/templates/template_records.h"
 #include "store/modelfile/model_file_open.h"
 #include "support/test_support.h"
 
@@ -63,6 +65,25 @@ inline MeshRegion mesh_region_at(float x, float y) {
   if (r.se > 0) r.sr = db().se_table.srkey[static_cast<std::size_t>(r.se)];
   if (r.sr > 0) r.sr_colour = db().sr_table.col[static_cast<std::size_t>(r.sr)];
   return r;
+}
+
+// The argument records of a template's dialog set: every field's starting value in its place.
+struct TplDialogSet {
+  TplPar par{};
+  TplGpar gpar{};
+  TplIpar ipar{};
+};
+
+inline TplDialogSet tpl_dialog_set(const TemplateRecord& record) {
+  TplDialogSet set;
+  for (const TemplateField& f : record.fields) {
+    if (!f.has_start()) continue;
+    const auto k = static_cast<std::size_t>(f.index - 1);
+    if (f.place == FieldPlace::Par) set.par.at(k) = f.start;
+    if (f.place == FieldPlace::Gpar) set.gpar.at(k) = f.start;
+    if (f.place == FieldPlace::Ipar) set.ipar.at(k) = static_cast<std::int32_t>(f.start);
+  }
+  return set;
 }
 
 // A fresh model (file `model_file`) for every run; `messages` and `log` see what it writes.

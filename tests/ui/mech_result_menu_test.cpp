@@ -22,6 +22,7 @@
 #include "model/materials/mech_model_data.h"
 #include "qsl/backends/lua_mech_stress.h"
 #include "support/fake_terminal.h"
+#include "support/mech_scripts.h"
 
 namespace quelm::ui {
 namespace mech_result_menu_test {
@@ -152,22 +153,8 @@ TEST_F(MechStressPlot, TheDefaultRangeRunsFromTheSmallestToTheLargestStressOfThe
   EXPECT_EQ(colour[air], 0);
 }
 
-// One triangle of steel, fixed along its lower edge and heated.
-constexpr const char* kHeatedTriangle =
-    "global_unit('mm')\n"
-    "cosys('cart')\n"
-    "nc_line(0, 0, 40, 0, 1)\n"
-    "nc_line(40, 0, 0, 40, 1)\n"
-    "nc_line(0, 40, 0, 0, 1)\n"
-    "create_mesh()\n"
-    "def_mat_mech(10, 10, 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
-    "def_temp_mech(10, 10, 2, 120)\n"
-    "def_bcond_do(0, 0, 40, 0)\n"
-    "set_speed(0)\n"
-    "calc_mech_displ()\n";
-
 TEST_F(MechStressPlot, TheStressOfASingleElementIsShownUntilTheUserConfirmsIt) {
-  ASSERT_EQ(run(kHeatedTriangle), "") << log();
+  ASSERT_EQ(run(quelm::test::kHeatedSteelTriangle), "") << log();
   constexpr int kVonMises = 27;
   qsl::StressValues v;
   ASSERT_EQ(qsl::eval_stress_mech(kVonMises, v), qsl::kStressOk);

@@ -870,11 +870,7 @@ TEST_F(SlotGeneratorS3, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
     run_template(c.routine, par, gpar, ipar, ierr);
     EXPECT_EQ(ierr, 1);
     EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
-    // The bound shown is the hand figure, rounded up to the hundredth.
-    const std::string text = c.refusal;
-    const double shown = std::stod(text.substr(text.rfind("least ") + 6));
-    EXPECT_GE(shown, c.least);
-    EXPECT_LT(shown, c.least + 0.01);
+    test::expect_least_shown(c.refusal, c.least);
     EXPECT_EQ(state().model.templates->passes_at_element_limit, 0);
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);

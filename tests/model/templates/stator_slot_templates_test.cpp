@@ -249,11 +249,7 @@ TEST_F(StatorSlotTemplates, ABoreTooSmallForTheSlotIsRefusedBeforeTheBuild) {
     }
     EXPECT_EQ(status, 1);
     EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
-    // The bound shown is the hand figure, rounded up to the hundredth.
-    const std::string text = c.refusal;
-    const double shown = std::stod(text.substr(text.rfind("least ") + 6));
-    EXPECT_GE(shown, c.least);
-    EXPECT_LT(shown, c.least + 0.01);
+    test::expect_least_shown(c.refusal, c.least);
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);
   }

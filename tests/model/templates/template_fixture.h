@@ -86,6 +86,15 @@ inline TplDialogSet tpl_dialog_set(const TemplateRecord& record) {
   return set;
 }
 
+// The "at least" bound a refusal shows is the hand figure `least`, rounded up to the hundredth.
+inline void expect_least_shown(const std::string& refusal, double least) {
+  const auto at = refusal.rfind("least ");
+  ASSERT_NE(at, std::string::npos) << refusal;
+  const double shown = std::stod(refusal.substr(at + 6));
+  EXPECT_GE(shown, least) << refusal;
+  EXPECT_LT(shown, least + 0.01) << refusal;
+}
+
 // A fresh model (file `model_file`) for every run; `messages` and `log` see what it writes.
 class TemplateFixture : public ::testing::Test {
  protected:

@@ -19,24 +19,11 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/mech_model_data.h"
+#include "support/mech_scripts.h"
 
 namespace quelm::qsl {
 namespace lua_mech_stress_test {
 namespace {
-
-// One triangle of steel, fixed along its lower edge and heated.
-constexpr const char* kHeatedTriangle =
-    "global_unit('mm')\n"
-    "cosys('cart')\n"
-    "nc_line(0, 0, 40, 0, 1)\n"
-    "nc_line(40, 0, 0, 40, 1)\n"
-    "nc_line(0, 40, 0, 0, 1)\n"
-    "create_mesh()\n"
-    "def_mat_mech(10, 10, 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
-    "def_temp_mech(10, 10, 2, 120)\n"
-    "def_bcond_do(0, 0, 40, 0)\n"
-    "set_speed(0)\n"
-    "calc_mech_displ()\n";
 
 class ElementStresses : public test::QslFixture {
  protected:
@@ -59,7 +46,7 @@ class ElementStresses : public test::QslFixture {
 };
 
 TEST_F(ElementStresses, AnElementIsFilledAsItsStressIsComputedEvenWhenItIsBadlyShaped) {
-  ASSERT_EQ(run(kHeatedTriangle), "") << log();
+  ASSERT_EQ(run(quelm::test::kHeatedSteelTriangle), "") << log();
   ASSERT_EQ(model::mech_state().results_valid, 1);
   record_drawing();
   std::vector<float> sx, sy, txy;

@@ -709,7 +709,7 @@ TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower)
       << loaded;
 }
 
-TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsCaught) {
+TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsRefused) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "ring_copies.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
@@ -724,8 +724,9 @@ TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyI
   const double side_nodes = printed(run.log, "Nodes on one side");
   EXPECT_GT(side_nodes, 2.0) << run.log;
   EXPECT_EQ(printed(run.log, "Ring nodes"), 8 * (sector_nodes - side_nodes)) << run.log;
-  // The refusal is reported in the log; the run goes on and ends well.
-  EXPECT_NE(run.log.find("ERROR: rotate_copy_nodechains(), "), std::string::npos) << run.log;
+  // The refusal is no error: its reason is in the log, the run goes on and ends well.
+  EXPECT_NE(run.log.find("Rotation angle greater than 2pi !!"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
 
   const double half_area = printed(run.log, "Half sector area");
   EXPECT_NEAR(printed(run.log, "Sector area"), 2 * half_area, 1e-3 * half_area) << run.log;

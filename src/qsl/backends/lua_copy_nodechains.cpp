@@ -1,6 +1,7 @@
 #include "qsl/backends/lua_copy_nodechains.h"
 
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/model_file_state.h"
@@ -13,6 +14,14 @@ namespace quelm::qsl {
 namespace {
 
 constexpr int kNoNodeSelected = 1;  // the model has no node chain to select a node of
+
+// The refusals whose reason the copy shows on the message line itself: the node selection, the
+// loop, the pairing of the stretches and the tables of the model.
+bool reason_shown_by_copy(int status) {
+  return status == kNoNodeSelected || status == model::kTransfNotOnLoop ||
+         status == model::kTransfCountsDiffer ||
+         (status >= model::kTransfChainLimit && status <= model::kTransfNodeLimit);
+}
 
 }  // namespace
 
@@ -31,6 +40,9 @@ int lua_copy_nodechains(NdchnCopyKind kind, std::array<float, 8>& xy, int n) {
     model::rotate_copy_ndchn(x1, y1, x2, y2, x3, y3, x4, y4, n, status);
   else
     model::translate_copy_ndchn(x1, y1, x2, y2, x3, y3, x4, y4, n, status);
+  // Every refusal leaves its reason on the message line: the caller gets the status alone.
+  if (status != 0 && !reason_shown_by_copy(status))
+    write_mess(left_adjust(ndchn_copy_status_text(status)));
   return status;
 }
 

@@ -17,10 +17,11 @@ int save_ndchn_copy_undo();
 
 // n copies of the piece between the stretches P1..P2 and P3..P4 of its boundary loop (x1, y1,
 // ... y4 in metres; each point is overwritten with the node it selects). The undo copy is taken
-// first while meshing is on. Returns the status of the copy (0 success).
+// first while meshing is on. Returns the status of the copy (0 success); the reason of a refusal
+// stands on the message line.
 int lua_copy_nodechains(NdchnCopyKind kind, std::array<float, 8>& xy, int n);
 
-// The reason of a refused copy for the script error: the messages of the node selection and
+// The reason of a refused copy in words: the messages of the node selection and
 // of the seam pairing, else the transformation's own text, else "status <code>".
 std::string ndchn_copy_status_text(int status);
 

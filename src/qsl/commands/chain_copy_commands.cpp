@@ -2,7 +2,6 @@
 
 #include <array>
 #include <lua.hpp>
-#include <string>
 
 #include "qsl/backends/lua_copy_nodechains.h"
 #include "qsl/backends/lua_mirror_nodechains.h"
@@ -13,14 +12,14 @@ namespace quelm::qsl {
 
 namespace {
 
-int copy_command(lua_State* L, NdchnCopyKind kind, const char* name, const char* trace) {
+// A refused copy is no script error: its status is the result, for the script to test, and its
+// reason stands on the message line.
+int copy_command(lua_State* L, NdchnCopyKind kind, const char* trace) {
   std::array<float, 8> xy{};
   for (int i = 0; i < 8; ++i) xy[static_cast<std::size_t>(i)] = qsl_length_arg(L, i + 1);
   const int n = qsl_positive_count_arg(L, 9);
   if (qsl_trace_on(L)) qsl_print(trace);
-  const int status = lua_copy_nodechains(kind, xy, n);
-  if (status != 0) qsl_error(L, std::string(name) + "(), " + ndchn_copy_status_text(status));
-  lua_pushinteger(L, status);
+  lua_pushinteger(L, lua_copy_nodechains(kind, xy, n));
   return 1;
 }
 
@@ -38,13 +37,11 @@ int qsl_mirror_nodechains(lua_State* L) {
 }
 
 int qsl_rotate_copy_nodechains(lua_State* L) {
-  return copy_command(L, NdchnCopyKind::Rotate, "rotate_copy_nodechains",
-                      "Rotate and copy node chains\n");
+  return copy_command(L, NdchnCopyKind::Rotate, "Rotate and copy node chains\n");
 }
 
 int qsl_translate_copy_nodechains(lua_State* L) {
-  return copy_command(L, NdchnCopyKind::Translate, "translate_copy_nodechains",
-                      "Translate and copy node chains\n");
+  return copy_command(L, NdchnCopyKind::Translate, "Translate and copy node chains\n");
 }
 
 }  // namespace quelm::qsl

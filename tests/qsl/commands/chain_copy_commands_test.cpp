@@ -1,10 +1,13 @@
 // The script commands that mirror a meshed piece and copy it round the origin: what they copy,
-// how a refused copy reaches the script (an error that pcall catches), and the mirror's texts.
+// how a refused copy reaches the script (its status, the script going on), and the mirror's texts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -31,6 +34,17 @@ constexpr const char* kSector =
     // A corner of the pocket.
     "xp, yp = pd2c(23, 15)\n";
 
+// The message line of a script run.
+class MessageLine : public MessageSink {
+ public:
+  bool script_running() override { return true; }
+  void write_mess(std::string_view text) override {
+    said.append(text);
+    said += '\n';
+  }
+  std::string said;
+};
+
 class ChainCopyTest : public QslFixture {
  protected:
   void build_sector() {
@@ -41,28 +55,35 @@ class ChainCopyTest : public QslFixture {
   int sector_elements_ = 0;
 };
 
-TEST_F(ChainCopyTest, RefusedCopyIsAScriptErrorThatPcallCatchesAndTheScriptGoesOn) {
+TEST_F(ChainCopyTest, RefusedCopyReturnsItsStatusAndTheScriptGoesOn) {
   build_sector();
   struct Case {
     const char* call;
-    const char* error;
+    int status;
+    const char* reason;  // on the message line
   };
   const Case cases[] = {
-      {"rotate_copy_nodechains, xp, yp, x2, y2, x3, y3, x4, y4, 2",
-       "rotate_copy_nodechains(), Error in nodechains"},
-      {"translate_copy_nodechains, xp, yp, x2, y2, x3, y3, x4, y4, 1",
-       "translate_copy_nodechains(), Error in nodechains"},
+      // A corner of the pocket lies on no loop of the sector's border.
+      {"rotate_copy_nodechains(xp, yp, x2, y2, x3, y3, x4, y4, 2)", 43, "Error in nodechains"},
+      {"translate_copy_nodechains(xp, yp, x2, y2, x3, y3, x4, y4, 1)", 43, "Error in nodechains"},
+      // Eight copies of the 45-degree sector would lay the ninth on the first.
+      {"rotate_copy_nodechains(x1, y1, x2, y2, x3, y3, x4, y4, 8)", 442,
+       "Rotation angle greater than 2pi !!"},
       // More copies than the node-chain table holds: refused before anything changes.
-      {"translate_copy_nodechains, x1, y1, x2, y2, x3, y3, x4, y4, 100000",
-       "translate_copy_nodechains(), No transformation: Node-chains required"},
+      {"translate_copy_nodechains(x1, y1, x2, y2, x3, y3, x4, y4, 100000)", 451,
+       "No transformation: Node-chains required"},
   };
+  auto line = std::make_unique<MessageLine>();
+  MessageLine& message_line = *line;
+  state().base.messages = std::move(line);
   for (const Case& c : cases) {
     const std::size_t before = log().size();
-    ASSERT_EQ(run(std::string("ok = pcall(") + c.call + ")\nafter = 1\n"), "") << c.call;
-    EXPECT_EQ(eval("ok"), "false") << c.call;
+    message_line.said.clear();
+    ASSERT_EQ(run(std::string("s = ") + c.call + "\nafter = 1\n"), "") << c.call << "\n" << log();
+    EXPECT_EQ(eval("s"), std::to_string(c.status)) << c.call;
     EXPECT_EQ(eval("after"), "1") << c.call;
-    EXPECT_NE(log().substr(before).find(std::string("ERROR: ") + c.error), std::string::npos)
-        << c.call << "\n" << log().substr(before);
+    EXPECT_EQ(log().find("ERROR", before), std::string::npos) << c.call << "\n" << log().substr(before);
+    EXPECT_NE(message_line.said.find(c.reason), std::string::npos) << c.call << "\n" << message_line.said;
     EXPECT_EQ(model::get_numel(), sector_elements_) << c.call;
     run("after = nil");
   }

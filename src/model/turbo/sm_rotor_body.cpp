@@ -15,6 +15,7 @@ namespace sm_rotor_body_detail {
 namespace {
 
 constexpr double kZero = 1e-7;
+constexpr int kRotorIron = 1;  // region kind "RoEi"
 
 int layer_nodes(double J, double length, double reference) {
   int n = static_cast<int>(J * length / reference + 0.85) + 1;
@@ -140,12 +141,13 @@ void sm_rotor_body(float& slot_bottom, int& status, int& marker_next, std::strin
   for (std::size_t i = 1; i <= 4; ++i)
     if (radius[i] > radius[i + 1] + kZero) arc(radius[i], 0.0, pole, arc_nodes[i]);
 
-  // Region markers at the middle angle of the pole pitch.
+  // Region markers at the middle angle of the pole pitch. The reference point the body gives is
+  // that of the rotor iron (its last marker); the shaft's and the air's are not the body's.
   const double mid = pole / 2.0;
   bool room = true;
   const auto mark = [&](double rad, double angle, int kind) {
     room = room && sm_add_region_marker(marker_next, rad * std::cos(angle), rad * std::sin(angle), kind);
-    if (kind >= 1 && kind <= kSmRegionKinds) {
+    if (kind == kRotorIron) {
       r.Subregion_X[static_cast<std::size_t>(kind - 1)] = static_cast<float>(rad * std::cos(angle));
       r.Subregion_Y[static_cast<std::size_t>(kind - 1)] = static_cast<float>(rad * std::sin(angle));
     }

@@ -96,6 +96,15 @@ TEST_F(SmRotorBody, ABoreAndAShaftGiveTheirLayersAndMarkers) {
   std::vector<int> kinds;
   for (int m = 0; m < marker - 1; ++m) kinds.push_back(sm().region_markers[static_cast<std::size_t>(m)].kind);
   EXPECT_EQ(kinds, (std::vector<int>{10, 10, 20, 1, 1, 1, 1}));
+  // The body gives the reference point of the rotor iron alone, its last marker; those of the
+  // shaft and of the air stay as the reset left them.
+  const SmRegionMarker& last = sm().region_markers[static_cast<std::size_t>(marker - 2)];
+  EXPECT_EQ(sm().Subregion_X[0], last.x);
+  EXPECT_EQ(sm().Subregion_Y[0], last.y);
+  for (int kind : {10, 20}) {
+    EXPECT_EQ(sm().Subregion_X[static_cast<std::size_t>(kind - 1)], 0.0f) << kind;
+    EXPECT_EQ(sm().Subregion_Y[static_cast<std::size_t>(kind - 1)], 0.0f) << kind;
+  }
 }
 
 TEST_F(SmRotorBody, RadiiOutOfOrderAndNoReferenceLengthAreRefused) {

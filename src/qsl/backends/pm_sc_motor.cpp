@@ -386,9 +386,13 @@ void pm_sc_motor(int& group, int& entry, model::TplPar& par, const std::string& 
   } else {
     if (!(mp.move_period > 0.0f))
       return refuse(ierr, message, message_len, " 2xpole-with in [mm] not defined ");
-    if (par[9] < 1e-6f) par[9] = 1.0f;
-    // The speed in m/s over the movement period in mm.
+    // The speed in m/s over the movement period in mm; a standing machine runs at 1 m/s and
+    // 1 Hz.
     f = par[9] * 1000.0f / mp.move_period;
+    if (f < 1e-6f) {
+      par[9] = 1.0f;
+      f = 1.0f;
+    }
   }
   const int pole_pairs = par[10] < 1.0f ? 0 : static_cast<int>(std::lround(par[10]));
   if (pole_pairs < 1)

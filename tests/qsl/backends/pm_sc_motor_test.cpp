@@ -196,6 +196,23 @@ TEST_F(PmScMotor, SpeedZeroRunsAt3000) {
   EXPECT_NE(sections().find("\t      Nm/mm\t"), std::string::npos);
 }
 
+// A linear machine at rest runs at 1 m/s and 1 Hz, whatever its movement period: with a period of
+// 1 s no stored instant lies after the 3 s that the sustained values wait for in a 0.1 s run.
+TEST_F(PmScMotor, SpeedZeroOfALinearMachineRunsAtOneHertz) {
+  add_windings(3);
+  control().coord_system = kCoordCartesian;
+  state().base.machine->move_period = 20.0f;  // mm: 1 m/s would be 50 Hz
+  model::TplPar par = reference_par();
+  par[9] = 0.0f;
+  par[13] = 0.1f;
+  run(par);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(par[9], 1.0f);
+  EXPECT_NE(sections().find("\n     1.000\t     0.000\t     0.000\t"), std::string::npos)
+      << sections().substr(0, 600);
+  EXPECT_NE(sections().find("\n        m/s\t"), std::string::npos);
+}
+
 TEST_F(PmScMotor, RefusalsSayWhy) {
   struct Case {
     const char* what;

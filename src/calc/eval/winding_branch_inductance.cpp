@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "calc/eval/smx_matrix.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
@@ -21,9 +22,8 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr float kPeriod = 6.283186f;  // the period of the samples
-constexpr float kPiCoeff = 3.141593f;
-constexpr float kPhaseDeg = 180.0f / 3.1415927f;
+constexpr double kPeriod = 2.0 * kPiDouble;  // the period of the samples
+constexpr double kPhaseDeg = 180.0 / kPiDouble;
 constexpr int kCurvePoints = 50;
 constexpr float kCurveStep = 0.12822828f;  // 2 pi / 49
 constexpr float kTwoPiF = 6.2831855f;
@@ -65,17 +65,19 @@ std::vector<float> branch_pair_inductance(int key_i, int key_j, int slots, int l
   float wi = 0.0f, wj = 0.0f;
   model::read_wn(model::kByKey, key_i, colour, name, wi);
   model::read_wn(model::kByKey, key_j, colour, name, wj);
+  // Summed in double: the terms of the sub-winding pairs cancel to a sum far smaller than
+  // themselves; only the sum is kept in the 4-byte reals of the listing.
   std::vector<float> values;
   for (int k = 1; k <= slots; ++k) {
-    float sum = 0.0f;
+    double sum = 0.0;
     for (std::size_t a = 0; a < na.size(); ++a) {
       for (std::size_t b = 0; b < nb.size(); ++b) {
         int p = na[a], q = nb[b];
         shift_sw_pair(p, q, k, layers, slots);
-        sum += static_cast<float>(da[a] * db[b]) * entry(matrix, p, q);
+        sum += static_cast<double>(da[a] * db[b]) * entry(matrix, p, q);
       }
     }
-    values.push_back(wi * wj * sum);
+    values.push_back(static_cast<float>(double{wi} * wj * sum));
   }
   return values;
 }
@@ -88,22 +90,23 @@ void calc_fourier_coeff(int n, std::vector<float>& samples, int& count, FourierC
   samples[static_cast<std::size_t>(n)] = samples[0];
   const int harmonics = n / 2;
   count = harmonics + 1;
-  const float h = kPeriod / static_cast<float>(n);
-  auto y = [&](int m) { return samples[static_cast<std::size_t>(m - 1)]; };
-  float a0 = 0.0f;
-  for (int m = 1; m <= n; ++m) a0 += (y(m) + y(m + 1)) * h * 0.5f;
-  coeffs[0] = a0 / kPiCoeff;
+  // Computed in double, kept in the 4-byte reals of the coefficient table.
+  const double h = kPeriod / n;
+  auto y = [&](int m) { return double{samples[static_cast<std::size_t>(m - 1)]}; };
+  double a0 = 0.0;
+  for (int m = 1; m <= n; ++m) a0 += (y(m) + y(m + 1)) * h * 0.5;
+  coeffs[0] = static_cast<float>(a0 / kPiDouble);
   for (int i = 1; i <= harmonics; ++i) {
-    float big_a = 0.0f, big_b = 0.0f;
+    double big_a = 0.0, big_b = 0.0;
     for (int m = 1; m <= n; ++m) {
-      const float c = (y(m + 1) - y(m)) / h / static_cast<float>(i);
-      const float t0 = static_cast<float>(i * (m - 1)) * h;
-      const float t1 = static_cast<float>(i * m) * h;
+      const double c = (y(m + 1) - y(m)) / h / i;
+      const double t0 = static_cast<double>(i) * (m - 1) * h;
+      const double t1 = static_cast<double>(i) * m * h;
       big_a += y(m + 1) * std::sin(t1) - y(m) * std::sin(t0) + c * (std::cos(t1) - std::cos(t0));
       big_b += y(m) * std::cos(t0) - y(m + 1) * std::cos(t1) + c * (std::sin(t1) - std::sin(t0));
     }
-    coeffs[static_cast<std::size_t>(i)] = big_a / kPiCoeff / static_cast<float>(i);
-    coeffs[static_cast<std::size_t>(kFourierB + i)] = big_b / kPiCoeff / static_cast<float>(i);
+    coeffs[static_cast<std::size_t>(i)] = static_cast<float>(big_a / kPiDouble / i);
+    coeffs[static_cast<std::size_t>(kFourierB + i)] = static_cast<float>(big_b / kPiDouble / i);
   }
 }
 
@@ -137,10 +140,10 @@ void fft_mtx(int unit, int mode, int slots, int layers, int& count, std::span<co
       }
       io::write_fmt(unit, "( 2I5, G16.7 )", i, j, coeffs[0] / 2.0f);
       for (int n = 1; n <= slots / 2; ++n) {
-        const float a = coeffs[static_cast<std::size_t>(n)];
-        const float b = coeffs[static_cast<std::size_t>(kFourierB + n)];
-        io::write_fmt(unit, "( I5, 2G16.7 )", n, std::sqrt(a * a + b * b),
-                      -std::atan2(b, a) * kPhaseDeg);
+        const double a = coeffs[static_cast<std::size_t>(n)];
+        const double b = coeffs[static_cast<std::size_t>(kFourierB + n)];
+        io::write_fmt(unit, "( I5, 2G16.7 )", n, static_cast<float>(std::hypot(a, b)),
+                      static_cast<float>(-std::atan2(b, a) * kPhaseDeg));
       }
     }
   }

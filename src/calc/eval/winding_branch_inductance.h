@@ -24,13 +24,15 @@ void shift_sw_pair(int& a, int& b, int k, int layers, int slots);
 
 // The inductance of branches i and j (keys) at positions 1 .. n from the sub-winding matrix
 // (row p, column q with p <= q at (p - 1) 500 + (q - 1)): the turns of both times the sum over
-// their sub-winding pairs of both directions times the entry of the shifted pair.
+// their sub-winding pairs of both directions times the entry of the shifted pair (summed in
+// double).
 std::vector<float> branch_pair_inductance(int key_i, int key_j, int slots, int layers,
                                           std::span<const float> matrix);
 
 // `calc_fourier_coeff`: the exact Fourier coefficients of the piecewise-linear periodic curve
-// through the n samples (n + 1 entries; entry n + 1 becomes entry 1) over 2 pi, in single
-// precision; `count` = n div 2 + 1. More than 499 or fewer than 1 samples: count 0.
+// through the n samples (n + 1 entries; entry n + 1 becomes entry 1) over 2 pi, computed in
+// double and kept as 4-byte reals; `count` = n div 2 + 1. More than 499 or fewer than 1
+// samples: count 0.
 void calc_fourier_coeff(int n, std::vector<float>& samples, int& count, FourierCoeffs& coeffs);
 
 // `fft_mtx`: for every pair of branches (i <= j, ordinals in table order) the n = S values

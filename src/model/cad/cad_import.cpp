@@ -105,10 +105,12 @@ void drop_duplicate_circles() {
   }
 }
 
-// A circle about the reference centre joined to the line and arc points that lie on it.
-void join_centred_circle(CadPoints& p, int n, const PointStore& store) {
+// A circle about the reference centre joined to the line and arc points that lie on it. The
+// snap distance, 1.2 times the circle's first chord, becomes the import's node-distance proposal.
+void join_centred_circle(CadPoints& p, int n, const PointStore& store, float& node_distance) {
   if (n < 2) return;
   const float distance = 1.2f * std::hypot(p.x[1] - p.x[0], p.y[1] - p.y[0]);
+  node_distance = distance;
   auto snap = [&](std::size_t k, float s) {
     float best = distance;
     bool moved = false;
@@ -279,7 +281,7 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
     if (!(r > kSmallCircle) || c.r < 0.0f) continue;
     const int n = circle_polygon(c.x - xc, c.y - yc, r, points, st.rmin, rmax);
     if (std::hypot(c.x - xc, c.y - yc) > kOnCentre) store_point_chain(points, n);
-    else join_centred_circle(points, n, store);
+    else join_centred_circle(points, n, store, imp.node_distance);
   }
   const bool curves = !table().circles.empty() || !table().arcs.empty();
   imp.refine = refine;

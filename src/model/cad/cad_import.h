@@ -46,6 +46,9 @@ struct CadImport {
   std::string message;
   DxfStats stats;
   float xc = 0, yc = 0;  // reference centre, drawing coordinates
+  // A node-distance proposal: the drawing's extent (the largest of the diameter of its largest
+  // circle or arc, its width and its height), then, for each circle joined about the reference
+  // centre, 1.2 times the first chord of that circle's polygon.
   float node_distance = 0;
   float lower_x = 0, lower_y = 0, upper_x = 0, upper_y = 0;  // window box, shifted
 };

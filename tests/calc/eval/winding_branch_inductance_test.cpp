@@ -78,6 +78,25 @@ TEST(FourierCoeffTest, ConstantAndCosineSamples) {
   EXPECT_EQ(count, 0);
 }
 
+// A constant curve has no harmonics: every coefficient above the mean vanishes to the rounding
+// of double precision. Before, the period of the samples was 6.283186 in place of 2 pi and the
+// sums ran in single precision: a constant 1000 gave a_1 of about 2.2e-4.
+TEST(FourierCoeffTest, AConstantCurveHasNoHarmonics) {
+  for (const int n : {12, 24, 25, 360}) {
+    SCOPED_TRACE(n);
+    std::vector<float> flat(static_cast<std::size_t>(n), 1000.0f);
+    FourierCoeffs co{};
+    int count = 0;
+    calc_fourier_coeff(n, flat, count, co);
+    ASSERT_EQ(count, n / 2 + 1);
+    EXPECT_FLOAT_EQ(co[0], 2000.0f);
+    for (int i = 1; i < count; ++i) {
+      EXPECT_NEAR(co[static_cast<std::size_t>(i)], 0.0, 1e-9) << i;
+      EXPECT_NEAR(co[static_cast<std::size_t>(kFourierB + i)], 0.0, 1e-9) << i;
+    }
+  }
+}
+
 // Two branches on a stator of 4 slots with one rotor sub-winding (5); M(p, q) = 0.01 (p + 2 q).
 class FftListing : public testing::Test {
  protected:
@@ -160,6 +179,29 @@ TEST_F(FftListing, OneSubWindingEachGivesTheNegatedEntryTimesBothTurns) {
   model::add_sw_to_wn(2, 2, -1);
   v = branch_pair_inductance(1, 2, 4, 1, matrix);
   EXPECT_FLOAT_EQ(v[0], -6.0f * 0.01f * 5.0f);
+}
+
+// Terms of very different size that cancel: 1 + 1e-8 - 1 is 1e-8 (the sum in double precision).
+// Before, the sum ran in single precision, where 1 + 1e-8 is 1: every position gave 0.
+TEST_F(FftListing, CancellingTermsKeepTheirSmallSum) {
+  model::del_wn(1);
+  model::del_wn(2);
+  // Rotor sub-windings 5, 6, 7 against 8: they keep their numbers at every position.
+  model::writ_wn(1, 2, "A", 1.0f);
+  model::add_sw_to_wn(1, 5, 1);
+  model::add_sw_to_wn(1, 6, 1);
+  model::add_sw_to_wn(1, 7, -1);
+  model::writ_wn(2, 3, "B", 1.0f);
+  model::add_sw_to_wn(2, 8, 1);
+  auto at = [&](int p, int q) -> float& {
+    return matrix[static_cast<std::size_t>((p - 1) * kMaxSubWindings + (q - 1))];
+  };
+  at(5, 8) = 1.0f;
+  at(6, 8) = 1e-8f;
+  at(7, 8) = 1.0f;
+  const std::vector<float> v = branch_pair_inductance(1, 2, 4, 1, matrix);
+  ASSERT_EQ(v.size(), 4u);
+  for (const float value : v) EXPECT_FLOAT_EQ(value, 1e-8f);
 }
 
 TEST_F(FftListing, MoreThanFourHundredNinetyNinePositionsAreRefused) {

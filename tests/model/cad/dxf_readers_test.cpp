@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "model/cad/cad_import.h"
+#include "model/cad/cad_polygons.h"
 #include "model/cad/cad_primitive_table.h"
 #include "model/cad/dxf_entity_reader.h"
 #include "model/cad/dxf_groups.h"
@@ -442,6 +443,36 @@ TEST_F(DxfImportDriver, TheLargestCircleBecomesTheOrigin) {
     if (std::fabs(x) < 1e-6f && std::fabs(y - 0.03f) < 1e-6f) corner = true;
   }
   EXPECT_TRUE(corner);
+}
+
+// The node-distance proposal of an import: the drawing's extent, the largest of the diameter
+// of its largest circle (or the distance of its far corner from the origin, without one), its
+// width and its height; a circle joined about the reference centre makes it 1.2 times that
+// circle's first chord. Before, the proposal stayed at the extent after such a circle.
+TEST_F(DxfImportDriver, ACircleAboutTheCentreProposesItsSnapDistance) {
+  // The polygon of a circle of K segments has the chord 2 r sin(pi / K).
+  CadPoints points;
+  const int n = circle_polygon(0.0f, 0.0f, 0.05f, points, 0.05f, 0.05f);
+  ASSERT_GT(n, 6);
+  const double chord = 2.0 * 0.05 * std::sin(3.14159265358979 / (n - 1));
+  struct Case {
+    const char* what;
+    Pairs drawing;
+    double proposal;
+  };
+  Pairs ring, corner;
+  ring.section("ENTITIES").circle(0, 0, 50).line(50, 0, 80, 0).endsec().end();
+  corner.section("ENTITIES").line(0, 0, 30, 0).line(30, 0, 30, 20).endsec().end();
+  const Case cases[] = {
+      {"a circle of 50 mm about the centre", ring, 1.2 * chord},
+      {"lines only: twice the far corner's distance", corner, 2.0 * std::hypot(0.03, 0.02)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    import(c.drawing);
+    EXPECT_NEAR(imp.node_distance, c.proposal, 1e-6 * c.proposal);
+  }
 }
 
 TEST_F(DxfImportDriver, ReadErrorsAndEmptyDrawingsAreRefused) {

@@ -36,8 +36,8 @@ inline constexpr int kMFileNotWritten = 4;
 // Returns kMFileClosed; kMFileFragmentRefused when the fragment exists but was not copied (it
 // does not open, or a line of it is beyond the bound), the file kept without it; or
 // kMFileNotWritten when the file could not be written whole (the disk did not take it): it is
-// gone, and the reason is told as that of every failed write (io/units/write_checks.h). A result file is not written unless its close
-// says kMFileClosed.
+// gone, and the reason is told as that of every failed write (io/units/write_checks.h). A
+// result file is not written unless its close says kMFileClosed.
 [[nodiscard]] int close_m_result_file(int& unit, std::string_view fragment, bool empty_record);
 
 }  // namespace quelm::calc

@@ -363,7 +363,8 @@ TEST(StandardData, RotorIdentificationVariantAgainstItsReference) {
 TEST(StandardData, AnalyticSection) {
   SdaFolder folder;
   SdaAnaValues v;
-  EXPECT_EQ(read_standard_data_ana(v), SdaFile::Missing);  // no file: nothing changes, nothing is created
+  // No file: nothing changes, nothing is created.
+  EXPECT_EQ(read_standard_data_ana(v), SdaFile::Missing);
   EXPECT_FALSE(std::filesystem::exists(folder.path()));
   folder.write(line("104", "x:", "0.002") + line("105", "x:", "-5000") + line("115", "x:", "10") +
                line("106", "x:", "-30") + line("107", "x:", "7.5") + line("108", "x:", "3") +

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/program_threads.h"
+
 namespace quelm::platform {
 
 void run_blocks(int blocks, int threads, const std::function<void(int block)>& body) {
@@ -33,7 +35,7 @@ void run_blocks(int blocks, int threads, const std::function<void(int block)>& b
   std::vector<std::thread> helpers;
   helpers.reserve(static_cast<std::size_t>(threads - 1));
   try {
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    for (int t = 1; t < threads; ++t) helpers.push_back(start_thread(work));
   } catch (...) {
     // No more threads to be had: the calling thread and those started do the blocks.
   }
@@ -102,7 +104,7 @@ void BlockThreads::run(int blocks, int threads, const std::function<void(int blo
   }
   while (static_cast<int>(helpers_.size()) < threads - 1) {
     try {
-      helpers_.emplace_back([this] { serve(); });
+      helpers_.push_back(start_thread([this] { serve(); }));
     } catch (...) {
       break;  // no more threads to be had: those started and the calling thread do the blocks
     }

@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/program_threads.h"
+
 namespace quelm::platform {
 
 namespace {
@@ -428,7 +430,7 @@ std::unique_ptr<X11Window> X11Window::open(Options options, std::string& error) 
   impl->wake_read = fds[0];
   impl->wake_write = fds[1];
   try {
-    impl->thread = std::thread([p = impl.get()] { p->run(); });
+    impl->thread = start_thread([p = impl.get()] { p->run(); });
   } catch (const std::system_error& e) {
     QUELM_THROW(FatalError, std::string("beginthread: Fatal Error: ") + e.what());
   }

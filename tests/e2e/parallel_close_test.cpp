@@ -1,5 +1,6 @@
 // A terminating signal while the workers of a multi-position run solve its positions: the run
-// ends within moments, the model is saved as it was before the run, and no worker outlives it.
+// ends within moments, the model is saved as it was before the run, and no worker outlives it;
+// only the run's main thread takes the signal.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "support/thread_signals.h"
 #include "support/worker_count.h"
 
 namespace quelm::test {
@@ -130,6 +132,10 @@ TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
   // The run and its three workers (two on a two-core machine).
   ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 1 + quelm::test::expected_workers(3); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The close request is the main thread's: no other thread of the run (the farm's reader
+  // among them) takes it, so that the handler never acts beside the main thread.
+  EXPECT_GT(threads_of(run.pid()).size(), 1u) << "the farm's reader is running";
+  EXPECT_EQ(threads_taking_close_requests(run.pid(), {run.pid()}), std::vector<int>{});
   run.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
   const RunResult result = run.finish(60.0);

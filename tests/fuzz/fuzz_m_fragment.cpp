@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::input_file(data, size, "ld_lq2_in.m");
   int unit = 0;
   if (calc::open_m_result_file("ld_lq2.m", unit) != calc::kMFileOpened) return 0;
-  calc::close_m_result_file(unit, "ld_lq2_in.m", true);
+  (void)calc::close_m_result_file(unit, "ld_lq2_in.m", true);
   return 0;
 }

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::setup_once();
   const std::string name = fuzz::input_file(data, size, "motor.SDA");
   std::map<int, int> integers;
-  calc::read_sda_records(name, [&](int key, float value) { integers[key] = calc::sda_nint(value); });
+  (void)calc::read_sda_records(
+      name, [&](int key, float value) { integers[key] = calc::sda_nint(value); });
   return 0;
 }

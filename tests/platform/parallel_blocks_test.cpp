@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/thread_signals.h"
 
 namespace quelm::platform {
 namespace parallel_blocks_test {
@@ -62,6 +66,27 @@ TEST(BlockThreads, EveryBlockRunsOnceOnAtMostTheThreadsAskedForRunAfterRun) {
     EXPECT_LE(thread_count(), before + 3);
   }
   EXPECT_EQ(thread_count_settled(before), before);
+}
+
+// The helpers never take a close request (SIGTERM, SIGINT, SIGHUP): it is the main thread's,
+// whose handler acts where the main thread stands. Before, they had the mask of the thread
+// that started them, which takes them, and a signal to the process could land on a helper.
+TEST(BlockThreads, NoHelperTakesACloseRequest) {
+  const int self = static_cast<int>(::gettid());
+  const std::set<int> before = quelm::test::threads_of(::getpid());
+  std::vector<int> in_run_blocks;
+  bool looked = false;
+  run_blocks(8, 4, [&](int) {
+    if (static_cast<int>(::gettid()) != self || looked) return;
+    looked = true;  // the helpers are running while the caller takes its first block
+    in_run_blocks = quelm::test::threads_taking_close_requests(::getpid(), before);
+  });
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(in_run_blocks, std::vector<int>{});
+  BlockThreads pool(4);
+  pool.run(8, 4, [](int) {});
+  EXPECT_GT(quelm::test::threads_of(::getpid()).size(), before.size());  // the pool's helpers
+  EXPECT_EQ(quelm::test::threads_taking_close_requests(::getpid(), before), std::vector<int>{});
 }
 
 TEST(BlockThreads, TheLowestFailingBlocksExceptionComesBackAndTheNextRunGoesOn) {

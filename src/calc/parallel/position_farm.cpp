@@ -24,6 +24,7 @@
 #include "io/files/model_lock.h"
 #include "io/files/run_scratch.h"
 #include "io/units/unit_table.h"
+#include "platform/program_threads.h"
 
 namespace quelm::calc {
 
@@ -282,7 +283,7 @@ bool PositionFarm::start(const std::function<void()>& body) {
     planned_ = 0;
     return false;
   }
-  reader_ = std::thread([this] { read_loop(); });
+  reader_ = platform::start_thread([this] { read_loop(); });
   ++parallel_state().farms_running;
   counted_ = true;
   return true;

@@ -101,7 +101,12 @@ bool write_files(const PmDesign& d, std::string_view model_name,
   if (unit <= 0) return false;
   write_design_head(unit, d);
   PmSetResult sets;
-  pm_write_param_sets(d, model_name, sets, services);
+  if (pm_write_param_sets(d, model_name, sets, services) != 0) {
+    // The design file would hold the lines of a set that was not read: it is not kept.
+    std::string name;
+    io::file_close(unit, name, 0, io::kModeNew);
+    return false;
+  }
   write_design_sections(unit, d, sets.lamination, sets.magnet);
   write_design_report(unit, d);
   close(unit);

@@ -8,7 +8,9 @@
 // It writes, in this order, the design file "MAKRO_AUTO.dat", the template parameter sets,
 // "<model>.ein" (TAVEX) and "<model>.SDA" (VELTOR) and the winding set, and adds the FE
 // control data, the sets and the winding to the model script. A refused input or design is
-// its message and ierr 1, nothing written; `par` comes back as it went in.
+// its message and ierr 1, nothing written; `par` comes back as it went in. A parameter set not
+// read back for the design file (its refusal on the message line) gives ierr 1 too: the design
+// file is removed and the program files after it are not written.
 #pragma once
 
 #include "model/templates/template_args.h"

@@ -352,14 +352,20 @@ int pm_read_set_lines(const std::string& path, PmSetLines& lines) {
   return status;
 }
 
-void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& r,
-                         const PmDesignServices& services) {
+int pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& r,
+                        const PmDesignServices& services) {
   namespace ps = pm_param_sets;
   std::string last;
   std::string inner_file;
+  // Every set is written and added to the script whatever a read back gave (the script is the
+  // design's whole model); a set not read back is the design's failure all the same.
+  int status = 0;
+  auto read_back = [&status](const std::string& path, PmSetLines& lines) {
+    if (const int read = pm_read_set_lines(path, lines); status == 0) status = read;
+  };
   if (d.ip == 1) {
     last = ps::save(pm_lamination_set(d, true), model_name, true, services);
-    pm_read_set_lines(last, r.lamination);
+    read_back(last, r.lamination);
   }
   const PmParamSet inner = pm_magnet_set(d, false);
   if (!inner.proposed.empty()) {
@@ -368,7 +374,7 @@ void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetRe
   ps::script_block(services, ps::kJoinGroup, ps::kJoinEntry, model_name);
   const PmParamSet inside = pm_lamination_set(d, false);
   last = ps::save(inside, model_name, true, services);
-  pm_read_set_lines(last, r.lamination);
+  read_back(last, r.lamination);
   const PmParamSet outer = pm_magnet_set(d, true);
   if (d.im >= 3 && d.im <= 5) write_mess(" Only 1,2,6,9 available as external magnet! ");
   if (!outer.proposed.empty()) {
@@ -383,12 +389,13 @@ void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetRe
   // The magnet side of the design file: the outer set, else the inner one (the slotted
   // lamination is no magnet template).
   if (!outer.proposed.empty()) {
-    pm_read_set_lines(last, r.magnet);
+    read_back(last, r.magnet);
   } else if (!inner_file.empty()) {
-    pm_read_set_lines(inner_file, r.magnet);
+    read_back(inner_file, r.magnet);
   } else {
-    pm_read_set_lines(last, r.magnet);
+    read_back(last, r.magnet);
   }
+  return status;
 }
 
 }  // namespace quelm::calc

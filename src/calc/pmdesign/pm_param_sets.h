@@ -40,14 +40,16 @@ struct PmSetResult {
 
 // Writes every set of the design in its order, with the model script blocks between them
 // (`services`: the save dialog and the script export). `model_name` is the current model name
-// (1023 characters).
-void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& result,
-                         const PmDesignServices& services);
+// (1023 characters). 0, or 1 when a set was not read back for the design file (it does not
+// open, or a line of it is longer than the bound of every text read; the refusal is on the
+// message line): the sets and the script are written all the same.
+[[nodiscard]] int pm_write_param_sets(const PmDesign& d, std::string_view model_name,
+                                      PmSetResult& result, const PmDesignServices& services);
 
 // The 23 lines of a parameter-set file; a line that cannot be read (the file ends before it)
 // keeps its text. 0, or 1 when the file does not open or holds a line longer than the bound of
 // every text read: then every line keeps its text, and the refusal is on the message line
 // ("Error in File-data (line 4 of ./pm_dimens_iron.EM1 is longer than 1048576 characters)").
-int pm_read_set_lines(const std::string& path, PmSetLines& lines);
+[[nodiscard]] int pm_read_set_lines(const std::string& path, PmSetLines& lines);
 
 }  // namespace quelm::calc

@@ -75,7 +75,8 @@ void file_rewind(int unit);
 long file_record_number(int unit);
 // Where the last read of the unit stands, for a refusal: "line 4 of pm.mgn" (a text file) or
 // "record 4 of motor.I7" (binary records), the file as it was opened; with `record` from 1 on
-// that record instead (a value found inside what one read took).
+// that record instead (a value found inside what one read took). A file that holds nothing
+// gives "motor.WID is empty" before its first record.
 std::string file_position_text(int unit, long record = 0);
 // The same for a line of a text file read without a unit: "line 4 of pm.mgn".
 std::string file_line_text(std::string_view name, long line);

@@ -1,4 +1,7 @@
 // Closing units, deleting files, ending and rewinding files.
+#include <filesystem>
+#include <system_error>
+
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -46,8 +49,14 @@ long file_record_number(int unit) { return state().io.units->record_number(unit)
 std::string file_position_text(int unit, long record) {
   const UnitTable& units = *state().io.units;
   const long at = record > 0 ? record : units.record_number(unit);
-  if (units.is_formatted(unit)) return file_line_text(units.name_of(unit), at);
-  return "record " + std::to_string(at) + " of " + units.name_of(unit);
+  const std::string name = units.name_of(unit);
+  // No record taken from a file without a byte: there is no line 0 to look at, only a file
+  // to be filled.
+  std::error_code ec;
+  if (at == 0 && !name.empty() && std::filesystem::file_size(name, ec) == 0 && !ec)
+    return name + " is empty";
+  if (units.is_formatted(unit)) return file_line_text(name, at);
+  return "record " + std::to_string(at) + " of " + name;
 }
 
 std::string file_line_text(std::string_view name, long line) {

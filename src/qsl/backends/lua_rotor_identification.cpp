@@ -12,6 +12,7 @@
 #include "calc/ident/rotor/rotid_state.h"
 #include "calc/ident/rotor/rotor_identification.h"
 #include "calc/ident/template/ident_wdg_data.h"
+#include "io/files/dir_file_names.h"
 #include "model/db/db_room.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/tpl_param_rec.h"
@@ -120,6 +121,10 @@ void lua_rotor_identification(int& status, std::string& message) {
   } else if (result == calc::kRotidStatorNotSolved) {
     status = 1;
     message = "the field solution of the stator iron failed: no frequency run, see the messages";
+  } else if (result == calc::kRotidLdLqStandardData) {
+    status = 1;
+    message = "the standard data file " + io::file_name_curdir("SDA") +
+              " was refused, see the messages";
   } else if (result == calc::kRotidLdLqFastBuffer) {
     status = 1;
     message = "the fast work buffer was not saved or not put back, see the messages";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,8 +11,12 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/transform/message_log.h"
+#include "support/test_support.h"
+#include "calc/pmdesign/pm_design_file.h"
 #include "calc/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_param_sets.h"
 #include "calc/pmdesign/pm_sizing.h"
 
 namespace quelm::calc {
@@ -164,6 +169,58 @@ TEST_F(PmSizing, RefusedInputsSayWhyOrNothing) {
     } else {
       ASSERT_FALSE(said.empty()) << c.message;
       EXPECT_EQ(said.back(), c.message);
+    }
+  }
+}
+
+// The design file is written from the parameter sets read back: a set that cannot be read
+// back fails the design (ierr 1, its refusal said) and leaves no design file. Before, the
+// design file took the lines of the sets as they were and the design ended with ierr 0.
+TEST_F(PmSizing, ASetNotReadBackFailsTheDesign) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  const std::string overlong((1u << 20) + 1, '1');
+  struct Case {
+    const char* what;
+    std::string set_text;  // what the save dialog writes to the magnet sets ("-": nothing)
+    int ierr;
+    bool design_file;
+  };
+  const Case cases[] = {
+      {"every set read back", "title\nline\n", 0, true},
+      {"a magnet set with a line beyond the bound", "title\n" + overlong + "\n", 1, false},
+      {"a magnet set not written", "-", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    said.clear();
+    std::filesystem::remove(kPmDesignFile);
+    PmDesignServices services;
+    services.save_set = [&](const PmParamSet& set, std::string& path, std::string_view) {
+      path = std::string(trimmed(set.proposed));
+      const bool magnet = set.group != 1;  // the laminations are group 1
+      if (!magnet) {
+        quelm::test::write_file(path, "title\nline\n");
+      } else if (c.set_text != "-") {
+        quelm::test::write_file(path, c.set_text);
+      } else {
+        std::filesystem::remove(path);
+      }
+    };
+    services.script_block = [](int, int, std::string_view, std::string_view) {};
+    services.trace = [](std::string_view) {};
+    model::TplPar par = example();
+    model::TplGpar gpar{};
+    model::TplIpar ipar{};
+    int ierr = -1;
+    pm_dimensions(par, gpar, ipar, ierr, services);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(std::filesystem::exists(kPmDesignFile), c.design_file);
+    if (c.ierr != 0) {
+      ASSERT_FALSE(said.empty());
+      EXPECT_NE(said.back().find(c.set_text == "-" ? "" : "is longer than 1048576 characters"),
+                std::string::npos)
+          << said.back();
     }
   }
 }

@@ -136,6 +136,8 @@ TEST(MtxDataFile, TheRefusalNamesTheLineTheListStoppedAt) {
       {edited(5, overlong), words + "5 of " + path + beyond},
       {edited(9, overlong), words + "9 of " + path + beyond},
       {edited(0, "", 8), words + "8 of " + path + ")"},  // cut off before the first region
+      // An empty file has no line to name (it was said to stop at "line 0").
+      {"", " The MTX file is damaged: no region list read (" + path + " is empty)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -196,6 +196,37 @@ TEST(WidFileTest, DamagedFilesChangeNothing) {
   EXPECT_EQ(state().model.tpl_params->wdg_location, 2);
 }
 
+// The refusal names the line the file stopped at; a file without a byte is said to be empty,
+// not to stop at "line 0".
+TEST(WidFileTest, TheRefusalOfAnEmptyFileSaysItIsEmpty) {
+  quelm::test::ScratchDir dir;
+  reference_tables(true);
+  const WindingState before = windings();
+  const std::string path = dir.file("a.WID");
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"", "a record cannot be read (" + path + " is empty)"},
+      {"\n", "a record cannot be read (line 1 of " + path + ")"},
+      {"t\nNumber of coil sides:\n", "a record cannot be read (line 2 of " + path + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    quelm::test::write_file(path, c.text);
+    int machine_type = 7, unit = -1;
+    std::string reason;
+    io::file_open(path, io::kFormText, io::kModeOld, unit);
+    ASSERT_GT(unit, 0);
+    EXPECT_EQ(read_wid_file(unit, machine_type, &reason), 1);
+    io::file_close_keep(unit);
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(machine_type, 7);
+    EXPECT_EQ(windings().coil_sides, before.coil_sides);
+  }
+}
+
 // A line longer than the bound of every text read is named with the bound, wherever it stands.
 // Before, a coil side so long was refused at the line before it ("a coil side cannot be read
 // (line 7 of ...)" for line 8), and one in place of the location code read as a file without

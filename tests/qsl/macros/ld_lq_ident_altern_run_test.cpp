@@ -107,6 +107,27 @@ TEST_F(LdLqIdentAlternRun, AMissingStandardDataFileIsCreatedAndTheRunGoesOn) {
   EXPECT_TRUE(std::filesystem::exists(file("iso.ZOV")));
 }
 
+// A standard data file that is there and refused ends the run before any question, solution
+// or file, with its refusal said, and leaves the file as it is. Before, the run went on as if
+// there were no file (with the values it had), and wrote its report and simulation file.
+TEST_F(LdLqIdentAlternRun, ARefusedStandardDataFileEndsTheRunBeforeItsFiles) {
+  build_machine();
+  const std::string text = "013\tx:\t50\n" + std::string((1u << 20) + 1, '1') + "\n";
+  quelm::test::write_file(file("iso.SDA"), text);
+  auto sink = std::make_unique<CountingSink>();
+  CountingSink& seen = *sink;
+  state().base.messages = std::move(sink);
+  calc::ld_lq_ident_altern(nullptr);
+  EXPECT_EQ(seen.questions, 0);
+  ASSERT_FALSE(seen.said.empty());
+  EXPECT_NE(seen.said.front().find("Error in File-data, no setting taken (line 2 of "),
+            std::string::npos)
+      << seen.said.front();
+  EXPECT_FALSE(std::filesystem::exists(file("iso.PFR")));
+  EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
+  EXPECT_EQ(quelm::test::read_file(file("iso.SDA")), text);
+}
+
 // A created standard data file gives no air-gap harmonics (key 032 = 0): the run computes no
 // main inductances, and its report and protocol say so; with harmonics given they do not.
 TEST_F(LdLqIdentAlternRun, NoAirGapHarmonicsAreSaidInTheReportAndTheProtocol) {

@@ -23,12 +23,13 @@ void put_m_file_line(int unit, int iostat) {
                                  std::to_string(unit) + "): " + io::last_io_message());
 }
 
-// Copies the fragment's lines to `unit`; the number copied.
+// Copies the fragment's lines to `unit`: kMFileClosed, also when there is no fragment, or
+// kMFileFragmentRefused.
 int copy_m_fragment(int unit, std::string_view fragment) {
-  if (fragment.empty() || !io::file_found(std::string(fragment))) return 0;
+  if (fragment.empty() || !io::file_found(std::string(fragment))) return kMFileClosed;
   int in = 0;
   io::file_open(fragment, io::kFormText, io::kModeOld, in);
-  if (in <= 0) return 0;
+  if (in <= 0) return kMFileFragmentRefused;  // the opener said why
   // The fragment is read whole before it is copied: a line the unit refused (longer than the
   // bound of every text read) would leave its statements cut off before it.
   std::vector<std::string> lines;
@@ -41,9 +42,9 @@ int copy_m_fragment(int unit, std::string_view fragment) {
   const bool refused = io::file_line_refused(in);
   if (refused) write_mess(io::file_read_refusal(in, "Error in File-data, the fragment is not copied"));
   io::file_close_keep(in);
-  if (refused) return 0;
+  if (refused) return kMFileFragmentRefused;
   for (const std::string& line : lines) put_m_file_line(unit, io::write_fmt(unit, "(A)", line));
-  return static_cast<int>(lines.size());
+  return kMFileClosed;
 }
 
 }  // namespace
@@ -60,12 +61,13 @@ int open_m_result_file(std::string_view name, int& unit) {
 }
 
 int close_m_result_file(int& unit, std::string_view fragment, bool empty_record) {
-  if (unit <= 0) return 0;
+  if (unit <= 0) return kMFileClosed;
   if (empty_record) put_m_file_line(unit, io::write_fmt(unit, "(A,/)", ""));
   const int copied = copy_m_fragment(unit, fragment);
-  io::file_close_keep(unit);
+  // The close writes what the unit still holds: a file the disk did not take whole is gone.
+  const bool whole = io::file_close_keep(unit);
   unit = 0;
-  return copied;
+  return whole ? copied : kMFileNotWritten;
 }
 
 }  // namespace quelm::calc

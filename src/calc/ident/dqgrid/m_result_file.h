@@ -16,6 +16,11 @@ namespace quelm::calc {
 
 inline constexpr int kMFileOpened = 0;
 inline constexpr int kMFileNotOpened = 1;
+// The ends of `close_m_result_file` (apart from the generators' own statuses 1 and 2,
+// m_result_writers.h).
+inline constexpr int kMFileClosed = 0;
+inline constexpr int kMFileFragmentRefused = 3;
+inline constexpr int kMFileNotWritten = 4;
 
 // Opens the named file as a new text file (an existing file of the name is deleted first).
 // Returns kMFileOpened with the file on `unit`, or kMFileNotOpened (the reason is on the
@@ -28,7 +33,11 @@ inline constexpr int kMFileNotOpened = 1;
 // blank; the copy stops at the fragment's end or at a read error; a fragment with a line
 // longer than the bound of every text read is not copied at all, and the refusal naming the
 // line is on the message line), and the file is closed and kept. `unit` is 0 afterwards.
-// Returns the number of fragment lines copied.
-int close_m_result_file(int& unit, std::string_view fragment, bool empty_record);
+// Returns kMFileClosed; kMFileFragmentRefused when the fragment exists but was not copied (it
+// does not open, or a line of it is beyond the bound), the file kept without it; or
+// kMFileNotWritten when the file could not be written whole (the disk did not take it): it is
+// gone, and the reason is told as that of every failed write (io/units/write_checks.h). A
+// result file is not written unless its close says kMFileClosed.
+[[nodiscard]] int close_m_result_file(int& unit, std::string_view fragment, bool empty_record);
 
 }  // namespace quelm::calc

@@ -155,7 +155,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
 
   if (const int q = calc_num_slots(); q > 0) m.tot_num_slot = q;
   RotidSdaValues sda;
-  read_standard_data_t(sda);
+  if (read_standard_data_t(sda) == SdaFile::Refused) return kRotidLdLqStandardData;
   sda.n_rho = std::min(sda.n_rho, kLdLqMaxPositions);
   m.npols_gen = std::max(m.npols_gen, 1);
 
@@ -193,7 +193,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
   ana[13] = m.speed;
   ana[4] = m.arm_length;
   ana[7] = m.num_par_wdgs;
-  read_standard_data_ana_t(ana);
+  if (read_standard_data_ana_t(ana) == SdaFile::Refused) return kRotidLdLqStandardData;
 
   int n_period = 0, n_ag = 0;
   if (sda.ask_user == 1) {
@@ -269,7 +269,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     if (sda.k_slots == std::nearbyint(sda.k_slots)) sda.n_rho -= 1;
   }
 
-  read_standard_data_ow_t();
+  if (read_standard_data_ow_t() == SdaFile::Refused) return kRotidLdLqStandardData;
   rs.n_orders += 1;
   rs.nu_order[0] = m.num_pol_pair;
 

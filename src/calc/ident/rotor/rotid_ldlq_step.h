@@ -49,6 +49,9 @@ inline constexpr int kRotidLdLqNoWdg = 3;     // no winding / no stator winding 
 inline constexpr int kRotidLdLqNoAirgap = 4;  // no air-gap element on the circle
 inline constexpr int kRotidLdLqFailed = 5;    // the d axis, the determination or its VLT file failed
 inline constexpr int kRotidLdLqFastBuffer = 6;  // the fast work buffer not saved or not put back
+// The standard data file is there and was refused (the refusal on the message line): the step
+// does not run on other settings than the user's.
+inline constexpr int kRotidLdLqStandardData = 9;
 
 // `ld_lq_ident_rot_id`: the step with the values of the records (mode >= 0), or with those a user
 // sees and may change in the mask MFPM_ROT (mode < 0: title and labels of the text entry "RID_LH",

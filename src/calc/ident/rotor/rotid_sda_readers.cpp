@@ -27,18 +27,18 @@ constexpr int kSdaOrders = 11;
 
 using namespace rotid_sda_readers_detail;
 
-bool read_standard_data_t(RotidSdaValues& values) {
+SdaFile read_standard_data_t(RotidSdaValues& values) {
   const std::string name = io::file_name_curdir("SDA");
   if (!io::file_found(name)) {
     write_sda_file_t(name, values.n_rho, values.i_max, values.ask_user, values.rho_nz);
-    return false;
+    return SdaFile::Missing;
   }
   MachineParam& m = *state().base.machine;
   MultiCtrl& mc = *state().calc.multi_ctrl;
   SolverControl& s = *state().calc.solver;
   int& nonlin_flag = state().base.control->nonlin_flag;
   bool linear = false;
-  const bool read = read_sda_records(name, [&](int key, float v) {
+  const SdaFile read = read_sda_records(name, [&](int key, float v) {
     switch (key) {
       case 1: values.i_max = v; break;
       case 3: mc.first_beta = v; break;
@@ -65,11 +65,11 @@ bool read_standard_data_t(RotidSdaValues& values) {
       default: break;
     }
   });
-  if (read && linear) s.maxit = 1;
+  if (read == SdaFile::Read && linear) s.maxit = 1;
   return read;
 }
 
-bool read_standard_data_ana_t(RotidAnaParams& ana) {
+SdaFile read_standard_data_ana_t(RotidAnaParams& ana) {
   MachineParam& m = *state().base.machine;
   return read_sda_records(io::file_name_curdir("SDA"), [&](int key, float v) {
     switch (key) {
@@ -87,10 +87,10 @@ bool read_standard_data_ana_t(RotidAnaParams& ana) {
   });
 }
 
-bool read_standard_data_ow_t() {
+SdaFile read_standard_data_ow_t() {
   RotidState& r = rotid();
   r.n_orders = 0;
-  const bool read = read_sda_records(io::file_name_curdir("SDA"), [&](int key, float v) {
+  const SdaFile read = read_sda_records(io::file_name_curdir("SDA"), [&](int key, float v) {
     if (key == 201) {
       r.n_orders = std::clamp(sda_nint(v), 0, kSdaOrders);
     } else if (key >= 202 && key <= 212) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/ident/rotor/rotid_fast_analytic.h"
+#include "calc/ident/template/sda_records.h"
 
 namespace quelm::calc {
 
@@ -23,19 +24,20 @@ struct RotidSdaValues {
 // Key 12 is the calculation mode: 1 automatic (linear when no superelement has a curve), any
 // other value linear; a linear run gets `MAXIT` 1 after the file, whatever key 13 said. A
 // missing file is written from the present values (`write_sda_file_t`) and nothing is read.
-// Returns true when the file was read.
-bool read_standard_data_t(RotidSdaValues& values);
+// Read, Missing (created), or Refused (nothing taken; the run is to end).
+[[nodiscard]] SdaFile read_standard_data_t(RotidSdaValues& values);
 
 // `ana_param_rec` (rotid_fast_analytic.h): word 1 end-winding leakage inductance (H), word 9
 // turns per coil, word 16 definition of L, word 17 subtraction of the mutual inductances.
 // `read_standard_data_ana_t`: 101, 102, 104, 110 into `ana` (words 16, 17, 1, 9), the skew
 // (107 degrees, 108 sections), parallel branches (109), speed (114, 1/min, as the machine data
-// hold it) and iron length (116, mm) of `machine_param`. A missing file changes nothing.
-bool read_standard_data_ana_t(RotidAnaParams& ana);
+// hold it) and iron length (116, mm) of `machine_param`. A missing or refused file changes
+// nothing.
+[[nodiscard]] SdaFile read_standard_data_ana_t(RotidAnaParams& ana);
 
 // `read_standard_data_ow_t`: key 201 the number of harmonic orders, 202..212 the orders
 // `nu_order`(2..12) of `rotid_state`. `n_orders` starts at 0 for every file (no key 201: the
 // main field alone) and is held to the 11 orders the keys can give.
-bool read_standard_data_ow_t();
+[[nodiscard]] SdaFile read_standard_data_ow_t();
 
 }  // namespace quelm::calc

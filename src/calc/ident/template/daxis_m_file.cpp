@@ -26,8 +26,7 @@ int gen_daxis_m_file(int n, std::span<const float> angles, std::span<const float
   io::write_fmt(unit, "(A,E17.9,A)", "Bn = ", b1, ";");
   io::write_fmt(unit, "(A,E17.9,A,/)", "PHId = ", phi_d, ";");
   io::write_fmt(unit, "(A,E17.9,A,/)", "phiOffset = ", offset, ";");
-  close_m_result_file(unit, "daxis_in.m", false);
-  return kMFileWritten;
+  return close_m_result_file(unit, "daxis_in.m", false);
 }
 
 }  // namespace quelm::calc

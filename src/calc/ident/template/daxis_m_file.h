@@ -13,7 +13,8 @@ namespace quelm::calc {
 
 // `gen_daxis_m_file`: the first n angles and potentials (fewer when the spans are shorter)
 // and the scalars; An = B1 r1 / p with p = `num_pol_pair` (0 without pole pairs). Returns
-// kMFileWritten, or kMFileNotOpened when the file cannot be created.
+// kMFileWritten, kMFileNotOpened when the file cannot be created, or the close's refusal
+// (kMFileFragmentRefused, kMFileNotWritten: calc/ident/dqgrid/m_result_file.h).
 [[nodiscard]] int gen_daxis_m_file(int n, std::span<const float> angles, std::span<const float> potentials,
                                    float a0, float b1, float phi_d, float offset, float r1);
 

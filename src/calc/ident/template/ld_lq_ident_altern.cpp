@@ -336,7 +336,9 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
     return;
   }
   v.sda.wdg_keys = keys;
-  read_standard_data(v.sda);
+  // A file that is there and was refused ends the run (its refusal is on the message line): the
+  // run is not made with settings the user did not give.
+  if (read_standard_data(v.sda) == SdaFile::Refused) return;
   v.sda.nrho = std::min(v.sda.nrho, kMaxRotorSteps);
   v.sda.ncur = std::min(v.sda.ncur, kMaxLoadCurrents);
   multi().n_beta = std::min(multi().n_beta, kMaxBetaSteps);

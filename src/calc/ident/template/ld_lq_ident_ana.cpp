@@ -117,7 +117,7 @@ int LoadCalculation::start(int unit, bool own_protocol) {
   v.fill_factor = cu().cufilfact[1];
   v.rel_length = cu().culength[1];
   v.conductivity = cu().cuconduct[1];
-  read_standard_data_ana(v);
+  if (read_standard_data_ana(v) == SdaFile::Refused) return kAnaStandardData;
   end_leakage_ = v.end_leakage;
   max_power_ = v.max_power;
   beta_ = v.beta;

@@ -40,6 +40,7 @@ inline constexpr int kAnaFields = 14;
 inline constexpr int kAnaDone = 0;
 inline constexpr int kAnaFailed = 1;  // the simulation file could not be read (message shown)
 inline constexpr int kAnaNoResults = 2;  // the file has no current angles or no currents
+inline constexpr int kAnaStandardData = 3;  // the standard data file was refused (message shown)
 inline constexpr const char* kAnaNoResultsText =
     "No simulation results - Use Ld-Lq-Ident.-altern - again";
 

@@ -45,8 +45,7 @@ int gen_cog_m_file(std::span<const float> torque, std::span<const float> rho, in
   io::write_fmt(unit, "(A,E17.9,A)", "A0_in = ", a0, ";");
   io::write_fmt(unit, "(A,I5,A,/)", "rast_period = ", static_cast<std::int32_t>(period_count),
                 ";");
-  close_m_result_file(unit, "ct_in.m", false);
-  return kMFileWritten;
+  return close_m_result_file(unit, "ct_in.m", false);
 }
 
 int gen_ld_lq_m_file_3d(const IdentLayerTables& t) {
@@ -66,8 +65,7 @@ int gen_ld_lq_m_file_3d(const IdentLayerTables& t) {
   write_mvector(unit, "rhoVec", t.n_rho, t.rho);
   write_mvector(unit, "betaVec", t.n_beta, t.beta);
   write_mvector_sqrt2(unit, "I1Vec", t.n_cur, t.current);
-  close_m_result_file(unit, "ld_lq_in.m", true);
-  return status;
+  return lmf::first_refusal(status, close_m_result_file(unit, "ld_lq_in.m", true));
 }
 
 int gen_ld_lq_m_file_2d(const LoadTables& t, int phases) {
@@ -121,8 +119,7 @@ int gen_ld_lq_m_file_2d(const LoadTables& t, int phases) {
         status, write_mmatrix2d(unit, kDerived[q], t.n_beta, t.n_cur,
                                 derived[static_cast<std::size_t>(q)]));
   }
-  close_m_result_file(unit, "ld_lq2_in.m", true);
-  return status;
+  return lmf::first_refusal(status, close_m_result_file(unit, "ld_lq2_in.m", true));
 }
 
 }  // namespace quelm::calc

@@ -11,7 +11,8 @@
 //                             M_out, Mh_out, Ie, Ieq; Up, U1_einf, U1_kpl, M_einf, M_kpl
 //
 // Each returns kMFileWritten, or kMFileNotOpened when the file cannot be created, or the
-// refusal of a writer when the tables exceed the writers' strides.
+// refusal of a writer when the tables exceed the writers' strides, or that of the close (the
+// fragment not copied, the file not written whole: m_result_file.h).
 #pragma once
 
 #include <span>

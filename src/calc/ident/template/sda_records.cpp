@@ -63,12 +63,12 @@ bool read_sda_line(std::string_view line, int& key, float& value) {
   return true;
 }
 
-bool read_sda_records(const std::string& name,
-                      const std::function<void(int key, float value)>& apply) {
-  if (!io::file_found(name)) return false;
+SdaFile read_sda_records(const std::string& name,
+                         const std::function<void(int key, float value)>& apply) {
+  if (!io::file_found(name)) return SdaFile::Missing;
   int unit = 0;
   io::file_open(name, io::kFormText, io::kModeOld, unit);
-  if (unit <= 0) return false;
+  if (unit <= 0) return SdaFile::Refused;  // the opener said why
   // The settings are gathered before any is applied: a line the unit refused (longer than the
   // bound of every text read) stops the reads there, and the run would take the settings before
   // it and the defaults after it.
@@ -96,9 +96,9 @@ bool read_sda_records(const std::string& name,
   const bool refused = io::file_line_refused(unit);
   if (refused) write_mess(io::file_read_refusal(unit, "Error in File-data, no setting taken"));
   io::file_close_keep(unit);
-  if (refused) return false;
+  if (refused) return SdaFile::Refused;
   for (const auto& [key, value] : settings) apply(key, value);
-  return true;
+  return SdaFile::Read;
 }
 
 namespace {

@@ -28,13 +28,18 @@ inline constexpr int kSdaLineLength = 1024;
 // column. A CR at the end (a file edited where lines end with CR LF) counts as a blank.
 bool read_sda_line(std::string_view line, int& key, float& value);
 
+// What a reader made of the file: read (its settings taken), missing (the run goes on with the
+// values it has, as without the file), or refused: the file is there and was not read (it does
+// not open, or a line of it is longer than the bound of every text read; the refusal is on the
+// message line). A refused file ends the run that asked for it: its settings are not the
+// user's.
+enum class SdaFile { Read, Missing, Refused };
+
 // Reads the file `name` line by line and hands every readable (key, value) to `apply`, in file
 // order (so that a record given twice ends with its later value). Reading stops at the end of
-// the file or at a failing line read. False when the file does not exist or does not open, or
-// holds a line longer than the bound of every text read (the refusal naming the line is on the
-// message line): nothing is applied then.
-bool read_sda_records(const std::string& name,
-                      const std::function<void(int key, float value)>& apply);
+// the file or at a failing line read. Nothing is applied unless the file is read.
+[[nodiscard]] SdaFile read_sda_records(const std::string& name,
+                                       const std::function<void(int key, float value)>& apply);
 
 // The nearest integer of a value read for an integer setting ("1.5" gives 2); beyond the
 // integers, the nearest of their ends.

@@ -18,12 +18,12 @@
 
 namespace quelm::calc {
 
-bool read_standard_data(SdaIdentValues& values) {
+SdaFile read_standard_data(SdaIdentValues& values) {
   values.wdg_angles.assign(values.wdg_keys.size(), kNoWdgAngle);
   const std::string name = io::file_name_curdir("SDA");
   if (!io::file_found(name)) {
     write_sda_file(name, values);
-    return false;
+    return SdaFile::Missing;
   }
   MachineParam& m = *state().base.machine;
   MultiCtrl& mc = *state().calc.multi_ctrl;
@@ -32,7 +32,7 @@ bool read_standard_data(SdaIdentValues& values) {
   bool linear = false;
   // The position in the winding list that the last record 33 selected (none: -1).
   int selected = -1;
-  const bool read = read_sda_records(name, [&](int key, float v) {
+  const SdaFile read = read_sda_records(name, [&](int key, float v) {
     switch (key) {
       case 1: values.imax = kSqrt2F * v; break;
       case 2: values.ncur = sda_nint(v); break;
@@ -81,11 +81,11 @@ bool read_standard_data(SdaIdentValues& values) {
       default: break;
     }
   });
-  if (read && linear) s.maxit = 1;
+  if (read == SdaFile::Read && linear) s.maxit = 1;
   return read;
 }
 
-bool read_standard_data_ana(SdaAnaValues& values) {
+SdaFile read_standard_data_ana(SdaAnaValues& values) {
   const std::string name = io::file_name_curdir("SDA");
   MachineParam& m = *state().base.machine;
   return read_sda_records(name, [&](int key, float v) {

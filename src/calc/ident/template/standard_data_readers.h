@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/ident/template/sda_records.h"
+
 namespace quelm::calc {
 
 // Mark of a winding without a given magnetisation angle (real angles are at most 2 pi).
@@ -39,8 +41,9 @@ struct SdaIdentValues {
 // current model is read when it exists. A missing file is created from `values` and the
 // present program-wide values (`write_sda_file`) and nothing is read. When record 12 asks for
 // a linear run (any value but 1, or 1 on a model without magnetisation curves) `MAXIT` is 1
-// after the whole file, whatever record 13 said. Returns true when the file was read.
-bool read_standard_data(SdaIdentValues& values);
+// after the whole file, whatever record 13 said. Read, Missing (created), or Refused (nothing
+// taken; the run is to end).
+[[nodiscard]] SdaFile read_standard_data(SdaIdentValues& values);
 
 // The settings of the analytic load calculation that live in the caller (records 101 to 116).
 struct SdaAnaValues {
@@ -57,9 +60,9 @@ struct SdaAnaValues {
   float conductivity = 0.0f;    // 113: conductivity of the stator winding, S/m
 };
 
-// `read_standard_data_ana`: a missing file changes nothing (false). The machine data of the
+// `read_standard_data_ana`: a missing or refused file changes nothing. The machine data of the
 // section (skew angle and sections, parallel branches, speed in 1/min as the file holds it, iron
 // length) go into `machine_param`.
-bool read_standard_data_ana(SdaAnaValues& values);
+[[nodiscard]] SdaFile read_standard_data_ana(SdaAnaValues& values);
 
 }  // namespace quelm::calc

@@ -161,8 +161,7 @@ int gen_zgbild_m_file(const ZgbResult& r) {
   zgb_m_scalar(unit, "Xsigma = ", r.x1s);
   zgb_m_scalar(unit, "beta = ", r.beta);
   zgb_m_scalar(unit, "phi = ", r.phi);
-  close_m_result_file(unit, "zgbild_in.m", true);
-  return 0;
+  return close_m_result_file(unit, "zgbild_in.m", true);
 }
 
 }  // namespace quelm::calc

@@ -55,7 +55,8 @@ void draw_zgb_vectors(const ZgbResult& r);
 // `gen_zgbild_m_file`: "zgbild.m" made anew in the current directory with the scalars Up, U1,
 // Urd, Urq, I1 (effective values), R1, Xhd, Xhq, Xsigma, beta and phi (radians), the empty
 // record and the user fragment. 0, or 1 when the file could not be opened (the reason on the
-// message line).
+// message line), or the refusal of its close (the fragment not copied, the file not written
+// whole: calc/ident/dqgrid/m_result_file.h).
 [[nodiscard]] int gen_zgbild_m_file(const ZgbResult& r);
 
 }  // namespace quelm::calc

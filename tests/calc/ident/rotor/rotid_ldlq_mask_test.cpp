@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/ident/rotor/rotid_ldlq_step.h"
+#include "io/files/dir_file_names.h"
 #include "model/runs/multi_ctrl.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
@@ -76,6 +77,33 @@ class RotidLdLqMask : public qsl::test::QslFixture {
   std::shared_ptr<quelm::test::FakeTerminalData> term_;
   std::vector<std::string> messages_;
 };
+
+// A standard data file that is there and refused ends the step with its own status and the
+// refusal said, before the mask and before any solution; the machine data stay as the model
+// has them. Before, the step went on with the values it had, as without the file.
+TEST_F(RotidLdLqMask, ARefusedStandardDataFileEndsTheStep) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kModel), "") << log();
+  start_screen();
+  const std::string sda = io::file_name_curdir("SDA");
+  quelm::test::write_file(sda, "001\tStrom:\t20\n" + std::string((1u << 20) + 1, '1') + "\n");
+  MachineParam& m = *state().base.machine;
+  m.num_pol_pair = 3;
+  float phi_d = 0.0f, phi_q = 0.0f;
+  std::int32_t t_start = 0;
+  int result = -1;
+  ASSERT_EQ(call([&] {
+              result = ld_lq_ident_rot_id(phi_d, phi_q, t_start, RotidMachineRec{},
+                                          RotidOperatingRec{}, 1);
+            }),
+            "");
+  EXPECT_EQ(result, kRotidLdLqStandardData);
+  EXPECT_TRUE(said("Error in File-data, no setting taken (line 2 of " + sda +
+                   " is longer than 1048576 characters)"));
+  EXPECT_EQ(m.num_pol_pair, 3);
+  EXPECT_FLOAT_EQ(phi_d, -1.0f);  // no d axis searched
+}
 
 TEST_F(RotidLdLqMask, TypedValuesAreTakenOverAndTheFieldWindingLeavesNoStatorWinding) {
   quelm::test::ScratchDir dir;

@@ -37,7 +37,7 @@ TEST(RotidSdaReaders, MachineAndControlKeys) {
             "014\tPermeabilitaet:\t2\n"
             "029\tDrehbereich:\t\n");
   RotidSdaValues v;
-  ASSERT_TRUE(read_standard_data_t(v));
+  ASSERT_EQ(read_standard_data_t(v), SdaFile::Read);
   EXPECT_FLOAT_EQ(mp.fc_radius, 0.07f);  // "#007" does not read
   EXPECT_FLOAT_EQ(v.i_max, 12.5f);
   EXPECT_EQ(mp.tot_num_slot, 36);
@@ -45,7 +45,7 @@ TEST(RotidSdaReaders, MachineAndControlKeys) {
   EXPECT_EQ(state().calc.solver->permode, 1);
   EXPECT_FLOAT_EQ(v.k_slots, 1.0f);  // a line without value is skipped
   write_sda(dir, "007\tMittlerer Luftspaltradius.......................[mm]:\t0.405E+02\n");
-  ASSERT_TRUE(read_standard_data_t(v));
+  ASSERT_EQ(read_standard_data_t(v), SdaFile::Read);
   EXPECT_FLOAT_EQ(mp.fc_radius, 0.0405f);
 }
 
@@ -56,10 +56,10 @@ TEST(RotidSdaReaders, ASlotCountBeyondTheIntegersIsHeldAtTheirEnd) {
   dir.enter();
   write_sda(dir, "010\tNutzahl:\t3e20\n");
   RotidSdaValues v;
-  ASSERT_TRUE(read_standard_data_t(v));
+  ASSERT_EQ(read_standard_data_t(v), SdaFile::Read);
   EXPECT_EQ(state().base.machine->tot_num_slot, 2147483520);
   write_sda(dir, "010\tNutzahl:\t-3e20\n");
-  ASSERT_TRUE(read_standard_data_t(v));
+  ASSERT_EQ(read_standard_data_t(v), SdaFile::Read);
   EXPECT_EQ(state().base.machine->tot_num_slot, -2147483520);
 }
 
@@ -70,7 +70,7 @@ TEST(RotidSdaReaders, AnalyticKeysTakeTheSpeedInTheMachineDatasOwnUnit) {
   dir.enter();
   write_sda(dir, "114\tDrehzahl [1/min]:\t1500\n116\tLaenge [mm]:\t120\n110\tWindungen:\t10\n");
   RotidAnaParams ana{};
-  ASSERT_TRUE(read_standard_data_ana_t(ana));
+  ASSERT_EQ(read_standard_data_ana_t(ana), SdaFile::Read);
   EXPECT_FLOAT_EQ(state().base.machine->speed, 1500.0f);
   EXPECT_FLOAT_EQ(state().base.machine->arm_length, 120.0f);
   EXPECT_FLOAT_EQ(ana[8], 10.0f);
@@ -80,13 +80,13 @@ TEST(RotidSdaReaders, OrdersStartFromNoneInEveryRun) {
   quelm::test::ScratchDir dir;
   dir.enter();
   write_sda(dir, "201\tOrdnungen:\t4\n202\tO1:\t3\n203\tO2:\t5\n204\tO3:\t7\n205\tO4:\t9\n");
-  ASSERT_TRUE(read_standard_data_ow_t());
+  ASSERT_EQ(read_standard_data_ow_t(), SdaFile::Read);
   const RotidState& r = rotid();
   EXPECT_EQ(r.n_orders, 4);
   EXPECT_EQ(r.nu_order[1], 3);
   EXPECT_EQ(r.nu_order[4], 9);
   write_sda(dir, "202\tO1:\t3\n");
-  ASSERT_TRUE(read_standard_data_ow_t());
+  ASSERT_EQ(read_standard_data_ow_t(), SdaFile::Read);
   EXPECT_EQ(r.n_orders, 0);  // no key 201: the main field alone
 }
 

@@ -19,6 +19,7 @@
 #include "calc/ident/ldlqide_models.h"
 #include "calc/ident/template/load_tables.h"
 #include "calc/ident/template/zov_file.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/model_file_state.h"
 #include "model/materials/loss_data.h"
 #include "support/test_support.h"
@@ -299,6 +300,42 @@ TEST_F(LoadCalcFolder, AResultFileThatCannotBeMadeFailsThePass) {
     EXPECT_TRUE(fs::is_directory(file(blocked)));
     fs::remove_all(file(blocked));
   }
+}
+
+// The standard data file presets the load calculation: when it is there and refused, the
+// calculation does not start on the values it had, and the refusal is said. Before, it started
+// (kAnaDone) as without the file and a pass wrote its tables.
+TEST_F(LoadCalcFolder, ARefusedStandardDataFileEndsTheStart) {
+  write_simulation(simulation(0));
+  const std::string sda = io::file_name_curdir("SDA");
+  struct Case {
+    const char* what;
+    std::string text;  // "-": no file
+    int status;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"no file", "-", kAnaDone, {}},
+      {"a file read", "102\tx:\t0\n114\tx:\t3000\n", kAnaDone, {}},
+      {"a line beyond the bound", "102\tx:\t0\n" + std::string((1u << 20) + 1, '1') + "\n",
+       kAnaStandardData,
+       {"Error in File-data, no setting taken (line 2 of " + sda +
+        " is longer than 1048576 characters)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file("pm.SDA"));
+    if (c.text != "-") quelm::test::write_file(file("pm.SDA"), c.text);
+    auto sink = std::make_unique<ShownMessages>();
+    ShownMessages& messages = *sink;
+    state().base.messages = std::move(sink);
+    LoadCalculation calc;
+    EXPECT_EQ(calc.start(0, true), c.status);
+    EXPECT_EQ(messages.shown, c.shown);
+  }
+  // The dialog ends at once on such a file: no tables are written.
+  ld_lq_ident_ana(-1);
+  EXPECT_FALSE(fs::exists(file("ld_lq2.m")));
 }
 
 TEST_F(LoadCalcFolder, AMissingSimulationEndsAtOnce) {

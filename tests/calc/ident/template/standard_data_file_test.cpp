@@ -126,7 +126,7 @@ TEST(StandardData, RecordsOfTheIdentificationSection) {
   state().base.machine->tot_num_slot = 12;
   SdaIdentValues v;
   v.wdg_keys = {1, 2, 3};
-  ASSERT_TRUE(read_standard_data(v));
+  ASSERT_EQ(read_standard_data(v), SdaFile::Read);
   EXPECT_FLOAT_EQ(v.phi_d, kPi / 2.0f);
   EXPECT_TRUE(v.phi_d_given);                       // the d-axis search is skipped
   EXPECT_EQ(state().base.machine->tot_num_slot, 12);  // "#010" is not read
@@ -148,7 +148,7 @@ TEST(StandardData, AFileWithCrLfLineEnds) {
   SdaFolder folder;
   folder.write("Eingabedaten fr VELTOR\r\n\r\n013\tx:\t50\r\n031\tx:\t  0.90000E+02\r\n");
   SdaIdentValues v;
-  ASSERT_TRUE(read_standard_data(v));
+  ASSERT_EQ(read_standard_data(v), SdaFile::Read);
   EXPECT_EQ(state().calc.solver->maxit, 50);
   EXPECT_FLOAT_EQ(v.phi_d, kPi / 2.0f);
 }
@@ -183,7 +183,7 @@ TEST(StandardData, AValueThatIsNotTakenIsSaidWithItsKeyAndLine) {
     state().calc.solver->maxit = 7;
     folder.write("#007\tx:\t0.04\n" + line("013", "x:", c.value) + line("002", "x:", "3"));
     SdaIdentValues v;
-    ASSERT_TRUE(read_standard_data(v));
+    ASSERT_EQ(read_standard_data(v), SdaFile::Read);
     EXPECT_EQ(v.ncur, 3);
     EXPECT_EQ(state().calc.solver->maxit, c.warning.empty() ? 50 : 7);
     std::vector<std::string> expected;
@@ -200,15 +200,15 @@ TEST(StandardData, ALineBeyondTheBoundTakesNoSetting) {
   struct Case {
     const char* what;
     std::string text;
-    bool read;
+    SdaFile read;
     int maxit, ncur;
     std::string said;
   };
   const std::string overlong((1u << 20) + 1, '1');
   const Case cases[] = {
-      {"a whole file", line("013", "x:", "50") + line("002", "x:", "3"), true, 50, 3, ""},
+      {"a whole file", line("013", "x:", "50") + line("002", "x:", "3"), SdaFile::Read, 50, 3, ""},
       {"a line beyond the bound", line("013", "x:", "50") + overlong + "\n" + line("002", "x:", "3"),
-       false, 7, 1,
+       SdaFile::Refused, 7, 1,
        "Error in File-data, no setting taken (line 2 of " + io::file_name_curdir("SDA") +
            " is longer than 1048576 characters)"},
   };
@@ -232,7 +232,7 @@ TEST(StandardData, IntegerRecordsTakeTheNearestInteger) {
   SdaFolder folder;
   folder.write(line("002", "x:", "1.5") + line("006", "x:", "-0.6") + line("008", "x:", "2.49"));
   SdaIdentValues v;
-  ASSERT_TRUE(read_standard_data(v));
+  ASSERT_EQ(read_standard_data(v), SdaFile::Read);
   EXPECT_EQ(v.ncur, 2);
   EXPECT_EQ(v.nrho, -1);
   EXPECT_EQ(state().base.machine->num_pol_pair, 2);
@@ -259,7 +259,7 @@ TEST(StandardData, ALinearRunEndsWithOnePass) {
     }
     folder.write(line("012", "x:", c.mode) + line("013", "x:", "50"));
     SdaIdentValues v;
-    ASSERT_TRUE(read_standard_data(v));
+    ASSERT_EQ(read_standard_data(v), SdaFile::Read);
     EXPECT_EQ(state().calc.solver->maxit, c.maxit);
   }
 }
@@ -276,12 +276,12 @@ TEST(StandardData, AMissingFileIsCreatedAndReadsBackTheSameCurrent) {
   v.imax = 14.142135f;
   v.between_flag = 1;
   v.n_harm = 100;
-  EXPECT_FALSE(read_standard_data(v));  // created, not read
+  EXPECT_EQ(read_standard_data(v), SdaFile::Missing);  // created, not read
   EXPECT_EQ(folder.read(), quelm::test::read_file(quelm::test::fixture("ldlqide/sda_veltor.txt")));
   SdaIdentValues back;
   state().base.machine->fc_radius = 0.03f;
   state().base.machine->tot_num_slot = 36;
-  ASSERT_TRUE(read_standard_data(back));
+  ASSERT_EQ(read_standard_data(back), SdaFile::Read);
   EXPECT_NEAR(back.imax, v.imax, 1e-5f);  // the amplitude, not sqrt 2 times it
   EXPECT_EQ(back.ncur, 3);
   EXPECT_EQ(back.nrho, 6);
@@ -306,7 +306,7 @@ TEST(StandardData, CreatorWritesEveryWindingsAxis) {
   add_coil_side(w3, 0.05f, 4.1887903f, kDirCode8);
   SdaIdentValues v;
   v.wdg_keys = {w1, w2, w3};
-  EXPECT_FALSE(read_standard_data(v));
+  EXPECT_EQ(read_standard_data(v), SdaFile::Missing);
   const std::string text = folder.read();
   const std::string key_label = "033\tWicklungsschlssel..................................:\t";
   const std::string angle_label = "034\tMagnetisierungswinkel (el.)......................[]:\t";
@@ -363,7 +363,8 @@ TEST(StandardData, RotorIdentificationVariantAgainstItsReference) {
 TEST(StandardData, AnalyticSection) {
   SdaFolder folder;
   SdaAnaValues v;
-  EXPECT_FALSE(read_standard_data_ana(v));  // no file: nothing changes, nothing is created
+  // No file: nothing changes, nothing is created.
+  EXPECT_EQ(read_standard_data_ana(v), SdaFile::Missing);
   EXPECT_FALSE(std::filesystem::exists(folder.path()));
   folder.write(line("104", "x:", "0.002") + line("105", "x:", "-5000") + line("115", "x:", "10") +
                line("106", "x:", "-30") + line("107", "x:", "7.5") + line("108", "x:", "3") +
@@ -371,7 +372,7 @@ TEST(StandardData, AnalyticSection) {
                line("116", "x:", "120") + line("101", "x:", "2") + line("102", "x:", "1") +
                line("013", "x:", "7"));
   state().calc.solver->maxit = 300;
-  ASSERT_TRUE(read_standard_data_ana(v));
+  ASSERT_EQ(read_standard_data_ana(v), SdaFile::Read);
   EXPECT_FLOAT_EQ(v.end_leakage, 0.002f);
   EXPECT_EQ(v.max_power, -5000.0f);
   EXPECT_FLOAT_EQ(v.max_current, 14.142135f);

@@ -147,20 +147,71 @@ struct Rows {
   static constexpr TplField kRoMaWidth = tpl_field(Fields, "m.ro_ma_width");
   static constexpr TplField kRoDrr = tpl_field(Fields, "m.ro_drr");
   static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
+  static constexpr TplBound kPolesOnCircle{Pole::kPoles, R::above, tpl_constant<0>,
+                                           "poles on the circle"};
+  static constexpr TplBound kBand{
+      kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true};
+  static constexpr TplBound kWidth = tpl_tried<kRoMaWidth>("the magnet width the pole holds");
+  static constexpr TplBound kHeight = tpl_tried<kRoMaHeight>("the magnet height the rotor holds");
   static constexpr TplBound kBounds[] = {
-      {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-      Pole::kOnePole,
-      {kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
-      Pole::kMorePoles,
-      tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
-      tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
+      kPolesOnCircle, Pole::kOnePole, kBand, Pole::kMorePoles, kWidth, kHeight,
   };
   static constexpr TemplateBounds record(TemplateRoutine routine) {
     return {routine, kBounds, Pole::kAllPoles, kNodeDist};
   }
 };
 
-constexpr TemplateBounds kMa = Rows<magnet_fields::kMagnet>::record(nodechain_ma);
+// MAGNET lays the rotor's magnets (from m.ro_dir to m.ro_drr) and the stator's (from m.st_drs
+// to m.st_diam) in one call: the side the model holds no part of joins the part it holds, and
+// is held clear of it. A side without magnets is not laid.
+namespace ma {
+
+using Ma = Rows<magnet_fields::kMagnet>;
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnet;
+constexpr TplField kRoDir = tpl_field(kFields, "m.ro_dir");
+constexpr TplField kRoIron = tpl_field(kFields, "m.ro_bmr");
+constexpr TplField kRoMagnets = tpl_field(kFields, "m.ro_ma_num");
+constexpr TplField kStDiam = tpl_field(kFields, "m.st_diam");
+constexpr TplField kStDrs = tpl_field(kFields, "m.st_drs");
+constexpr TplField kStMagnets = tpl_field(kFields, "m.st_ma_num");
+
+// The rotor side as the template lays it (radii, mm): with magnets on it, down to its inner
+// diameter, or where that is 0, to a tenth of its iron radius (itself a tenth of the air-gap
+// radius where its diameter is 0).
+TplPartReach rotor_reach(const TplCall& c) {
+  const double drr = c.value(Ma::kRoDrr) / 2.0, dir = c.value(kRoDir) / 2.0;
+  const double iron = c.value(kRoIron) > 0.0 ? c.value(kRoIron) / 2.0 : drr / 10.0;
+  const double inner = dir > 0.0 ? dir : iron / 10.0;
+  if (static_cast<int>(c.value(kRoMagnets)) <= 0 || drr <= 0.0 || inner <= 0.0)
+    return {tpl_no_bound(), tpl_no_bound()};
+  return {0.0, inner - std::fabs(dir)};
+}
+// The stator side: with magnets on it, from its inner to its outer diameter.
+TplPartReach stator_reach(const TplCall& c) {
+  if (static_cast<int>(c.value(kStMagnets)) <= 0 || c.value(kStDiam) <= 0.0 || c.value(kStDrs) <= 0.0)
+    return {tpl_no_bound(), tpl_no_bound()};
+  return {};
+}
+using RotorSide =
+    TplClearOfModel<Ma::kRoDrr, kRoDir, nullptr, 2, TplPartSide::rotor, rotor_reach>;
+using StatorSide =
+    TplClearOfModel<kStDrs, kStDiam, nullptr, 2, TplPartSide::stator, stator_reach>;
+
+constexpr TplBound kBounds[] = {
+    Ma::kPolesOnCircle,
+    Ma::Pole::kOnePole,
+    RotorSide::kGapOutside, RotorSide::kGapInside, RotorSide::kYokeInside,
+    StatorSide::kGapOutside, StatorSide::kGapInside, StatorSide::kYokeInside,
+    Ma::kBand,
+    Ma::Pole::kMorePoles,
+    Ma::kWidth,
+    Ma::kHeight,
+};
+
+constexpr TemplateBounds kRecord{nodechain_ma, kBounds, Ma::Pole::kAllPoles, Ma::kNodeDist};
+
+}  // namespace ma
+
 constexpr TemplateBounds kMaN = Rows<magnet_fields::kMagnetN>::record(nodechain_ma_n);
 
 }  // namespace surface
@@ -196,6 +247,8 @@ namespace emb {
 constexpr std::span<const TemplateField> kFields = rotor_fields::kMagnetsEmb;
 using Pole = Poles<rotor_fields::kMagnetsEmb>;
 constexpr TplField kRotorRadEmb = tpl_field(kFields, "m.rotor_rad");
+constexpr TplField kYokeRadEmb = tpl_field(kFields, "m.yoke_rad");
+using Clear = TplClearOfModel<kRotorRadEmb, kYokeRadEmb>;
 constexpr TplField kMagnWidthEmb = tpl_field(kFields, "m.magn_width");
 constexpr TplField kMagnHeightEmb = tpl_field(kFields, "m.magn_height");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
@@ -203,6 +256,7 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle", " TOT_TOOTH = 0 "},
     Pole::kOnePole,
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotorRadEmb, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     Pole::kMorePoles,
     tpl_tried<kMagnHeightEmb>("the magnet height the rotor holds"),
@@ -289,9 +343,10 @@ constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, Pole::kAllPoles, 
 }  // namespace bg
 
 constexpr const TemplateBounds* kRecords[] = {
-    &kInIron, &kIron2,          &kIron3,     &kIron4,         &kIron5,      &kIronV,
-    &kReluct, &sector::kRecord, &surface::kMa, &surface::kMaN, &shell::kRecord, &emb::kRecord,
-    &vac::kRecord, &lin::kRecord, &bg::kRecord,
+    &kInIron,        &kIron2,         &kIron3,          &kIron4,        &kIron5,
+    &kIronV,         &kReluct,        &sector::kRecord, &surface::ma::kRecord,
+    &surface::kMaN,  &shell::kRecord, &emb::kRecord,    &vac::kRecord,  &lin::kRecord,
+    &bg::kRecord,
 };
 
 }  // namespace

@@ -15,6 +15,9 @@ std::span<const TemplateBounds* const> stator_template_bounds();
 std::span<const TemplateBounds* const> rotor_template_bounds();
 std::span<const TemplateBounds* const> magnet_template_bounds();
 
+// No bound (the rule passes).
+double tpl_no_bound();
+
 // The radius (mm) below which the air-gap surface of a part inside the model's stator has to
 // stay: the innermost node of a model that holds a stator and no rotor (its air-gap band, or
 // its bore where another part lays the band); NaN otherwise.
@@ -56,16 +59,37 @@ inline constexpr std::string_view kRotorInnerEdgeRule = "the rotor's inner edge"
 inline constexpr std::string_view kModelOuterEdgeRule = "the outer edge of the model's part";
 inline constexpr std::string_view kModelInnerEdgeRule = "the inner edge of the model's part";
 
+// How far the shape of a part reaches beyond the radii its two fields give (mm, added to the
+// radius of each side): where a side is no field's value alone (ROT_HSM's pole surface lies an
+// air gap inside its bore), or where the template lays it from other fields when the field is 0.
+// NaN: the call lays no part of that side (MAGNET without magnets on the rotor).
+struct TplPartReach {
+  double gap = 0.0, yoke = 0.0;
+};
+using TplReachFn = TplPartReach (*)(const TplCall& call);
+
 // The bounds of a part with an air-gap side `Gap` and a yoke side `Yoke` against the part of the
 // other side the model holds (`Side`: the part's side), checked before the build and named by
 // the template: `Fit` the air-gap side the frame fits to the bore (in the fields' unit; NaN: as
-// given), `Scale` 2 for fields that are diameters. A record lists the three (the air-gap side at
-// least the outer edge, each side at most the inner edge); a call breaks one at most.
+// given), `Scale` 2 for fields that are diameters, `Reach` where the part's shape reaches beyond
+// its fields' radii. A record lists the three (the air-gap side at least the outer edge, each
+// side at most the inner edge); a call breaks one at most. The bound is told as a value of the
+// field named: the edge less the reach of that side (a fitted air-gap side by the value given).
 template <const TplField& Gap, const TplField& Yoke, TplTakenFn Fit = nullptr, int Scale = 1,
-          TplPartSide Side = TplPartSide::rotor>
+          TplPartSide Side = TplPartSide::rotor, TplReachFn Reach = nullptr>
 struct TplClearOfModel {
+  static TplPartReach reach(const TplCall& c) {
+    if constexpr (Reach != nullptr) return Reach(c);
+    return {};
+  }
+  static bool fitted(const TplCall& c) {
+    if constexpr (Fit != nullptr) return !std::isnan(Fit(c));
+    return false;
+  }
   static TplPartRadii radii(const TplCall& c) {
-    const double gap = std::fabs(c.value(Gap)) / Scale, yoke = std::fabs(c.value(Yoke)) / Scale;
+    const TplPartReach by = reach(c);
+    const double gap = std::fabs(c.value(Gap)) / Scale + by.gap;
+    const double yoke = std::fabs(c.value(Yoke)) / Scale + by.yoke;
     TplPartRadii r{gap, yoke, gap > yoke, Side};
     if constexpr (Fit != nullptr) {
       const double fit = Fit(c);
@@ -75,7 +99,11 @@ struct TplClearOfModel {
   }
   template <bool OnGap, TplRelation R>
   static double bound(const TplCall& c) {
-    return Scale * tpl_clear_of_model_bound(c, radii(c), OnGap, R);
+    const TplPartRadii r = radii(c);
+    if (std::isnan(r.gap) || std::isnan(r.yoke)) return tpl_no_bound();
+    const TplPartReach by = reach(c);
+    const double beyond = !OnGap ? by.yoke : fitted(c) ? 0.0 : by.gap;
+    return Scale * (tpl_clear_of_model_bound(c, r, OnGap, R) - beyond);
   }
   static constexpr std::string_view outer_rule() {
     return Side == TplPartSide::rotor    ? kStatorOuterEdgeRule
@@ -118,9 +146,6 @@ double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation r
 // builds, or the dimension between a value that builds and the one given, to a few hundredths;
 // NaN before a failure, or when no value tried builds.
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation);
-
-// No bound (the rule passes).
-double tpl_no_bound();
 
 // The same edges as diameters.
 double tpl_stator_edge_diam(const TplCall& call);

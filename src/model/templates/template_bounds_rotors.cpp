@@ -242,18 +242,21 @@ constexpr TemplateBounds kRecord{nodechain_rotor_8, kBounds, kFullCircle, kNodeD
 namespace rotor_ks {
 
 // The two slots' bounds, the fields found in the template's own fields (the rotor's outer size
-// is named differently in the two).
+// is named differently in the two; both are diameters, as the inner one).
 template <const auto& Fields, const TplField& Rotor>
 struct Record {
+  static constexpr TplField kInsideDiam = tpl_field(Fields, "m.inside_diam");
   static constexpr TplField kSlotHeight = tpl_field(Fields, "m.slot_height");
   static constexpr TplField kTopWidth = tpl_field(Fields, "m.slot_topwidth");
   static constexpr TplField kSlotWidth = tpl_field(Fields, "m.slot_width");
   static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
+  using Clear = TplClearOfModel<Rotor, kInsideDiam, nullptr, 2>;
   static constexpr TplBound kBounds[] = {
       {Rotor, R::above, tpl_constant<0>, "the rotor's outer size"},
       {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
       kTwoSlots,
       kOneGenerated,
+      Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
       kMoreSlots,
       tpl_tried<kSlotHeight>("the slot height the part holds"),
       tpl_tried<kTopWidth>("the slot width the pitch holds"),
@@ -281,10 +284,17 @@ constexpr std::span<const TemplateField> kFields = rotor_fields::kRotHsm;
 constexpr TplField kCoreWidth1 = tpl_field(kFields, "m.core_width1");
 constexpr TplField kPoleWidth = tpl_field(kFields, "m.pole_width");
 constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
+constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_diam");
+constexpr TplField kShaftDiam = tpl_field(kFields, "m.inside_diam");
+
+// The part from its shaft to its pole surface, an air gap inside the bore diameter's half.
+TplPartReach reach(const TplCall& c) { return {-c.value(kAirgap), 0.0}; }
+using Clear = TplClearOfModel<kRotorDiam, kShaftDiam, nullptr, 2, TplPartSide::rotor, reach>;
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
     kOneGenerated,
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     // The pole surface at m.rotor_diam/2 - m.airgap.
     {kAirgap, R::above,
      [](const TplCall& c) {

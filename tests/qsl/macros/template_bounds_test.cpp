@@ -214,14 +214,20 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
 // built, by the template, the radius to change and the stator's edge: a part with its air gap
 // outside lies within the stator's band (its innermost node, 34 mm; told by the band's bound of
 // the template where it has one), where the frame draws the air gap into the bore by its yoke
-// side; one with its air gap inside lies round the stator's outermost node (66.67 mm). (Rotor_FC2 with its defaults stopped with "the mirror of the
-// pitch failed; no value of m.num_poles, ... tried builds it", Rotor_FC and ROTOR_5 with the
-// elements they would have removed.)
+// side; one with its air gap inside lies round the stator's outermost node (66.67 mm). A side
+// that no field gives alone is held where the part's shape reaches (ROT_HSM's pole surface, an
+// air gap inside its bore), and a template that lays both sides (MAGNET) by the side it lays
+// beside the stator. (Rotor_FC2 with its defaults stopped with "the mirror of the pitch failed;
+// no value of m.num_poles, ... tried builds it"; Rotor_FC, ROTOR_5, ROTOR_KS2, ROTOR_KS3,
+// ROT_HSM, MAGNET and Magnets_EMB were built first and refused with the elements of the stator
+// they would have removed, ROT_HSM by "m.airgap = 1 mm, above 66.01 mm".)
 TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
   struct Case {
     const char* name;
     const char* changes;
     const char* refusal;  // nullptr: no edge of the stator refuses it
+    const char* before = kStator3;  // the part the model holds, with its default set and
+    const char* before_changes = "";
   } cases[] = {
       {"Rotor_FC2", "",
        "pre_models(),  Rotor_FC2: m.yoke_rad = 35 mm, at most 34 mm: the stator's air-gap band"},
@@ -234,11 +240,36 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
        "pre_models(),  ROTOR_4: m.rotor_rad = 200 mm, below 67.99 mm"},
       {"Magnet-VAC", "", "pre_models(),  Magnet-VAC: m.rotor_rad = 100 mm, below 33.99 mm"},
       {"Rotor_FC2", "m.yoke_rad = 20", nullptr},
+      // Diameters (a rotor from 16 to 42 mm); a rotor within the bore builds.
+      {"ROTOR_KS2", "",
+       "pre_models(),  ROTOR_KS2: m.rotor_diam = 84 mm, at most 68 mm: the stator's air-gap band"},
+      {"ROTOR_KS3", "m.rotor_rad = 76 m.inside_diam = 20 m.slot_height = 10",
+       "pre_models(),  ROTOR_KS3: m.rotor_rad = 76 mm, at most 68 mm"},
+      {"ROTOR_KS2", "m.rotor_diam = 66 m.inside_diam = 20 m.slot_height = 10", nullptr},
+      // The shaft (30 mm) to the pole surface an air gap inside the bore (99 mm): the bore
+      // diameter at most twice the band's edge and the air gap.
+      {"ROT_HSM", "", "pre_models(),  ROT_HSM: m.rotor_diam = 200 mm, at most 70 mm"},
+      // The rotor's magnets of MAGNET (40 to 73.5 mm, its stator side without magnets), and
+      // those laid from a tenth of the iron radius where the inner diameter is 0.
+      {"MAGNET", "", "pre_models(),  MAGNET: m.ro_drr = 147 mm, below 67.99 mm"},
+      {"MAGNET", "m.ro_drr = 66 m.ro_bmr = 40 m.ro_dir = 0 m.ro_ma_height = 5 m.ro_ma_width = 15",
+       nullptr},
+      {"Magnets_EMB", "", "pre_models(),  Magnets_EMB: m.rotor_rad = 300 mm, below 33.99 mm"},
+      {"Magnets_EMB", "m.rotor_rad = 30 m.yoke_rad = 40",
+       "pre_models(),  Magnets_EMB: m.rotor_rad = 30 mm, at least 66.67 mm: the stator's outer "
+       "edge"},
+      // MAGNET's stator magnets (30 to 60 mm, its rotor side without magnets) round a rotor to
+      // 34.5 mm.
+      {"MAGNET",
+       "m.st_ma_num = 1 m.ro_ma_num = 0 m.st_diam = 120 m.st_d4s = 80 m.st_drs = 60 "
+       "m.st_ma_height = 5 m.st_ma_width = 15",
+       "pre_models(),  MAGNET: m.st_drs = 60 mm, at least 69 mm: the rotor's outer edge",
+       "Magnet-Sector", "m.yoke_rad = 12 m.condshaft_r = 12 m.cond_shaft = 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
     ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'across')"), "");
-    const std::string error = build(kStator3, "", c.name, c.changes);
+    const std::string error = build(c.before, c.before_changes, c.name, c.changes);
     if (c.refusal == nullptr) {
       EXPECT_EQ(error.find("the stator's"), std::string::npos) << error;
       continue;

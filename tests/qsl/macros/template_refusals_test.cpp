@@ -107,9 +107,9 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
       // radius and the stator's edge.)
       {"ROTOR_5", true, "", "m.rotor_re = 120 mm, below 33.99 mm: the stator's air-gap band"},
       {"ROTOR_5", false, "", nullptr},
-      {"Magnets_EMB", true, "", "Overlaps the model: would remove "},
+      {"Magnets_EMB", true, "", "m.rotor_rad = 300 mm, below 33.99 mm: the stator's air-gap band"},
       {"Magnets_EMB", false, "", nullptr},
-      {"ROTOR_KS2", true, "", "Overlaps the model: would remove "},
+      {"ROTOR_KS2", true, "", "m.rotor_diam = 84 mm, at most 68 mm: the stator's air-gap band"},
       {"Rotor_FC", true, "", "m.yoke_rad = 1080 mm, at most 34 mm: the stator's air-gap band"},
       {"Magnet-Sector", true, "", nullptr},
       {"ROTOR_2", true, "", nullptr},
@@ -311,8 +311,9 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
       // No yoke radius: refused by the field, not as a build that failed for other fields.
       {"STATOR_KW", false, "m.yoke_rad = 0",
        "STATOR_KW: m.yoke_rad = 0 mm: no yoke radius to build the teeth on"},
-      {"ROT_HSM", true, "m.core_width1 = -40", "Pole core width BPK (m.core_width1) below 0"},
-      {"ROT_HSM", true, "m.core_width2 = -40", "Pole core width BPK2 (m.core_width2) below 0"},
+      // (In a new model: its default pole surface, at 99 mm, lies beyond the bore of STATOR_3.)
+      {"ROT_HSM", false, "m.core_width1 = -40", "Pole core width BPK (m.core_width1) below 0"},
+      {"ROT_HSM", false, "m.core_width2 = -40", "Pole core width BPK2 (m.core_width2) below 0"},
       {"ROTOR_1", true, "m.tooth_width = -2.5",
        "Wrong rotor dimensions !! TW (m.tooth_width) = -2.5 mm not above 0"},
       {"ROTOR_KL_ASYN", false, kKlAsyn,

@@ -35,8 +35,10 @@
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/draw/locator.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
+#include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 #include "model/regions/se_label_points.h"
 #include "model/windings/machine_data.h"
@@ -49,6 +51,12 @@ namespace motor_sims_detail {
 
 constexpr std::size_t kMessageLength = 60;
 constexpr int kPmSteps = 8;
+// The torque path radius picked with the pointer where none is given.
+constexpr float kMinPathRadius = 1e-6f;  // m
+constexpr const char* kRadiusPrompt = " Define Radius of force-calc. with pointer";
+constexpr int kPromptRow = 23, kPromptAttribute = 4;
+constexpr int kPointerMode = -6;  // raw point, marked
+constexpr int kEndSeries = 40;    // ends the series and takes its windows back
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -316,6 +324,27 @@ void mend_torque(std::span<float> torq) {
     if (torq[k] == 0.0f) torq[k] = 2.0f * torq[k + 1] - torq[k + 2];
 }
 
+// The radius (m) of the torque path: as given, or, where it is 0 and somebody is at the screen,
+// picked with the pointer on the graphics message line's prompt (the distance of the point from
+// the origin). A full stop leaves the radius as it was and the run goes on. False where the
+// radius is 0 and nobody can pick it (a batch run).
+bool torque_path_radius(float& radius) {
+  if (radius > kMinPathRadius) return true;
+  if (control().batch_mode != 0 || unattended_run()) return false;
+  model::show_message_gr(kPromptRow, 1, kPromptAttribute, kRadiusPrompt);
+  float x = 0.0f, y = 0.0f, r = 0.0f, phi = 0.0f;
+  int key = model::kLocEnd, pick_status = model::kLocStatusPick;
+  model::locate_rph(kPointerMode, x, y, key, r, phi, pick_status);
+  model::show_message_gr(kPromptRow, 1, -1, " ");
+  if (key == model::kLocEnd) return true;  // the full stop ended the series itself
+  // The one point given: the series ends, the windows zoomed for it taken back.
+  float ex = 0.0f, ey = 0.0f, er = 0.0f, ephi = 0.0f;
+  int end_key = model::kLocEnd, end_status = model::kLocStatusPick;
+  model::locate_rph(kEndSeries, ex, ey, end_key, er, ephi, end_status);
+  radius = std::hypot(x, y);
+  return true;
+}
+
 // The interactive selection of armature (cls 1) or field (cls 2) windings into `selected`.
 // False when the user cancelled.
 bool pick_windings(const char* prompt, int cls, const std::vector<SimWinding>& all,
@@ -384,7 +413,8 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
   const float npts = std::clamp(std::fabs(steps[2]), 20.0f, 100.0f);
   s.model.windings->action_title = blank_pad("PM_Motor", kMessageLength);
   scope.model_coords();
-  if (radius <= 1e-6f) return stop(status, message, kPickRefusedRadius);
+  if (!torque_path_radius(radius)) return stop(status, message, kPickRefusedRadius);
+  mp.fc_radius = radius;
   if (const std::string refusal = model::model_poles_refusal(nearest(poles), nearest(poles_model), "m.num_poles");
       !refusal.empty())
     return stop(status, message, refusal);
@@ -397,6 +427,8 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
   std::vector<int> selected;
   int n_found = 0;
   float z = 0.0f;
+  // Every winding inside the path is an armature winding, whatever its key: after a winding
+  // was deleted the keys no longer run 1 .. count, and a coil of a higher key is still one.
   for (const SimWinding& w : all) {
     if (w.cls != 1) continue;
     src.add(w.key, w.current);
@@ -543,7 +575,8 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
   const int n_steps = std::clamp(nearest(std::fabs(steps[2] / 5.0f)), 5, kMotorFluxSteps);
   s.model.windings->action_title = blank_pad("Universal_Motor", kMessageLength);
   scope.model_coords();
-  if (radius <= 1e-6f) return stop(status, message, kPickRefusedRadius);
+  if (!torque_path_radius(radius)) return stop(status, message, kPickRefusedRadius);
+  mp.fc_radius = radius;
   if (const std::string refusal =
           model::model_poles_refusal(pole_count, poles_model, "m.num_poles", "m.npoles_gen");
       !refusal.empty())

@@ -284,6 +284,52 @@ TEST_F(MotorSimPicks, TheArmaturePickTakesEachCoilOnce) {
   }
 }
 
+// Without a torque path radius the user picks one: the distance of the point from the origin
+// is the radius, written back in mm; a full stop leaves it 0 and the run goes on to find no
+// armature winding inside it.
+TEST_F(MotorSimPicks, WithoutARadiusTheTorquePathIsPicked) {
+  struct Case {
+    const char* what;
+    bool pm;
+    bool picked;
+    int status;
+    int steps;
+  } cases[] = {
+      {"PM motor, a point at 28 mm", true, true, 0, 8},
+      {"PM motor, the full stop", true, false, 1, 0},
+      {"universal motor, a point at 28 mm", false, true, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen->messages.clear();
+    state().calc.results->motor_sim.flux_tables.count = 0;
+    state().base.machine->fc_radius = 0.0f;
+    if (c.picked)
+      pick_at(28.0f, 40.0f);
+    else
+      picks->pick(0.0f, 0.0f, model::kKeyEndPicking);
+    int status = -1;
+    if (c.pm) {
+      calc::PmMotorInput input = kPmInput;
+      input[3] = 0.0f;
+      status = simulate("pm_dc.cmm", input, calc::pm_motor_sim);
+    } else {
+      calc::UniMotorInput input = kUniInput;
+      input[8] = 0.0f;
+      status = simulate("uni_dc.cmm", input, calc::uni_motor_sim);
+    }
+    EXPECT_TRUE(picks->pending.empty());
+    EXPECT_FALSE(screen->said(calc::kPickRefusedRadius));
+    EXPECT_EQ(status, c.status) << ::testing::PrintToString(screen->messages);
+    EXPECT_EQ(flux_steps(), c.steps) << ::testing::PrintToString(screen->messages);
+    if (c.picked) {
+      EXPECT_NEAR(state().base.machine->fc_radius, 0.028f, 1e-6f);
+    } else {
+      EXPECT_TRUE(screen->said(calc::kNoArmatureInsideText));
+    }
+  }
+}
+
 TEST_F(MotorSimReaders, TheAdjustedCurrentFileIsReadBackWithItsPhaseAngles) {
   std::string file = "pm_dc.cmm", message;
   ASSERT_EQ(calc::read_com_file(file, message), 0) << message;

@@ -277,11 +277,14 @@ std::string tpl_own_text_with(std::string_view own_text, std::string_view detail
 
 std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call) {
   std::string detail;
-  if (broken_bound(record, call, false, detail) != nullptr) return detail;
-  // A refusal the record does not foresee: tried on the model as it stands.
+  // The values a call with its routine is told are built on the model as it stands, with the
+  // builds of one search: the tighter bound of a bound broken before the build (the slot depth
+  // its yoke allows) as well as, for a refusal the record does not foresee, the bound after a
+  // failed build.
   const TemplateUndoCopy before;
   state().model.templates->trial_builds_left = kTrialBuilds;
-  broken_bound(record, call, true, detail);
+  if (broken_bound(record, call, false, detail) == nullptr)
+    broken_bound(record, call, true, detail);
   before.restore();
   return detail;
 }
@@ -1126,6 +1129,44 @@ bool kept_before_build(const TplCall& call) {
   return record == nullptr || first_broken(*record, call, false, bound) == nullptr;
 }
 
+// The call's values with one field set otherwise, for a try of a search (the call's model,
+// routine and failed mesh kept).
+class TrialValues {
+ public:
+  explicit TrialValues(const TplCall& call)
+      : par_(call.par), gpar_(call.gpar), ipar_(call.ipar),
+        call_{par_, gpar_, ipar_, call.model, call.routine} {
+    call_.failed_at = call.failed_at;
+  }
+  TrialValues(const TrialValues&) = delete;
+  TrialValues& operator=(const TrialValues&) = delete;
+
+  // The call with `field` at `v`, in its place as the argument record keeps it.
+  const TplCall& at(const TplField& field, double v) {
+    const auto k = static_cast<std::size_t>(std::max(field.index, 1) - 1);
+    switch (field.arg) {
+      case TplArg::par:
+        par_.at(k) = static_cast<float>(v);
+        break;
+      case TplArg::gpar:
+        gpar_.at(k) = static_cast<float>(v);
+        break;
+      case TplArg::ipar:
+        ipar_.at(k) = static_cast<std::int32_t>(std::lround(v));
+        // The two counts stand as reals beside the integers (the menus pass both).
+        if (field.unit == TplUnit::count && k < 2) gpar_.at(k) = static_cast<float>(v);
+        break;
+    }
+    return call_;
+  }
+
+ private:
+  TplPar par_;
+  TplGpar gpar_;
+  TplIpar ipar_;
+  TplCall call_;
+};
+
 // The search of a field's bound by a test of the values: the nearest count on the side of the
 // relation that passes the test, or the edge between a passing dimension on that side and the
 // one given, bisected `halvings` times. NaN when the given value passes or none tried does.
@@ -1135,27 +1176,10 @@ template <class Test>
 double search_bound(const TplCall& call, const TplField& field, TplRelation relation,
                     int halvings, Test test) {
   const double none = std::numeric_limits<double>::quiet_NaN();
-  TplPar par = call.par;
-  TplGpar gpar = call.gpar;
-  TplIpar ipar = call.ipar;
-  const auto k = static_cast<std::size_t>(std::max(field.index, 1) - 1);
-  TplCall trial{par, gpar, ipar, call.model, call.routine};
-  trial.failed_at = call.failed_at;
+  TrialValues trial(call);
   const auto tried_at = [&](double v) {
-    switch (field.arg) {
-      case TplArg::par:
-        par.at(k) = static_cast<float>(v);
-        break;
-      case TplArg::gpar:
-        gpar.at(k) = static_cast<float>(v);
-        break;
-      case TplArg::ipar:
-        ipar.at(k) = static_cast<std::int32_t>(std::lround(v));
-        // The two counts stand as reals beside the integers (the menus pass both).
-        if (field.unit == TplUnit::count && k < 2) gpar.at(k) = static_cast<float>(v);
-        break;
-    }
-    return kept_before_build(trial) ? test(trial) : Tried::fails;
+    const TplCall& c = trial.at(field, v);
+    return kept_before_build(c) ? test(c) : Tried::fails;
   };
   const auto passes_at = [&](double v) { return tried_at(v) == Tried::passes; };
   // The nearest value failed as the given one did: whether the farthest does too (then the
@@ -1386,8 +1410,54 @@ double tpl_full_circle_taken(const TplCall& call, const TplField& total,
   return k > n && n > 0.0 ? n : tpl_no_bound();
 }
 
-double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
-                       TplSoundFn sound) {
+namespace {
+
+// The bound a search found (`found`: a value that passed its test, or the edge of the outline)
+// as the refusal tells it, given back to the template: the value shown, rounded inward at its
+// shown digits (`shown_bound`), where it keeps the bounds checked before the build and passes
+// `test`; else the shown values further inward, one shown digit apart, tried in growing steps
+// and the one nearest to `found` between the last that failed and the first that passed. NaN
+// where none within a tenth of the value's size passes (the bound found is no value the
+// template holds). A strict bound, or a count (told as tried), is told as found.
+template <class Test>
+double told_as_built(const TplCall& call, const TplField& field, TplRelation relation,
+                     double found, Test test) {
+  if (std::isnan(found) || field.unit == TplUnit::count ||
+      (relation != TplRelation::at_most && relation != TplRelation::at_least))
+    return found;
+  const double given = call.value(field);
+  const double start = shown_bound(field.unit, relation, found, given);
+  const double digit = std::pow(10.0, -shown_decimals(start));
+  const double inward = upper(relation) ? -digit : digit;
+  const auto shown_at = [&](long steps) {
+    return shown_bound(field.unit, relation, start + inward * static_cast<double>(steps), given);
+  };
+  TrialValues trial(call);
+  const auto passes_at = [&](long steps) {
+    const TplCall& c = trial.at(field, shown_at(steps));
+    return kept_before_build(c) && test(c) == Tried::passes;
+  };
+  if (passes_at(0)) return shown_at(0);
+  const double reach = 0.1 * std::max(std::fabs(start), 10.0 * digit);
+  long failed = 0, passed = 0;
+  for (long steps = 1; static_cast<double>(steps) * digit <= reach; steps *= 2) {
+    if (passes_at(steps)) {
+      passed = steps;
+      break;
+    }
+    failed = steps;
+  }
+  if (passed == 0) return tpl_no_bound();
+  while (passed - failed > 1) {
+    const long mid = (failed + passed) / 2;
+    (passes_at(mid) ? passed : failed) = mid;
+  }
+  return shown_at(passed);
+}
+
+// The edge of the outline on the side of the relation (see `tpl_sound_bound`).
+double sound_edge(const TplCall& call, const TplField& field, TplRelation relation,
+                  TplSoundFn sound) {
   const auto test = [sound](const TplCall& c) { return sound(c) ? Tried::passes : Tried::fails; };
   const double found = search_bound(call, field, relation, 40, test);
   const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
@@ -1395,15 +1465,10 @@ double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation r
   // A dimension far too small for the outline (a bore of micrometres under teeth of
   // millimetres, or 0): the outline is cheap to ask, so the value is doubled until it is sound,
   // from a thousandth of a millimetre on, and the edge bisected between the last two tried.
-  TplPar par = call.par;
-  TplGpar gpar = call.gpar;
-  TplIpar ipar = call.ipar;
-  TplCall trial{par, gpar, ipar, call.model, call.routine};
-  const auto k = static_cast<std::size_t>(std::max(field.index, 1) - 1);
+  TrialValues trial(call);
   const auto sound_at = [&](double v) {
-    if (field.arg == TplArg::par) par.at(k) = static_cast<float>(v);
-    if (field.arg == TplArg::gpar) gpar.at(k) = static_cast<float>(v);
-    return kept_before_build(trial) && sound(trial);
+    const TplCall& c = trial.at(field, v);
+    return kept_before_build(c) && sound(c);
   };
   const double given = call.value(field);
   if (sound_at(given)) return tpl_no_bound();
@@ -1425,9 +1490,24 @@ double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation r
   return good;
 }
 
+}  // namespace
+
+double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
+                       TplSoundFn sound) {
+  const double edge = sound_edge(call, field, relation, sound);
+  // Before the build the outline's edge is told as it is; after a failed one the value told is
+  // one the template builds: an outline that can be laid may still fail its mesh (a yoke of a
+  // hundredth of a millimetre behind the slot, a wall of none beside it).
+  if (call.routine == nullptr) return edge;
+  return told_as_built(call, field, relation, edge, [sound](const TplCall& c) {
+    return sound(c) ? builds(c) : Tried::fails;
+  });
+}
+
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation) {
   if (call.routine == nullptr) return tpl_no_bound();
-  return search_bound(call, field, relation, 8, builds);
+  return told_as_built(call, field, relation, search_bound(call, field, relation, 8, builds),
+                       builds);
 }
 
 }  // namespace quelm::model

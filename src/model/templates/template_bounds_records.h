@@ -138,13 +138,17 @@ using TplSoundFn = bool (*)(const TplCall& call);
 // sound as it is or no value of the field makes it so (the field is not the one at fault).
 // A lower bound that no value up to 5 times the given one meets is searched further by
 // doubling the value (from 0.001 mm for a field given as 0), the outline being cheap to ask.
+// After a failed build (the call carries its routine) the bound is the value as the refusal
+// shows it at which the part also builds: the outline's edge rounded inward, else the nearest
+// shown value further inward that builds; NaN where none near it does.
 double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
                        TplSoundFn sound);
 
 // The bound of a field found by building the template again (after a failed build, with the
 // model put back after each try, silently): the nearest count on the side of the relation that
-// builds, or the dimension between a value that builds and the one given, to a few hundredths;
-// NaN before a failure, or when no value tried builds.
+// builds, or the dimension between a value that builds and the one given, to a few hundredths,
+// as the refusal shows it (rounded inward) and built so; NaN before a failure, or when no value
+// tried builds.
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation);
 
 // The same edges as diameters.

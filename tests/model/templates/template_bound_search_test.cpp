@@ -50,26 +50,47 @@ class BoundSearch : public test::TemplateFixture {
 // builds anything (" STATOR_ASYN: The slots and teeth do not fit the bore's circumference:
 // m.inside_diam = 98 mm, at least 117.13 mm "); with an intermediate layer of 0.011 mm it named
 // 59 slots, refused at the bore of 220 mm ("at least 265.44 mm").
+// The templates whose failed build is told a bound of their outline (where the slot's key points
+// can be laid) with a field driven past it: the outline's edge is no value the part builds at
+// (a yoke of hundredths behind the slot, walls of no length fail their mesh). Before, STATOR_7
+// with a slot height of 100 mm was told "at most 99.99 mm" (its bound 100 mm, the yoke's), and
+// 99.99 failed again, told 99.95; at 56 mm on a yoke of 360 mm "at most 54.99 mm"; at 40 mm "at
+// least 44.55 mm", which failed again naming m.tot_num_sl; ROTOR_3 with a slot height of 8 mm
+// "at most 7.5 mm" (then 7.48), at m.rotor_rad 20.8 mm "at most 4.88 mm" (then "m.tot_num_sl =
+// 18, at least 23"), at 18 mm "at most 2.66 mm" (then 22 slots), where no slot height of 18
+// slots builds; STATOR_1 with teeth of 7 mm on a bore of 10.78 mm "at most 4.39 mm" (then
+// 4.36). STATOR_3 and the yoke of STATOR_1 keep values they built already.
 TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
   const struct Case {
     const char* name;
-    const char* field;
-    double value;
+    std::vector<Value> given;
   } cases[] = {
-      {"STATOR_ASYN", "m.inside_diam", 98.0},
-      {"STATOR_ASYN", "m.inside_diam", 101.0},
-      {"STATOR_ASYN", "m.inside_diam", 104.0},
-      {"STATOR_ASYN", "m.slot_hzw", 0.011},
+      {"STATOR_ASYN", {{"m.inside_diam", 98.0}}},
+      {"STATOR_ASYN", {{"m.inside_diam", 101.0}}},
+      {"STATOR_ASYN", {{"m.inside_diam", 104.0}}},
+      {"STATOR_ASYN", {{"m.slot_hzw", 0.011}}},
+      {"STATOR_7", {{"m.slot_height", 100.0}}},
+      {"STATOR_7", {{"m.yoke_diam", 360.0}, {"m.slot_height", 56.0}}},
+      {"STATOR_7", {{"m.slot_height", 40.0}}},
+      {"ROTOR_3", {{"m.slot_height", 8.0}}},
+      {"ROTOR_3", {{"m.rotor_rad", 20.8}}},
+      {"ROTOR_3", {{"m.rotor_rad", 18.0}}},
+      {"STATOR_1", {{"m.slot_rf1", 19.9}}},
+      {"STATOR_1", {{"m.tooth_width", 7.0}, {"m.inside_rad", 10.78}}},
+      {"STATOR_3", {{"m.tot_num_sl", 12.0}, {"m.num_sl_gen", 12.0}, {"m.tooth_width", 20.0}}},
   };
-  // "m.slot_bns = 24 mm, at most 15.04 mm" in the refusal's last words.
+  // "m.slot_bns = 24 mm, at most 15.04 mm" in the refusal's last words (before the words of
+  // its rule, or at its end after the template's own words).
   const std::regex advice(
-      R"((m\.\w+) = [-0-9.e]+(?: mm| degr)?, (at least|at most|below|above) ([-0-9.e]+)(?: mm| degr)?:)");
+      R"((m\.\w+) = [-0-9.e]+(?: mm| degr)?, (at least|at most|below|above) ([-0-9.e]+)(?: mm| degr)?(?::| *$))");
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + c.field + " = " + std::to_string(c.value));
+    std::string given = c.name;
+    for (const Value& v : c.given) given += " " + v.field + " = " + std::to_string(v.value);
+    SCOPED_TRACE(given);
     const TemplateRecord* record = find_template_record(c.name);
     ASSERT_NE(record, nullptr);
     fresh();
-    ASSERT_EQ(build(*record, {{c.field, c.value}}), 1);
+    ASSERT_EQ(build(*record, c.given), 1);
     ASSERT_FALSE(messages.empty());
     const std::string refusal = messages.back();
     EXPECT_EQ(get_numel(), 0);
@@ -85,8 +106,8 @@ TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
     const double step = 1e-3 * std::max(1.0, std::fabs(bound));
     if (relation == "below") bound -= step;
     if (relation == "above") bound += step;
-    std::vector<Value> values{{m[1], bound}};
-    if (m[1] != c.field) values.insert(values.begin(), {c.field, c.value});
+    std::vector<Value> values = c.given;
+    values.push_back({m[1], bound});
     fresh();
     EXPECT_EQ(build(*record, values), 0)
         << refusal << " -> " << m[1] << " = " << bound << ": "

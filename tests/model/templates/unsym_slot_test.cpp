@@ -300,13 +300,14 @@ TEST_F(UnsymSlot, ATinyBoreIsRefusedWithoutMeshingTheTableFullAgainAndAgain) {
       {"a bore of 0.011 mm", 2, 0.011f,
        " STATOR_7: Slot opening over the B1 tooth: SW or B3 too large: m.gap_diam = 0.011 mm, "
        "at least 71.31 mm "},
-      // A slot of no height has walls of no length: the height whose walls have one.
+      // A slot of no height has walls of no length: the least height whose walls have one and
+      // whose part builds (the walls the outline first lays, at 44.55 mm, fail their mesh).
       {"no slot height", 3, 0.0f,
        " STATOR_7: Slot wall without length: H2, H3 or R1 too large: m.slot_height = 0 mm, at "
-       "least 44.55 mm "},
+       "least 44.56 mm "},
       {"a slot height of 0.011 mm", 3, 0.011f,
        " STATOR_7: Slot wall without length: H2, H3 or R1 too large: m.slot_height = 0.011 mm, "
-       "at least 44.55 mm "},
+       "at least 44.56 mm "},
       {"no opening", 10, 0.0f, " STATOR_7: SLOT_WIDTH .LE. 0.0: the slot has no opening "},
   };
   for (const Case& c : cases) {

@@ -167,6 +167,11 @@ struct CholAnalysis {
   // The position of each place (`chol_position`), to tell a later list by: every entry summed
   // into a place must stand there.
   std::vector<std::uint64_t> gather_position;
+  // The place of each entry of that list, in list order, as its one's complement (~place) for
+  // the first entry summed there: a sum on one thread reads the list in its own order and adds
+  // each entry to its place (the places' sums in list order all the same), where a gather
+  // place by place would read the list's entries from anywhere in it.
+  std::vector<int> scatter_place;
   long places_found = 0;  // the places found so far (a kept product holds for one finding)
   KeptProduct product;
   long analyses = 0;        // orderings and symbolic factorisations made

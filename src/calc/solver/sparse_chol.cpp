@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/program_state.h"
@@ -47,15 +48,16 @@ constexpr int kPlacesPerBlock = 16384;
 // that at 5k unknowns (two blocks) the sums stay on the calling thread.
 constexpr int kPlaceBlocksPerThread = 4;
 
-// Sums the list into the kept matrix place by place; false (the values then undefined) when the
-// list's positions are not those of the list the places were found for.
+// Sums the list into the kept matrix, each place its entries in list order (on one thread in
+// the list's order, on several place by place in blocks); false (the values then undefined)
+// when the list's positions are not those of the list the places were found for.
 bool fill_places(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n,
                  platform::BlockThreads* pool, int threads) {
   RealSparse& a = kept.matrix;
   const auto places = static_cast<std::size_t>(a.nonZeros());
   if (kept.gather_from.empty() || kept.gather_from.size() != list.size() || a.cols() != n ||
       !a.isCompressed() || kept.gather_start.size() != places + 1 ||
-      kept.gather_position.size() != places) {
+      kept.gather_position.size() != places || kept.scatter_place.size() != list.size()) {
     return false;
   }
   double* values = a.valuePtr();
@@ -64,6 +66,25 @@ bool fill_places(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n
   const std::uint64_t* position = kept.gather_position.data();
   const RealTriplet* entries = list.data();
   const int blocks = static_cast<int>((places + kPlacesPerBlock - 1) / kPlacesPerBlock);
+  threads = std::min(threads, blocks / kPlaceBlocksPerThread);
+  if (pool == nullptr || threads <= 1) {
+    // On this thread the list is read in its order, each entry added to its place: every place
+    // takes its entries in list order, the first as it is, so the sums are those of the gather.
+    const int* scatter = kept.scatter_place.data();
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const int code = scatter[k];
+      const bool first = code < 0;
+      const auto s = static_cast<std::size_t>(first ? ~code : code);
+      const RealTriplet& t = entries[k];
+      if (chol_position(t) != position[s]) return false;
+      if (first) {
+        values[s] = t.value();
+      } else {
+        values[s] += t.value();
+      }
+    }
+    return true;
+  }
   std::vector<char> fits(static_cast<std::size_t>(blocks), 1);
   const auto fill_block = [&](int b) {
     const std::size_t first = static_cast<std::size_t>(b) * kPlacesPerBlock;
@@ -85,12 +106,7 @@ bool fill_places(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n
       }
     }
   };
-  threads = std::min(threads, blocks / kPlaceBlocksPerThread);
-  if (pool != nullptr && threads > 1) {
-    pool->run(blocks, threads, fill_block);
-  } else {
-    for (int b = 0; b < blocks; ++b) fill_block(b);
-  }
+  pool->run(blocks, threads, fill_block);
   return std::all_of(fits.begin(), fits.end(), [](char f) { return f != 0; });
 }
 
@@ -115,9 +131,11 @@ void find_places(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
   kept.gather_position.resize(places);
   for (std::size_t k = 0; k < list.size(); ++k) {
     const auto s = static_cast<std::size_t>(place[k]);
+    if (next[s] == kept.gather_start[s]) place[k] = ~place[k];
     kept.gather_from[static_cast<std::size_t>(next[s]++)] = static_cast<int>(k);
     kept.gather_position[s] = chol_position(list[k]);
   }
+  kept.scatter_place = std::move(place);
 }
 
 }  // namespace
@@ -129,6 +147,7 @@ bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list
   kept.gather_start.clear();
   kept.gather_from.clear();
   kept.gather_position.clear();
+  kept.scatter_place.clear();
   if (n < 1 || !triplets_in_range(list, n)) {
     kept.matrix = RealSparse();
     return false;
@@ -621,6 +640,7 @@ void sparse_chol_forget() {
   kept.gather_start.clear();
   kept.gather_from.clear();
   kept.gather_position.clear();
+  kept.scatter_place.clear();
   ++kept.places_found;
   kept.product.valid = kept.product.on = false;
   kept.reuse.factor_of_solution = false;

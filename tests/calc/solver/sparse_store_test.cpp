@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -26,6 +28,7 @@
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
+#include "platform/parallel_blocks.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -582,6 +585,46 @@ TEST(SymmetricDirect, ListOfTheKeptPositionsSolvesAsAFreshBuildBitForBit) {
     std::get<1>(outside.back()) = n + 1;
     solve_entries(outside, n, false, status);
     EXPECT_EQ(status, 309);
+  }
+}
+
+// A later list of the kept positions is summed into the kept matrix without a build: on one
+// thread in the list's order, each entry added to its place, on a pool place by place. Either
+// way each place takes its entries in list order, the first as it is (a negative zero stays
+// one), so the values are those of a fresh build bit for bit; a list with one entry at another
+// position is built afresh.
+TEST(SymmetricDirect, KeptPlacesSumALaterListAsAFreshBuildOnOneThreadAndOnAPool) {
+  const int m = 220, n = m * m;  // enough places for blocks on four threads
+  std::vector<RealTriplet> first;
+  for (auto [i, j, v] : split_grid(m, 1.0, false)) first.emplace_back(i - 1, j - 1, v);
+  platform::BlockThreads pool(4);
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    CholAnalysis kept;
+    ASSERT_TRUE(chol_assemble_kept(kept, first, n));
+    const long found = kept.places_found;
+    struct Case {
+      double scale;
+      bool move_one;  // the last entry at another position of the pattern
+    };
+    for (const Case c : {Case{1.3, false}, Case{0.0, false}, Case{0.7, true}}) {
+      std::vector<RealTriplet> later;
+      for (auto [i, j, v] : split_grid(m, c.scale, false)) later.emplace_back(i - 1, j - 1, v);
+      if (c.move_one) later.back() = RealTriplet(0, 0, later.back().value());
+      ASSERT_TRUE(chol_assemble_kept(kept, later, n, &pool, threads));
+      EXPECT_EQ(kept.places_found, found + (c.move_one ? 1 : 0)) << c.scale;
+      const RealSparse fresh = chol_build_matrix(later, n);
+      ASSERT_EQ(kept.matrix.nonZeros(), fresh.nonZeros());
+      for (Eigen::Index k = 0; k < fresh.nonZeros(); ++k) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(kept.matrix.valuePtr()[k]),
+                  std::bit_cast<std::uint64_t>(fresh.valuePtr()[k]))
+            << c.scale << " " << k;
+      }
+      if (c.scale == 0.0) {
+        // An off-diagonal place holds its one entry, -scale: a negative zero.
+        EXPECT_TRUE(std::signbit(kept.matrix.coeff(0, 1)));
+      }
+    }
   }
 }
 

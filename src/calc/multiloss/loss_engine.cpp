@@ -170,12 +170,16 @@ constexpr std::size_t kTitleLength = 40;
 constexpr float kMagnetWiden = 1.2f;
 constexpr float kCurveApart = 0.008f;
 constexpr int kSpreadShape = 20;
+// The frame of the torque diagram in its quarter of the window.
+constexpr float kRunFrameLeft = -0.45f, kRunFrameRight = 0.8f;
+constexpr float kRunFrameBottom = -0.6f, kRunFrameTop = 0.65f;
 
 // One curve of points 1..last into its quarter of the window; the given ranges are the x
 // range of the points and (ymin, ymax).
-void draw_loss_curve(std::span<const float> x, std::span<const float> y, int last,
-                     std::string_view title, std::string_view legend, std::string_view x_title,
-                     int colour, int slot, int mode, float ymin = 0.0f, float ymax = 0.0f) {
+model::CurvePlot loss_curve(std::span<const float> x, std::span<const float> y, int last,
+                            std::string_view title, std::string_view legend,
+                            std::string_view x_title, int colour, int slot, int mode,
+                            float ymin = 0.0f, float ymax = 0.0f) {
   model::CurvePlot plot;
   plot.x = x;
   plot.y = y;
@@ -196,7 +200,7 @@ void draw_loss_curve(std::span<const float> x, std::span<const float> y, int las
     plot.ymin = ymin;
     plot.ymax = ymax;
   }
-  model::plot_curves(plot);
+  return plot;
 }
 
 }  // namespace loss_diagram_detail
@@ -230,8 +234,14 @@ LossDiagramTitles loss_diagram_titles(const LossDiagramCase& c) {
 
 void draw_run_curve(std::span<const float> x, std::span<const float> y, int last,
                     std::string_view y_title, std::string_view x_title, std::string_view legend) {
-  loss_diagram_detail::draw_loss_curve(x, y, last, y_title, legend, x_title, 1, 1,
-                                       model::kRangesFromData);
+  using namespace loss_diagram_detail;
+  model::CurvePlot plot =
+      loss_curve(x, y, last, y_title, legend, x_title, 1, 1, model::kRangesFromData);
+  plot.frame_left = kRunFrameLeft;
+  plot.frame_right = kRunFrameRight;
+  plot.frame_bottom = kRunFrameBottom;
+  plot.frame_top = kRunFrameTop;
+  model::plot_curves(plot);
 }
 
 void draw_run_currents(const RunCurrentDiagram& d, std::span<const float> currents) {
@@ -255,8 +265,10 @@ void draw_run_currents(const RunCurrentDiagram& d, std::span<const float> curren
     for (int i = 0; i < n; ++i)
       curve[static_cast<std::size_t>(i)] =
           currents[static_cast<std::size_t>((w - 1) * n + i)] * scale;
-    draw_loss_curve(d.x, curve, n, d.y_title, d.legend, d.x_title, w == 1 ? 1 : (w % 7) + 1, 2,
-                    w == 1 ? model::kRangesGiven : model::kRangesOverlay, -top, top);
+    model::CurvePlot plot =
+        loss_curve(d.x, curve, n, d.y_title, d.legend, d.x_title, w == 1 ? 1 : (w % 7) + 1, 2,
+                   w == 1 ? model::kRangesGiven : model::kRangesOverlay, -top, top);
+    model::plot_curves(plot);
   }
 }
 

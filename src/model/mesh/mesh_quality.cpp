@@ -20,44 +20,50 @@ namespace quelm::model {
 
 namespace {
 constexpr float kQualityIronReluctivity = 0.8f;  // at or below: ferromagnetic, not tested
-constexpr float kSlimTri3 = 0.1f;
-constexpr float kSlimTri6 = 0.12f;
+constexpr double kSlimTri3 = 0.1;
+constexpr double kSlimTri6 = 0.12;
+// The mesh is good enough when at least this share of the tested elements is sound; no
+// remark is made when the sound share of the area exceeds kQuietArea.
+constexpr double kSoundShare = 0.999;
+constexpr double kQuietArea = 0.9999;
 constexpr int kSlimColour = 2;
 
+// The shapes, the areas and the shares are computed in double precision; only the stored
+// quality is a 4-byte real.
 struct QualityPt {
-  float x, y;
+  double x, y;
 };
 
-float quality_dist(QualityPt a, QualityPt b) {
+double quality_dist(QualityPt a, QualityPt b) {
   return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
 }
 
 // Ratio of inradius to circumradius of the triangle; false when it is degenerate.
-bool radius_ratio(QualityPt p1, QualityPt p2, QualityPt p3, float& q) {
-  const float a = quality_dist(p1, p2), b = quality_dist(p2, p3), c = quality_dist(p3, p1);
-  const float s = (a + b + c) / 2.0f;
-  if (!(s - a > 0.0f && s > 0.0f) || !(a / 2.0f > 0.0f)) return false;
-  const float alpha = 2.0f * std::atan(std::sqrt((s - b) * (s - c) / (s * (s - a))));
-  q = std::sqrt((s - a) * (s - b) * (s - c) / s) * std::sin(alpha) / (a / 2.0f);
+bool radius_ratio(QualityPt p1, QualityPt p2, QualityPt p3, double& q) {
+  const double a = quality_dist(p1, p2), b = quality_dist(p2, p3), c = quality_dist(p3, p1);
+  const double s = (a + b + c) / 2.0;
+  if (!(s - a > 0.0 && s > 0.0) || !(a / 2.0 > 0.0)) return false;
+  const double alpha = 2.0 * std::atan(std::sqrt((s - b) * (s - c) / (s * (s - a))));
+  q = std::sqrt((s - a) * (s - b) * (s - c) / s) * std::sin(alpha) / (a / 2.0);
   return true;
 }
 
-bool slim_quad(QualityPt p1, QualityPt p2, QualityPt p3, QualityPt p4, float limit) {
-  const float a = quality_dist(p1, p2), b = quality_dist(p2, p3);
-  const float s1 = (a + b + quality_dist(p3, p1)) / 2.0f;
-  const float s2 = (quality_dist(p3, p4) + quality_dist(p4, p1) + quality_dist(p3, p1)) / 2.0f;
-  if (s1 == a || s1 <= 0.0f || s2 == quality_dist(p3, p1) || s2 <= 0.0f) return false;
-  if (a <= 0.0f || b <= 0.0f) return false;
+bool slim_quad(QualityPt p1, QualityPt p2, QualityPt p3, QualityPt p4, double limit) {
+  const double a = quality_dist(p1, p2), b = quality_dist(p2, p3);
+  const double s1 = (a + b + quality_dist(p3, p1)) / 2.0;
+  const double s2 = (quality_dist(p3, p4) + quality_dist(p4, p1) + quality_dist(p3, p1)) / 2.0;
+  if (s1 == a || s1 <= 0.0 || s2 == quality_dist(p3, p1) || s2 <= 0.0) return false;
+  if (a <= 0.0 || b <= 0.0) return false;
   return b / a < limit;
 }
 
 bool slim(int type, const EleNodes& nodes) {
   auto p = [&](int pos) {
-    QualityPt q{0.0f, 0.0f};
-    node_xy(nodes[static_cast<std::size_t>(pos - 1)], q.x, q.y);
-    return q;
+    float x = 0.0f, y = 0.0f;
+    node_xy(nodes[static_cast<std::size_t>(pos - 1)], x, y);
+    return QualityPt{x, y};
   };
-  float q = 0.0f;
+  double q = 0.0;
   switch (type) {
     case 1:
       return radius_ratio(p(1), p(2), p(3), q) && q < kSlimTri3;
@@ -81,7 +87,7 @@ int test_mesh_con() {
   for (int k = 1; k <= d.se_table.hwm; ++k) {
     if (d.se_table.in_use(k)) superelements.push_back(k);
   }
-  float total_area = 0.0f, slim_area = 0.0f;
+  double total_area = 0.0, slim_area = 0.0;
   int tested = 0, slim_count = 0;
   std::vector<std::int32_t> elements;
   bool complete = true;
@@ -95,7 +101,7 @@ int test_mesh_con() {
       }
       const auto u = static_cast<std::size_t>(ele);
       const int type = d.ele_table.type[u];
-      const float area = calc_ele_area(type, ele);
+      const double area = calc_ele_area(type, ele);
       total_area += area;
       if (!(d.ele_table.reluc_1[u] > kQualityIronReluctivity)) continue;
       ++tested;
@@ -113,18 +119,18 @@ int test_mesh_con() {
   grf::g_flush();
   if (tested < 2) return status;
   CtrlWordBlock& w = control().ctrl_word_block;
-  const float sound = static_cast<float>(tested - slim_count) / static_cast<float>(tested);
-  if (sound >= 0.999f) {
+  const double sound = static_cast<double>(tested - slim_count) / tested;
+  if (sound >= kSoundShare) {
     w.set_real(kWordMeshFactor, 1.0f);
     return 0;
   }
-  const float m = (total_area - slim_area) / total_area;
-  if (status == kMeshSlim && m < 0.9999f) {
+  const double m = (total_area - slim_area) / total_area;
+  if (status == kMeshSlim && m < kQuietArea) {
     write_mess_at(22, 1, 5,
                   io::fmt_string("(A,A,F7.3)", " GREEN elements are too slim, Mesh quality [%]:",
-                                 "   ", 100.0f * m));
+                                 "   ", 100.0 * m));
   }
-  w.set_real(kWordMeshFactor, m > 0.9999f ? 1.0f : m);
+  w.set_real(kWordMeshFactor, m > kQuietArea ? 1.0f : static_cast<float>(m));
   return status;
 }
 

@@ -28,6 +28,7 @@
 #include "calc/solver/solver_control.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/diagram/diagram_frame.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
@@ -154,6 +155,22 @@ void add_node() {
 }
 
 // A run on a one-region model with faked position services: four positions over 30 degrees.
+TEST(LossRunCurve, TheTorqueDiagramTakesItsOwnFrame) {
+  std::vector<std::string> calls;
+  std::unique_ptr<grf::GdDevice> kept =
+      grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  const float x[] = {0.0f, 10.0f, 20.0f}, y[] = {1.0f, 3.0f, 2.0f};
+  draw_run_curve(x, y, 3, " Torque [Nm]", "position [Dgr]", "without skewing");
+  const model::FrameBox b = model::plot_frame_box();
+  EXPECT_EQ(b.left, -0.45f);
+  EXPECT_EQ(b.right, 0.8f);
+  EXPECT_EQ(b.bottom, -0.6f);
+  EXPECT_EQ(b.top, 0.65f);
+  grf::view().graphics_on = 0;
+  grf::gd_install(std::move(kept));
+}
+
 class LossEngineRun : public ::testing::Test {
  protected:
   void SetUp() override {

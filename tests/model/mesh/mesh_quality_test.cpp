@@ -129,5 +129,22 @@ TEST_F(MeshQuality, ShareOfSlimElementsDecides) {
       << err;
 }
 
+TEST_F(MeshQuality, ShareJustBelowTheLimitIsReportedOnLargeMeshes) {
+  // 59999 tested elements, 60 of them slim: 99.89999 % sound, below 99.9 % although the share
+  // rounds to 0.999 in 4-byte reals. The grid has 60000 sound triangles, 61 of them iron.
+  test::GridMesh g = test::make_grid(151, 201, 0.15f, 0.2f);
+  for (int i = 0; i < 61; ++i)
+    db().ele_table.reluc_1[static_cast<std::size_t>(g.elements[static_cast<std::size_t>(i)])] =
+        0.001f;
+  for (int i = 0; i < 60; ++i) lone_triangle(1.0f + 0.02f * static_cast<float>(i), 0.0001f, 1);
+  std::string err;
+  EXPECT_EQ(run(err), kMeshSlim);
+  const double slim = 60 * 0.5 * 0.01 * 0.0001;
+  EXPECT_NEAR(quality(), 0.03 / (0.03 + slim), 1e-5);
+  EXPECT_NE(err.find(" GREEN elements are too slim, Mesh quality [%]:    99.900"),
+            std::string::npos)
+      << err;
+}
+
 }  // namespace
 }  // namespace quelm::model

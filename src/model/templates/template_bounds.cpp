@@ -967,6 +967,10 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     write_mess(refusal);
     return;
   }
+  // A failed call leaves the model as it was at the call, whatever its routine put back of it
+  // itself: a routine outside the template frame (STATOR_ASYN) leaves the pitches it laid
+  // before its copies failed. The words that name the failure were kept from the build.
+  at_call.restore();
   // A failed build, named by the table it filled, or by the field whose value the template
   // could not hold (tried on the model as it was at the call); otherwise the template's own
   // words stand.
@@ -1030,7 +1034,6 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   }
   // A part refused for the parts of the model it would overlap is named by the bounds the other
   // part sets (its air-gap band): no other value is tried.
-  at_call.restore();
   // So is a part whose area the model's mesh covers already (its chains lie on those of the
   // part there, so that no element of it was removed): the mesh that failed first found an
   // element the model held at the call.

@@ -177,32 +177,31 @@ std::string tpl_value_text(const TplField& field, double value);
 std::string tpl_refusal_text(std::string_view template_name, const TplField& field, double value,
                              std::string_view why);
 
-// Runs a template routine as every road runs it (scripts, menus, design macros): the bounds of
-// its record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of
-// its corrections, the routine, and a copy refused at the element table's limit named as the
-// mesh commands name it. A call that ends with ierr set, by whatever road, leaves the model as it
-// was at the call (database, template words, marks, parameter record, history), also where its
-// routine runs outside the template frame and put back nothing itself. A part whose air-gap band the element table cannot hold is refused by
-// the frame before anything is laid (" STATOR_KS2: The air-gap band does not fit the element
-// table: m.airgap = 0.011 mm, at least 0.0182 mm "), named by the template, no value tried.
-// A build whose mesh falls short of the outline its parts registered is
-// refused so (`TplMeshAreaCheck`), with the model as it was at the call; so is a build that had
-// a boundary condition refused on the way (`BcondRefusalWatch`), whatever the routine made of
-// the status: by the shortfall of its mesh where there is one, else by the template and the
-// request's words (`tpl_bcond_refusal_text`). A build that fails
-// after the bounds passed is named by the field whose bound the outline gives; where no field's
-// value tried builds it and the template's last words
-// are those of a step (a mesh, the mirror, the copies), by the template and the step that
-// failed first: " STATOR_ASYN: mesh failed at r = 52.1 mm (An element without area); no value of
-// m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`). A build the
-// template refused in its own words is named by the template before them (`tpl_named_text`),
-// with the field and its bound after them where the record names one. A build that
-// failed because its chains cut into the parts the model held (its frame shows the call the
-// model as the build left it, `TplMeshAreaCheck::note_failed_build`) is refused as an overlap:
-// by the bound the other part sets, else by the cut (" MAGNET: cuts into 3 regions of the model
-// at r = 49 to 50 mm; part not built "). A value the search tries counts as built only where it
-// keeps the bounds the call is checked against before its build and the call's checks after its
-// routine would let it stand: the value named is one the call takes and builds.
+// Runs a template routine as every road runs it (scripts, menus, design macros): the bounds of its
+// record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of its
+// corrections, the routine, and a copy refused at the element table's limit named as the mesh
+// commands name it. A call that ends with ierr set, by whatever road, leaves the model as it was at
+// the call (database, template words, marks, parameter record, history), also where its routine
+// runs outside the template frame and put back nothing itself. A part whose air-gap band the
+// element table cannot hold is refused by the frame before anything is laid (" STATOR_KS2: The
+// air-gap band does not fit the element table: m.airgap = 0.011 mm, at least 0.0182 mm "), named by
+// the template, no value tried. A build whose mesh falls short of the outline its parts registered
+// is refused so (`TplMeshAreaCheck`), with the model as it was at the call; so is a build that had
+// a boundary condition refused on the way (`BcondRefusalWatch`), whatever the routine made of the
+// status: by the shortfall of its mesh where there is one, else by the template and the request's
+// words (`tpl_bcond_refusal_text`). A build that fails after the bounds passed is named by the
+// field whose bound the outline gives; where no field's value tried builds it and the template's
+// last words are those of a step (a mesh, the mirror, the copies), by the template and the step
+// that failed first: " STATOR_ASYN: mesh failed at r = 52.1 mm (An element without area); no value
+// of m.slot_hcuu, m.slot_bns or m.slot_hs tried builds it " (`tpl_failed_step_text`). A build the
+// template refused in its own words is named by the template before them (`tpl_named_text`), with
+// the field and its bound after them where the record names one. A build that failed because its
+// chains cut into the parts the model held (its frame shows the call the model as the build left
+// it, `TplMeshAreaCheck::note_failed_build`) is refused as an overlap: by the bound the other part
+// sets, else by the cut (" MAGNET: cuts into 3 regions of the model at r = 49 to 50 mm; part not
+// built "). A value the search tries counts as built only where it keeps the bounds the call is
+// checked against before its build and the call's checks after its routine would let it stand: the
+// value named is one the call takes and builds.
 void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 // A template whose call takes more than its argument record (one routine for several variants,

@@ -432,6 +432,9 @@ void Dialog::run() {
     }
   }
   if (tpl().tpl_recorded_flag < 0) tpl().tpl_recorded_flag = 1;
+  // The message lines go with the dialog (the file line of FILDAT, the notes of the PM sheets).
+  clear_row(23);
+  clear_row(24);
   // A make the macro refused leaves the model without what it was to build: the caller must
   // not take the dialog as done (record its block, go on as after windings made).
   if (status == 0 && made != 0) status = made;

@@ -19,6 +19,7 @@
 #include "msk/mask_fixture.h"
 #include "support/test_support.h"
 #include "calc/makro/makro_auto_state.h"
+#include "io/files/file_dirs.h"
 #include "ui/stagemenus/stage_menu_log.h"
 #include "ui/templates/fem_slot_param.h"
 #include "ui/templates/macro_place.h"
@@ -223,6 +224,36 @@ TEST_F(TemplateDialog, TheMultipleCalculationTurnsToThePlainVariantAboveOne) {
   EXPECT_FLOAT_EQ(par[0], 2.0f);
   EXPECT_EQ(ipar[0], 10);
   EXPECT_EQ(mode, kSlotParamLocal);
+}
+
+// FILDAT with a file picked, the question left with Escape, then RETURN: the dialog leaves the
+// two message lines blank; the file's name that FILDAT wrote on line 24 goes with it.
+TEST_F(TemplateDialog, LeavingClearsTheMessageLines) {
+  const std::string folder = dir.path().string() + "/";
+  const std::string sheet = quelm::test::fixture("templates/slot_stator3_wide.txt");
+  quelm::test::write_file(folder + "motor.CS3", quelm::test::read_file(sheet));
+  std::string in = folder, out = folder;
+  io::file_dirs(io::kDirsStore, io::kKindText, in, out);
+  // Someone at the screen: the file list is shown.
+  struct Attended : model::test::MessageLineLog {
+    using MessageLineLog::MessageLineLog;
+    bool unattended_run() override { return false; }
+  };
+  state().base.messages = std::make_unique<Attended>(messages);
+  constexpr const char* kDown = "\x1b[B";
+  constexpr const char* kRight = "\x1b[C";
+  group = 1, entry = 3;
+  ASSERT_TRUE(model::is_cad_mask(group, entry));  // the menu has EXPORT
+  // FILDAT; the listed file; Escape for the question; RETURN, the item after EXPORT on which
+  // the menu starts again.
+  term->type(std::string(kRight) + "\r" + "\r" + kDown + "\r" + " \r" + kRight + "\r");
+  int status = -1, mode = 0;
+  fem_slot_param(group, entry, status, mode, par, gpar, ipar);
+  EXPECT_EQ(status, 0);
+  EXPECT_FLOAT_EQ(par[1], 70.0f);  // the file's inner diameter
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_EQ(std::string(trimmed(screen_row(23))), "");
+  EXPECT_EQ(std::string(trimmed(screen_row(24))), "");
 }
 
 // The MAKRO_AUTO input file of 285 lines and a parameter data file of 23 lines.

@@ -137,7 +137,10 @@ void write_text(int unit, std::string_view text) {
 }
 
 // A polygon with the style of its attributes: fill, black outline and fill, or its outline in
-// the fill colour; nothing without outline and interior.
+// the fill colour; nothing without outline and interior. The element is a <polygon>, whose
+// outline closes on its first corner (a <polyline> leaves the closing edge of every outline
+// undrawn), and an outline alone says fill:none (SVG fills a shape black unless told not to,
+// which would paint every outline-only polygon solid black).
 void svg_write_polygon(int unit, int n, const float* x, const float* y) {
   const PlotDriverState& p = plot_driver_state();
   const bool outline = p.svg_edge == 0;

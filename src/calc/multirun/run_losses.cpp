@@ -207,6 +207,9 @@ void MultiRun::losses_after_run() {
 // otherwise the current, the current angle and the losses of each further loss index; the
 // equivalent resistance of the longer loss list. The phase angles of the windings go back to
 // those before the loop.
+// The stator and rotor iron losses are those of each side's own loss list: the lists follow the
+// moving side of the run (an outer rotor's iron is the rotor list), so no exchange by the
+// lists' lengths is made; one would report a rotor meshed finer than its stator as the stator.
 void MultiRun::loss_values() {
   CalcResultValues& v = *state().calc.result_values;
   const CalcResults& r = *state().calc.results;

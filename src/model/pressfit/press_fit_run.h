@@ -19,7 +19,9 @@ struct PressFitRun {
   std::array<std::vector<std::int32_t>, 64> open_nodes;
   // Per joint the nodes left under tension by a calculation that opens whole joints only.
   std::array<std::int32_t, 64> tension_nodes{};
-  // `split_node_count`: the node counts of the last split of type 1 and of type 2.
+  // `split_node_count`: the node counts of the last split of type 1 and of type 2. Not kept in
+  // the model file: its layout has no place for them, and no calculation reads them back (the
+  // split itself never outlives the run that made it).
   std::array<std::int32_t, 2> split_node_count{};
   // The twins of the splits since the last `clear_twins`: (new node, old node) in the order
   // made.

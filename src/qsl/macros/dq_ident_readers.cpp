@@ -310,7 +310,8 @@ void lua_psd_psq_fast_input(std::string_view name, int& status, std::string& mes
                             int message_len) {
   CalcCall c{name, status, message, message_len};
   if (!read_psd_psq(c)) return;
-  // The driver's status and message are the call's.
+  // The driver's status and message are the call's: an identification that failed is not
+  // handed to the script as a success.
   calc::fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
                        c.message_len, fast_run_services());
 }

@@ -1,9 +1,11 @@
 #include "cmsk/mask_data_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "base/errors.h"
 #include "msk/msk_state.h"
@@ -58,10 +60,28 @@ class Lines {
   int number_ = 0;
 };
 
-// The blank-separated words of a line; `rest` is what follows the first `count` words, without
-// its leading and trailing blanks.
-std::vector<std::string_view> words(std::string_view line, std::size_t count, std::string_view& rest) {
-  std::vector<std::string_view> out;
+// The first words of a line, held in place: the table is read at every start of the program,
+// and a list on the heap for each of its thousands of lines cost more than the reading itself.
+class Words {
+ public:
+  static constexpr std::size_t kMost = msk::kMaskRows + 1;
+
+  std::size_t size() const { return size_; }
+  std::string_view operator[](std::size_t i) const { return words_[i]; }
+  const std::string_view* begin() const { return words_.data(); }
+  const std::string_view* end() const { return words_.data() + size_; }
+  void push_back(std::string_view w) { words_[size_++] = w; }
+
+ private:
+  std::array<std::string_view, kMost> words_{};
+  std::size_t size_ = 0;
+};
+
+// The blank-separated words of a line; `rest` is what follows the first `count` words (at most
+// Words::kMost), without its leading and trailing blanks.
+Words words(std::string_view line, std::size_t count, std::string_view& rest) {
+  Words out;
+  count = std::min(count, Words::kMost);
   std::size_t i = 0;
   while (out.size() < count) {
     i = line.find_first_not_of(' ', i);
@@ -119,7 +139,7 @@ std::string_view read_rows(Lines& lines, bool attributes) {
 
 BuiltinField read_field(const Lines& lines, std::string_view line) {
   std::string_view type_data;
-  std::vector<std::string_view> w = words(line, 7, type_data);
+  const Words w = words(line, 7, type_data);
   if (w.size() < 7)
     lines.fail("a field needs name, type, row, column, length, display-only and input-required, found \"" +
                std::string(line) + "\"");
@@ -142,10 +162,22 @@ BuiltinField read_field(const Lines& lines, std::string_view line) {
   return f;
 }
 
+// The number of field lines from the line after the one read last to the mask's "end" (or the
+// end of the file), the lines themselves left to be read.
+std::size_t field_lines(Lines lines) {
+  std::size_t count = 0;
+  while (!lines.at_end()) {
+    const std::string_view line = lines.next();
+    if (line == "end") break;
+    if (!Lines::blank(line) && line.front() != '#') ++count;
+  }
+  return count;
+}
+
 MaskData read_mask(Lines& lines, std::string_view header) {
   MaskData m;
   std::string_view rest;
-  std::vector<std::string_view> w = words(header, 2, rest);
+  const Words w = words(header, 2, rest);
   if (w.size() != 2 || w[0] != "mask" || !rest.empty())
     lines.fail("expected \"mask <name>\", found \"" + std::string(header) + "\"");
   m.name = w[1];
@@ -169,6 +201,7 @@ MaskData read_mask(Lines& lines, std::string_view header) {
   }
   if (line != "fields")
     lines.fail("expected \"fields\" after the 22 attribute rows, found \"" + std::string(line) + "\"");
+  m.fields.reserve(field_lines(lines));
   for (line = lines.next(); line != "end"; line = lines.next())
     if (!Lines::blank(line) && line.front() != '#') m.fields.push_back(read_field(lines, line));
   return m;
@@ -199,18 +232,19 @@ std::vector<MaskData> masks_in_lookup_order(std::span<const MaskDataFile> files,
       all.push_back(std::move(m));
     }
   std::vector<MaskData> ordered;
+  ordered.reserve(all.size());
   std::vector<bool> listed(all.size(), false);
   Lines lines(order.name, order.text);
   for (std::string_view line = lines.next_content(); !line.empty(); line = lines.next_content()) {
     std::string_view rest;
-    std::vector<std::string_view> w = words(line, 1, rest);
+    const Words w = words(line, 1, rest);
     if (!rest.empty()) lines.fail("expected one mask name, found \"" + std::string(line) + "\"");
     std::string_view name = w[0];
     auto it = by_name.find(name);
     if (it == by_name.end()) lines.fail("no data file defines mask " + std::string(name));
     if (listed[it->second]) lines.fail("mask " + std::string(name) + " is listed twice");
     listed[it->second] = true;
-    ordered.push_back(all[it->second]);
+    ordered.push_back(std::move(all[it->second]));  // its name, file and line stay for the check below
   }
   for (std::size_t i = 0; i < all.size(); ++i)
     if (!listed[i])

@@ -120,6 +120,8 @@ TEST(BuiltinMaskData, AMalformedLineIsRefusedWithFileAndLine) {
       {25, "", "t.masks:25: expected \"attrs\" after the 22 screen rows, found \"\""},
       {27, "2 f2", "t.masks:27: attribute row 2: 'f' in column 3 is neither a blank nor a hexadecimal digit 0-9, A-F"},
       {48, "double-width 23", "t.masks:48: double-width row \"23\" is not a row 1 to 22"},
+      {48, "double-width 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 1",
+       "t.masks:48: more double-width rows than the screen has"},
       {48, "field", "t.masks:48: expected \"fields\" after the 22 attribute rows, found \"field\""},
       {49, "NUMBER 1 2 10 5 0",
        "t.masks:49: a field needs name, type, row, column, length, display-only and input-required, found "

@@ -32,9 +32,12 @@ void node_values(std::span<const double> v, std::span<const std::int32_t> eq_own
                  std::span<const calc::PeriodicPair> pairs, int slices, int slice,
                  std::span<float> out, bool rates) {
   const model::NodTable& nt = model::db().nod_table;
-  for (int k = 1; k <= nt.hwm; ++k) {
+  // The slices are summed in double precision; the node potentials keep the sums.
+  const int high = std::max(0, std::min(nt.hwm, static_cast<int>(out.size()) - 1));
+  std::vector<double> sum(static_cast<std::size_t>(high) + 1, 0.0);
+  for (int k = 1; k <= high; ++k) {
     const auto K = static_cast<std::size_t>(k);
-    out[K] = !rates && nt.in_use(k) && given_potential(nt.bc[K]) ? nt.vp_im[K] : 0.0f;
+    sum[K] = !rates && nt.in_use(k) && given_potential(nt.bc[K]) ? nt.vp_im[K] : 0.0;
   }
   const TsSystem& sys = ts_system();
   const bool direct = control().direct_solver == 1;
@@ -53,16 +56,19 @@ void node_values(std::span<const double> v, std::span<const std::int32_t> eq_own
     };
     for (std::size_t i = 0; i < owners; ++i) {
       const int node = eq_owner[i];
-      if (node < 1 || node > nt.hwm) continue;
-      out[static_cast<std::size_t>(node)] +=
-          static_cast<float>(weight) * static_cast<float>(value(static_cast<long>(i) + 1));
+      if (node < 1 || node > high) continue;
+      sum[static_cast<std::size_t>(node)] += weight * value(static_cast<long>(i) + 1);
     }
     for (const calc::PeriodicPair& p : pairs) {
       const int e = std::abs(p.eq);
-      if (e < 1 || e > ns || p.node < 1 || p.node > nt.hwm) continue;
-      const float term = static_cast<float>(weight) * static_cast<float>(value(e));
-      out[static_cast<std::size_t>(p.node)] += p.eq > 0 ? term : -term;
+      if (e < 1 || e > ns || p.node < 1 || p.node > high) continue;
+      const double term = weight * value(e);
+      sum[static_cast<std::size_t>(p.node)] += p.eq > 0 ? term : -term;
     }
+  }
+  for (int k = 1; k <= high; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    out[K] = static_cast<float>(sum[K]);
   }
   // The copies of the sliding interface from their turned rotor partners.
   const SlideInterface& si = sys.slide;

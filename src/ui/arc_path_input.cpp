@@ -40,6 +40,11 @@ constexpr float kDegree = 0.017453292f;
 constexpr float kCircleStartCos = 0.87758255f, kCircleStartSin = 0.47942555f;
 constexpr int kPromptRow = 22;
 constexpr int kPromptWidth = 78;
+constexpr std::string_view kCircleLine = " Specify integration path by means of circle input:";
+constexpr std::string_view kArcLine = " Specify integration path by means of arc input:";
+constexpr std::string_view kCircleFirstPoint = " - Input point P1 for radius (P0-P1):";
+constexpr std::string_view kArcFirstPoint = " - Input point P1 for radius (P0-P1) and 1st angle:";
+constexpr std::string_view kSecondPoint = " - Input point P2 for the 2nd angle:";
 
 // A batch run asks nothing, unless an input log answers it: then the log holds the path.
 bool nobody_answers() {
@@ -76,9 +81,7 @@ void input_arc_path_keys(calc::PathSpec& path, int& cancel) {
     show_value("ANGLE1", a1);
     show_value("ANGLE2", a2);
   }
-  write_mess_at(kPromptRow, 1, 0,
-                arc ? " Specify integration path by means of arc input:"
-                    : " Specify integration path by means of circle input:");
+  write_mess_at(kPromptRow, 1, 0, arc ? kArcLine : kCircleLine);
   edit_value("RADIUS", radius);
   if (arc) {
     edit_value("ANGLE1", a1);
@@ -114,10 +117,20 @@ void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message)
     model::draw_model();
   else if (model::get_numnc() > 0)
     model::draw_ndchn(0);
-  model::show_message_gr(kArcMessageRow, 1, kArcMessageAttribute, message);
+  // A caller's text stands for both picks; without one each pick has its own prompt.
+  const bool arc = path.mode == 1;
+  const bool own_prompts = message.empty();
+  if (own_prompts) write_mess_at(kPromptRow, 1, 0, arc ? kArcLine : kCircleLine);
+  model::show_message_gr(kArcMessageRow, 1, kArcMessageAttribute,
+                         !own_prompts ? message : (arc ? kArcFirstPoint : kCircleFirstPoint));
   float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-  const bool given = pick(x1, y1) && (path.mode != 1 || pick(x2, y2));
+  bool given = pick(x1, y1);
+  if (given && arc) {
+    if (own_prompts) model::show_message_gr(kArcMessageRow, 1, kArcMessageAttribute, kSecondPoint);
+    given = pick(x2, y2);
+  }
   model::show_message_gr(kArcMessageRow, 1, -1, " ");
+  if (own_prompts) write_mess_at(kPromptRow, 1, -kPromptWidth, "");
   if (!given) return;  // the full stop ended the series and took its zooms back
   {
     // The end of the input: the windows zoomed for the picks taken back, the command line gone.

@@ -10,7 +10,10 @@ namespace quelm::ui {
 
 // `input_arc_path`: fills the points of `path` (mode 0: the start point; mode 1: the start and
 // the end point) by pointer input, showing `message` on the message line of the graphics
-// window over the model drawn again (its superelements, else its node chains), and sets
+// window over the model drawn again (its superelements, else its node chains); without a
+// `message` the input prompts by itself: the line " Specify integration path by means of
+// circle input:" (arc input:) on row 22 of the mask screen, and in the graphics window one
+// prompt per point, the second " - Input point P2 for the 2nd angle:". It sets
 // `path.radius` to the distance of the start point from the centre; once the points are given
 // the pick series ends, so that windows blown up or zoomed for the picks are taken back. A path of
 // kind 2 is asked for by its points like the others. `cancel` is 1 when an input was ended with

@@ -48,6 +48,20 @@ TEST(TsNodePotentials, OneSliceAndTheMeanAgreeAndPairsKeepTheirSign) {
   EXPECT_FLOAT_EQ(nt.vp_re[static_cast<std::size_t>(b)], 9.0f);
 }
 
+// The mean of the slices is summed in double precision: three slices of 0.1 Vs/m give the
+// node 0.1 Vs/m as a 4-byte real (a sum of 4-byte terms gave 0.100000009).
+TEST(TsNodePotentials, TheMeanOfTheSlicesIsTheRoundedMean) {
+  const int a = model::test::add_node(0, 0), c = model::test::add_node(1, 0);
+  ts_system().dims.n_node = 1;
+  const std::vector<std::int32_t> owner{a};
+  const std::vector<calc::PeriodicPair> pairs{{c, -1}};
+  const std::vector<double> v{0.1, 0.1, 0.1};
+  set_vp_ts(v, owner, pairs, 3, 0);
+  const auto& nt = model::db().nod_table;
+  EXPECT_EQ(nt.vp_re[static_cast<std::size_t>(a)], 0.1f);
+  EXPECT_EQ(nt.vp_re[static_cast<std::size_t>(c)], -0.1f);
+}
+
 // The potential of the step before goes into the second column as the step's rate of change
 // leads back to it from the step's potentials (the mean rate of the slices, pairs with their
 // sign), so that (VP_RE - VP_IM) / dt is the step's dA/dt; a held node keeps the potential

@@ -62,7 +62,7 @@ void recalc_bh_curve(int ac_kind, float fill_factor, const McPointSet& b_read,
                      const McPointSet& h_read, McPointSet& b_out, McPointSet& h_out) {
   McCurveData& d = mc_curve_data();
   const bool ac = control().problem_type == kProblemMagDynamic && ac_kind != kAcNone;
-  const float f = fill_factor;
+  const double f = fill_factor;
   for (int j = 0; j < std::clamp(d.mc_ncurv, 0, kMcFileCurves); ++j) {
     const auto c = static_cast<std::size_t>(j);
     const int n = std::clamp(d.mc_npts0[c], 0, kMcPoints);
@@ -71,7 +71,8 @@ void recalc_bh_curve(int ac_kind, float fill_factor, const McPointSet& b_read,
     // factor, another AC kind) do not build on each other.
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
       d.mc_h[c][i] = h_out[c][i] = h_read[c][i];
-      const float b = f * b_read[c][i] + (1.0f - f) * kMu0F * h_read[c][i];
+      // The mixture in double precision, the curve keeps it as a 4-byte real.
+      const auto b = static_cast<float>(f * b_read[c][i] + (1.0 - f) * kMu0FD * h_read[c][i]);
       d.mc_b[c][i] = b_out[c][i] = b;
     }
     if (!ac) continue;

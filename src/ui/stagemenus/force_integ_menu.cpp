@@ -165,14 +165,8 @@ void new_contour(ForceIntegOpts& o, ForceMenuSession& s, ForceContour& c) {
   if (o.circle_input == 1) {
     input_arc_path_keys(spec, cancel);
   } else {
-    const std::string_view prompt =
-        spec.mode == 1 ? " Specify integration path by means of arc input:"
-                       : " Specify integration path by means of circle input:";
-    write_mess_at(kPromptRow, 1, 0, prompt);
-    input_arc_path(spec, cancel,
-                   spec.mode == 1 ? " - Input point P1 for radius (P0-P1) and 1st angle:"
-                                  : " - Input point P1 for radius (P0-P1):");
-    clear_row(kPromptRow);
+    // The path input's own prompts: the line of the mask screen and one per picked point.
+    input_arc_path(spec, cancel, "");
   }
   c.x.clear();
   c.y.clear();

@@ -77,6 +77,27 @@ TEST(CurveRecalc, FillFactorMixesTheIronWithTheGaps) {
   EXPECT_GT(store().mc_ntab[0], 0) << "the tables are rebuilt";
 }
 
+// The mixture of iron and gaps is formed in double precision and rounded once: 97 % of
+// 0.3 T at 100 A/m is 0.291003793 T (formed in 4-byte reals it was 0.291003764 T).
+TEST(CurveRecalc, FillFactorMixtureIsRoundedOnce) {
+  struct Case {
+    float h, b, f, want;
+  } cases[] = {
+      {100.0f, 0.3f, 0.97f, 0.291003793f},
+      {1000.0f, 1.2f, 0.97f, 1.16403782f},
+      {300000.0f, 0.3f, 0.5f, 0.338495582f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h);
+    set_curve(1, {{0, 0}, {c.h, c.b}});
+    store().mc_ncurv = 1;
+    Recalc r;
+    r.run(kAcNone, c.f);
+    EXPECT_EQ(store().mc_b[0][1], c.want);
+    EXPECT_EQ(r.b_out[0][1], c.want);
+  }
+}
+
 TEST(CurveRecalc, AcCurveOfFourPointsChangesPointThreeOnly) {
   struct Case {
     int problem, kind;

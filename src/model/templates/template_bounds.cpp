@@ -174,6 +174,7 @@ TplModelSides tpl_model_sides() {
   s.airgap = 1000.0 * tpl.airgap_height_ref;
   s.bore_diameter = 1000.0 * state().model.tpl_params->inside_diam;
   s.band_built = tpl.airgap_band_off != 0;
+  s.layers_laid = tpl.airgap_band_flags[0] != 0;
   const NodTable& t = db().nod_table;
   const auto radius = [&t](int k) {
     const auto u = static_cast<std::size_t>(k);

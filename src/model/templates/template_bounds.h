@@ -67,6 +67,9 @@ struct TplModelSides {
   // The bore diameter the first part registered (mm; 0: none), which a later part is fitted to.
   double bore_diameter = 0.0;
   bool band_built = false;  // an air-gap band is laid: the next part lays none
+  // A part laid the air-gap layers that the magnet templates lay once a model (they lay none
+  // after it).
+  bool layers_laid = false;
 };
 
 // One call as the bounds see it.

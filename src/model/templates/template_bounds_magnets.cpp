@@ -16,6 +16,7 @@
 #include "model/templates/magnets/magnet_shell_template.h"
 #include "model/templates/magnets/magnet_vac_template.h"
 #include "model/templates/magnets/magnets_emb_template.h"
+#include "model/templates/magnets/surface_magnet_layout.h"
 #include "model/templates/magnets/surface_magnet_template.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_magnets.h"
@@ -75,8 +76,7 @@ struct Embedded {
       Pole::kOnePole,
       {kGap, R::above, tpl_constant<0>, "the air-gap radius"},
       Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
-      {kGap, R::below, tpl_inner_edge<kGap, kYoke>, kStatorBandRule, {}, true, true},
-      {kGap, R::above, tpl_outer_edge<kGap, kYoke>, "the rotor's outermost node", {}, true, true},
+      Clear::kBandInside, Clear::kBandOutside,
       Pole::kMorePoles,
       tpl_tried<kHeight>("the magnet height the pole holds"),
       tpl_tried<kWidth>("the magnet width the pole holds"),
@@ -119,14 +119,38 @@ constexpr TplField kMagnRad = tpl_field(kFields, "m.magn_rad");
 constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
 constexpr TplField kMagnHeight = tpl_field(kFields, "m.magn_height");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
+
+// The template fits its magnet radius (given an air gap) into the bore of the part the model
+// holds, 1.5 of the model's air gaps off: a rotor inside a stator's bore inwards, a stator round
+// a rotor outwards.
+double fitted(const TplCall& c) {
+  const TplModelSides& m = c.model;
+  if (c.value(kAirgap) == 0.0 || m.elements <= 2 || m.bore_diameter <= 0.0)
+    return tpl_no_bound();
+  const double ra = c.value(kMagnRad), ri = c.value(kYokeRad), g = 1.5 * m.airgap;
+  double fit = ra;
+  if (ra < ri && m.rotor) fit = std::max(ra, m.bore_diameter / 2.0 + g);
+  if (ra > ri && m.stator) fit = std::min(ra, m.bore_diameter / 2.0 - g);
+  return std::fabs(fit - ra) > 1e-3 ? fit : tpl_no_bound();
+}
+// By its radii a rotor (its magnets outside its yoke radius), held against the stator the model
+// holds, or a stator, held against its rotor; laid on a part of its own side it is not held here.
+TplPartReach own_side(const TplCall& c) {
+  const bool rotor = c.value(kMagnRad) > c.value(kYokeRad);
+  if (rotor ? c.model.rotor && !c.model.stator : c.model.stator && !c.model.rotor)
+    return {tpl_no_bound(), tpl_no_bound()};
+  return {};
+}
+using Clear = TplClearOfModel<kMagnRad, kYokeRad, fitted, 1, TplPartSide::either, own_side>;
 
 constexpr TplBound kBounds[] = {
     {Pole::kPoles, R::above, tpl_constant<0>, "", " Number of poles  = 0 "},
     Pole::kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
-    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, kStatorBandRule, {}, true, true},
-    {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "the rotor's outermost node", {}, true, true},
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
+    Clear::kBandInside, Clear::kBandOutside,
     Pole::kMorePoles,
     tpl_tried<kMagnHeight>("the magnet height the part holds"),
 };
@@ -197,11 +221,26 @@ using RotorSide =
 using StatorSide =
     TplClearOfModel<kStDrs, kStDiam, nullptr, 2, TplPartSide::stator, stator_reach>;
 
+// A stator pole of one magnet lays no chains of the stator (only the air-gap layers, from its
+// bore): a call without rotor magnets beside a part that laid those layers lays nothing. The
+// stator magnets a pole needs to lay its chains, where the call's plan lays nothing else.
+double stator_magnets(const TplCall& c) {
+  const double ns = c.value(kStMagnets);
+  if (!(ns >= 1.0 && ns < 2.0)) return tpl_no_bound();
+  const bool fresh = c.model.elements <= 2;  // the template starts the model afresh
+  const SmModelWords words{!fresh && c.model.layers_laid,
+                           fresh ? 0.0f : static_cast<float>(c.model.airgap_step)};
+  const SmPlan plan = sm_plan(c.par, c.gpar, c.ipar, words);
+  return plan.refusal.empty() && plan.ops.empty() ? 2.0 : tpl_no_bound();
+}
+
 constexpr TplBound kBounds[] = {
     Ma::kPolesOnCircle,
     Ma::Pole::kOnePole,
     RotorSide::kGapOutside, RotorSide::kGapInside, RotorSide::kYokeInside,
     StatorSide::kGapOutside, StatorSide::kGapInside, StatorSide::kYokeInside,
+    {kStMagnets, R::at_least, stator_magnets, "the two magnets a stator pole lays chains with",
+     {}, false, false, true},
     Ma::kBand,
     Ma::Pole::kMorePoles,
     Ma::kWidth,
@@ -212,7 +251,53 @@ constexpr TemplateBounds kRecord{nodechain_ma, kBounds, Ma::Pole::kAllPoles, Ma:
 
 }  // namespace ma
 
-constexpr TemplateBounds kMaN = Rows<magnet_fields::kMagnetN>::record(nodechain_ma_n);
+// MAGNET_N lays the rotor's magnets (from m.ro_dir, or a shaft inside it, to m.ro_drr) and the
+// stator's (from m.st_dss to m.st_diam); held as MAGNET is, by the side that joins the part the
+// model holds.
+namespace ma_n {
+
+using MaN = Rows<magnet_fields::kMagnetN>;
+constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetN;
+constexpr TplField kRoDir = tpl_field(kFields, "m.ro_dir");
+constexpr TplField kShaft = tpl_field(kFields, "m.shaft_diam");
+constexpr TplField kRoMagnets = tpl_field(kFields, "m.ro_ma_num");
+constexpr TplField kStDiam = tpl_field(kFields, "m.st_diam");
+constexpr TplField kStDss = tpl_field(kFields, "m.st_dss");
+constexpr TplField kStMagnets = tpl_field(kFields, "m.st_ma_num");
+
+// The rotor side with magnets on it, down to its inner diameter or the shaft inside it.
+TplPartReach rotor_reach(const TplCall& c) {
+  if (static_cast<int>(c.value(kRoMagnets)) <= 0 || c.value(MaN::kRoDrr) <= 0.0)
+    return {tpl_no_bound(), tpl_no_bound()};
+  const double dir = std::fabs(c.value(kRoDir)), shaft = std::fabs(c.value(kShaft));
+  return {0.0, shaft > 0.0 && shaft < dir ? (shaft - dir) / 2.0 : 0.0};
+}
+// The stator side: with magnets on it, from its air-gap to its outer diameter.
+TplPartReach stator_reach(const TplCall& c) {
+  if (static_cast<int>(c.value(kStMagnets)) <= 0 || c.value(kStDiam) <= 0.0 ||
+      c.value(kStDss) <= 0.0)
+    return {tpl_no_bound(), tpl_no_bound()};
+  return {};
+}
+using RotorSide =
+    TplClearOfModel<MaN::kRoDrr, kRoDir, nullptr, 2, TplPartSide::rotor, rotor_reach>;
+using StatorSide =
+    TplClearOfModel<kStDss, kStDiam, nullptr, 2, TplPartSide::stator, stator_reach>;
+
+constexpr TplBound kBounds[] = {
+    MaN::kPolesOnCircle,
+    MaN::Pole::kOnePole,
+    RotorSide::kGapOutside, RotorSide::kGapInside, RotorSide::kYokeInside,
+    StatorSide::kGapOutside, StatorSide::kGapInside, StatorSide::kYokeInside,
+    MaN::kBand,
+    MaN::Pole::kMorePoles,
+    MaN::kWidth,
+    MaN::kHeight,
+};
+
+constexpr TemplateBounds kRecord{nodechain_ma_n, kBounds, MaN::Pole::kAllPoles, MaN::kNodeDist};
+
+}  // namespace ma_n
 
 }  // namespace surface
 
@@ -327,10 +412,13 @@ constexpr TplField kIronDa = tpl_field(kFields, "m.iron_da");
 constexpr TplField kMaAngle = tpl_field(kFields, "m.iron_ma_angle");
 constexpr TplField kBgHeight = tpl_field(kFields, "m.magn_height");
 constexpr TplField kBgWidth = tpl_field(kFields, "m.magn_width");
+constexpr TplField kIronDi = tpl_field(kFields, "m.iron_di");
+using Clear = TplClearOfModel<kIronDa, kIronDi, nullptr, 2>;
 
 constexpr TplBound kBounds[] = {
     {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     Pole::kOnePole,
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kIronDa, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
     Pole::kMorePoles,
     tpl_tried<kBgWidth>("the magnet width the pole holds"),
@@ -345,7 +433,7 @@ constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, Pole::kAllPoles, 
 constexpr const TemplateBounds* kRecords[] = {
     &kInIron,        &kIron2,         &kIron3,          &kIron4,        &kIron5,
     &kIronV,         &kReluct,        &sector::kRecord, &surface::ma::kRecord,
-    &surface::kMaN,  &shell::kRecord, &emb::kRecord,    &vac::kRecord,  &lin::kRecord,
+    &surface::ma_n::kRecord,  &shell::kRecord, &emb::kRecord,    &vac::kRecord,  &lin::kRecord,
     &bg::kRecord,
 };
 

@@ -58,6 +58,7 @@ inline constexpr std::string_view kRotorOuterEdgeRule = "the rotor's outer edge"
 inline constexpr std::string_view kRotorInnerEdgeRule = "the rotor's inner edge";
 inline constexpr std::string_view kModelOuterEdgeRule = "the outer edge of the model's part";
 inline constexpr std::string_view kModelInnerEdgeRule = "the inner edge of the model's part";
+inline constexpr std::string_view kRotorOutermostRule = "the rotor's outermost node";
 
 // How far the shape of a part reaches beyond the radii its two fields give (mm, added to the
 // radius of each side): where a side is no field's value alone (ROT_HSM's pole surface lies an
@@ -129,6 +130,22 @@ struct TplClearOfModel {
   static constexpr TplBound kGapOutside = rule<true, TplRelation::at_least>();
   static constexpr TplBound kGapInside = rule<true, TplRelation::at_most>();
   static constexpr TplBound kYokeInside = rule<false, TplRelation::at_most>();
+  // The band of the part the model holds, looked at after a failed build: the air-gap side as
+  // given of a part inside below the stator's innermost node, of a part outside above the
+  // rotor's outermost one. Not where the frame fits that side to the bore: the value given is
+  // not the one laid, and no value of it is.
+  static double band_inside(const TplCall& c) {
+    if (fitted(c) || !(std::fabs(c.value(Gap)) > std::fabs(c.value(Yoke)))) return tpl_no_bound();
+    return Scale * tpl_stator_edge(c);
+  }
+  static double band_outside(const TplCall& c) {
+    if (fitted(c) || !(std::fabs(c.value(Gap)) < std::fabs(c.value(Yoke)))) return tpl_no_bound();
+    return Scale * tpl_rotor_edge(c);
+  }
+  static constexpr TplBound kBandInside{
+      Gap, TplRelation::below, band_inside, kStatorBandRule, {}, true, true};
+  static constexpr TplBound kBandOutside{
+      Gap, TplRelation::above, band_outside, kRotorOutermostRule, {}, true, true};
 };
 
 // Whether the outline of a call is one the template can mesh.

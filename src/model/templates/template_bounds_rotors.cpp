@@ -56,12 +56,15 @@ constexpr TplField kRotorRad = tpl_field(kFields, "m.rotor_rad");
 constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
+using Clear = TplClearOfModel<kRotorRad, kInsideRad>;
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
     at_most_total(" Wrong number of slots !!"),
-    {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
+    Clear::kBandInside,
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
@@ -87,7 +90,7 @@ using Clear = TplClearOfModel<kRotorRad, kInsideRad>;
 constexpr TplBound kBounds[] = {
     {kRotorRad, R::above, tpl_constant<0>, "the rotor radius"},
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
-    {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    Clear::kBandInside,
     kOneGenerated,
     kMoreSlots,
     tpl_tried<kSlotDepth>("the slot depth the part holds"),
@@ -137,9 +140,7 @@ constexpr TplBound kBounds[] = {
      "a slot width (m.b2_width and m.slot_r1 are 0 too)"},
     kTwoSlots,
     kOneGenerated,
-    {kRotorDiam, R::below,
-     [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge_diam(c) : none(); },
-     kStatorBandRule, {}, true, true},
+    Clear::kBandInside,
     {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>, "a yoke inside the slot ends",
      {}, true},
     kMoreSlots,
@@ -174,8 +175,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
-    {kRotorDiam, R::below, tpl_inner_edge<kRotorDiam, kInsideDiam, 2>,
-     kStatorBandRule, {}, true, true},
+    Clear::kBandInside,
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotWidth>("the slot width the pitch holds"),
@@ -202,7 +202,7 @@ constexpr TplBound kBounds[] = {
     kOneGenerated,
     at_most_total(" Slots to generate > total slots"),
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
-    {kRotorRe, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
+    Clear::kBandInside,
     kMoreSlots,
     tpl_tried<kSlotBAng>("the slot the pitch holds"),
     tpl_tried<kRotorRi, R::at_least>("the slots' bottom inside the ring"),
@@ -222,13 +222,16 @@ constexpr TplField kSlotHz = tpl_field(kFields, "m.slot_hz");
 constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kInsideDiam = tpl_field(kFields, "m.inside_diam");
+using Clear = TplClearOfModel<kRotorDiam, kInsideDiam, nullptr, 2>;
 
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kTwoSlots,
     kOneGenerated,
-    {kRotorDiam, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
+    Clear::kBandInside,
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
@@ -287,8 +290,13 @@ constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
 constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_diam");
 constexpr TplField kShaftDiam = tpl_field(kFields, "m.inside_diam");
 
-// The part from its shaft to its pole surface, an air gap inside the bore diameter's half.
-TplPartReach reach(const TplCall& c) { return {-c.value(kAirgap), 0.0}; }
+// The part from its shaft to the edges of its pitch, two thirds of the air gap inside the bore
+// diameter's half (the air between the poles reaches there, above the pole surface, an air gap
+// inside it); without an air gap to the pole shoe's edge, inside the bore.
+TplPartReach reach(const TplCall& c) {
+  const double g = c.value(kAirgap);
+  return {g > 0.0 ? -2.0 * g / 3.0 : 0.0, 0.0};
+}
 using Clear = TplClearOfModel<kRotorDiam, kShaftDiam, nullptr, 2, TplPartSide::rotor, reach>;
 
 constexpr TplBound kBounds[] = {
@@ -329,13 +337,14 @@ constexpr TplBound kBounds[] = {
     at_most_total({}),
     {kStatorDiam, R::above, [](const TplCall& c) { return std::fabs(c.p(2)); },
      "above m.inside_diam"},
-    // The rotor surface at m.stator_diam/2 - m.airgap.
+    // The rotor surface at m.stator_diam/2 - m.airgap, below the stator's innermost node: held
+    // before the build (the bore is the stator's, the air gap the rotor's to change).
     {kAirgap, R::above,
      [](const TplCall& c) {
        const double edge = tpl_stator_edge(c);
        return std::isnan(edge) ? none() : std::fabs(c.p(1)) / 2.0 - edge;
      },
-     "m.stator_diam/2 less the stator's innermost node", {}, true, true},
+     "m.stator_diam/2 less the stator's innermost node", {}, false, true, true},
     kMoreSlots,
     tpl_tried<kSlotB32>("the bar width the pitch holds"),
     tpl_tried<kSlotB42>("the bar width the pitch holds"),
@@ -355,11 +364,22 @@ constexpr TplField kSlotRadius = tpl_field(kFields, "m.slotradius");
 constexpr TplField kRotRadius = tpl_field(kFields, "m.rotradius");
 constexpr TplField kRotPolarc = tpl_field(kFields, "m.rotpolarc");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kShaftRad = tpl_field(kFields, "m.shaftrad");
+constexpr TplField kLinear = tpl_field(kFields, "m.linear");
+
+// A rotor from its shaft to its radius; a linear mover (a pole distance given) lies round no
+// circle.
+TplPartReach reach(const TplCall& c) {
+  if (c.value(kLinear) > 0.0) return {tpl_no_bound(), tpl_no_bound()};
+  return {};
+}
+using Clear = TplClearOfModel<kRotRadius, kShaftRad, nullptr, 1, TplPartSide::rotor, reach>;
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, [](const TplCall& c) { return c.p(11) > 0.0 ? none() : 3.0; }, "",
      " Number of poles < 3 "},
     kOneGenerated,
+    Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotRadius, R::below, tpl_stator_edge, "the stator's innermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kRotPolarc>("the pole arc the pitch holds"),
@@ -386,7 +406,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
-    {kOutsideDiam, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
+    Clear::kBandInside,
     kMoreSlots,
     tpl_tried<kSlotBns>("the slot width the pitch holds"),
     tpl_tried<kSlotHcuo>("the slot height the rotor holds"),
@@ -419,9 +439,7 @@ struct Record {
       {kPoles, R::above, tpl_constant<0>, "", " Number of poles not defined "},
       {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
       Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
-      {kRotorRad, R::below,
-       [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge(c) : none(); },
-       kStatorBandRule, {}, true, true},
+      Clear::kBandInside,
       kMorePoles,
       tpl_tried<kMagnWidth>("the magnet width the pitch holds"),
       tpl_tried<kIronB>("the pole piece the pitch holds"),

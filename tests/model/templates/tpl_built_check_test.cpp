@@ -154,9 +154,9 @@ TEST_F(TplBuiltCheck, ARotorReachingIntoTheStatorIsRefused) {
       {"MAGNET to r = 51 mm, between the bore and the magnets", 1, nodechain_ma, 51.0f,
        "MAGNET: m.ro_drr = 102 mm, below 97.99 mm: the stator's air-gap band"},
       {"ROTOR_SR to r = 50 mm, on the stator's bore", 1, nodechain_rsr, 50.0f,
-       "ROTOR_SR: m.rotradius = 50 mm, below 48.99 mm: the stator's innermost node"},
+       "ROTOR_SR: m.rotradius = 50 mm, below 48.99 mm: the stator's air-gap band"},
       {"ROTOR_SR to r = 52 mm, into the magnets", 1, nodechain_rsr, 52.0f,
-       "ROTOR_SR: m.rotradius = 52 mm, below 48.99 mm: the stator's innermost node"},
+       "ROTOR_SR: m.rotradius = 52 mm, below 48.99 mm: the stator's air-gap band"},
       // A rotor whose arc lies on the stator's innermost arc, touching it: the pitch's chains
       // join the stator's, and its mirror finds no loop of its own.
       {"ROTOR_SR to r = 49 mm, on the stator's innermost arc", 1, nodechain_rsr, 49.0f,

@@ -228,6 +228,7 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
     const char* refusal;  // nullptr: no edge of the stator refuses it
     const char* before = kStator3;  // the part the model holds, with its default set and
     const char* before_changes = "";
+    const char* not_said = nullptr;  // a field the refusal does not advise
   } cases[] = {
       {"Rotor_FC2", "",
        "pre_models(),  Rotor_FC2: m.yoke_rad = 35 mm, at most 34 mm: the stator's air-gap band"},
@@ -246,9 +247,14 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
       {"ROTOR_KS3", "m.rotor_rad = 76 m.inside_diam = 20 m.slot_height = 10",
        "pre_models(),  ROTOR_KS3: m.rotor_rad = 76 mm, at most 68 mm"},
       {"ROTOR_KS2", "m.rotor_diam = 66 m.inside_diam = 20 m.slot_height = 10", nullptr},
-      // The shaft (30 mm) to the pole surface an air gap inside the bore (99 mm): the bore
-      // diameter at most twice the band's edge and the air gap.
-      {"ROT_HSM", "", "pre_models(),  ROT_HSM: m.rotor_diam = 200 mm, at most 70 mm"},
+      // The shaft (30 mm) to the edges of the pitch, two thirds of the air gap inside the bore
+      // (99.33 mm): the bore diameter at most twice the band's edge and those two thirds. On the
+      // edge of the pole surface (34 mm) its pitch still reaches 34.33 mm: it passed the bound
+      // and overlapped the stator when built.
+      {"ROT_HSM", "", "pre_models(),  ROT_HSM: m.rotor_diam = 200 mm, at most 69.33 mm"},
+      {"ROT_HSM", "m.rotor_diam = 70",
+       "pre_models(),  ROT_HSM: m.rotor_diam = 70 mm, at most 69.33 mm: the stator's air-gap "
+       "band"},
       // The rotor's magnets of MAGNET (40 to 73.5 mm, its stator side without magnets), and
       // those laid from a tenth of the iron radius where the inner diameter is 0.
       {"MAGNET", "", "pre_models(),  MAGNET: m.ro_drr = 147 mm, below 67.99 mm"},
@@ -265,6 +271,41 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
        "m.st_ma_height = 5 m.st_ma_width = 15",
        "pre_models(),  MAGNET: m.st_drs = 60 mm, at least 69 mm: the rotor's outer edge",
        "Magnet-Sector", "m.yoke_rad = 12 m.condshaft_r = 12 m.cond_shaft = 0"},
+      // Clear of that rotor (36 mm): two magnets per pole build; one lays no chain of the stator
+      // (the air-gap layers the rotor laid already), which stopped with "MAGNET: nothing built".
+      {"MAGNET",
+       "m.st_ma_num = 1 m.ro_ma_num = 0 m.st_diam = 120 m.st_d4s = 80 m.st_drs = 72 "
+       "m.st_ma_height = 5 m.st_ma_width = 15",
+       "pre_models(),  MAGNET: m.st_ma_num = 1, at least 2: the two magnets a stator pole lays "
+       "chains with",
+       "Magnet-Sector", "m.yoke_rad = 12 m.condshaft_r = 12 m.cond_shaft = 0"},
+      {"MAGNET",
+       "m.st_ma_num = 2 m.ro_ma_num = 0 m.st_diam = 120 m.st_d4s = 80 m.st_drs = 72 "
+       "m.st_ma_height = 5 m.st_ma_width = 15",
+       nullptr, "Magnet-Sector", "m.yoke_rad = 12 m.condshaft_r = 12 m.cond_shaft = 0"},
+      // Parts without the bound before: built, then refused with the elements of the stator
+      // they would have removed (ROTOR_8, ROTOR_SR, ROTOR_ASYN, the last told its air gap after
+      // them), their mesh short of its outline (MAGNET_N) or their own words (Magnet_BG: "V face
+      // meets the pole boundary inside DA"). A surface magnet laid without an air gap is not
+      // fitted to the bore.
+      {"ROTOR_8", "m.rotor_diam = 100",
+       "pre_models(),  ROTOR_8: m.rotor_diam = 100 mm, below 67.99 mm: the stator's air-gap band"},
+      {"ROTOR_ASYN", "m.stator_diam = 100 m.inside_diam = 20",
+       "pre_models(),  ROTOR_ASYN: m.airgap = 1 mm, above 16.01 mm: m.stator_diam/2 less the "
+       "stator's innermost node"},
+      {"ROTOR_SR", "m.rotradius = 50",
+       "pre_models(),  ROTOR_SR: m.rotradius = 50 mm, below 33.99 mm: the stator's air-gap band"},
+      {"MAGNET_N", "m.ro_drr = 100",
+       "pre_models(),  MAGNET_N: m.ro_drr = 100 mm, below 67.99 mm: the stator's air-gap band"},
+      {"Magnet_BG", "m.iron_da = 100",
+       "pre_models(),  Magnet_BG: m.iron_da = 100 mm, below 67.99 mm: the stator's air-gap band"},
+      {"Magnet-Sector", "m.magn_rad = 50 m.airgap = 0",
+       "Magnet-Sector: m.magn_rad = 50 mm, below 33.99 mm: the inner edge of the model's part"},
+      // Fitted to the bore (to 33.5 mm), whatever its radius: the radius is no value to advise
+      // (it was told "m.rotor_rad = 100 mm, below 33.99 mm").
+      {"Magnet+Reluct", "", "pre_models(),  Magnet+Reluct: No layer fits between RI and RA",
+       kStator3, "", "m.rotor_rad"},
+      {"Magnet-Sector", "m.magn_rad = 50", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
@@ -275,6 +316,9 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
       continue;
     }
     EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    if (c.not_said != nullptr) {
+      EXPECT_EQ(error.find(c.not_said), std::string::npos) << error;
+    }
     EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
   }
 }

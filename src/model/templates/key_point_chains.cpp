@@ -113,7 +113,12 @@ void def_nc_points_mirror(int n, std::span<float> c1, std::span<float> c2, float
   int status = 0;
   def_nc_points(n, c1, c2, 2, status);
   const auto count = std::min({static_cast<std::size_t>(n), c1.size(), c2.size()});
-  for (std::size_t i = 0; i < count; ++i) c2[i] = a + 2.0f * b - c2[i];
+  // Computed in double and rounded once into the list: a sum a + 2b rounded first would be all
+  // that is left of an image close to the angle 0.
+  const double t = static_cast<double>(a) + 2.0 * static_cast<double>(b);
+  for (std::size_t i = 0; i < count; ++i) {
+    c2[i] = static_cast<float>(t - static_cast<double>(c2[i]));
+  }
   def_nc_points(n, c1, c2, 2, status);
 }
 

@@ -125,5 +125,23 @@ TEST_F(KeyPointChains, TheMirroredChainAboutTheMiddleAngle) {
   EXPECT_EQ(test::chains().size(), 2u);
 }
 
+TEST_F(KeyPointChains, TheMirroredAngleIsRoundedOnceFromTheExactDifference) {
+  // The mirror line at a / 2 + b; a point close to twice that angle lands close to 0, where a
+  // sum a + 2b rounded before the difference would leave only the rounding of the sum.
+  struct Case {
+    float a, b, phi, mirrored;
+  } cases[] = {
+      {1e-7f, 0.5f, 1.0f, 1e-7f},   // 1.0000001 - 1, not the 1.19e-7 a rounded sum leaves
+      {0.0f, 0.3f, 0.1f, 0.5f},     // well away from 0: the plain mirror image
+      {2e-7f, 0.25f, 0.5f, 2e-7f},  // twice the line angle 0.2500001, not 1.79e-7
+  };
+  for (const Case& c : cases) {
+    std::vector<float> r{0.05f, 0.08f}, phi{c.phi, c.phi};
+    def_nc_points_mirror(2, r, phi, c.a, c.b);
+    EXPECT_NEAR(phi[0], c.mirrored, 1e-6 * std::fabs(c.mirrored)) << c.a << " " << c.b;
+    EXPECT_EQ(phi[1], phi[0]);
+  }
+}
+
 }  // namespace
 }  // namespace quelm::model::key_point_chains_test

@@ -135,7 +135,7 @@ TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
   // The close request is the main thread's: no other thread of the run (the farm's reader
   // among them) takes it, so that the handler never acts beside the main thread.
   EXPECT_GT(threads_of(run.pid()).size(), 1u) << "the farm's reader is running";
-  EXPECT_EQ(threads_taking_close_requests(run.pid(), {run.pid()}), std::vector<int>{});
+  EXPECT_EQ(threads_still_taking_close_requests(run.pid(), {run.pid()}), std::vector<int>{});
   run.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
   const RunResult result = run.finish(60.0);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -68,25 +69,49 @@ TEST(BlockThreads, EveryBlockRunsOnceOnAtMostTheThreadsAskedForRunAfterRun) {
   EXPECT_EQ(thread_count_settled(before), before);
 }
 
+// The threads of the process, besides those in `before`, that take a close request, looked at
+// while every thread of a run of `threads` blocks is inside its block: each block waits there
+// until all have arrived (at most 20 s), and the last to arrive looks. A thread that has left
+// its work may be ending, and an ending thread's mask is no longer the one it worked with.
+template <class Run>
+std::vector<int> taking_while_all_work(int threads, const std::set<int>& before, Run run) {
+  std::atomic<int> arrived{0};
+  std::vector<int> taking;
+  bool looked = false;
+  run(threads, [&](int) {
+    if (arrived.fetch_add(1) + 1 == threads) {
+      taking = quelm::test::threads_taking_close_requests(::getpid(), before);
+      looked = true;
+      arrived.fetch_add(1);  // lets the others go
+      return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (arrived.load() <= threads && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+  });
+  EXPECT_TRUE(looked) << "not every block was inside at once";
+  return taking;
+}
+
 // The helpers never take a close request (SIGTERM, SIGINT, SIGHUP): it is the main thread's,
 // whose handler acts where the main thread stands. Before, they had the mask of the thread
 // that started them, which takes them, and a signal to the process could land on a helper.
 TEST(BlockThreads, NoHelperTakesACloseRequest) {
-  const int self = static_cast<int>(::gettid());
   const std::set<int> before = quelm::test::threads_of(::getpid());
-  std::vector<int> in_run_blocks;
-  bool looked = false;
-  run_blocks(8, 4, [&](int) {
-    if (static_cast<int>(::gettid()) != self || looked) return;
-    looked = true;  // the helpers are running while the caller takes its first block
-    in_run_blocks = quelm::test::threads_taking_close_requests(::getpid(), before);
-  });
-  EXPECT_TRUE(looked);
-  EXPECT_EQ(in_run_blocks, std::vector<int>{});
+  EXPECT_EQ(taking_while_all_work(4, before,
+                                  [](int n, const std::function<void(int)>& body) {
+                                    run_blocks(n, n, body);
+                                  }),
+            std::vector<int>{});
+  // The helpers of the run above that may still be ending are no helpers of the pool.
+  const std::set<int> before_pool = quelm::test::threads_of(::getpid());
   BlockThreads pool(4);
-  pool.run(8, 4, [](int) {});
-  EXPECT_GT(quelm::test::threads_of(::getpid()).size(), before.size());  // the pool's helpers
-  EXPECT_EQ(quelm::test::threads_taking_close_requests(::getpid(), before), std::vector<int>{});
+  EXPECT_EQ(taking_while_all_work(4, before_pool,
+                                  [&](int n, const std::function<void(int)>& body) {
+                                    pool.run(n, n, body);
+                                  }),
+            std::vector<int>{});
+  EXPECT_GT(quelm::test::threads_of(::getpid()).size(), before_pool.size());  // the pool's helpers
 }
 
 TEST(BlockThreads, TheLowestFailingBlocksExceptionComesBackAndTheNextRunGoesOn) {

@@ -5,11 +5,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quelm::test {
@@ -37,6 +40,20 @@ inline std::vector<int> threads_taking_close_requests(int pid, const std::set<in
     }
   }
   return taking;
+}
+
+// As `threads_taking_close_requests`, but a thread counts only where it still takes one at a
+// second look a moment later: a thread that is ending may show a mask other than the one it
+// worked with, and is gone by then.
+inline std::vector<int> threads_still_taking_close_requests(int pid, const std::set<int>& except = {}) {
+  const std::vector<int> first = threads_taking_close_requests(pid, except);
+  if (first.empty()) return first;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::vector<int> second = threads_taking_close_requests(pid, except);
+  std::vector<int> both;
+  for (const int tid : first)
+    if (std::find(second.begin(), second.end(), tid) != second.end()) both.push_back(tid);
+  return both;
 }
 
 // The threads of process `pid` now, by id.

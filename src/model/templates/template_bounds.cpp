@@ -216,6 +216,10 @@ namespace {
 
 bool upper(TplRelation r) { return r == TplRelation::at_most || r == TplRelation::below; }
 
+double held_told(const TemplateBounds& record, const TplCall& call, const TplField& field,
+                 TplRelation relation, double told, TemplateRoutine routine, std::string& with,
+                 bool nested = false);
+
 // The first bound of the kind that the call breaks and that bound's value (each bound asked
 // once: one looked at after a failure builds the template again); null when none.
 const TplBound* first_broken(const TemplateBounds& record, const TplCall& call, bool failed,
@@ -231,9 +235,12 @@ const TplBound* first_broken(const TemplateBounds& record, const TplCall& call, 
 
 // The first bound of the kind that the call breaks, with its detail; null when none. A bound
 // broken before the build is told by the tighter bound the outline gives for the same field
-// where it has one (a slot deeper than the room is told the depth its yoke allows).
+// where it has one (a slot deeper than the room is told the depth its yoke allows), held to the
+// other bounds checked before the build and, with a routine (the call's or `routine`), to its
+// build (`held_told`).
 const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, bool failed,
-                             std::string& detail, bool overlap = false) {
+                             std::string& detail, bool overlap = false,
+                             TemplateRoutine routine = nullptr) {
   double bound = 0.0;
   if (const TplBound* broken = first_broken(record, call, failed, bound, overlap)) {
     const TplBound& b = *broken;
@@ -249,7 +256,12 @@ const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, 
       relation = t.relation;
       told = tighter;
     }
+    std::string with;
+    if (!failed)
+      told = held_told(record, call, b.field, relation, told,
+                       call.routine != nullptr ? call.routine : routine, with);
     detail = tpl_bound_text(b.field, value, relation, told);
+    if (!with.empty()) detail += " with " + with;
     return &b;
   }
   return nullptr;
@@ -258,9 +270,10 @@ const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, 
 }  // namespace
 
 std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call, bool failed,
-                               std::string_view template_name) {
+                               std::string_view template_name, TemplateRoutine routine) {
   std::string detail;
-  const TplBound* b = broken_bound(record, call, failed, detail);
+  if (routine != nullptr) state().model.templates->trial_builds_left = kTrialBuilds;
+  const TplBound* b = broken_bound(record, call, failed, detail, false, routine);
   if (b == nullptr) return {};
   std::string text = b->own_text.empty() ? message_line(with_rule(detail, b->rule))
                                          : tpl_own_text_with(b->own_text, detail);
@@ -376,6 +389,20 @@ std::vector<TplField> tried_fields(const TemplateBounds* record) {
       fields.push_back(b.field);
   }
   return fields;
+}
+
+// The words of a refusal of what a build left (" STATOR_7: 38446.1 mm2 meshed of the 39269.9
+// mm2 of its outline (97 %); part not built "): what the check found, without the template's
+// name before it and the words after it.
+std::string built_check_words(std::string_view template_name, std::string_view refusal) {
+  std::string_view words = trimmed(refusal);
+  words.remove_prefix(std::min(words.find_first_not_of(' '), words.size()));
+  if (!template_name.empty() && words.starts_with(template_name) &&
+      words.substr(template_name.size()).starts_with(": "))
+    words.remove_prefix(template_name.size() + 2);
+  constexpr std::string_view kNotBuilt = "; part not built";
+  if (words.ends_with(kNotBuilt)) words.remove_suffix(kNotBuilt.size());
+  return std::string(words);
 }
 
 }  // namespace
@@ -889,7 +916,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   const TplModelSides sides = tpl_model_sides();
   const TplCall call{par, gpar, ipar, sides};
   if (record != nullptr) {
-    const std::string refusal = tpl_bounds_refusal(*record, call, false, template_name);
+    const std::string refusal = tpl_bounds_refusal(*record, call, false, template_name, routine);
     if (!refusal.empty()) {
       write_mess(refusal);
       ierr = 1;
@@ -952,20 +979,42 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     if (refusal.empty()) return;
     at_call.restore();
     ierr = 1;
+    if (record == nullptr) {
+      write_mess(refusal);
+      return;
+    }
+    const std::string part =
+        template_name.empty() ? std::string() : std::string(template_name) + ": ";
+    const TplModelSides now = tpl_model_sides();
+    TplCall given{given_par, given_gpar, given_ipar, now, routine};
+    std::string detail;
     // A part that cut into the parts the model held is refused as an overlap, as a build that
     // failed of the cut is: by the bound the other part sets where one is broken (a rotor's
     // radius in the stator's band), else by the cut.
-    if (record != nullptr && mesh_area.refused_by_cut()) {
-      const TplCall given{given_par, given_gpar, given_ipar, tpl_model_sides(), routine};
-      std::string detail;
+    if (mesh_area.refused_by_cut()) {
       if (const TplBound* b = broken_bound(*record, given, true, detail, true)) {
-        const std::string part =
-            template_name.empty() ? std::string() : std::string(template_name) + ": ";
         write_mess(message_line(with_rule(part + detail, b->rule)));
         return;
       }
+      write_mess(refusal);
+      return;
     }
-    write_mess(refusal);
+    // A part built short of its outline (or with an element without area, or elements that
+    // overlap) names no dimension: as after a failed build, the field whose value builds it
+    // stands in its place, else the check's words with the fields tried.
+    if (mesh_failure) given.failed_at = &*mesh_failure;
+    t.trial_builds_left = kTrialBuilds;
+    if (const TplBound* b = broken_bound(*record, given, true, detail)) {
+      write_mess(message_line(with_rule(part + detail, b->rule)));
+      return;
+    }
+    const std::vector<TplField> tried = tried_fields(record);
+    if (tried.empty()) {
+      write_mess(refusal);
+      return;
+    }
+    write_mess(tpl_failed_step_text(template_name, built_check_words(template_name, refusal),
+                                    tried));
     return;
   }
   // A failed call leaves the model as it was at the call, whatever its routine put back of it
@@ -1457,6 +1506,103 @@ double told_as_built(const TplCall& call, const TplField& field, TplRelation rel
     (passes_at(mid) ? passed : failed) = mid;
   }
   return shown_at(passed);
+}
+
+// The value a bound broken before the build tells (`told`, of `field`), as the call given it
+// back holds it: the value shown, where with the call's other values it keeps every bound
+// checked before the build and, with a routine, builds; else the shown values further inward,
+// one shown digit (or count) apart, tried in growing steps up to a quarter of the value, and the
+// one nearest the bound between the last that failed and the first that passed (a bore wide
+// enough for the teeth may leave the slot no height, or its teeth no tips). Where none passes,
+// the value is told as the bound gave it and `with` names what it then breaks as well (two
+// fields to change together): the bound checked before the build, its value held so in turn (a
+// strict one from the first shown value inside it), else, found by building, the bound after a
+// failed build. A strict bound tells no value to take and is told as it is.
+double held_told(const TemplateBounds& record, const TplCall& call, const TplField& field,
+                 TplRelation relation, double told, TemplateRoutine routine, std::string& with,
+                 bool nested) {
+  with.clear();
+  if (std::isnan(told) || (relation != TplRelation::at_most && relation != TplRelation::at_least))
+    return told;
+  const bool count = field.unit == TplUnit::count;
+  const double given = call.value(field);
+  double start = count ? told : shown_bound(field.unit, relation, told, given);
+  // A count is held to the bounds alone: its bound is a number of slots or pitches the
+  // template needs, its rule says which.
+  const TplCall with_routine{call.par, call.gpar, call.ipar, call.model,
+                             count ? nullptr : routine};
+  TrialValues trial(with_routine);
+  // A tighter bound of the same field the value breaks is the bound (a count of slots the
+  // pitch needs beyond the two the copies need); one the other way leaves the field no value.
+  for (int k = 0; k < 4; ++k) {
+    const TplCall& c = trial.at(field, start);
+    double bound = 0.0;
+    const TplBound* other = first_broken(record, c, false, bound);
+    if (other == nullptr || other->field.name != field.name) break;
+    if (upper(other->relation) != upper(relation) ||
+        (other->relation != TplRelation::at_most && other->relation != TplRelation::at_least))
+      return start;
+    start = count ? bound : shown_bound(field.unit, relation, bound, given);
+  }
+  const auto keeps = [&](double v) {
+    const TplCall& c = trial.at(field, v);
+    double bound = 0.0;
+    if (first_broken(record, c, false, bound) != nullptr) return false;
+    return c.routine == nullptr || builds(c) == Tried::passes;
+  };
+  if (keeps(start)) return start;
+  const double digit = count ? 1.0 : std::pow(10.0, -shown_decimals(start));
+  const double inward = upper(relation) ? -digit : digit;
+  const auto shown_at = [&](long steps) {
+    const double v = start + inward * static_cast<double>(steps);
+    return count ? v : shown_bound(field.unit, relation, v, given);
+  };
+  const double reach = 0.25 * std::max(std::fabs(start), 4.0 * digit);
+  long failed = 0, passed = 0;
+  for (long steps = 1; static_cast<double>(steps) * digit <= reach; steps *= 2) {
+    if (upper(relation) && shown_at(steps) <= 0.0) break;
+    if (keeps(shown_at(steps))) {
+      passed = steps;
+      break;
+    }
+    failed = steps;
+  }
+  if (passed > 0) {
+    while (passed - failed > 1) {
+      const long mid = (failed + passed) / 2;
+      (keeps(shown_at(mid)) ? passed : failed) = mid;
+    }
+    return shown_at(passed);
+  }
+  if (nested) return start;
+  // The bound's own value, and what it breaks besides.
+  const TplCall& at_bound = trial.at(field, start);
+  double bound = 0.0;
+  if (const TplBound* other = first_broken(record, at_bound, false, bound);
+      other != nullptr && other->field.name != field.name) {
+    const double value = at_bound.value(other->field);
+    TplRelation held = other->relation;
+    double from = bound;
+    if (held == TplRelation::below || held == TplRelation::above) {
+      const double shown = shown_bound(other->field.unit, held, bound, value);
+      const double step = other->field.unit == TplUnit::count
+                              ? 1.0
+                              : std::pow(10.0, -shown_decimals(shown));
+      held = held == TplRelation::below ? TplRelation::at_most : TplRelation::at_least;
+      from = shown + (upper(held) ? -step : step);
+    }
+    std::string none;
+    const double other_told =
+        held_told(record, at_bound, other->field, held, from, routine, none, true);
+    with = other_told == from && held != other->relation
+               ? tpl_bound_text(other->field, value, other->relation, bound)
+               : tpl_bound_text(other->field, value, held, other_told);
+  } else if (other == nullptr && at_bound.routine != nullptr) {
+    std::string after;
+    const TplBound* after_build = broken_bound(record, at_bound, true, after);
+    if (after_build != nullptr && after_build->field.name != field.name) with = after;
+  }
+  return start;
 }
 
 // The edge of the outline on the side of the relation (see `tpl_sound_bound`).

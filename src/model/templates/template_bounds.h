@@ -149,9 +149,14 @@ TplModelSides tpl_model_sides();
 
 // The refusal of the call by the first bound it breaks ("" when it keeps them all): the bounds
 // checked before the build, or with `failed` those looked at after a failed build.
-// A refusal by a `named` bound says `template_name` before its words.
+// A refusal by a `named` bound says `template_name` before its words. A bound broken before the
+// build tells a value of its field that, given back with the call's other values, keeps every
+// bound checked before the build and, with `routine`, builds (tried on the model as it stands);
+// where none near the bound does, it names the field whose bound the value then breaks as well
+// ("m.inside_rad = 10 mm, at least 10.78 mm with m.tooth_width = 7 mm, at most 4.36 mm").
 std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call,
-                               bool failed = false, std::string_view template_name = {});
+                               bool failed = false, std::string_view template_name = {},
+                               TemplateRoutine routine = nullptr);
 // "m.slot_height = 30 mm, at most 29.2 mm" for the first bound of either kind the call breaks
 // (""): what a front end adds to a refusal in the template's own words (the readers' message
 // of 80 characters has no room for the words of the rule).

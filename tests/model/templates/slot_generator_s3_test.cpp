@@ -837,6 +837,8 @@ TEST_F(SlotGeneratorS3, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
     std::vector<std::pair<int, float>> set;
     double least;  // mm, by hand
     const char* refusal;
+    // The part does not build at the hand figure: the bore told is the nearest it builds at.
+    bool built_above = false;
   };
   const Case cases[] = {
       // The straight slot 8 mm wide at its top, 3 mm (m.slot_h2) deep.
@@ -848,16 +850,18 @@ TEST_F(SlotGeneratorS3, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
       {"STATOR_3, teeth 9 mm wide, a bore of 0.011 mm", nodechain_s3, s3,
        {{2, 0.011f}, {9, 0.0f}, {10, 0.0f}, {13, 9.0f}}, 9.0 / std::tan(half) - 2.0 * 3.0,
        " STATOR_3: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
-       "0.011 mm, at least 96.88 mm "},
-      // The opening of 2.5 mm on the air-gap circle.
+       "0.011 mm, at least 102.93 mm ", true},
+      // The opening of 2.5 mm on the air-gap circle; no bore near it builds the slot 15 mm
+      // high, which is told with it.
       {"STATOR_4, a bore of 0.011 mm", nodechain_s4, s4, {{7, 0.011f}}, 2.5 / std::sin(half),
        " STATOR_4: The slot openings do not fit the bore's circumference: m.inside_diam = "
-       "0.011 mm, at least 28.69 mm "},
-      // The dialog's set (opening 8 mm, bore 70 mm) at 36 slots with an air gap of 0.011 mm.
+       "0.011 mm, at least 28.69 mm with m.slot_height = 15 mm, at most 14.08 mm "},
+      // The dialog's set (opening 8 mm, bore 70 mm) at 36 slots with an air gap of 0.011 mm:
+      // that bore leaves the slot 20 mm high no room below the yoke, told with it.
       {"STATOR_4, the dialog's set, an air gap of 0.011 mm", nodechain_s4, s4_dialog,
        {{15, 0.011f}}, 8.0 / std::sin(half),
        " STATOR_4: The slot openings do not fit the bore's circumference: m.inside_diam = 70 "
-       "mm, at least 91.79 mm "},
+       "mm, at least 91.79 mm with m.slot_height = 20 mm, below 19.1 mm "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -870,7 +874,11 @@ TEST_F(SlotGeneratorS3, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
     run_template(c.routine, par, gpar, ipar, ierr);
     EXPECT_EQ(ierr, 1);
     EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
-    test::expect_least_shown(c.refusal, c.least);
+    if (c.built_above) {
+      test::expect_least_built_above(c.refusal, c.least);
+    } else {
+      test::expect_least_shown(c.refusal, c.least);
+    }
     EXPECT_EQ(state().model.templates->passes_at_element_limit, 0);
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);

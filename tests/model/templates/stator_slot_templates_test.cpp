@@ -206,14 +206,17 @@ TEST_F(StatorSlotTemplates, ABoreTooSmallForTheSlotIsRefusedBeforeTheBuild) {
     float bore;      // mm
     double least;    // mm, by hand
     const char* refusal;  // nullptr: builds
+    // The part does not build at the hand figure: the bore told is the nearest it builds at.
+    bool built_above = false;
   };
   const Case cases[] = {
       {"STATOR_KS2", nodechain_stator_ks2, ks2, 12, 0.011f, ks2_least,
        " STATOR_KS2: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
-       "0.011 mm, at least 25.31 mm "},
+       "0.011 mm, at least 25.32 mm ", true},
+      // (Before, 25.31 mm was told, where its build fails.)
       {"STATOR_KS2", nodechain_stator_ks2, ks2, 12, 25.3f, ks2_least,
        " STATOR_KS2: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
-       "25.3 mm, at least 25.31 mm "},
+       "25.3 mm, at least 25.32 mm ", true},
       {"STATOR_KS2", nodechain_stator_ks2, ks2, 12, 25.32f, ks2_least, nullptr},
       {"STATOR_KS3", nodechain_stator_ks3, ks3, 9, 0.011f, ks3_least,
        " STATOR_KS3: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
@@ -249,7 +252,11 @@ TEST_F(StatorSlotTemplates, ABoreTooSmallForTheSlotIsRefusedBeforeTheBuild) {
     }
     EXPECT_EQ(status, 1);
     EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
-    test::expect_least_shown(c.refusal, c.least);
+    if (c.built_above) {
+      test::expect_least_built_above(c.refusal, c.least);
+    } else {
+      test::expect_least_shown(c.refusal, c.least);
+    }
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);
   }

@@ -60,6 +60,14 @@ class BoundSearch : public test::TemplateFixture {
 // 18, at least 23"), at 18 mm "at most 2.66 mm" (then 22 slots), where no slot height of 18
 // slots builds; STATOR_1 with teeth of 7 mm on a bore of 10.78 mm "at most 4.39 mm" (then
 // 4.36). STATOR_3 and the yoke of STATOR_1 keep values they built already.
+// A part whose build leaves its mesh short of its outline named no field: STATOR_7 with an
+// air-gap diameter of 50 mm was refused " STATOR_7: 38446.1 mm2 meshed of the 39269.9 mm2 of its
+// outline (97 %); part not built "; its teeth do not fit the pitch on that circle.
+// A bound checked before the build was told at a value whose build failed again on another
+// field: STATOR_3 with 24 slots and teeth of 12 mm "m.inside_diam = 70 mm, at least 83.15 mm"
+// (then "m.tooth_width = 12 mm, at most 10.93 mm"; no bore up to the one the slot height leaves
+// holds those teeth), STATOR_1 with teeth of 7 mm "m.inside_rad = 10 mm, at least 10.78 mm"
+// (then "m.tooth_width = 7 mm, at most 4.36 mm"): both fields are told now, and built together.
 TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
   const struct Case {
     const char* name;
@@ -78,11 +86,15 @@ TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
       {"STATOR_1", {{"m.slot_rf1", 19.9}}},
       {"STATOR_1", {{"m.tooth_width", 7.0}, {"m.inside_rad", 10.78}}},
       {"STATOR_3", {{"m.tot_num_sl", 12.0}, {"m.num_sl_gen", 12.0}, {"m.tooth_width", 20.0}}},
+      {"STATOR_7", {{"m.gap_diam", 50.0}}},
+      {"STATOR_3", {{"m.tot_num_sl", 24.0}, {"m.num_sl_gen", 24.0}, {"m.tooth_width", 12.0}}},
+      {"STATOR_1", {{"m.tooth_width", 7.0}}},
   };
   // "m.slot_bns = 24 mm, at most 15.04 mm" in the refusal's last words (before the words of
-  // its rule, or at its end after the template's own words).
+  // its rule, or at its end after the template's own words), or each of two told together
+  // ("m.inside_rad = 10 mm, at least 10.78 mm with m.tooth_width = 7 mm, at most 4.36 mm").
   const std::regex advice(
-      R"((m\.\w+) = [-0-9.e]+(?: mm| degr)?, (at least|at most|below|above) ([-0-9.e]+)(?: mm| degr)?(?::| *$))");
+      R"((m\.\w+) = [-0-9.e]+(?: mm| degr)?, (at least|at most|below|above) ([-0-9.e]+)(?: mm| degr)?(?::| *$| with ))");
   for (const Case& c : cases) {
     std::string given = c.name;
     for (const Value& v : c.given) given += " " + v.field + " = " + std::to_string(v.value);
@@ -94,24 +106,28 @@ TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
     ASSERT_FALSE(messages.empty());
     const std::string refusal = messages.back();
     EXPECT_EQ(get_numel(), 0);
-    std::smatch m;
-    if (!std::regex_search(refusal, m, advice)) {
+    std::vector<Value> values = c.given;
+    std::string told;
+    for (auto it = std::sregex_iterator(refusal.begin(), refusal.end(), advice);
+         it != std::sregex_iterator(); ++it) {
+      const std::smatch& m = *it;
+      // The bound told, given back: on the bound for "at least" and "at most", a thousandth
+      // past it for a strict one.
+      double bound = std::stod(m[3]);
+      const std::string relation = m[2];
+      const double step = 1e-3 * std::max(1.0, std::fabs(bound));
+      if (relation == "below") bound -= step;
+      if (relation == "above") bound += step;
+      values.push_back({m[1], bound});
+      told += " " + std::string(m[1]) + " = " + std::to_string(bound);
+    }
+    if (told.empty()) {
       EXPECT_NE(refusal.find("tried builds it"), std::string::npos) << refusal;
       continue;
     }
-    // The bound told, given back: on the bound for "at least" and "at most", a thousandth
-    // past it for a strict one.
-    double bound = std::stod(m[3]);
-    const std::string relation = m[2];
-    const double step = 1e-3 * std::max(1.0, std::fabs(bound));
-    if (relation == "below") bound -= step;
-    if (relation == "above") bound += step;
-    std::vector<Value> values = c.given;
-    values.push_back({m[1], bound});
     fresh();
     EXPECT_EQ(build(*record, values), 0)
-        << refusal << " -> " << m[1] << " = " << bound << ": "
-        << ::testing::PrintToString(messages);
+        << refusal << " ->" << told << ": " << ::testing::PrintToString(messages);
     EXPECT_GT(test::expect_closed_mesh().elements, 0);
   }
 }

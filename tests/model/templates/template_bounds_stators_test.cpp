@@ -46,13 +46,15 @@ TEST_F(StatorBoreBounds, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
     float value;
     double least;          // mm, by hand from the dialog set; 0: no bound is shown
     const char* refusal;   // nullptr: builds
+    // The part does not build at the hand figure: the bore told is the nearest it builds at.
+    bool built_above = false;
   };
   const Case cases[] = {
       // Six teeth 3.2 mm wide: the pitch on the tangent at a tooth's tip, DI tan(30 degr),
       // holds the tooth.
       {"STATOR_BG", "m.inside_diam", 0.011f, 3.2 / std::tan(pi / 6.0),
        " STATOR_BG: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
-       "0.011 mm, at least 5.55 mm "},
+       "0.011 mm, at least 5.57 mm ", true},
       {"STATOR_BG", "m.inside_diam", 5.6f, 0.0, nullptr},
       // No bore at all keeps the generator's words.
       {"STATOR_BG", "m.inside_diam", 0.0f, 0.0,
@@ -71,9 +73,10 @@ TEST_F(StatorBoreBounds, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
       // (DI + 2 x 8 mm) tan(7.5 degr) apart, hold the slot.
       {"STATOR_ASYN", "m.inside_diam", 0.011f, 15.0 / std::tan(pi / 24.0) - 2.0 * 8.0,
        " STATOR_ASYN: The slots and teeth do not fit the bore's circumference: m.inside_diam = "
-       "0.011 mm, at least 97.94 mm "},
+       "0.011 mm, at least 105.7 mm ", true},
       // (Up to some 105 mm its teeth there are too thin for the mesh: the build fails, and
-      // the fields tried are named.)
+      // the fields tried are named. Before, the bore told was the hand figure, 97.94 mm, which
+      // failed so when given back; 5.55 mm of STATOR_BG too.)
       {"STATOR_ASYN", "m.inside_diam", 110.0f, 0.0, nullptr},
   };
   for (const Case& c : cases) {
@@ -96,7 +99,11 @@ TEST_F(StatorBoreBounds, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
       continue;
     }
     EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
-    test::expect_least_shown(c.refusal, c.least);
+    if (c.built_above) {
+      test::expect_least_built_above(c.refusal, c.least);
+    } else {
+      test::expect_least_shown(c.refusal, c.least);
+    }
     EXPECT_EQ(state().model.templates->passes_at_element_limit, 0);
     EXPECT_EQ(get_numnc(), 0);
   }

@@ -95,6 +95,15 @@ inline void expect_least_shown(const std::string& refusal, double least) {
   EXPECT_LT(shown, least + 0.01) << refusal;
 }
 
+// The "at least" bound a refusal shows lies above the hand figure `least` rounded up to the
+// hundredth: the template does not build there, and the value told is the nearest it builds at.
+inline void expect_least_built_above(const std::string& refusal, double least) {
+  const auto at = refusal.find("least ");
+  ASSERT_NE(at, std::string::npos) << refusal;
+  const double shown = std::stod(refusal.substr(at + 6));
+  EXPECT_GE(shown, least + 0.01) << refusal;
+}
+
 // A fresh model (file `model_file`) for every run; `messages` and `log` see what it writes.
 class TemplateFixture : public ::testing::Test {
  protected:

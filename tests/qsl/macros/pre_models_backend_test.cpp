@@ -114,9 +114,10 @@ TEST_F(PreModels, AFailedMacroLeavesTheModelAsItWasAtItsCall) {
   } cases[] = {
       // Parallel teeth 12 mm wide at 36 slots need a bore of 12 / tan(5 degr) - 2 x 3 mm at the
       // slot's top, refused before the build (after a failed build the tooth width was named:
-      // "m.tooth_width = 12 mm, at most 10.49 mm").
+      // "m.tooth_width = 12 mm, at most 10.49 mm"); told is the least bore that builds them
+      // (131.17 mm, that figure, failed its build when given back).
       {"a template that fails", std::string(kStator3Set) + " m.tooth_width = 12", "STATOR_3",
-       "m.inside_diam = 120 mm, at least 131.17 mm"},
+       "m.inside_diam = 120 mm, at least 137.22 mm"},
       {"a variable missing", std::string(kStator3Set) + " m.airgap = nil", "STATOR_3",
        "Parameter \"m.airgap\" undefined"},
       // ROTOR_7 is on the reset list but not in the name table.

@@ -220,7 +220,8 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
 // beside the stator. (Rotor_FC2 with its defaults stopped with "the mirror of the pitch failed;
 // no value of m.num_poles, ... tried builds it"; Rotor_FC, ROTOR_5, ROTOR_KS2, ROTOR_KS3,
 // ROT_HSM, MAGNET and Magnets_EMB were built first and refused with the elements of the stator
-// they would have removed, ROT_HSM by "m.airgap = 1 mm, above 66.01 mm".)
+// they would have removed, ROT_HSM by "m.airgap = 1 mm, above 66.01 mm".) The value told is one
+// the part builds at: ROTOR_KS3 was told the band's edge, 68 mm, where its build fails.
 TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
   struct Case {
     const char* name;
@@ -245,7 +246,7 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
       {"ROTOR_KS2", "",
        "pre_models(),  ROTOR_KS2: m.rotor_diam = 84 mm, at most 68 mm: the stator's air-gap band"},
       {"ROTOR_KS3", "m.rotor_rad = 76 m.inside_diam = 20 m.slot_height = 10",
-       "pre_models(),  ROTOR_KS3: m.rotor_rad = 76 mm, at most 68 mm"},
+       "pre_models(),  ROTOR_KS3: m.rotor_rad = 76 mm, at most 67.98 mm"},
       {"ROTOR_KS2", "m.rotor_diam = 66 m.inside_diam = 20 m.slot_height = 10", nullptr},
       // The shaft (30 mm) to the edges of the pitch, two thirds of the air gap inside the bore
       // (99.33 mm): the bore diameter at most twice the band's edge and those two thirds. On the

@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "base/messages.h"
 #include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_settings.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 
@@ -33,13 +38,21 @@ void band_radial(float ra, float rb, float phi, float dist, float c) {
   ndchn_line_n(x1, y1, x2, y2, d, count, c);
 }
 
-// Meshes the layer around the polar point (r, phi); a layer that does not close stays empty
-// (the caller's element count shows it).
-void band_mesh(float r, float phi) {
+// Meshes the layer around the polar point (r, phi); false when its mesh did not come about for
+// another reason than a full table (a table run full is named by the frame: the pass is rebuilt
+// coarser or refused by the table). A layer that failed so is counted and named: a failed band
+// is the failure of the part's pass, which the frame puts back.
+bool band_mesh(float r, float phi) {
   float x = 0.0f, y = 0.0f;
   pol_to_cart(r, phi, x, y);
   int se = 0;
-  (void)mesh_se_at_point_t(x, y, se);  // a layer that does not close stays empty (see above)
+  const MeshLimitWatch limit;
+  if (mesh_se_at_point_t(x, y, se).code == 0 || limit.hit()) return true;
+  ++state().model.templates->bands_not_meshed;
+  write_mess(" Mesh of the air-gap band failed at r = " +
+             number_text(std::round(10.0 * 1e3 * std::fabs(static_cast<double>(r))) / 10.0) +
+             " mm ");
+  return false;
 }
 
 }  // namespace band_layers_detail
@@ -86,9 +99,7 @@ void airgap_band_layers(float& r1, float& r2, float& phi1, float& phi2, float& w
   float sx = 0.0f, sy = 0.0f;
   pol_to_cart(outer_seed, pm, sx, sy);
   draw_symbol(sx, sy, kSeedColour, kSeedSymbol);
-  band_mesh(outer_seed, pm);
-  band_mesh(rm, pm);
-  if (two) return;
+  if (!band_mesh(outer_seed, pm) || !band_mesh(rm, pm) || two) return;
 
   // Third layer: from Rb to r1 - a w. It is seeded half-way across, not on its far arc: a
   // point on that arc lies on a node or, for a band laid outward (negative a), beyond the

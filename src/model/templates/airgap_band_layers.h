@@ -21,7 +21,11 @@ namespace quelm::model {
 //   e      element order of the air gap
 //   k1, k2 out: both NINT(e), set before the layers are meshed (callers pass the mesh order
 //          setting as k1, so the band is meshed in that order)
-// The arc at r1 itself is the part's own and is not laid here.
+// The arc at r1 itself is the part's own and is not laid here. A layer whose mesh does not come
+// about for another reason than a full table (a band whose chains do not close, a mesh lying at
+// its seed) ends the band: " Mesh of the air-gap band failed at r = 59.3 mm " (the layer's seed
+// radius) on the message line and `TemplateState::bands_not_meshed` counted, so that the frame
+// fails the part's pass.
 void airgap_band_layers(float& r1, float& r2, float& phi1, float& phi2, float& w, int& n,
                         int& mode, float& rm, float& a, float& b, float& c, float& e, int& k1,
                         int& k2);

@@ -337,7 +337,7 @@ constexpr std::string_view kStepTexts[] = {
     "Different numbers of nodes",    "Mesh existing",
     "Mesh already defined",          "Overlapping Node-chains",
     "Closed loop of node-chains",
-    "Mesh of the yoke or the shaft failed",
+    "Mesh of the yoke or the shaft failed", "Mesh of the air-gap band failed",
 };
 
 bool step_words(std::string_view said) {
@@ -355,12 +355,15 @@ bool step_words(std::string_view said) {
 // mirror found no loop of its own, is no failure of its copies).
 std::string failed_step(const std::optional<MeshPointFailure>& mesh, std::string_view said,
                         std::string_view before = {}) {
+  const auto names = [&](std::string_view t) { return said.find(t) != std::string_view::npos; };
+  // The air-gap band, the last mesh of a slot part, names itself.
+  const bool band = names("Mesh of the air-gap band failed");
   if (mesh) {
     const double r = 1000.0 * std::hypot(static_cast<double>(mesh->x), static_cast<double>(mesh->y));
-    return "mesh failed at r = " + number_text(std::round(10.0 * r) / 10.0) + " mm (" +
-           mesh->reason + ")";
+    return std::string(band ? "the air-gap band's mesh" : "mesh") + " failed at r = " +
+           number_text(std::round(10.0 * r) / 10.0) + " mm (" + mesh->reason + ")";
   }
-  const auto names = [&](std::string_view t) { return said.find(t) != std::string_view::npos; };
+  if (band) return "the air-gap band's mesh failed";
   if (names("mirror") || (names("Error in Rotate") &&
                           before.find("mirror") != std::string_view::npos))
     return "the mirror of the pitch failed";
@@ -945,6 +948,9 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     const MeshFailureWatch meshes;
     const ChainRoomWatch chain_room;
     const BcondRefusalWatch bcond;
+    // The routine starts from a clean status: one that never sets it (STATOR_6_MAGN) would
+    // otherwise hand a stale value of its caller back as a failed build.
+    ierr = 0;
     build(par, gpar, ipar, ierr);
     said_last = said.last();
     said_before = said.before_last();

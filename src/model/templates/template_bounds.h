@@ -187,8 +187,9 @@ std::string tpl_refusal_text(std::string_view template_name, const TplField& fie
 
 // Runs a template routine as every road runs it (scripts, menus, design macros): the bounds of its
 // record first (a refusal writes its message, sets ierr 1 and builds nothing), the notes of its
-// corrections, the routine, and a copy refused at the element table's limit named as the mesh
-// commands name it. A call that ends with ierr set, by whatever road, leaves the model as it was at
+// corrections, the routine (called with ierr 0, whatever the caller passed: a routine that never
+// sets it takes no stale status of its caller), and a copy refused at the element table's limit
+// named as the mesh commands name it. A call that ends with ierr set, by whatever road, leaves the model as it was at
 // the call (database, template words, marks, parameter record, history), also where its routine
 // runs outside the template frame and put back nothing itself. A part whose air-gap band the
 // element table cannot hold is refused by the frame before anything is laid (" STATOR_KS2: The

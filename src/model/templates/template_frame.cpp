@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "base/control_state.h"
@@ -36,6 +37,7 @@
 #include "model/templates/template_bounds.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
+#include "model/templates/template_state.h"
 #include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/templates/rotor_shaft_sector.h"
@@ -88,6 +90,8 @@ struct Run {
   std::string step_text;
   bool failed = false;  // a mesh, mirror or copy call reported an error
   bool bcond_refused = false;  // a boundary condition of the pass was refused
+  bool band_failed = false;  // a layer of the air-gap band did not mesh (it named the band)
+  std::string summary_text;  // the summary line of a pass that built (F26)
   // Elements of the model there before that the run took away: a chain laid across a meshed
   // region (a meshed bore the rotor is built into) deletes that region's mesh.
   int removed = 0;
@@ -379,6 +383,7 @@ void Run::summary() {
                          : tpl_summary_line(step_text, part, numel1, spec.step_width);
   write_mess_at(23, 1, -80, " ");
   write_mess_at(23, 1, 5, line);
+  summary_text = line;
 }
 
 Outcome Run::run() {
@@ -500,11 +505,15 @@ Outcome Run::run() {
   } else if (!sector.magnets.empty()) {
     magnets(sector, result);
   }
+  // The hooks lay the air-gap band of a slot part (`airgap_band_layers`): a layer that did not
+  // mesh fails the pass, in the band's words.
+  const std::int32_t bands_not_meshed = state().model.templates->bands_not_meshed;
   if (hooks.result_words) hooks.result_words(result, ctx);
+  band_failed = state().model.templates->bands_not_meshed != bands_not_meshed;
   // A pass whose mesh ran a table full, or whose hooks had a boundary condition refused,
   // reports no part.
   bcond_refused = bcond_refused || bcond.hit();
-  if (limit.hit() || bcond_refused) return Outcome::failed;
+  if (limit.hit() || bcond_refused || band_failed) return Outcome::failed;
   summary();
   if (spec.set_done_flag) ndchn_state().tpl.tpl_done_flag = 1;
   return Outcome::built;
@@ -635,6 +644,9 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
   const TemplateUndoCopy snapshot;
   const KeptMeshCheck mesh;
   bool check_budget = true;
+  // A pass put back for a coarser rebuild after its mesh ran the element table full has left
+  // the table's words on the message line.
+  bool rebuilt_at_limit = false;
   for (;;) {
     template_frame::Run run{spec, hooks, par, gpar, ipar};
     run.check_budget = check_budget;
@@ -646,7 +658,11 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     // built the part, whatever the stage made of the generator's status.
     const bool at_limit = run.limit.hit();
     const bool no_room = run.chain_room.hit();
-    if (outcome == Outcome::built && lost == 0 && !at_limit && !no_room) return;
+    if (outcome == Outcome::built && lost == 0 && !at_limit && !no_room) {
+      // The words of the pass that built stand last, not those of a pass it replaced.
+      if (rebuilt_at_limit && !run.summary_text.empty()) write_mess(run.summary_text);
+      return;
+    }
     // A part whose boundary condition was refused is left as built: the template's call
     // (run_template) refuses it by the shortfall of its mesh against the outline it registered,
     // which leaves the condition no boundary, or else by the condition, and puts the model back.
@@ -690,6 +706,7 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
         ierr = 1;
         return;
       }
+      rebuilt_at_limit = true;
       const long elements = std::max<long>(run.projected, kMaxElements);
       check_budget = hooks.coarsen_for ? hooks.coarsen_for(par, elements) : hooks.coarsen(par);
       continue;
@@ -700,7 +717,8 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
                                        : hooks.coarsen && hooks.coarsen(par);
       continue;
     }
-    if (outcome == Outcome::failed) write_mess(template_frame::kRotateError);
+    // A failed band has said so itself.
+    if (outcome == Outcome::failed && !run.band_failed) write_mess(template_frame::kRotateError);
     ierr = 1;
     return;
   }

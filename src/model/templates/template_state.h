@@ -149,6 +149,9 @@ struct TemplateState {
   // The parts refused before their build because the element table could not hold their
   // air-gap band (counted, so that a template call knows whether its part was).
   std::int32_t bands_over_element_table = 0;
+  // The air-gap bands one of whose layers did not mesh for another reason than a full table
+  // (counted, so that the frame knows whether the band of its pass failed).
+  std::int32_t bands_not_meshed = 0;
   std::int32_t copy_limit_table = 0;
   std::int32_t copy_required = 0;
   std::int32_t copy_limit = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "base/control_state.h"
@@ -14,6 +15,7 @@
 #include "model/geometry/window_extent.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/template_fixture.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 namespace band_layers_test {
@@ -177,6 +179,20 @@ TEST_F(AirgapBandLayers, FewNodesOrANegativeOrNoWidthBuildNothing) {
     EXPECT_EQ(call.k2, -7);
     EXPECT_EQ(call.phi2, -0.2f);
   }
+}
+
+// Without the part's arc at r1 the outer layer does not close: the band ends there, named by
+// the layer's seed radius (r1 - 0.25 a w, 59.75 mm, just below it in single precision) and
+// counted as a band not meshed; the layer behind it is not laid.
+TEST_F(AirgapBandLayers, ALayerThatDoesNotMeshEndsTheBandAndSaysSo) {
+  BandCall call;
+  const std::int32_t before = state().model.templates->bands_not_meshed;
+  call.run(control().mesh_order_setting);
+  EXPECT_EQ(state().model.templates->bands_not_meshed, before + 1);
+  EXPECT_TRUE(said(" Mesh of the air-gap band failed at r = 59.7 mm "))
+      << (messages.empty() ? std::string() : messages.back());
+  EXPECT_EQ(get_numse(), 0);
+  EXPECT_EQ(get_numel(), 0);
 }
 
 }  // namespace band_layers_test

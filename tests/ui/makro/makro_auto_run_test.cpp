@@ -406,8 +406,9 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
 }
 
 // The stator block's air-gap mesh height far above the 6 mm gap: the band the stator lays would
-// reach into the rotor. The refusal names the height and the greatest one that builds, not the
-// step of the build that failed; nothing is built.
+// reach into the rotor. The refusal names the overlap, not the step of the build that failed;
+// nothing is built. (The heights the search tries below it lay a band whose layer finds the
+// rotor's mesh at its seed: none of them builds, so no height is named.)
 TEST_F(MakroAutoRun, AStatorBandDeeperThanTheGapIsRefusedByItsHeight) {
   for (std::size_t k = 93; k < 116; ++k)
     if (design[k].find("m.airgap") != std::string::npos)
@@ -417,7 +418,9 @@ TEST_F(MakroAutoRun, AStatorBandDeeperThanTheGapIsRefusedByItsHeight) {
   EXPECT_NE(refused.status, 0);
   EXPECT_NE(refused.message.find(" MAKRO_AUTO: the stator (template STATOR_3"), std::string::npos)
       << refused.message;
-  EXPECT_NE(refused.message.find("m.airgap = 20 mm, at most "), std::string::npos)
+  EXPECT_NE(refused.message.find("STATOR_3: Overlaps the model: would remove 552 of its 1072 "
+                                 "elements; nothing built"),
+            std::string::npos)
       << refused.message;
   EXPECT_EQ(refused.message.find("Error in"), std::string::npos) << refused.message;
   EXPECT_EQ(elements(), 0);

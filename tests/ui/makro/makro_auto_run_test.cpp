@@ -409,7 +409,7 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
 // reach into the rotor. The refusal names the overlap, not the step of the build that failed;
 // nothing is built. (The heights the search tries below it lay a band whose layer finds the
 // rotor's mesh at its seed: none of them builds, so no height is named.)
-TEST_F(MakroAutoRun, AStatorBandDeeperThanTheGapIsRefusedByItsHeight) {
+TEST_F(MakroAutoRun, AStatorBandDeeperThanTheGapIsRefusedAsAnOverlap) {
   for (std::size_t k = 93; k < 116; ++k)
     if (design[k].find("m.airgap") != std::string::npos)
       design[k] = design[k].substr(0, 49) + "      20.00000";

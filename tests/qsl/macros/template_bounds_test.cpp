@@ -266,11 +266,12 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
        "pre_models(),  Magnets_EMB: m.rotor_rad = 30 mm, at least 66.67 mm: the stator's outer "
        "edge"},
       // MAGNET's stator magnets (30 to 60 mm, its rotor side without magnets) round a rotor to
-      // 34.5 mm.
+      // 34.5 mm; clear of it, one magnet a pole still lays nothing: both fields are told.
       {"MAGNET",
        "m.st_ma_num = 1 m.ro_ma_num = 0 m.st_diam = 120 m.st_d4s = 80 m.st_drs = 60 "
        "m.st_ma_height = 5 m.st_ma_width = 15",
-       "pre_models(),  MAGNET: m.st_drs = 60 mm, at least 69 mm: the rotor's outer edge",
+       "pre_models(),  MAGNET: m.st_drs = 60 mm, at least 69 mm with m.st_ma_num = 1, at least 2: "
+       "the rotor's outer edge",
        "Magnet-Sector", "m.yoke_rad = 12 m.condshaft_r = 12 m.cond_shaft = 0"},
       // Clear of that rotor (36 mm): two magnets per pole build; one lays no chain of the stator
       // (the air-gap layers the rotor laid already), which stopped with "MAGNET: nothing built".

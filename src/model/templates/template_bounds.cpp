@@ -1129,6 +1129,8 @@ double tpl_no_bound() { return std::numeric_limits<double>::quiet_NaN(); }
 // The model's nodes are single precision: a surface laid within a few of their rounding steps
 // of the other part's edge lies on it.
 constexpr double kEdgeMargin = 1e-5;
+// The air (mm) a part that lays its own nodes keeps inside the other part's innermost node.
+constexpr double kApartClearance = 0.01;
 
 double tpl_stator_edge(const TplCall& call) {
   const TplModelSides& m = call.model;
@@ -1152,7 +1154,11 @@ double tpl_clear_of_model_bound(const TplCall& call, const TplPartRadii& part, b
     return tpl_no_bound();
   // A surface on the other part's edge meets it (the rotor fitted to the bore lies on the inner
   // edge of the stator's band): the edges within the rounding of the model's nodes.
-  const double inner_edge = m.innermost * (1.0 + kEdgeMargin);
+  // A part that lays its nodes on a step of its own leaves air between it and the band's nodes:
+  // its mesh fails 5 micrometres inside them (ROTOR_KS2 of 87.99 mm in a band from 44 mm), and
+  // builds from 7.5 on.
+  const double inside = part.meets_edge ? m.innermost : m.innermost - kApartClearance;
+  const double inner_edge = inside * (1.0 + kEdgeMargin);
   const double outer_edge = m.outermost * (1.0 - kEdgeMargin);
   const double lo = std::min(part.gap, part.yoke), hi = std::max(part.gap, part.yoke);
   if (hi <= inner_edge || lo >= outer_edge) return tpl_no_bound();

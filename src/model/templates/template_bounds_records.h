@@ -40,13 +40,25 @@ struct TplPartRadii {
   double gap = 0.0, yoke = 0.0;
   bool inner = true;
   TplPartSide side = TplPartSide::rotor;
+  // Whether a surface of the part laid on the other part's edge meets it (the part takes the
+  // nodes the model has there); else it is to leave air between it and that edge.
+  bool meets_edge = true;
 };
+
+// How a part's surface on the edge of the part the model holds fares: it joins the nodes the
+// model has there (the parts the template frame lays, on the model's air-gap step), or it lays
+// its nodes on a step of its own (the slot generators), which cannot lie on the other part's
+// nodes: the copies of its pitch fail where they meet them, and its mesh where it lies within a
+// few micrometres of them.
+enum class TplEdgeContact { joins, apart };
 
 // The bound one radius of a part (its air-gap side with `on_gap`, else its yoke side) breaks
 // where the part would lie across the part of the other side that the model holds (a model of
 // that part alone; radii in mm). A part clear of it lies wholly inside its innermost node or
-// wholly outside its outermost (a surface on the edge meets it). A part with its air gap outside
-// is to lie inside the other part, its air-gap side at most the other's inner edge (the stator's
+// wholly outside its outermost (a surface on the edge meets it where the part `meets_edge`;
+// else the part leaves a hundredth of a millimetre of air inside the innermost node). A part
+// with its air gap outside is to lie inside the other part, its air-gap side at most the
+// other's inner edge (the stator's
 // air-gap band), or where the frame drew that side into the bore, its yoke side; a part with its
 // air gap inside is to lie round it, its air-gap side at least the other's outer edge (an outer
 // rotor round the stator). NaN when the radius and relation are not the ones the call breaks,
@@ -73,11 +85,14 @@ using TplReachFn = TplPartReach (*)(const TplCall& call);
 // other side the model holds (`Side`: the part's side), checked before the build and named by
 // the template: `Fit` the air-gap side the frame fits to the bore (in the fields' unit; NaN: as
 // given), `Scale` 2 for fields that are diameters, `Reach` where the part's shape reaches beyond
-// its fields' radii. A record lists the three (the air-gap side at least the outer edge, each
-// side at most the inner edge); a call breaks one at most. The bound is told as a value of the
-// field named: the edge less the reach of that side (a fitted air-gap side by the value given).
+// its fields' radii, `Contact` whether its surface may lie on the other part's edge. A record
+// lists the three (the air-gap side at least the outer edge, each side at most the inner edge,
+// a hundredth of a millimetre inside it for a part `apart`); a call breaks one at most. The
+// bound is told as a value of the field named: the edge less the reach of that side (a fitted
+// air-gap side by the value given).
 template <const TplField& Gap, const TplField& Yoke, TplTakenFn Fit = nullptr, int Scale = 1,
-          TplPartSide Side = TplPartSide::rotor, TplReachFn Reach = nullptr>
+          TplPartSide Side = TplPartSide::rotor, TplReachFn Reach = nullptr,
+          TplEdgeContact Contact = TplEdgeContact::joins>
 struct TplClearOfModel {
   static TplPartReach reach(const TplCall& c) {
     if constexpr (Reach != nullptr) return Reach(c);
@@ -91,7 +106,7 @@ struct TplClearOfModel {
     const TplPartReach by = reach(c);
     const double gap = std::fabs(c.value(Gap)) / Scale + by.gap;
     const double yoke = std::fabs(c.value(Yoke)) / Scale + by.yoke;
-    TplPartRadii r{gap, yoke, gap > yoke, Side};
+    TplPartRadii r{gap, yoke, gap > yoke, Side, Contact == TplEdgeContact::joins};
     if constexpr (Fit != nullptr) {
       const double fit = Fit(c);
       if (!std::isnan(fit)) r.gap = std::fabs(fit) / Scale;

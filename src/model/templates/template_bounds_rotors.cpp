@@ -85,7 +85,9 @@ constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
-using Clear = TplClearOfModel<kRotorRad, kInsideRad>;
+// The layered slot lays its bore on a node step of its own.
+using Clear = TplClearOfModel<kRotorRad, kInsideRad, nullptr, 1, TplPartSide::rotor, nullptr,
+                              TplEdgeContact::apart>;
 
 constexpr TplBound kBounds[] = {
     {kRotorRad, R::above, tpl_constant<0>, "the rotor radius"},
@@ -253,7 +255,9 @@ struct Record {
   static constexpr TplField kTopWidth = tpl_field(Fields, "m.slot_topwidth");
   static constexpr TplField kSlotWidth = tpl_field(Fields, "m.slot_width");
   static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
-  using Clear = TplClearOfModel<Rotor, kInsideDiam, nullptr, 2>;
+  // The general slot generator lays the rotor's bore on a node step of its own.
+  using Clear = TplClearOfModel<Rotor, kInsideDiam, nullptr, 2, TplPartSide::rotor, nullptr,
+                                TplEdgeContact::apart>;
   static constexpr TplBound kBounds[] = {
       {Rotor, R::above, tpl_constant<0>, "the rotor's outer size"},
       {kTotal, R::above, tpl_constant<0>, "slots on the circle"},

@@ -156,7 +156,7 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
        "Poles to generate > poles on the circle: m.npols_gen = 3, at most 2"},
       // The rotors: against the stator's air-gap band, their counts and radii.
       {"ROTOR_2", kStator2, kStator2Set, "m.inside_rad = 5 m.rotor_rad = 20",
-       "m.rotor_rad = 20 mm, below 19.99 mm"},
+       "m.rotor_rad = 20 mm, at most 19.99 mm"},
       {"ROTOR_ASYN", kStatorAsyn, "", "m.stator_diam = 220 m.inside_diam = 60 m.airgap = 1",
        "m.airgap = 1 mm, above 1.01 mm"},
       {"ROTOR_ASYN", nullptr, "", "m.tot_num_sl = 0",
@@ -244,7 +244,8 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
       {"Rotor_FC2", "m.yoke_rad = 20", nullptr},
       // Diameters (a rotor from 16 to 42 mm); a rotor within the bore builds.
       {"ROTOR_KS2", "",
-       "pre_models(),  ROTOR_KS2: m.rotor_diam = 84 mm, at most 68 mm: the stator's air-gap band"},
+       "pre_models(),  ROTOR_KS2: m.rotor_diam = 84 mm, at most 67.98 mm: the stator's air-gap "
+       "band"},
       {"ROTOR_KS3", "m.rotor_rad = 76 m.inside_diam = 20 m.slot_height = 10",
        "pre_models(),  ROTOR_KS3: m.rotor_rad = 76 mm, at most 67.98 mm"},
       {"ROTOR_KS2", "m.rotor_diam = 66 m.inside_diam = 20 m.slot_height = 10", nullptr},
@@ -322,6 +323,49 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
       EXPECT_EQ(error.find(c.not_said), std::string::npos) << error;
     }
     EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+  }
+}
+
+// A part that reaches past the stator's innermost node is told the value its radius may take,
+// and that value builds: a part on the template frame takes the nodes of the stator's band and
+// may lie on it (at most the band's edge), a part whose slot generator lays its bore on a node
+// step of its own leaves a hundredth of a millimetre of air inside it. (ROTOR_KS2 was told
+// "m.rotor_diam = 89 mm, at most 88 mm", and 88 mm failed with "the copies of the pitch
+// failed", 87.99 mm with its mesh; ROTOR_2 and ROTOR_KS3 were told at most the edge alike.)
+TEST_F(TemplateBounds, TheRadiusToldAtTheStatorsEdgeBuilds) {
+  struct Case {
+    const char* name;
+    const char* changes;  // beside the template's default set, the radius last
+    const char* field;
+    const char* refusal;
+    const char* before_changes = "";  // beside the default STATOR_3's set
+  } cases[] = {
+      {"ROTOR_KS2", "m.rotor_diam = 89", "m.rotor_diam",
+       "ROTOR_KS2: m.rotor_diam = 89 mm, at most 87.98 mm: the stator's air-gap band",
+       "m.yoke_diam = 150 m.inside_diam = 90 m.slot_height = 20 m.slot_h1 = 2 m.slot_h2 = 4 "
+       "m.slot_width = 3 m.tooth_width = 6 m.airgap = 1 m.tot_num_sl = 24 m.num_sl_gen = 24 "
+       "m.nodedist = 1"},
+      {"ROTOR_KS2", "m.inside_diam = 20 m.slot_height = 10 m.rotor_diam = 69", "m.rotor_diam",
+       "ROTOR_KS2: m.rotor_diam = 69 mm, at most 67.98 mm: the stator's air-gap band"},
+      {"ROTOR_KS3", "m.inside_diam = 20 m.slot_height = 10 m.rotor_rad = 69", "m.rotor_rad",
+       "ROTOR_KS3: m.rotor_rad = 69 mm, at most 67.98 mm: the stator's air-gap band"},
+      {"ROTOR_2", "m.rotor_rad = 35", "m.rotor_rad",
+       "ROTOR_2: m.rotor_rad = 35 mm, at most 33.99 mm: the stator's air-gap band"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'edge')"), "");
+    const std::string error = build(kStator3, c.before_changes, c.name, c.changes);
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+    // The value told, given back.
+    const std::string_view words = c.refusal;
+    const std::size_t from = words.find_first_of("0123456789", words.find(" mm, "));
+    const std::string told(words.substr(from, words.find(' ', from) - from));
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'edge')"), "");
+    const std::string again = std::string(c.changes) + " " + c.field + " = " + told;
+    EXPECT_EQ(build(kStator3, c.before_changes, c.name, again.c_str()), "") << told;
+    EXPECT_GT(model::get_numel(), elements_);
   }
 }
 

@@ -52,17 +52,16 @@ struct TplPartRadii {
 // few micrometres of them.
 enum class TplEdgeContact { joins, apart };
 
-// The bound one radius of a part (its air-gap side with `on_gap`, else its yoke side) breaks
-// where the part would lie across the part of the other side that the model holds (a model of
-// that part alone; radii in mm). A part clear of it lies wholly inside its innermost node or
-// wholly outside its outermost (a surface on the edge meets it where the part `meets_edge`;
-// else the part leaves a hundredth of a millimetre of air inside the innermost node). A part
-// with its air gap outside is to lie inside the other part, its air-gap side at most the
-// other's inner edge (the stator's
+// The bound one radius of a part (its air-gap side with `on_gap`, else its yoke side) breaks where
+// the part would lie across the part of the other side that the model holds (a model of that part
+// alone; radii in mm). A part clear of it lies wholly inside its innermost node or wholly outside
+// its outermost (a surface on the edge meets it where the part `meets_edge`; else the part leaves a
+// hundredth of a millimetre of air inside the innermost node). A part with its air gap outside is
+// to lie inside the other part, its air-gap side at most the other's inner edge (the stator's
 // air-gap band), or where the frame drew that side into the bore, its yoke side; a part with its
 // air gap inside is to lie round it, its air-gap side at least the other's outer edge (an outer
-// rotor round the stator). NaN when the radius and relation are not the ones the call breaks,
-// when the part lies clear, or when the model holds no part of the other side alone.
+// rotor round the stator). NaN when the radius and relation are not the ones the call breaks, when
+// the part lies clear, or when the model holds no part of the other side alone.
 double tpl_clear_of_model_bound(const TplCall& call, const TplPartRadii& part, bool on_gap,
                                 TplRelation relation);
 inline constexpr std::string_view kStatorOuterEdgeRule = "the stator's outer edge";

@@ -90,6 +90,13 @@ class TemplateMask : public testing::Test {
  protected:
   void SetUp() override { state().base.messages = std::make_unique<MessageLog>(said); }
 
+  // The default state again, its messages kept here from none.
+  void fresh_state() {
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+  }
+
   // Two node chains: the model is not a new one, the template state survives.
   void two_chains() {
     model::set_window_extent(0.0f, 0.0f, 0.1f, 0.1f, 0);
@@ -305,9 +312,7 @@ TEST_F(TemplateMask, ABuiltCallMarksTheSideOfItsRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     Mask m = mask_of(c.name);
     CadLabels labels;
@@ -480,9 +485,7 @@ TEST_F(TemplateMask, TheMagnetInIronRowBuildsARotorOrAStator) {
   const Case cases[] = {{50.0f, 20.0f, {0, 3}, 2}, {50.0f, 70.0f, {3, 0}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ri);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     Mask m = mask_of("Magnet in Iron");
     m.par = {c.ra, c.ri, 4.0f, 20.0f, 0.0f, 1.0f, 2.0f, 1.2f, 30.0f, 1.0f,
@@ -507,9 +510,7 @@ TEST_F(TemplateMask, TheMagnetIron2RowBuildsARotorOnly) {
   const Case cases[] = {{20.0f, true}, {70.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ri);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     markers() = {0, 0};
     Mask m = mask_of("Magnet Iron 2");
@@ -540,9 +541,7 @@ TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
   ASSERT_NE(row, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.teeth);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     markers() = {0, 0};
     int group = 1, entry = 1, ierr = 0;
@@ -587,9 +586,7 @@ TEST_F(TemplateMask, TheOuterRotorAndPocketRotorRowsBuildTheirParts) {
     const FixedText<15> name(c.name);
     const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 1);
     ASSERT_NE(row, nullptr);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     markers() = {0, 0};
     int group = 1, entry = 1, ierr = 0;
@@ -621,9 +618,7 @@ TEST_F(TemplateMask, TheVPocketRowBuildsPolesThatALaterRunContinues) {
   } cases[] = {{60, 0}, {20, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.db);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     model::ndchn_state().tpl.airgap_mesh_width = 0.004f;  // a coarse air-gap step
     markers() = {0, 0};
@@ -1592,9 +1587,7 @@ TEST_F(TemplateMask, TheFlatMagnetRotorRowsBuildTheirVariant) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     markers() = {0, 0};
     const FixedText<15> name(c.name);
@@ -1634,9 +1627,7 @@ TEST_F(TemplateMask, TheMagnetIron4RowBuildsARotor) {
   const Case cases[] = {{20.0f, true}, {50.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ri);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     Mask m = mask_of("Magnet Iron 4");
     m.par = {50.0f, c.ri, 4.0f, 24.0f, 5.0f, 0.0f, 1.0f, 3.0f, 0.8f, 0.0f,
@@ -1656,9 +1647,7 @@ TEST_F(TemplateMask, TheMagnetIron4RowBuildsARotor) {
 // The "Magnet Iron 5" row runs its routine for RA > RI: a meshed rotor, the rotor marked and
 // its history in the rotor slot.
 TEST_F(TemplateMask, TheMagnetIron5RowBuildsARotor) {
-  reset_state();
-  said.clear();
-  state().base.messages = std::make_unique<MessageLog>(said);
+  fresh_state();
   control().ndchn_with_nodes = 1;
   Mask m = mask_of("Magnet Iron 5");
   m.par = {50.0f, 20.0f, 4.0f, 20.0f, 5.0f, 0.0f, 2.0f, 4.0f, 0.5f, 0.0f,
@@ -1681,9 +1670,7 @@ TEST_F(TemplateMask, TheMagnetsEmbRowLaysTheOutline) {
   } cases[] = {{8, 0}, {0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.poles);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     Mask m = mask_of("Magnets_EMB");
     m.par = {20.0f, 50.0f, 0.0f, 5.0f, 1.5f, 3.0f, 3.0f, 15.0f, 50.0f, 1.0f, 1.0f};
@@ -1707,9 +1694,7 @@ TEST_F(TemplateMask, TheMagnetIron3RowBuildsARotorWhenRaExceedsRi) {
   const Case cases[] = {{20.0f, true}, {50.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ri);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     Mask m = mask_of("Magnet Iron 3");
     m.par = {50.0f, c.ri, 4.0f, 2.0f, 0.0f, 1.0f, 2.0f, 1.0f, 1.0f, 10.0f,
@@ -1736,9 +1721,7 @@ TEST_F(TemplateMask, TheMagnetIronVRowBuildsARotorOrAStator) {
   const Case cases[] = {{50.0f, 20.0f, {0, 3}}, {50.0f, 80.0f, {3, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ri);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     Mask m = mask_of("Magnet Iron V");
     m.par = {c.ra, c.ri, 4.0f, 15.0f, 120.0f, 2.0f, 2.0f, 0.5f, 1.0f, 0.0f,
@@ -1763,9 +1746,7 @@ TEST_F(TemplateMask, TheMagnetReluctRowBuildsARotorOnlyForRaAboveRi) {
   const Case cases[] = {{50.0f, true}, {10.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ra);
-    reset_state();
-    said.clear();
-    state().base.messages = std::make_unique<MessageLog>(said);
+    fresh_state();
     control().ndchn_with_nodes = 1;
     markers() = {0, 0};
     Mask m = mask_of("Magnet+Reluct");

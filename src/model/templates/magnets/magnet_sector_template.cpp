@@ -145,6 +145,10 @@ bool check_and_prepare(TplPar& par, TplGpar& gpar, TplIpar& ipar, const TplFrame
   int type = std::abs(nint_s(par[11]));
   if (type > 5 || type < 1) type = 1;
   double ha = par_m(par, 13);
+  // A negative surface radius asks for the inverse-cosine surface, laid over one magnet
+  // section; the single section stays when the cross-section keeps its own top instead (a
+  // block, the constant thickness) or two poles keep the circle.
+  if (ha < 0.0) run.sections = 1;
   if (ha >= 0.0 && (ha >= ra || ha == 0.0)) ha = ra;
   if (type == 5) ha = ra;
   if (run.ra_cut) {
@@ -165,10 +169,8 @@ bool check_and_prepare(TplPar& par, TplGpar& gpar, TplIpar& ipar, const TplFrame
     if (type == 5) type = 1;
     if (ha >= 0.0) ha = ra;
   }
-  // A negative surface radius asks for the inverse-cosine surface (one section); a block keeps
-  // its flat top.
+  // A block keeps its flat top.
   if (ha < 0.0 && type == 3) ha = ra;
-  if (ha < 0.0) run.sections = 1;
   // Two poles leave no room for an air gap that widens towards the pole boundaries.
   m.lg = poles == 2 ? 0.0 : 1.5 * run.g0;
   m.type = static_cast<MagnetSectorType>(type);

@@ -356,6 +356,37 @@ TEST_F(MagnetSector, TooWideChordBecomesTheFullPole) {
   EXPECT_NEAR(test::subregion_area("PMag"), expected, 1e-3 * expected);
 }
 
+// A negative surface radius asks for the inverse-cosine surface over one magnet section: the
+// pole is one section whatever the section count and whether the cross-section then keeps its
+// own top (a block, the constant thickness); a surface radius of 0 keeps the sections.
+TEST_F(MagnetSector, ANegativeSurfaceRadiusLaysOneSection) {
+  struct Case {
+    const char* what;
+    int type;
+    float ha;
+    int sections;  // the sections the pole is laid in
+  } cases[] = {
+      {"ring sector, inverse-cosine surface", 1, -1, 1},
+      {"block, inverse-cosine surface asked", 3, -1, 1},
+      {"constant thickness, inverse-cosine surface asked", 5, -1, 1},
+      {"block, surface radius 0", 3, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    Sector s;
+    s.par[3] = 70;
+    s.par[7] = 7;
+    s.par[11] = static_cast<float>(c.type);
+    s.par[12] = c.ha;
+    s.ipar[1] = 1;
+    s.run();
+    ASSERT_EQ(s.ierr, 0) << (messages.empty() ? "" : messages.back());
+    const double chord = 2.0 * s.mm(1) * std::sin(0.7 * s.theta());
+    EXPECT_NEAR(state().model.magnet->seg_width, chord / c.sections, 1e-6);
+  }
+}
+
 // A stator part records its bore; a rotor built after it is shrunk to the bore radius minus
 // 1.5 band heights (par(1) reads it), keeps the stator's step and builds no second band.
 TEST_F(MagnetSector, RotorAfterAStatorFitsIntoItsBore) {

@@ -98,7 +98,9 @@ bool boxes_end_script() { return control().batch_mode != 0 || script_running(); 
 
 void message_n(std::string_view text, int kind, int& answer) {
   if (boxes_end_script()) QUELM_THROW(qsl::QslRuntimeException, std::string(trimmed(text)));
-  const std::string title(first_chars(text, kBoxShownLength));
+  // The title is the text without its trailing blanks (its leading blanks stay), cut to what the
+  // box shows: a padded text gets a box as wide as its words, not as its padding.
+  const std::string title(first_chars(trimmed(text), kBoxShownLength));
   const int which = std::abs(kind);
   msk::MskState& s = box_log_state();
   if (s.log_replaying) {

@@ -12,6 +12,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -187,6 +188,35 @@ TEST_F(DialogLayer, ALongTextShowsNinetyCharactersInATitleOfNinetyTwo) {
     if (fill.x.size() == 4 && std::abs((fill.x[1] - fill.x[0]) - (f.x1 - f.x0)) < 1e-5f)
       title_box = true;
   EXPECT_TRUE(title_box);
+}
+
+// The title box fits the text without its trailing blanks: a text padded to 60 characters
+// gets the box of its words (and of its leading blanks) plus two.
+TEST_F(DialogLayer, APaddedTextGetsATitleBoxOfItsWords) {
+  struct Case {
+    const char* text;
+    int title_chars;
+  } cases[] = {{"Mesh ready", 12}, {"  Mesh ready", 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ev->fills.clear();
+    ev->type("\r");
+    int answer = 1;
+    message_n(blank_pad(c.text, 60), 4, answer);
+    const auto width = [](int chars) {
+      const MenuFrame f = graphic_menu_frame(-0.94f, -0.89f, 0.011f, 1, false, chars);
+      return f.x1 - f.x0;
+    };
+    bool fitted = false, padded = false;
+    for (const auto& fill : ev->fills) {
+      if (fill.x.size() != 4) continue;
+      const float w = fill.x[1] - fill.x[0];
+      fitted = fitted || std::abs(w - width(c.title_chars)) < 1e-5f;
+      padded = padded || std::abs(w - width(62)) < 1e-5f;
+    }
+    EXPECT_TRUE(fitted);
+    EXPECT_FALSE(padded);
+  }
 }
 
 TEST_F(DialogLayer, AYesInTheWindowIsRecorded) {

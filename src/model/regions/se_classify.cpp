@@ -84,7 +84,9 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
   PolygonStrips strips;
   bool strips_built = false;
 
-  float best = 1e20f;
+  // Distances and the run to the cycle are computed in double from the stored coordinates: of
+  // two vertices the nearer wins however close their distances lie.
+  double best = 1e20;
   int island = 0;
   std::size_t vertex = 0;
   for (int k = 1; k <= t.hwm; ++k) {
@@ -101,8 +103,8 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
     }
     if (strips.locate(sx, sy) != 0) continue;
     for (std::size_t i = 0; i < n; ++i) {
-      const float dx = sx - x[i], dy = sy - y[i];
-      const float d = dx * dx + dy * dy;
+      const double dx = static_cast<double>(sx) - x[i], dy = static_cast<double>(sy) - y[i];
+      const double d = dx * dx + dy * dy;
       if (d < best) {
         best = d;
         island = k;
@@ -131,30 +133,37 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
   node_must(v, vx, vy);
   node_must(c_start, ax, ay);
   node_must(c_end, bx, by);
-  const float c_len = std::hypot(vx - sx, vy - sy);
-  const float d_len = std::hypot(ex - sx, ey - sy);
-  const float e_len = std::hypot(bx - ax, by - ay);
-  const int m = d_len + e_len > 0.0f ? nint(2.0f * c_len / (d_len + e_len)) : 0;
+  auto dist = [](float xa, float ya, float xb, float yb) {
+    return std::hypot(static_cast<double>(xb) - xa, static_cast<double>(yb) - ya);
+  };
+  const double c_len = dist(sx, sy, vx, vy);
+  const double d_len = dist(sx, sy, ex, ey);
+  const double e_len = dist(ax, ay, bx, by);
+  // Halves away from zero.
+  const int m = d_len + e_len > 0.0 ? static_cast<int>(std::lround(2.0 * c_len / (d_len + e_len)))
+                                    : 0;
 
   // The run is laid whole or not at all: a table without room for its nodes and chains
   // refuses the region's mesh.
-  const int inner = m > 1 && c_len > 0.0f ? m - 1 : 0;
+  const int inner = m > 1 && c_len > 0.0 ? m - 1 : 0;
   if (!chain_run_room(inner, inner + 1)) {
     count_mesh_limit_refusal(ndchn_state().last_room_refusal);
     return kCoherNoRoom;
   }
   // Intermediate nodes on the straight line S' -> V, the spacing growing evenly from D to E.
   int prev = s;
-  if (m > 1 && c_len > 0.0f) {
-    const float step_growth = (e_len - d_len) / (2.0f * static_cast<float>(m));
-    const float ux = (vx - sx) / c_len, uy = (vy - sy) / c_len;
+  if (m > 1 && c_len > 0.0) {
+    const double step_growth = (e_len - d_len) / (2.0 * m);
+    const double ux = (static_cast<double>(vx) - sx) / c_len,
+                 uy = (static_cast<double>(vy) - sy) / c_len;
     for (int j = 1; j <= m - 1; ++j) {
-      const float fj = static_cast<float>(j);
-      const float f = std::fabs(fj * d_len + fj * (fj - 1.0f) * step_growth);
+      const double fj = j;
+      const double f = std::fabs(fj * d_len + fj * (fj - 1.0) * step_growth);
       if (!(f < c_len)) break;
       int node;
       nxt_nkey(node);
-      writ_nod(node, 0, 0, 0, 0, sx + f * ux, sy + f * uy, 0.0f, 0.0f);
+      writ_nod(node, 0, 0, 0, 0, static_cast<float>(sx + f * ux), static_cast<float>(sy + f * uy),
+               0.0f, 0.0f);
       write_link_chain(prev, node);
       prev = node;
     }

@@ -250,6 +250,36 @@ TEST(Coherence, AnIslandCountsByItsStartNodeInsideTheCycleNotInsideItsBox) {
   }
 }
 
+// The island is joined to the vertex nearest to its start node however close two vertices
+// lie: from (0, 0), the vertex (4.0000005, 2.9999993) lies at 4.99999995, nearer than (3, 4)
+// at 5, though single-precision squares sum to 25 for both.
+TEST(Coherence, TheIslandJoinsTheNearerOfTwoAlmostEquallyDistantVertices) {
+  reset_state();
+  const float bx = 4.000000476837158f, by = 2.9999992847442627f;
+  ASSERT_LT(static_cast<double>(bx) * bx + static_cast<double>(by) * by, 25.0);
+  const std::vector<std::pair<float, float>> corners = {{3, 4}, {bx, by}, {10, -10}, {-10, -10},
+                                                        {-10, 10}};
+  SeCycle cycle;
+  std::vector<int> nodes;
+  for (const auto& [x, y] : corners) {
+    nodes.push_back(add_node(x, y));
+    cycle.x.push_back(x);
+    cycle.y.push_back(y);
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    cycle.chains.push_back(add_chain(nodes[i], nodes[(i + 1) % nodes.size()]));
+  add_chain(add_node(0, 0), add_node(0.5f, 0));
+  EXPECT_EQ(spel_coher(cycle.x, cycle.y, cycle.chains), 0);
+  auto chains_at = [](int node) {
+    int n = 0;
+    for (const test::Chain& c : test::chains())
+      if (std::abs(c.start) == node || std::abs(c.end) == node) ++n;
+    return n;
+  };
+  EXPECT_EQ(chains_at(nodes[1]), 3) << "the run ends at the nearer vertex";
+  EXPECT_EQ(chains_at(nodes[0]), 2);
+}
+
 TEST(Coherence, MissingIslandNodeStopsTheRun) {
   const int a = add_node(0, 0), b = add_node(2, 0), c = add_node(2, 2), d = add_node(0, 2);
   add_chain(a, b);

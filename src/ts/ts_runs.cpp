@@ -365,7 +365,7 @@ Status refuse_step_lengths(float dt_min, const float* dt_max, std::string& messa
 // Capacity rule and allocation of the step arrays; status of `alloc_arrays_ts`.
 int size_step_arrays(int mode, float duration, float dt_min, std::string& message, int message_length) {
   TsState& s = ts_state();
-  const int n_new = static_cast<int>(duration / dt_min);
+  const int n_new = ts_run_step_count(duration, dt_min);
   const int cap = ts_new_capacity(s.step, s.capacity, n_new);
   if (cap == s.capacity && s.arrays_exist) return 0;
   s.capacity = cap;

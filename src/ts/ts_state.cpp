@@ -1,6 +1,8 @@
 #include "ts/ts_state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -58,11 +60,24 @@ std::string ts_message(std::string_view text, int length) {
   return blank_pad(padded, static_cast<std::size_t>(std::max(0, length)));
 }
 
+int ts_run_step_count(float duration, float dt_min) {
+  const double steps = std::trunc(static_cast<double>(duration) / static_cast<double>(dt_min));
+  if (std::isnan(steps)) return 0;
+  constexpr double kLargest = std::numeric_limits<int>::max();
+  constexpr double kSmallest = std::numeric_limits<int>::min();
+  return static_cast<int>(std::clamp(steps, kSmallest, kLargest));
+}
+
 int ts_new_capacity(int step, int capacity, int n_new) {
   const long long total = static_cast<long long>(step) + n_new;
-  if (total <= kTsCapacityBlock - 1) return kTsCapacityBlock;
-  if (n_new <= kTsCapacityBlock - 1) return capacity + kTsCapacityBlock;
-  return static_cast<int>(total + 2);
+  long long cap = 0;
+  if (total <= kTsCapacityBlock - 1)
+    cap = kTsCapacityBlock;
+  else if (n_new <= kTsCapacityBlock - 1)
+    cap = static_cast<long long>(capacity) + kTsCapacityBlock;
+  else
+    cap = total + 2;
+  return static_cast<int>(std::min<long long>(cap, std::numeric_limits<int>::max()));
 }
 
 Status alloc_arrays_ts(int mode, int new_capacity, std::string& message, int message_length) {

@@ -146,9 +146,15 @@ void set_ts_rotor_moves(int value);
 int ts_stepwise_open();
 void set_ts_stepwise_open(int value);
 
+// The steps a run of `duration` seconds can need at the smallest step length `dt_min`: the
+// quotient truncated toward zero, computed in double and held within the integers (a quotient
+// that is no number counts 0).
+int ts_run_step_count(float duration, float dt_min);
+
 // The capacity of the step arrays for a run of `n_new` more steps after `step` (the drivers'
 // rule): 1024 while step + n_new stays within 1023, else the old capacity plus 1024 for a run
-// of at most 1023 steps, else step + n_new + 2.
+// of at most 1023 steps, else step + n_new + 2. A capacity beyond the integers is the largest
+// integer, which no allocation of the step arrays grants.
 int ts_new_capacity(int step, int capacity, int n_new);
 
 // `alloc_arrays_ts`: sizes the step arrays for `new_capacity` steps (already stored in

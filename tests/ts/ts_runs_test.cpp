@@ -149,6 +149,21 @@ TEST_F(TsRuns, StepLengthsNotAboveZeroAreRefused) {
   EXPECT_TRUE(rec_.calls.empty());
 }
 
+// A run of more steps than any step array holds (1e13 at the smallest step) ends with the
+// allocation error before its time loop, in both formulations.
+TEST_F(TsRuns, ARunBeyondTheStepArraysEndsWithTheAllocationError) {
+  for (const bool dcur : {false, true}) {
+    TsRunArgs a{0, 1.0e6f, 1.0e6f, 1.0e-7f, 1.0e-3f, 0.01f, 0.1f};
+    float end = 0.0f;
+    std::string msg;
+    const int status = (dcur ? calc_field_ts_dcur(a, end, msg, 80) : calc_field_ts_dvp(a, end, msg, 80)).code;
+    EXPECT_EQ(status, kTsAllocError) << dcur;
+    EXPECT_EQ(msg.rfind(kTsAllocMsg, 0), 0u) << msg;
+  }
+  // The start solve of the vector-potential run, and no step of either time loop.
+  EXPECT_EQ(rec_.calls.size(), 1u);
+}
+
 // The stepwise run takes the rule at its start and at every step: a smallest step or a step
 // not above 0 (a rejected step halves down to the smallest one, so with none above 0 it would
 // halve without end) is refused before the solver runs.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,37 @@ TEST(TsCapacity, FollowsTheBlockRule) {
       {1024, 900, 300, 2048},  // a continued short run: one block more
       {1024, 1, 5000, 5003},   // a long run: exactly total + 2
       {5003, 0, 1023, 1024},   // a new short run after a long one
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ts_new_capacity(c.step, c.capacity, c.n_new), c.expected)
+        << c.capacity << " " << c.step << " " << c.n_new;
+}
+
+// A run of more steps than the integers hold needs more columns than any array holds: its
+// step count and its capacity stay at the largest integer, which the allocation refuses,
+// instead of wrapping to a small or negative capacity that the run would take for room.
+TEST(TsCapacity, StepCountsBeyondTheIntegersStayAtTheLargest) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  struct CountCase {
+    float duration, dt_min;
+    int expected;
+  };
+  const CountCase counts[] = {
+      {0.02f, 0.005f, 4},            // duration over the smallest step, truncated
+      {0.0095f, 0.001f, 9},
+      {1.0e6f, 1.0e-7f, kLargest},   // 1e13 steps
+      {-1.0e6f, 1.0e-7f, -kLargest - 1},
+      {std::numeric_limits<float>::quiet_NaN(), 1.0e-3f, 0},
+  };
+  for (const CountCase& c : counts)
+    EXPECT_EQ(ts_run_step_count(c.duration, c.dt_min), c.expected) << c.duration << " " << c.dt_min;
+  struct Case {
+    int capacity, step, n_new, expected;
+  };
+  const Case cases[] = {
+      {1024, 200, kLargest - 100, kLargest},  // total + 2 beyond the integers
+      {1024, 0, kLargest, kLargest},
+      {kLargest - 10, kLargest - 2000, 500, kLargest},  // one block more beyond them
   };
   for (const Case& c : cases)
     EXPECT_EQ(ts_new_capacity(c.step, c.capacity, c.n_new), c.expected)

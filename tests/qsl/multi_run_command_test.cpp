@@ -54,6 +54,7 @@
 #include "qsl/backends/fast_run_entries.h"
 #include "io/files/file_units.h"
 #include "io/files/file_dirs.h"
+#include "model/draw/dxf_entities.h"
 #include "model/draw/grx_file.h"
 #include "model/transform/rotor_move.h"
 #include "grf/view_state.h"
@@ -1072,6 +1073,49 @@ TEST_F(MultiRunCommand, AnInductionPointFollowsTheMoverWithinThePeriod) {
       }
     }
   }
+}
+
+// A linear run draws force integration path 1 where each move put it, a line per segment (so a
+// DXF capture armed with the meshing on keeps it): at every position the polygon round the mover,
+// shifted along x as far as the move shifted the mover (0 at the start, less than the pitch of
+// 12 mm, and not the same at every position). Before, the path was not drawn in the loop.
+TEST_F(MultiRunCommand, ALinearRunDrawsTheForcePathWhereTheMovePutIt) {
+  linear_mover_run(1, 25.0f, 5);
+  calc::MultiRunArgs args;
+  std::vector<model::DxfEntity> lines;
+  ASSERT_EQ(call([&] {
+              model::DxfCaptureState& c = model::dxf_capture();
+              c.dxf_capture_on = 1;
+              c.capacity = model::kMaxDxfEntities;
+              calc::calc_field_multi(args);
+              lines = c.entities;
+              c = model::DxfCaptureState{};
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const int positions = state().calc.multi_ctrl->num_move_pos;
+  ASSERT_EQ(positions, 7);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(4 * positions));
+  const std::array<float, 5> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+  const std::array<float, 5> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+  std::vector<double> shifts;
+  for (int p = 0; p < positions; ++p) {
+    SCOPED_TRACE("position " + std::to_string(p + 1));
+    const double shift = lines[static_cast<std::size_t>(4 * p)].v[0] - x[0];
+    EXPECT_GE(shift, -1e-6);
+    EXPECT_LT(shift, 0.012);
+    for (std::size_t i = 0; i < 4; ++i) {
+      const model::DxfEntity& e = lines[static_cast<std::size_t>(4 * p) + i];
+      EXPECT_EQ(e.kind, 'L');
+      EXPECT_NEAR(e.v[0], x[i] + shift, 1e-6);
+      EXPECT_NEAR(e.v[1], y[i], 1e-6);
+      EXPECT_NEAR(e.v[2], x[i + 1] + shift, 1e-6);
+      EXPECT_NEAR(e.v[3], y[i + 1], 1e-6);
+    }
+    shifts.push_back(shift);
+  }
+  EXPECT_NEAR(shifts.front(), 0.0, 1e-6);
+  EXPECT_GT(*std::max_element(shifts.begin(), shifts.end()), 0.001);
 }
 
 // An extra line in the gap band of the mover (inside the move path) goes with the mover as far

@@ -111,6 +111,9 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
   } else {
     constexpr float kStep = kPi / 400.0f;
     if (dphi < kStep) {
+      // An arc by angles spans its two angles; a path by points keeps the span of its points:
+      // the angles of the definition are not its own (left at 0 they would fold a circle into
+      // two points at its start).
       const float full = s.kind == 2 ? positive_angle(s.end_angle - s.start_angle) : span;
       const int k = nint(full / kStep);
       if (k + 1 <= 1) {

@@ -419,8 +419,10 @@ void MultiRun::position(int p) {
         try {
           if (carry_moves_now()) {
             if (!move_and_solve_slice(p, c, k, s)) break;
+            draw_moved_force_path();
           } else {
             if (!move_slice(p)) break;
+            draw_moved_force_path();
             put_back_side_reluctivities(p, c, k);
             const auto t1 = std::chrono::steady_clock::now();
             const bool traced = trace_force_paths();

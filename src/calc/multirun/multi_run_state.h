@@ -175,6 +175,10 @@ class MultiRun {
   // The position of slice s of the current position (`slice_pos_`, `offset1_`, `offset2_`).
   void place_slice(int s);
   bool move_slice(int p);
+  // After the move of a slice of a linear movement, in the run (not in a worker): force
+  // integration path 1 drawn where the move put it, a line per segment (colour 2), which a DXF
+  // capture keeps as well.
+  void draw_moved_force_path() const;
   // Whether the solves of position p start from the initial reluctivities of the curves: in a
   // run of the permeability mode "restore" the first position of each chain of the farm (the
   // others, a position away from the one before, from the reluctivities it left).

@@ -19,6 +19,7 @@
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "model/db/db_room.h"
+#include "model/draw/sketch_lines.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/transform/rotor_move.h"
@@ -26,6 +27,8 @@
 namespace quelm::calc {
 
 namespace {
+
+constexpr int kMovedPathColour = 2;
 
 // Field-solution statuses after which the run cannot go on: every failure of the solution but
 // a magnet without its curve, whose passes went on, and the limit stops, which leave a
@@ -109,6 +112,16 @@ bool MultiRun::move_slice(int p) {
     }
   }
   return true;
+}
+
+void MultiRun::draw_moved_force_path() const {
+  if (!linear_ || !move_flag_ || in_worker()) return;
+  // The points of force integration path 1 (the copy may hold those of the move path).
+  const std::size_t n = std::min({count_of(path_slot(kSlotForcePath1).count), slice_x_.size(),
+                                  slice_y_.size()});
+  for (std::size_t i = 1; i < n; ++i)
+    model::draw_line_dxf(slice_x_[i - 1], slice_y_[i - 1], slice_x_[i], slice_y_[i],
+                         kMovedPathColour);
 }
 
 bool MultiRun::from_initial_reluctivities(int p) const {

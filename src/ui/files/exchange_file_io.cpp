@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -13,7 +12,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
-#include "model/db/model_scans.h"
+#include "model/templates/template_args.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "ui/files/file_dialogs.h"
@@ -94,9 +93,10 @@ std::string_view exchange_status_message(int status) {
 
 void own_format_file_io(int type, int action, int& status) {
   namespace f = exchange_file_io;
-  // The mesh-complete word is kept in its companion, as before every generation of chains.
-  CtrlWordBlock& words = control().ctrl_word_block;
-  words.set_integer(model::kWordMeshCompleteSaved, words.integer(model::kWordMeshComplete));
+  // The generation words start as before every generation of chains by a template: the
+  // mesh-complete word is kept in its companion, and the working template switch takes its kept
+  // value.
+  model::template_prologue();
   std::string& model_name = state().io.model_file->model_name;
   const std::string kept_model_name = model_name;
 

@@ -149,6 +149,21 @@ TEST(DefCoilPath, WindingPathsHaveAtLeast150PointsAndCloseTheirCircles) {
   EXPECT_EQ(x.size(), 401u);
 }
 
+// A winding circle fine enough for the step rule keeps its whole turn in 800 steps: the angles
+// of the definition (0 here) are those of an arc by angles, not of a path by points.
+TEST(DefCoilPath, AFineCircleByPointsTakesItsTurnInEightHundredSteps) {
+  chains_over(1.95f * kPi, 40);
+  PathSpec s;
+  s.x1 = 0.2f;  // about 890 points of the reference length: below 0.45 degrees apart
+  std::vector<float> x, y;
+  def_coil_path(s, x, y);
+  ASSERT_EQ(x.size(), 801u);
+  EXPECT_EQ(x.back(), x.front());
+  EXPECT_EQ(y.back(), y.front());
+  EXPECT_NEAR(radius(x, y, 400), 0.2f, 1e-6f);
+  EXPECT_NEAR(std::atan2(y[400], x[400]), -0.004 + kPi, 1e-4);
+}
+
 TEST(PathTable, SlotRefusesMorePointsThanItHolds) {
   std::vector<float> x(10001, 0.01f), y(10001, 0.02f);
   testing::internal::CaptureStderr();

@@ -16,6 +16,7 @@
 #include "io/files/model_file_state.h"
 #include "model/db/model_scans.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "msk/mask_front.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
@@ -182,6 +183,21 @@ TEST_F(FileExports, EveryActionKeepsTheMeshCompleteWordInItsCompanion) {
   own_format_file_io(2, kExchangeActionReadAdd, status);
   EXPECT_NE(status, 0);
   EXPECT_EQ(model_name(), "motor one");
+}
+
+// The exchange starts its chains as a template does: the working template switch takes its
+// kept value as well. Before, only the mesh-complete word was copied and the switch kept what
+// the last template had left (0 here instead of 3).
+TEST_F(FileExports, EveryActionStartsTheTemplateSwitchFromItsKeptValue) {
+  model::TemplateState& t = *state().model.templates;
+  for (const int action : {kExchangeActionReadAdd, 9}) {
+    t.tpl_kept_switch = 3;
+    t.tpl_work_switch = 0;
+    int status = -1;
+    own_format_file_io(2, action, status);
+    EXPECT_EQ(t.tpl_work_switch, 3) << "action " << action;
+    EXPECT_EQ(t.tpl_kept_switch, 3) << "action " << action;
+  }
 }
 
 TEST_F(FileExports, GenerationAndReadErrorsAreShownOnTheMessageRow) {

@@ -186,6 +186,12 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
       {"Magnet+Reluct", nullptr, "", "m.num_poles = 1", "m.num_poles = 1, at least 2"},
       {"Magnet-Sector", nullptr, "", "m.num_poles = 0", "Number of poles  = 0: m.num_poles = 0, at least 2"},
       {"MAGNET", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      // One magnet a stator pole in a new model lays the two air-gap layers alone, open-ended
+      // chains: it stopped the script with the mesh's box "Red lines are open ended".
+      {"MAGNET", nullptr, "",
+       "m.st_ma_num = 1 m.ro_ma_num = 0 m.st_diam = 120 m.st_d4s = 80 m.st_drs = 72 "
+       "m.st_ma_height = 5 m.st_ma_width = 15",
+       "MAGNET: m.st_ma_num = 1, at least 2: the two magnets a stator pole lays chains with"},
       {"MAGNET_N", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
       {"MAGNET_SHELL", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
       {"Magnets_EMB", nullptr, "", "m.num_poles = 0", "TOT_TOOTH = 0: m.num_poles = 0, above 0"},

@@ -358,6 +358,15 @@ TEST_F(TemplateBounds, TheRadiusToldAtTheStatorsEdgeBuilds) {
        "ROTOR_KS3: m.rotor_rad = 69 mm, at most 67.98 mm: the stator's air-gap band"},
       {"ROTOR_2", "m.rotor_rad = 35", "m.rotor_rad",
        "ROTOR_2: m.rotor_rad = 35 mm, at most 33.99 mm: the stator's air-gap band"},
+      // A pole rotor that fits the bore, its pitch's edges on the band (the stator laid it, so
+      // the rotor lays none of its own): it left the air above its shoes to the join and was
+      // refused by its mesh, 90 % of its outline, at any diameter.
+      {"ROT_HSM",
+       "m.inside_diam = 21 m.core_height = 7 m.pole_height = 5.6 m.pole_rad = 14.7 "
+       "m.core_width2 = 14 m.core_width1 = 14 m.pole_width_r = 17.5 m.pole_width = 18.2 "
+       "m.slot_width = 0.7 m.slot_height = 0.7 m.damper_diam = 1.4 m.damper_div = 2.45 "
+       "m.rotor_diam = 70",
+       "m.rotor_diam", "ROT_HSM: m.rotor_diam = 70 mm, at most 69.33 mm: the stator's air-gap band"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);

@@ -508,6 +508,11 @@ TEST_F(TemplateBounds, BuildsThatFailAtAStepNameTheTemplateAndWhatToChange) {
        "pre_models(),  STATOR_ASYN: m.slot_bns = 24 mm, at most 22.01 mm: the slot width the "
        "pitch holds"},
       {"ROTOR_SR_ASYN", "", "STATOR_ASYN", "m.inside_diam = 104 m.slot_bns = 22.01", nullptr},
+      // The yoke radius told at the band (34 mm) under the rotor fitted to 33.5 mm: its pole
+      // refused by its own words (it went on to mirror the empty pitch: "the mirror of the
+      // pitch failed; no value of m.num_poles, ... tried builds it").
+      {"STATOR_3", "", "Rotor_FC2", "m.yoke_rad = 34",
+       "pre_models(),  Rotor_FC2: Magnet reaches below the ring RI + HJ"},
       // A part on the same part: its chains lie on the other's, so that no element of it is
       // removed, and its first mesh finds the model's.
       {"STATOR_ASYN", "m.nodedist = 1", "STATOR_ASYN", "",

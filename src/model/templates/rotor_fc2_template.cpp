@@ -555,7 +555,9 @@ void nodechain_rotor_fc2(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     RotorFc2Layout L = rotor_fc2_layout(p, ctx, ctx.airgap_step);
     if (!L.ok) {
       write_mess(L.refusal);
+      // Nothing to lay: the frame stops here, with these words, before it mirrors no pitch.
       TplSector none;
+      none.refused = true;
       return none;
     }
     return L.sector;

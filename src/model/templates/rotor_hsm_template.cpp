@@ -383,6 +383,20 @@ TplSector hsm_sector(const HsmDims& d, const HsmLayout& L, int curve_key) {
     }
   }
   if (L.band) s.areas.push_back(air_area({0.0, abs_of(p[4]) + d.g / 6.0}));
+  // Without a band of its own (the stator laid it) the pitch ends at the arcs from its edges to
+  // the shoe and at the shoe surface: the air above them, up to the corners' radius, is the air
+  // gap the join meshes, which the outline leaves open.
+  if (!L.band) {
+    std::vector<TplPoint> top{tp(p[4])};
+    const double from = std::atan2(p[17].x, p[17].y - L.yc);
+    constexpr int kArcSteps = 32;
+    for (int i = 0; i <= kArcSteps; ++i) {
+      const double psi = from * (1.0 - 2.0 * i / kArcSteps);
+      top.push_back(tp({d.rps * std::sin(psi), L.yc + d.rps * std::cos(psi)}));
+    }
+    top.push_back(tp(mirror(p[4])));
+    s.open_area = tpl_gap_area(top, abs_of(L.corners[1]));
+  }
 
   // Value zero along the inner boundary; the sector corners for the copies and the join.
   s.bcond_line = {tp(L.corners[3]), tp(L.corners[0])};

@@ -1590,7 +1590,10 @@ double held_told(const TemplateBounds& record, const TplCall& call, const TplFie
   // The bound's own value, and what it breaks besides.
   const TplCall& at_bound = trial.at(field, start);
   double bound = 0.0;
-  if (const TplBound* other = first_broken(record, at_bound, false, bound);
+  const TplBound* broken_too = first_broken(record, at_bound, false, bound);
+  // Whether the two fields told together build.
+  bool pair_built = true;
+  if (const TplBound* other = broken_too;
       other != nullptr && other->field.name != field.name) {
     const double value = at_bound.value(other->field);
     TplRelation held = other->relation;
@@ -1609,10 +1612,97 @@ double held_told(const TemplateBounds& record, const TplCall& call, const TplFie
     with = other_told == from && held != other->relation
                ? tpl_bound_text(other->field, value, other->relation, bound)
                : tpl_bound_text(other->field, value, held, other_told);
+    if (at_bound.routine != nullptr && !count && other->field.unit != TplUnit::count) {
+      TrialValues told_pair(with_routine);
+      told_pair.at(field, start);
+      const TplCall& both = told_pair.at(other->field, other_told);
+      double b = 0.0;
+      pair_built =
+          first_broken(record, both, false, b) == nullptr && builds(both) == Tried::passes;
+    }
   } else if (other == nullptr && at_bound.routine != nullptr) {
     std::string after;
     const TplBound* after_build = broken_bound(record, at_bound, true, after);
     if (after_build != nullptr && after_build->field.name != field.name) with = after;
+  }
+  // A pair that does not build given back is told as one that does: both moved inward by as
+  // many shown digits each, the second from the bound the first one's value gives it (a bore
+  // wide enough for the teeth and a slot shallow enough for the yoke beside it, where the edges
+  // of the two bounds leave neither a slot opening nor a yoke).
+  if (!pair_built) {
+    const TplField second = broken_too->field;
+    const TplRelation second_held = upper(broken_too->relation) ? TplRelation::at_most
+                                                                : TplRelation::at_least;
+    const double second_given = at_bound.value(second);
+    TrialValues pair(with_routine);
+    double second_told = tpl_no_bound();
+    // The last two pairs tried that keep the bounds checked before the build (the farthest may
+    // leave the slot next to no depth).
+    long kept_steps = 0, kept_before = 0;
+    double kept_second = tpl_no_bound(), second_before = tpl_no_bound();
+    const auto pair_builds = [&](long steps) {
+      pair.at(second, second_given);
+      const TplCall& c = pair.at(field, shown_at(steps));
+      double b = 0.0;
+      const TplBound* o = first_broken(record, c, false, b);
+      if (o == nullptr || !(o->field == second)) return false;
+      const double edge = shown_bound(second.unit, o->relation, b, second_given);
+      const double step = std::pow(10.0, -shown_decimals(edge));
+      const double v = shown_bound(
+          second.unit, second_held,
+          edge + (upper(second_held) ? -step : step) * static_cast<double>(steps), second_given);
+      if (upper(second_held) && v <= 0.0) return false;
+      const TplCall& both = pair.at(second, v);
+      if (first_broken(record, both, false, b) != nullptr) return false;
+      kept_before = kept_steps;
+      second_before = kept_second;
+      kept_steps = steps;
+      kept_second = v;
+      if (builds(both) != Tried::passes) return false;
+      second_told = v;
+      return true;
+    };
+    long failed_pair = 0, passed_pair = 0;
+    for (long steps = 1; static_cast<double>(steps) * digit <= reach; steps *= 2) {
+      if (upper(relation) && shown_at(steps) <= 0.0) break;
+      if (pair_builds(steps)) {
+        passed_pair = steps;
+        break;
+      }
+      failed_pair = steps;
+    }
+    if (passed_pair > 0) {
+      double told_second = second_told;
+      while (passed_pair - failed_pair > 1) {
+        const long mid = (failed_pair + passed_pair) / 2;
+        if (pair_builds(mid)) {
+          passed_pair = mid;
+          told_second = second_told;
+        } else {
+          failed_pair = mid;
+        }
+      }
+      with = tpl_bound_text(second, second_given, second_held, told_second);
+      return shown_at(passed_pair);
+    }
+    // No such pair builds: a third field keeps it from building (teeth too wide for the
+    // opening the pair leaves), told as the failed build of the pair before the farthest names
+    // it.
+    if (kept_before > 0) {
+      kept_steps = kept_before;
+      kept_second = second_before;
+    }
+    if (kept_steps > 0) {
+      pair.at(second, kept_second);
+      const TplCall& both = pair.at(field, shown_at(kept_steps));
+      std::string third;
+      const TplBound* after_build = broken_bound(record, both, true, third);
+      if (after_build != nullptr && after_build->field.name != field.name &&
+          after_build->field.name != second.name) {
+        with = tpl_bound_text(second, second_given, second_held, kept_second) + " and " + third;
+        return shown_at(kept_steps);
+      }
+    }
   }
   return start;
 }

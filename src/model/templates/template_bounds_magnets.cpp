@@ -222,8 +222,9 @@ using StatorSide =
     TplClearOfModel<kStDrs, kStDiam, nullptr, 2, TplPartSide::stator, stator_reach>;
 
 // A stator pole of one magnet lays no chains of the stator (only the air-gap layers, from its
-// bore): a call without rotor magnets beside a part that laid those layers lays nothing. The
-// stator magnets a pole needs to lay its chains, where the call's plan lays nothing else.
+// bore): a call without rotor magnets lays nothing beside a part that laid those layers, and in
+// a new model the two layers alone, open-ended chains no region closes. The stator magnets a
+// pole needs to lay its chains, where the call's plan lays no rotor side either.
 double stator_magnets(const TplCall& c) {
   const double ns = c.value(kStMagnets);
   if (!(ns >= 1.0 && ns < 2.0)) return tpl_no_bound();
@@ -231,7 +232,7 @@ double stator_magnets(const TplCall& c) {
   const SmModelWords words{!fresh && c.model.layers_laid,
                            fresh ? 0.0f : static_cast<float>(c.model.airgap_step)};
   const SmPlan plan = sm_plan(c.par, c.gpar, c.ipar, words);
-  return plan.refusal.empty() && plan.ops.empty() ? 2.0 : tpl_no_bound();
+  return plan.refusal.empty() && !plan.rotor_side ? 2.0 : tpl_no_bound();
 }
 
 constexpr TplBound kBounds[] = {

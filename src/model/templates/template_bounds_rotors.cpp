@@ -296,10 +296,13 @@ constexpr TplField kShaftDiam = tpl_field(kFields, "m.inside_diam");
 
 // The part from its shaft to the edges of its pitch, two thirds of the air gap inside the bore
 // diameter's half (the air between the poles reaches there, above the pole surface, an air gap
-// inside it); without an air gap to the pole shoe's edge, inside the bore.
+// inside it), or where it lays the air-gap band itself (the model holds none), to the band's
+// outer arc a third of the air gap inside it; without an air gap to the pole shoe's edge,
+// inside the bore.
 TplPartReach reach(const TplCall& c) {
   const double g = c.value(kAirgap);
-  return {g > 0.0 ? -2.0 * g / 3.0 : 0.0, 0.0};
+  if (!(g > 0.0)) return {};
+  return {(c.model.layers_laid ? -2.0 : -1.0) * g / 3.0, 0.0};
 }
 using Clear = TplClearOfModel<kRotorDiam, kShaftDiam, nullptr, 2, TplPartSide::rotor, reach>;
 

@@ -857,11 +857,15 @@ TEST_F(SlotGeneratorS3, ABoreTooSmallForTheSlotsIsRefusedBeforeTheBuild) {
        " STATOR_4: The slot openings do not fit the bore's circumference: m.inside_diam = "
        "0.011 mm, at least 28.69 mm with m.slot_height = 15 mm, at most 14.08 mm "},
       // The dialog's set (opening 8 mm, bore 70 mm) at 36 slots with an air gap of 0.011 mm:
-      // that bore leaves the slot 20 mm high no room below the yoke, told with it.
+      // that bore leaves the slot 20 mm high no room below the yoke, told with it, and the
+      // opening the three build with. (The pair at the two edges, "at least 91.79 mm with
+      // m.slot_height = 20 mm, below 19.1 mm", left no opening and no yoke.)
       {"STATOR_4, the dialog's set, an air gap of 0.011 mm", nodechain_s4, s4_dialog,
        {{15, 0.011f}}, 8.0 / std::sin(half),
        " STATOR_4: The slot openings do not fit the bore's circumference: m.inside_diam = 70 "
-       "mm, at least 91.79 mm with m.slot_height = 20 mm, below 19.1 mm "},
+       "mm, at least 96.91 mm with m.slot_height = 20 mm, at most 11.42 mm and m.slot_width = "
+       "8 mm, at most 6.73 mm ",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

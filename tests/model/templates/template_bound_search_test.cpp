@@ -89,12 +89,19 @@ TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
       {"STATOR_7", {{"m.gap_diam", 50.0}}},
       {"STATOR_3", {{"m.tot_num_sl", 24.0}, {"m.num_sl_gen", 24.0}, {"m.tooth_width", 12.0}}},
       {"STATOR_1", {{"m.tooth_width", 7.0}}},
+      // Teeth of 12 mm, 36 slots, a yoke of 150 mm: no bore that holds the teeth leaves the
+      // slot its height. The pair told at the two bounds' edges ("m.inside_diam = 70 mm, at
+      // least 129.17 mm with m.slot_height = 20 mm, below 10.41 mm") left no opening and no
+      // yoke; no pair inside them holds the teeth either: the tooth width is told with them.
+      {"STATOR_3",
+       {{"m.yoke_diam", 150.0}, {"m.tot_num_sl", 36.0}, {"m.num_sl_gen", 3.0}, {"m.tooth_width", 12.0}}},
   };
   // "m.slot_bns = 24 mm, at most 15.04 mm" in the refusal's last words (before the words of
   // its rule, or at its end after the template's own words), or each of two told together
-  // ("m.inside_rad = 10 mm, at least 10.78 mm with m.tooth_width = 7 mm, at most 4.36 mm").
+  // ("m.inside_rad = 10 mm, at least 10.78 mm with m.tooth_width = 7 mm, at most 4.36 mm"),
+  // or each of three ("... with m.slot_height = 20 mm, at most 6.57 mm and m.tooth_width = ...").
   const std::regex advice(
-      R"((m\.\w+) = [-0-9.e]+(?: mm| degr)?, (at least|at most|below|above) ([-0-9.e]+)(?: mm| degr)?(?::| *$| with ))");
+      R"((m\.\w+) = [-0-9.e]+(?: mm| degr)?, (at least|at most|below|above) ([-0-9.e]+)(?: mm| degr)?(?::| *$| with | and ))");
   for (const Case& c : cases) {
     std::string given = c.name;
     for (const Value& v : c.given) given += " " + v.field + " = " + std::to_string(v.value);

@@ -186,6 +186,12 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
       {"Magnet+Reluct", nullptr, "", "m.num_poles = 1", "m.num_poles = 1, at least 2"},
       {"Magnet-Sector", nullptr, "", "m.num_poles = 0", "Number of poles  = 0: m.num_poles = 0, at least 2"},
       {"MAGNET", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      // One magnet a stator pole in a new model lays the two air-gap layers alone, open-ended
+      // chains: it stopped the script with the mesh's box "Red lines are open ended".
+      {"MAGNET", nullptr, "",
+       "m.st_ma_num = 1 m.ro_ma_num = 0 m.st_diam = 120 m.st_d4s = 80 m.st_drs = 72 "
+       "m.st_ma_height = 5 m.st_ma_width = 15",
+       "MAGNET: m.st_ma_num = 1, at least 2: the two magnets a stator pole lays chains with"},
       {"MAGNET_N", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
       {"MAGNET_SHELL", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
       {"Magnets_EMB", nullptr, "", "m.num_poles = 0", "TOT_TOOTH = 0: m.num_poles = 0, above 0"},
@@ -352,6 +358,15 @@ TEST_F(TemplateBounds, TheRadiusToldAtTheStatorsEdgeBuilds) {
        "ROTOR_KS3: m.rotor_rad = 69 mm, at most 67.98 mm: the stator's air-gap band"},
       {"ROTOR_2", "m.rotor_rad = 35", "m.rotor_rad",
        "ROTOR_2: m.rotor_rad = 35 mm, at most 33.99 mm: the stator's air-gap band"},
+      // A pole rotor that fits the bore, its pitch's edges on the band (the stator laid it, so
+      // the rotor lays none of its own): it left the air above its shoes to the join and was
+      // refused by its mesh, 90 % of its outline, at any diameter.
+      {"ROT_HSM",
+       "m.inside_diam = 21 m.core_height = 7 m.pole_height = 5.6 m.pole_rad = 14.7 "
+       "m.core_width2 = 14 m.core_width1 = 14 m.pole_width_r = 17.5 m.pole_width = 18.2 "
+       "m.slot_width = 0.7 m.slot_height = 0.7 m.damper_diam = 1.4 m.damper_div = 2.45 "
+       "m.rotor_diam = 70",
+       "m.rotor_diam", "ROT_HSM: m.rotor_diam = 70 mm, at most 69.33 mm: the stator's air-gap band"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
@@ -493,6 +508,11 @@ TEST_F(TemplateBounds, BuildsThatFailAtAStepNameTheTemplateAndWhatToChange) {
        "pre_models(),  STATOR_ASYN: m.slot_bns = 24 mm, at most 22.01 mm: the slot width the "
        "pitch holds"},
       {"ROTOR_SR_ASYN", "", "STATOR_ASYN", "m.inside_diam = 104 m.slot_bns = 22.01", nullptr},
+      // The yoke radius told at the band (34 mm) under the rotor fitted to 33.5 mm: its pole
+      // refused by its own words (it went on to mirror the empty pitch: "the mirror of the
+      // pitch failed; no value of m.num_poles, ... tried builds it").
+      {"STATOR_3", "", "Rotor_FC2", "m.yoke_rad = 34",
+       "pre_models(),  Rotor_FC2: Magnet reaches below the ring RI + HJ"},
       // A part on the same part: its chains lie on the other's, so that no element of it is
       // removed, and its first mesh finds the model's.
       {"STATOR_ASYN", "m.nodedist = 1", "STATOR_ASYN", "",

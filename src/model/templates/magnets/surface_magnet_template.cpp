@@ -114,14 +114,15 @@ void sm_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 
   if (control().ndchn_with_nodes != 0) {
     std::string message;
-    if (mesh_all_regions(message) != 0) {
-      write_mess(kSmMeshFailed);
+    // Chains with an open end leave the model unmeshed without a failure of the mesh, whose
+    // check of them asks the designer (a box that ends a script): refused before it.
+    if (check_open_ndchn(0, message) != 0) {
+      write_mess(kSmOpenChains);
       ierr = 1;
       return;
     }
-    // Chains with an open end leave the model unmeshed without a failure of the mesh.
-    if (check_open_ndchn(0, message) != 0) {
-      write_mess(kSmOpenChains);
+    if (mesh_all_regions(message) != 0) {
+      write_mess(kSmMeshFailed);
       ierr = 1;
       return;
     }

@@ -143,6 +143,7 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
   // The redrawn elements go to the screen, not into the scratch segment.
   const grf::ScratchSegmentPause scratch;
   SuperelState& st = superel_state();
+  st.size_once();
   ModelDb& d = db();
   const EleTable& et = d.ele_table;
   std::fill(st.swap_fixed.begin(), st.swap_fixed.end(), 0);
@@ -253,6 +254,7 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
 
 int collect_smooth_nodes(std::span<const std::int32_t> elements, int draw, int passes) {
   SuperelState& st = superel_state();
+  st.size_once();
   std::fill(st.smooth_mark.begin(), st.smooth_mark.end(), 0);
   std::vector<std::int32_t>& nodes = st.smooth_nodes;
   nodes.clear();
@@ -275,6 +277,7 @@ int collect_smooth_nodes(std::span<const std::int32_t> elements, int draw, int p
 int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes) {
   const grf::ScratchSegmentPause scratch;
   SuperelState& st = superel_state();
+  st.size_once();
   ModelDb& d = db();
   std::vector<std::int8_t>& state = st.smooth_state;
   std::fill(state.begin(), state.end(), 0);

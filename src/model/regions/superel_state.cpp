@@ -5,12 +5,15 @@
 
 namespace quelm::model {
 
-SuperelState::SuperelState()
-    : swap_fixed(kMaxNodes + 1, 0),
-      swap_active(kMaxElements + 1, 0),
-      smooth_mark(kMaxNodes + 1, 0),
-      smooth_state(kMaxNodes + 1, 0) {
-  for (auto* v : {&bnd_list, &smooth_nodes, &smooth_movable}) v->reserve(kMaxNodes);
+SuperelState::SuperelState() = default;
+
+void SuperelState::size_once() {
+  if (!swap_fixed.empty()) return;
+  swap_fixed.assign(kMaxNodes + 1, 0);
+  swap_active.assign(kMaxElements + 1, 0);
+  smooth_mark.assign(kMaxNodes + 1, 0);
+  smooth_state.assign(kMaxNodes + 1, 0);
+  for (auto* v : {&smooth_nodes, &smooth_movable}) v->reserve(kMaxNodes);
   for (auto* v : {&swap_pass, &swap_queue}) v->reserve(kMaxElements);
   for (auto* v : {&outline_x, &outline_y}) v->reserve(kMaxNodes);
 }

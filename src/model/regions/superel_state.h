@@ -1,7 +1,9 @@
 // State of the superelement routines: the boundary-condition words, the quadrilateral setting
 // of the mesh quality test, and the work lists of the mesh improvement and of the boundary
-// node ring. The work lists are sized once, to the model limits, and kept between calls so
-// that no call allocates.
+// node ring. The work lists of the mesh improvement are sized to the model limits by the first
+// call that uses them (`size_once`) and kept between calls, so that no later call allocates; a
+// run that improves no mesh (most runs, and every new state of the tests) holds none of them.
+// The boundary node ring grows to the longest ring asked for and keeps that room.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,9 @@ namespace quelm::model {
 
 struct SuperelState {
   SuperelState();
+  // Sizes the work lists of the diagonal swap and the node smoothing (the marks per node and
+  // element key all zero, the lists with room for every node or element); once.
+  void size_once();
 
   // 1 after the boundary-chain check has run; read and cleared by the boundary node list.
   std::int32_t bnd_chain_check_flag = 0;

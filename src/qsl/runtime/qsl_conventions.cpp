@@ -84,12 +84,12 @@ int qsl_parse_refsys(lua_State* L, int arg) {
   return match(L, arg, "reference system", kSystems);
 }
 
-float qsl_parse_unit(lua_State* L, int arg) {
+double qsl_parse_unit(lua_State* L, int arg) {
   static constexpr Keyword kUnits[] = {{"mm", 1}, {"cm", 2}, {"m", 3}};
   switch (match(L, arg, "unit", kUnits)) {
-    case 1: return 0.001f;
-    case 2: return 0.01f;
-    default: return 1.0f;
+    case 1: return 0.001;
+    case 2: return 0.01;
+    default: return 1.0;
   }
 }
 

@@ -19,7 +19,7 @@ int qsl_parse_winding(lua_State* L, int arg);         // -1, 1 or 2
 // 4 ("pos", "positiv perodic") or 3 ("neg", "negativ perodic"); the description for the trace.
 int qsl_parse_boundary(lua_State* L, int arg, std::string& description);
 int qsl_parse_refsys(lua_State* L, int arg);          // 0 cartesian, 1 cylindrical, 2 polar
-float qsl_parse_unit(lua_State* L, int arg);          // metres per unit, single precision
+double qsl_parse_unit(lua_State* L, int arg);         // metres per unit
 int qsl_parse_point_type(lua_State* L, int arg);      // marker type 1 to 4
 
 using KeywordReader = int (*)(lua_State* L, int arg);

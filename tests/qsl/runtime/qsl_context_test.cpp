@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/control_state.h"
 #include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/qsl_fixture.h"
 
@@ -198,12 +199,14 @@ TEST_F(ContextTest, GlobalUnitReadsKeywordsAndNumbers) {
     const char* argument;
     double unit;
   };
-  const Case cases[] = {{"'mm'", static_cast<double>(0.001f)}, {"'cm'", static_cast<double>(0.01f)},
-                        {"'m'", 1.0},  {"'km'", 1.0}, {"'dm'", 1.0}, {"0.001", 0.001},
-                        {"'0.002'", 0.002}};
+  // The keyword units are exact in double precision: 10 script units of "mm" reach a routine
+  // as the 4-byte real nearest to 0.01 m.
+  const Case cases[] = {{"'mm'", 0.001}, {"'cm'", 0.01}, {"'m'", 1.0},  {"'km'", 1.0},
+                        {"'dm'", 1.0},   {"0.001", 0.001}, {"'0.002'", 0.002}};
   for (const Case& c : cases) {
     EXPECT_EQ(run(std::string("global_unit(") + c.argument + ")"), "") << c.argument;
     EXPECT_EQ(qsl_state().unit_of_length, c.unit) << c.argument;
+    EXPECT_EQ(qsl_length(10.0), static_cast<float>(10.0 * c.unit)) << c.argument;
   }
   EXPECT_NE(log().find("Global unit of length is 0.001 m\n"), std::string::npos);
 }

@@ -116,11 +116,9 @@ double qsl_per_length_factor() {
   return control().coord_system == kCoordRz ? 1.0 : qsl_state().unit_of_length;
 }
 
-float qsl_length(double value) {
-  return static_cast<float>(value * qsl_state().unit_of_length);
-}
+double qsl_length(double value) { return value * qsl_state().unit_of_length; }
 
-float qsl_length_arg(lua_State* L, int arg) { return qsl_length(luaL_checknumber(L, arg)); }
+double qsl_length_arg(lua_State* L, int arg) { return qsl_length(luaL_checknumber(L, arg)); }
 
 std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit) {
   std::size_t len = 0;

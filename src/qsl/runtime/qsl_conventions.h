@@ -41,10 +41,12 @@ void qsl_require_coord_system(lua_State* L, int required);
 // W/m, a bar's driving field in V/m) to the same per script unit of length: metres per unit in
 // plane and polar models; 1 in an r-z model, whose ring's quantities are whole.
 double qsl_per_length_factor();
-// A length in script units, as metres in single precision.
-float qsl_length(double value);
-// A length argument in script units, as metres in single precision.
-float qsl_length_arg(lua_State* L, int arg);
+// A length in script units, as metres: the product with the unit of length in double
+// precision, the one conversion every script length goes through on its way into the model (a
+// routine that keeps the length in a 4-byte table rounds it there, once).
+double qsl_length(double value);
+// A length argument in script units, as metres (qsl_length).
+double qsl_length_arg(lua_State* L, int arg);
 // A text argument, cut to at most `limit` characters.
 std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit);
 // The name of a file the command writes, whole: a name longer than the program's longest

@@ -71,7 +71,7 @@ TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   // Id = -20 A. A change of the driver that moves a digit shows here.
   for (const char* line :
        {" -20.00    \t  10.00    \t -63.43    \t 0.1069E-02\t 0.3977E-03\t 0.2771E-01\t 0.2797E-01\t",
-        " -20.00    \t  20.00    \t -45.00    \t 0.1069E-02\t 0.7953E-03\t 0.5543E-01\t 0.5594E-01\t"})
+        " -20.00    \t  20.00    \t -45.00    \t 0.1069E-02\t 0.7953E-03\t 0.5543E-01\t 0.5593E-01\t"})
     EXPECT_NE(bch.find(line), std::string::npos) << line;
 }
 

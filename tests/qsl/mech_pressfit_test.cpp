@@ -617,8 +617,16 @@ TEST_F(MechPressFit, EigenvalueCommandTakesItsCountFromExactlyOneArgument) {
     ASSERT_EQ(run(c.command), "") << c.command << log();
     float f = 0.0f;
     std::string message;
-    EXPECT_EQ(lua_get_eigenfrequency(c.modes, f, message), 0) << c.command << " " << message;
-    EXPECT_GT(f, 0.0f) << c.command;
+    // The first three modes move the free parts of the fit as rigid bodies: their eigenvalues
+    // are zero to rounding (about -1e-4 against 2e10 of the fourth), of either sign.
+    constexpr int kRigidModes = 3;
+    const int status = lua_get_eigenfrequency(c.modes, f, message);
+    if (c.modes <= kRigidModes) {
+      EXPECT_TRUE(status == 0 || status == kEvvNegative) << c.command << " " << message;
+    } else {
+      EXPECT_EQ(status, 0) << c.command << " " << message;
+      EXPECT_GT(f, 0.0f) << c.command;
+    }
     EXPECT_EQ(lua_get_eigenfrequency(c.modes + 1, f, message), kEvvModeTooHigh) << c.command;
   }
 }

@@ -116,7 +116,9 @@ TEST_F(ModelFileRun, WhatOneRunSavesTheNextRunLoads) {
       "print('x', get_node_data('xy', 3))\n"
       "save_model('close')\n");
   ASSERT_EQ(second.status, 0) << second.err << log_;
-  for (const char* line : {"poles\t6\t", "nodes\t3\t", "x\t-14.99999"})
+  // The node's x, the 4-byte real nearest to -0.015 m, divided by the exact unit of 0.001 m
+  // and rounded once: -15.
+  for (const char* line : {"poles\t6\t", "nodes\t3\t", "x\t-15.0\t12.5\t"})
     EXPECT_NE(log_.find(line), std::string::npos) << line << log_;
 }
 

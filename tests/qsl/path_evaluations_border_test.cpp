@@ -49,14 +49,17 @@ TEST_F(CoilInADisk, TheFluxToAPointOnTheCurvedBorderIsThePotentialsDifference) {
       {"between two nodes, outside their chord", 7.5},
       {"between two nodes, off the middle", 35.0},
   };
-  // The inner point at the coil's centre; the potential at the rim is 0.
+  // The inner point is the node nearest to the coil's centre (the mesh need not have one at
+  // the centre itself); the potential at the rim is 0.
   const double a_centre = std::stod(eval("get_node_data('vpot', 0, 0)"));
   ASSERT_GT(std::fabs(a_centre), 1e-7);
+  const double x0 = std::stod(eval("get_node_data('xy', 0, 0)"));
+  const double y0 = std::stod(eval("select(2, get_node_data('xy', 0, 0))"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const double x = 30.0 * std::cos(c.angle * M_PI / 180.0);
     const double y = 30.0 * std::sin(c.angle * M_PI / 180.0);
-    const std::string f = flux(0.0, 0.0, x, y);
+    const std::string f = flux(x0, y0, x, y);
     ASSERT_EQ(f.find("post_models"), std::string::npos) << f;
     EXPECT_NEAR(std::stod(f), -a_centre, 1e-6 * std::fabs(a_centre));
   }

@@ -121,7 +121,7 @@ void fill_working_values(SpRotorCommon& sp) {
   v.ALPHA = a[35]; v.BS3 = a[36]; v.BN3 = a[37]; v.BN3S = a[38]; v.HS3 = a[39]; v.H13 = a[40];
   v.H23 = a[41]; v.H33 = a[42]; v.N3 = i32(a[43]); v.SZMAG = i32(a[44]); v.SJMAG = i32(a[45]);
   v.LZMAG = i32(a[46]); v.LPKMAG = i32(a[47]); v.LJMAG = i32(a[48]);
-  v.ALPHAX = a[49] * static_cast<double>(kDegToRadF);
+  v.ALPHAX = a[49] * kDegToRad;
   v.IE0 = f[0]; v.XN = f[1]; v.LI = f[2]; v.IE_KS = f[3];
   v.XDS_g = i32(e[0]); v.XQSS_g = i32(e[1]); v.XDS_ug = i32(e[2]); v.XQSS_ug = i32(e[3]);
   v.LIN_MODE = i32(e[4]); v.BW2 = e[5]; v.HSCHW = e[6]; v.COEFF_S = e[8]; v.COEFF_R = e[9];

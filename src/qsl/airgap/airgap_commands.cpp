@@ -15,14 +15,15 @@ namespace quelm::qsl {
 
 namespace airgap_commands {
 
-// A length argument in metres (single precision, as the evaluation takes it).
+// A length argument in metres (scaled in double precision, rounded once into the single
+// precision the evaluation takes).
 float length_arg(lua_State* L, int index) {
-  return static_cast<float>(luaL_checknumber(L, index)) * dev_unit();
+  return static_cast<float>(qsl_length_arg(L, index));
 }
 // The radius of an evaluation, above 0 (the field about the origin has no value at 0 or
 // inside out), in metres.
 float radius_arg(lua_State* L, int index) {
-  return static_cast<float>(qsl_positive_arg(L, index)) * dev_unit();
+  return static_cast<float>(qsl_length(qsl_positive_arg(L, index)));
 }
 int push(lua_State* L, std::initializer_list<double> values) {
   for (double v : values) lua_pushnumber(L, v);

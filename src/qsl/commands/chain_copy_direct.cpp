@@ -12,9 +12,12 @@ namespace quelm::qsl {
 namespace {
 
 int copy_direct(NdchnCopyKind kind, TPoint p1, TPoint p2, TPoint p3, TPoint p4, int count) {
-  std::array<float, 8> xy = {qsl_length(p1.x), qsl_length(p1.y), qsl_length(p2.x),
-                             qsl_length(p2.y), qsl_length(p3.x), qsl_length(p3.y),
-                             qsl_length(p4.x), qsl_length(p4.y)};
+  const TPoint points[] = {p1, p2, p3, p4};
+  std::array<float, 8> xy{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    xy[2 * k] = static_cast<float>(qsl_length(points[k].x));
+    xy[2 * k + 1] = static_cast<float>(qsl_length(points[k].y));
+  }
   return lua_copy_nodechains(kind, xy, count);
 }
 

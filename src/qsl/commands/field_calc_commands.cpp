@@ -264,7 +264,9 @@ int qsl_calc_field_multi(lua_State* L) {
   if (steps_given && !(steps >= 1.0f))
     qsl_error(L, "calc_field_multi(), multi.movesteps must be 1 at least (" + number_text(steps) +
                      ")");
-  const auto mm = static_cast<float>(qsl_state().unit_of_length * 1000.0);
+  // Millimetres per script unit, in double precision: each length is rounded once, into the
+  // 4-byte real the run's input holds.
+  const double mm = qsl_state().unit_of_length * 1000.0;
   in.current = peak;
   in.range_phi = end;
   in.phi_start = start;
@@ -274,11 +276,11 @@ int qsl_calc_field_multi(lua_State* L) {
   in.speed = speed;
   in.pole_pairs = poles * 0.5f;
   in.model_poles = sim_poles;
-  in.arm_length = stack * mm;
+  in.arm_length = static_cast<float>(stack * mm);
   in.skew_angle = skew;
   in.skew_steps = skew_steps;
   // The path radius: half the air-gap diameter, else found from the air-gap nodes.
-  in.radius1 = diameter > 0.0f ? 0.5f * diameter * mm : 0.0f;
+  in.radius1 = diameter > 0.0f ? static_cast<float>(0.5 * diameter * mm) : 0.0f;
   std::string message;
   const int status = calc_field_multi_direct(in, message);
   // Without a path the run names what would have given it: the air-gap diameter of the script

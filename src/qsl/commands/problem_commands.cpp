@@ -37,7 +37,9 @@ void meshing_direct(int flag) { control().ndchn_with_nodes = flag; }
 
 int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float, 5>& values,
                         int& count, std::string& message) {
-  std::array<float, 2> x{qsl_length(p1.x), qsl_length(p2.x)}, y{qsl_length(p1.y), qsl_length(p2.y)};
+  std::array<float, 2> x{static_cast<float>(qsl_length(p1.x)),
+                         static_cast<float>(qsl_length(p2.x))},
+      y{static_cast<float>(qsl_length(p1.y)), static_cast<float>(qsl_length(p2.y))};
   int status = 0;
   std::string text;
   lua_force_torque(x, y, with_points ? kForcePathLine : kForcePathRadius, values, count, status,
@@ -119,8 +121,8 @@ int qsl_force_torque(lua_State* L) {
   if (args != 0 && args != 4) qsl_error(L, "force_torque(), wrong number of arguments");
   std::array<float, 2> x{}, y{};
   if (args == 4) {
-    x = {qsl_length_arg(L, 1), qsl_length_arg(L, 3)};
-    y = {qsl_length_arg(L, 2), qsl_length_arg(L, 4)};
+    x = {static_cast<float>(qsl_length_arg(L, 1)), static_cast<float>(qsl_length_arg(L, 3))};
+    y = {static_cast<float>(qsl_length_arg(L, 2)), static_cast<float>(qsl_length_arg(L, 4))};
   }
   if (qsl_trace_on(L)) qsl_print("Force and torque calculation...\n");
   std::array<float, 5> values{};

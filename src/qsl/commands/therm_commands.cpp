@@ -268,7 +268,7 @@ int qsl_import_losses_from_quelm_dc(lua_State* L) {
   return 0;
 }
 
-int temperature_xy_direct(float x, float y, float& temperature) {
+int temperature_xy_direct(double x, double y, float& temperature) {
   return calc::lua_temperature_xy(qsl_length(x), qsl_length(y), temperature);
 }
 
@@ -308,10 +308,9 @@ int get_heat_flow_nodechain_direct(TPoint p1, TPoint p2, float& flow, std::strin
 }
 
 int qsl_temperature_xy(lua_State* L) {
-  const auto sx = static_cast<float>(luaL_checknumber(L, 1));
-  const auto sy = static_cast<float>(luaL_checknumber(L, 2));
-  if (qsl_trace_on(L))
-    qsl_printf("Get temperature at %g, %g\n", static_cast<double>(sx), static_cast<double>(sy));
+  const double sx = luaL_checknumber(L, 1);
+  const double sy = luaL_checknumber(L, 2);
+  if (qsl_trace_on(L)) qsl_printf("Get temperature at %g, %g\n", sx, sy);
   float t = 0.0f;
   if (temperature_xy_direct(sx, sy, t) != 0) qsl_error(L, "Node not found\n");
   lua_pushnumber(L, t);

@@ -33,7 +33,7 @@ int def_heat_transfer_direct(TPoint p, int colour, float alpha, float area_facto
 int def_loss_density_direct(TPoint p, int colour, float density);
 int def_losses_direct(TPoint p, int colour, float losses);
 void import_losses_from_quelm_dc_direct();
-int temperature_xy_direct(float x, float y, float& temperature);
+int temperature_xy_direct(double x, double y, float& temperature);
 int hotspot_direct(float& tmin, float& xmin, float& ymin, float& tmax, float& xmax,
                    float& ymax);
 int get_heat_flow_dens_direct(int key, std::array<float, 2>& q, std::string& message);

@@ -233,7 +233,12 @@ void DevData::set_int_list(std::vector<std::int32_t> values) {
   count = static_cast<int>(ints.size());
 }
 
-void DevData::set_reals(std::initializer_list<float> values) { set_real_values(values); }
+void DevData::set_reals(std::initializer_list<double> values) {
+  std::vector<float> reals_out;
+  reals_out.reserve(values.size());
+  for (double v : values) reals_out.push_back(static_cast<float>(v));
+  set_real_values(std::move(reals_out));
+}
 
 void DevData::set_real_values(std::vector<float> values) {
   kind = 2;
@@ -337,7 +342,7 @@ bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data)
         item == "ncnod1" ? c.ncnod1 : (item == "ncnod2" ? c.ncnod2 : c.ncnodmid);
     data.set_int(key <= c.capacity ? column[u] : 0);
   } else if (item == "xy") {
-    const float unit = dev_unit();
+    const double unit = dev_unit();
     data.set_reals({t.x[u] / unit, t.y[u] / unit});
   } else {
     return data.fail(kTexts.unknown);
@@ -385,8 +390,8 @@ void dev_print_se(int acc, int& key) {
   qsl_printf("#                   curd_re=%g, curd_im=%g\n", f.curd_re, f.curd_im);
 }
 
-float dev_unit() { return static_cast<float>(qsl_state().unit_of_length); }
+double dev_unit() { return qsl_state().unit_of_length; }
 
-float dev_per_length_unit() { return static_cast<float>(qsl_per_length_factor()); }
+double dev_per_length_unit() { return qsl_per_length_factor(); }
 
 }  // namespace quelm::qsl

@@ -118,7 +118,9 @@ struct DevData {
   void set_ints(std::initializer_list<std::int32_t> values);
   void set_int_values(std::vector<std::int32_t> values);
   void set_int_list(std::vector<std::int32_t> values);
-  void set_reals(std::initializer_list<float> values);
+  // The values as computed (a length divided by the unit in double precision), each rounded
+  // once into the 4-byte reals the reader delivers.
+  void set_reals(std::initializer_list<double> values);
   void set_real_values(std::vector<float> values);
   // A table of `columns` columns of `rows` values; `values` holds them column by column.
   void set_columns(int columns, int rows, std::vector<float> values);
@@ -191,11 +193,11 @@ void dev_print_node(int acc, int& key, int coord, int marker);
 void dev_print_elem(int acc, int& key);
 void dev_print_se(int acc, int& key);
 
-// Metres per script length unit in single precision.
-float dev_unit();
+// Metres per script length unit (the script's unit of length, in double precision).
+double dev_unit();
 // The factor from a conductor quantity of the field per metre of axial length (its loss in W/m,
 // a bar's driving field in V/m) to the script's per unit of length: `dev_unit` in plane and
 // polar models; 1 in an r-z model, whose ring's loss (W) and voltage (V) are whole.
-float dev_per_length_unit();
+double dev_per_length_unit();
 
 }  // namespace quelm::qsl

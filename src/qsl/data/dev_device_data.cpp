@@ -169,11 +169,11 @@ constexpr DeviceItem kDeviceItems[] = {
      }, Least::NotNegative},
     {"arm_length",
      [](DevData& data) {
-       data.set_reals({state().base.machine->arm_length / 1000.0f / dev_unit()});
+       data.set_reals({state().base.machine->arm_length / 1000.0 / dev_unit()});
      },
      1,
      [](float v, float) {
-       float mm = v * dev_unit() * 1000.0f;
+       float mm = static_cast<float>(v * dev_unit() * 1000.0);
        if (mm < 1e-6f) mm = 1.0f;
        state().base.machine->arm_length = mm;
        check_magnseg_length(words().real(kWordMagnLength));
@@ -222,13 +222,13 @@ constexpr DeviceItem kDeviceItems[] = {
      }},
     {"cond_height",
      [](DevData& data) {
-       const float unit = dev_unit();
+       const double unit = dev_unit();
        data.set_reals(
-           {cu_loss().conheight[1] / 1000.0f / unit, cu_loss().conheight[2] / 1000.0f / unit});
+           {cu_loss().conheight[1] / 1000.0 / unit, cu_loss().conheight[2] / 1000.0 / unit});
      },
      2,
      [](float v, float v2) {
-       const float unit = dev_unit();
+       const double unit = dev_unit();
        cu_loss().conheight[1] = v * unit * 1000.0f;
        cu_loss().conheight[2] = v2 * unit * 1000.0f;
      }, Least::NotNegative},

@@ -130,7 +130,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   model::ModelDb& d = db();
   const model::EleTable& t = d.ele_table;
   const auto u = static_cast<std::size_t>(key);
-  const float unit = dev_unit();
+  const double unit = dev_unit();
   if (dev_read_named_fields<model::EleFieldList>(t, key, name, data)) return true;
   if (name == "key") {
     data.set_int(key);

@@ -125,7 +125,7 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
   const model::ModelDb& d = db();
   const model::SeTable& t = d.se_table;
   const auto s = static_cast<std::size_t>(key);
-  const float unit = dev_unit();
+  const double unit = dev_unit();
   if (dev_read_named_fields<model::SeFieldList>(t, key, name, data)) return true;
   // The chain list has no item of all its members.
   if (dev_read_member_item(name, "el", d.se_el_pool, t.elpntr[s], key, data) ||

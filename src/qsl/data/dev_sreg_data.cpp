@@ -121,7 +121,7 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
   const model::ModelDb& d = db();
   const model::SrTable& t = d.sr_table;
   const auto r = static_cast<std::size_t>(key);
-  const float unit = dev_unit();
+  const double unit = dev_unit();
   if (dev_read_named_fields<model::SrFieldList>(t, key, name, data) ||
       dev_read_member_item(name, "se", d.sr_se_pool, t.sepntr[r], key, data))
     return true;
@@ -153,7 +153,7 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
       // as the winding's; the second word holds a bar's driving field, no voltage.
       data.set_reals({t.volt_re[r], 0.0f});
     } else {
-      const float per_length = dev_per_length_unit();
+      const double per_length = dev_per_length_unit();
       data.set_reals({t.volt_re[r] * per_length, t.volt_im[r] * per_length});
     }
   } else {
@@ -190,7 +190,7 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
       if (qsl_flux_winding(key, re, im, message) != 0 && time_harmonic_field(control()))
         return data.fail(message);
       // Per metre in a plane model, to the script's unit of length; an r-z ring's whole.
-      const float per_length = dev_per_length_unit();
+      const double per_length = dev_per_length_unit();
       data.set_reals({t.volt_re[w] * per_length, t.volt_im[w] * per_length});
     }
   } else {

@@ -147,7 +147,7 @@ void member_query(bool (*find)(float, float, int&), bool (*members)(int, KeyList
   });
 }
 
-float unit() { return dev_unit(); }
+double unit() { return dev_unit(); }
 
 }  // namespace
 
@@ -318,7 +318,7 @@ void qcl_dist() {
     draw_line_xy(first.x, first.y, second.x, second.y, kPosColour);
     const float dx = second.x - first.x;
     const float dy = second.y - first.y;
-    const double distance = std::sqrt(dx * dx + dy * dy) / static_cast<double>(unit());
+    const double distance = std::sqrt(dx * dx + dy * dy) / unit();
     std::array<char, kLabelLength> label{};
     std::snprintf(label.data(), label.size(), "%g", distance);
     draw_text_xy(0.5f * (first.x + second.x), 0.5f * (first.y + second.y), label.data(), kLabelSize,

@@ -289,7 +289,7 @@ int qsl_global_unit(lua_State* L) {
     if (qsl_hints_on(L))
       qsl_warning_print("global_unit(), please prefer a string as argument (\"m\", \"cm\", \"mm\")");
   } else if (lua_type(L, 1) == LUA_TSTRING) {
-    s.unit_of_length = static_cast<double>(qsl_parse_unit(L, 1));
+    s.unit_of_length = qsl_parse_unit(L, 1);
   } else {
     qsl_error(L, "global_unit(), unit of length expected (\"m\", \"cm\", \"mm\")");
   }

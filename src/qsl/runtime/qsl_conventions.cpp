@@ -84,12 +84,12 @@ int qsl_parse_refsys(lua_State* L, int arg) {
   return match(L, arg, "reference system", kSystems);
 }
 
-float qsl_parse_unit(lua_State* L, int arg) {
+double qsl_parse_unit(lua_State* L, int arg) {
   static constexpr Keyword kUnits[] = {{"mm", 1}, {"cm", 2}, {"m", 3}};
   switch (match(L, arg, "unit", kUnits)) {
-    case 1: return 0.001f;
-    case 2: return 0.01f;
-    default: return 1.0f;
+    case 1: return 0.001;
+    case 2: return 0.01;
+    default: return 1.0;
   }
 }
 
@@ -116,11 +116,9 @@ double qsl_per_length_factor() {
   return control().coord_system == kCoordRz ? 1.0 : qsl_state().unit_of_length;
 }
 
-float qsl_length(double value) {
-  return static_cast<float>(value * qsl_state().unit_of_length);
-}
+double qsl_length(double value) { return value * qsl_state().unit_of_length; }
 
-float qsl_length_arg(lua_State* L, int arg) { return qsl_length(luaL_checknumber(L, arg)); }
+double qsl_length_arg(lua_State* L, int arg) { return qsl_length(luaL_checknumber(L, arg)); }
 
 std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit) {
   std::size_t len = 0;

@@ -19,7 +19,7 @@ int qsl_parse_winding(lua_State* L, int arg);         // -1, 1 or 2
 // 4 ("pos", "positiv perodic") or 3 ("neg", "negativ perodic"); the description for the trace.
 int qsl_parse_boundary(lua_State* L, int arg, std::string& description);
 int qsl_parse_refsys(lua_State* L, int arg);          // 0 cartesian, 1 cylindrical, 2 polar
-float qsl_parse_unit(lua_State* L, int arg);          // metres per unit, single precision
+double qsl_parse_unit(lua_State* L, int arg);         // metres per unit
 int qsl_parse_point_type(lua_State* L, int arg);      // marker type 1 to 4
 
 using KeywordReader = int (*)(lua_State* L, int arg);
@@ -41,10 +41,12 @@ void qsl_require_coord_system(lua_State* L, int required);
 // W/m, a bar's driving field in V/m) to the same per script unit of length: metres per unit in
 // plane and polar models; 1 in an r-z model, whose ring's quantities are whole.
 double qsl_per_length_factor();
-// A length in script units, as metres in single precision.
-float qsl_length(double value);
-// A length argument in script units, as metres in single precision.
-float qsl_length_arg(lua_State* L, int arg);
+// A length in script units, as metres: the product with the unit of length in double
+// precision, the one conversion every script length goes through on its way into the model (a
+// routine that keeps the length in a 4-byte table rounds it there, once).
+double qsl_length(double value);
+// A length argument in script units, as metres (qsl_length).
+double qsl_length_arg(lua_State* L, int arg);
 // A text argument, cut to at most `limit` characters.
 std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit);
 // The name of a file the command writes, whole: a name longer than the program's longest

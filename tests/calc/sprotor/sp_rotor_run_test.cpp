@@ -2,6 +2,7 @@
 // and the ways out of the run.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 
 #include "base/control_state.h"
@@ -168,7 +169,8 @@ TEST_F(SpRotorRun, NegativeValuesActAsTheirAbsoluteValueButALPHAXTurns) {
   EXPECT_EQ(message, "");
   EXPECT_EQ(sp().sp_ein_values[8], 1.0);
   EXPECT_EQ(sp().sp_ein_values[49], -10.0);
-  EXPECT_EQ(sp().v.ALPHAX, -10.0 * 0.01745329238474369);
+  // The turn in radians, converted from its degrees in double precision.
+  EXPECT_EQ(sp().v.ALPHAX, -10.0 * (std::numbers::pi / 180.0));
 }
 
 TEST_F(SpRotorRun, NoShaftCurveMeansNoShaftAndNoE39) {

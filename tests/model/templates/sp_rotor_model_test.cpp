@@ -270,6 +270,8 @@ TEST_F(SpRotorModel, TheJoinCrossesTheGapAtTheEndsOfTheRotorsAirgapLine) {
     if (c.axis_zero) build([](int) { return 0.0f; });
     else build();
     ASSERT_EQ(sp().sp_poles_modelled, c.poles);
+    // The deflection in radians, converted from its degrees in double precision.
+    EXPECT_EQ(sp().v.ALPHAX, std::stod(c.alphax) * (std::numbers::pi / 180.0));
     const double rsi = sp().RSI, line = rsi - sp().v.DELTAG / 3.0, taup = sp().TAUP;
     const double start = -taup / 2.0, end = start + c.poles * taup;
     const model::AirgapCorners& ag = model::ndchn_state().tpl.airgap_corners;

@@ -40,6 +40,8 @@ class StretchConditionTest : public QslFixture {
     }
   }
   // The nodes on the line y = y_mm (in mm) carry the code and the value; all others code 0.
+  // A tangential displacement held in a polar model (code 6) has no direction at the centre:
+  // the node at the origin, where the line y = 0 has one, is held in both components (code 1).
   void expect_line(double y_mm, int code, float im, const std::string& what) {
     const model::NodTable& t = model::db().nod_table;
     int on = 0;
@@ -48,7 +50,10 @@ class StretchConditionTest : public QslFixture {
       if (t.flag[u] != 1) continue;
       if (std::abs(1000.0 * t.y[u] - y_mm) < 0.01) {
         ++on;
-        EXPECT_EQ(t.bc[u], code) << what << " node " << k << " at " << t.x[u] << "," << t.y[u];
+        const bool centre = t.x[u] == 0.0f && t.y[u] == 0.0f && code == 6 &&
+                            control().coord_system == kCoordPolar;
+        EXPECT_EQ(t.bc[u], centre ? 1 : code)
+            << what << " node " << k << " at " << t.x[u] << "," << t.y[u];
         EXPECT_EQ(t.vp_im[u], im) << what << " node " << k;
       } else {
         EXPECT_EQ(t.bc[u], 0) << what << " node " << k << " at " << t.x[u] << "," << t.y[u];

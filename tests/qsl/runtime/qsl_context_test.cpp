@@ -4,9 +4,11 @@
 #include <string>
 
 #include "grf/view_state.h"
+#include "model/db/model_db.h"
 #include "base/errors.h"
 #include "base/control_state.h"
 #include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/qsl_fixture.h"
 
@@ -198,14 +200,44 @@ TEST_F(ContextTest, GlobalUnitReadsKeywordsAndNumbers) {
     const char* argument;
     double unit;
   };
-  const Case cases[] = {{"'mm'", static_cast<double>(0.001f)}, {"'cm'", static_cast<double>(0.01f)},
-                        {"'m'", 1.0},  {"'km'", 1.0}, {"'dm'", 1.0}, {"0.001", 0.001},
-                        {"'0.002'", 0.002}};
+  // The keyword units are exact in double precision, and a length is scaled in it: 10 script
+  // units of "mm" are 0.01 m, the double product, not the 4-byte real above it.
+  const Case cases[] = {{"'mm'", 0.001}, {"'cm'", 0.01}, {"'m'", 1.0},  {"'km'", 1.0},
+                        {"'dm'", 1.0},   {"0.001", 0.001}, {"'0.002'", 0.002}};
   for (const Case& c : cases) {
     EXPECT_EQ(run(std::string("global_unit(") + c.argument + ")"), "") << c.argument;
     EXPECT_EQ(qsl_state().unit_of_length, c.unit) << c.argument;
+    EXPECT_EQ(qsl_length(10.0), 10.0 * c.unit) << c.argument;
   }
+  EXPECT_EQ(run("global_unit('mm')"), "");
+  EXPECT_EQ(qsl_length(10.0), 0.01);
   EXPECT_NE(log().find("Global unit of length is 0.001 m\n"), std::string::npos);
+}
+
+// A script length goes into the model scaled by the unit in double precision and is rounded
+// once, into the 4-byte node table; read back it is divided by the same exact unit. A node laid
+// L units out lies at the 4-byte real nearest to L times the unit and reads back as L (each case
+// at a point of its own, so that the node found there is its own).
+TEST_F(ContextTest, ScriptLengthsReachTheNodesScaledInDoublePrecision) {
+  struct Case {
+    const char* unit;
+    double metres;
+    int length;
+  };
+  const Case cases[] = {
+      {"0.001", 0.001, 10}, {"'mm'", 0.001, 20}, {"'cm'", 0.01, 40}, {"'m'", 1.0, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    const std::string l = std::to_string(c.length);
+    ASSERT_EQ(run(std::string("global_unit(") + c.unit + ")\nnc_line(0, 0, " + l + ", 0, 1)\n" +
+                  "key = get_node_data('key', " + l + ", 0)\n" +
+                  "x, y = get_node_data('xy', key)\n"),
+              "")
+        << log();
+    const auto key = static_cast<std::size_t>(std::stoi(eval("key")));
+    EXPECT_EQ(model::db().nod_table.x[key], static_cast<float>(c.length * c.metres));
+    EXPECT_EQ(eval("string.format('%.17g %.17g', x, y)"), l + " 0");
+  }
 }
 
 TEST_F(ContextTest, GlobalUnitRefusesTextsWithoutTheLetterM) {

@@ -223,7 +223,7 @@ TEST_F(RunTest, ContextSurvivesARunWithItsGlobals) {
   qsl_run_script(qsl_state().context, "g1.qsl", {"quelm"});
   qsl_run_script(qsl_state().context, "g2.qsl", {"quelm"});
   EXPECT_EQ(eval("copy"), "12");
-  EXPECT_EQ(qsl_state().unit_of_length, static_cast<double>(0.01f));
+  EXPECT_EQ(qsl_state().unit_of_length, 0.01);
 }
 
 TEST_F(RunTest, EmptyNameRunsTheMessageQueueJob) {

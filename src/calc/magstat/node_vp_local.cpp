@@ -25,43 +25,45 @@ namespace quelm::calc {
 
 namespace {
 constexpr int kVpLocalMaxNodeElements = 20;
-constexpr float kVpLocalMagnetThreshold = 1e-6f;
+constexpr double kVpLocalMagnetThreshold = 1e-6;
 }  // namespace
 
 bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, const float* y,
-            float mx, float my, float j, int coord, std::array<float, 3>& k, float& f_magnet,
-            float& f_current) {
-  k = {0.0f, 0.0f, 0.0f};
-  f_magnet = f_current = 0.0f;
+            double mx, double my, double j, int coord, std::array<double, 3>& k,
+            double& f_magnet, double& f_current) {
+  k = {0.0, 0.0, 0.0};
+  f_magnet = f_current = 0.0;
   const GaussRule rule = element_rule(type);
   // The geometry by the element's own shape; the potential by its field family (the types of
   // higher integration share the family of their twin).
-  const int field = type == 6 ? 2 : type == 7 ? 3 : type;
+  const ShapeSet geo = geo_shape_set(type);
+  const ShapeSet field = field_shape_set(type == 6 ? 2 : type == 7 ? 3 : type);
   for (int g = 0; g < rule.npts; ++g) {
-    const float a = rule.xi[g], b = rule.eta[g], w = rule.w[g];
-    float r = 0.0f, x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+    const double a = rule.xi[g], b = rule.eta[g], w = rule.w[g];
+    double r = 0.0, x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     for (int i = 0; i < n; ++i) {
-      const float d1 = geo_shape_dxi(type, i + 1, a, b), d2 = geo_shape_deta(type, i + 1, a, b);
-      r += x[i] * geo_shape_val(type, i + 1, a, b);
-      x1 += x[i] * d1;
-      x2 += x[i] * d2;
-      y1 += y[i] * d1;
-      y2 += y[i] * d2;
+      const double d1 = geo.dxi(i + 1, a, b), d2 = geo.deta(i + 1, a, b);
+      const double xi = x[i], yi = y[i];
+      r += xi * geo.val(i + 1, a, b);
+      x1 += xi * d1;
+      x2 += xi * d2;
+      y1 += yi * d1;
+      y2 += yi * d2;
     }
-    if (r == 0.0f) r = 1e-10f;
-    const float det = x1 * y2 - x2 * y1;
-    if (det <= 0.0f) return false;
-    float nv[3], nx[3], ny[3];
+    if (r == 0.0) r = 1e-10;
+    const double det = x1 * y2 - x2 * y1;
+    if (det <= 0.0) return false;
+    double nv[3], nx[3], ny[3];
     for (int m = 0; m < 3; ++m) {
       const int node = triple[static_cast<std::size_t>(m)] + 1;
-      const float d1 = shape_dxi(field, node, a, b), d2 = shape_deta(field, node, a, b);
-      nv[m] = shape_val(field, node, a, b);
+      const double d1 = field.dxi(node, a, b), d2 = field.deta(node, a, b);
+      nv[m] = field.val(node, a, b);
       nx[m] = (y2 * d1 - y1 * d2) / det;
       ny[m] = (x1 * d2 - x2 * d1) / det;
     }
-    const float jw = det * w;
+    const double jw = det * w;
     for (int m = 0; m < 3; ++m) {
-      float term;
+      double term;
       if (coord == kCoordPolar) {
         term = nx[0] * nx[m] * r + ny[0] * ny[m] / r;
       } else if (coord == kCoordRz) {
@@ -108,16 +110,16 @@ void calc_node_vp_local(int node) {
       pos = 8;
     }
     const std::array<int, 3> triple{pos, pos == 0 ? n - 1 : pos - 1, (pos + 1) % n};
-    const float scale = e.len;
-    const float nu = e.nu() / scale;
-    const float mx = e.m1 * scale, my = e.m2 * scale;
+    const double scale = e.len;
+    const double nu = e.nu() / scale;
+    const double mx = e.m1 * scale, my = e.m2 * scale;
     const bool magnet =
         std::fabs(mx) > kVpLocalMagnetThreshold || std::fabs(my) > kVpLocalMagnetThreshold;
-    const float j = e.cur_dens;
+    const double j = e.cur_dens;
 
     const int coord = element_compute_coords(nd);
-    std::array<float, 3> kk{};
-    float f_magnet = 0.0f, f_current = 0.0f;
+    std::array<double, 3> kk{};
+    double f_magnet = 0.0, f_current = 0.0;
     if (!feldel(triple, type, n_type, nd.x.data(), nd.y.data(), mx, my, j, coord, kk, f_magnet,
                 f_current)) {
       write_mess(kNegativeDeterminant);
@@ -125,7 +127,7 @@ void calc_node_vp_local(int node) {
       return;
     }
     // The magnetisation enters with the reluctivity; the current density never does.
-    rhs += (magnet ? nu * f_magnet : 0.0f) + f_current;
+    rhs += (magnet ? nu * f_magnet : 0.0) + f_current;
     off += nu * (kk[1] * nd.vp[triple[1]] + kk[2] * nd.vp[triple[2]]);
     diag += nu * kk[0];
   }

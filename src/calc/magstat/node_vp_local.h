@@ -17,11 +17,12 @@ inline constexpr std::string_view kNegativeDeterminant =
 //   f_magnet = int M x grad N_k dA,  f_current = int j N_k dA
 // (in r-z and polar the weights of the element assembly, the current term weighted as there by
 // `current_source_weight`). `n` is the
-// number of geometry nodes. Returns false (the sums so far kept) when the Jacobian is not
+// number of geometry nodes; the sums are formed in double precision from the stored (single)
+// coordinates. Returns false (the sums so far kept) when the Jacobian is not
 // positive at a point.
 bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, const float* y,
-            float mx, float my, float j, int coord, std::array<float, 3>& k, float& f_magnet,
-            float& f_current);
+            double mx, double my, double j, int coord, std::array<double, 3>& k,
+            double& f_magnet, double& f_current);
 
 // VP(node) := (R - O) / D over the node's elements (at most 20): R the sources (the
 // magnetisation term of a magnetised element times its reluctivity nu, the current term as it

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
@@ -102,6 +104,53 @@ TEST(NodePotential, MagnetisedElementAddsItsCurrentWithoutTheReluctivity) {
   ASSERT_NE(magnet, 0.0f);
   ASSERT_GT(current, 0.0f);
   EXPECT_NEAR(both, magnet + current, 1e-4f * (std::fabs(magnet) + current));
+}
+
+// In an x-y model the terms of an element do not depend on where it lies: the same element
+// moved 8 m away (every coordinate still exact in single precision) gives the same stiffness
+// and source terms, also for the element types whose shape derivatives are fractions at the
+// integration points.
+TEST(NodePotential, ElementTermsDoNotDependOnWhereTheElementLies) {
+  constexpr float u = 1.0f / 4096.0f;  // coordinates on a grid of 2^-12 m
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<std::array<float, 2>> nodes;  // in the element's node order
+  };
+  const Case cases[] = {
+      {"linear triangle", 1, {{0, 0}, {4 * u, u}, {u, 4 * u}}},
+      {"bilinear quadrilateral", 2, {{3 * u, 2 * u}, {0, 3 * u}, {0, 0}, {2 * u, 0}}},
+      {"six-node triangle",
+       3,
+       {{0, 0}, {2 * u, 0.5f * u}, {4 * u, u}, {2.5f * u, 2.5f * u}, {u, 4 * u}, {0.5f * u, 2 * u}}},
+      {"eight-node quadrilateral",
+       4,
+       {{4 * u, 4 * u}, {2 * u, 4 * u}, {0, 4 * u}, {0, 2 * u}, {0, 0}, {2 * u, 0}, {4 * u, 0},
+        {4 * u, 2 * u}}},
+  };
+  constexpr float kShift = 8.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.nodes.size());
+    const std::array<int, 3> triple{0, n - 1, 1};
+    std::array<std::array<double, 3>, 2> k{};
+    std::array<double, 2> f_magnet{}, f_current{};
+    for (int placed = 0; placed < 2; ++placed) {
+      std::vector<float> x, y;
+      for (const auto& p : c.nodes) {
+        x.push_back(p[0] + (placed != 0 ? kShift : 0.0f));
+        y.push_back(p[1] + (placed != 0 ? kShift : 0.0f));
+      }
+      const auto i = static_cast<std::size_t>(placed);
+      ASSERT_TRUE(feldel(triple, c.type, n, x.data(), y.data(), 1.0, 0.5, 1e6, kCoordCartesian,
+                         k[i], f_magnet[i], f_current[i]));
+    }
+    for (std::size_t m = 0; m < 3; ++m) {
+      EXPECT_NEAR(k[1][m], k[0][m], 1e-9 * std::fabs(k[0][0])) << "K term " << m;
+    }
+    EXPECT_NEAR(f_magnet[1], f_magnet[0], 1e-9 * std::fabs(f_magnet[0]));
+    EXPECT_NEAR(f_current[1], f_current[0], 1e-9 * std::fabs(f_current[0]));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/messages.h"
+#include "calc/eval/mesh_walk.h"
 #include "calc/eval/path_trace.h"
 #include "calc/fe/ele_local_coords.h"
 #include "calc/fe/shape_functions.h"
@@ -44,15 +45,27 @@ bool near_box(double x, double y, double ax, double ay, double bx, double by, do
          y >= std::min(ay, by) - tol && y <= std::max(ay, by) + tol;
 }
 
+// The position (1-based) of the corner that ends the edge beginning at position `first`: the
+// next corner of the element's outline as the mesh walk numbers its edges (the 6-node
+// triangle of type 5 lists its corners first, the side nodes after them).
+int edge_end(int type, int count, int first) {
+  int pos[4];
+  const int nc = calc::ele_corner_positions(type, count, pos);
+  for (int j = 0; j < nc; ++j)
+    if (pos[j] + 1 == first) return pos[(j + 1) % nc] + 1;
+  const int step = type == 3 || type == 4 ? 2 : 1;
+  return first + step > count ? 1 : first + step;
+}
+
 // The crossing of the path with edge `e` (1-based position of its first node) of the element,
 // searched from path segment `s` on, which moves to the segment used. `found` tells whether a
 // segment gave the point (else it is the middle of the edge).
-Crossing edge_crossing(const model::EleNodes& nodes, int count, int step, const float* xi,
+Crossing edge_crossing(const model::EleNodes& nodes, int type, int count, const float* xi,
                        const float* eta, int e, std::span<const float> px,
                        std::span<const float> py, int& s, bool& found) {
   found = false;
   const int first = std::clamp(e, 1, count);
-  const int second = first + step > count ? 1 : first + step;
+  const int second = edge_end(type, count, first);
   float ax, ay, bx, by;
   model::node_xy(nodes[static_cast<std::size_t>(first - 1)], ax, ay);
   model::node_xy(nodes[static_cast<std::size_t>(second - 1)], bx, by);
@@ -182,7 +195,6 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
     if (count < 2) continue;
     float xi[calc::kMaxEleNodes] = {}, eta[calc::kMaxEleNodes] = {};
     calc::ele_type_tab(type, xi, eta);
-    const int step = type == 3 || type == 4 ? 2 : 1;
     const auto& edge = edges[static_cast<std::size_t>(i)];
     Passage p;
     p.key = key;
@@ -192,14 +204,14 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
       // the last segment, where the path comes back into the element, and moving there would
       // leave no segment for the crossings of all the elements in between.
       int from = 0;
-      p.entry = edge_crossing(nodes, count, step, xi, eta, edge[0], px, py, from, found);
+      p.entry = edge_crossing(nodes, type, count, xi, eta, edge[0], px, py, from, found);
       // A path that begins inside the element enters it at its first point.
       if (!found && !end_point_in_element(type, nodes, count, px[0], py[0], p.entry))
         end_point_in_element(type, nodes, count, shortened[0], shortened[1], p.entry);
     } else {
-      p.entry = edge_crossing(nodes, count, step, xi, eta, edge[0], px, py, s, found);
+      p.entry = edge_crossing(nodes, type, count, xi, eta, edge[0], px, py, s, found);
     }
-    p.exit = edge_crossing(nodes, count, step, xi, eta, edge[1], px, py, s, found);
+    p.exit = edge_crossing(nodes, type, count, xi, eta, edge[1], px, py, s, found);
     // A path that ends inside its last element leaves it at its last point.
     if (!found && i == last_listed &&
         !end_point_in_element(type, nodes, count, px[last], py[last], p.exit))

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/numbers.h"
+#include "base/program_state.h"
 #include "calc/eval/element_path_points.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
@@ -134,6 +139,69 @@ TEST(PathPointsLength, TracedPathFollowsTheLine) {
       EXPECT_NEAR(back[1], py, 1e-5) << j;
     }
     EXPECT_NEAR(length, t.length, 2e-3 * t.length);
+  }
+}
+
+// The strip of the fixture (three cells of two triangles, 0.03 by 0.01) of second-order
+// triangles of `type`: type 3 lists corner, side middle, corner, ...; type 5 the three corners
+// first, then the middles of the sides 1-2, 2-3 and 3-1.
+void make_quadratic_strip(int type) {
+  const int nx = 4;
+  const float dx = 0.01f, dy = 0.01f;
+  std::vector<int> corner;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < nx; ++i) corner.push_back(model::test::add_node(dx * i, dy * j));
+  const auto at = [&](int i, int j) { return corner[static_cast<std::size_t>(j * nx + i)]; };
+  std::map<std::pair<int, int>, int> middles;
+  const auto middle = [&](int a, int b) {
+    const auto key = std::minmax(a, b);
+    if (const auto it = middles.find(key); it != middles.end()) return it->second;
+    float ax, ay, bx, by;
+    model::node_xy(a, ax, ay);
+    model::node_xy(b, bx, by);
+    return middles[key] = model::test::add_node(0.5f * (ax + bx), 0.5f * (ay + by));
+  };
+  std::vector<int> loop;
+  for (int i = 0; i < nx - 1; ++i) loop.push_back(at(i, 0));
+  loop.push_back(at(nx - 1, 0));
+  for (int i = nx - 1; i > 0; --i) loop.push_back(at(i, 1));
+  loop.push_back(at(0, 1));
+  for (std::size_t k = 0; k < loop.size(); ++k)
+    model::test::add_chain(loop[k], loop[(k + 1) % loop.size()]);
+  const int se = model::test::add_se(1);
+  for (int i = 0; i < nx - 1; ++i) {
+    const int a = at(i, 0), b = at(i + 1, 0), c = at(i + 1, 1), d = at(i, 1);
+    for (const auto& [p, q, r] : {std::tuple{a, b, c}, std::tuple{a, c, d}}) {
+      if (type == 3) {
+        model::test::add_element(3, se, {p, middle(p, q), q, middle(q, r), r, middle(r, p)});
+      } else {
+        model::test::add_element(5, se, {p, q, r, middle(p, q), middle(q, r), middle(r, p)});
+      }
+    }
+  }
+  std::vector<int> clockwise(loop.rbegin(), loop.rend());
+  model::writ_se_ndchn(se, model::test::chains_along(clockwise));
+}
+
+// Each edge of a second-order triangle runs from a corner to the next corner, whichever order
+// the type lists its nodes in: the points of a straight line lie on it and map back onto
+// themselves.
+TEST(PathPointsQuadratic, CrossingsLieOnTheEdgesOfEveryTriangleType) {
+  for (const int type : {3, 5}) {
+    SCOPED_TRACE(type);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    make_quadratic_strip(type);
+    const Points p = trace({0.0005f, 0.0295f}, {0.002f, 0.002f});
+    ASSERT_EQ(p.count, 18);
+    for (std::size_t j = 0; j < p.xy.size(); ++j) {
+      EXPECT_NEAR(p.xy[j][1], 0.002f, 1e-6f) << j;
+      const auto back = model_point(p.keys[j], p.local[j][0], p.local[j][1]);
+      EXPECT_NEAR(back[0], p.xy[j][0], 1e-6f) << j;
+      EXPECT_NEAR(back[1], p.xy[j][1], 1e-6f) << j;
+    }
+    EXPECT_NEAR(p.xy.front()[0], 0.0005f, 1e-6f);
+    EXPECT_NEAR(p.xy.back()[0], 0.0295f, 1e-6f);
   }
 }
 

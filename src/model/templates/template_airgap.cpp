@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_line.h"
@@ -16,9 +17,6 @@
 namespace quelm::model {
 
 namespace {
-
-// Pi as the template arithmetic takes it (single precision).
-constexpr float kPiF = 3.1415927f;
 
 // Default width of the air-gap band mesh from the radius of the bore.
 float default_width(float radius) {
@@ -37,20 +35,25 @@ void turn(float& x, float& y, float angle) {
   pol_to_cart(r, phi + angle, x, y);
 }
 
-}  // namespace
-
-float airgap_step_degrees(float a) {
+// The step (degrees) of the angle a (degrees), compared in double.
+double airgap_step_of(double a) {
   struct Row {
-    float below, step;
+    double below, step;
   };
-  static constexpr Row kRows[] = {{0.009f, 0.05f}, {0.017f, 0.01f}, {0.025f, 0.02f},
-                                  {0.035f, 0.025f}, {0.075f, 0.05f}, {0.15f, 0.1f},
-                                  {0.25f, 0.2f},   {0.35f, 0.25f},  {0.75f, 0.5f},
-                                  {1.5f, 1.0f},    {2.5f, 2.0f}};
+  static constexpr Row kRows[] = {{0.009, 0.05}, {0.017, 0.01}, {0.025, 0.02}, {0.035, 0.025},
+                                  {0.075, 0.05}, {0.15, 0.1},   {0.25, 0.2},   {0.35, 0.25},
+                                  {0.75, 0.5},   {1.5, 1.0},    {2.5, 2.0}};
   for (const Row& r : kRows) {
     if (a < r.below) return r.step;
   }
-  return static_cast<float>(std::min(nint(a), 5));
+  // nint: halves away from zero; the angle is never negative.
+  return std::min(std::floor(a + 0.5), 5.0);
+}
+
+}  // namespace
+
+float airgap_step_degrees(float a) {
+  return static_cast<float>(airgap_step_of(static_cast<double>(a)));
 }
 
 long airgap_band_least_elements(double span, double step) {
@@ -63,7 +66,7 @@ double airgap_band_least_height(double height, double radius, double span, long 
   // The height at which the mesh angle 0.6 x height / radius (degrees) reaches a row of the
   // table of steps; the step stays that of the row up to the next one.
   const auto height_at = [radius](double degrees) {
-    return degrees / 0.6 * static_cast<double>(kPiF) / 180.0 * radius;
+    return degrees / 0.6 * kPiD / 180.0 * radius;
   };
   const auto fits = [&](double h) {
     float width = static_cast<float>(h), step = 0.0f;
@@ -89,8 +92,9 @@ float airgap_preset_step(float computed, float preset, bool asked) {
 void calc_airgap_mesh_step(float& width, float radius, float& step) {
   if (!(width >= 1e-8f)) width = default_width(radius);
   else if (width > 0.01f) width = 0.01f;
-  const float a = 0.6f * width * 180.0f / (kPiF * radius);
-  step = airgap_step_degrees(a) * kPiF / 180.0f;
+  // The angle and the step computed in double; the step is kept as a 4-byte value.
+  const double a = 0.6 * static_cast<double>(width) * 180.0 / (kPiD * static_cast<double>(radius));
+  step = static_cast<float>(airgap_step_of(a) * kPiD / 180.0);
 }
 
 void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,

@@ -26,9 +26,9 @@ namespace quelm::model {
 namespace {
 
 constexpr int kMaxPhases = kMaxSavedWdgs;
-constexpr float kBorderShift = 100.0f;  // zone-border offset pi / (100 p m)
-constexpr float kExtentEnd = 1e-4f;     // an angle this close below the model's extent is 0
-constexpr float kMinCurrentPart = 0.001f;
+constexpr double kBorderShift = 100.0;  // zone-border offset pi / (100 p m)
+constexpr double kExtentEnd = 1e-4;     // an angle this close below the model's extent is 0
+constexpr double kMinCurrentPart = 0.001;
 constexpr std::size_t kActionTitleLength = 60;
 
 // The derived integers and values of the arguments.
@@ -113,22 +113,21 @@ int zone_key(int z, int m) {
 }
 
 // Electrical phase angle of the current of phase n (1-based) of m phases.
-float phase_angle(int n, int m) {
-  const float pi = kPi;
-  const float fm = static_cast<float>(m);
+double phase_angle(int n, int m) {
+  const double pi = kPiD;
+  const double fm = static_cast<double>(m);
   if (m % 2 == 1) {
-    return -pi / 2.0f - (2.0f * static_cast<float>(n) - 1.5f) * pi / fm - 4.0f * pi / fm;
+    return -pi / 2.0 - (2.0 * n - 1.5) * pi / fm - 4.0 * pi / fm;
   }
   if (power_of_two(m)) {
-    float shift = n <= m / 2 ? 1.5f : 2.5f;
-    return -pi / 2.0f - (2.0f * static_cast<float>(n) - shift) * pi / fm;
+    const double shift = n <= m / 2 ? 1.5 : 2.5;
+    return -pi / 2.0 - (2.0 * n - shift) * pi / fm;
   }
   int mo = odd_part(m);
   int big_g = m / mo;
   int g = (n - 1) / big_g;
   int r = (n - 1) % big_g;
-  return -pi / 2.0f - 2.0f * static_cast<float>(g) * pi / static_cast<float>(mo) -
-         (static_cast<float>(r) + 0.5f) * pi / fm;
+  return -pi / 2.0 - 2.0 * g * pi / static_cast<double>(mo) - (r + 0.5) * pi / fm;
 }
 
 // A complaint: always into msg; as a message box unless quiet.
@@ -310,22 +309,27 @@ void lay_out_coil_sides(const Derived& d, const LayoutShape& s, int g, CoilSideT
   }
   auto at = [](int c) { return static_cast<std::size_t>(c - 1); };
 
-  const float tau = kTwoPi / static_cast<float>(q);
-  const float zone_width = kPi / static_cast<float>(m);
+  // Angles in double: the zone-border offset pi / (100 p m) shrinks with the poles while the
+  // electrical angles grow with them, and single precision would lose it first.
+  const double tau = kTwoPiD / static_cast<double>(q);
+  const double zone_width = kPiD / static_cast<double>(m);
   const int qg = q / g;
   const bool broken = qm % qg != 0;
-  const float extent = static_cast<float>(qm) * tau;
+  const double extent = static_cast<double>(qm) * tau;
   const float fturns = static_cast<float>(d.turns);
   const bool rotating = d.mat_type == kMachineRotating;
-  auto reduce = [&](float angle) {
-    float r = std::fmod(angle, extent);
-    if (r < 0.0f) r += extent;
-    if (r > extent - kExtentEnd) r = 0.0f;
+  auto reduce = [&](double angle) {
+    double r = std::fmod(angle, extent);
+    if (r < 0.0) r += extent;
+    if (r > extent - kExtentEnd) r = 0.0;
     return r;
   };
-  auto place = [&](int c, float angle, float along) {
+  auto place = [&](int c, double angle, float along) {
     if (rotating) {
-      pol_to_cart(1.0f, angle, cs.cs_x[at(c)], cs.cs_y[at(c)]);
+      double x = 0.0, y = 0.0;
+      pol_to_cart_dbl(1.0, angle, x, y);
+      cs.cs_x[at(c)] = static_cast<float>(x);
+      cs.cs_y[at(c)] = static_cast<float>(y);
     } else {
       linear_position(d.mat_type, along, cs.cs_x[at(c)], cs.cs_y[at(c)]);
     }
@@ -337,10 +341,10 @@ void lay_out_coil_sides(const Derived& d, const LayoutShape& s, int g, CoilSideT
   for (int pass = 0; pass < passes; ++pass) {
     const int i = 1 + pass * step;
     cs.cs_turns[at(c)] = fturns;
-    float a = std::fmod(
-        kPi / (kBorderShift * static_cast<float>(p * m)) + static_cast<float>((i - 1) * p) * tau,
-        kTwoPi);
-    place(c, static_cast<float>(i - 1) * tau, static_cast<float>(c));
+    const double a = std::fmod(kPiD / (kBorderShift * static_cast<double>(p) * m) +
+                                   static_cast<double>(i - 1) * p * tau,
+                               kTwoPiD);
+    place(c, static_cast<double>(i - 1) * tau, static_cast<float>(c));
 
     int z = std::clamp(static_cast<int>(std::floor(a / zone_width)), 0, 2 * m - 1);
     int key = 1;
@@ -367,7 +371,7 @@ void lay_out_coil_sides(const Derived& d, const LayoutShape& s, int g, CoilSideT
       int span_end = c - 1 + d.span * l;
       int n = span_end % total;
       if (n == 0) n = total;
-      float angle = reduce(static_cast<float>(i - 1 + d.span) * tau);
+      const double angle = reduce(static_cast<double>(i - 1 + d.span) * tau);
       place(n, angle, static_cast<float>(n + 1));
       cs.cs_turns[at(n)] = fturns;
       if (!d.phase_negative || m < total) {
@@ -377,8 +381,9 @@ void lay_out_coil_sides(const Derived& d, const LayoutShape& s, int g, CoilSideT
     c += L;
 
     if (tooth) {
-      float angle = d.win_asym != 1.0f ? (static_cast<float>(i - 1) + d.win_asym) * tau
-                                       : reduce(static_cast<float>(i) * tau);
+      const double angle = d.win_asym != 1.0f
+                               ? (static_cast<double>(i - 1) + static_cast<double>(d.win_asym)) * tau
+                               : reduce(static_cast<double>(i) * tau);
       place(c, angle, static_cast<float>(c - 1) + 1.0f / d.win_asym);
       cs.cs_wkey[at(c)] = -cs.cs_wkey[at(c - 1)];
       cs.cs_turns[at(c)] = fturns;
@@ -396,21 +401,22 @@ void set_phase_currents(const Derived& d, int m, SavedWdgTab& sw) {
     auto k = static_cast<std::size_t>(n - 1);
     sw.sw_key[k] = n;
     sw.sw_type[k] = d.wind_type;
-    float cur1 = d.current, cur2 = 0.0f;
-    float theta = phase_angle(n, m);
+    const double current = d.current;
+    double cur1 = current, cur2 = 0.0;
+    double theta = phase_angle(n, m);
     if (d.curr_inp == 1) {
-      cur1 = d.current * std::sin(theta);
-      cur2 = d.current * std::cos(theta);
+      cur1 = current * std::sin(theta);
+      cur2 = current * std::cos(theta);
     } else if (d.curr_inp == -1) {
-      if (d.dq_offset != 0.0f) theta -= deg_to_rad_f(d.dq_offset);
-      cur1 = d.current * std::cos(theta);
-      cur2 = d.current * std::sin(theta);
+      if (d.dq_offset != 0.0f) theta -= static_cast<double>(d.dq_offset) * kPiD / 180.0;
+      cur1 = current * std::cos(theta);
+      cur2 = current * std::sin(theta);
     }
-    if (d.offset_negative) cur2 = 0.0f;
-    if (std::fabs(cur1) < kMinCurrentPart) cur1 = 0.0f;
-    if (std::fabs(cur2) < kMinCurrentPart) cur2 = 0.0f;
-    sw.sw_cur1[k] = cur1;
-    sw.sw_cur2[k] = cur2;
+    if (d.offset_negative) cur2 = 0.0;
+    if (std::fabs(cur1) < kMinCurrentPart) cur1 = 0.0;
+    if (std::fabs(cur2) < kMinCurrentPart) cur2 = 0.0;
+    sw.sw_cur1[k] = static_cast<float>(cur1);
+    sw.sw_cur2[k] = static_cast<float>(cur2);
   }
 }
 

@@ -43,6 +43,9 @@ TEST(AirgapMeshStep, DefaultWidthsByRadiusAndTheCap) {
       {5e-9f, 0.03f, 0.001f, 1.0f},      // below 1e-8
       {0.02f, 0.1f, 0.01f, 3.0f},        // a given width is capped at 0.01
       {0.0003f, 0.1f, 0.0003f, 0.1f},    // a smaller given width is kept
+      // a = 0.0169999995 degrees, just below the row from 0.017 on (single-precision arithmetic
+      // rounds it up to 0.0170000009)
+      {0.000922651321f, 1.86578918f, 0.000922651321f, 0.01f},
   };
   for (const Case& c : cases) {
     float width = c.width, step = 0.0f;

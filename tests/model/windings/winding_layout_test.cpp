@@ -119,6 +119,7 @@ TEST(WindingLayoutTest, PhaseZonesFollowThePhaseCount) {
     const char* name;
     float q, poles, m, span;
     std::vector<int> keys;
+    float qm = 0.0f;  // slots in the model; 0: all of them
   };
   const Case cases[] = {
       {"one phase", 4, 2, 1, 2, {1, 1, -1, -1}},
@@ -133,11 +134,22 @@ TEST(WindingLayoutTest, PhaseZonesFollowThePhaseCount) {
        3,
        6,
        {1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2}},
+      // 40000 pole pairs on 240000 slots: every slot lies on a zone border, and the offset that
+      // puts it into the zone after the border is less than a millionth of a radian at
+      // electrical angles of tens of radians.
+      {"many poles, every slot on a zone border",
+       240000,
+       80000,
+       3,
+       3,
+       {1, -3, 2, -1, 3, -2, 1, -3, 2, -1, 3, -2},
+       12},
   };
   for (const Case& c : cases) {
     reset_state();
     std::string msg;
-    ASSERT_EQ(layout(args(c.q, c.poles, c.m, 1, c.span, c.q), msg), 0) << c.name << msg;
+    const float qm = c.qm > 0.0f ? c.qm : c.q;
+    ASSERT_EQ(layout(args(c.q, c.poles, c.m, 1, c.span, qm), msg), 0) << c.name << msg;
     EXPECT_EQ(layer_keys(1, 1), c.keys) << c.name;
   }
 }

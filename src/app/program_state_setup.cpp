@@ -22,6 +22,7 @@
 #include "model/materials/mc_spline.h"
 #include "calc/mech/mech_records.h"
 #include "calc/thermal/therm_records.h"
+#include "calc/pmsim/pm_sim_current_curves.h"
 #include "model/runs/multi_ctrl.h"
 #include "calc/ident/dialog/ident_currents.h"
 #include "model/runs/multi_wdg_tab.h"
@@ -293,7 +294,8 @@ UiRecords::UiRecords()
       bcond_menu(std::make_unique<ui::BcondMenuState>()),
       force_integ(std::make_unique<ui::ForceIntegOpts>()),
       transf_menu(std::make_unique<ui::TransfMenuState>()),
-      eval_menu(std::make_unique<ui::EvalMenuState>()) {}
+      eval_menu(std::make_unique<ui::EvalMenuState>()),
+      pm_sim_current_plot(std::make_unique<calc::PmSimCurrentPlot>()) {}
 UiRecords::~UiRecords() = default;
 
 AppRecords::AppRecords()

@@ -139,6 +139,7 @@ struct SmxState;
 struct SolverControl;
 struct SparseState;
 struct StaticFieldState;
+struct PmSimCurrentPlot;
 }  // namespace calc
 namespace ts {
 struct TsState;
@@ -538,6 +539,8 @@ struct UiRecords {
   std::unique_ptr<ui::TransfMenuState> transf_menu;
   // The evaluation stage's settings, polyline and contour, kept for the run.
   std::unique_ptr<ui::EvalMenuState> eval_menu;
+  // The currents the PM motor simulation's current check drew last, with their factors.
+  std::unique_ptr<calc::PmSimCurrentPlot> pm_sim_current_plot;
 };
 
 // The exit roads of the process.

@@ -57,10 +57,7 @@ constexpr FormatLine kFormat[] = {
     {20, 4, 0, " [ Number of skew steps: 0: infinite skew]             !! optional "},
 };
 
-PmSimCurrentPlot& last_plot() {
-  static PmSimCurrentPlot plot;  // NOLINT: the drawing of the last check, read by its tests
-  return plot;
-}
+PmSimCurrentPlot& last_plot() { return *state().ui.pm_sim_current_plot; }
 
 void show_format() {
   msk::open_mask("MFBLANK", 0);

@@ -294,17 +294,17 @@ bool Run::band_fits_table(bool step_of_its_own) {
   return false;
 }
 
-// F17, F19: mesh each area, put it into its subregion and give it its material.
 // Whether a try of the search for the values a failed call can hold has had a mesh fail: the
 // try fails whatever its steps after it make of the part, and the search knows it by that first
-// mesh (`MeshFailureWatch`), so that it stops there (the steps after a failed mesh of a fine
-// part took most of a failing try).
+// mesh (`MeshFailureWatch`), so that it stops there (the meshes after it took half of a failing
+// try of ROT_HSM or Rotor_FC).
 bool trial_failed_at_mesh() {
   const MeshFailureWatch* watch = mesh_settings().failure_watch;
   return state().model.templates->trial_builds_under_way > 0 && watch != nullptr &&
          watch->first().has_value();
 }
 
+// F17, F19: mesh each area, put it into its subregion and give it its material.
 void Run::lay_areas(const std::vector<TplArea>& areas) {
   if (!ctx.nodes) return;
   for (const TplArea& a : areas) {

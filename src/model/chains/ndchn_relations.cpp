@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
@@ -113,12 +114,48 @@ int sel_ndchn_in_region(std::vector<std::int32_t>& work) {
     node_xy(c.s, c.xs, c.ys);
     node_xy(c.e, c.xe, c.ye);
   }
+  // The chords binned by their boxes into a grid over the box of them all, so that a chord is
+  // held only against those whose boxes come near its own (a copy of many pitches asked every
+  // pair); the pairs are asked in the order of the keys, the first crossing marked as before.
+  float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Chord& c = chords[i];
+    if (i == 0) x0 = x1 = c.xs, y0 = y1 = c.ys;
+    x0 = std::min({x0, c.xs, c.xe}), x1 = std::max({x1, c.xs, c.xe});
+    y0 = std::min({y0, c.ys, c.ye}), y1 = std::max({y1, c.ys, c.ye});
+  }
+  const int cells =
+      std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))), 1, 512);
+  const double wx = std::max(static_cast<double>(x1) - x0, 1e-12) / cells;
+  const double wy = std::max(static_cast<double>(y1) - y0, 1e-12) / cells;
+  const auto column = [&](double x) {
+    return std::clamp(static_cast<int>(std::floor((x - x0) / wx)), 0, cells - 1);
+  };
+  const auto row = [&](double y) {
+    return std::clamp(static_cast<int>(std::floor((y - y0) / wy)), 0, cells - 1);
+  };
+  std::vector<std::vector<std::size_t>> grid(static_cast<std::size_t>(cells) *
+                                             static_cast<std::size_t>(cells));
+  for (std::size_t i = 0; i < n; ++i) {
+    const Chord& c = chords[i];
+    for (int r = row(std::min(c.ys, c.ye)); r <= row(std::max(c.ys, c.ye)); ++r)
+      for (int k = column(std::min(c.xs, c.xe)); k <= column(std::max(c.xs, c.xe)); ++k)
+        grid[static_cast<std::size_t>(r * cells + k)].push_back(i);
+  }
+  std::vector<std::size_t> near;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const Chord& a = chords[i];
     const float margin = kChordMargin * std::max(std::fabs(a.xe - a.xs), std::fabs(a.ye - a.ys));
     const float left = std::min(a.xs, a.xe) - margin, right = std::max(a.xs, a.xe) + margin;
     const float low = std::min(a.ys, a.ye) - margin, high = std::max(a.ys, a.ye) + margin;
-    for (std::size_t j = i + 1; j < n; ++j) {
+    near.clear();
+    for (int r = row(low); r <= row(high); ++r)
+      for (int k = column(left); k <= column(right); ++k)
+        for (const std::size_t j : grid[static_cast<std::size_t>(r * cells + k)])
+          if (j > i) near.push_back(j);
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (const std::size_t j : near) {
       const Chord& b = chords[j];
       if ((b.xs < left && b.xe < left) || (b.xs > right && b.xe > right) ||
           (b.ys < low && b.ye < low) || (b.ys > high && b.ye > high)) {

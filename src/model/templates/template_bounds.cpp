@@ -151,6 +151,46 @@ std::string with_rule(std::string text, std::string_view rule) {
 
 }  // namespace
 
+// One search for the values a call can hold: its builds (`kTrialBuilds` at most), and the
+// outcome of each set of values it built. Through one search the model stands as it did at its
+// start (every try is put back), so that values tried again fare as they did, without a build:
+// the given values, tried once for each bound looked at after a failed build, and the value a
+// bisection found, which the refusal then tells as built. A search within another one (a
+// routine that runs a template call) keeps its own outcomes; the outer one's come back after it.
+class TplTrialSearch {
+ public:
+  struct Outcome {
+    TemplateRoutine routine = nullptr;
+    TplPar par{};
+    TplGpar gpar{};
+    TplIpar ipar{};
+    bool built = false;
+    std::optional<MeshPointFailure> failed;  // the mesh that failed first in the build
+  };
+
+  TplTrialSearch() : outer_(state().model.templates->trial_search) {
+    state().model.templates->trial_builds_left = kTrialBuilds;
+    state().model.templates->trial_search = this;
+  }
+  ~TplTrialSearch() { state().model.templates->trial_search = outer_; }
+  TplTrialSearch(const TplTrialSearch&) = delete;
+  TplTrialSearch& operator=(const TplTrialSearch&) = delete;
+
+  // The outcome of the call's values where this search built them (null: not yet).
+  const Outcome* tried(const TplCall& call) const {
+    for (const Outcome& o : outcomes_)
+      if (o.routine == call.routine && o.par == call.par && o.gpar == call.gpar &&
+          o.ipar == call.ipar)
+        return &o;
+    return nullptr;
+  }
+  void keep(Outcome outcome) { outcomes_.push_back(std::move(outcome)); }
+
+ private:
+  TplTrialSearch* outer_;
+  std::vector<Outcome> outcomes_;
+};
+
 double TplCall::value(const TplField& f) const {
   const auto k = static_cast<std::size_t>(std::max(f.index, 1) - 1);
   switch (f.arg) {
@@ -272,7 +312,8 @@ const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, 
 std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call, bool failed,
                                std::string_view template_name, TemplateRoutine routine) {
   std::string detail;
-  if (routine != nullptr) state().model.templates->trial_builds_left = kTrialBuilds;
+  std::optional<TplTrialSearch> search;
+  if (routine != nullptr) search.emplace();
   const TplBound* b = broken_bound(record, call, failed, detail, false, routine);
   if (b == nullptr) return {};
   std::string text = b->own_text.empty() ? message_line(with_rule(detail, b->rule))
@@ -296,7 +337,7 @@ std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call)
   // its yoke allows) as well as, for a refusal the record does not foresee, the bound after a
   // failed build.
   const TemplateUndoCopy before;
-  state().model.templates->trial_builds_left = kTrialBuilds;
+  const TplTrialSearch search;
   if (broken_bound(record, call, false, detail) == nullptr)
     broken_bound(record, call, true, detail);
   before.restore();
@@ -1009,7 +1050,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
     // overlap) names no dimension: as after a failed build, the field whose value builds it
     // stands in its place, else the check's words with the fields tried.
     if (mesh_failure) given.failed_at = &*mesh_failure;
-    t.trial_builds_left = kTrialBuilds;
+    const TplTrialSearch search;
     if (const TplBound* b = broken_bound(*record, given, true, detail)) {
       write_mess(message_line(with_rule(part + detail, b->rule)));
       return;
@@ -1103,7 +1144,7 @@ void run_template(std::string_view template_name, const TemplateBuild& build, Tp
   TplCall given{given_par, given_gpar, given_ipar, now, routine};
   if (mesh_failure) given.failed_at = &*mesh_failure;
   std::string detail;
-  t.trial_builds_left = kTrialBuilds;
+  const TplTrialSearch search;
   const TplBound* b = broken_bound(*record, given, true, detail, overlap);
   if (b == nullptr) {
     if (!cut.empty()) {
@@ -1237,9 +1278,11 @@ class TrialValues {
 // one given, bisected `halvings` times. NaN when the given value passes or none tried does.
 // A failure the field does not move is not the field's: where the nearest value tried and the
 // farthest both fail at the mesh at which the given values failed, no value between is tried.
+// With `shown`, the bisection ends once every edge between the value that passed and the one
+// that failed shows as the same bound (`shown_bound`): the refusal tells it alike.
 template <class Test>
 double search_bound(const TplCall& call, const TplField& field, TplRelation relation,
-                    int halvings, Test test) {
+                    int halvings, Test test, bool shown = false) {
   const double none = std::numeric_limits<double>::quiet_NaN();
   TrialValues trial(call);
   const auto tried_at = [&](double v) {
@@ -1327,7 +1370,18 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
   }
   if (std::isnan(good)) return none;
   double bad = given;
-  for (int i = 0; i < halvings && std::fabs(good - bad) > 1e-4 * std::max(1.0, std::fabs(given));
+  const auto shown_as = [&](double v) { return shown_bound(field.unit, relation, v, given); };
+  // Every edge between the value that passed and the one that failed shows as the same bound:
+  // both show alike, or the one that failed is a value as shown and the one that passed shows as
+  // the value next to it.
+  const auto told_alike = [&] {
+    if (!shown) return false;
+    const double g = shown_as(good), b = shown_as(bad);
+    if (g == b) return true;
+    return b == bad && std::fabs(b - g) <= std::pow(10.0, -shown_decimals(g)) * (1.0 + 1e-9);
+  };
+  for (int i = 0; i < halvings && std::fabs(good - bad) > 1e-4 * std::max(1.0, std::fabs(given)) &&
+                  !told_alike();
        ++i) {
     const double mid = 0.5 * (good + bad);
     if (passes_at(mid)) {
@@ -1412,17 +1466,32 @@ class TrialUnderWay {
 // over a template's bounds in the menus took minutes so).
 // A try that fails at the mesh at which the call's given values failed (the same point, status
 // and reason) fails alike.
+// Values the search under way built before are not built again.
 Tried builds(const TplCall& call) {
-  int& left = state().model.templates->trial_builds_left;
+  TemplateState& t = *state().model.templates;
+  const auto fared = [&call](bool built, const std::optional<MeshPointFailure>& failed) {
+    if (built) return Tried::passes;
+    const MeshPointFailure* given = call.failed_at;
+    const bool alike = given != nullptr && failed && failed->status == given->status &&
+                       failed->reason == given->reason && failed->x == given->x &&
+                       failed->y == given->y;
+    return alike ? Tried::fails_alike : Tried::fails;
+  };
+  TplTrialSearch* search = t.trial_search;
+  if (search != nullptr) {
+    if (const TplTrialSearch::Outcome* before = search->tried(call))
+      return fared(before->built, before->failed);
+  }
+  int& left = t.trial_builds_left;
   if (left <= 0) return Tried::fails;
   --left;
+  ++t.trial_builds_made;
   TplPar par = call.par;
   TplGpar gpar = call.gpar;
   TplIpar ipar = call.ipar;
   int ierr = 0;
   std::optional<MeshPointFailure> failed;
   const TemplateUndoCopy before;
-  TemplateState& t = *state().model.templates;
   const double meant = t.mesh_area_meant;
   {
     const QuietMessages::Scope quiet;
@@ -1445,12 +1514,9 @@ Tried builds(const TplCall& call) {
   }
   before.restore();
   t.mesh_area_meant = meant;
-  if (ierr == 0) return Tried::passes;
-  const MeshPointFailure* given = call.failed_at;
-  const bool alike = given != nullptr && failed && failed->status == given->status &&
-                     failed->reason == given->reason && failed->x == given->x &&
-                     failed->y == given->y;
-  return alike ? Tried::fails_alike : Tried::fails;
+  if (search != nullptr)
+    search->keep({call.routine, call.par, call.gpar, call.ipar, ierr == 0, failed});
+  return fared(ierr == 0, failed);
 }
 
 }  // namespace
@@ -1758,8 +1824,8 @@ double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation r
 
 double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation relation) {
   if (call.routine == nullptr) return tpl_no_bound();
-  return told_as_built(call, field, relation, search_bound(call, field, relation, 8, builds),
-                       builds);
+  return told_as_built(call, field, relation,
+                       search_bound(call, field, relation, 8, builds, true), builds);
 }
 
 }  // namespace quelm::model

@@ -294,10 +294,21 @@ bool Run::band_fits_table(bool step_of_its_own) {
   return false;
 }
 
+// Whether a try of the search for the values a failed call can hold has had a mesh fail: the
+// try fails whatever its steps after it make of the part, and the search knows it by that first
+// mesh (`MeshFailureWatch`), so that it stops there (the meshes after it took half of a failing
+// try of ROT_HSM or Rotor_FC).
+bool trial_failed_at_mesh() {
+  const MeshFailureWatch* watch = mesh_settings().failure_watch;
+  return state().model.templates->trial_builds_under_way > 0 && watch != nullptr &&
+         watch->first().has_value();
+}
+
 // F17, F19: mesh each area, put it into its subregion and give it its material.
 void Run::lay_areas(const std::vector<TplArea>& areas) {
   if (!ctx.nodes) return;
   for (const TplArea& a : areas) {
+    if (failed && trial_failed_at_mesh()) return;
     const FloatPoint p = turn(a.ref);
     if (a.only_if_empty) {
       int ele = 0, status = 0;
@@ -417,6 +428,7 @@ Outcome Run::run() {
   // A sector whose chains the tables had no room for is not meshed, mirrored or copied.
   if (chain_room.hit()) return Outcome::failed;
   lay_areas(sector.areas);
+  if (failed && trial_failed_at_mesh()) return Outcome::failed;
   // F18, F19.
   if (sector.mirror) {
     FloatPoint a = turn(sector.mirror_axis[0]), b = turn(sector.mirror_axis[1]);

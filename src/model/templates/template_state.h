@@ -16,6 +16,7 @@
 namespace quelm::model {
 
 class TplMeshAreaCheck;
+class TplTrialSearch;
 
 // `linmot_geom`: what the linear stator leaves for the mover template and the air-gap join of a
 // linear model.
@@ -162,6 +163,10 @@ struct TemplateState {
   // template calls whose mesh ran the element table full (each meshed up to the limit).
   std::int32_t trial_builds_under_way = 0;
   std::int32_t passes_at_element_limit = 0;
+  // The search under way (null: none), which keeps the outcome of every set of values it built,
+  // and the builds the searches have made, counted.
+  TplTrialSearch* trial_search = nullptr;
+  std::int64_t trial_builds_made = 0;
   // The check of the innermost template call under way (`run_template`; null: none), which a
   // frame that puts the model back after a failed build first lets see what the build laid.
   TplMeshAreaCheck* call_check = nullptr;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,38 @@ TEST(NodeChainRelations, CrossingChordsAreFoundSharedEndsAndParallelsAreNot) {
     std::vector<std::int32_t> work;
     EXPECT_EQ(sel_ndchn_in_region(work), c.status) << c.what;
     EXPECT_EQ(work.size(), 4u) << c.what;
+  }
+}
+
+// Many chords over the drawing, binned by where they lie: a ring of 96 chords closed end to end
+// crosses nothing; a chord laid across it is found crossing it, however far apart in the grid
+// and in the keys the two lie, and one inside the ring that meets no chord is not.
+TEST(NodeChainRelations, AChordAcrossARingOfManyIsFoundWhereverItLies) {
+  struct Case {
+    const char* what;
+    std::array<float, 4> extra;  // x0, y0, x1, y1 (none: all 0)
+    int status;
+  };
+  const Case cases[] = {
+      {"the ring alone", {0, 0, 0, 0}, 1},
+      {"across the whole ring", {-2, -0.1f, 2, 0.1f}, 0},
+      {"across its rim at one place", {0.9f, 0.9f, 0.5f, 0.5f}, 0},
+      {"inside, meeting nothing", {-0.5f, 0, 0.5f, 0}, 1},
+  };
+  constexpr int kChords = 96;
+  for (const Case& c : cases) {
+    reset_state();
+    if (c.extra != std::array<float, 4>{}) {
+      add_chain(add_node(c.extra[0], c.extra[1]), add_node(c.extra[2], c.extra[3]));
+    }
+    std::vector<int> ring;
+    for (int i = 0; i < kChords; ++i) {
+      const double a = 2.0 * std::acos(-1.0) * i / kChords;
+      ring.push_back(add_node(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))));
+    }
+    for (int i = 0; i < kChords; ++i) add_chain(ring[i], ring[(i + 1) % kChords]);
+    std::vector<std::int32_t> work;
+    EXPECT_EQ(sel_ndchn_in_region(work), c.status) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "model/templates/template_bounds.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/template_records.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 namespace template_bound_search_test {
@@ -72,8 +74,13 @@ TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
   const struct Case {
     const char* name;
     std::vector<Value> given;
+    // The builds the search of the refusal makes at most: each set of values once. Before, the
+    // given values were built again for every bound looked at after the failure, and the value
+    // a bisection found again when it was told (STATOR_ASYN at 98 mm 25, ROTOR_3 at 18 mm 31,
+    // STATOR_3 at 12 slots 15, at 24 slots 32), and a bisection went on past the shown digits.
+    std::int64_t most_builds = 48;
   } cases[] = {
-      {"STATOR_ASYN", {{"m.inside_diam", 98.0}}},
+      {"STATOR_ASYN", {{"m.inside_diam", 98.0}}, 24},
       {"STATOR_ASYN", {{"m.inside_diam", 101.0}}},
       {"STATOR_ASYN", {{"m.inside_diam", 104.0}}},
       {"STATOR_ASYN", {{"m.slot_hzw", 0.011}}},
@@ -82,12 +89,12 @@ TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
       {"STATOR_7", {{"m.slot_height", 40.0}}},
       {"ROTOR_3", {{"m.slot_height", 8.0}}},
       {"ROTOR_3", {{"m.rotor_rad", 20.8}}},
-      {"ROTOR_3", {{"m.rotor_rad", 18.0}}},
+      {"ROTOR_3", {{"m.rotor_rad", 18.0}}, 29},
       {"STATOR_1", {{"m.slot_rf1", 19.9}}},
       {"STATOR_1", {{"m.tooth_width", 7.0}, {"m.inside_rad", 10.78}}},
-      {"STATOR_3", {{"m.tot_num_sl", 12.0}, {"m.num_sl_gen", 12.0}, {"m.tooth_width", 20.0}}},
+      {"STATOR_3", {{"m.tot_num_sl", 12.0}, {"m.num_sl_gen", 12.0}, {"m.tooth_width", 20.0}}, 13},
       {"STATOR_7", {{"m.gap_diam", 50.0}}},
-      {"STATOR_3", {{"m.tot_num_sl", 24.0}, {"m.num_sl_gen", 24.0}, {"m.tooth_width", 12.0}}},
+      {"STATOR_3", {{"m.tot_num_sl", 24.0}, {"m.num_sl_gen", 24.0}, {"m.tooth_width", 12.0}}, 30},
       {"STATOR_1", {{"m.tooth_width", 7.0}}},
       // Teeth of 12 mm, 36 slots, a yoke of 150 mm: no bore that holds the teeth leaves the
       // slot its height. The pair told at the two bounds' edges ("m.inside_diam = 70 mm, at
@@ -109,7 +116,9 @@ TEST_F(BoundSearch, TheValueAFailedBuildIsToldIsOneTheTemplateBuilds) {
     const TemplateRecord* record = find_template_record(c.name);
     ASSERT_NE(record, nullptr);
     fresh();
+    const std::int64_t builds_before = state().model.templates->trial_builds_made;
     ASSERT_EQ(build(*record, c.given), 1);
+    EXPECT_LE(state().model.templates->trial_builds_made - builds_before, c.most_builds);
     ASSERT_FALSE(messages.empty());
     const std::string refusal = messages.back();
     EXPECT_EQ(get_numel(), 0);

@@ -12,6 +12,7 @@
 #include "model/templates/slot_generators.h"
 #include "model/templates/slot_template_params.h"
 #include "model/templates/stator_6_magn_template.h"
+#include "model/templates/stator_flux_swi_layout.h"
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
@@ -398,6 +399,8 @@ struct Record {
   static constexpr TplBound kBounds[] = {
       {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
       {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+      tpl_own_check(kInsideDiam, R::at_most, tpl_value_of<kYokeDiam>, "m.yoke_diam",
+                    kSlotMsgInnerAboveOuter),
       {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
       {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
        "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
@@ -415,16 +418,6 @@ struct Record {
 using Ks1 = Record<stator_fields::kStatorKs1>;
 using Ks2 = Record<stator_fields::kStatorKs2>;
 using Ks3 = Record<stator_fields::kStatorKs3>;
-
-// A record's bounds with further ones after them.
-template <std::size_t N, std::size_t M>
-constexpr std::array<TplBound, N + M> with_bounds(const TplBound (&first)[N],
-                                                  const TplBound (&then)[M]) {
-  std::array<TplBound, N + M> all{};
-  for (std::size_t i = 0; i < N; ++i) all[i] = first[i];
-  for (std::size_t i = 0; i < M; ++i) all[N + i] = then[i];
-  return all;
-}
 
 // The least bore diameter `at` gives for a slot whose outline moves with the bore (an arc top
 // measures the slot's width on the arc about the centre): the bore it asks at the call's bore,
@@ -499,8 +492,8 @@ constexpr TplBound kKs3Teeth[] = {
     {Ks3::kInsideDiam, R::at_least, ks_slot_pitch_diam<stator_ks3_slot, 11>, kKsPitchRule,
      " The slots and teeth do not fit the bore's circumference ", false, false, true},
 };
-constexpr auto kKs2Bounds = with_bounds(Ks2::kBounds, kKs2Teeth);
-constexpr auto kKs3Bounds = with_bounds(Ks3::kBounds, kKs3Teeth);
+constexpr auto kKs2Bounds = tpl_joined_bounds(Ks2::kBounds, kKs2Teeth);
+constexpr auto kKs3Bounds = tpl_joined_bounds(Ks3::kBounds, kKs3Teeth);
 
 constexpr TemplateBounds kKs1{nodechain_stator_ks1, Ks1::kBounds, kFullCircle,
                               Ks1::kNodeDist};
@@ -571,6 +564,8 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
     {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+    tpl_own_check(kInsideDiam, R::at_most, tpl_value_of<kYokeDiam>, "m.yoke_diam",
+                  kSlotMsgInnerAboveOuter),
     {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
     {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
      "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
@@ -800,6 +795,7 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
     kOneGenerated,
+    tpl_own_check(kMagnWidth, R::above, tpl_constant<0>, "", kFlswiNoMagnet),
     {kInsideRad, R::below, tpl_inner_edge<kInsideRad, kYokeRad>,
      kStatorBandRule, {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,

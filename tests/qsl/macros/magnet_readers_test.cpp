@@ -35,7 +35,7 @@ TEST_F(MagnetReaders, TheCheckedReadersRefuseAndLeaveThePoleCountsOfTheMachine) 
   const Case cases[] = {
       {"Magnet-Sector", "m.magn_height = 0", " Magnet height  = 0: m.magn_height = 0 mm, above 0 mm "},
       {"Magnet-Sector", "m.magn_rad = -1", " Magnet Radius magn_rad = 0: m.magn_rad = -1 mm, above 0 mm "},
-      {"Magnet-Sector", "m.magn_width = 0", " Magnet width  = 0 "},
+      {"Magnet-Sector", "m.magn_width = 0", " Magnet width  = 0: m.magn_width = 0 mm, above 0 mm "},
       {"Magnet-Sector", "m.magn_width = -12", nullptr},  // 12 mm
       {"Magnet-Sector", "m.npols_gen = 0", " Number of poles  = 0: m.npols_gen = 0, at least 1 "},
       {"Magnet-Sector", "m.num_poles = 5", " Number of poles must be even "},

@@ -294,7 +294,7 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
       // (19.5 mm deep) do not fit the 18 mm between 32 mm and 67.98 mm: both are told.
       {"ROTOR_KS2", "",
        "pre_models(),  ROTOR_KS2: m.rotor_diam = 84 mm, at most 67.98 mm with m.slot_height = "
-       "19.5 mm, at most 17.93 mm: the stator's air-gap band"},
+       "19.5 mm, at most 17.96 mm: the stator's air-gap band"},
       {"ROTOR_KS3", "m.rotor_rad = 76 m.inside_diam = 20 m.slot_height = 10",
        "pre_models(),  ROTOR_KS3: m.rotor_rad = 76 mm, at most 67.98 mm"},
       {"ROTOR_KS2", "m.rotor_diam = 66 m.inside_diam = 20 m.slot_height = 10", nullptr},

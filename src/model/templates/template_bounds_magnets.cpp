@@ -57,6 +57,8 @@ template <const TplField& F>
 double least_size(const TplCall& c) {
   return std::fabs(c.value(F)) < 0.001 ? 0.001 : tpl_no_bound();
 }
+constexpr std::string_view kNotZeroRule = "0, its size of either sign";
+constexpr std::string_view kLeastSizeRule = "0.001 mm, its size of either sign";
 
 // --- The embedded magnets: Magnet in Iron, Magnet Iron 2, 3, 4, 5, V and Magnet+Reluct ----------
 // The air-gap radius first, the yoke radius second (an air-gap radius below the yoke's builds
@@ -152,6 +154,11 @@ constexpr TplBound kIron3Own[] = {
                   " Radius RI > RA "),
     tpl_own_check(Iron3Own::kHeight, R::above, tpl_constant<0>, "", " Magnet height HM <= 0 "),
 };
+// The reader's refusal of a magnet of no width (its words, the field after them).
+using Iron4Own = OwnFields<magnet_fields::kMagnetIron4, kMagnetRadius>;
+constexpr TplBound kIron4Own[] = {
+    {Iron4Own::kWidth, R::above, tpl_constant<0>, "", " Magnet width  = 0 "},
+};
 using Iron5Own = OwnFields<magnet_fields::kMagnetIron5, kMagnetRadius>;
 constexpr TplBound kIron5Own[] = {
     Iron5Own::kYokeGiven,
@@ -172,7 +179,8 @@ using Iron2 =
     Embedded<magnet_fields::kMagnetIron2, kMagnetRadius, 3, false, kIron2Own, std::size(kIron2Own)>;
 using Iron3 =
     Embedded<magnet_fields::kMagnetIron3, kIronBottom, 2, false, kIron3Own, std::size(kIron3Own)>;
-using Iron4 = Embedded<magnet_fields::kMagnetIron4, kMagnetRadius, 2>;
+using Iron4 =
+    Embedded<magnet_fields::kMagnetIron4, kMagnetRadius, 2, false, kIron4Own, std::size(kIron4Own)>;
 using Iron5 =
     Embedded<magnet_fields::kMagnetIron5, kMagnetRadius, 2, false, kIron5Own, std::size(kIron5Own)>;
 using IronV =
@@ -230,7 +238,7 @@ constexpr TplBound kBounds[] = {
     Pole::kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
-    {kMagnWidth, R::above, not_zero<kMagnWidth>, "", " Magnet width  = 0 "},
+    {kMagnWidth, R::above, not_zero<kMagnWidth>, kNotZeroRule, " Magnet width  = 0 "},
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     Clear::kBandInside, Clear::kBandOutside,
     Pole::kMorePoles,
@@ -446,17 +454,28 @@ using Clear = TplClearOfModel<kRotorRad, kYokeRad>;
 constexpr TplField kVacWidth = tpl_field(kFields, "m.magn_width");
 constexpr TplField kVacHeight = tpl_field(kFields, "m.magn_height");
 constexpr TplField kVacHm5 = tpl_field(kFields, "m.magn_hm5");
+constexpr TplField kVacLength = tpl_field(kFields, "m.magn_len");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {Pole::kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
     Pole::kOnePole,
+    // The magnet's relative length (%), the radii (not both under a micrometre), the magnet's
+    // heights and width, in the order the template checks them.
+    tpl_own_check(kVacLength, R::at_most, tpl_constant<115>, "",
+                  " Length of Magnet too large "),
+    tpl_own_check(kRotorRad, R::at_least,
+                  [](const TplCall& c) {
+                    return c.p(1) < 0.001 && c.p(2) < 0.001 ? 0.001 : tpl_no_bound();
+                  },
+                  "0.001 mm, with m.yoke_rad under it too", " Radius not defined "),
     // The magnet's heights and width, in the order the template checks them.
-    tpl_own_check(kVacHm5, R::at_least, least_size<kVacHm5>, "",
+    tpl_own_check(kVacHm5, R::at_least, least_size<kVacHm5>, kLeastSizeRule,
                   " Magnet height HM5 not defined "),
-    tpl_own_check(kVacHeight, R::at_least, least_size<kVacHeight>, "",
+    tpl_own_check(kVacHeight, R::at_least, least_size<kVacHeight>, kLeastSizeRule,
                   " Magnet height HM not defined "),
-    tpl_own_check(kVacWidth, R::above, not_zero<kVacWidth>, "", " Magnet width is zero "),
+    tpl_own_check(kVacWidth, R::above, not_zero<kVacWidth>, kNotZeroRule,
+                  " Magnet width is zero "),
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     Pole::kMorePoles,

@@ -402,6 +402,8 @@ constexpr TplField kRotPolarc = tpl_field(kFields, "m.rotpolarc");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplField kShaftRad = tpl_field(kFields, "m.shaftrad");
 constexpr TplField kLinear = tpl_field(kFields, "m.linear");
+constexpr TplField kRotPolta = tpl_field(kFields, "m.rotpolta");
+constexpr std::string_view kRadiiText = " Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh ";
 
 // A rotor from its shaft to its radius; a linear mover (a pole distance given) lies round no
 // circle.
@@ -415,11 +417,15 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, [](const TplCall& c) { return c.p(11) > 0.0 ? none() : 3.0; }, "",
      " Number of poles < 3 "},
     kOneGenerated,
+    tpl_own_check(kShaftRad, R::at_least, tpl_constant<0>, "", kRadiiText),
+    // Its radius under a micrometre is none.
+    tpl_own_check(kRotRadius, R::at_least, [](const TplCall&) { return 0.001; }, "", kRadiiText),
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotRadius, R::below, tpl_stator_edge, "the stator's innermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kRotPolarc>("the pole arc the pitch holds"),
     tpl_tried<kSlotRadius>("the slot bottom the rotor holds"),
+    tpl_own_check(kRotPolta, R::at_most, tpl_constant<45>, "", " PR .GT. 45."),
 };
 
 constexpr TemplateBounds kRecord{nodechain_rsr, kBounds, kFullCircle, kNodeDist};

@@ -246,6 +246,14 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
       {"Magnet-Sector", "m.magn_width = 0", "Magnet width  = 0: m.magn_width = 0"},
       {"STATOR_flswi", "m.magn_width = 0",
        "STATOR_flswi: Magnet width BM must be positive: m.magn_width = 0 mm, above 0 mm"},
+      {"STATOR_SR", "m.slot_tps = 50", "STATOR_SR: PR .GT. 45.: m.slot_tps = 50 degr, at most 45 degr"},
+      {"ROTOR_SR", "m.rotpolta = 50", "ROTOR_SR: PR .GT. 45.: m.rotpolta = 50 degr, at most 45 degr"},
+      {"ROTOR_SR", "m.shaftrad = -1",
+       "ROTOR_SR: Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh: m.shaftrad = -1 mm, at least 0 mm"},
+      {"STATOR_KW", "m.airgap = 0.1",
+       "STATOR_KW: Size of airgap too small: m.airgap = 0.1 mm, at least 0.2 mm"},
+      {"Magnet-VAC", "m.magn_len = 120",
+       "Magnet-VAC: Length of Magnet too large: m.magn_len = 120, at most 115"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);

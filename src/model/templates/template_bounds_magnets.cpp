@@ -1,6 +1,10 @@
 // The bounds of the magnet templates, one record per template in a namespace of its own (see
 // template_bounds_stators.cpp).
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <span>
 
 #include "model/templates/magnets/m_sector_lin_template.h"
 #include "model/templates/magnets/magnet_bg_template.h"
@@ -42,6 +46,20 @@ struct Poles {
       {kGenerated, tpl_full_circle<kPoles, kGenerated>, "the full circle"}};
 };
 
+// A field the template takes by its size whatever its sign (a negative width is one in
+// millimetres): 0 refused, as "above 0" (NaN for any other value).
+template <const TplField& F>
+double not_zero(const TplCall& c) {
+  return c.value(F) == 0.0 ? 0.0 : tpl_no_bound();
+}
+// A height the template takes by its size: under a micrometre it is none.
+template <const TplField& F>
+double least_size(const TplCall& c) {
+  return std::fabs(c.value(F)) < 0.001 ? 0.001 : tpl_no_bound();
+}
+constexpr std::string_view kNotZeroRule = "0, its size of either sign";
+constexpr std::string_view kLeastSizeRule = "0.001 mm, its size of either sign";
+
 // --- The embedded magnets: Magnet in Iron, Magnet Iron 2, 3, 4, 5, V and Magnet+Reluct ----------
 // The air-gap radius first, the yoke radius second (an air-gap radius below the yoke's builds
 // the part outside the air gap, where the template can).
@@ -59,7 +77,13 @@ double fitted_gap(const TplCall& c) {
   return tpl_bore_fit(c, c.value(Gap), c.value(Yoke));
 }
 
-template <const auto& Fields, const EmbeddedNames& Names, int LeastPoles, bool Fits = false>
+// No checks of a template's own beside the shared ones.
+constexpr TplBound kNoOwnChecks[1] = {};
+
+// `Own` (a template's own checks, in the order it makes them; `OwnCount` of them) go after the
+// poles and the air-gap radius.
+template <const auto& Fields, const EmbeddedNames& Names, int LeastPoles, bool Fits = false,
+          const auto& Own = kNoOwnChecks, std::size_t OwnCount = 0>
 struct Embedded {
   using Pole = Poles<Fields>;
   static constexpr TplField kGap = tpl_field(Fields, Names.gap);
@@ -70,7 +94,7 @@ struct Embedded {
   static constexpr TplField kHeight = tpl_field(Fields, "m.magn_height");
   static constexpr TplField kWidth = tpl_field(Fields, Names.width);
   static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
-  static constexpr TplBound kBounds[] = {
+  static constexpr TplBound kShared[] = {
       {Pole::kPoles, R::at_least, tpl_constant<LeastPoles>, "",
        LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
       Pole::kOnePole,
@@ -81,6 +105,16 @@ struct Embedded {
       tpl_tried<kHeight>("the magnet height the pole holds"),
       tpl_tried<kWidth>("the magnet width the pole holds"),
   };
+  static constexpr std::size_t kSharedFirst = 3;  // the poles and the air-gap radius
+  static constexpr auto kAll = [] {
+    std::array<TplBound, std::size(kShared) + OwnCount> all{};
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < kSharedFirst; ++i) all[k++] = kShared[i];
+    for (std::size_t i = 0; i < OwnCount; ++i) all[k++] = Own[i];
+    for (std::size_t i = kSharedFirst; i < std::size(kShared); ++i) all[k++] = kShared[i];
+    return all;
+  }();
+  static constexpr std::span<const TplBound> kBounds{kAll};
   static constexpr TemplateBounds record(TemplateRoutine routine) {
     return {routine, kBounds, Pole::kAllPoles, kNodeDist};
   }
@@ -91,12 +125,66 @@ constexpr EmbeddedNames kIronBottom{"m.magn_rad", "m.yoke_rad", "m.iron_bfe"};
 constexpr EmbeddedNames kRotorRadius{"m.rotor_rad", "m.yoke_rad", "m.magn_width"};
 constexpr EmbeddedNames kInsideRadius{"m.rotor_rad", "m.inside_rad", "m.magn_width"};
 
-using InIron = Embedded<magnet_fields::kMagnetInIron, kMagnetRadius, 2>;
-using Iron2 = Embedded<magnet_fields::kMagnetIron2, kMagnetRadius, 3>;
-using Iron3 = Embedded<magnet_fields::kMagnetIron3, kIronBottom, 2>;
-using Iron4 = Embedded<magnet_fields::kMagnetIron4, kMagnetRadius, 2>;
-using Iron5 = Embedded<magnet_fields::kMagnetIron5, kMagnetRadius, 2>;
-using IronV = Embedded<magnet_fields::kMagnetIronV, kRotorRadius, 2>;
+// The templates' own checks of their radii and magnet, by the fields of their lists.
+template <const auto& Fields, const EmbeddedNames& Names>
+struct OwnFields {
+  static constexpr TplField kGap = tpl_field(Fields, Names.gap);
+  static constexpr TplField kYoke = tpl_field(Fields, Names.yoke);
+  static constexpr TplField kHeight = tpl_field(Fields, "m.magn_height");
+  static constexpr TplField kWidth = tpl_field(Fields, Names.width);
+  // The frame's yoke radius "too small" below a micrometre.
+  static double least_yoke(const TplCall&) { return 0.001; }
+  static constexpr TplBound kYokeGiven =
+      tpl_own_check(kYoke, R::at_least, least_yoke, "", " Radius RI too small ");
+};
+
+using InIronOwn = OwnFields<magnet_fields::kMagnetInIron, kMagnetRadius>;
+constexpr TplBound kInIronOwn[] = {InIronOwn::kYokeGiven};
+using Iron2Own = OwnFields<magnet_fields::kMagnetIron2, kMagnetRadius>;
+constexpr TplBound kIron2Own[] = {
+    Iron2Own::kYokeGiven,
+    tpl_own_check(Iron2Own::kYoke, R::below, tpl_value_of<Iron2Own::kGap>, "m.magn_rad",
+                  " Radius RI not below RA: Magnet Iron 2 builds a rotor "),
+    tpl_own_check(Iron2Own::kHeight, R::above, tpl_constant<0>, "", " Magnet height HM <= 0 "),
+    tpl_own_check(Iron2Own::kWidth, R::above, tpl_constant<0>, "", " Magnet width BM <= 0 "),
+};
+using Iron3Own = OwnFields<magnet_fields::kMagnetIron3, kIronBottom>;
+constexpr TplBound kIron3Own[] = {
+    tpl_own_check(Iron3Own::kYoke, R::at_most, tpl_value_of<Iron3Own::kGap>, "m.magn_rad",
+                  " Radius RI > RA "),
+    tpl_own_check(Iron3Own::kHeight, R::above, tpl_constant<0>, "", " Magnet height HM <= 0 "),
+};
+// The reader's refusal of a magnet of no width (its words, the field after them).
+using Iron4Own = OwnFields<magnet_fields::kMagnetIron4, kMagnetRadius>;
+constexpr TplBound kIron4Own[] = {
+    {Iron4Own::kWidth, R::above, tpl_constant<0>, "", " Magnet width  = 0 "},
+};
+using Iron5Own = OwnFields<magnet_fields::kMagnetIron5, kMagnetRadius>;
+constexpr TplBound kIron5Own[] = {
+    Iron5Own::kYokeGiven,
+    tpl_own_check(Iron5Own::kYoke, R::below, tpl_value_of<Iron5Own::kGap>, "m.magn_rad",
+                  " Radius RI >= RA "),
+};
+using IronVOwn = OwnFields<magnet_fields::kMagnetIronV, kRotorRadius>;
+constexpr TplBound kIronVOwn[] = {
+    IronVOwn::kYokeGiven,
+    tpl_own_check(IronVOwn::kHeight, R::above, tpl_constant<0>, "",
+                  " Magnet height HM too small "),
+    tpl_own_check(IronVOwn::kWidth, R::above, tpl_constant<0>, "", " Magnet width BM too small "),
+};
+
+using InIron = Embedded<magnet_fields::kMagnetInIron, kMagnetRadius, 2, false, kInIronOwn,
+                        std::size(kInIronOwn)>;
+using Iron2 =
+    Embedded<magnet_fields::kMagnetIron2, kMagnetRadius, 3, false, kIron2Own, std::size(kIron2Own)>;
+using Iron3 =
+    Embedded<magnet_fields::kMagnetIron3, kIronBottom, 2, false, kIron3Own, std::size(kIron3Own)>;
+using Iron4 =
+    Embedded<magnet_fields::kMagnetIron4, kMagnetRadius, 2, false, kIron4Own, std::size(kIron4Own)>;
+using Iron5 =
+    Embedded<magnet_fields::kMagnetIron5, kMagnetRadius, 2, false, kIron5Own, std::size(kIron5Own)>;
+using IronV =
+    Embedded<magnet_fields::kMagnetIronV, kRotorRadius, 2, false, kIronVOwn, std::size(kIronVOwn)>;
 using Reluct = Embedded<magnet_fields::kMagnetReluct, kInsideRadius, 2, true>;
 
 constexpr TemplateBounds kInIron = InIron::record(nodechain_magnet_eb1);
@@ -117,6 +205,7 @@ constexpr std::span<const TemplateField> kFields = magnet_fields::kMagnetSector;
 using Pole = Poles<magnet_fields::kMagnetSector>;
 constexpr TplField kMagnRad = tpl_field(kFields, "m.magn_rad");
 constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
+constexpr TplField kMagnWidth = tpl_field(kFields, "m.magn_width");
 constexpr TplField kMagnHeight = tpl_field(kFields, "m.magn_height");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
@@ -149,6 +238,7 @@ constexpr TplBound kBounds[] = {
     Pole::kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
+    {kMagnWidth, R::above, not_zero<kMagnWidth>, kNotZeroRule, " Magnet width  = 0 "},
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     Clear::kBandInside, Clear::kBandOutside,
     Pole::kMorePoles,
@@ -364,11 +454,29 @@ constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
 using Clear = TplClearOfModel<kRotorRad, kYokeRad>;
 constexpr TplField kVacWidth = tpl_field(kFields, "m.magn_width");
 constexpr TplField kVacHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kVacHm5 = tpl_field(kFields, "m.magn_hm5");
+constexpr TplField kVacLength = tpl_field(kFields, "m.magn_len");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {Pole::kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
     Pole::kOnePole,
+    // The magnet's relative length (%), the radii (not both under a micrometre), the magnet's
+    // heights and width, in the order the template checks them.
+    tpl_own_check(kVacLength, R::at_most, tpl_constant<115>, "",
+                  " Length of Magnet too large "),
+    tpl_own_check(kRotorRad, R::at_least,
+                  [](const TplCall& c) {
+                    return c.p(1) < 0.001 && c.p(2) < 0.001 ? 0.001 : tpl_no_bound();
+                  },
+                  "0.001 mm, with m.yoke_rad under it too", " Radius not defined "),
+    // The magnet's heights and width, in the order the template checks them.
+    tpl_own_check(kVacHm5, R::at_least, least_size<kVacHm5>, kLeastSizeRule,
+                  " Magnet height HM5 not defined "),
+    tpl_own_check(kVacHeight, R::at_least, least_size<kVacHeight>, kLeastSizeRule,
+                  " Magnet height HM not defined "),
+    tpl_own_check(kVacWidth, R::above, not_zero<kVacWidth>, kNotZeroRule,
+                  " Magnet width is zero "),
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     Pole::kMorePoles,

@@ -3,7 +3,11 @@
 // the template's outline knows.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -222,6 +226,35 @@ double tpl_outer_edge(const TplCall& call) {
 template <const TplField& Total, const TplField& Generated>
 double tpl_full_circle(const TplCall& call) {
   return tpl_full_circle_taken(call, Total, Generated);
+}
+
+// A check the template makes of its own, declared for `run_template` to make before the build
+// (the routine keeps it for the roads that call it directly): refused in the template's words,
+// its name before them and the field, its value and the bound after them
+// (" ROTOR_KS2: DI > DA: m.inside_diam = 90 mm, at most 84 mm "), so that a designer reads which
+// of the fields typed is meant. `rule` names the bound for the manual.
+constexpr TplBound tpl_own_check(const TplField& field, TplRelation relation, TplBoundFn bound,
+                                 std::string_view rule, std::string_view own_text) {
+  return {field, relation, bound, rule, own_text, false, false, true};
+}
+
+// The value of a field, in its unit, as the bound of another (m.inside_diam at most
+// m.rotor_diam); `Div` divides it (a diameter's radius).
+template <const TplField& F, int Div = 1>
+double tpl_value_of(const TplCall& call) {
+  return call.value(F) / Div;
+}
+
+// Lists of bounds joined in their order (a template's own checks between the bounds a family of
+// templates shares).
+template <std::size_t... N>
+constexpr std::array<TplBound, (N + ... + 0)> tpl_joined_bounds(const TplBound (&... lists)[N]) {
+  std::array<TplBound, (N + ... + 0)> all{};
+  std::size_t k = 0;
+  ((std::copy(std::begin(lists), std::end(lists), all.begin() + static_cast<std::ptrdiff_t>(k)),
+    k += N),
+   ...);
+  return all;
 }
 
 // A bound given as a constant.

@@ -8,10 +8,12 @@
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/rotor_fc_template.h"
 #include "model/templates/rotor_hsm_template.h"
+#include "model/templates/rotor_slot_params.h"
 #include "model/templates/rotor_slot_templates.h"
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/slot_template_params.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_rotors.h"
 #include "model/templates/wrapper_templates.h"
@@ -193,7 +195,9 @@ namespace rotor_5 {
 
 constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor5;
 constexpr TplField kRotorRe = tpl_field(kFields, "m.rotor_re");
+constexpr TplField kRotorAe = tpl_field(kFields, "m.rotor_ae");
 constexpr TplField kRotorRi = tpl_field(kFields, "m.rotor_ri");
+constexpr TplField kRotorRo = tpl_field(kFields, "m.rotor_ro");
 constexpr TplField kSlotBAng = tpl_field(kFields, "m.slot_b_ang");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
@@ -203,6 +207,11 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
     at_most_total(" Slots to generate > total slots"),
+    // The four radii in their order, RE > RA > RI >= RO >= 0.
+    tpl_own_check(kRotorAe, R::below, tpl_value_of<kRotorRe>, "m.rotor_re", kRotor5Radii),
+    tpl_own_check(kRotorRi, R::below, tpl_value_of<kRotorAe>, "m.rotor_ae", kRotor5Radii),
+    tpl_own_check(kRotorRo, R::at_most, tpl_value_of<kRotorRi>, "m.rotor_ri", kRotor5Radii),
+    tpl_own_check(kRotorRo, R::at_least, tpl_constant<0>, "", kRotor5Radii),
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     Clear::kBandInside,
     kMoreSlots,
@@ -220,6 +229,7 @@ namespace rotor_8 {
 
 constexpr std::span<const TemplateField> kFields = rotor_fields::kRotor8;
 constexpr TplField kRotorDiam = tpl_field(kFields, "m.rotor_diam");
+constexpr TplField kSlotRz = tpl_field(kFields, "m.slot_rz");
 constexpr TplField kSlotHz = tpl_field(kFields, "m.slot_hz");
 constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
 constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
@@ -229,6 +239,18 @@ using Clear = TplClearOfModel<kRotorDiam, kInsideDiam, nullptr, 2>;
 
 constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
+    // The shaft, the tooth foot RZ and the tooth head HZ within the rotor, in that order (radii
+    // from the centre), and the opening no wider than the rotor.
+    tpl_own_check(kInsideDiam, R::at_most, tpl_value_of<kRotorDiam>, "m.rotor_diam",
+                  kRotorMsgInnerAboveRotor),
+    tpl_own_check(kSlotHz, R::at_most, tpl_value_of<kRotorDiam, 2>, "m.rotor_diam/2",
+                  kRotorMsgHeadAboveRotor),
+    tpl_own_check(kSlotRz, R::at_least, tpl_value_of<kInsideDiam, 2>, "m.inside_diam/2",
+                  kRotorMsgFootBelowInner),
+    tpl_own_check(kSlotRz, R::at_most, tpl_value_of<kSlotHz>, "m.slot_hz",
+                  kRotorMsgFootAboveHead),
+    tpl_own_check(kSlotWidth, R::at_most, tpl_value_of<kRotorDiam>, "m.rotor_diam",
+                  kRotorMsgOpeningTooWide),
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kTwoSlots,
     kOneGenerated,
@@ -258,8 +280,18 @@ struct Record {
   // The general slot generator lays the rotor's bore on a node step of its own.
   using Clear = TplClearOfModel<Rotor, kInsideDiam, nullptr, 2, TplPartSide::rotor, nullptr,
                                 TplEdgeContact::apart>;
+  // The slot between the two diameters: DI > DA, DI + 2H > DA.
+  static double slot_room(const TplCall& c) {
+    return (c.value(Rotor) - c.value(kInsideDiam)) / 2.0;
+  }
   static constexpr TplBound kBounds[] = {
       {Rotor, R::above, tpl_constant<0>, "the rotor's outer size"},
+      tpl_own_check(kInsideDiam, R::at_most, tpl_value_of<Rotor>, Rotor.name,
+                    kSlotMsgInnerAboveOuter),
+      tpl_own_check(kSlotHeight, R::at_most, slot_room,
+                    Rotor.name == "m.rotor_diam" ? "(m.rotor_diam - m.inside_diam)/2"
+                                                 : "(m.rotor_rad - m.inside_diam)/2",
+                    kSlotMsgTooHigh),
       {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
       kTwoSlots,
       kOneGenerated,
@@ -373,6 +405,8 @@ constexpr TplField kRotPolarc = tpl_field(kFields, "m.rotpolarc");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplField kShaftRad = tpl_field(kFields, "m.shaftrad");
 constexpr TplField kLinear = tpl_field(kFields, "m.linear");
+constexpr TplField kRotPolta = tpl_field(kFields, "m.rotpolta");
+constexpr std::string_view kRadiiText = " Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh ";
 
 // A rotor from its shaft to its radius; a linear mover (a pole distance given) lies round no
 // circle.
@@ -386,11 +420,15 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, [](const TplCall& c) { return c.p(11) > 0.0 ? none() : 3.0; }, "",
      " Number of poles < 3 "},
     kOneGenerated,
+    tpl_own_check(kShaftRad, R::at_least, tpl_constant<0>, "", kRadiiText),
+    // Its radius under a micrometre is none.
+    tpl_own_check(kRotRadius, R::at_least, [](const TplCall&) { return 0.001; }, "", kRadiiText),
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kRotRadius, R::below, tpl_stator_edge, "the stator's innermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kRotPolarc>("the pole arc the pitch holds"),
     tpl_tried<kSlotRadius>("the slot bottom the rotor holds"),
+    tpl_own_check(kRotPolta, R::at_most, tpl_constant<45>, "", " PR .GT. 45."),
 };
 
 constexpr TemplateBounds kRecord{nodechain_rsr, kBounds, kFullCircle, kNodeDist};

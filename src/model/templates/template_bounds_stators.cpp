@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <numbers>
 
+#include "model/templates/linmot4_layout.h"
+#include "model/templates/linmot4_template.h"
 #include "model/templates/slot_contour_layout.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/slot_template_params.h"
 #include "model/templates/stator_6_magn_template.h"
+#include "model/templates/stator_flux_swi_layout.h"
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
@@ -354,12 +357,17 @@ constexpr TplField kCornerWidth = tpl_field(kFields, "m.corner_width");
 constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
 constexpr TplField kTipWidth = tpl_field(kFields, "m.tip_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
 
 double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(1), c.p(2)); }
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
+    // A stator's air gap of 0.2 mm at least (the sign of a rotor's is the template's own).
+    tpl_own_check(kAirgap, R::at_least,
+                  [](const TplCall& c) { return c.p(1) < c.p(2) ? 0.2 : none(); },
+                  "0.2 mm, a stator's", " Size of airgap too small "),
     {kInsideRad, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_inner_edge<kInsideRad, kYokeRad>(c) : none(); },
      kStatorBandRule, {}, true, true},
@@ -398,6 +406,8 @@ struct Record {
   static constexpr TplBound kBounds[] = {
       {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
       {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+      tpl_own_check(kInsideDiam, R::at_most, tpl_value_of<kYokeDiam>, "m.yoke_diam",
+                    kSlotMsgInnerAboveOuter),
       {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
       {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
        "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
@@ -415,16 +425,6 @@ struct Record {
 using Ks1 = Record<stator_fields::kStatorKs1>;
 using Ks2 = Record<stator_fields::kStatorKs2>;
 using Ks3 = Record<stator_fields::kStatorKs3>;
-
-// A record's bounds with further ones after them.
-template <std::size_t N, std::size_t M>
-constexpr std::array<TplBound, N + M> with_bounds(const TplBound (&first)[N],
-                                                  const TplBound (&then)[M]) {
-  std::array<TplBound, N + M> all{};
-  for (std::size_t i = 0; i < N; ++i) all[i] = first[i];
-  for (std::size_t i = 0; i < M; ++i) all[N + i] = then[i];
-  return all;
-}
 
 // The least bore diameter `at` gives for a slot whose outline moves with the bore (an arc top
 // measures the slot's width on the arc about the centre): the bore it asks at the call's bore,
@@ -499,8 +499,8 @@ constexpr TplBound kKs3Teeth[] = {
     {Ks3::kInsideDiam, R::at_least, ks_slot_pitch_diam<stator_ks3_slot, 11>, kKsPitchRule,
      " The slots and teeth do not fit the bore's circumference ", false, false, true},
 };
-constexpr auto kKs2Bounds = with_bounds(Ks2::kBounds, kKs2Teeth);
-constexpr auto kKs3Bounds = with_bounds(Ks3::kBounds, kKs3Teeth);
+constexpr auto kKs2Bounds = tpl_joined_bounds(Ks2::kBounds, kKs2Teeth);
+constexpr auto kKs3Bounds = tpl_joined_bounds(Ks3::kBounds, kKs3Teeth);
 
 constexpr TemplateBounds kKs1{nodechain_stator_ks1, Ks1::kBounds, kFullCircle,
                               Ks1::kNodeDist};
@@ -571,6 +571,8 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
     {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+    tpl_own_check(kInsideDiam, R::at_most, tpl_value_of<kYokeDiam>, "m.yoke_diam",
+                  kSlotMsgInnerAboveOuter),
     {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
     {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
      "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
@@ -704,6 +706,53 @@ constexpr TemplateBounds kRecord{nodechain_slinear, kBounds, kFullCircle,
 
 }  // namespace linear
 
+// --- Linmot 4: the complete linear motor with surface magnets -----------------------------------
+
+namespace linmot4 {
+
+constexpr std::span<const TemplateField> kFields = stator_fields::kLinmot4;
+constexpr TplField kSlotHeight = tpl_field(kFields, "m.slot_height");
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kSlotH1 = tpl_field(kFields, "m.slot_h1");
+constexpr TplField kYokeHeight = tpl_field(kFields, "m.yoke_height");
+constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
+constexpr TplField kLengthEnd = tpl_field(kFields, "m.length_end");
+constexpr TplField kHeightEnd = tpl_field(kFields, "m.height_end");
+constexpr TplField kMagnHeight = tpl_field(kFields, "m.magn_height");
+constexpr TplField kPolePitch = tpl_field(kFields, "m.magn_p_width");
+constexpr TplField kMagnWidth = tpl_field(kFields, "m.magn_width");  // % of the pitch, or mm
+constexpr TplField kMagnYokeHeight = tpl_field(kFields, "m.magn_y_height");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+// The magnets on the mover, the second count of the dialog.
+constexpr TplField kMagnets = tpl_field(kFields, "m.num_mag_gen");
+
+// Its own checks, in the order it makes them (`lim4_check`): the poles, the slot, yoke and
+// magnet dimensions, the end blocks, the pole pitch.
+constexpr TplBound kBounds[] = {
+    tpl_own_check(kMagnets, R::at_least, tpl_constant<1>, "", kLim4NoPoles),
+    tpl_own_check(kSlotHeight, R::above, tpl_constant<0>, "", kLim4NoSlot),
+    tpl_own_check(kSlotH1, R::above, tpl_constant<0>, "", kLim4NoSlot),
+    tpl_own_check(kSlotH1, R::below, tpl_value_of<kSlotHeight>, "m.slot_height", kLim4NoSlot),
+    tpl_own_check(kSlotWidth, R::above, tpl_constant<0>, "", kLim4NoSlot),
+    tpl_own_check(kToothWidth, R::above, tpl_constant<0>, "", kLim4NoSlot),
+    tpl_own_check(kYokeHeight, R::above, tpl_constant<0>, "", kLim4NoSlot),
+    tpl_own_check(kMagnHeight, R::above, tpl_constant<0>, "", kLim4NoSlot),
+    tpl_own_check(kMagnYokeHeight, R::above, tpl_constant<0>, "", kLim4NoSlot),
+    tpl_own_check(kLengthEnd, R::above, tpl_constant<0>, "", kLim4NoEnd),
+    tpl_own_check(kHeightEnd, R::at_least, tpl_constant<0>, "", kLim4NegativeHe),
+    tpl_own_check(kLengthEnd, R::at_least,
+                  [](const TplCall& c) { return 2.0 * c.value(kHeightEnd); },
+                  "2 m.height_end", kLim4ShortEnd),
+    tpl_own_check(kHeightEnd, R::below, tpl_value_of<kSlotHeight, 2>, "m.slot_height/2",
+                  kLim4ShortEnd),
+    tpl_own_check(kPolePitch, R::above, tpl_constant<0>, "", kLim4NoMagnet),
+    tpl_own_check(kMagnWidth, R::above, tpl_constant<0>, "", kLim4NoMagnet),
+};
+
+constexpr TemplateBounds kRecord{nodechain_lim, kBounds, {}, kNodeDist};
+
+}  // namespace linmot4
+
 // --- STATOR_SR: the switched-reluctance stator -------------------------------------------------
 
 namespace stator_sr {
@@ -713,14 +762,17 @@ constexpr TplField kInsideRad = tpl_field(kFields, "m.inside_rad");
 constexpr TplField kSlotBottom = tpl_field(kFields, "m.slot_bottom_r");
 constexpr TplField kYokeRad = tpl_field(kFields, "m.yoke_rad");
 constexpr TplField kToothBes = tpl_field(kFields, "m.tooth_bes");
+constexpr TplField kSlotTps = tpl_field(kFields, "m.slot_tps");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
     kOneGenerated,
     {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
+    tpl_own_check(kInsideRad, R::above, tpl_constant<0>, "", kStatorSrRadii),
     {kSlotBottom, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
     {kSlotBottom, R::below, [](const TplCall& c) { return c.p(3); }, "inside m.yoke_rad"},
+    tpl_own_check(kSlotTps, R::at_most, tpl_constant<45>, "", kStatorSrTaper),
     kMoreSlots,
     tpl_tried<kToothBes>("the pole arc the pitch holds"),
     tpl_tried<kSlotBottom>("the slot bottom the part holds"),
@@ -800,6 +852,7 @@ constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
     kOneGenerated,
+    tpl_own_check(kMagnWidth, R::above, tpl_constant<0>, "", kFlswiNoMagnet),
     {kInsideRad, R::below, tpl_inner_edge<kInsideRad, kYokeRad>,
      kStatorBandRule, {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
@@ -841,7 +894,7 @@ constexpr const TemplateBounds* kRecords[] = {
     &s3::kRecord,     &stator_1::kRecord,  &stator_2::kRecord, &s4::kRecord,
     &stator_5::kRecord, &stator_kw::kRecord, &ks::kKs1,        &ks::kKs2,
     &ks::kKs3,        &stator_bg::kRecord, &s41::kRecord,      &r7::kRecord,
-    &linear::kRecord, &stator_sr::kRecord, &stator_asyn::kRecord, &flswi::kRecord,
+    &linear::kRecord, &linmot4::kRecord, &stator_sr::kRecord, &stator_asyn::kRecord, &flswi::kRecord,
     &stator_6_magn::kRecord,
 };
 

@@ -618,8 +618,9 @@ static_assert(kStatorAsyn[kStatorAsynCountsAt].name == "m.num_sl_gen");
 
 // Linmot 4: the linear motor's stator with its magnets, laid from the dialog alone (no script
 // reader reads it), so the fields are its parameter lines. The counts are the dialog's fixed
-// ones, no field's. The magnet width is a share in per cent when positive, a width in mm when
-// negative: it has no one unit.
+// lines, no field's; they are fields here without a line of their own (last), so that the
+// bounds can name them. The magnet width is a share in per cent when positive, a width in mm
+// when negative: it has no one unit.
 inline constexpr TemplateField kLinmot4[] = {
     {"m.arm_length", K::Real, P::Par, 1, false, 0, false, {}, {}, U::mm, 100,
      "Armature length LA: r/z: =1      [mm] m.arm_length"},
@@ -657,6 +658,8 @@ inline constexpr TemplateField kLinmot4[] = {
      "Rel. node distance in iron > 0.5      m.nodedist"},
     {"m.middle_line", K::Real, P::Par, 18, false, 0, false, {}, {}, U::none, 1,
      "Centerline: no: 0; vertical: 1        m.middle_line"},
+    {"m.tot_num_sl", K::Integer, P::Ipar, 1, false, 0, false, {}, {}, U::count},
+    {"m.num_mag_gen", K::Integer, P::Ipar, 2, false, 0, false, {}, {}, U::count},
 };
 
 }  // namespace quelm::model::stator_fields

@@ -21,6 +21,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/linmot4_layout.h"
 #include "model/templates/subregion_elements.h"
+#include "model/templates/template_bounds.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
@@ -414,6 +415,37 @@ TEST_F(Linmot4, RefusalsLeaveTheModelAsItWas) {
     EXPECT_TRUE(*state().model.cad_history == history0);
     EXPECT_TRUE(*state().model.tpl_params == rec0);
     EXPECT_EQ(grf::view().max_dist, 0.0042f);
+  }
+}
+
+// Run as every road runs it (`run_template`), a refusal names the field typed, its value and
+// its bound after the template's words, the motor's name before them (" Linmot 4: Number of
+// poles not defined " left the designer to guess the field); nothing is laid.
+TEST_F(Linmot4, RefusalsThroughTheFrameNameTheField) {
+  struct Case {
+    int index;  // par index (0-based), -2 ipar[1]
+    float value;
+    const char* refusal;
+  } cases[] = {
+      {-2, 0.0f, " Linmot 4: Number of poles not defined: m.num_mag_gen = 0, at least 1 "},
+      {7, 0.0f, " Linmot 4: LE <= 0: end length not defined: m.length_end = 0 mm, above 0 mm "},
+      {7, 3.9f, " Linmot 4: LE < 2 * HE: end too short: m.length_end = 3.9 mm, at least 4 mm "},
+      {8, 3.0f, " Linmot 4: LE < 2 * HE: end too short: m.height_end = 3 mm, below 3 mm "},
+      {3, 6.0f,
+       " Linmot 4: Slot, yoke or magnet not defined: m.slot_h1 = 6 mm, below 6 mm "},
+      {12, 0.0f, " Linmot 4: Magnet width <= 0: m.magn_width = 0, above 0 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    restart();
+    Motor m;
+    if (c.index >= 0) m.par[static_cast<std::size_t>(c.index)] = c.value;
+    if (c.index == -2) m.ipar[1] = static_cast<int>(c.value);
+    run_template(nodechain_lim, m.par, m.gpar, m.ipar, m.ierr);
+    EXPECT_EQ(m.ierr, 1);
+    EXPECT_TRUE(said(c.refusal));
+    EXPECT_EQ(get_numnc(), 0);
+    EXPECT_EQ(get_numel(), 0);
   }
 }
 

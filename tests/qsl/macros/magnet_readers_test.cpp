@@ -35,13 +35,14 @@ TEST_F(MagnetReaders, TheCheckedReadersRefuseAndLeaveThePoleCountsOfTheMachine) 
   const Case cases[] = {
       {"Magnet-Sector", "m.magn_height = 0", " Magnet height  = 0: m.magn_height = 0 mm, above 0 mm "},
       {"Magnet-Sector", "m.magn_rad = -1", " Magnet Radius magn_rad = 0: m.magn_rad = -1 mm, above 0 mm "},
-      {"Magnet-Sector", "m.magn_width = 0", " Magnet width  = 0 "},
+      {"Magnet-Sector", "m.magn_width = 0", " Magnet width  = 0: m.magn_width = 0 mm, above 0 mm "},
       {"Magnet-Sector", "m.magn_width = -12", nullptr},  // 12 mm
       {"Magnet-Sector", "m.npols_gen = 0", " Number of poles  = 0: m.npols_gen = 0, at least 1 "},
       {"Magnet-Sector", "m.num_poles = 5", " Number of poles must be even "},
       {"Magnet-Sector", "m.magn_l = 150", nullptr},
       {"Magnet-Sector", "m.magn_l = 150.5", " Rel. Magnet length > 150 % "},
-      {"Magnet Iron 4", "m.npols_gen = 1 m.magn_width = -5", " Magnet width  = 0 "},
+      {"Magnet Iron 4", "m.npols_gen = 1 m.magn_width = -5",
+       " Magnet width  = 0: m.magn_width = -5 mm, above 0 mm "},
       {"Magnet Iron 4", "m.num_poles = 6 m.npols_gen = 0",
        " Number of poles  = 0: m.npols_gen = 0, at least 1 "},
       {"Magnet Iron 4", "m.npols_gen = 1 m.num_poles = 7",

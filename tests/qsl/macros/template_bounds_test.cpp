@@ -215,6 +215,62 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
   }
 }
 
+// A template's own checks (its radii in their order, a slot between its diameters, a magnet of
+// no size) are refused in the template's words with the field typed, its value and its bound
+// after them, not by the words alone ("ROTOR_KS2: DI > DA" left the designer to guess which of
+// m.rotor_diam and m.inside_diam was meant); a new model each, nothing built.
+TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
+  struct Case {
+    const char* name;
+    const char* changes;  // beside the template's default set
+    const char* refusal;  // a part of the script's error
+  } cases[] = {
+      {"ROTOR_KS2", "m.inside_diam = 90", "ROTOR_KS2: DI > DA: m.inside_diam = 90 mm, at most 84 mm"},
+      {"ROTOR_KS3", "m.inside_diam = 60", "ROTOR_KS3: DI > DA: m.inside_diam = 60 mm, at most 54 mm"},
+      {"STATOR_KS1", "m.inside_diam = 150 m.slot_height = 4",
+       "STATOR_KS1: DI > DA: m.inside_diam = 150 mm, at most 140 mm"},
+      {"STATOR_KS3", "m.inside_diam = 150 m.slot_height = 4",
+       "STATOR_KS3: DI > DA: m.inside_diam = 150 mm, at most 100 mm"},
+      {"Stator_OFRUN", "m.inside_diam = 210 m.slot_height = 4",
+       "Stator_OFRUN: DI > DA: m.inside_diam = 210 mm, at most 1"},
+      {"ROTOR_8", "m.inside_diam = 30", "ROTOR_8: DI > DR_RA: m.inside_diam = 30 mm, at most 24 mm"},
+      {"ROTOR_8", "m.slot_hz = 13", "ROTOR_8: HZ > DR_RA: m.slot_hz = 13 mm, at most 12 mm"},
+      {"ROTOR_8", "m.slot_rz = 1", "ROTOR_8: RZ < DS: m.slot_rz = 1 mm, at least 2 mm"},
+      {"ROTOR_8", "m.slot_rz = 11", "ROTOR_8: RZ > HZ: m.slot_rz = 11 mm, at most 10."},
+      {"ROTOR_5", "m.rotor_ae = 130",
+       "ROTOR_5: Radii: RE > RA > RI >= RO >= 0 required: m.rotor_ae = 130 mm, below 120 mm"},
+      {"Magnet Iron 3", "m.yoke_rad = 40",
+       "Magnet Iron 3: Radius RI > RA: m.yoke_rad = 40 mm, at most 30 mm"},
+      {"Magnet Iron 2", "m.magn_height = 0",
+       "Magnet Iron 2: Magnet height HM <= 0: m.magn_height = 0 mm, above 0 mm"},
+      {"Magnet Iron V", "m.magn_width = 0",
+       "Magnet Iron V: Magnet width BM too small: m.magn_width = 0 mm, above 0 mm"},
+      {"Magnet in Iron", "m.yoke_rad = 0",
+       "Magnet in Iron: Radius RI too small: m.yoke_rad = 0 mm, at least 0.001 mm"},
+      {"Magnet-VAC", "m.magn_height = 0",
+       "Magnet-VAC: Magnet height HM not defined: m.magn_height = 0 mm, at least 0.001 mm"},
+      {"Magnet-Sector", "m.magn_width = 0", "Magnet width  = 0: m.magn_width = 0"},
+      {"STATOR_flswi", "m.magn_width = 0",
+       "STATOR_flswi: Magnet width BM must be positive: m.magn_width = 0 mm, above 0 mm"},
+      {"STATOR_SR", "m.slot_tps = 50", "STATOR_SR: PR .GT. 45.: m.slot_tps = 50 degr, at most 45 degr"},
+      {"ROTOR_SR", "m.rotpolta = 50", "ROTOR_SR: PR .GT. 45.: m.rotpolta = 50 degr, at most 45 degr"},
+      {"ROTOR_SR", "m.shaftrad = -1",
+       "ROTOR_SR: Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh: m.shaftrad = -1 mm, at least 0 mm"},
+      {"STATOR_KW", "m.airgap = 0.1",
+       "STATOR_KW: Size of airgap too small: m.airgap = 0.1 mm, at least 0.2 mm"},
+      {"Magnet-VAC", "m.magn_len = 120",
+       "Magnet-VAC: Length of Magnet too large: m.magn_len = 120, at most 115"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'bounds')"), "");
+    const std::string error = build(nullptr, "", c.name, c.changes);
+    EXPECT_NE(error.find("ERROR: pre_models(), "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
+  }
+}
+
 // A part whose radii reach across the stator the model holds (a rotor from inside its bore out
 // beyond its yoke, an outer rotor with its air gap in its teeth) is refused before anything is
 // built, by the template, the radius to change and the stator's edge: a part with its air gap
@@ -252,7 +308,7 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
       // (19.5 mm deep) do not fit the 18 mm between 32 mm and 67.98 mm: both are told.
       {"ROTOR_KS2", "",
        "pre_models(),  ROTOR_KS2: m.rotor_diam = 84 mm, at most 67.98 mm with m.slot_height = "
-       "19.5 mm, at most 17.93 mm: the stator's air-gap band"},
+       "19.5 mm, at most 17.96 mm: the stator's air-gap band"},
       {"ROTOR_KS3", "m.rotor_rad = 76 m.inside_diam = 20 m.slot_height = 10",
        "pre_models(),  ROTOR_KS3: m.rotor_rad = 76 mm, at most 67.98 mm"},
       {"ROTOR_KS2", "m.rotor_diam = 66 m.inside_diam = 20 m.slot_height = 10", nullptr},

@@ -110,7 +110,7 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
       {"Magnets_EMB", true, "", "m.rotor_rad = 300 mm, below 33.99 mm: the stator's air-gap band"},
       {"Magnets_EMB", false, "", nullptr},
       {"ROTOR_KS2", true, "",
-       "m.rotor_diam = 84 mm, at most 67.98 mm with m.slot_height = 19.5 mm, at most 17.93 mm: "
+       "m.rotor_diam = 84 mm, at most 67.98 mm with m.slot_height = 19.5 mm, at most 17.96 mm: "
        "the stator's air-gap band"},
       {"Rotor_FC", true, "", "m.yoke_rad = 1080 mm, at most 34 mm: the stator's air-gap band"},
       {"Magnet-Sector", true, "", nullptr},

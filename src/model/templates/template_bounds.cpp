@@ -1595,7 +1595,9 @@ double told_as_built(const TplCall& call, const TplField& field, TplRelation rel
 // the value is told as the bound gave it and `with` names what it then breaks as well (two
 // fields to change together): the bound checked before the build, its value held so in turn (a
 // strict one from the first shown value inside it), else, found by building, the bound after a
-// failed build. A strict bound tells no value to take and is told as it is.
+// failed build. A strict bound tells no value to take and is told as it is. Where that other
+// field would have to give up a length whole, the value moves on inward instead, up to where a
+// bound of neither field stands or the call builds.
 double held_told(const TemplateBounds& record, const TplCall& call, const TplField& field,
                  TplRelation relation, double told, TemplateRoutine routine, std::string& with,
                  bool nested) {
@@ -1635,23 +1637,27 @@ double held_told(const TemplateBounds& record, const TplCall& call, const TplFie
     const double v = start + inward * static_cast<double>(steps);
     return count ? v : shown_bound(field.unit, relation, v, given);
   };
-  const double reach = 0.25 * std::max(std::fabs(start), 4.0 * digit);
-  long failed = 0, passed = 0;
-  for (long steps = 1; static_cast<double>(steps) * digit <= reach; steps *= 2) {
-    if (upper(relation) && shown_at(steps) <= 0.0) break;
-    if (keeps(shown_at(steps))) {
-      passed = steps;
-      break;
+  // The nearest value inward within `reach` that `holds` (keeps the bounds and builds); NaN
+  // if none.
+  const auto inward_search = [&](double reach, const auto& holds) {
+    long failed = 0, passed = 0;
+    for (long steps = 1; static_cast<double>(steps) * digit <= reach; steps *= 2) {
+      if (upper(relation) && shown_at(steps) <= 0.0) break;
+      if (holds(shown_at(steps))) {
+        passed = steps;
+        break;
+      }
+      failed = steps;
     }
-    failed = steps;
-  }
-  if (passed > 0) {
+    if (passed == 0) return std::numeric_limits<double>::quiet_NaN();
     while (passed - failed > 1) {
       const long mid = (failed + passed) / 2;
-      (keeps(shown_at(mid)) ? passed : failed) = mid;
+      (holds(shown_at(mid)) ? passed : failed) = mid;
     }
     return shown_at(passed);
-  }
+  };
+  const double reach = 0.25 * std::max(std::fabs(start), 4.0 * digit);
+  if (const double v = inward_search(reach, keeps); !std::isnan(v)) return v;
   if (nested) return start;
   // The bound's own value, and what it breaks besides.
   const TplCall& at_bound = trial.at(field, start);
@@ -1675,6 +1681,21 @@ double held_told(const TemplateBounds& record, const TplCall& call, const TplFie
     std::string none;
     const double other_told =
         held_told(record, at_bound, other->field, held, from, routine, none, true);
+    // A length the other field would have to give up whole (a slot height of at most 0 mm
+    // beside an inner diameter at the outer one) is no advice: the field given moves on
+    // inward, over its whole value, to where the other keeps what it has.
+    // Where a bound of a third field stands after it (a rotor across the stator), that one is
+    // told by the next call.
+    if (other->field.unit != TplUnit::count && upper(held) && other_told <= 0.0) {
+      const auto leaves_both = [&](double v) {
+        const TplCall& c = trial.at(field, v);
+        double b = 0.0;
+        const TplBound* o = first_broken(record, c, false, b);
+        if (o == nullptr) return c.routine == nullptr || builds(c) == Tried::passes;
+        return o->field.name != field.name && o->field.name != other->field.name;
+      };
+      if (const double v = inward_search(std::fabs(start), leaves_both); !std::isnan(v)) return v;
+    }
     with = other_told == from && held != other->relation
                ? tpl_bound_text(other->field, value, other->relation, bound)
                : tpl_bound_text(other->field, value, held, other_told);

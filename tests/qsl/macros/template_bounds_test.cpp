@@ -225,8 +225,12 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
     const char* changes;  // beside the template's default set
     const char* refusal;  // a part of the script's error
   } cases[] = {
-      {"ROTOR_KS2", "m.inside_diam = 90", "ROTOR_KS2: DI > DA: m.inside_diam = 90 mm, at most 84 mm"},
-      {"ROTOR_KS3", "m.inside_diam = 60", "ROTOR_KS3: DI > DA: m.inside_diam = 60 mm, at most 54 mm"},
+      // The inner diameter told leaves the slot its height (at the outer one, 84 mm, the slot
+      // height was told "at most 0 mm" with it).
+      {"ROTOR_KS2", "m.inside_diam = 90",
+       "ROTOR_KS2: DI > DA: m.inside_diam = 90 mm, at most 44.75 mm\n"},
+      {"ROTOR_KS3", "m.inside_diam = 60",
+       "ROTOR_KS3: DI > DA: m.inside_diam = 60 mm, at most 29.53 mm\n"},
       {"STATOR_KS1", "m.inside_diam = 150 m.slot_height = 4",
        "STATOR_KS1: DI > DA: m.inside_diam = 150 mm, at most 140 mm"},
       {"STATOR_KS3", "m.inside_diam = 150 m.slot_height = 4",
@@ -269,6 +273,15 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
     EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
     EXPECT_TRUE(unchanged()) << model::get_numel() << " elements, " << elements_ << " before";
   }
+  // Beside a stator the rotor's outer size breaks a bound of its own as well: the inner
+  // diameter is told where it leaves the slot its height (it was told at the outer diameter,
+  // with "m.slot_height = 19.5 mm, at most 0 mm"), the outer size by the call after it.
+  ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'bounds')"), "");
+  const std::string beside = build("STATOR_3", "", "ROTOR_KS2", "m.inside_diam = 90");
+  EXPECT_NE(beside.find("ROTOR_KS2: DI > DA: m.inside_diam = 90 mm, at most 45 mm\n"),
+            std::string::npos)
+      << beside;
+  EXPECT_TRUE(unchanged());
 }
 
 // A part whose radii reach across the stator the model holds (a rotor from inside its bore out

@@ -20,6 +20,7 @@
 #include "model/runs/multi_ctrl.h"
 #include "model/runs/multi_wdg_tab.h"
 #include "model/windings/poc_file.h"
+#include "meshing_once.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -31,7 +32,11 @@ class IdentRunFixture : public QslFixture {
   // `move_radius`: the radius of the move path (m).
   void build_ident_model(const std::string& machine, float move_radius) {
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + machine + "\nsolve()"),
+    // The machine meshed once a process (meshing_once.h): the tests build the same one.
+    ASSERT_EQ(meshing_once(L, [&] {
+                return run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + machine +
+                           "\nsolve()");
+              }),
               "");
     MachineParam& mp = *state().base.machine;
     mp.num_par_wdgs = 1.0f;

@@ -31,6 +31,7 @@
 #include "model/runs/multi_wdg_tab.h"
 #include "io/files/file_units.h"
 #include "msk/mask_library.h"
+#include "meshing_once.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -63,8 +64,11 @@ class MultiRunResults : public QslFixture {
     // The tests of the run's drawings keep the interactive mode.
     if (batch_run) msk::msk_set_mode(msk::kRunBatch);
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + fixture_settings +
-                  "\npm_poles(0, true)"),
+    // The machine meshed once a process (meshing_once.h): the tests build the same few.
+    ASSERT_EQ(meshing_once(L, [&] {
+                return run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" +
+                           fixture_settings + "\npm_poles(0, true)");
+              }),
               "");
     quelm::test::write_file(file("10p.poc"), kPoc);
     ASSERT_EQ(run("multi = {peakcurrent = " + std::to_string(current) +

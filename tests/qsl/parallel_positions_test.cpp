@@ -22,6 +22,7 @@
 #include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_db.h"
+#include "meshing_once.h"
 #include "qsl_fixture.h"
 #include "support/stepping_clock.h"
 #include "support/test_support.h"
@@ -99,14 +100,17 @@ class ParallelPositions : public QslFixture {
   void build(bool magnets = true, float current = 10.0f, int first_deg = 0, int positions = 7,
              int range_deg = 30) {
     const std::string steel = quelm::test::fixture("curves/M330.MC");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" +
-                  quelm::test::fixture("airgap/airgap_machines.qsl") + "\")\n" +
-                  "pm_poles(0, true)\n"
-                  "for _, r in ipairs({14, 43}) do\n"
-                  "  local x, y = pd2c(r, 45)\n"
-                  "  def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
-                  "end\n" +
-                  (magnets ? "" : "local x, y = pd2c(22.5, 45)\ndef_mat_air(x, y)\n")),
+    // The machine meshed once a process (meshing_once.h): the tests build the same one.
+    ASSERT_EQ(meshing_once(L, [&] {
+                return run("exit_on_error = true\ndofile(\"" +
+                           quelm::test::fixture("airgap/airgap_machines.qsl") + "\")\n" +
+                           "pm_poles(0, true)\n"
+                           "for _, r in ipairs({14, 43}) do\n"
+                           "  local x, y = pd2c(r, 45)\n"
+                           "  def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+                           "end\n" +
+                           (magnets ? "" : "local x, y = pd2c(22.5, 45)\ndef_mat_air(x, y)\n"));
+              }),
               "");
     quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n");
     ASSERT_EQ(run("model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"

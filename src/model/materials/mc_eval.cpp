@@ -132,7 +132,9 @@ float mc_loss_lookup(int key, int row, float v, int& flag) {
     return 0.0f;
   }
   if (v > 49.0f * sigma) return L[kMcPoints - 1];
-  const int k = std::clamp(static_cast<int>(v / sigma) + 1, 1, kMcPoints - 1);
+  // Entry k belongs to v = (k - 1) sigma; v = 49 sigma is the last entry itself.
+  const int k = std::max(static_cast<int>(v / sigma) + 1, 1);
+  if (k >= kMcPoints) return L[kMcPoints - 1];
   const float lk = L[static_cast<std::size_t>(k - 1)], lk1 = L[static_cast<std::size_t>(k)];
   return lk + (std::sqrt(std::max(v, 0.0f)) - std::sqrt((k - 1) * sigma)) * (lk1 - lk) /
                   std::sqrt(sigma);

@@ -105,6 +105,32 @@ TEST(CurveEnergy, EnergyDensityBetweenAndBeyondTheTable) {
   EXPECT_EQ(flag, 1);
 }
 
+TEST(CurveEnergy, SquareRootRiseUpToTheLastTableEntry) {
+  // A table L(k) = k^2 (k = 1 .. 50) with step 0.5: between entries k and k + 1 the value rises
+  // by (sqrt(v) - sqrt((k - 1) s)) (L(k + 1) - L(k)) / sqrt(s); at v = 49 s it is the last
+  // entry, L(50) = 2500.
+  McCurveData& d = mc_curve_data();
+  d.mc_ncurv = 1;
+  d.mc_dtab[0] = 0.5f;
+  for (int k = 1; k <= kMcPoints; ++k) d.mc_wint[0][static_cast<std::size_t>(k - 1)] = static_cast<float>(k * k);
+  const float s = 0.5f;
+  struct Case {
+    float v;
+    double expected;
+  };
+  const Case cases[] = {
+      {0.0f, 1.0},
+      {48.5f * s, 2401.0 + (std::sqrt(48.5 * s) - std::sqrt(48.0 * s)) * 99.0 / std::sqrt(s)},
+      {49.0f * s, 2500.0},
+      {52.0f * s, 2500.0},
+  };
+  for (const Case& c : cases) {
+    int flag = -1;
+    EXPECT_NEAR(mc_loss_lookup(1, 1, c.v, flag), c.expected, 1e-3) << "v = " << c.v;
+    EXPECT_EQ(flag, 0);
+  }
+}
+
 TEST(MagnetRemanence, FromTheFluxDensityOfAnElement) {
   RemanenceRule rule;
   float bx = 0.003f, by = 0.004f, rx = 9.0f, ry = 9.0f;

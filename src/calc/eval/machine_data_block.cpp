@@ -53,7 +53,8 @@ std::string_view connection_text(int code) {
 }
 
 // The shape word of a current shape code of the current-waveform reader; empty for a code
-// without a word.
+// without a word. The codes are the reader's: its table form "inf" is 10 (the row then names
+// it, as it names every other shape it reads); 15 ("hsp") and any other code have no word.
 std::string_view shape_word(int code) {
   static constexpr std::string_view kWords[] = {"con", "rec", "sin", "cos", "re6", "har",
                                                 "fun", "spe", "exp", "exp2", "inf"};

@@ -38,8 +38,8 @@ struct RunReport {
   // Above 0 a demagnetisation limit in percent of Hc; 0 or below a field limit in kA/m.
   float demag_limit = 0.0f;
   std::vector<std::string> txt_files;  // `txt_files`: the text files used in the calculation
-  // `curr_shape_code`: the current shape of the run (0 "con" .. 20 "inf"); 100 and above: no
-  // current file.
+  // `curr_shape_code`: the current shape of the run, the shape code the current-waveform reader
+  // stores (0 "con" .. 10 "inf", 15 "hsp"); 100 and above: no current file.
   std::int32_t curr_shape_code = 100;
   // `calc_flag`: 1 once a field calculation has been set up in this model.
   std::int32_t calc_flag = 0;

@@ -260,7 +260,9 @@ int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop
   loop.clear();
   nearest = 0;
   const NdchnTable& t = db().ndchn_table;
-  float best = 1.0e20f;
+  // Distances in double precision: start nodes nearer by less than a 4-byte step are told
+  // apart; only an exact tie goes to the first chain in the table.
+  double best = 1.0e20;
   int first_chain = 0, s = 0, e = 0;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
@@ -268,7 +270,8 @@ int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop
     const int start = std::abs(t.ncnod1[u]);
     float sx = 0.0f, sy = 0.0f;
     node_xy(start, sx, sy);
-    const float d = std::sqrt((sx - x) * (sx - x) + (sy - y) * (sy - y));
+    const double dx = static_cast<double>(sx) - x, dy = static_cast<double>(sy) - y;
+    const double d = std::sqrt(dx * dx + dy * dy);
     if (d < best) {
       best = d;
       first_chain = k;

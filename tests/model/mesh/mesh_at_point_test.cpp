@@ -296,6 +296,21 @@ TEST_F(SeLoop, EqualDistancesTakeTheFirstChainAndAPointOnTheChordWalksEndFirst) 
   EXPECT_EQ(loop[1], sq.nodes[0]);
 }
 
+// The distances are compared in double precision: (0.99999994, 0.0003) lies 0.99999998540 from
+// the origin, nearer than (1, 0), though both round to 1.0 as 4-byte reals (where the first
+// chain in the table, the one from (1, 0), would win the tie).
+TEST_F(SeLoop, StartNodeNearerByLessThanAFourByteStepIsTaken) {
+  const Outline tri = chain_polygon(
+      {{1.0f, 0.0f}, {0.99999994f, 0.0003f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}}, 1);
+  int nearest = 0;
+  std::vector<std::int32_t> loop;
+  ASSERT_EQ(find_se_loop(0.0f, 0.0f, nearest, loop), 0);
+  EXPECT_EQ(nearest, tri.nodes[1]);
+  ASSERT_EQ(loop.size(), 4u);
+  EXPECT_EQ(loop[0], tri.nodes[2]);
+  EXPECT_EQ(loop[1], tri.nodes[1]);
+}
+
 TEST_F(SeLoop, DeadEndGivesNoLoop) {
   const int a = add_node(0, 0), b = add_node(1, 0), c = add_node(1, 1);
   add_chain(a, b);

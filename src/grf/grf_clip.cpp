@@ -89,10 +89,14 @@ int point_in_polygon(int n, std::span<const float> x, std::span<const float> y, 
 
 void clip_polygon(int capacity, std::span<float> x, std::span<float> y, int& n,
                   int& nothing_visible) {
-  const Window& w = grf_state().window;
+  GrfState& g = grf_state();
+  const Window& w = g.window;
   const int room = std::max(0, std::min({capacity, static_cast<int>(x.size()), static_cast<int>(y.size())}));
   const int count = std::clamp(n, 0, room);
-  const std::vector<float> in_x(x.begin(), x.begin() + count), in_y(y.begin(), y.begin() + count);
+  g.clip_x.assign(x.begin(), x.begin() + count);
+  g.clip_y.assign(y.begin(), y.begin() + count);
+  const std::vector<float>& in_x = g.clip_x;
+  const std::vector<float>& in_y = g.clip_y;
 
   const std::array<Point, 4> corners{Point{w[0], w[2]}, Point{w[1], w[2]}, Point{w[1], w[3]},
                                      Point{w[0], w[3]}};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "base/program_state.h"
@@ -78,16 +79,20 @@ void take(io::RecordReader& r, std::int32_t& v) { v = r.i4(); }
 void take(io::RecordReader& r, float& v) { v = r.r4(); }
 void take(io::RecordReader& r, bool& v) { v = r.l4(); }
 
-// Reads one record of the segment-file form.
-int read_record(int unit, std::vector<std::byte>& bytes) {
-  return record_units().read_record(unit, bytes);
+// Reads one record of the segment-file form into the kernel's record buffer, valid until the
+// next record is read or written.
+int read_record(int unit, std::span<const std::byte>& bytes) {
+  std::vector<std::byte>& buffer = grf_state().record_bytes;
+  const int rc = record_units().read_record(unit, buffer);
+  bytes = buffer;
+  return rc;
 }
 
 // The payload of a record: list-directed from the metafile, else one unformatted record.
 template <class... T>
 int read_payload(int unit, int device, T&... v) {
   if (device == kDevMetafileIn) return io::read_list(unit, v...);
-  std::vector<std::byte> bytes;
+  std::span<const std::byte> bytes;
   if (int rc = read_record(unit, bytes)) return rc;
   io::RecordReader r(bytes);
   (take(r, v), ...);
@@ -119,10 +124,16 @@ void g_write_polygone(int unit, int n, const float* x, const float* y, int devic
     for (int i = 0; i < n; ++i) io::write_fmt(unit, f.point, x[i], y[i]);
   } else if (writes_segment_form(device)) {
     write_record(unit, kKindPolygon);
-    io::RecordWriter w;
-    w.i4(n);
-    for (int i = 0; i < n; ++i) w.r4(x[i]).r4(y[i]);
-    record_units().write_record(unit, w.bytes());
+    // The count and the points as io::RecordWriter lays them out, in the kernel's buffer.
+    std::vector<std::byte>& bytes = grf_state().record_bytes;
+    bytes.resize(4 + 8 * static_cast<std::size_t>(n));
+    std::byte* at = bytes.data();
+    put(at, std::int32_t{n});
+    for (int i = 0; i < n; ++i) {
+      put(at += 4, x[i]);
+      put(at += 4, y[i]);
+    }
+    record_units().write_record(unit, bytes);
   }
 }
 
@@ -196,7 +207,7 @@ int g_read_polygone(int unit, int& n, std::span<float> x, std::span<float> y, in
     n = count;
     return io::kIostatOk;
   }
-  std::vector<std::byte> bytes;
+  std::span<const std::byte> bytes;
   if (int rc = read_record(unit, bytes)) return rc;
   io::RecordReader r(bytes);
   count = r.i4();
@@ -241,7 +252,7 @@ int g_read_text(int unit, std::string& text, int& n, int device) {
     text = field.substr(0, static_cast<std::size_t>(n));
     return io::kIostatOk;
   }
-  std::vector<std::byte> bytes;
+  std::span<const std::byte> bytes;
   if (int rc = read_record(unit, bytes)) return rc;
   io::RecordReader r(bytes);
   const int count = r.i4();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -109,6 +110,11 @@ struct GrfState {
   // Polygon work arrays (clipping builds its result in them) and the buffers into which
   // records are read.
   std::vector<float> work_x, work_y, read_x, read_y;
+  // The polygon as it was before clipping (clip_polygon builds the clipped one in place).
+  std::vector<float> clip_x, clip_y;
+  // The bytes of the segment-file record being read or written: one buffer, kept across the
+  // records, so that replaying or writing a segment takes no memory per record.
+  std::vector<std::byte> record_bytes;
 
   // The model view.
   Window zoom_window{-1.0f, 1.0f, -1.0f, 1.0f};

@@ -52,8 +52,11 @@ void find_first(DirSearch& s, const std::string& pattern) {
   for (const char* special : {".", ".."})
     if (::fnmatch(name_pattern.c_str(), special, FNM_PERIOD) == 0) s.matches.emplace_back(special);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (::fnmatch(name_pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) s.matches.push_back(name);
+    // The entry's name is the end of its path after the last separator: matched where it
+    // lies, a string made only for a match.
+    const std::string& path = it->path().native();
+    const char* name = path.c_str() + (path.rfind('/') + 1);
+    if (::fnmatch(name_pattern.c_str(), name, FNM_PERIOD) == 0) s.matches.emplace_back(name);
   }
   std::sort(s.matches.begin() + static_cast<long>(std::count_if(s.matches.begin(), s.matches.end(),
                                                                 [](const std::string& n) { return n == "." || n == ".."; })),

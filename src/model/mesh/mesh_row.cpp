@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
@@ -105,7 +106,7 @@ void add_element(RowWork& w, std::initializer_list<std::int32_t> nodes, bool dra
   int key;
   nxt_ekey(key);
   writ_ele(key, w.shape, w.se, 1.0f, 1.0f, 0.0f, 0.0f);
-  const std::vector<std::int32_t> list(nodes);
+  const std::span<const std::int32_t> list(nodes.begin(), nodes.size());
   writ_ele_nd(key, list);
   add_el_to_se(w.se, key);
   for (std::int32_t n : list) add_el_to_nd(n, key);
@@ -142,9 +143,14 @@ int make_cell(RowWork& w, int i, float angle_limit, bool draw) {
 }
 
 void next_row(RowWork& w) {
-  // New ring: T_0 .. T_(n-1), then the old positions n + 2 .. length - 1.
-  std::vector<std::int32_t> keys(1, 0);
-  std::vector<float> xs(1, 0.0f), ys(1, 0.0f);
+  // New ring: T_0 .. T_(n-1), then the old positions n + 2 .. length - 1; built in the spare
+  // arrays, which then change places with the ring (so the rows take no memory after the first).
+  std::vector<std::int32_t>& keys = w.next_keys;
+  std::vector<float>& xs = w.next_x;
+  std::vector<float>& ys = w.next_y;
+  keys.assign(1, 0);
+  xs.assign(1, 0.0f);
+  ys.assign(1, 0.0f);
   for (int i = 0; i < w.n; ++i) {
     const auto u = static_cast<std::size_t>(i);
     keys.push_back(w.row_keys[u]);
@@ -158,9 +164,9 @@ void next_row(RowWork& w) {
     ys.push_back(w.y[u]);
   }
   w.length -= 2;
-  w.keys = std::move(keys);
-  w.x = std::move(xs);
-  w.y = std::move(ys);
+  w.keys.swap(keys);
+  w.x.swap(xs);
+  w.y.swap(ys);
 }
 
 void remove_made(RowWork& w, bool erase) {

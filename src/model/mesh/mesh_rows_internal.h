@@ -29,6 +29,9 @@ struct RowWork {
   // What the generator made, for the removal after a failure.
   std::vector<std::int32_t> elements;
   std::vector<std::int32_t> inner_nodes;
+  // The ring of the next row while it is built (`next_row`).
+  std::vector<std::int32_t> next_keys;
+  std::vector<float> next_x, next_y;
 
   Point at(int pos) const {
     return {x[static_cast<std::size_t>(pos)], y[static_cast<std::size_t>(pos)]};

@@ -1393,8 +1393,11 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
   return good;
 }
 
-// Swallows every message while the template is tried (a try is no run of the designer's), and
-// gives the program its own sink back on every way out.
+// Holds the program's sink quiet while the template is tried (a try is no run of the
+// designer's): every road of the sink is answered here and none reaches the designer. Messages
+// and protocol lines are dropped, a question takes its proposal, a text line and a value panel
+// keep theirs, and an output file is not written (a try leaves no file behind). The queries
+// about the run are the program's. Gives the program its own sink back on every way out.
 class QuietMessages : public MessageSink {
  public:
   QuietMessages() = default;
@@ -1402,11 +1405,14 @@ class QuietMessages : public MessageSink {
   void write_mess_local(std::string_view) override {}
   void write_mess_at(int, int, int, std::string_view) override {}
   void write_mess_row(std::string_view) override {}
-  void choice_dialog(std::string_view q, int set, int& answer) override {
-    inner_->choice_dialog(q, set, answer);
-  }
+  void choice_dialog(std::string_view, int, int&) override {}
   bool unattended_run() override { return inner_->unattended_run(); }
   bool script_running() override { return inner_->script_running(); }
+  void ask_output_file(std::string&, std::string_view, int& status) override { status = 1; }
+  void ask_text_line(std::string&) override {}
+  void ask_value_panel(std::string_view, std::string_view, double&) override {}
+  std::string script_file_in_use() override { return inner_->script_file_in_use(); }
+  void write_protocol_line(std::string_view) override {}
 
   class Scope {
    public:

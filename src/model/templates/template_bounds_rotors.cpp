@@ -1,7 +1,9 @@
 // The bounds of the rotor templates, one record per template in a namespace of its own (see
 // template_bounds_stators.cpp).
 #include <cmath>
+#include <numbers>
 
+#include "model/chains/ndchn_state.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
 #include "model/templates/rotor_asyn_template.h"
@@ -469,6 +471,85 @@ namespace rotor_fc {
 // The rotor radius the frame fits to the registered bore.
 double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(3), c.p(1)); }
 
+// The pole-surface radius RAI is refused below a share of the rotor radius: the template looks
+// at it before the frame fits the rotor to the bore, at the radius given.
+template <int Share>
+double least_pole_arc(const TplCall& c) {
+  return std::fabs(c.p(3)) / Share;
+}
+constexpr std::string_view kPoleArcRule = "a share of m.rotor_rad as given";
+constexpr std::string_view kPoleArcText = " Radius R_RAI too small ";
+
+// Rotor_FC2's radius chain from the centre: the yoke radius RI, the ring HJ, the magnet HM and
+// the opening H1 below the end of the pole surface (about the rotor radius), laid at the radius
+// the frame fits the rotor to. The layout of a call that refuses by it (in metres); nothing
+// else refused.
+struct Fc2Chain {
+  bool refused = false;
+  double top = 0.0;  // the opening's foot below the pole surface's end: y2 - H1
+  double hj = 0.0, hm = 0.0, r1 = 0.0;
+  // The least radius of the magnet's foot at which the magnet's width stays within the pitch.
+  double least_foot = 0.0;
+};
+constexpr std::string_view kFc2RingText = " Magnet reaches below the ring RI + HJ ";
+
+Fc2Chain fc2_chain(const TplCall& c) {
+  Fc2Chain chain;
+  const double poles = c.ipar.at(0);
+  if (!(poles > 0.0) || !(c.p(8) != 0.0) || !(c.p(7) != 0.0)) return chain;
+  const double fit = fitted(c);
+  TplFrameContext ctx;
+  ctx.yoke_radius = c.p(1) * 0.001;
+  ctx.airgap_radius = (std::isnan(fit) ? c.p(3) : fit) * 0.001;
+  ctx.airgap = std::fabs(c.p(15)) * 0.001;
+  if (ctx.airgap < 1e-7) ctx.airgap = 0.001;
+  ctx.total = static_cast<int>(poles);
+  ctx.pitch = 2.0 * std::numbers::pi / ctx.total;
+  ctx.half_pitch = ctx.pitch / 2.0;
+  const double q = std::max(0.5, c.p(14));
+  const double step = rotor_fc2_airgap_step(ctx.airgap, q, ctx.airgap_radius, ctx.total,
+                                            ndchn_state().tpl.tpl_counts[0], c.model.airgap_step);
+  const RotorFc2Layout L = rotor_fc2_layout(c.par, ctx, step);
+  // A yoke radius given outside the rotor's is no chain from the centre (the part's side is
+  // told by the bounds against the model's part).
+  if (L.ok || L.refusal != kFc2RingText || !(L.r1 > 0.0) || !(c.p(1) < c.p(3))) return chain;
+  chain.refused = true;
+  chain.top = L.y2 - L.h1;
+  chain.hj = L.hj;
+  chain.hm = L.hm;
+  chain.r1 = L.r1;
+  chain.least_foot = L.bm / 2.0 / std::tan(L.hp);
+  return chain;
+}
+
+// A length of the chain in mm, a nanometre short of the edge (the magnet's foot
+// lies strictly above the ring); NaN where no positive length of it fits.
+double chain_room(double metres) {
+  const double mm = metres * 1000.0 - 1e-6;
+  return mm > 0.0 ? mm : tpl_no_bound();
+}
+
+// The magnet height the chain leaves above the ring as given; NaN where the ring alone reaches
+// the opening (the yoke radius is the one told).
+double fc2_magnet_room(const TplCall& c) {
+  const Fc2Chain k = fc2_chain(c);
+  if (!k.refused) return tpl_no_bound();
+  return chain_room(k.top - k.r1 - k.hj);
+}
+
+// The yoke radius the chain leaves below the ring and the magnet as given; where the magnet
+// leaves none, the radius that puts the ring below the magnet's foot at its least, where the
+// magnet's width still lies within the pitch (the magnet height is told with it), else below
+// half the room.
+double fc2_yoke_room(const TplCall& c) {
+  const Fc2Chain k = fc2_chain(c);
+  if (!k.refused) return tpl_no_bound();
+  const double below_magnet = k.top - k.hm - k.hj;
+  if (below_magnet * 1000.0 > 1e-6) return chain_room(below_magnet);
+  if (k.least_foot < k.top && k.least_foot > k.hj) return chain_room(k.least_foot - k.hj);
+  return chain_room((k.top - k.hj) / 2.0);
+}
+
 template <const auto& Fields>
 struct Record {
   static constexpr TplField kPoles = tpl_field(Fields, "m.num_poles");
@@ -477,13 +558,16 @@ struct Record {
   static constexpr TplField kMagnWidth = tpl_field(Fields, "m.magn_width");
   static constexpr TplField kMagnHeight = tpl_field(Fields, "m.magn_height");
   static constexpr TplField kIronB = tpl_field(Fields, "m.iron_b");
+  static constexpr TplField kIronShape = tpl_field(Fields, "m.iron_shape");
   static constexpr TplField kNodeDist = tpl_field(Fields, "m.nodedist");
   static constexpr TplField kYokeRad = tpl_field(Fields, "m.yoke_rad");
   using Clear = TplClearOfModel<kRotorRad, kYokeRad, fitted>;
-  static constexpr TplBound kBounds[] = {
+  static constexpr TplBound kShared[] = {
       {kPoles, R::above, tpl_constant<0>, "", " Number of poles not defined "},
       {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
       Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
+  };
+  static constexpr TplBound kFailed[] = {
       Clear::kBandInside,
       kMorePoles,
       tpl_tried<kMagnWidth>("the magnet width the pitch holds"),
@@ -497,9 +581,31 @@ struct Record {
 using Fc = Record<rotor_fields::kRotorFc>;
 using Fc2 = Record<rotor_fields::kRotorFc2>;
 
-constexpr TemplateBounds kFc{nodechain_rotor_fc, Fc::kBounds, Fc::kCorrections,
-                             Fc::kNodeDist};
-constexpr TemplateBounds kFc2{nodechain_rotor_fc2, Fc2::kBounds, Fc2::kCorrections,
+// Rotor_FC's own check: the pole-surface radius at least a twentieth of the rotor radius.
+constexpr TplBound kFcOwn[] = {
+    tpl_own_check(Fc::kIronShape, R::at_least, least_pole_arc<20>, kPoleArcRule, kPoleArcText),
+};
+// Rotor_FC2's: the pole-surface radius at least a fortieth of the rotor radius, a magnet of
+// some width and height, and the radius chain within the rotor fitted to the bore (the magnet
+// height told first, the yoke radius where no magnet height fits above the ring).
+constexpr std::string_view kMagnetZeroText = " Magnet width or height is 0 ";
+constexpr TplBound kFc2Own[] = {
+    tpl_own_check(Fc2::kIronShape, R::at_least, least_pole_arc<40>, kPoleArcRule, kPoleArcText),
+    tpl_own_check(Fc2::kMagnWidth, R::above, tpl_constant<0>, "", kMagnetZeroText),
+    tpl_own_check(Fc2::kMagnHeight, R::above, tpl_constant<0>, "", kMagnetZeroText),
+    tpl_own_check(Fc2::kMagnHeight, R::at_most, fc2_magnet_room,
+                  "the fitted rotor radius less m.iron_h1, m.yoke_height and m.yoke_rad",
+                  kFc2RingText),
+    tpl_own_check(Fc2::kYokeRad, R::at_most, fc2_yoke_room,
+                  "the fitted rotor radius less m.iron_h1, m.yoke_height and m.magn_height",
+                  kFc2RingText),
+};
+
+constexpr auto kFcBounds = tpl_joined_bounds(Fc::kShared, kFcOwn, Fc::kFailed);
+constexpr auto kFc2Bounds = tpl_joined_bounds(Fc2::kShared, kFc2Own, Fc2::kFailed);
+
+constexpr TemplateBounds kFc{nodechain_rotor_fc, kFcBounds, Fc::kCorrections, Fc::kNodeDist};
+constexpr TemplateBounds kFc2{nodechain_rotor_fc2, kFc2Bounds, Fc2::kCorrections,
                               Fc2::kNodeDist};
 
 }  // namespace rotor_fc

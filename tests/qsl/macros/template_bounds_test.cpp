@@ -264,6 +264,17 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
        "STATOR_KW: Size of airgap too small: m.airgap = 0.1 mm, at least 0.2 mm"},
       {"Magnet-VAC", "m.magn_len = 120",
        "Magnet-VAC: Length of Magnet too large: m.magn_len = 120, at most 115"},
+      // The pole-surface radius against the rotor radius given, the magnet's size, and the
+      // radius chain from the yoke radius to the pole surface (they named no field).
+      {"Rotor_FC2", "m.iron_shape = 1",
+       "Rotor_FC2: Radius R_RAI too small: m.iron_shape = 1 mm, at least 2.5 mm"},
+      {"Rotor_FC", "m.iron_shape = 10",
+       "Rotor_FC: Radius R_RAI too small: m.iron_shape = 10 mm, at least 64.86 mm"},
+      {"Rotor_FC2", "m.magn_width = 0",
+       "Rotor_FC2: Magnet width or height is 0: m.magn_width = 0 mm, above 0 mm"},
+      {"Rotor_FC2", "m.magn_height = 90",
+       "Rotor_FC2: Magnet reaches below the ring RI + HJ: m.magn_height = 90 mm, at most 47.97 "
+       "mm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
@@ -282,6 +293,35 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
             std::string::npos)
       << beside;
   EXPECT_TRUE(unchanged());
+  // Rotor_FC2 fitted into the 33.5 mm of the bore: its radius chain is held there, not at the
+  // 100 mm given (it ended in the template's words alone). A yoke radius that leaves room for
+  // no magnet of 35 mm is told with the magnet height; the values told build given back.
+  struct Chain {
+    const char* changes;
+    const char* refusal;
+    const char* given_back;
+  } chains[] = {
+      {"m.yoke_rad = 34",
+       "Rotor_FC2: Magnet reaches below the ring RI + HJ: m.yoke_rad = 34 mm, at most 4.74 mm "
+       "with m.magn_height = 35 mm, at most 12.08 mm and m.num_poles = 10, at least 11",
+       "m.yoke_rad = 4.74 m.magn_height = 12.08 m.num_poles = 11"},
+      {"m.yoke_rad = 5",
+       "Rotor_FC2: Magnet reaches below the ring RI + HJ: m.magn_height = 35 mm, at most 12.46 mm",
+       "m.yoke_rad = 5 m.magn_height = 12.46"},
+      {"m.yoke_rad = 20 m.magn_height = 5",
+       "Rotor_FC2: Magnet reaches below the ring RI + HJ: m.yoke_rad = 20 mm, at most 12.46 mm "
+       "with m.magn_height = 5 mm, at most 3.25 mm",
+       "m.yoke_rad = 12.46 m.magn_height = 3.25"},
+  };
+  for (const Chain& c : chains) {
+    SCOPED_TRACE(c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'bounds')"), "");
+    const std::string error = build(kStator3, "", "Rotor_FC2", c.changes);
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_TRUE(unchanged());
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'bounds')"), "");
+    EXPECT_EQ(build(kStator3, "", "Rotor_FC2", c.given_back), "");
+  }
 }
 
 // A part whose radii reach across the stator the model holds (a rotor from inside its bore out
@@ -306,8 +346,12 @@ TEST_F(TemplateBounds, APartAcrossThePartTheModelHoldsIsRefusedBeforeItsBuild) {
     const char* before_changes = "";
     const char* not_said = nullptr;  // a field the refusal does not advise
   } cases[] = {
+      // Its magnets of 35 mm leave no yoke radius room in the 33.5 mm it is fitted to: the
+      // yoke radius is told with the magnet height (at the band's 34 mm it was refused with
+      // "Magnet reaches below the ring RI + HJ" alone).
       {"Rotor_FC2", "",
-       "pre_models(),  Rotor_FC2: m.yoke_rad = 35 mm, at most 34 mm: the stator's air-gap band"},
+       "pre_models(),  Rotor_FC2: m.yoke_rad = 35 mm, at most 4.74 mm with m.magn_height = 35 "
+       "mm, at most 12.08 mm and m.num_poles = 10, at least 11: the stator's air-gap band"},
       {"Rotor_FC", "", "pre_models(),  Rotor_FC: m.yoke_rad = 1080 mm, at most 34 mm"},
       {"Rotor_FC2", "m.yoke_rad = 120 m.rotor_rad = 60",
        "pre_models(),  Rotor_FC2: m.rotor_rad = 60 mm, at least 66.67 mm: the stator's outer "

@@ -221,12 +221,6 @@ ShapeSet geo_shape_set(int type) {
 float shape_val(int type, int node, float xi, float eta) {
   return static_cast<float>(field_shape_set(type).val(node, xi, eta));
 }
-float shape_dxi(int type, int node, float xi, float eta) {
-  return static_cast<float>(field_shape_set(type).dxi(node, xi, eta));
-}
-float shape_deta(int type, int node, float xi, float eta) {
-  return static_cast<float>(field_shape_set(type).deta(node, xi, eta));
-}
 float geo_shape_val(int type, int node, float xi, float eta) {
   return static_cast<float>(geo_shape_set(type).val(node, xi, eta));
 }

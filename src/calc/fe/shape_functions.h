@@ -55,11 +55,9 @@ float hier_tri_val(int node, float xi, float eta);
 float hier_tri_dxi(int node, float xi, float eta);
 float hier_tri_deta(int node, float xi, float eta);
 
-// Field functions by element type: 2 bilinear, 3 six-node triangle, 4 eight-node
+// Field function by element type: 2 bilinear, 3 six-node triangle, 4 eight-node
 // quadrilateral, 5 hierarchical triangle, every other code the linear triangle.
 float shape_val(int type, int node, float xi, float eta);
-float shape_dxi(int type, int node, float xi, float eta);
-float shape_deta(int type, int node, float xi, float eta);
 
 // Geometry functions by element type: 2 and 6 bilinear, 3 and 7 six-node triangle, 4 eight-node
 // quadrilateral, every other code (5 among them) the linear triangle.

@@ -231,8 +231,8 @@ double tpl_full_circle(const TplCall& call) {
 // A check the template makes of its own, declared for `run_template` to make before the build
 // (the routine keeps it for the roads that call it directly): refused in the template's words,
 // its name before them and the field, its value and the bound after them
-// (" ROTOR_KS2: DI > DA: m.inside_diam = 90 mm, at most 84 mm "), so that a designer reads which
-// of the fields typed is meant. `rule` names the bound for the manual.
+// (" Magnet Iron 3: Radius RI > RA: m.yoke_rad = 40 mm, at most 30 mm "), so that a designer
+// reads which of the fields typed is meant. `rule` names the bound for the manual.
 constexpr TplBound tpl_own_check(const TplField& field, TplRelation relation, TplBoundFn bound,
                                  std::string_view rule, std::string_view own_text) {
   return {field, relation, bound, rule, own_text, false, false, true};

@@ -20,6 +20,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr const char* kTab = "\t";
+constexpr std::size_t kNameColumns = 80;
 constexpr const char* kSectionStart = "[********************************************************";
 
 int op_points(const OpTables& op) { return std::clamp(op.op_count, 0, kMaxOpPoints); }
@@ -60,8 +61,9 @@ void machine_block(int unit, float ra, std::string_view op_file, float turns) {
   io::write_fmt(unit, "( A23, A1, F12.4 )", "No of move steps:      ", kTab,
                 static_cast<float>(s.calc.multi_ctrl->num_move_pos));
   io::write_fmt(unit, "(A)", "");
-  io::write_fmt(unit, "(A80)", std::string(op_file));
-  io::write_fmt(unit, "(A80)", s.model.templates->current_file);
+  // The two file names are fields of 80 columns: each from column 1, cut to its first 80.
+  io::write_fmt(unit, "(A80)", blank_pad(op_file, kNameColumns));
+  io::write_fmt(unit, "(A80)", blank_pad(s.model.templates->current_file, kNameColumns));
   io::write_fmt(unit, "(A)", "");
   if (ra == 0.0f) {
     io::write_fmt(unit, "(A)", "RA from machine data   ");

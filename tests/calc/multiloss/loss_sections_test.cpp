@@ -14,6 +14,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "io/files/file_units.h"
 #include "model/runs/multi_ctrl.h"
@@ -167,6 +168,35 @@ TEST_F(LossSections, EfficiencyRowsKeepTheTorquesSignAndShowNoneWithoutOutput) {
     EXPECT_NEAR(power, c.speed * 2.0 * M_PI / 60.0 * c.torque / 1000.0, 0.0006);
     EXPECT_EQ(cells[5], c.eta);
     EXPECT_NEAR(std::stod(cells[6]), 157.5, 0.05);
+  }
+}
+
+// The operating-point file and the current-shape file are fields of 80 columns: each name
+// starts in column 1, a longer one is cut to its first 80 characters, in both sections.
+TEST_F(LossSections, TheFileNamesStartInColumnOneOfTheirEightyColumns) {
+  const std::string long_name = "runs/" + std::string(90, 'p') + ".ntb";
+  struct Case {
+    const char* what;
+    std::string op_file, poc_file;
+  };
+  const Case cases[] = {
+      {"short names", "points.ntb", "shape.poc"},
+      {"names longer than the field", long_name, "shapes/" + std::string(80, 's') + ".poc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (unit == 0) io::file_open(dir.file("s.txt"), io::kFormText, io::kModeNew, unit);
+    state().model.templates->current_file = c.poc_file;
+    print_multi_loss_data(unit, 0.0f, c.op_file, 1.0f);
+    print_multi_eta_data(unit, 0.0f, c.op_file, 1.0f);
+    const std::string text = written();
+    const std::string op_line = blank_pad(c.op_file, 80) + "\n";
+    const std::string poc_line = blank_pad(c.poc_file, 80) + "\n";
+    for (const std::string& line : {op_line, poc_line}) {
+      const std::size_t first = text.find("\n" + line);
+      ASSERT_NE(first, std::string::npos) << line << "\n" << text;
+      EXPECT_NE(text.find("\n" + line, first + 1), std::string::npos) << "eta section: " << line;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "model/materials/pm_curve.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/messages.h"
@@ -27,7 +28,9 @@ McKeyCurve* magnet_member(int a, int& c) {
 // interval's line, above it the last base value (0.98 when it is above 1 or below 0.1).
 float table_nu(const McKeyCurve& m, float h, bool& above) {
   const int n = m.ntab;
-  const long i = std::lround(h / m.dtab) + n;
+  // The quotient is bounded before it is rounded: a flux density far outside the table (a
+  // diverging pass) would pass every integer, and its rounding would not say on which side.
+  const long i = std::lround(std::clamp(static_cast<double>(h / m.dtab), -1e9, 1e9)) + n;
   above = false;
   if (i <= 0) return h != 0.0f ? m.nub[n - 1] / h + m.nua[n - 1] : 1.0f;
   if (i < n) return h * m.nub[i - 1] + m.nua[i - 1];

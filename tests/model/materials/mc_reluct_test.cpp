@@ -76,6 +76,25 @@ TEST(MagnetCurve, ValueAboveTheTableIsLimited) {
   }
 }
 
+TEST(MagnetCurve, FluxDensitiesFarOutsideTheTableTakeTheirSideOfIt) {
+  // A table index beyond every integer still lies above (or below) the table: far above, the
+  // intercept of the last interval; far below, the hyperbola of the last entry, which tends to
+  // C(5) = 0.95.
+  magnet_key();
+  for (auto [b, expected] : {std::pair{3.0f, 0.6f}, {1e19f, 0.6f}, {1e25f, 0.6f}, {3e38f, 0.6f},
+                             {-1e19f, 0.95f}, {-1e25f, 0.95f}, {-3e38f, 0.95f}}) {
+    const Lookup r = pm_nu(1, 1, b);
+    EXPECT_EQ(r.status, 0) << b;
+    EXPECT_FLOAT_EQ(r.nu, expected) << b;
+    EXPECT_FLOAT_EQ(r.b, 1.1f) << b;
+  }
+  magnet_key(1.2f);
+  int member = 1, error = -1;
+  float h = 0.0f, nu = 0.0f, dnu = -1.0f;
+  pm_curve_h(1, member, 1e25f, h, nu, dnu, error);
+  EXPECT_FLOAT_EQ(nu, 0.98f);
+}
+
 TEST(MagnetCurve, MemberAboveTheFamilyIsTheLastOne) {
   magnet_key();
   const Lookup r = pm_nu(1, 7, 1.0f);

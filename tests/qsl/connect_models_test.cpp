@@ -77,6 +77,23 @@ TEST_F(ConnectModels, ACaptureWhoseDrawingCannotBeWrittenIsAnError) {
   EXPECT_FALSE(std::filesystem::exists("capfull.dxf"));
 }
 
+// A capture whose file could not be created (a folder of that name stands in the way) has
+// written no drawing: new_model says why, and the join that ends the capture says so too, as for
+// a drawing cut short, rather than that the export was completed; the run goes on.
+TEST_F(ConnectModels, ACaptureWhoseFileCouldNotBeCreatedIsAnError) {
+  std::filesystem::create_directory("capdir.dxf");
+  model::dxf_capture().dxf_capture_on = 1;  // the run's option -c
+  EXPECT_NE(run("new_model_force('capdir', 'no file')").find("cannot write capdir.dxf"),
+            std::string::npos);
+  EXPECT_NE(run("r = connect_models()"), "");
+  EXPECT_NE(log().find("connect_models(), DXF Export failed"), std::string::npos) << log();
+  EXPECT_EQ(log().find("DXF Export completed"), std::string::npos) << log();
+  EXPECT_EQ(qsl_state().exit_request, 0);
+  EXPECT_EQ(model::dxf_capture().dxf_capture_on, 0);
+  EXPECT_EQ(control().ndchn_with_nodes, 1);
+  std::filesystem::remove("capdir.dxf");
+}
+
 TEST_F(ConnectModels, TheChecksOfTheJoinedModelGiveTheirStatusAndText) {
   struct Case {
     const char* name;

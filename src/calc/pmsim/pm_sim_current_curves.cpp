@@ -43,7 +43,8 @@ void take_sheet_current(int windings) {
   const float parallel = sheet[kSheetParallel];
   mp.num_par_wdgs = std::max(parallel, 1.0f);
   if (sheet[kSheetLength] > 0.0f) mp.arm_length = sheet[kSheetLength];
-  const int connection = static_cast<int>(std::lround(sheet[kSheetConnection]));
+  // The code as the sheet stored it (its whole part): an entry of 1.7 is a star there and here.
+  const int connection = static_cast<int>(sheet[kSheetConnection]);
   s.calc.run_report->wdg_connection = connection;
   const float amplitude = pm_sim_sheet_amplitude(rated, parallel, connection);
   MultiWdgTab& wdg = *s.calc.multi_wdg;

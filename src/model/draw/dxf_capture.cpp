@@ -61,6 +61,7 @@ void empty_lists(DxfCaptureState& c) {
   c.nodes.clear();
   c.capacity = 0;
   c.dropped = 0;
+  c.file_refused = false;
 }
 
 }  // namespace
@@ -87,7 +88,12 @@ void dxfconv(std::string_view name) {
   c.file_name = dxf_capture_file_name(name);
   int unit = 0;
   io::file_open(c.file_name, io::kFormText, io::kModeNew, unit);
-  if (unit <= 0) return;  // the file service has said why; the capture stays without a file
+  if (unit <= 0) {
+    // The file service has said why; the capture stays without a file, and its close tells
+    // that no drawing was written.
+    c.file_refused = true;
+    return;
+  }
   c.unit = unit;
   io::write_fmt(c.unit, kCaptureTexts, "  0", "SECTION", "  2", "ENTITIES");
   c.capacity = kMaxDxfEntities;
@@ -100,7 +106,7 @@ bool dxfconv_close() {
   if (c.dxf_capture_on == 0) return true;
   c.dxf_capture_on = 0;
   control().ndchn_with_nodes = 1;
-  const bool whole = finish_file(c);
+  const bool whole = finish_file(c) && !c.file_refused;
   empty_lists(c);
   return whole;
 }

@@ -21,7 +21,8 @@ void dxfconv(std::string_view name);
 // Writes the captured entities and the end of the drawing, closes the file, empties the lists
 // and disarms (contour-only mode off). Nothing when the capture is off. A capture that was full
 // says once, on the message line, how many entities it dropped. False when the file could not
-// be written whole (it is gone, and the failure noted as every failed write is).
+// be written whole (it is gone, and the failure noted as every failed write is), and when the
+// capture was named a file that could not be created.
 bool dxfconv_close();
 
 // Copies of the captured entities hanging on the segment from (x1, y1) to (x2, y2), with those

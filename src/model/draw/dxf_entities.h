@@ -49,6 +49,7 @@ struct DxfCaptureState {
   std::vector<DxfEntity> entities;
   std::vector<DxfNode> nodes;
   int dropped = 0;         // entities that did not fit since the file was opened
+  bool file_refused = false;  // a capture file was named but could not be created
 };
 
 // The capture state of this run.

@@ -329,11 +329,12 @@ void Dialog::save_as() {
 void Dialog::export_dxf() {
   model::dxfconv(name.text());
   dispatch();
-  model::dxfconv_close();
+  // A drawing that could not be created or written whole has been reported where it failed.
+  const bool written = model::dxfconv_close();
   control().ndchn_with_nodes = 0;
   dispatch();
   control().ndchn_with_nodes = 1;
-  msk::mskerror(kDxfCreated, "DXF File: " + std::string(name.view()) + "created");
+  if (written) msk::mskerror(kDxfCreated, "DXF File: " + std::string(name.view()) + "created");
   preview();
   choice = kItemReturn;
 }

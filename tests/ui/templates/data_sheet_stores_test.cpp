@@ -13,6 +13,8 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
+#include "calc/pmsim/pm_sim_current_curves.h"
+#include "calc/pmsim/pm_sim_dialog_run.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "model/chains/ndchn_state.h"
@@ -234,6 +236,39 @@ TEST_F(DataSheets, RzvStoreDistributesTheMachineData) {
   par[16] = 1.1f;
   set_rzv_data(par, gpar, ipar);
   EXPECT_FLOAT_EQ(control().ctrl_word_block.real(model::kWordMagnetPerm), 1.1f);
+}
+
+// The PM motor simulation takes the sheet's rated current with the connection the sheet stored:
+// an entry between two codes counts as the lower one there too.
+TEST_F(DataSheets, TheSimulationFeedsTheWindingsByTheConnectionTheSheetStored) {
+  struct Case {
+    float connection;
+    int stored;
+    float amplitude;  // rated 10 A (RMS), one parallel winding
+  } cases[] = {
+      {1.0f, calc::kConnectionStar, 14.142f},
+      {1.7f, calc::kConnectionStar, 14.142f},
+      {2.0f, calc::kConnectionDelta, 8.165f},
+      {2.4f, calc::kConnectionDelta, 8.165f},
+  };
+  for (const Case& c : cases) {
+    model::TplPar par{};
+    par[1] = c.connection;
+    par[2] = 10.0f;
+    par[6] = 100.0f;
+    par[7] = 1.0f;
+    par[16] = 1.05f;
+    model::TplGpar gpar{};
+    model::TplIpar ipar{};
+    ipar[0] = 3000;
+    set_rzv_data(par, gpar, ipar);
+    model::ndchn_state().tpl.stator_rotor_present = {1, 1};  // the templates built after it
+    calc::PmSimFlags flags;
+    calc::pm_sim_current_curves(flags, 3, 0);
+    EXPECT_EQ(state().calc.run_report->wdg_connection, c.stored) << c.connection;
+    ASSERT_EQ(flags.saved_amplitudes.size(), 3u);
+    EXPECT_NEAR(flags.saved_amplitudes[0], c.amplitude, 5e-3f) << c.connection;
+  }
 }
 
 }  // namespace data_sheet_stores_test

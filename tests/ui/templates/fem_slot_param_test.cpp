@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "model/draw/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
@@ -254,6 +257,24 @@ TEST_F(TemplateDialog, LeavingClearsTheMessageLines) {
   EXPECT_TRUE(term->input.empty());
   EXPECT_EQ(std::string(trimmed(screen_row(23))), "");
   EXPECT_EQ(std::string(trimmed(screen_row(24))), "");
+}
+
+// EXPORT of a template whose drawing cannot be created (a folder of the file's name stands in
+// the way): the dialog does not say the file was created, and the capture is off afterwards.
+TEST_F(TemplateDialog, AnExportWithoutItsFileIsNotReportedAsCreated) {
+  constexpr const char* kRight = "\x1b[C";
+  group = 1, entry = 3;
+  ASSERT_TRUE(model::is_cad_mask(group, entry));
+  const std::string file =
+      model::dxf_capture_file_name(state().model.cad_params->name(group, entry).text());
+  std::filesystem::create_directory(dir.path() / file);
+  // EXPORT, the items to the right of LOCAL; then RETURN, on which the menu starts again.
+  term->type(std::string(kRight) + kRight + kRight + "\r" + " \r \r");
+  int status = -1, mode = 0;
+  fem_slot_param(group, entry, status, mode, par, gpar, ipar);
+  EXPECT_EQ(term->output.find("DXF File:"), std::string::npos);
+  EXPECT_EQ(model::dxf_capture().dxf_capture_on, 0);
+  EXPECT_EQ(control().ndchn_with_nodes, 1);
 }
 
 // The MAKRO_AUTO input file of 285 lines and a parameter data file of 23 lines.

@@ -42,7 +42,8 @@ struct Files {
 // The digests of the model files as the templates built them before their code was
 // restructured; the stators of the two slot generators (and the holes in one) since with the
 // feet of their teeth in the tooth-foot list; MAGNET since with the mark of the rotor it built
-// (the record of the stator and rotor marks, the index file as before).
+// (the record of the stator and rotor marks, the index file as before); MAGNET_SHELL since with
+// its housing named "PMag" like the magnets' subregions (the data file alone).
 const std::map<std::string, Files>& expected() {
   static const std::map<std::string, Files> table = {
       {"STATOR_1", {17565699083974981682ull, 16548057203790068782ull}},
@@ -85,7 +86,7 @@ const std::map<std::string, Files>& expected() {
       {"HOLE_MULTI", {231046074350369552ull, 13344162500584730140ull}},
       {"MAGNET", {523116528953202408ull, 13039390616475946573ull}},
       {"MAGNET_N", {5224503135665743427ull, 14199135075987610503ull}},
-      {"MAGNET_SHELL", {15992730180256178481ull, 10597421346801478692ull}},
+      {"MAGNET_SHELL", {5735413841094410236ull, 10597421346801478692ull}},
       {"Magnets_EMB", {11329312797992159149ull, 11781388009095783573ull}},
       {"Magnet-Sector", {1245204052795112090ull, 15033561491858198791ull}},
       {"Magnet-VAC", {11608882574858917766ull, 943701262056087296ull}},

@@ -62,7 +62,9 @@ TplArea area_of(const ShellArea& a) {
   TplArea t;
   t.ref = a.ref;
   if (a.region == ShellRegion::housing) {
-    t.name = "Iron";
+    // The housing takes the name of the part's subregions, "PMag", told from the magnets'
+    // groups by its colour.
+    t.name = "PMag";
     t.colour = kShellIronColour;
     t.material = TplMaterial{true, kShellIronColour, state().model.tpl_params->mcvkey_yoke,
                              kShellIronMuR};

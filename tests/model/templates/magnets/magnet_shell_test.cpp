@@ -360,6 +360,15 @@ TEST_F(MagnetShell, PoleGroupsAndTheirMagnetisation) {
     ASSERT_GT(iron.sr_key, 0);
     EXPECT_EQ(db().sr_table.col[static_cast<std::size_t>(iron.sr_key)], 4);
     EXPECT_EQ(iron.code, 4);
+    // The housing and both magnet groups are the part's "PMag" subregions: colours 4, 1, 2.
+    std::vector<std::pair<std::string, int>> named;
+    const SrTable& srs = db().sr_table;
+    for (int k = 1; k <= srs.hwm; ++k) {
+      if (!srs.in_use(k)) continue;
+      const auto u = static_cast<std::size_t>(k);
+      named.emplace_back(std::string(srs.name[u].begin(), srs.name[u].end()), srs.col[u]);
+    }
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, int>>{{"PMag", 4}, {"PMag", 1}, {"PMag", 2}}));
     EXPECT_FLOAT_EQ(state().model.magnet->remanence, 1.1f);
     EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[0], 3);
     EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 1);

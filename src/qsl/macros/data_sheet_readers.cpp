@@ -258,7 +258,8 @@ void lua_ma_param_input(int& status, std::string& message, int message_len) {
     }
   }
 
-  if (rem_marker > 0.0f || perm_marker > 0.0f || cond_marker > 0.0f) {
+  // A remanence of 0 is a change too: it switches all magnets off.
+  if (rem_marker >= 0.0f || perm_marker > 0.0f || cond_marker > 0.0f) {
     calc::set_pm_properties(rem_marker, perm_marker, 0, 0.0f, cond_marker, -1.0f, status);
     qsl_warning_f("Properties of all permanent magnets have been modified.");
   }

@@ -5,9 +5,11 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/grid_model.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/regions/superel_state.h"
@@ -150,6 +152,40 @@ TEST_F(DataSheets, TheModulusOfASheetIsKeptInPascal) {
     EXPECT_FLOAT_EQ(state().model.mech_materials->thcap[c.set], c.set < 2 ? 385.0f : 460.0f);
   }
   EXPECT_FLOAT_EQ(model::mech_material_input().e_modul, 2.0e11f);
+}
+
+// The magnet data sheet hands a changed remanence to every magnet of the model, the strongest
+// taking it; a remanence of 0 switches all magnets off.
+TEST_F(DataSheets, TheMagnetSheetCarriesTheRemanenceToTheMagnetsAlsoWhenItIsZero) {
+  struct Case {
+    const char* remanence;
+    float strongest, weaker;  // T, after the sheet
+  } cases[] = {{"1.0", 1.0f, 0.5f}, {"0", 0.0f, 0.0f}};
+  control().coord_system = kCoordCartesian;
+  evals::test::Grid g;
+  g.nx = 2;
+  g.ny = 1;
+  g.x0 = 0.01;
+  g.x1 = 0.03;
+  g.y1 = 0.01;
+  g.cell_se = [](int i, int) { return i; };
+  const evals::test::GridModel grid = evals::test::make_grid(g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remanence);
+    // Two magnets, of 1.2 T along x and of 0.6 T against y.
+    evals::test::set_material(grid.se_keys[0], 1.0f, 1.2f, 0.0f);
+    evals::test::set_material(grid.se_keys[1], 1.0f, 0.0f, -0.6f);
+    state().model.magnet->remanence = 1.2f;
+    ASSERT_EQ(run(std::string("m.remanenc = ") + c.remanence), "");
+    ASSERT_EQ(pre_models("Magnet-data"), "");
+    const model::EleTable& t = model::db().ele_table;
+    const auto first = [&](int i) {
+      return static_cast<std::size_t>(grid.cell_elements.at({i, 0}).front());
+    };
+    EXPECT_FLOAT_EQ(t.mag_1[first(0)], c.strongest);
+    EXPECT_FLOAT_EQ(t.mag_2[first(1)], -c.weaker);
+    EXPECT_FLOAT_EQ(state().model.magnet->remanence, c.strongest);
+  }
 }
 
 }  // namespace data_sheet_readers_test

@@ -467,8 +467,8 @@ constexpr TplBound kBounds[] = {
                                ? kw_outline<KwRefusal::widths, kCornerWidth, R::at_most>(c)
                                : none();
                   },
-                  "below m.slot_width + m.tooth_width, an unwound tooth of a tenth of "
-                  "m.tooth_width beside the corner",
+                  "the corner below m.slot_width + m.tooth_width, with an unwound tooth of a "
+                  "tenth of m.tooth_width beside it",
                   kKwWidthsText),
     tpl_own_check(kSlotWidth, R::at_most, kw_outline<KwRefusal::widths, kSlotWidth, R::at_most>,
                   "an unwound tooth of a tenth of m.tooth_width beside the slot",
@@ -1094,7 +1094,7 @@ constexpr TplBound kBounds[] = {
     // tangent to a face circle off the centre.
     tpl_own_check(kMagnA2, R::below,
                   [](const TplCall& c) { return c.value(kMagnA2) > 0.0 ? 90.0 : none(); },
-                  "90 degr", kS6mNoFace),
+                  "", kS6mNoFace),
     tpl_own_check(kMagnA2, R::at_most, s6m_face_angle,
                   "asin(m.magn_r1 / |m.eccentr|) where |m.eccentr| > m.magn_r1", kS6mNoFace),
     tpl_own_check(kMagnH2, R::below, s6m_flank_height,

@@ -244,7 +244,8 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
       {"ROTOR_5", "m.rotor_ae = 130",
        "ROTOR_5: Radii: RE > RA > RI >= RO >= 0 required: m.rotor_ae = 130 mm, below 120 mm"},
       // Its node distance, winding layers and the slot's side: a radial slot's tooth angle
-      // within the pitch (36 degr of 10 slots), a parallel slot's width within RI.
+      // within the pitch (36 degr of 10 slots; the field, a width or an angle by the slot's
+      // kind, is told in the width's mm), a parallel slot's width within RI.
       {"ROTOR_5", "m.nodedist = 0",
        "ROTOR_5: Relative node distance must be > 0: m.nodedist = 0, above 0"},
       {"ROTOR_5", "m.num_layer = 0",
@@ -252,9 +253,9 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
       {"ROTOR_5", "m.num_layer = 6",
        "ROTOR_5: Number of winding layers: 1 .. 5: m.num_layer = 6, at most 5"},
       {"ROTOR_5", "m.slot_b_ang = 40",
-       "ROTOR_5: Tooth angle A0 outside 0 .. slot pitch: m.slot_b_ang = 40 degr, at most 36 degr"},
+       "ROTOR_5: Tooth angle A0 outside 0 .. slot pitch: m.slot_b_ang = 40 mm, at most 36 mm"},
       {"ROTOR_5", "m.slot_b_ang = -1",
-       "ROTOR_5: Tooth angle A0 outside 0 .. slot pitch: m.slot_b_ang = -1 degr, at least 0 degr"},
+       "ROTOR_5: Tooth angle A0 outside 0 .. slot pitch: m.slot_b_ang = -1 mm, at least 0 mm"},
       {"ROTOR_5", "m.slot_ori = 2 m.slot_b_ang = 70",
        "ROTOR_5: Slot width B >= RI: m.slot_b_ang = 70 mm, below 60 mm"},
       {"ROTOR_5", "m.slot_ori = 2 m.slot_b_ang = -1",

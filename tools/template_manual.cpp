@@ -767,17 +767,23 @@ const char* relation_word(model::TplRelation r) {
   return "";
 }
 
-// The bound of a rule when it is the same for any call (two calls of other values, an empty
-// model): its value, else NaN.
+// The bound of a rule when it is the same for any call (calls of other values, an empty
+// model): its value, else NaN. Two calls of all values alike would take a ratio of the fields
+// (pi m.inside_rad / (0.6 m.tooth_width + m.slot_width)) for a constant; a third has every
+// value different.
 double constant_bound(const model::TplBound& b) {
-  model::TplPar p1{}, p2{};
-  model::TplGpar g1{}, g2{};
-  model::TplIpar i1{}, i2{};
+  model::TplPar p1{}, p2{}, p3{};
+  model::TplGpar g1{}, g2{}, g3{};
+  model::TplIpar i1{}, i2{}, i3{};
   p1.fill(7.0f), p2.fill(11.0f), g1.fill(7.0f), g2.fill(11.0f), i1.fill(7), i2.fill(11);
+  for (std::size_t k = 0; k < p3.size(); ++k) p3[k] = 13.0f + 3.0f * static_cast<float>(k);
+  for (std::size_t k = 0; k < g3.size(); ++k) g3[k] = 13.0f + 3.0f * static_cast<float>(k);
+  for (std::size_t k = 0; k < i3.size(); ++k) i3[k] = 13 + 3 * static_cast<int>(k);
   const model::TplModelSides none;
   const double a = b.bound(model::TplCall{p1, g1, i1, none});
   const double c = b.bound(model::TplCall{p2, g2, i2, none});
-  return a == c ? a : std::nan("");
+  const double d = b.bound(model::TplCall{p3, g3, i3, none});
+  return a == c && a == d ? a : std::nan("");
 }
 
 std::string cell_text(std::string_view text) {

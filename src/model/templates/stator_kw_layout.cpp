@@ -15,10 +15,6 @@ constexpr float kKwMinLength = 1e-6f;
 // The chains beside the coil top (P5 -> P6 and its like) share one count at 1.4 air-gap
 // distances, settled by the first of them when it is 1.3 times that long at least.
 constexpr float kCoilTopSpread = 1.4f, kCoilTopReach = 1.3f;
-constexpr const char* kKwWidths = " Number of coils or TW+KW too large ";
-constexpr const char* kKwAirgap = " Size of airgap too small ";
-constexpr const char* kKwTip = " Tooth width airgap TB too large ";
-constexpr const char* kKwDepths = " Slot depths do not fit between RI and RA ";
 
 float kw_dist(KwPt a, KwPt b) { return std::hypot(b.x - a.x, b.y - a.y); }
 float kw_radius(KwPt a) { return std::hypot(a.x, a.y); }
@@ -164,13 +160,13 @@ std::string kw_refusal_text(KwRefusal r) {
     case KwRefusal::none:
       return {};
     case KwRefusal::widths:
-      return kKwWidths;
+      return std::string(kKwWidthsText);
     case KwRefusal::airgap:
-      return kKwAirgap;
+      return std::string(kKwAirgapText);
     case KwRefusal::tip:
-      return kKwTip;
+      return std::string(kKwTipText);
     case KwRefusal::depths:
-      return kKwDepths;
+      return std::string(kKwDepthsText);
   }
   return {};
 }

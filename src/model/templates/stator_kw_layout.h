@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/templates/template_frame.h"
@@ -45,6 +46,12 @@ enum class KwRefusal {
   tip,     // the tooth tip reaches the unwound tooth
   depths,  // the slot does not fit between the bore and the yoke circle
 };
+
+// The refusals' messages.
+inline constexpr std::string_view kKwWidthsText = " Number of coils or TW+KW too large ";
+inline constexpr std::string_view kKwAirgapText = " Size of airgap too small ";
+inline constexpr std::string_view kKwTipText = " Tooth width airgap TB too large ";
+inline constexpr std::string_view kKwDepthsText = " Slot depths do not fit between RI and RA ";
 
 // The message of a refusal (empty for none).
 std::string kw_refusal_text(KwRefusal r);

@@ -13,12 +13,6 @@ namespace stator_linear_detail {
 
 constexpr float kSlinTiny = 0.000001f;
 
-// Messages of the dimensions that cannot make a cell.
-constexpr std::string_view kSlinToothTooWide = " Tooth width TW .GE. width BZ ";
-constexpr std::string_view kSlinOpeningTooWide = " Slot opening SW wider than the slot ";
-constexpr std::string_view kSlinSlotTooLow = " Slot height H .LE. shoe height + R2 ";
-constexpr std::string_view kSlinNoYoke = " Yoke height HJ = 0 ";
-
 float len(TplPoint a, TplPoint b) {
   return static_cast<float>(std::hypot(b.x - a.x, b.y - a.y));
 }

@@ -39,6 +39,12 @@ struct SlinDims {
 // not positive, |par(14)| mm.
 SlinDims slinear_dims(const TplPar& par, float gap);
 
+// Messages of the dimensions that cannot make a cell.
+inline constexpr std::string_view kSlinToothTooWide = " Tooth width TW .GE. width BZ ";
+inline constexpr std::string_view kSlinOpeningTooWide = " Slot opening SW wider than the slot ";
+inline constexpr std::string_view kSlinSlotTooLow = " Slot height H .LE. shoe height + R2 ";
+inline constexpr std::string_view kSlinNoYoke = " Yoke height HJ = 0 ";
+
 // The message of dimensions that cannot make a cell; empty when they can.
 std::string_view slinear_check(const SlinDims& d);
 

@@ -202,18 +202,46 @@ constexpr TplField kRotorRi = tpl_field(kFields, "m.rotor_ri");
 constexpr TplField kRotorRo = tpl_field(kFields, "m.rotor_ro");
 constexpr TplField kSlotBAng = tpl_field(kFields, "m.slot_b_ang");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kNumLayer = tpl_field(kFields, "m.num_layer");
 
 using Clear = TplClearOfModel<kRotorRe, kRotorRi>;
+
+// The winding layers as the routine counts them (the value given, cut to a whole number).
+int layers(const TplCall& c) { return static_cast<int>(c.par[10] + 0.001f); }
+bool radial(const TplCall& c) { return static_cast<int>(c.par[11] + 0.001f) == 1; }
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
     at_most_total(" Slots to generate > total slots"),
+    tpl_own_check(kNodeDist, R::above, tpl_constant<0>, "", kRotor5NodeDist),
     // The four radii in their order, RE > RA > RI >= RO >= 0.
     tpl_own_check(kRotorAe, R::below, tpl_value_of<kRotorRe>, "m.rotor_re", kRotor5Radii),
     tpl_own_check(kRotorRi, R::below, tpl_value_of<kRotorAe>, "m.rotor_ae", kRotor5Radii),
     tpl_own_check(kRotorRo, R::at_most, tpl_value_of<kRotorRi>, "m.rotor_ri", kRotor5Radii),
     tpl_own_check(kRotorRo, R::at_least, tpl_constant<0>, "", kRotor5Radii),
+    // One to five winding layers.
+    tpl_own_check(kNumLayer, R::at_least,
+                  [](const TplCall& c) { return layers(c) < 1 ? 1.0 : none(); }, "1",
+                  kRotor5Layers),
+    tpl_own_check(kNumLayer, R::at_most,
+                  [](const TplCall& c) { return layers(c) > 5 ? 5.0 : none(); }, "",
+                  kRotor5Layers),
+    // A radial slot's tooth angle within the pitch, a parallel slot's width within RI.
+    tpl_own_check(kSlotBAng, R::at_least,
+                  [](const TplCall& c) { return radial(c) ? 0.0 : none(); },
+                  "0 degr (a radial slot, m.slot_ori = 1)", kRotor5AngleA0),
+    tpl_own_check(kSlotBAng, R::at_most,
+                  [](const TplCall& c) {
+                    return radial(c) && c.value(kTotal) > 0.0 ? 360.0 / c.value(kTotal) : none();
+                  },
+                  "360 degr / m.tot_num_sl, the slot pitch of a radial slot", kRotor5AngleA0),
+    tpl_own_check(kSlotBAng, R::at_least,
+                  [](const TplCall& c) { return radial(c) ? none() : 0.0; },
+                  "a parallel slot's", kRotor5WidthB),
+    tpl_own_check(kSlotBAng, R::below,
+                  [](const TplCall& c) { return radial(c) ? none() : c.value(kRotorRi); },
+                  "m.rotor_ri (a parallel slot)", kRotor5WidthB),
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     Clear::kBandInside,
     kMoreSlots,

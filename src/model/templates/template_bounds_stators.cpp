@@ -6,8 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <numbers>
+#include <string_view>
 
+#include "base/control_state.h"
 #include "model/templates/linmot4_layout.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/slot_contour_layout.h"
@@ -16,7 +19,9 @@
 #include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_layout.h"
 #include "model/templates/stator_flux_swi_template.h"
+#include "model/templates/stator_kw_layout.h"
 #include "model/templates/stator_kw_template.h"
+#include "model/templates/stator_linear_layout.h"
 #include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_s41_template.h"
 #include "model/templates/stator_s5_template.h"
@@ -49,6 +54,38 @@ constexpr TplCorrection kFullCircle[] = {
     {kGenerated, tpl_full_circle<kTotal, kGenerated>, "the full circle"}};
 
 double none() { return tpl_no_bound(); }
+
+// The edge of a template's own check of a dimension it takes from par (mm): the value nearest
+// to the one given, on the side of `relation`, at which the check passes, found on the check
+// alone (steps from a micrometre doubling, then halved down to a millionth of the value); NaN
+// where none up to a thousand times the value passes. The record's other bounds are not asked
+// here: they are checked in their order beside it.
+double own_check_edge(const TplCall& c, const TplField& field, R relation,
+                      bool (*passes)(const TplCall&)) {
+  const bool up = relation == R::at_least || relation == R::above;
+  const double given = c.value(field);
+  TplPar par = c.par;
+  const auto passes_at = [&](double v) {
+    par.at(static_cast<std::size_t>(field.index - 1)) = static_cast<float>(v);
+    return passes(TplCall{par, c.gpar, c.ipar, c.model});
+  };
+  const double reach = 1000.0 * std::max(std::fabs(given), 1.0);
+  double bad = given, good = none();
+  for (double step = 1e-3; step <= reach; step *= 2.0) {
+    const double v = up ? given + step : given - step;
+    if (passes_at(v)) {
+      good = v;
+      break;
+    }
+    bad = v;
+  }
+  if (std::isnan(good)) return good;
+  for (int i = 0; i < 60 && std::fabs(good - bad) > 1e-6 * std::max(std::fabs(good), 1.0); ++i) {
+    const double mid = 0.5 * (good + bad);
+    (passes_at(mid) ? good : bad) = mid;
+  }
+  return good;
+}
 
 // --- STATOR_3, STA/ROT_3: the general slot generator -----------------------------------------
 
@@ -359,15 +396,92 @@ constexpr TplField kTipWidth = tpl_field(kFields, "m.tip_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplField kAirgap = tpl_field(kFields, "m.airgap");
 
+constexpr TplField kSlotWidth = tpl_field(kFields, "m.slot_width");
+constexpr TplField kSlotT2 = tpl_field(kFields, "m.slot_t2");
+constexpr TplField kSlotT3 = tpl_field(kFields, "m.slot_t3");
+
 double fitted(const TplCall& c) { return tpl_bore_fit(c, c.p(1), c.p(2)); }
+
+// The air-gap radius (mm) the half pitch is laid at: the bore fit's, else the one given.
+double kw_radius(const TplCall& c) {
+  const double fit = fitted(c);
+  return std::isnan(fit) ? c.p(1) : fit;
+}
+
+// The routine's own check of the half pitch at that radius.
+KwRefusal kw_refusal(const TplCall& c) {
+  if (!(c.value(kTotal) > 0.0)) return KwRefusal::none;
+  const float h = std::numbers::pi_v<float> / static_cast<float>(c.value(kTotal));
+  return kw_check(kw_dims(c.par), static_cast<float>(0.001 * kw_radius(c)), h);
+}
+
+// The corner width is the slot width's where neither T2 nor T3 is given (a micrometre).
+bool kw_own_corner(const TplCall& c) { return c.p(4) >= 0.001 || c.p(5) >= 0.001; }
+// The tip height T1 as the routine takes it: TW / 5 where none is given (HS / 5 where that
+// is more than HS / 2).
+double kw_t1(const TplCall& c) {
+  if (c.p(3) >= 0.001) return c.p(3);
+  const double t1 = c.p(9) / 5.0;
+  return t1 > c.p(6) / 2.0 ? c.p(6) / 5.0 : t1;
+}
+
+// A refusal of the kind `Kind` that the bounds before it in the record do not tell: the
+// nearest value of the field to the one given that the routine's check passes.
+template <KwRefusal Kind>
+bool kw_passes(const TplCall& c) {
+  return kw_refusal(c) != Kind;
+}
+template <KwRefusal Kind, const TplField& F, R Relation>
+double kw_outline(const TplCall& c) {
+  if (kw_refusal(c) != Kind) return none();
+  return own_check_edge(c, F, Relation, kw_passes<Kind>);
+}
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
+    // The teeth and slots on the air-gap circle: 0.6 TW + SW within each half pitch there.
+    tpl_own_check(kTotal, R::at_most,
+                  [](const TplCall& c) {
+                    const double across = 0.6 * c.p(9) + c.p(7);
+                    if (!(across > 0.0)) return none();
+                    return std::floor(std::numbers::pi * kw_radius(c) / across);
+                  },
+                  "pi m.inside_rad / (0.6 m.tooth_width + m.slot_width) at the radius laid",
+                  kKwWidthsText),
     // A stator's air gap of 0.2 mm at least (the sign of a rotor's is the template's own).
     tpl_own_check(kAirgap, R::at_least,
                   [](const TplCall& c) { return c.p(1) < c.p(2) ? 0.2 : none(); },
-                  "0.2 mm, a stator's", " Size of airgap too small "),
+                  "0.2 mm, a stator's", kKwAirgapText),
+    // The widths themselves, the corner within the slot and the wound tooth, the tip short
+    // of the unwound tooth, the depths in their order.
+    tpl_own_check(kSlotWidth, R::above, tpl_constant<0>, "", kKwWidthsText),
+    tpl_own_check(kToothWidth, R::above, tpl_constant<0>, "", kKwWidthsText),
+    tpl_own_check(kCornerWidth, R::above,
+                  [](const TplCall& c) { return kw_own_corner(c) ? 0.0 : none(); }, "",
+                  kKwWidthsText),
+    tpl_own_check(kTipWidth, R::at_least, tpl_constant<0>, "", kKwWidthsText),
+    tpl_own_check(kCornerWidth, R::at_most,
+                  [](const TplCall& c) {
+                    return kw_own_corner(c)
+                               ? kw_outline<KwRefusal::widths, kCornerWidth, R::at_most>(c)
+                               : none();
+                  },
+                  "the corner below m.slot_width + m.tooth_width, with an unwound tooth of a "
+                  "tenth of m.tooth_width beside it",
+                  kKwWidthsText),
+    tpl_own_check(kSlotWidth, R::at_most, kw_outline<KwRefusal::widths, kSlotWidth, R::at_most>,
+                  "an unwound tooth of a tenth of m.tooth_width beside the slot",
+                  kKwWidthsText),
+    tpl_own_check(kTipWidth, R::below, [](const TplCall& c) { return 2.0 * c.p(7) + c.p(9); },
+                  "2 m.slot_width + m.tooth_width", kKwTipText),
+    tpl_own_check(kSlotT2, R::at_least, tpl_constant<0>, "", kKwDepthsText),
+    tpl_own_check(kSlotT3, R::at_least, tpl_constant<0>, "", kKwDepthsText),
+    tpl_own_check(kSlotDepth, R::above, [](const TplCall& c) { return 2.0 * kw_t1(c); },
+                  "2 m.slot_t1 (m.tooth_width / 5 where it is 0)",
+                  kKwDepthsText),
+    tpl_own_check(kSlotDepth, R::at_most, kw_outline<KwRefusal::depths, kSlotDepth, R::at_most>,
+                  "the slot inside the yoke circle m.yoke_rad", kKwDepthsText),
     {kInsideRad, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_inner_edge<kInsideRad, kYokeRad>(c) : none(); },
      kStatorBandRule, {}, true, true},
@@ -690,12 +804,41 @@ constexpr TplField kYokeHeight = tpl_field(kFields, "m.yoke_height");
 constexpr TplField kWidthBz = tpl_field(kFields, "m.width_bz");
 constexpr TplField kToothWidth = tpl_field(kFields, "m.tooth_width");
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+constexpr TplField kTipSlot = tpl_field(kFields, "m.tip_slot");
+
+// The cell's dimensions as the template takes them: their sizes (a negative opening is a
+// groove in the slot, as wide).
+double slin_mm(const TplCall& c, int k) { return std::fabs(c.p(k)); }
+// The slot between the teeth, BZ - TW.
+double slin_slot(const TplCall& c) { return slin_mm(c, 10) - slin_mm(c, 11); }
+// The height the slot's shoe and its bottom fillet take: the larger of H1 and H2, or H1 + R1
+// where the opening's fillet reaches deeper, and R2, the fillets held within half the slot.
+double slin_shoe_and_r2(const TplCall& c) {
+  const double half = slin_slot(c) / 2.0;
+  const double h1 = slin_mm(c, 4), r1 = std::min(slin_mm(c, 8), half);
+  double shoe = std::max(h1, slin_mm(c, 5));
+  if (r1 >= shoe - h1) shoe = r1 + h1;
+  return shoe + std::min(slin_mm(c, 9), half);
+}
 
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slot cells on the strip"},
     kOneGenerated,
     {kToothWidth, R::below, [](const TplCall& c) { return c.p(10); }, "below m.width_bz",
      " Tooth width TW .GE. width BZ "},
+    // The opening within the slot, |SW| <= BZ - TW (a groove on either sign).
+    tpl_own_check(kTipSlot, R::at_most,
+                  [](const TplCall& c) { return c.p(6) >= 0.0 ? slin_slot(c) : none(); },
+                  "m.width_bz - m.tooth_width", kSlinOpeningTooWide),
+    tpl_own_check(kTipSlot, R::at_least,
+                  [](const TplCall& c) { return c.p(6) < 0.0 ? -slin_slot(c) : none(); },
+                  "-(m.width_bz - m.tooth_width), a groove", kSlinOpeningTooWide),
+    // The slot deeper than its shoe and bottom fillet.
+    tpl_own_check(kSlotHeight, R::above,
+                  [](const TplCall& c) { return c.p(3) >= 0.0 ? slin_shoe_and_r2(c) : none(); },
+                  "max(m.slot_h1, m.slot_h2, m.slot_h1 + m.slot_r1) + m.slot_r2, the fillets "
+                  "within half the slot",
+                  kSlinSlotTooLow),
     {kYokeHeight, R::above, tpl_constant<0>, "", " Yoke height HJ = 0 "},
     tpl_tried<kSlotHeight>("the slot height the cell holds"),
     tpl_tried<kToothWidth>("the tooth width the cell holds"),
@@ -875,12 +1018,100 @@ namespace stator_6_magn {
 constexpr std::span<const TemplateField> kFields = stator_fields::kStator6Magn;
 constexpr TplField kMagnB1 = tpl_field(kFields, "m.magn_b1");
 constexpr TplField kMagnH1 = tpl_field(kFields, "m.magn_h1");
+constexpr TplField kMagnR1 = tpl_field(kFields, "m.magn_r1");
+constexpr TplField kEccentr = tpl_field(kFields, "m.eccentr");
+constexpr TplField kMagnA2 = tpl_field(kFields, "m.magn_a2");
+constexpr TplField kMagnH2 = tpl_field(kFields, "m.magn_h2");
+constexpr TplField kYokeRp = tpl_field(kFields, "m.yoke_rp");
+constexpr TplField kMagnR2 = tpl_field(kFields, "m.magn_r2");
+
+// The refusals of the pole's outline in the order the routine makes them: a check's bound
+// applies to a call the routine refuses with its words.
+constexpr std::string_view kS6mOutlineOrder[] = {kS6mNoPart, kS6mTooManyPoles, kS6mR1AboveRp,
+                                                 kS6mNoFace, kS6mNoFlank, kS6mPoleTooWide,
+                                                 kS6mPoleEndAboveR4, kS6mPoleEndInsideA4};
+
+S6mLayout s6m_outline(const TplCall& c) {
+  return stator_6_magn_geometry(c.par, c.gpar, c.ipar, control().ndchn_with_nodes != 0);
+}
+
+// The place of the check the routine refuses an outline by (past the end: none).
+std::size_t s6m_refused_at(const S6mLayout& l) {
+  if (!l.refused) return std::size(kS6mOutlineOrder);
+  const auto at = std::find(std::begin(kS6mOutlineOrder), std::end(kS6mOutlineOrder),
+                            l.messages.back());
+  return static_cast<std::size_t>(at - std::begin(kS6mOutlineOrder));
+}
+
+template <std::size_t Check>
+bool s6m_passes(const TplCall& c) {
+  return s6m_refused_at(s6m_outline(c)) > Check;
+}
+
+// The bound of a check found on the outline itself: the value nearest to the one given at
+// which the outline passes that check and those before it.
+template <std::size_t Check, const TplField& F, R Relation>
+double s6m_edge(const TplCall& c) {
+  if (s6m_refused_at(s6m_outline(c)) != Check) return none();
+  return own_check_edge(c, F, Relation, s6m_passes<Check>);
+}
+
+// The face's end at the angle A2 where the face circle lies off the centre by more than its
+// radius: within the tangent to it, asin(R1 / |E1|).
+double s6m_face_angle(const TplCall& c) {
+  const double r1 = c.value(kMagnR1), e1 = std::fabs(c.value(kEccentr));
+  if (!(c.value(kMagnA2) > 0.0) || !(e1 > r1)) return none();
+  return std::asin(r1 / e1) * 180.0 / std::numbers::pi;
+}
+
+// The flank's corner at the height R1 + H2 - H1 below the flank circle (R2, and at least
+// through the face's end); where the corner lies on the face, below the face circle's top
+// R1 - E1.
+double s6m_flank_height(const TplCall& c) {
+  const S6mLayout l = s6m_outline(c);
+  if (s6m_refused_at(l) != 4) return none();
+  const double r1 = c.value(kMagnR1), h1 = c.value(kMagnH1), h2 = c.value(kMagnH2);
+  const double face = 1000.0 * std::hypot(static_cast<double>(l.p[2].x), l.p[2].y);
+  const double r2 = c.value(kMagnR2) > 1e-7 ? c.value(kMagnR2) : r1;
+  const double rho = std::max(face, r2);
+  if (r1 + h2 - h1 >= rho) return rho + h1 - r1;
+  return h1 - c.value(kEccentr);
+}
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     TplBound{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
     {kPolesGenerated, R::at_most, [](const TplCall& c) { return c.value(kPoles); },
      "m.num_poles, the poles on the circle", " Poles to generate > poles on the circle"},
+    // The pole face and the housing: R1 and RP (a ten-thousandth of a micrometre at least).
+    tpl_own_check(kMagnR1, R::above, tpl_constant<0>, "", kS6mNoPart),
+    tpl_own_check(kYokeRp, R::above, tpl_constant<0>, "", kS6mNoPart),
+    // The face's axis point R1 - E1 from the centre inside the housing.
+    tpl_own_check(kMagnR1, R::at_most,
+                  [](const TplCall& c) { return c.value(kYokeRp) + c.value(kEccentr); },
+                  "m.yoke_rp + m.eccentr", kS6mR1AboveRp),
+    // The face's end at the angle A2 from the centre: below a right angle, and within the
+    // tangent to a face circle off the centre.
+    tpl_own_check(kMagnA2, R::below,
+                  [](const TplCall& c) { return c.value(kMagnA2) > 0.0 ? 90.0 : none(); },
+                  "", kS6mNoFace),
+    tpl_own_check(kMagnA2, R::at_most, s6m_face_angle,
+                  "asin(m.magn_r1 / |m.eccentr|) where |m.eccentr| > m.magn_r1", kS6mNoFace),
+    tpl_own_check(kMagnH2, R::below, s6m_flank_height,
+                  "m.magn_h1 - m.magn_r1 + the flank radius (m.magn_r2, at least the face end's "
+                  "distance from the centre); a corner on the face: m.magn_h1 - m.eccentr",
+                  kS6mNoFlank),
+    // A pole as wide as its face circle at most, where its corner lies beyond the half width.
+    tpl_own_check(kMagnB1, R::at_most,
+                  [](const TplCall& c) {
+                    return s6m_refused_at(s6m_outline(c)) == 5 ? 2.0 * c.value(kMagnR1) : none();
+                  },
+                  "2 m.magn_r1", kS6mPoleTooWide),
+    // The pole end's side below the arc R4 of the housing, and outside the angle A4.
+    tpl_own_check(kMagnB1, R::at_most, s6m_edge<6, kMagnB1, R::at_most>,
+                  "the pole end's side below the arc m.magn_r4", kS6mPoleEndAboveR4),
+    tpl_own_check(kMagnB1, R::at_least, s6m_edge<7, kMagnB1, R::at_least>,
+                  "the pole end outside the angle m.magn_a4", kS6mPoleEndInsideA4),
     tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kMagnB1>("the magnet width the pitch holds"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),

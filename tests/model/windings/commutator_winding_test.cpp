@@ -118,6 +118,10 @@ TEST(CommutatorWindingTest, RefusalsAndTheirTexts) {
                    "Numbers of plex of lap must be 1"});
   cases.push_back({with([](Design& d) { d.fe_slots = 7; }),
                    " Number of slots total / FE-Model are not consistent!"});
+  // No slots on the whole circumference (a total below one half rounds to none) is no multiple
+  // of the slots of the model either.
+  cases.push_back({with([](Design& d) { d.slots = 0.4f; }),
+                   " Number of slots total / FE-Model are not consistent!"});
   cases.push_back({with([](Design& d) { d.dir = 3; }), "VALUE MUST BE 1 OR 2"});
   cases.push_back({with([](Design& d) { d.layers = 2; }), "u must be 1, u>1 not implemented yet"});
   cases.push_back({with([](Design& d) { d.plex_lap = 3; }),

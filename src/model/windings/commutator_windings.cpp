@@ -144,8 +144,11 @@ bool lay_out(const CmmWdgSettings& c, int wires, int wind_type, WindingState& ws
     cs.cs_x[top] = std::cos(static_cast<float>(i) * pitch);
     cs.cs_y[top] = std::sin(static_cast<float>(i) * pitch);
     cs.cs_turns[top] = static_cast<float>(wires);
-    int back = static_cast<int>(std::lround((static_cast<float>(i) + y + 1.0f) * 2.0f)) % (2 * qfe);
-    if (back == 0) back = 2 * qfe;
+    // A short-pitch factor above the pole pitch turns the coil back: its return side lies
+    // before slot i, counted round the model as any other.
+    const int sides = 2 * qfe;
+    int back = static_cast<int>(std::lround((static_cast<float>(i) + y + 1.0f) * 2.0f)) % sides;
+    if (back <= 0) back += sides;
     const float angle = std::fmod((static_cast<float>(i) + y) * pitch, span);
     auto b = static_cast<std::size_t>(back - 1);
     cs.cs_wkey[b] = -key;

@@ -80,7 +80,9 @@ Check check_design(const CmmWdgSettings& c, std::string& note) {
   if (poles >= kMaxPoles) return refuse("Numbers of poles must be < 50");
   if (poles % 2 != 0 || poles == 0) return refuse("Numbers of poles must be even");
   if (type == 3 && ml != 1) return refuse("Numbers of plex of lap must be 1");
-  if (qfe < 1 || q % qfe != 0) return refuse(" Number of slots total / FE-Model are not consistent! ");
+  // The slots of the model are a whole number of sections of the circumference, at least one.
+  if (qfe < 1 || q < qfe || q % qfe != 0)
+    return refuse(" Number of slots total / FE-Model are not consistent! ");
   if (dir != 1 && dir != 2) return refuse("VALUE MUST BE 1 OR 2");
   if (std::lround(c.coil_sides) != 1) return refuse("u must be 1, u>1 not implemented yet");
   if (type == 1 && ml > 2) return refuse("Lap windings only available for m up to 2");
@@ -142,8 +144,11 @@ bool lay_out(const CmmWdgSettings& c, int wires, int wind_type, WindingState& ws
     cs.cs_x[top] = std::cos(static_cast<float>(i) * pitch);
     cs.cs_y[top] = std::sin(static_cast<float>(i) * pitch);
     cs.cs_turns[top] = static_cast<float>(wires);
-    int back = static_cast<int>(std::lround((static_cast<float>(i) + y + 1.0f) * 2.0f)) % (2 * qfe);
-    if (back == 0) back = 2 * qfe;
+    // A short-pitch factor above the pole pitch turns the coil back: its return side lies
+    // before slot i, counted round the model as any other.
+    const int sides = 2 * qfe;
+    int back = static_cast<int>(std::lround((static_cast<float>(i) + y + 1.0f) * 2.0f)) % sides;
+    if (back <= 0) back += sides;
     const float angle = std::fmod((static_cast<float>(i) + y) * pitch, span);
     auto b = static_cast<std::size_t>(back - 1);
     cs.cs_wkey[b] = -key;

@@ -44,11 +44,12 @@ std::pair<int, std::string> generate(const Design& d) {
   return {status, std::string(trimmed(message))};
 }
 
-// A two-layer ring of `slots` slots with the reference points on slot 0.
-test::Ring ring(int slots) {
+// A two-layer ring of `slots` slots (`in_model` of them meshed, all by default) with the
+// reference points on slot 0.
+test::Ring ring(int slots, int in_model = 0) {
   test::RingSpec spec;
   spec.slots_full = slots;
-  spec.slots_model = slots;
+  spec.slots_model = in_model > 0 ? in_model : slots;
   spec.layers = 2;
   test::Ring r = test::build_ring(spec);
   CoilRefPoints& refs = windings().coil_ref_points;
@@ -100,6 +101,30 @@ TEST(CommutatorWindingTest, DuplexLapPitchBySense) {
   }
 }
 
+// A short-pitch factor beyond the pole pitch turns the coil back: it returns the other way
+// round the circumference and still to a slot of the model.
+TEST(CommutatorWindingTest, CoilsReturnWithinTheModelWhateverThePitch) {
+  struct Case {
+    float beta;
+    int pitch, in_model;
+  };
+  for (const Case& c : {Case{12.0f, -6, 24}, Case{-20.0f, 26, 24}, Case{6.0f, 0, 24},
+                        Case{12.0f, -6, 12}, Case{10.0f, -4, 12}}) {
+    SCOPED_TRACE(testing::Message() << c.beta << " in " << c.in_model);
+    const test::Ring r = ring(24, c.in_model);
+    Design d;
+    d.pitch = c.beta;
+    d.fe_slots = static_cast<float>(c.in_model);
+    ASSERT_EQ(generate(d).first, 0);
+    for (int i = 0; i < c.in_model; ++i) {
+      const int slot = ((i + c.pitch) % c.in_model + c.in_model) % c.in_model;
+      const auto back = owner(r.slot_se[static_cast<std::size_t>(slot)][1]);
+      EXPECT_EQ(back, std::make_pair(i % 12 + 1, -1)) << "slot " << i;
+    }
+    reset_state();
+  }
+}
+
 TEST(CommutatorWindingTest, RefusalsAndTheirTexts) {
   struct Case {
     Design d;
@@ -117,6 +142,10 @@ TEST(CommutatorWindingTest, RefusalsAndTheirTexts) {
   cases.push_back({with([](Design& d) { d.type = 3, d.plex_lap = 2; }),
                    "Numbers of plex of lap must be 1"});
   cases.push_back({with([](Design& d) { d.fe_slots = 7; }),
+                   " Number of slots total / FE-Model are not consistent!"});
+  // No slots on the whole circumference (a total below one half rounds to none) is no multiple
+  // of the slots of the model either.
+  cases.push_back({with([](Design& d) { d.slots = 0.4f; }),
                    " Number of slots total / FE-Model are not consistent!"});
   cases.push_back({with([](Design& d) { d.dir = 3; }), "VALUE MUST BE 1 OR 2"});
   cases.push_back({with([](Design& d) { d.layers = 2; }), "u must be 1, u>1 not implemented yet"});

@@ -148,7 +148,6 @@ struct ViewState {
   // 1 once the model has been drawn the first time (`model_shown`, `show_model`).
   int model_shown = 0;
   int eval_first_entry = 1;  // first entry into the evaluation mask
-  int cad_origin_moved = 0;  // the CAD import has moved the model origin
   // `wdg_mark_once` (`wdg_boundary_off`): non-zero = the winding drawing draws no boundaries
   // of the windings' superelements and marks only the last subregion of each winding with its
   // current direction; 0 = boundaries and a mark on every subregion. The winding definition at

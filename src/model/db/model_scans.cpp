@@ -6,6 +6,7 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
+#include "model/cad/geometry_edit_state.h"
 #include "model/mesh/element_geometry.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
@@ -147,7 +148,7 @@ void init_view_state() {
   grf::ViewState& v = grf::view();
   get_mesh_order();
   w.set_integer(kWordCurvesLoaded, 0);
-  v.cad_origin_moved = 0;
+  geometry_edit().origin_moved = 0;
   grf::grf_state().zoom_stack_depth = 0;
   w.set_integer(kWordMagnets, -1);  // magnets not yet scanned
   w.set_real(kWordMinMag, 0.0f);

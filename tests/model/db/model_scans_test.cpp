@@ -10,6 +10,7 @@
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
+#include "model/cad/geometry_edit_state.h"
 #include "model/mesh/mesh_order.h"
 #include "grf/view_state.h"
 
@@ -153,7 +154,7 @@ TEST(ViewStateReset, ResetsTheModelDependentState) {
   v.model_title = "PM motor 12 slots";
   v.axis_flag = 0;
   v.draw_param.grid_flag = 1;
-  v.cad_origin_moved = 1;
+  model::geometry_edit().origin_moved = 1;  // as left by a shift onto the origin
   v.picture_text[3] = "old";
   grf::grf_state().zoom_stack_depth = 4;
   words().set_integer(kWordCurvesLoaded, 1);
@@ -166,7 +167,7 @@ TEST(ViewStateReset, ResetsTheModelDependentState) {
   EXPECT_EQ(v.axis_flag, 1);
   EXPECT_EQ(v.draw_param.grid_flag, 0);
   EXPECT_EQ(v.draw_param.grid_spacing, 0.01f);
-  EXPECT_EQ(v.cad_origin_moved, 0);
+  EXPECT_EQ(model::geometry_edit().origin_moved, 0);
   EXPECT_EQ(grf::grf_state().zoom_stack_depth, 0);
   EXPECT_EQ(v.picture_text[0], "PM motor 12 slots");
   EXPECT_EQ(v.picture_text[3], "");

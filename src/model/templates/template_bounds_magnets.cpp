@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/chains/ndchn_state.h"
 #include "model/templates/magnets/m_sector_lin_template.h"
 #include "model/templates/magnets/magnet_bg_layout.h"
 #include "model/templates/magnets/magnet_bg_template.h"
@@ -31,7 +32,6 @@
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/surface_magnet_layout.h"
 #include "model/templates/magnets/surface_magnet_template.h"
-#include "model/chains/ndchn_state.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_magnets.h"
@@ -176,7 +176,7 @@ constexpr TplBound kIron4Own[] = {
 // lays it).
 using OwnLayoutFn = std::string (*)(const TplCall& call);
 // The search asks the layout alone (not the other bounds, some of which search in turn): from
-// the value given towards the side of the relation, in steps, then bisected to a micrometre.
+// the value given towards the side of the relation, in steps, then bisected to 0.1 micrometre.
 double nearest_laid(const TplCall& c, const TplField& f, R relation, OwnLayoutFn layout) {
   if (f.arg != TplArg::par) return tpl_no_bound();
   TplPar par = c.par;

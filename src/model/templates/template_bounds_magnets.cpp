@@ -1,27 +1,38 @@
 // The bounds of the magnet templates, one record per template in a namespace of its own (see
 // template_bounds_stators.cpp).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <numbers>
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "model/chains/ndchn_state.h"
 #include "model/templates/magnets/m_sector_lin_template.h"
+#include "model/templates/magnets/magnet_bg_layout.h"
 #include "model/templates/magnets/magnet_bg_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
 #include "model/templates/magnets/magnet_iron2_template.h"
 #include "model/templates/magnets/magnet_iron3_template.h"
 #include "model/templates/magnets/magnet_iron4_template.h"
+#include "model/templates/magnets/magnet_iron5_layout.h"
 #include "model/templates/magnets/magnet_iron5_template.h"
 #include "model/templates/magnets/magnet_iron_v_template.h"
+#include "model/templates/magnets/magnet_n_layout.h"
 #include "model/templates/magnets/magnet_n_template.h"
+#include "model/templates/magnets/magnet_reluct_layout.h"
 #include "model/templates/magnets/magnet_reluct_template.h"
 #include "model/templates/magnets/magnet_sector_template.h"
+#include "model/templates/magnets/magnet_shell_layout.h"
 #include "model/templates/magnets/magnet_shell_template.h"
 #include "model/templates/magnets/magnet_vac_template.h"
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/surface_magnet_layout.h"
 #include "model/templates/magnets/surface_magnet_template.h"
+#include "model/templates/template_airgap.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_magnets.h"
 #include "model/templates/template_fields_rotors.h"
@@ -159,11 +170,83 @@ using Iron4Own = OwnFields<magnet_fields::kMagnetIron4, kMagnetRadius>;
 constexpr TplBound kIron4Own[] = {
     {Iron4Own::kWidth, R::above, tpl_constant<0>, "", " Magnet width  = 0 "},
 };
+// A template's own refusal of the part its dimensions lay ("" where it lays it), as the pure
+// layout of the template makes it: a refusal in its words is told by the field whose nearest
+// value lays the part (NaN where the call's refusal is another one, or no value of the field
+// lays it).
+using OwnLayoutFn = std::string (*)(const TplCall& call);
+// The search asks the layout alone (not the other bounds, some of which search in turn): from
+// the value given towards the side of the relation, in steps, then bisected to 0.1 micrometre.
+double nearest_laid(const TplCall& c, const TplField& f, R relation, OwnLayoutFn layout) {
+  if (f.arg != TplArg::par) return tpl_no_bound();
+  TplPar par = c.par;
+  const TplCall trial{par, c.gpar, c.ipar, c.model};
+  const auto k = static_cast<std::size_t>(f.index - 1);
+  const auto laid = [&](double v) {
+    par.at(k) = static_cast<float>(v);
+    return layout(trial).empty();
+  };
+  const double given = c.value(f);
+  const bool up = relation == R::at_least || relation == R::above;
+  constexpr int kSteps = 64;
+  double bad = given, good = tpl_no_bound();
+  const double span = up ? 4.0 * std::max(std::fabs(given), 1.0) : std::fabs(given);
+  for (int i = 1; i <= kSteps && std::isnan(good); ++i) {
+    const double v = given + (up ? 1.0 : -1.0) * span * i / kSteps;
+    (laid(v) ? good : bad) = v;
+  }
+  if (std::isnan(good)) return good;
+  for (int i = 0; i < 40 && std::fabs(good - bad) > 1e-4; ++i) {
+    const double mid = 0.5 * (good + bad);
+    (laid(mid) ? good : bad) = mid;
+  }
+  return good;
+}
+template <OwnLayoutFn Layout, const auto& Text, const TplField& F, R Relation>
+double layout_bound(const TplCall& c) {
+  if (Layout(c) != std::string_view(Text)) return tpl_no_bound();
+  return nearest_laid(c, F, Relation, Layout);
+}
+
 using Iron5Own = OwnFields<magnet_fields::kMagnetIron5, kMagnetRadius>;
+constexpr TplField kIron5Distance = tpl_field(magnet_fields::kMagnetIron5, "m.magn_di_ra");
+constexpr TplField kIron5Pocket = tpl_field(magnet_fields::kMagnetIron5, "m.air_space_h");
+// The layout Magnet Iron 5 makes of the call once its frame has passed the poles and radii.
+std::string iron5_layout(const TplCall& c) {
+  MagnetIron5Input in;
+  in.par = c.par;
+  in.poles = c.ipar.at(0);
+  // (The frame's refusals before the layout, told by the bounds above.)
+  if (in.poles < 2) return " Number of poles < 2 ";
+  if (c.p(2) < 0.001) return " Radius RI too small ";
+  if (c.p(1) <= c.p(2)) return " Radius RI >= RA ";
+  if (in.par[5] < 0.01f) in.par[5] = 0.0f;
+  in.airgap_step = c.model.airgap_step > 0.0 ? c.model.airgap_step : 0.01;
+  in.nodes = false;
+  return magnet_iron5_layout(in).refusal;
+}
+template <const TplField& F, R Relation>
+constexpr TplBound iron5_fit(std::string_view rule) {
+  return tpl_own_check(F, Relation, layout_bound<iron5_layout, kMi5PoleFit, F, Relation>, rule,
+                       kMi5PoleFit);
+}
 constexpr TplBound kIron5Own[] = {
     Iron5Own::kYokeGiven,
     tpl_own_check(Iron5Own::kYoke, R::below, tpl_value_of<Iron5Own::kGap>, "m.magn_rad",
                   " Radius RI >= RA "),
+    // The magnet and its pockets as the layout lays them: the magnet's distance from RA, its
+    // height, the pockets' height, its width (narrowed to the chord its pockets and ribs leave
+    // it at mid-depth), then the pole that holds them.
+    tpl_own_check(kIron5Distance, R::above, tpl_constant<0>, "", kMi5NoDistance),
+    tpl_own_check(Iron5Own::kHeight, R::above, tpl_constant<0>, "", kMi5NoHeight),
+    tpl_own_check(kIron5Pocket, R::above, not_zero<kIron5Pocket>, kNotZeroRule, kMi5NoPocket),
+    tpl_own_check(Iron5Own::kWidth, R::above, tpl_constant<0>, "", kMi5NoWidth),
+    tpl_own_check(kIron5Distance, R::at_most,
+                  layout_bound<iron5_layout, kMi5NoWidth, kIron5Distance, R::at_most>,
+                  "the depth whose chord holds the pockets and ribs", kMi5NoWidth),
+    iron5_fit<Iron5Own::kHeight, R::at_most>("the magnet height the pole holds"),
+    iron5_fit<kIron5Pocket, R::at_most>("the pocket height the pole holds"),
+    iron5_fit<kIron5Distance, R::at_most>("the magnet depth the pole holds"),
 };
 using IronVOwn = OwnFields<magnet_fields::kMagnetIronV, kRotorRadius>;
 constexpr TplBound kIronVOwn[] = {
@@ -171,6 +254,58 @@ constexpr TplBound kIronVOwn[] = {
     tpl_own_check(IronVOwn::kHeight, R::above, tpl_constant<0>, "",
                   " Magnet height HM too small "),
     tpl_own_check(IronVOwn::kWidth, R::above, tpl_constant<0>, "", " Magnet width BM too small "),
+};
+
+// Magnet+Reluct's: its frame's radii and magnet, then the stack of layers its layout lays from
+// RI out to the rotor radius the frame fits to the bore.
+using ReluctOwn = OwnFields<magnet_fields::kMagnetReluct, kInsideRadius>;
+constexpr TplField kReluctCircle = tpl_field(magnet_fields::kMagnetReluct, "m.corner_rad");
+constexpr TplField kReluctDistance = tpl_field(magnet_fields::kMagnetReluct, "m.magn_dm");
+// The rotor radius the frame lays (mm): fitted to the bore, else as given.
+double reluct_radius(const TplCall& c) {
+  const double fit = fitted_gap<ReluctOwn::kGap, ReluctOwn::kYoke>(c);
+  return std::isnan(fit) ? c.p(1) : fit;
+}
+constexpr std::string_view kReluctMagnetText =
+    " Magnet height HM and circle radius R1 must be positive ";
+std::string reluct_layout(const TplCall& c) {
+  MagnetReluctInput in;
+  in.par = c.par;
+  in.ra = 0.001 * reluct_radius(c);
+  in.poles = c.ipar.at(0);
+  // (The frame's refusals before the layout, told by the bounds above.)
+  if (in.ra < 0.001 * std::fabs(c.p(2))) return " Radius RI larger than RA ";
+  if (in.poles < 2) return " Number of poles < 2 ";
+  if (c.p(3) <= 0.0 || c.p(9) == 0.0) return std::string(kReluctMagnetText);
+  if (in.par[6] < 0.01f) in.par[6] = 0.0f;
+  in.poles_stored = std::max(4, in.poles);
+  in.airgap_step = c.model.airgap_step > 0.0 ? c.model.airgap_step : 0.01;
+  in.band = false;
+  in.nodes = false;
+  switch (magnet_reluct_layout(in).stop) {
+    case MrStop::no_room: return kMrNoRoom;
+    case MrStop::ri_too_large: return kMrRiTooLarge;
+    case MrStop::leg_too_short: return kMrLegTooShort;
+    default: return {};
+  }
+}
+template <const auto& Text, const TplField& F>
+constexpr TplBound reluct_stack(std::string_view rule) {
+  return tpl_own_check(F, R::at_most, layout_bound<reluct_layout, Text, F, R::at_most>, rule,
+                       Text);
+}
+constexpr TplBound kReluctOwn[] = {
+    tpl_own_check(ReluctOwn::kYoke, R::at_most, reluct_radius, "m.rotor_rad, fitted to the bore",
+                  " Radius RI larger than RA "),
+    tpl_own_check(ReluctOwn::kHeight, R::above, tpl_constant<0>, "", kReluctMagnetText),
+    tpl_own_check(kReluctCircle, R::above, not_zero<kReluctCircle>, kNotZeroRule,
+                  kReluctMagnetText),
+    reluct_stack<kMrNoRoom, ReluctOwn::kYoke>("the inner radius one layer fits above"),
+    reluct_stack<kMrNoRoom, ReluctOwn::kHeight>("the magnet height one layer fits with"),
+    reluct_stack<kMrNoRoom, kReluctDistance>("the magnet distance one layer fits with"),
+    reluct_stack<kMrRiTooLarge, ReluctOwn::kYoke>("the inner radius the layers' legs clear"),
+    reluct_stack<kMrLegTooShort, kReluctCircle>("the end circle the first leg clears"),
+    reluct_stack<kMrLegTooShort, kReluctDistance>("the leg distance its circle leaves"),
 };
 
 using InIron = Embedded<magnet_fields::kMagnetInIron, kMagnetRadius, 2, false, kInIronOwn,
@@ -185,7 +320,8 @@ using Iron5 =
     Embedded<magnet_fields::kMagnetIron5, kMagnetRadius, 2, false, kIron5Own, std::size(kIron5Own)>;
 using IronV =
     Embedded<magnet_fields::kMagnetIronV, kRotorRadius, 2, false, kIronVOwn, std::size(kIronVOwn)>;
-using Reluct = Embedded<magnet_fields::kMagnetReluct, kInsideRadius, 2, true>;
+using Reluct = Embedded<magnet_fields::kMagnetReluct, kInsideRadius, 2, true, kReluctOwn,
+                        std::size(kReluctOwn)>;
 
 constexpr TemplateBounds kInIron = InIron::record(nodechain_magnet_eb1);
 constexpr TemplateBounds kIron2 = Iron2::record(nodechain_magnet_eb11);
@@ -375,9 +511,78 @@ using RotorSide =
 using StatorSide =
     TplClearOfModel<kStDss, kStDiam, nullptr, 2, TplPartSide::stator, stator_reach>;
 
-constexpr TplBound kBounds[] = {
-    MaN::kPolesOnCircle,
-    MaN::Pole::kOnePole,
+// The template's own checks, in its order: a diameter and a count of magnets on either side,
+// the stator's outer diameter against its magnets' row, each side's magnets, and, once the
+// widths are fitted to the pitch, the rotor's magnets clear of its inner diameter and the
+// stator's of its outer one (lengths in mm, as given).
+constexpr TplField kStHeight = tpl_field(kFields, "m.st_ma_height");
+constexpr TplField kStWidth = tpl_field(kFields, "m.st_ma_width");
+MaNDims dims(const TplCall& c) {
+  return magnet_n_dims(c.par, c.ipar.at(0), c.ipar.at(1), c.gpar.at(2));
+}
+double no_diameter(const TplCall& c) {
+  const MaNDims d = dims(c);
+  return d.rr <= 0.0 && d.rs <= 0.0 ? 0.0 : tpl_no_bound();
+}
+double no_magnets(const TplCall& c) {
+  const MaNDims d = dims(c);
+  return d.ns <= 0 && d.nr <= 0 ? 1.0 : tpl_no_bound();
+}
+double row_inside_das(const TplCall& c) {
+  const MaNDims d = dims(c);
+  return d.ns > 0 ? 2000.0 * 1.3 * (d.rs + d.hms) : tpl_no_bound();
+}
+// A length above the template's zero length (mm; `Scale` 2 for a diameter) on the side that
+// lays magnets.
+template <bool Rotor, int Scale = 1>
+double magnet_length(const TplCall& c) {
+  const MaNDims d = dims(c);
+  return (Rotor ? d.nr : d.ns) > 0 ? 1000.0 * Scale * d.tol : tpl_no_bound();
+}
+// The fitted rows: the rotor's magnet bases above its inner radius, the stator's outer corners
+// inside its outer radius.
+MaNDims fitted(const TplCall& c) {
+  MaNDims d = dims(c);
+  if (!magnet_n_refusal(d).empty()) d.nr = d.ns = 0;
+  magnet_n_fit(d);
+  return d;
+}
+double dir_below_bases(const TplCall& c) {
+  const MaNDims d = fitted(c);
+  return d.nr > 0 ? 2000.0 * (d.ib - d.tol) : tpl_no_bound();
+}
+double das_above_corners(const TplCall& c) {
+  const MaNDims d = fitted(c);
+  if (d.ns <= 0) return tpl_no_bound();
+  return 2000.0 * (std::hypot(d.rs + d.hms, d.bms / 2.0) + d.tol);
+}
+constexpr TplBound kOwn[] = {
+    tpl_own_check(MaN::kRoDrr, R::above, no_diameter, "0, with m.st_dss not above 0",
+                  kMaNNoDiameter),
+    tpl_own_check(kRoMagnets, R::at_least, no_magnets, "1, with m.st_ma_num under 1",
+                  kMaNNoMagnets),
+    tpl_own_check(kStDiam, R::at_least, row_inside_das, "1.3 (m.st_dss + 2 m.st_ma_height)",
+                  kMaNDasTooSmall),
+    tpl_own_check(MaN::kRoDrr, R::above, magnet_length<true, 2>, "the template's zero length",
+                  kMaNRotorMagnets),
+    tpl_own_check(MaN::kRoMaHeight, R::above, magnet_length<true>, "the template's zero length",
+                  kMaNRotorMagnets),
+    tpl_own_check(MaN::kRoMaWidth, R::above, magnet_length<true>, "the template's zero length",
+                  kMaNRotorMagnets),
+    tpl_own_check(kStDss, R::above, magnet_length<false, 2>, "the template's zero length",
+                  kMaNStatorMagnets),
+    tpl_own_check(kStHeight, R::above, magnet_length<false>, "the template's zero length",
+                  kMaNStatorMagnets),
+    tpl_own_check(kStWidth, R::above, magnet_length<false>, "the template's zero length",
+                  kMaNStatorMagnets),
+    tpl_own_check(kRoDir, R::below, dir_below_bases, "twice the radius of the magnets' bases",
+                  kMaNDirTooLarge),
+    tpl_own_check(kStDiam, R::above, das_above_corners,
+                  "twice the radius of the magnets' outer corners", kMaNDasMagnets),
+};
+
+constexpr TplBound kPoles[] = {MaN::kPolesOnCircle, MaN::Pole::kOnePole};
+constexpr TplBound kModel[] = {
     RotorSide::kGapOutside, RotorSide::kGapInside, RotorSide::kYokeInside,
     StatorSide::kGapOutside, StatorSide::kGapInside, StatorSide::kYokeInside,
     MaN::kBand,
@@ -385,6 +590,7 @@ constexpr TplBound kBounds[] = {
     MaN::kWidth,
     MaN::kHeight,
 };
+constexpr auto kBounds = tpl_joined_bounds(kPoles, kOwn, kModel);
 
 constexpr TemplateBounds kRecord{nodechain_ma_n, kBounds, MaN::Pole::kAllPoles, MaN::kNodeDist};
 
@@ -402,14 +608,57 @@ constexpr TplField kMagnR1 = tpl_field(kFields, "m.magn_r1");
 constexpr TplField kMagnB1 = tpl_field(kFields, "m.magn_b1");
 constexpr TplField kMagnH1 = tpl_field(kFields, "m.magn_h1");
 
-constexpr TplBound kBounds[] = {
+constexpr TplField kMagnR2 = tpl_field(kFields, "m.magn_r2");
+constexpr TplField kMagnR4 = tpl_field(kFields, "m.magn_r4");
+constexpr TplField kMagnH2 = tpl_field(kFields, "m.magn_h2");
+constexpr TplField kMagnRp = tpl_field(kFields, "m.magn_rp");
+constexpr TplField kMagnA4 = tpl_field(kFields, "m.magn_a4");
+constexpr TplField kHousing = tpl_field(kFields, "m.yoke_height");
+
+// The template's own checks, in its order: the housing radius, the magnet's inner radius and
+// width, the housing's height, then the shell its dimensions and the pitch lay (lengths in mm).
+std::string layout(const TplCall& c) {
+  const ShellDimsResult d = shell_dims(c.par);
+  if (!d.refusal.empty()) return std::string(d.refusal);
+  if (c.ipar.at(0) <= 0) return " Number of poles not defined ";
+  return std::string(shell_points(d.dims, 2.0 * std::numbers::pi / c.ipar.at(0)).refusal);
+}
+template <const auto& Text, const TplField& F, R Relation>
+constexpr TplBound shell(std::string_view rule) {
+  return tpl_own_check(F, Relation, layout_bound<layout, Text, F, Relation>, rule, Text);
+}
+// The housing at most 1.5 times its radius high.
+double housing_height(const TplCall& c) { return 1.5 * c.p(10); }
+// The outer height H2 of a shell whose outer arc meets the housing at the angle A4.
+double outer_height(const TplCall& c) { return c.p(11) != 0.0 ? 0.0 : tpl_no_bound(); }
+constexpr TplBound kOwn[] = {
+    tpl_own_check(kMagnRp, R::above, tpl_constant<0>, "", kShellNoHousing),
+    tpl_own_check(kMagnR1, R::above, tpl_constant<0>, "", kShellNoMagnet),
+    tpl_own_check(kMagnB1, R::above, not_zero<kMagnB1>, kNotZeroRule, kShellNoMagnet),
+    tpl_own_check(kHousing, R::above, tpl_constant<0>, "", kShellNoYoke),
+    tpl_own_check(kHousing, R::below, housing_height, "1.5 m.magn_rp", kShellNoYoke),
+    shell<kShellTooWide, kMagnB1, R::at_most>("the width the pole pitch holds"),
+    tpl_own_check(kMagnH2, R::above, outer_height, "0, with m.magn_a4 given", kShellNoHeight),
+    shell<kShellNoArc, kMagnR2, R::at_least>("the outer radius that meets the housing"),
+    shell<kShellNoArc, kMagnR2, R::at_most>("the outer radius that meets the housing"),
+    shell<kShellNoArc, kMagnH2, R::at_least>("the outer height that meets the housing"),
+    shell<kShellNoArc, kMagnA4, R::at_most>("the angle the outer arc meets the housing at"),
+    shell<kShellChordHigh, kMagnH1, R::at_least>("m.magn_rp less m.magn_r1"),
+    shell<kShellNoBack, kMagnR4, R::at_least>("the back radius the side meets"),
+    shell<kShellNoBack, kMagnR4, R::at_most>("the back radius the side meets"),
+};
+
+constexpr TplBound kPoles[] = {
     {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     Pole::kOnePole,
+};
+constexpr TplBound kShared[] = {
     {kMagnR1, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     tpl_tried<kMagnB1>("the magnet width the pole pitch holds"),
     tpl_tried<Pole::kPoles, R::at_most>("the poles whose pitch holds the magnet"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),
 };
+constexpr auto kBounds = tpl_joined_bounds(kPoles, kOwn, kShared);
 
 constexpr TemplateBounds kRecord{nodechain_magnet_shell, kBounds, Pole::kAllPoles,
                                  {}};
@@ -524,9 +773,100 @@ constexpr TplField kBgWidth = tpl_field(kFields, "m.magn_width");
 constexpr TplField kIronDi = tpl_field(kFields, "m.iron_di");
 using Clear = TplClearOfModel<kIronDa, kIronDi, nullptr, 2>;
 
-constexpr TplBound kBounds[] = {
+constexpr TplField kIronDb = tpl_field(kFields, "m.iron_db");
+constexpr TplField kHoleDiam = tpl_field(kFields, "m.hole_diam");
+constexpr TplField kHoleCircle = tpl_field(kFields, "m.hole_circle");
+constexpr TplField kMagnRad = tpl_field(kFields, "m.magn_rad");
+constexpr TplField kMagnDispl = tpl_field(kFields, "m.magn_displ");
+constexpr TplField kMagnDbm = tpl_field(kFields, "m.magn_dbm");
+constexpr TplField kCornerRad = tpl_field(kFields, "m.magn_rmc");
+
+// The template's own checks are those of the call that starts the machine: the calls after it
+// build its further poles with the V that call laid.
+bool starts_machine(const TplCall& c) {
+  return c.gpar.at(2) < 1e-6 || magnet_bg_progress().counter == 0;
+}
+// Both diameters under the template's zero length (a micrometre of radius).
+double no_diameters(const TplCall& c) {
+  const bool none = std::fabs(c.p(1)) < 0.002 && std::fabs(c.p(2)) < 0.002;
+  return none && starts_machine(c) ? 0.002 : tpl_no_bound();
+}
+// The V of the first pole and the pole it lays, at the model's air-gap step (else the one the
+// template takes for the radius and the pitch).
+std::string layout(const TplCall& c) {
+  const int poles = c.ipar.at(0);
+  if (!starts_machine(c)) return {};
+  if (poles <= 0 || c.ipar.at(1) <= 0) return kMbgCounts;
+  const MagnetBgMachine m = magnet_bg_machine_of(c.par, poles);
+  if (m.ra < 1e-6 && m.ri < 1e-6) return kMbgRadius;
+  const MagnetBgMagnet g = magnet_bg_magnet_of(c.par);
+  std::string refusal;
+  const MagnetBgRays rays = magnet_bg_rays(m, g, refusal);
+  if (!refusal.empty()) return refusal;
+  auto step = static_cast<float>(c.model.airgap_step);
+  if (step == 0.0f) {
+    float width = ndchn_state().tpl.airgap_mesh_width;
+    calc_airgap_mesh_step(width, static_cast<float>(m.ra), step);
+    const double pitch = 2.0 * std::numbers::pi / poles;
+    const long n = std::lround(pitch / step);
+    if (c.model.elements <= 2 && n > 0) step = static_cast<float>(pitch / static_cast<double>(n));
+  }
+  return magnet_bg_pole(m, g, step, rays).refusal;
+}
+template <const auto& Text, const TplField& F, R Relation>
+constexpr TplBound own(std::string_view rule) {
+  return tpl_own_check(F, Relation, layout_bound<layout, Text, F, Relation>, rule, Text);
+}
+// The diameters in their order: DI below DB, DB below DA (as the template takes them, by size).
+double di_below(const TplCall& c) {
+  if (layout(c) != kMbgRadii || !(std::fabs(c.p(2)) >= std::fabs(c.p(3)))) return tpl_no_bound();
+  return std::fabs(c.p(3));
+}
+double db_below(const TplCall& c) {
+  if (layout(c) != kMbgRadii || !(std::fabs(c.p(2)) < std::fabs(c.p(3)))) return tpl_no_bound();
+  return std::fabs(c.p(1));
+}
+// The V angle (deg) between the pole pitch and a straight angle, a micro-radian inside each.
+constexpr double kTinyAngleDeg = 2e-6 * 180.0 / std::numbers::pi;
+double angle_above(const TplCall& c) {
+  if (layout(c) != kMbgAngle || c.ipar.at(0) <= 0) return tpl_no_bound();
+  return 360.0 / c.ipar.at(0) + kTinyAngleDeg;
+}
+double angle_below(const TplCall& c) {
+  if (layout(c) != kMbgAngle || !(std::fabs(c.p(4)) > 90.0)) return tpl_no_bound();
+  return 180.0 - kTinyAngleDeg;
+}
+// Each half of the magnet, BM/2 + DBM and BM/2 - DBM, wider than a micrometre.
+double width_above(const TplCall& c) {
+  if (layout(c) != kMbgWidth) return tpl_no_bound();
+  return 2.0 * std::fabs(c.p(10)) + 0.002;
+}
+constexpr TplBound kOwn[] = {
+    tpl_own_check(kIronDa, R::at_least, no_diameters, "0.002 mm, with m.iron_di under it too",
+                  kMbgRadius),
+    tpl_own_check(kIronDi, R::below, di_below, "m.iron_db", kMbgRadii),
+    tpl_own_check(kIronDb, R::below, db_below, "m.iron_da", kMbgRadii),
+    tpl_own_check(kMaAngle, R::above, angle_above, "the pole pitch", kMbgAngle),
+    tpl_own_check(kMaAngle, R::below, angle_below, "180 degr", kMbgAngle),
+    own<kMbgFaceInside, kMaAngle, R::at_most>("the V angle whose faces reach m.iron_da"),
+    own<kMbgFaceInside, kIronDb, R::at_most>("the diameter whose V faces reach m.iron_da"),
+    tpl_own_check(kBgHeight, R::above, least_size<kBgHeight>, kLeastSizeRule, kMbgHeight),
+    own<kMbgHeight, kBgHeight, R::at_least>("the height that reaches beyond the horns"),
+    tpl_own_check(kBgWidth, R::above, width_above, "twice m.magn_dbm, by size", kMbgWidth),
+    own<kMbgWidth, kMagnDbm, R::at_most>("the offset the magnet's halves hold"),
+    own<kMbgTop, kMagnRad, R::at_least>("the top radius that closes the magnet"),
+    own<kMbgTop, kMagnDispl, R::at_most>("the top's offset that closes the magnet"),
+    own<kMbgHole, kHoleDiam, R::at_most>("the hole the yoke holds"),
+    own<kMbgHole, kHoleCircle, R::at_most>("the hole circle the yoke holds"),
+    own<kMbgHole, kHoleCircle, R::at_least>("the hole circle the yoke holds"),
+    own<kMbgRounding, kCornerRad, R::at_most>("the corner radius the magnet holds"),
+};
+
+constexpr TplBound kPoles[] = {
     {Pole::kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     Pole::kOnePole,
+};
+constexpr TplBound kShared[] = {
     Clear::kGapOutside, Clear::kGapInside, Clear::kYokeInside,
     {kIronDa, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
     Pole::kMorePoles,
@@ -534,6 +874,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kBgHeight, R::at_least>("the magnet height the V needs"),
     tpl_tried<kMaAngle, R::at_least>("the V angle the pitch needs"),
 };
+constexpr auto kBounds = tpl_joined_bounds(kPoles, kOwn, kShared);
 
 constexpr TemplateBounds kRecord{nodechain_magnet_bg, kBounds, Pole::kAllPoles, {}};
 

@@ -166,8 +166,11 @@ TEST_F(ZeroDimensionParts, APartGoneWithItsDimensionIsBuiltAsItsRuleSaysOrRefuse
        " JOCH_WELLE: mesh failed at r = 39.7 mm (a mesh lies there already); check its "
        "dimensions against the model ",
        0, {}},
-      {"MAGNET_N, m.ro_ma_width = 0", magnet_n(0), " Rotor magnets not defined: Drr, hmr, bmr ", 0,
-       {}},
+      // Refused before the build, in the template's words with the field after them.
+      {"MAGNET_N, m.ro_ma_width = 0", magnet_n(0),
+       " MAGNET_N: Rotor magnets not defined: Drr, hmr, bmr: m.ro_ma_width = 0 mm, above 0.0001 "
+       "mm ",
+       0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -346,6 +346,90 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
       {"Rotor_FC2", "m.magn_height = 90",
        "Rotor_FC2: Magnet reaches below the ring RI + HJ: m.magn_height = 90 mm, at most 47.97 "
        "mm"},
+      // The layouts' own refusals of the magnet templates (they named no field): the values
+      // told as layout edges build given back.
+      {"Magnet Iron 5", "m.magn_di_ra = 0",
+       "Magnet Iron 5: Magnet distance from RA DM <= 0: m.magn_di_ra = 0 mm, above 0 mm"},
+      {"Magnet Iron 5", "m.air_space_h = 0",
+       "Magnet Iron 5: Air pocket height H_air = 0: m.air_space_h = 0 mm, above 0 mm"},
+      {"Magnet Iron 5", "m.magn_width = 0",
+       "Magnet Iron 5: No room for the magnet: width BM <= 0: m.magn_width = 0 mm, above 0 mm"},
+      {"Magnet Iron 5", "m.magn_height = 200",
+       "Magnet Iron 5: Magnet and air pockets do not fit into the pole: m.magn_height = 200 mm, "
+       "at most 50.89 mm"},
+      {"MAGNET_N", "m.ro_drr = 0",
+       "MAGNET_N: Rotor and stator airgap diameter not defined: m.ro_drr = 0 mm, above 0 mm"},
+      {"MAGNET_N", "m.ro_ma_num = 0",
+       "MAGNET_N: Number of magnets per pole not defined: m.ro_ma_num = 0, at least 1"},
+      {"MAGNET_N",
+       "m.st_ma_num = 2 m.st_dss = 40 "
+       "m.st_ma_height = 3 m.st_ma_width = 5 m.st_diam = 50",
+       "MAGNET_N: Das  too small, should be larger 1.3*(Dss +2*hms): m.st_diam = 50 mm, at least "
+       "59.81 mm"},
+      {"MAGNET_N", "m.ro_ma_height = 0",
+       "MAGNET_N: Rotor magnets not defined: Drr, hmr, bmr: m.ro_ma_height = 0 mm, above 0.000125 "
+       "mm"},
+      {"MAGNET_N",
+       "m.st_ma_num = 2 m.st_dss = 40 "
+       "m.st_ma_height = 0 m.st_ma_width = 5 m.st_diam = 80",
+       "MAGNET_N: Stator magnets not defined: Dss, hms, bms: m.st_ma_height = 0 mm, above 0.0002 "
+       "mm"},
+      {"MAGNET_N", "m.ro_dir = 20",
+       "MAGNET_N: Dir  too large, magnets reach the inner diameter: m.ro_dir = 20 mm, below 19.57 "
+       "mm"},
+      {"MAGNET_N",
+       "m.st_ma_num = 1 m.st_dss = 40 "
+       "m.st_ma_height = 1 m.st_ma_width = 38 m.st_diam = 56",
+       "MAGNET_N: Das  too small, magnets reach the outer diameter: m.st_diam = 56 mm, above 56.64 "
+       "mm"},
+      {"MAGNET_SHELL", "m.magn_rp = 0",
+       "MAGNET_SHELL: Housing radius Rp not defined: m.magn_rp = 0 mm, above 0 mm"},
+      {"MAGNET_SHELL", "m.magn_r1 = 0",
+       "MAGNET_SHELL: Inner radius R1 or width B1 not defined: m.magn_r1 = 0 mm, above 0 mm"},
+      {"MAGNET_SHELL", "m.yoke_height = 60",
+       "MAGNET_SHELL: Housing height D not defined: m.yoke_height = 60 mm, below 52.65 mm"},
+      {"MAGNET_SHELL", "m.magn_b1 = 80",
+       "MAGNET_SHELL: Magnet wider than the pole pitch: m.magn_b1 = 80 mm, at most 70.19 mm"},
+      {"MAGNET_SHELL", "m.magn_h2 = 0",
+       "MAGNET_SHELL: Magnet height H2 not defined: m.magn_h2 = 0 mm, above 0 mm"},
+      {"MAGNET_SHELL", "m.magn_h1 = 5",
+       "MAGNET_SHELL: Magnet end H1 does not fit below R1: m.magn_h1 = 5 mm, at least 18.16 mm"},
+      {"MAGNET_SHELL", "m.magn_r4 = 10",
+       "MAGNET_SHELL: Back of the magnet R4 does not fit: m.magn_r4 = 10 mm, at least 30.91 mm"},
+      {"Magnet_BG", "m.iron_di = 18",
+       "Magnet_BG: Diameters must rise: DI < DB < DA: m.iron_di = 18 mm, below 17.8 mm"},
+      {"Magnet_BG", "m.iron_db = 22",
+       "Magnet_BG: Diameters must rise: DI < DB < DA: m.iron_db = 22 mm, below 21.3 mm"},
+      {"Magnet_BG", "m.iron_ma_angle = 30",
+       "Magnet_BG: V angle AP too small for the pole pitch: m.iron_ma_angle = 30 degr, above 36.01 "
+       "degr"},
+      {"Magnet_BG", "m.iron_ma_angle = 170",
+       "Magnet_BG: V face meets the pole boundary inside DA: m.iron_ma_angle = 170 degr, at most "
+       "139.02 degr"},
+      {"Magnet_BG", "m.magn_height = 0",
+       "Magnet_BG: Magnet height HM does not reach beyond the horns: m.magn_height = 0 mm, above "
+       "0.001 mm"},
+      {"Magnet_BG", "m.magn_width = 0",
+       "Magnet_BG: Magnet width BM / DBM out of range: m.magn_width = 0 mm, above 0.002 mm"},
+      {"Magnet_BG", "m.magn_rad = 1",
+       "Magnet_BG: Radius RM / DYM do not close the magnet top: m.magn_rad = 1 mm, at least 4.85 "
+       "mm"},
+      {"Magnet_BG", "m.hole_diam = 6",
+       "Magnet_BG: Hole DR / DK / AH does not fit in the yoke: m.hole_diam = 6 mm, at most 2.03 "
+       "mm"},
+      {"Magnet_BG", "m.magn_rmc = 3",
+       "Magnet_BG: Corner radius RM_C does not fit the magnet: m.magn_rmc = 3 mm, at most 0.922 "
+       "mm"},
+      {"Magnet+Reluct", "m.inside_rad = 120",
+       "Magnet+Reluct: Radius RI larger than RA: m.inside_rad = 120 mm, at most 65 mm"},
+      {"Magnet+Reluct", "m.magn_height = 0",
+       "Magnet+Reluct: Magnet height HM and circle radius R1 must be positive: m.magn_height = 0 "
+       "mm, above 0 mm"},
+      {"Magnet+Reluct", "m.corner_rad = 0",
+       "Magnet+Reluct: Magnet height HM and circle radius R1 must be positive: m.corner_rad = 0 "
+       "mm, above 0 mm"},
+      {"Magnet+Reluct", "m.inside_rad = 70",
+       "Magnet+Reluct: No layer fits between RI and RA: m.inside_rad = 70 mm, at most 65 mm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);

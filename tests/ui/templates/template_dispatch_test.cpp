@@ -631,7 +631,10 @@ TEST_F(TemplateMask, TheVPocketRowBuildsPolesThatALaterRunContinues) {
     run_dispatch_row(*row, call);
     EXPECT_EQ(ierr, c.ierr);
     EXPECT_FALSE(said_text("nodechain_magnet_bg is not available in this version"));
-    EXPECT_EQ(said_text(" Diameters must rise: DI < DB < DA "), c.ierr == 1);
+    // Refused before the build, by the template, its words and the field with its bound.
+    EXPECT_EQ(said_text(" Magnet_BG: Diameters must rise: DI < DB < DA: m.iron_di = 30 mm, below "
+                        "20 mm "),
+              c.ierr == 1);
     if (c.ierr != 0) {
       EXPECT_EQ(model::get_numel(), 0);
       continue;

@@ -128,13 +128,13 @@ void narrow_and_check(const Reserves& r, double th, MagnetIron5Layout& L) {
   if (L.bm + r.pockets + r.ribs + kNarrowingReserve > chord)
     L.bm = chord - (r.ribs + r.pockets + kNarrowingReserve);
   if (L.dm <= 0.0) {
-    L.refusal = " Magnet distance from RA DM <= 0 ";
+    L.refusal = kMi5NoDistance;
   } else if (L.hm <= 0.0) {
-    L.refusal = " Magnet height HM <= 0 ";
+    L.refusal = kMi5NoHeight;
   } else if (r.h_air <= 0.0) {
-    L.refusal = " Air pocket height H_air = 0 ";
+    L.refusal = kMi5NoPocket;
   } else if (L.bm <= 0.0) {
-    L.refusal = " No room for the magnet: width BM <= 0 ";
+    L.refusal = kMi5NoWidth;
   }
 }
 
@@ -507,7 +507,7 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
   // Dimensions that break the pole are refused, not built.
   const double tol = kPointTolerance * L.ra;
   if (L.refusal.empty() && !pole_fits(L, tol))
-    L.refusal = " Magnet and air pockets do not fit into the pole ";
+    L.refusal = kMi5PoleFit;
   if (!L.refusal.empty()) {
     L.sector.refused = true;
     return L;

@@ -60,6 +60,13 @@ enum MagnetIron5Point : std::size_t {
   kMi5RibContourAxis = 66,  // on the pole axis, level with kMi5RibContour
 };
 
+// The layout's refusals, in the order it makes them.
+inline constexpr const char* kMi5NoDistance = " Magnet distance from RA DM <= 0 ";
+inline constexpr const char* kMi5NoHeight = " Magnet height HM <= 0 ";
+inline constexpr const char* kMi5NoPocket = " Air pocket height H_air = 0 ";
+inline constexpr const char* kMi5NoWidth = " No room for the magnet: width BM <= 0 ";
+inline constexpr const char* kMi5PoleFit = " Magnet and air pockets do not fit into the pole ";
+
 // What the template has settled before the layout.
 struct MagnetIron5Input {
   TplPar par{};              // the argument record (lengths in mm)

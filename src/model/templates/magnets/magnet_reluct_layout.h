@@ -30,6 +30,11 @@ struct MagnetReluctInput {
   int iron_curve_key = 0;
 };
 
+// The refusals of a stack that cannot be laid.
+inline constexpr const char* kMrNoRoom = " No layer fits between RI and RA ";
+inline constexpr const char* kMrRiTooLarge = " RI_M too large, try again";
+inline constexpr const char* kMrLegTooShort = " Magnet leg too short, try again";
+
 // The end of the layer stack.
 enum class MrStop {
   none,           // every layer was built

@@ -116,13 +116,13 @@ void nodechain_magnet_eb15(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
     run->layout = magnet_reluct_layout(in);
     switch (run->layout.stop) {
       case MrStop::no_room:
-        write_mess(" No layer fits between RI and RA ");
+        write_mess(kMrNoRoom);
         break;
       case MrStop::ri_too_large:
-        write_mess(" RI_M too large, try again");
+        write_mess(kMrRiTooLarge);
         break;
       case MrStop::leg_too_short:
-        write_mess(" Magnet leg too short, try again");
+        write_mess(kMrLegTooShort);
         break;
       default:
         break;

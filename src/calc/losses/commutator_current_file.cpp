@@ -63,6 +63,23 @@ bool older_layout(ComFile& f, const std::vector<float>& read) {
   if (!(std::fabs(steps) < 2.0e9f)) return false;
   f.nskew = static_cast<int>(steps);
   std::fill(f.angles.begin(), f.angles.end(), 0.0f);
+  // The series windings after the skew steps, their count and keys, as the newer layout reads
+  // them: a count that is no whole number above 0 names none, a key that is none drops them
+  // all, and a key the file does not give fails the search.
+  const auto whole = [](float v) { return std::fabs(v) < 2.0e9f && v == std::trunc(v); };
+  if (read.size() <= 3 || !whole(read[3]) || read[3] < 1.0f) return true;
+  const int m = static_cast<int>(read[3]);
+  f.extra = m;
+  if (m > kMaxRunWindings - f.nw) return true;  // more than the tables hold: refused by the caller
+  for (int i = 0; i < m; ++i) {
+    const std::size_t at = 4 + static_cast<std::size_t>(i);
+    if (at < read.size() && !whole(read[at])) {
+      f.extra = 0;
+      f.keys.resize(static_cast<std::size_t>(f.nw));
+      return true;
+    }
+    f.keys.push_back(at < read.size() ? static_cast<int>(read[at]) : 0);
+  }
   return true;
 }
 
@@ -99,6 +116,16 @@ int period_above_zero(const ComFile& f, std::string& message) {
   return 1;
 }
 
+// The armature and series windings together within the tables; 0, or 1 with the message.
+int within_tables(const ComFile& f, std::string& message) {
+  // The sum in a wider integer: an extra count near the largest integer would overflow it.
+  const long total = static_cast<long>(f.nw) + f.extra;
+  if (total <= kMaxRunWindings) return 0;
+  message = io::fmt_string("(A,I5,A)", "Number of windings",
+                           static_cast<int>(std::min<long>(total, 2147483647L)), "exceeds limits");
+  return 1;
+}
+
 // The older layout of the values read; 0, or 1 with the message. Its period follows the same
 // rule as the newer layout's: one of 0 or below (or none, for a file that ends after its keys)
 // would move the rotor by nothing.
@@ -107,7 +134,8 @@ int older_layout_read(ComFile& f, const std::vector<float>& read, std::string& m
     message = "Error in File-data, skew steps";
     return 1;
   }
-  return period_above_zero(f, message);
+  if (period_above_zero(f, message) != 0) return 1;
+  return within_tables(f, message);
 }
 
 // Returns 0 or 1 with the message.
@@ -156,15 +184,7 @@ int read_records(int unit, ComFile& f, std::string& message) {
   if (!std::isfinite(f.period)) return not_finite(unit, message);
   if (period_above_zero(f, message) != 0) return 1;
   if (read_optional(unit, f, message) != 0) return 1;
-  // The sum in a wider integer: an extra count near the largest integer would overflow it.
-  const long total = static_cast<long>(f.nw) + f.extra;
-  if (total > kMaxRunWindings) {
-    message = io::fmt_string("(A,I5,A)", "Number of windings",
-                             static_cast<int>(std::min<long>(total, 2147483647L)),
-                             "exceeds limits");
-    return 1;
-  }
-  return 0;
+  return within_tables(f, message);
 }
 
 // The rows of the file's windings; 0, or 1 for a key that names no winding.

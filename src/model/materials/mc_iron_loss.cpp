@@ -33,6 +33,10 @@ float formula_loss(const McCurveData& d, float f, float b) {
 
 bool has_table(const McCurveData& d) { return d.mc_loss_ok && d.mc_nfreq >= 1; }
 
+// A curve of the loss drawing needs two points; the first curve drawn brings the axes, the
+// titles and the frame, so a frequency with fewer points is left out of the numbering.
+bool drawable(const std::vector<float>& points) { return points.size() >= 2; }
+
 std::string fmt(const char* format, float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, format, static_cast<double>(v));
@@ -294,6 +298,7 @@ void draw_loss_values() {
         lx.push_back(std::log10(b));
         ly.push_back(std::log10(p));
       }
+      if (!drawable(lx)) continue;
       plot_curves_loglog(ly, lx, fmt("%5.0f", f) + "[Hz]", frame, ++curve);
     }
     return;
@@ -309,6 +314,7 @@ void draw_loss_values() {
     for (float l : d.mc_loss[static_cast<std::size_t>(k)]) top = std::max(top, l);
   const int e = static_cast<int>(std::lround(std::log10(std::max(top, 1e-30f))));
   frame.y_last = e + (top > std::pow(10.0f, static_cast<float>(e)) ? 1 : 0);
+  int curve = 0;
   for (int k = 0; k < d.mc_nfreq; ++k) {
     const auto col = static_cast<std::size_t>(k);
     std::vector<float> lx, ly, ly2;
@@ -321,8 +327,9 @@ void draw_loss_values() {
       ly2.push_back(std::log10(
           std::max(fe_loss_from_table(d.mc_loss_fit[0], d.mc_loss_freq[col], b), 1e-30f)));
     }
+    if (!drawable(lx)) continue;
     plot_curves_loglog_points(ly, ly2, lx, fmt("%5.0f", d.mc_loss_freq[col]) + "[Hz]", frame,
-                              k + 1);
+                              ++curve);
   }
 }
 

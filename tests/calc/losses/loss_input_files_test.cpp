@@ -304,6 +304,42 @@ TEST_F(LossInputFiles, CommutatorFileLayouts) {
   EXPECT_EQ(t.phases[0], 0.0f);
 }
 
+// The older layout with the series windings after its skew steps (fewer values than armature
+// windings, or as many): their count and keys are read as in the newer layout, so that the
+// simulation knows them and the rewritten file keeps them.
+TEST_F(LossInputFiles, TheOlderLayoutKeepsItsSeriesWindings) {
+  windings(8);
+  struct Case {
+    const char* text;
+    int extra;
+    std::vector<int> extra_keys;
+  };
+  const Case cases[] = {
+      {"6\n1\n2\n3\n4\n5\n6\n360\n0\n0\n1\n7\n", 1, {7}},
+      {"6\n1\n2\n3\n4\n5\n6\n360\n0\n0\n2\n7\n8\n", 2, {7, 8}},
+      {"6\n1\n2\n3\n4\n5\n6\n360\n0\n0\n", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Read r = cmm(c.text);
+    ASSERT_EQ(r.status, 0) << message;
+    const MultiWdgTab& t = *state().calc.multi_wdg;
+    EXPECT_EQ(t.key_count, 6);
+    EXPECT_EQ(loss_state().shape_setup.extra_count, c.extra);
+    for (std::size_t i = 0; i < c.extra_keys.size(); ++i) EXPECT_EQ(t.keys[6 + i], c.extra_keys[i]);
+    EXPECT_FLOAT_EQ(state().base.machine->move_period, 360.0f);
+    EXPECT_EQ(t.phases[0], 0.0f);
+  }
+  // A series winding that does not exist, and more windings than the tables hold, are refused
+  // as in the newer layout.
+  Read r = cmm("6\n1\n2\n3\n4\n5\n6\n360\n0\n0\n1\n12\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(message, io::fmt_string("(A,I5,A)", "Winding-Key: ", 12, "  does not exist"));
+  r = cmm("6\n1\n2\n3\n4\n5\n6\n360\n0\n0\n7000000\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(message, io::fmt_string("(A,I5,A)", "Number of windings", 7000006, "exceeds limits"));
+}
+
 // Files the fuzz target of the reader found: a skew-step count beyond the range of a count in
 // the older layout (its conversion was undefined), and an extra-winding count of millions that
 // the reader walked through before it found it beyond the tables.

@@ -480,5 +480,41 @@ TEST(LossDrawing, FormulaLossesGiveOneCurveAndLegendPerFrequency) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "text ' Induction [T]'"), 1);
 }
 
+// A column of the table with fewer than two points to draw (here the 50 Hz losses stop after
+// their second row) gives no curve; the axes, the titles and the frame come with the first
+// curve that is drawn, not with the first column.
+TEST(LossDrawing, TheAxesComeWithTheFirstDrawnCurveOfTheTable) {
+  McCurveData& d = mc_curve_data();
+  d = McCurveData{};
+  d.mc_ch = 1.0f;
+  d.mc_cw = 1.0f;
+  d.mc_loss_ok = true;
+  d.mc_nfreq = 2;
+  d.mc_nind = 4;
+  d.mc_loss_fit = {1.0f, 1.5f, 2.0f, 50.0f, 1.5f};
+  d.mc_loss_ind[0] = 0.5f;
+  d.mc_loss_ind[1] = 1.0f;
+  d.mc_loss_ind[2] = 1.5f;
+  d.mc_loss_ind[3] = 2.0f;
+  d.mc_loss_freq[0] = 50.0f;
+  d.mc_loss_freq[1] = 400.0f;
+  d.mc_loss[0][0] = 1.0f;
+  d.mc_loss[0][1] = 2.0f;
+  d.mc_loss_nval[0] = 2;
+  const std::array<float, 4> high = {5.0f, 12.0f, 30.0f, 60.0f};
+  std::copy(high.begin(), high.end(), d.mc_loss[1].begin());
+  d.mc_loss_nval[1] = 4;
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  draw_loss_values();
+  std::vector<std::string> legends;
+  for (const std::string& c : calls)
+    if (c.ends_with("[Hz]'")) legends.push_back(c);
+  EXPECT_EQ(legends, (std::vector<std::string>{"text '  400[Hz]'"}));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "text ' Induction [T]'"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "text ' Fe-losses = f(F/Fo, B/Bo) [W/kg]'"), 1);
+}
+
 }  // namespace
 }  // namespace quelm::model

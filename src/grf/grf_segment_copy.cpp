@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "base/plane_lines.h"
 #include "base/program_state.h"
 #include "grf/grf_directory.h"
 #include "grf/grf_primitives.h"
@@ -23,14 +22,17 @@ constexpr std::string_view kCopySuffix = "CPY";
 
 io::UnitTable& segment_copy_units() { return *state().io.units; }
 
-// The point mapped k times in turn.
+// The point mapped k times in turn, in double precision and rounded once into the record.
 void map_times(const AffineMap& m, int k, float& x, float& y) {
+  double px = x, py = y;
   for (int i = 0; i < k; ++i) {
-    const float nx = m[0] * x + m[1] * y + m[2];
-    const float ny = m[3] * x + m[4] * y + m[5];
-    x = nx;
-    y = ny;
+    const double nx = m[0] * px + m[1] * py + m[2];
+    const double ny = m[3] * px + m[4] * py + m[5];
+    px = nx;
+    py = ny;
   }
+  x = static_cast<float>(px);
+  y = static_cast<float>(py);
 }
 
 // The kinds that the copies re-issue: polygons, positions, colours, line widths and marker
@@ -133,27 +135,33 @@ void g_copy_transform_segment(int count, const AffineMap& m) {
 }
 
 void g_translate_segment(float x1, float y1, float x2, float y2, int count) {
-  g_copy_transform_segment(count, {1.0f, 0.0f, x2 - x1, 0.0f, 1.0f, y2 - y1});
+  const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+  g_copy_transform_segment(count, {1.0, 0.0, dx, 0.0, 1.0, dy});
 }
 
 void g_rotate_segment(float x1, float y1, float x2, float y2, int count) {
-  const float theta = std::atan2(y2, x2) - std::atan2(y1, x1);
-  const float c = std::cos(theta), s = std::sin(theta);
-  g_copy_transform_segment(count, {c, -s, 0.0f, s, c, 0.0f});
+  const double theta = std::atan2(static_cast<double>(y2), static_cast<double>(x2)) -
+                       std::atan2(static_cast<double>(y1), static_cast<double>(x1));
+  const double c = std::cos(theta), s = std::sin(theta);
+  g_copy_transform_segment(count, {c, -s, 0.0, s, c, 0.0});
 }
 
 // The reflection about the line through the foot (c, d) of the perpendicular from the origin,
 // with direction angle phi: m = (C, S, c - cC - dS, S, -C, d - cS + dC), C = cos 2phi, S = sin 2phi.
 void g_mirror_segment(float x1, float y1, float x2, float y2) {
-  float d2 = 0.0f;
-  std::array<float, 2> foot{};
-  dist_pnt_line({x1, y1}, {x2, y2}, {0.0f, 0.0f}, d2, foot);
-  const float c = foot[0], d = foot[1];
-  float cc = 1.0f, ss = 0.0f;
-  if (y2 - y1 != 0.0f) {
-    const float phi = std::atan2(y2 - y1, x2 - x1);
-    cc = std::cos(2.0f * phi);
-    ss = std::sin(2.0f * phi);
+  const double ax = x1, ay = y1, ux = static_cast<double>(x2) - ax, uy = static_cast<double>(y2) - ay;
+  const double l2 = ux * ux + uy * uy;
+  double c = ax, d = ay;
+  if (l2 > 1e-25) {
+    const double t = -(ax * ux + ay * uy) / l2;
+    c = ax + t * ux;
+    d = ay + t * uy;
+  }
+  double cc = 1.0, ss = 0.0;
+  if (uy != 0.0) {
+    const double phi = std::atan2(uy, ux);
+    cc = std::cos(2.0 * phi);
+    ss = std::sin(2.0 * phi);
   }
   g_copy_transform_segment(1, {cc, ss, c - c * cc - d * ss, ss, -cc, d - c * ss + d * cc});
 }

@@ -7,11 +7,12 @@
 
 namespace quelm::grf {
 
-using AffineMap = std::array<float, 6>;
+using AffineMap = std::array<double, 6>;
 
 // Appends `count` copies of the open segment's polygons, positions, colours, line widths and
-// marker symbols; copy k has its points mapped k times in turn (single precision). Texts and the
-// other attributes are not copied. Nothing without an open segment.
+// marker symbols; copy k has its points mapped k times in turn, in double precision and rounded
+// once into the segment's 4-byte records. Texts and the other attributes are not copied. Nothing
+// without an open segment.
 void g_copy_transform_segment(int count, const AffineMap& m);
 // Copy k moved k times by the vector from (x1, y1) to (x2, y2).
 void g_translate_segment(float x1, float y1, float x2, float y2, int count);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,31 @@ TEST_F(SegmentCopy, RotateAQuarterTurnAndMirrorAboutX1) {
   g_get_position(x, y);
   EXPECT_NEAR(x, 3.0f, 1e-5f);
   EXPECT_NEAR(y, 2.0f, 1e-5f);
+}
+
+// A pitch of a machine with `pitches` slots drawn at radius r and turned round the circle: the
+// last copy lies where the turn by (pitches - 1) steps puts it, to the rounding of the 4-byte
+// record (repeated maps in 4-byte arithmetic drift by ten and more of its steps).
+TEST_F(SegmentCopy, RotatedCopiesOfAPitchStayOnTheirPlaceRoundTheCircle) {
+  struct Case {
+    int pitches;
+    float r;
+  };
+  for (const Case& c : {Case{36, 0.05f}, Case{48, 0.1f}, Case{72, 0.25f}}) {
+    SCOPED_TRACE(c.pitches);
+    g_close_segment();
+    g_create_segment("S" + std::to_string(c.pitches));
+    const double step = 2.0 * std::numbers::pi / c.pitches;
+    const float x2 = static_cast<float>(std::cos(step)), y2 = static_cast<float>(std::sin(step));
+    g_move(c.r, 0.0f);
+    g_rotate_segment(1.0f, 0.0f, x2, y2, c.pitches - 1);
+    float x = 0, y = 0;
+    g_get_position(x, y);
+    const double turn = (c.pitches - 1) * std::atan2(static_cast<double>(y2), static_cast<double>(x2));
+    const double ulp = std::nextafter(c.r, 1.0f) - c.r;
+    EXPECT_NEAR(x, c.r * std::cos(turn), 2.0 * ulp);
+    EXPECT_NEAR(y, c.r * std::sin(turn), 2.0 * ulp);
+  }
 }
 
 TEST_F(SegmentCopy, TextsAndAttributesAloneAddNothingVisible) {

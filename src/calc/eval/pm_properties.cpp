@@ -47,13 +47,14 @@ void set_pm_properties(float remanence, float rel_perm, int /*direction_mode*/, 
   model::SeTable& se_table = d.se_table;
 
   // The largest magnetisation magnitude of the model, superelements with a curve included.
-  float m_max = 0.0f;
+  double m_max = 0.0;
   for (int se = 1; se <= se_table.hwm; ++se) {
     if (!se_table.in_use(se)) continue;
     for (int e : se_elements(se)) {
       if (!magnetised(e)) continue;
       const auto u = static_cast<std::size_t>(e);
-      m_max = std::max(m_max, std::sqrt(ele.mag_1[u] * ele.mag_1[u] + ele.mag_2[u] * ele.mag_2[u]));
+      m_max = std::max(m_max, std::hypot(static_cast<double>(ele.mag_1[u]),
+                                         static_cast<double>(ele.mag_2[u])));
     }
   }
 
@@ -72,13 +73,14 @@ void set_pm_properties(float remanence, float rel_perm, int /*direction_mode*/, 
     if (rel_length > 0.0f) se_table.rlength[s] = rel_length;
     if (remanence >= 0.0f) {
       defaults.remanence = remanence;
-      if (m_max > 0.0f) {
-        const float factor = remanence / m_max;
+      if (m_max > 0.0) {
+        // The scaled components are rounded once into the element table.
+        const double factor = remanence / m_max;
         for (int e : elements) {
           if (!ele.in_use(e)) continue;
           const auto u = static_cast<std::size_t>(e);
-          ele.mag_1[u] *= factor;
-          ele.mag_2[u] *= factor;
+          ele.mag_1[u] = static_cast<float>(ele.mag_1[u] * factor);
+          ele.mag_2[u] = static_cast<float>(ele.mag_2[u] * factor);
         }
       }
     }

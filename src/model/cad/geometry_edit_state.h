@@ -45,7 +45,7 @@ struct SplineState {
   std::array<float, kSplinePiecePoints> y{};
   // Where the last evaluation stopped: the interval (1-based end point) and the length before it.
   std::int32_t interval = 2;
-  float length_before = 0.0f;
+  double length_before = 0.0;
 };
 
 // `cad_menu_state`: the remembered choices of the CAD exchange menu.

@@ -30,7 +30,7 @@ bool dxfconv_close();
 // `dxfconv_rotate_copy` appends n copies, copy k turned about the origin by -k alpha;
 // `dxfconv_mirror` appends their mirror images in the line through the two points, nothing once
 // the capture is half full. Copies that do not fit are dropped.
-void dxfconv_rotate_copy(float x1, float y1, float x2, float y2, float alpha, int n);
+void dxfconv_rotate_copy(float x1, float y1, float x2, float y2, double alpha, int n);
 void dxfconv_mirror(float x1, float y1, float x2, float y2);
 
 }  // namespace quelm::model

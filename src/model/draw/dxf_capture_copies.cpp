@@ -160,11 +160,11 @@ void dxfconv_mirror(float x1_f, float y1_f, float x2_f, float y2_f) {
   append_transformed(selection, {cs, sn, fx - cs * fx - sn * fy, sn, -cs, fy - sn * fx + cs * fy}, true);
 }
 
-void dxfconv_rotate_copy(float x1, float y1, float x2, float y2, float alpha, int n) {
+void dxfconv_rotate_copy(float x1, float y1, float x2, float y2, double alpha, int n) {
   const std::vector<DxfEntity> selection =
       select_attached({decimal_double(x1), decimal_double(y1), decimal_double(x2), decimal_double(y2)});
   for (int k = 1; k <= n; ++k) {
-    const double beta = static_cast<double>(k) * static_cast<double>(alpha);
+    const double beta = static_cast<double>(k) * alpha;
     const double cs = std::cos(beta), sn = std::sin(beta);
     append_transformed(selection, {cs, sn, 0.0, -sn, cs, 0.0}, false);
   }

@@ -36,15 +36,6 @@ Hyper hyper(float sp, float h) {
   return r;
 }
 
-float sinh_f(float u) {
-  const float e = std::exp(u);
-  return 0.5f * (e - 1.0f / e);
-}
-float cosh_f(float u) {
-  const float e = std::exp(u);
-  return 0.5f * (e + 1.0f / e);
-}
-
 }  // namespace tension_spline_detail
 
 void arc_point_list(int n, float cx, float cy, float radius, float& start, float end,
@@ -201,10 +192,12 @@ void eval_tension_spline(float t, float& x, float& y, int n, std::span<const flo
     return;
   }
   // At t = 0 the point is the first one; its tangent is the derivative at the interval's start.
-  const float target = std::fabs(t) * length;
+  // In double precision: under a low tension the terms of the interval cancel to a small
+  // fraction of themselves.
+  const double target = std::fabs(static_cast<double>(t)) * length;
   int i = cursor.interval < 2 ? 2 : cursor.interval;
-  float before = cursor.length_before;
-  float h = 0.0f;
+  double before = cursor.length_before;
+  double h = 0.0;
   for (;; ++i) {
     if (i > n) {
       x = xs[static_cast<std::size_t>(n - 1)];
@@ -212,23 +205,26 @@ void eval_tension_spline(float t, float& x, float& y, int n, std::span<const flo
       cursor.interval = n;
       return;
     }
-    h = dist(at(xs, ys, i - 1), at(xs, ys, i));
+    const auto p = static_cast<std::size_t>(i - 2), q = static_cast<std::size_t>(i - 1);
+    h = std::hypot(static_cast<double>(xs[q]) - xs[p], static_cast<double>(ys[q]) - ys[p]);
     if (target <= before + h) break;
     before += h;
   }
   cursor.interval = i;
   cursor.length_before = before;
-  const float d1 = target - before, d2 = h - d1;
-  const float sp = static_cast<float>(n - 1) * std::fabs(sigma) / length;
+  const double d1 = target - before, d2 = h - d1;
+  const double sp = static_cast<double>(n - 1) * std::fabs(static_cast<double>(sigma)) / length;
   const auto a = static_cast<std::size_t>(i - 1), b = static_cast<std::size_t>(i - 2);
-  const float sh = sinh_f(sp * h), s1 = sinh_f(sp * d1), s2 = sinh_f(sp * d2);
-  x = ((xs[a] - xp[a]) * d1 + (xs[b] - xp[b]) * d2) / h + (xp[a] * s1 + xp[b] * s2) / sh;
-  y = ((ys[a] - yp[a]) * d1 + (ys[b] - yp[b]) * d2) / h + (yp[a] * s1 + yp[b] * s2) / sh;
+  const double sh = std::sinh(sp * h), s1 = std::sinh(sp * d1), s2 = std::sinh(sp * d2);
+  const double xa = xs[a], xb = xs[b], ya = ys[a], yb = ys[b];
+  const double xpa = xp[a], xpb = xp[b], ypa = yp[a], ypb = yp[b];
+  x = static_cast<float>(((xa - xpa) * d1 + (xb - xpb) * d2) / h + (xpa * s1 + xpb * s2) / sh);
+  y = static_cast<float>(((ya - ypa) * d1 + (yb - ypb) * d2) / h + (ypa * s1 + ypb * s2) / sh);
   if (want_slope != 0) {
-    const float c1 = cosh_f(sp * d1), c2 = cosh_f(sp * d2);
-    const float dx = ((xs[a] - xp[a]) - (xs[b] - xp[b])) / h + sp * (xp[a] * c1 - xp[b] * c2) / sh;
-    const float dy = ((ys[a] - yp[a]) - (ys[b] - yp[b])) / h + sp * (yp[a] * c1 - yp[b] * c2) / sh;
-    slope = atan2_safe(dy, dx);
+    const double c1 = std::cosh(sp * d1), c2 = std::cosh(sp * d2);
+    const double dx = ((xa - xpa) - (xb - xpb)) / h + sp * (xpa * c1 - xpb * c2) / sh;
+    const double dy = ((ya - ypa) - (yb - ypb)) / h + sp * (ypa * c1 - ypb * c2) / sh;
+    slope = static_cast<float>(atan2_safe_dbl(dy, dx));
   }
 }
 

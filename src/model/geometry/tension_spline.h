@@ -32,7 +32,7 @@ int tension_curve_setup(int n, std::span<const float> x, std::span<const float> 
 // Where an evaluation stopped, so that the next one at a larger parameter goes on from there.
 struct SplineCursor {
   int interval = 2;         // 1-based index of the interval's end point
-  float length_before = 0;  // polygon length before that interval
+  double length_before = 0;  // polygon length before that interval
 };
 
 // `eval_tension_spline`: the point at the fraction t of the polygon length L (t negative:

@@ -287,7 +287,8 @@ void rotate_copy_ndchn(float& x1, float& y1, float& x2, float& y2, float& x3, fl
     if (dxf_capture().dxf_capture_on != 0) {
       // The sector's angle from P4 back to P1: copy k is turned by -k times it, so that the
       // copies follow on counter-clockwise.
-      const float angle = std::atan2(y1, x1) - std::atan2(y4, x4);
+      const double angle = std::atan2(static_cast<double>(y1), static_cast<double>(x1)) -
+                           std::atan2(static_cast<double>(y4), static_cast<double>(x4));
       dxfconv_rotate_copy(x1, y1, x2, y2, angle, n);
     } else {
       grf::g_rotate_segment(x1, y1, x4, y4, n);

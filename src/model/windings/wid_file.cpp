@@ -12,6 +12,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
 
@@ -63,11 +64,13 @@ int write_wid_file(int unit, std::string_view name, int machine_type) {
     const auto k = static_cast<std::size_t>(i);
     float a = cs.cs_x[k] * kMm, b = cs.cs_y[k] * kMm;
     if (machine_type == kMachineRotating) {
-      float r = 0.0f, phi = 0.0f;
-      cart_to_pol(cs.cs_x[k], cs.cs_y[k], r, phi);
-      a = r * kMm;
-      b = phi * kRadToDegF;
-      if (b < 0.0f) b += 360.0f;
+      // Radius (mm) and angle (degrees, 0 to 360) in double, each rounded once for the line.
+      double r = 0.0, phi = 0.0;
+      cart_to_polar_dbl(cs.cs_x[k], cs.cs_y[k], r, phi);
+      double degrees = rad_to_deg_dbl(phi);
+      if (degrees < 0.0) degrees += 360.0;
+      a = static_cast<float>(r * 1000.0);
+      b = static_cast<float>(degrees);
       ios = io::write_fmt(unit, kRotatingLine, i + 1, "    ", cs.cs_wkey[k], "    ", cs.cs_turns[k],
                           "      ", a, "      ", b);
     } else {
@@ -120,7 +123,10 @@ int read_wid_file(int unit, int& machine_type, std::string* reason) {
       return refuse("a coil side cannot be read");
     if (!finite({cs.cs_turns[k], a, b})) return refuse("a number is not finite");
     if (type == kMachineRotating) {
-      pol_to_cart(a / kMm, b * kDegToRadF, cs.cs_x[k], cs.cs_y[k]);
+      double x = 0.0, y = 0.0;
+      pol_to_cart_dbl(a / 1000.0, b * kDegToRad, x, y, 1e-15);
+      cs.cs_x[k] = static_cast<float>(x);
+      cs.cs_y[k] = static_cast<float>(y);
     } else {
       cs.cs_x[k] = a / kMm;
       cs.cs_y[k] = b / kMm;

@@ -10,6 +10,7 @@
 #include "io/units/fortran_io.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
 
@@ -53,12 +54,14 @@ void write_windings_section(int unit, int machine_type) {
       io::write_fmt(unit, "(I4,A4,I5,A4,F12.4,A6,F12.4,A9,F12.4)", i, "    ", key,
                     "    ", cs.cs_turns[k], six, 1000.0f * x, std::string(9, ' '), 1000.0f * y);
     } else {
-      float r = 0.0f, phi = 0.0f;
-      cart_to_pol(x, y, r, phi);
-      float degrees = phi * 180.0f / kPi;
-      if (degrees < 0.0f) degrees += 360.0f;
+      // Radius (mm) and angle (degrees, 0 to 360) in double, each rounded once for the line.
+      double r = 0.0, phi = 0.0;
+      cart_to_polar_dbl(x, y, r, phi);
+      double degrees = rad_to_deg_dbl(phi);
+      if (degrees < 0.0) degrees += 360.0;
       io::write_fmt(unit, "(I4,A4,I5,A4,F12.4,A6,F12.4,A6,F9.4)", i, "    ", key,
-                    "    ", cs.cs_turns[k], six, 1000.0f * r, six, degrees);
+                    "    ", cs.cs_turns[k], six, static_cast<float>(1000.0 * r), six,
+                    static_cast<float>(degrees));
     }
   }
   io::write_list(unit, "Number of windings saved :");

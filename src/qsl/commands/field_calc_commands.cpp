@@ -248,7 +248,9 @@ int qsl_calc_field_multi(lua_State* L) {
   // The machine and the movement from the script tables; a variable that is missing leaves its
   // value as it is.
   float peak = 0.0f, end = 0.0f, start = 0.0f, steps = 0.0f, speed = 0.0f, poles = 0.0f,
-        sim_poles = 0.0f, stack = 0.0f, skew = 0.0f, skew_steps = 0.0f, diameter = 0.0f;
+        sim_poles = 0.0f, skew = 0.0f, skew_steps = 0.0f;
+  // The lengths as the script holds them, rounded once when scaled.
+  double stack = 0.0, diameter = 0.0;
   qsl_get_number(L, "multi.peakcurrent", peak);
   qsl_get_number(L, "multi.movepos1", end);
   qsl_get_number(L, "multi.movepos0", start);
@@ -280,14 +282,14 @@ int qsl_calc_field_multi(lua_State* L) {
   in.skew_angle = skew;
   in.skew_steps = skew_steps;
   // The path radius: half the air-gap diameter, else found from the air-gap nodes.
-  in.radius1 = diameter > 0.0f ? static_cast<float>(0.5 * diameter * mm) : 0.0f;
+  in.radius1 = diameter > 0.0 ? static_cast<float>(0.5 * diameter * mm) : 0.0f;
   std::string message;
   const int status = calc_field_multi_direct(in, message);
   // Without a path the run names what would have given it: the air-gap diameter of the script
   // table, or the air gap of the model where its radius is found.
   if (status != 0 && message == std::string(calc::kFastPathInputError) + "\n")
     message = std::string(calc::kFastPathInputError) +
-              (diameter > 0.0f ? ": no force path at model.airgapdiameter = " +
+              (diameter > 0.0 ? ": no force path at model.airgapdiameter = " +
                                      number_text(diameter) + " (half of it the path radius)"
                                : ": model.airgapdiameter is not given and no air gap of the "
                                  "model gives the path radius") +

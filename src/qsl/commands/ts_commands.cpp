@@ -55,16 +55,16 @@ int direct_run(WholeRun run, const ts::TsRunArgs& a, float& end_time, std::strin
 // script that sets `m.sl_radius` (mm) without handing it over by pre_models("basic_modpar")
 // would run without motion, or with another radius, without a word. Refused with both values.
 void check_sliding_radius(lua_State* L, const char* command) {
-  float script_mm = 0.0f;
+  double script_mm = 0.0;
   if (qsl_get_number(L, "m.sl_radius", script_mm) == 0) return;
   const double machine_mm = 1000.0 * static_cast<double>(state().base.machine->sl_radius);
-  if (std::fabs(static_cast<double>(script_mm) - machine_mm) <= 1e-4 * std::max(1.0, machine_mm))
+  if (std::fabs(script_mm - machine_mm) <= 1e-4 * std::max(1.0, machine_mm))
     return;
   char text[240];
   std::snprintf(text, sizeof text,
                 "\n%s(),\nm.sl_radius = %g mm is not the sliding radius of the machine data "
                 "(%g mm): pre_models(\"basic_modpar\") hands it over",
-                command, static_cast<double>(script_mm), machine_mm);
+                command, script_mm, machine_mm);
   qsl_error(L, text);
 }
 

@@ -62,13 +62,20 @@ bool push_value(lua_State* L, std::string_view name) {
   return true;
 }
 
-bool lookup_number(lua_State* L, std::string_view name, float& value) {
+bool lookup_number(lua_State* L, std::string_view name, double& value) {
   StackGuard guard(L);
   push_value(L, name);
   int is_num = 0;
   lua_Number n = lua_tonumberx(L, -1, &is_num);
   if (!is_num) return false;
-  value = static_cast<float>(n);
+  value = n;
+  return true;
+}
+
+bool lookup_number(lua_State* L, std::string_view name, float& value) {
+  double v = 0.0;
+  if (!lookup_number(L, name, v)) return false;
+  value = static_cast<float>(v);
   return true;
 }
 
@@ -275,6 +282,10 @@ void qsl_setfloat(std::string_view name, float value, int& status) {
 }
 
 int qsl_get_number(lua_State* L, std::string_view name, float& value) {
+  return lookup_number(L, name, value) ? 1 : 0;
+}
+
+int qsl_get_number(lua_State* L, std::string_view name, double& value) {
   return lookup_number(L, name, value) ? 1 : 0;
 }
 

@@ -59,6 +59,8 @@ void qsl_setfloat(std::string_view name, float value, int& status);
 
 // 1 and the value when found and a number; 0 otherwise (value unchanged).
 int qsl_get_number(lua_State* L, std::string_view name, float& value);
+// As above, the number as the script holds it (double precision).
+int qsl_get_number(lua_State* L, std::string_view name, double& value);
 // 1 and the text when found and a text (or number); 0 otherwise.
 int qsl_get_string(lua_State* L, std::string_view name, std::string& text);
 // 0 not found or no table; 1 complete; 2 fewer numbers than requested (count set to the number

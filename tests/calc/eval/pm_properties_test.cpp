@@ -61,6 +61,23 @@ TEST_F(PmProperties, RemanenceScalesEveryMagnetByTheStrongestKeepingDirections) 
   EXPECT_FLOAT_EQ(state().model.magnet->remanence, 1.0f);
 }
 
+// The strongest magnet along an axis takes the remanence set, to the last bit of the table.
+TEST_F(PmProperties, TheStrongestMagnetAlongAnAxisTakesTheRemanenceExactly) {
+  struct Case {
+    float strongest, remanence;
+  };
+  for (const Case& c : {Case{1.17f, 1.23f}, Case{1.2f, 1.0f}, Case{0.95f, 1.17f}}) {
+    SCOPED_TRACE(c.strongest);
+    evals::test::set_material(se(0), 1.0f, c.strongest, 0.0f);
+    evals::test::set_material(se(1), 1.0f, 0.0f, 0.5f * c.strongest);
+    int status = 5;
+    set_pm_properties(c.remanence, -1.0f, 0, 0.0f, -1.0f, -1.0f, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(mag(0, 1), c.remanence);
+    EXPECT_EQ(mag(0, 2), 0.0f);
+  }
+}
+
 TEST_F(PmProperties, PermeabilityAloneChangesOnlyReluctivitiesAndTheDefaults) {
   int status = 0;
   set_pm_properties(-1.0f, 1.05f, 0, 0.0f, -1.0f, -1.0f, status);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,6 +104,33 @@ TEST_F(TensionSpline, AClosedCurveOnACircleStartsAlongTheTangent) {
   eval_tension_spline(0.0f, px, py, 13, x, y, xp, yp, s, 3.0f, 1, slope, cursor);
   EXPECT_NEAR(slope, kHalfPi, 1e-4f);
   EXPECT_NEAR(s, 12.0f * 2.0f * std::sin(kPi / 12.0f), 1e-5f);
+}
+
+// A closed curve through twelve points of a circle, under tensions from low (nearly a cubic
+// spline, whose interval terms cancel to a small fraction of themselves) to moderate: every
+// curve point evaluated along it stays near the circle.
+TEST_F(TensionSpline, CurvePointsThroughPointsOfACircleStayNearIt) {
+  constexpr float kR = 0.05f;
+  std::vector<float> x, y;
+  for (int k = 0; k <= 12; ++k) {
+    x.push_back(kR * std::cos(static_cast<float>(k % 12) * kTwoPi / 12.0f));
+    y.push_back(kR * std::sin(static_cast<float>(k % 12) * kTwoPi / 12.0f));
+  }
+  for (const float sigma : {0.01f, 0.05f, 0.2f, 1.0f}) {
+    SCOPED_TRACE(sigma);
+    std::vector<float> xp(13), yp(13), temp(13);
+    float s = 0;
+    ASSERT_EQ(tension_curve_setup(13, x, y, 0, 0, xp, yp, temp, sigma, kCurveClosed, s), 0);
+    SplineCursor cursor;
+    double worst = 0.0;
+    for (int k = 0; k <= 96; ++k) {
+      float px = 0, py = 0, slope = 0;
+      eval_tension_spline(-static_cast<float>(k) / 96.0f, px, py, 13, x, y, xp, yp, s, sigma, 0,
+                          slope, cursor);
+      worst = std::max(worst, std::abs(std::hypot(static_cast<double>(px), static_cast<double>(py)) - kR));
+    }
+    EXPECT_LT(worst, 2e-3 * kR);
+  }
 }
 
 TEST_F(TensionSpline, TheSetUpRefusesWhatItCannotCompute) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <numbers>
 #include <vector>
 #include <string>
 
@@ -119,6 +121,34 @@ TEST(WidFileTest, ReadBackGivesTheSameTables) {
   EXPECT_EQ(windings().saved.sw_cur2[1], 0.5f);
   // The location code is read, also after a first pass without failure.
   EXPECT_EQ(state().model.tpl_params->wdg_location, 1);
+}
+
+// Coil sides all round the circle come back from the file at their places, to the file's four
+// decimals of millimetres and degrees, those just short of minus half a turn included (a 4-byte
+// polar form wrote them at 180 degrees, 2.6 um from their place at 50 mm).
+TEST(WidFileTest, CoilSidesComeBackAtTheirPlacesAllRoundTheCircle) {
+  quelm::test::ScratchDir dir;
+  reference_tables(true);
+  const double degrees[] = {-179.997, -179.9999, 179.999, -90.0, 0.0001, 123.4567};
+  CoilSideTab& cs = windings().coil_sides;
+  cs.num_coil_sides = static_cast<int>(std::size(degrees));
+  for (std::size_t i = 0; i < std::size(degrees); ++i) {
+    cs.cs_wkey[i] = 1;
+    cs.cs_turns[i] = 1;
+    cs.cs_x[i] = static_cast<float>(0.05 * std::cos(degrees[i] * std::numbers::pi / 180.0));
+    cs.cs_y[i] = static_cast<float>(0.05 * std::sin(degrees[i] * std::numbers::pi / 180.0));
+  }
+  const CoilSideTab written = cs;
+  const std::string path = write_file(dir, kMachineRotating);
+  windings().coil_sides = CoilSideTab{};
+  int machine_type = 0;
+  ASSERT_EQ(read_file(path, machine_type), 0);
+  ASSERT_EQ(windings().coil_sides.num_coil_sides, static_cast<int>(std::size(degrees)));
+  for (std::size_t i = 0; i < std::size(degrees); ++i) {
+    SCOPED_TRACE(degrees[i]);
+    EXPECT_NEAR(windings().coil_sides.cs_x[i], written.cs_x[i], 2e-7f);
+    EXPECT_NEAR(windings().coil_sides.cs_y[i], written.cs_y[i], 2e-7f);
+  }
 }
 
 TEST(WidFileTest, TitleHoldsAtMostSeventySixCharacters) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <numbers>
 #include <string>
 
 #include "base/program_state.h"
@@ -54,6 +57,29 @@ TEST_F(WindingsSection, ARotatingMachineGivesRadiusAndAngle) {
   EXPECT_EQ(quelm::test::file_difference(
                 written(), quelm::test::read_file(quelm::test::fixture("results/windings_rot.txt"))),
             "");
+}
+
+// The angles of coil sides all round the circle, those just short of minus half a turn
+// included (a 4-byte polar form gave them as 180 degrees).
+TEST_F(WindingsSection, TheAngleOfACoilSideIsItsDirectionAllRoundTheCircle) {
+  struct Case {
+    double degrees;
+    const char* shown;
+  };
+  const Case cases[] = {{-179.997, "180.0030"}, {-90.0, "270.0000"}, {123.4567, "123.4567"},
+                        {179.999, "179.9990"}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const double a = cases[i].degrees * std::numbers::pi / 180.0;
+    coil_side(static_cast<int>(i) + 1, 1, 1.0f, static_cast<float>(0.05 * std::cos(a)),
+              static_cast<float>(0.05 * std::sin(a)));
+  }
+  winding(1, 1, 5.0f, 0.0f, 1);
+  write_windings_section(unit, kMachineRotating);
+  const std::string text = written();
+  for (const Case& c : cases) {
+    EXPECT_NE(text.find(std::string(" ") + c.shown + "\n"), std::string::npos)
+        << c.degrees << "\n" << text;
+  }
 }
 
 TEST_F(WindingsSection, ALinearMachineGivesXAndY) {

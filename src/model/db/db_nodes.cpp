@@ -188,6 +188,67 @@ int read_nd_ele(int access, int& node, std::span<std::int32_t> elements) {
   return static_cast<int>(n);
 }
 
+namespace {
+// The cells of element `key`'s node list that the element readers read: fn(cell) for each.
+template <class Fn>
+void each_read_cell(const ModelDb& d, int key, Fn&& fn) {
+  const DbPool& pool = d.el_nd_pool;
+  int n = 0;
+  for (int cell = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
+       cell > 0 && cell <= pool.capacity && n < kEleNodeReadMax;
+       cell = pool.link[static_cast<std::size_t>(cell)], ++n) {
+    fn(cell, n);
+  }
+}
+
+// The elements among the first `count` in key order with a listed node among their first nine,
+// in key order, from the elements at the nodes of a deletion run; the element cursor and the
+// node-list cursor left as the walk through those elements that it replaces leaves them.
+// False (and nothing changed) outside a run.
+template <class IsListed>
+bool elements_at_listed_nodes(std::span<const std::int32_t> keys, int count, IsListed&& is_listed,
+                              std::vector<int>& doomed) {
+  ModelDb& d = db();
+  EleTable& t = d.ele_table;
+  std::vector<int> candidates;
+  for (const std::int32_t key : keys) {
+    if (!is_listed(key)) continue;
+    const std::vector<std::int32_t>* at = elements_maybe_at_node(key);
+    if (at == nullptr) return false;
+    candidates.insert(candidates.end(), at->begin(), at->end());
+  }
+  // The walk's last element: the count-th in use.
+  int last = 0;
+  for (int k = 1, seen = 0; k <= t.hwm && seen < count; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] == 1) {
+      last = k;
+      ++seen;
+    }
+  }
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  for (const int ele : candidates) {
+    if (ele < 1 || ele > last || t.flag[static_cast<std::size_t>(ele)] != 1) continue;
+    bool holds = false;
+    each_read_cell(d, ele, [&](int cell, int n) {
+      if (n < 9 && is_listed(d.el_nd_pool.value[static_cast<std::size_t>(cell)])) holds = true;
+    });
+    if (holds) doomed.push_back(ele);
+  }
+  if (last == 0) return true;
+  t.cursor = last;
+  for (int k = last; k >= 1; --k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    int read = 0;
+    each_read_cell(d, k, [&](int cell, int) { read = cell; });
+    if (read == 0) continue;
+    d.el_nd_pool.cursor = read;
+    break;
+  }
+  return true;
+}
+}  // namespace
+
 void del_nod(int key) {
   set_nptr(kByKey, key);  // a node not in use stops here, before anything changes
   const std::int32_t keys[] = {key};
@@ -212,13 +273,15 @@ void del_nod_list(std::span<const std::int32_t> keys) {
   // Every element that holds a listed node.
   const int count = d.db_counters[NUMEL];
   std::vector<int> doomed;
-  EleNodes nodes{};
-  for (int i = 0; i < count; ++i) {
-    int ele = 0;
-    set_eleptr(i == 0 ? kFirstRecord : kNextRecord, ele);
-    if (ele <= 0) break;
-    auto last = nodes.begin() + std::min(read_ele_nd(kByKey, ele, nodes), 9);
-    if (std::any_of(nodes.begin(), last, is_listed)) doomed.push_back(ele);
+  if (!elements_at_listed_nodes(keys, count, is_listed, doomed)) {
+    EleNodes nodes{};
+    for (int i = 0; i < count; ++i) {
+      int ele = 0;
+      set_eleptr(i == 0 ? kFirstRecord : kNextRecord, ele);
+      if (ele <= 0) break;
+      auto last = nodes.begin() + std::min(read_ele_nd(kByKey, ele, nodes), 9);
+      if (std::any_of(nodes.begin(), last, is_listed)) doomed.push_back(ele);
+    }
   }
   for (const int ele : doomed) del_ele(ele);
 

@@ -355,6 +355,7 @@ void mesh_index_stale() {
     ++index->nodes.generation;
     ++index->chains.generation;
     index->chain_grid.built = false;
+    index->at_nodes.built = false;
   }
 }
 
@@ -430,6 +431,8 @@ void mesh_index_node_moved(int key) {
 }
 
 void mesh_index_element_written(int key) {
+  MeshIndex::ElementsAtNodes& at_nodes = mesh_index().at_nodes;
+  if (at_nodes.built) at_nodes.pending.push_back(key);
   MeshIndex::ElementTree& part = mesh_index().elements;
   const ModelDb& d = db();
   const EleTable& t = d.ele_table;
@@ -449,6 +452,53 @@ void mesh_index_element_written(int key) {
   }
   part.count = count;
   part.hwm = t.hwm;
+}
+
+namespace {
+// Element `key` entered at the nodes of its node list (the cells the element readers read).
+void enter_at_nodes(MeshIndex::ElementsAtNodes& a, const ModelDb& d, int key) {
+  const DbPool& pool = d.el_nd_pool;
+  int n = 0;
+  for (int cell = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
+       cell > 0 && cell <= pool.capacity && n < kEleNodeReadMax;
+       cell = pool.link[static_cast<std::size_t>(cell)], ++n) {
+    const int node = pool.value[static_cast<std::size_t>(cell)];
+    if (node > 0 && node <= kMaxNodes) a.at[static_cast<std::size_t>(node)].push_back(key);
+  }
+}
+}  // namespace
+
+NodeDeletionRun::NodeDeletionRun() { ++mesh_index().at_nodes.runs; }
+
+NodeDeletionRun::~NodeDeletionRun() {
+  MeshIndex::ElementsAtNodes& a = mesh_index().at_nodes;
+  if (--a.runs > 0) return;
+  a.built = false;
+  a.db = nullptr;
+  a.at = {};
+  a.pending = {};
+}
+
+const std::vector<std::int32_t>* elements_maybe_at_node(int key) {
+  MeshIndex::ElementsAtNodes& a = mesh_index().at_nodes;
+  if (a.runs <= 0 || key < 1 || key > kMaxNodes) return nullptr;
+  const ModelDb& d = db();
+  const EleTable& t = d.ele_table;
+  if (!a.built || a.db != &d) {
+    a.at.resize(static_cast<std::size_t>(kMaxNodes) + 1);
+    for (auto& elements : a.at) elements.clear();
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (t.flag[static_cast<std::size_t>(k)] == 1) enter_at_nodes(a, d, k);
+    }
+    a.pending.clear();
+    a.built = true;
+    a.db = &d;
+  }
+  for (const std::int32_t k : a.pending) {
+    if (k > 0 && k <= t.hwm && t.flag[static_cast<std::size_t>(k)] == 1) enter_at_nodes(a, d, k);
+  }
+  a.pending.clear();
+  return &a.at[static_cast<std::size_t>(key)];
 }
 
 void mesh_index_element_deleted(int key) {

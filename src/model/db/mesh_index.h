@@ -99,7 +99,20 @@ struct MeshIndex {
   struct NodeBox : Part {
     TreeBox box;
   };
+  // The elements at each node during a run of deletions (NodeDeletionRun), so that deleting a
+  // node does not scan every element for the ones that hold it: built at the first question of
+  // the run from the elements' node lists; the elements written since wait in `pending`. An
+  // element listed at a node may have left it or be gone: the askers test each against the
+  // tables as they are.
+  struct ElementsAtNodes {
+    int runs = 0;
+    bool built = false;
+    const ModelDb* db = nullptr;
+    std::vector<std::vector<std::int32_t>> at;  // per node key
+    std::vector<std::int32_t> pending;
+  };
   ElementTree elements;
+  ElementsAtNodes at_nodes;
   NodeTree nodes;
   NodeBox node_box;
   ChainsAtNodes chains;
@@ -124,6 +137,20 @@ void mesh_index_element_written(int key);
 void mesh_index_element_deleted(int key);
 // Node chain `key` was added, deleted or changed its end nodes.
 void mesh_index_chain_changed(int key);
+
+// While one lives, the elements at each node are kept for the node deletions (a caller that
+// deletes many nodes one after another opens one about them).
+class NodeDeletionRun {
+ public:
+  NodeDeletionRun();
+  ~NodeDeletionRun();
+  NodeDeletionRun(const NodeDeletionRun&) = delete;
+  NodeDeletionRun& operator=(const NodeDeletionRun&) = delete;
+};
+
+// The elements that may hold node `key` (1 to kMaxNodes), each at least once while it does;
+// nullptr outside a NodeDeletionRun.
+const std::vector<std::int32_t>* elements_maybe_at_node(int key);
 
 // The keys of the node chains whose box about the chord (see ChainGrid) meets the box
 // [x0, x1] x [y0, y1], in ascending order: every chain with an end in the box, or whose

@@ -12,7 +12,9 @@
 #include "base/program_state.h"
 #include "support/buffer_fixture.h"
 #include "model/db/db_columns.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/db_test_helpers.h"
@@ -161,6 +163,35 @@ TEST(DbSnapshot, TheFingerprintSeesWhatLiesAboveTheMarksAndNotHowFarTheReachGoes
   EXPECT_NE(model::db_fingerprint(d), fingerprint);
   wider->assign(d);
   EXPECT_EQ(wider->nod_table.vp_re[above], d.nod_table.vp_re[above]);
+}
+
+// Nodes deleted one by one in a deletion run, which takes the elements at a node from an index,
+// leave the database byte for byte as the same deletions without one (elements, free keys and
+// cells, cursors); among them an element written while the run lasts.
+TEST(DbSnapshot, NodesDeletedInADeletionRunLeaveTheTablesAsWithoutOne) {
+  test::build_sample_model();
+  const std::vector<int> keys = grow(40);
+  ModelDb& d = model::db();
+  const std::unique_ptr<ModelDb> before = d.clone();
+  auto deletions = [&] {
+    for (std::size_t i = 0; i < keys.size(); i += 3) model::del_nod(keys[i]);
+    const int se = model::test::add_se(2);
+    model::test::add_element(1, se, {keys[1], keys[4], keys[7]}, 0.7f, 0.1f, 0.2f);
+    model::test::add_element(1, se, {keys[10], keys[13], keys[16]}, 0.7f, 0.1f, 0.2f);
+    for (std::size_t i = 1; i < keys.size(); i += 3) model::del_nod(keys[i]);
+  };
+  deletions();
+  const std::vector<std::byte> scanned = image(d);
+  const int elements_left = model::get_numel();
+
+  d.assign(*before);
+  model::mesh_index_stale();
+  {
+    const model::NodeDeletionRun run;
+    deletions();
+  }
+  EXPECT_EQ(model::get_numel(), elements_left);
+  EXPECT_TRUE(image(d) == scanned);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_room.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/mesh_index.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -129,6 +130,7 @@ void reinstate_nonlinear(const GwsRun& run) {
 // Removes the windings with a coil side beyond r_m and the node chains with an end beyond
 // r_cut (with the mesh at them).
 void remove_real_stator(const GwsRun& run, float r_m, float r_cut) {
+  const model::NodeDeletionRun deletions;
   for (const std::int32_t wb : run.stator_wdgs) {
     std::vector<std::int32_t> subregions;
     model::get_wb_sr(wb, subregions);

@@ -37,8 +37,11 @@ void calc_end_wind_leak(float& r1, float& r2, float& r3, int& status, std::strin
     return;
   }
   message = std::string(kMessageLength, ' ');
-  const float n = static_cast<float>(turns);
-  auto scaled = [&](std::size_t i) { return (leak[i] * n + leak[i + 3]) * 2.0f * n; };
+  // Computed in double precision and rounded once into the single-precision results.
+  const double n = turns;
+  auto scaled = [&](std::size_t i) {
+    return static_cast<float>((static_cast<double>(leak[i]) * n + leak[i + 3]) * 2.0 * n);
+  };
   r1 = scaled(0);
   r2 = scaled(1);
   r3 = scaled(2);

@@ -25,27 +25,29 @@ void checked_pole_counts(const ReadValues& v, ReaderCall& c) {
 }
 
 // The checks both share after the magnet width: the pole counts.
-std::string_view pole_check(const ReadValues& v) {
-  if (v.of("m.num_poles") <= 0.0f || v.of("m.npols_gen") <= 0.0f) return " Number of poles  = 0 ";
-  if (model::nint(v.of("m.num_poles")) % 2 != 0) return " Number of poles must be even ";
+ReaderRefusal pole_check(const ReadValues& v) {
+  if (v.of("m.num_poles") <= 0.0f || v.of("m.npols_gen") <= 0.0f)
+    return {" Number of poles  = 0 ", "m.num_poles", "m.npols_gen"};
+  if (model::nint(v.of("m.num_poles")) % 2 != 0)
+    return {" Number of poles must be even ", "m.num_poles"};
   return {};
 }
 
-std::string_view magnet_sector_check(const ReadValues& v) {
-  if (v.of("m.magn_height") <= 0.0f) return " Magnet height  = 0 ";
-  if (v.of("m.magn_rad") <= 0.0f) return " Magnet Radius magn_rad = 0 ";
+ReaderRefusal magnet_sector_check(const ReadValues& v) {
+  if (v.of("m.magn_height") <= 0.0f) return {" Magnet height  = 0 ", "m.magn_height"};
+  if (v.of("m.magn_rad") <= 0.0f) return {" Magnet Radius magn_rad = 0 ", "m.magn_rad"};
   // A negative width is a width in millimetres.
-  if (std::fabs(v.of("m.magn_width")) <= 0.0f) return " Magnet width  = 0 ";
-  const std::string_view poles = pole_check(v);
+  if (std::fabs(v.of("m.magn_width")) <= 0.0f) return {" Magnet width  = 0 ", "m.magn_width"};
+  const ReaderRefusal poles = pole_check(v);
   if (!poles.empty()) return poles;
-  if (v.of("m.magn_l") > 150.0f) return " Rel. Magnet length > 150 % ";
+  if (v.of("m.magn_l") > 150.0f) return {" Rel. Magnet length > 150 % ", "m.magn_l"};
   return {};
 }
 
-std::string_view magnet_iron_4_check(const ReadValues& v) {
-  if (v.of("m.magn_height") <= 0.0f) return " Magnet height  = 0 ";
-  if (v.of("m.magn_rad") <= 0.0f) return " Magnet Radius magn_rad = 0 ";
-  if (v.of("m.magn_width") <= 0.0f) return " Magnet width  = 0 ";
+ReaderRefusal magnet_iron_4_check(const ReadValues& v) {
+  if (v.of("m.magn_height") <= 0.0f) return {" Magnet height  = 0 ", "m.magn_height"};
+  if (v.of("m.magn_rad") <= 0.0f) return {" Magnet Radius magn_rad = 0 ", "m.magn_rad"};
+  if (v.of("m.magn_width") <= 0.0f) return {" Magnet width  = 0 ", "m.magn_width"};
   return pole_check(v);
 }
 

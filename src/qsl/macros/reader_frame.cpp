@@ -269,17 +269,31 @@ void record_reader(std::string_view history_name, int slot, int planes, const Re
 
 namespace {
 
+// Whether the detail of a bound ("m.slot_height = 0 mm, above 0 mm") is of one of the fields
+// the refusal is about; any detail is when it names none.
+bool detail_of(const ReaderRefusal& refusal, std::string_view detail) {
+  bool named = false;
+  for (std::string_view field : refusal.fields) {
+    if (field.empty()) continue;
+    named = true;
+    if (detail.starts_with(field) && detail.substr(field.size()).starts_with(" = ")) return true;
+  }
+  return !named;
+}
+
 // A refusal of the reader in the template's own words, with the field, its value and the bound
-// of the template's record after them.
-std::string refused_by_field(model::TemplateRoutine routine, std::string_view refusal,
+// of the template's record after them: a bound of a field the refusal is about, not another
+// value's that happens to be wrong as well.
+std::string refused_by_field(model::TemplateRoutine routine, const ReaderRefusal& refusal,
                              const ReaderCall& call) {
+  const std::string own(refusal.text);
   const model::TemplateBounds* record = model::template_bounds(routine);
-  if (record == nullptr) return std::string(refusal);
+  if (record == nullptr) return own;
   const model::TplModelSides sides = model::tpl_model_sides();
   const std::string detail =
       model::tpl_bounds_detail(*record, model::TplCall{call.par, call.gpar, call.ipar, sides, routine});
-  if (detail.empty()) return std::string(refusal);
-  return model::tpl_own_text_with(refusal, detail);
+  if (detail.empty() || !detail_of(refusal, detail)) return own;
+  return model::tpl_own_text_with(own, detail);
 }
 
 // A reader that names its record takes the record's name, first place, fields and routine.
@@ -320,7 +334,7 @@ void run_template_reader(const TemplateReader& table_reader, ReaderCall& call) {
 
   if (reader.prepare != nullptr) reader.prepare(v, call);
   if (reader.check != nullptr) {
-    const std::string_view refusal = reader.check(v);
+    const ReaderRefusal refusal = reader.check(v);
     if (!refusal.empty()) {
       call.fail(refused_by_field(reader.routine, refusal, call));
       return;
@@ -364,8 +378,8 @@ void run_template_reader(const TemplateReader& table_reader, ReaderCall& call) {
   if (reader.after_template != nullptr) reader.after_template(v, call);
 }
 
-std::string_view airgap_not_negative(const ReadValues& v) {
-  if (v.of("m.airgap") < 0.0f) return "m.airgap must not be negative";
+ReaderRefusal airgap_not_negative(const ReadValues& v) {
+  if (v.of("m.airgap") < 0.0f) return {"m.airgap must not be negative", "m.airgap"};
   return {};
 }
 

@@ -79,8 +79,25 @@ struct ReadValues {
 // their iron curve from there: a "dummy" or missing file is linear iron (key 0).
 enum class CurveLookup { None, Iron, IronAndWedge, IronOnly, IronThenShaft };
 
-// A check: the message of a refusal, or an empty view when the values pass.
-using ReaderCheck = std::string_view (*)(const ReadValues& v);
+// The refusal of a check: its message (empty when the values pass) and the script variables
+// it is about. The bound of the template's record that the refusal tells after its message is
+// one of these variables' (none told when the record's first broken bound is another's); a
+// refusal that names none tells the first broken bound, whichever variable it is of.
+struct ReaderRefusal {
+  constexpr ReaderRefusal() = default;
+  // Implicit, so that a check returns a plain message as it stands.
+  constexpr ReaderRefusal(const char* message) : text(message) {}
+  constexpr ReaderRefusal(std::string_view message) : text(message) {}
+  constexpr ReaderRefusal(std::string_view message, std::string_view field_1,
+                          std::string_view field_2 = {})
+      : text(message), fields{field_1, field_2} {}
+  constexpr bool empty() const { return text.empty(); }
+
+  std::string_view text;
+  std::array<std::string_view, 2> fields{};
+};
+// A check: the refusal, or an empty one when the values pass.
+using ReaderCheck = ReaderRefusal (*)(const ReadValues& v);
 // A step of a reader beyond the frame.
 using ReaderHook = void (*)(const ReadValues& v, ReaderCall& call);
 
@@ -136,7 +153,7 @@ void pole_counts_from_gpar(const ReadValues& v, ReaderCall& call);
 
 // The check of the readers whose m.airgap sets the spacing of the nodes along the gap: a
 // negative air gap is refused (0 lets the template's own spacing stand).
-std::string_view airgap_not_negative(const ReadValues& v);
+ReaderRefusal airgap_not_negative(const ReadValues& v);
 
 // True when the text, blank-padded, is "dummy".
 bool is_dummy(std::string_view name);

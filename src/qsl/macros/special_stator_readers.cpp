@@ -14,14 +14,14 @@ namespace special_stator_readers {
 
 constexpr std::string_view kNoCounts = " tot_num_sl= 0,  num_sl_gen = 0";
 
-std::string_view counts_check(const ReadValues& v, std::string_view total, std::string_view gen) {
-  if (v.of(gen) == 0.0f || v.of(total) == 0.0f) return kNoCounts;
+ReaderRefusal counts_check(const ReadValues& v, std::string_view total, std::string_view gen) {
+  if (v.of(gen) == 0.0f || v.of(total) == 0.0f) return {kNoCounts, total, gen};
   return {};
 }
 
 // STATOR_7, STAT/ROT_7 and STATOR3_Linear refuse a slot without height, then missing counts.
-std::string_view slot_height_check(const ReadValues& v) {
-  if (v.of("m.slot_height") <= 0.0f) return " height slot  = 0 ";
+ReaderRefusal slot_height_check(const ReadValues& v) {
+  if (v.of("m.slot_height") <= 0.0f) return {" height slot  = 0 ", "m.slot_height"};
   return counts_check(v, "m.tot_num_sl", "m.num_sl_gen");
 }
 
@@ -50,8 +50,8 @@ constexpr TemplateReader kStatorKwReader{
 
 // --- STATOR_5 --------------------------------------------------------------------------------
 
-std::string_view stator_5_check(const ReadValues& v) {
-  if (v.of("m.rexter") <= 0.0f) return " Radius extern  = 0 ";
+ReaderRefusal stator_5_check(const ReadValues& v) {
+  if (v.of("m.rexter") <= 0.0f) return {" Radius extern  = 0 ", "m.rexter"};
   return counts_check(v, "m.num_poles", "m.npols_gen");
 }
 

@@ -48,16 +48,17 @@ void delta_angle(const ReadValues& v, ReaderCall&) {
   tpl.airgap_step_asked = tpl.airgap_angle_step != 0.0f;
 }
 
-std::string_view stator_3_check(const ReadValues& v) {
+ReaderRefusal stator_3_check(const ReadValues& v) {
   const float h = v.of("m.slot_height"), da = v.of("m.yoke_diam"), di = v.of("m.inside_diam");
-  if (h <= 0.0f) return " height slot  = 0 ";
-  if (h >= std::fabs(da - di) / 2.0f) return " height slot greater ABS(RA - RI)/2 ";
+  if (h <= 0.0f) return {" height slot  = 0 ", "m.slot_height"};
+  if (h >= std::fabs(da - di) / 2.0f)
+    return {" height slot greater ABS(RA - RI)/2 ", "m.slot_height"};
   if (v.of("m.wedge_width2") == 0.0f && v.of("m.wedge_width1") == 0.0f &&
       v.of("m.tooth_width") == 0.0f && v.of("m.slot_r1") == 0.0f)
     return "wedge_width1 = 0, wedge_width2 = 0, TWI = 0, slot_r1 = 0";
-  if (di == 0.0f || da == 0.0f) return "RA = 0, RI = 0";
+  if (di == 0.0f || da == 0.0f) return {"RA = 0, RI = 0", "m.yoke_diam", "m.inside_diam"};
   if (v.of("m.tot_num_sl") == 0.0f || v.of("m.num_sl_gen") == 0.0f)
-    return " tot_num_sl= 0,  num_sl_gen = 0";
+    return {" tot_num_sl= 0,  num_sl_gen = 0", "m.tot_num_sl", "m.num_sl_gen"};
   return {};
 }
 
@@ -83,13 +84,15 @@ constexpr TemplateReader kStator1Reader{
 
 // --- STATOR_KS1, STATOR_KS2, STATOR_KS3, Stator_OFRUN ------------------------------------------
 
-std::string_view ks_check(const ReadValues& v) {
+ReaderRefusal ks_check(const ReadValues& v) {
   const float h = v.of("m.slot_height"), da = v.of("m.yoke_diam"), di = v.of("m.inside_diam");
-  if (h <= 0.0f) return " height slot  = 0 ";
-  if (h >= std::fabs(da - di) / 2.0f) return " height slot greater ABS(yoke_diam - inside_diam)/2 ";
-  if (di == 0.0f || da == 0.0f) return "yoke_diam = 0, inside_diam = 0";
+  if (h <= 0.0f) return {" height slot  = 0 ", "m.slot_height"};
+  if (h >= std::fabs(da - di) / 2.0f)
+    return {" height slot greater ABS(yoke_diam - inside_diam)/2 ", "m.slot_height"};
+  if (di == 0.0f || da == 0.0f)
+    return {"yoke_diam = 0, inside_diam = 0", "m.yoke_diam", "m.inside_diam"};
   if (v.of("m.tot_num_sl") == 0.0f || v.of("m.num_sl_gen") == 0.0f)
-    return " tot_num_sl= 0,  num_sl_gen = 0";
+    return {" tot_num_sl= 0,  num_sl_gen = 0", "m.tot_num_sl", "m.num_sl_gen"};
   return {};
 }
 
@@ -128,16 +131,17 @@ void stator_4_prepare(const ReadValues& v, ReaderCall& c) {
 
 // The zero-width check of the layered slot: STATOR_4 has no tooth width, so the widths it
 // reads (the three wedge widths) and the slot radius are tested.
-std::string_view stator_4_check(const ReadValues& v) {
+ReaderRefusal stator_4_check(const ReadValues& v) {
   const float h = v.of("m.slot_height"), da = v.of("m.yoke_diam"), di = v.of("m.inside_diam");
-  if (h <= 0.0f) return " height slot  = 0 ";
-  if (h >= std::fabs(da - di) / 2.0f) return " height slot greater ABS(RA - RI)/2 ";
+  if (h <= 0.0f) return {" height slot  = 0 ", "m.slot_height"};
+  if (h >= std::fabs(da - di) / 2.0f)
+    return {" height slot greater ABS(RA - RI)/2 ", "m.slot_height"};
   if (v.of("m.wedge_width2") == 0.0f && v.of("m.wedge_width1") == 0.0f &&
       v.of("m.wedge_width3") == 0.0f && v.of("m.slot_r1") == 0.0f)
     return "wedge_width1 = 0, wedge_width2 = 0, TWI = 0, slot_r1 = 0";
-  if (da == 0.0f || di == 0.0f) return "RA = 0, RI = 0";
+  if (da == 0.0f || di == 0.0f) return {"RA = 0, RI = 0", "m.yoke_diam", "m.inside_diam"};
   if (v.of("m.num_sl_gen") == 0.0f || v.of("m.tot_num_sl") == 0.0f)
-    return " tot_num_sl= 0,  num_sl_gen = 0";
+    return {" tot_num_sl= 0,  num_sl_gen = 0", "m.tot_num_sl", "m.num_sl_gen"};
   return {};
 }
 

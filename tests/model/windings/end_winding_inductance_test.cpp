@@ -359,6 +359,45 @@ TEST(EndWindLeakTest, WindingsOfUnequalTurns) {
   EXPECT_EQ(r2, -1.0f);
 }
 
+// The scaling is computed in double precision and rounded once into the single-precision
+// result: (a n + b) 2 n with a, b of the history slot and n = 25 turns, whose rounding in
+// single precision at each step lands one unit of the last place away.
+TEST(EndWindLeakTest, ScaledValueIsRoundedOnce) {
+  test::RingSpec spec;
+  spec.slots_full = 12;
+  spec.slots_model = 12;
+  const test::Ring ring = test::build_ring(spec);
+  for (int w = 0; w < 2; ++w) {
+    int wb = 0;
+    for (int s = 0; s < 6; ++s) {
+      const auto& label = ring.slot_label[static_cast<std::size_t>(w * 6 + s)][0];
+      int status = 0;
+      std::string text;
+      def_wdg_se_xy(label.first, label.second, wb, 2, "W", 25.0f, 1.0f, 0.0f, s % 2 ? -1 : 1,
+                    status, text);
+      ASSERT_EQ(status, 0) << text;
+    }
+  }
+  CadParamHistory::Slot& slot = state().model.cad_history->slot(kLeakHistorySlot);
+  slot.values[2] = 40.0f;
+  const float a = 2.455849710258917e-07f, b = 5.487869358944408e-08f;
+  for (int i = 0; i < 3; ++i) {
+    slot.values[static_cast<std::size_t>(12 + i)] = a;
+    slot.values[static_cast<std::size_t>(15 + i)] = b;
+  }
+  float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f;
+  int status = 0;
+  std::string message;
+  control().batch_mode = 1;
+  calc_end_wind_leak(r1, r2, r3, status, message);
+  ASSERT_EQ(status, 0) << message;
+  const float once =
+      static_cast<float>((static_cast<double>(a) * 25.0 + static_cast<double>(b)) * 2.0 * 25.0);
+  EXPECT_EQ(r1, once);
+  EXPECT_EQ(r2, once);
+  EXPECT_EQ(r3, once);
+}
+
 }  // namespace
 }  // namespace end_winding_inductance_test
 }  // namespace quelm::model

@@ -66,6 +66,39 @@ TEST_F(SpecialReaders, ChecksRefuseWithTheirTextsBeforeAnythingIsBuilt) {
   }
 }
 
+// After a check's refusal the error tells the bound of a variable the refusal is about: another
+// value of the set that is wrong as well is not told as if it were the reason.
+TEST_F(SpecialReaders, ARefusalTellsTheBoundOfItsOwnVariableOnly) {
+  struct Case {
+    const char* name;
+    std::string set;
+    const char* change;
+    const char* told;
+    const char* not_told;  // null: nothing to leave out
+  };
+  const Case cases[] = {
+      {"STATOR_5", default_set("STATOR_5") + " m.mcvkey_yoke = 'dummy'",
+       "m.rexter = 0 m.num_poles = 0 m.npols_gen = 0", "Radius extern  = 0",
+       "m.num_poles"},
+      // A bore too small for the teeth besides the slot without height.
+      {"STATOR_7", kStator7Set, "m.slot_height = 0 m.gap_diam = 20",
+       "height slot  = 0", "m.gap_diam"},
+      // The counts' own bound is told.
+      {"STATOR_7", kStator7Set, "m.num_sl_gen = 0",
+       "tot_num_sl= 0,  num_sl_gen = 0: m.num_sl_gen = 0, at least 1", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.change);
+    ASSERT_EQ(run(c.set + " " + c.change), "");
+    const std::string error = pre_models(c.name);
+    EXPECT_NE(error.find(c.told), std::string::npos) << error;
+    if (c.not_told != nullptr) {
+      EXPECT_EQ(error.find(c.not_told), std::string::npos) << error;
+    }
+    EXPECT_EQ(model::get_numnc(), 0);
+  }
+}
+
 // A template that cannot build what it is asked for fails with its own text as the script's
 // error, and nothing of it stays.
 TEST_F(SpecialReaders, TemplatesThatCannotBuildFailWithTheirOwnText) {

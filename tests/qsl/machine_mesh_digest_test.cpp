@@ -16,10 +16,8 @@
 namespace quelm::qsl::test {
 namespace {
 
-// The machine at node distances of 0.3 S mm in the gap; S = 2.5 gives 1,684 nodes since the arc
-// commands take their points' radius and angle in double precision (the arcs' end nodes on the
-// points given: 1,689 with the 4-byte polar form, after a script's millimetre became exact in
-// double precision; 1,680 with the 4-byte one, whose lengths
+// The machine at node distances of 0.3 S mm in the gap; S = 2.5 gives 1,689 nodes since a
+// script's millimetre is exact in double precision (1,680 with the 4-byte one, whose lengths
 // lay a rounding step longer; 1,885 before the front generator sized a region's fill from its
 // own border; 1,676 before create_mesh divided the coarse sides of the tooth tips: the sides
 // and tops of the openings and the slot tops beside them).
@@ -109,14 +107,14 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   ASSERT_FALSE(bytes.empty());
   for (char c : bytes) picture.add(static_cast<unsigned char>(c));
 
-  EXPECT_EQ(node_count, 1684);
-  EXPECT_EQ(element_count, 3320);
-  EXPECT_EQ(nodes.h, 10624169886275406966u);
-  EXPECT_EQ(elements.h, 12488450137935981978u);
+  EXPECT_EQ(node_count, 1689);
+  EXPECT_EQ(element_count, 3330);
+  EXPECT_EQ(nodes.h, 5146207690822576926u);
+  EXPECT_EQ(elements.h, 4726464212111218866u);
   // The picture with the label block of a model without movement data yet: the current of its
   // windings, no speed; one block, drawn afresh for the view written, beside the model area.
-  EXPECT_EQ(bytes.size(), 754519u);
-  EXPECT_EQ(picture.h, 14082976865840686392u);
+  EXPECT_EQ(bytes.size(), 756249u);
+  EXPECT_EQ(picture.h, 11651529844137490192u);
 }
 
 }  // namespace

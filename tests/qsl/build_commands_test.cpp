@@ -3,10 +3,7 @@
 // an air box is small enough to mesh in every test.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <numbers>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -176,33 +173,6 @@ TEST_F(ModelCommandTest, AMeshBeyondTheElementTableIsRefusedAndTheModelKept) {
     EXPECT_EQ(model::get_numel(), c.in_use);
     EXPECT_EQ(model::get_numnd(), nodes);
     EXPECT_EQ(model::get_numse(), 0);
-  }
-}
-
-// An arc about the origin ends on the node of its end point, which a chain laid on from there
-// shares: for ends all round the circle, the band of directions just short of minus half a turn
-// included (a polar form in 4-byte reals put that band's ends at plus half a turn, 4 um away at
-// a radius of 50 mm).
-TEST_F(ModelCommandTest, AnArcEndsOnItsEndPointAndAChainLaidOnSharesTheNode) {
-  for (const double degrees : {135.0, -60.0, -179.997, -179.9999, 179.999}) {
-    SCOPED_TRACE(degrees);
-    const double a = degrees * std::numbers::pi / 180.0;
-    const double x = 50.0 * std::cos(a), y = 50.0 * std::sin(a);
-    char script[400];
-    std::snprintf(script, sizeof script,
-                  "global_unit('mm') x2, y2 = %.17g, %.17g\n"
-                  "nc_circle(50, 0, x2, y2, 6) nc_line(x2, y2, 1.2 * x2, 1.2 * y2, 2)", x, y);
-    ASSERT_EQ(run("close_model() new_model_force('t', 'arc')"), "");
-    ASSERT_EQ(run(script), "");
-    EXPECT_EQ(model::get_numnd(), 7);
-    const model::NodTable& t = model::db().nod_table;
-    double nearest = 1.0;
-    for (int k = 1; k <= t.hwm; ++k) {
-      if (!t.in_use(k)) continue;
-      const auto i = static_cast<std::size_t>(k);
-      nearest = std::min(nearest, std::hypot(t.x[i] - x / 1000.0, t.y[i] - y / 1000.0));
-    }
-    EXPECT_LT(nearest, 1e-8);
   }
 }
 

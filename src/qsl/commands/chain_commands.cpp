@@ -20,7 +20,6 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/geometry/window_extent.h"
-#include "model/geometry/plane_geometry.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -32,10 +31,10 @@ namespace quelm::qsl {
 
 namespace {
 
-// Radius and angle of a point about the origin, the angle in [0, 2 pi).
-void polar_nonneg(double x, double y, double& r, double& phi) {
-  model::cart_to_polar_dbl(x, y, r, phi);
-  if (phi < 0.0) phi += kTwoPiDouble;
+// Radius and angle of a point about the origin in single precision, the angle in [0, 2 pi).
+void polar_nonneg(double x, double y, float& r, float& phi) {
+  model::cart_to_pol(static_cast<float>(x), static_cast<float>(y), r, phi);
+  if (phi < 0.0f) phi = static_cast<float>(phi + kTwoPiDouble);
 }
 
 // The node count from the reference node distance; a distance of 0 or below cannot give one,
@@ -149,30 +148,23 @@ int arc_nodes(int count) { return count <= 0 ? 2 : std::clamp(count, 2, model::k
 
 // Length of the arc (or spiral) from (r1, phi1) to (r2, phi2) counter-clockwise, the radius
 // linear in the angle.
-double arc_length(double r1, double phi1, double r2, double phi2) {
+double arc_length(float r1, float phi1, float r2, float phi2) {
   double d = phi2 > phi1 ? phi2 - phi1 : kTwoPiDouble - (phi1 - phi2);
   double k = (r2 - r1) / d;
-  return (r1 - k * phi1) * d + 0.5 * k * (phi2 * phi2 - phi1 * phi1);
+  return (r1 - k * phi1) * d + 0.5 * k * (static_cast<double>(phi2) * phi2 -
+                                          static_cast<double>(phi1) * phi1);
 }
 
-bool same_point_polar(double r1, double phi1, double r2, double phi2) {
-  return std::fabs(phi2 - phi1) < 1e-6 && std::fabs(r2 - r1) < 1e-6;
-}
-
-// The polar form of a point of a script (script units) as the chain routines take it: the
-// radius in metres and the angle, each rounded once into a 4-byte real.
-void chain_polar(TPoint p, float& r, float& phi) {
-  double rd = 0.0, phid = 0.0;
-  model::cart_to_polar_dbl(p.x, p.y, rd, phid);
-  r = static_cast<float>(qsl_length(rd));
-  phi = static_cast<float>(phid);
+bool same_point_polar(float r1, float phi1, float r2, float phi2) {
+  return std::fabs(phi2 - phi1) < 1e-6f && std::fabs(r2 - r1) < 1e-6f;
 }
 
 // The arc from start to end about the origin (script units, angle of rotation in degrees).
 void lay_arc_origin(TPoint start, TPoint end, int count, double angle) {
-  float sr1 = 0.0f, phi1 = 0.0f, sr2 = 0.0f, phi2 = 0.0f;
-  chain_polar(start, sr1, phi1);
-  chain_polar(end, sr2, phi2);
+  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
+  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
+  float sr1 = qsl_length(r1), sr2 = qsl_length(r2);
   model::ndchn_arc_center(sr1, phi1, sr2, phi2, count,
                           static_cast<float>(deg_to_rad_div_first(angle)));
 }
@@ -180,31 +172,31 @@ void lay_arc_origin(TPoint start, TPoint end, int count, double angle) {
 // The arc from start to end about the centre at the radius.
 void lay_arc_about(TPoint start, TPoint end, TPoint centre, double radius, int count,
                    double angle) {
-  float sr1 = 0.0f, phi1 = 0.0f, sr2 = 0.0f, phi2 = 0.0f;
-  chain_polar(start, sr1, phi1);
-  chain_polar(end, sr2, phi2);
-  model::ndchn_arc(sr1, phi1, sr2, phi2, static_cast<float>(qsl_length(centre.x)),
-                   static_cast<float>(qsl_length(centre.y)),
-                   static_cast<float>(qsl_length(radius)), count,
+  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
+  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
+  float sr2 = qsl_length(r2);
+  model::ndchn_arc(qsl_length(r1), phi1, sr2, phi2, qsl_length(centre.x), qsl_length(centre.y),
+                   qsl_length(radius), count,
                    static_cast<float>(deg_to_rad_div_first(angle)));
 }
 
 // A full circle through `start` about `centre` at radius r and angle phi of the start about the
 // centre: one chain of n nodes over all but the last interval and a closing chain of 2 nodes.
 // A circle or arc through its own centre would lay its nodes on that one point.
-void require_off_centre(lua_State* L, const char* command, TPoint p, double r) {
-  if (!(r > 0.0))
+void require_off_centre(lua_State* L, const char* command, TPoint p, float r) {
+  if (!(r > 0.0f))
     qsl_error(L, std::string(command) + "(), the point (" + number_text(p.x) + ", " +
                      number_text(p.y) + ") is the centre: a circle through it has no radius");
 }
 
-int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, double r,
-                double phi, int n, bool about_origin) {
+int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, float r,
+                float phi, int n, bool about_origin) {
   require_off_centre(L, command, start, r);
   if (n == 0) n = count_from_distance(L, command, kTwoPiDouble * r);
   check_room(L, command, arc_nodes(n) + 2);
-  double px = 0.0, py = 0.0;
-  model::pol_to_cart_dbl(r, phi + (n - 1) * kTwoPiDouble / n, px, py, 1e-15);
+  float px = 0.0f, py = 0.0f;
+  model::pol_to_cart(r, static_cast<float>(phi + (n - 1) * kTwoPiDouble / n), px, py);
   TPoint p{centre.x + px, centre.y + py};
   if (about_origin) {
     lay_arc_origin(start, p, n, 0.0);
@@ -456,7 +448,7 @@ int qsl_nc_circle(lua_State* L) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
     TPoint end{extent_arg(L, 3), extent_arg(L, 4)};
     n = node_count_arg(L, 5);
-    double r1 = 0.0, phi1 = 0.0, r2 = 0.0, phi2 = 0.0;
+    float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x, start.y, r1, phi1);
     polar_nonneg(end.x, end.y, r2, phi2);
     undo.emplace("nc_circle", circle_box(0.0, 0.0, std::max(r1, r2)), kCircleCommandNodes);
@@ -472,7 +464,7 @@ int qsl_nc_circle(lua_State* L) {
   } else if (args == 3) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
     n = node_count_arg(L, 3);
-    double r = 0.0, phi = 0.0;
+    float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x, start.y, r, phi);
     undo.emplace("nc_circle", circle_box(0.0, 0.0, r), kCircleCommandNodes);
     n = full_circle(L, "nc_circle", start, {}, r, phi, n, true);
@@ -496,7 +488,7 @@ int qsl_nc_circle_m(lua_State* L) {
       qsl_require_positive(L, 7, rm);
     }
     n = node_count_arg(L, args);
-    double r1 = 0.0, phi1 = 0.0, r2 = 0.0, phi2 = 0.0;
+    float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r1, phi1);
     polar_nonneg(end.x - centre.x, end.y - centre.y, r2, phi2);
     undo.emplace("nc_circle_m", circle_box(centre.x, centre.y, std::max<double>({r1, r2, rm})),
@@ -514,7 +506,7 @@ int qsl_nc_circle_m(lua_State* L) {
     TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
     TPoint centre{extent_arg(L, 3), extent_arg(L, 4)};
     n = node_count_arg(L, 5);
-    double r = 0.0, phi = 0.0;
+    float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r, phi);
     undo.emplace("nc_circle_m", circle_box(centre.x, centre.y, r), kCircleCommandNodes);
     n = full_circle(L, "nc_circle_m", start, centre, r, phi, n, false);
@@ -526,8 +518,8 @@ int qsl_nc_circle_m(lua_State* L) {
     if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiDouble * r);
     check_room(L, "nc_circle_m", 2 * arc_nodes(n / 2 + 1));
     undo.emplace("nc_circle_m", circle_box(centre.x, centre.y, r), kCircleCommandNodes);
-    double bx = 0.0, by = 0.0;
-    model::pol_to_cart_dbl(r, kPiDouble, bx, by, 1e-15);
+    float bx = 0.0f, by = 0.0f;
+    model::pol_to_cart(static_cast<float>(r), kPi, bx, by);
     TPoint a{centre.x + r, centre.y};
     TPoint b{centre.x + bx, centre.y + by};
     lay_arc_about(a, b, centre, r, n / 2 + 1, 0.0);

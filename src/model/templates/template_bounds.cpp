@@ -32,6 +32,7 @@
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/regions/boundary_conditions.h"
+#include "model/templates/nearest_passing_value.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_records.h"
 #include "model/templates/template_state.h"
@@ -1808,31 +1809,15 @@ double sound_edge(const TplCall& call, const TplField& field, TplRelation relati
   const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
   if (!std::isnan(found) || !up || field.unit == TplUnit::count) return found;
   // A dimension far too small for the outline (a bore of micrometres under teeth of
-  // millimetres, or 0): the outline is cheap to ask, so the value is doubled until it is sound,
-  // from a thousandth of a millimetre on, and the edge bisected between the last two tried.
+  // millimetres, or 0): the outline is cheap to ask, so it is searched further on from the value
+  // given as `tpl_nearest_passing` steps, up to a million times the value (of 1 below 1).
   TrialValues trial(call);
   const auto sound_at = [&](double v) {
     const TplCall& c = trial.at(field, v);
     return kept_before_build(c) && sound(c);
   };
   const double given = call.value(field);
-  if (sound_at(given)) return tpl_no_bound();
-  constexpr int kDoublings = 40;
-  double bad = given, good = tpl_no_bound();
-  double v = std::max(2.0 * given, 1e-3);
-  for (int i = 0; i < kDoublings; ++i, v *= 2.0) {
-    if (sound_at(v)) {
-      good = v;
-      break;
-    }
-    bad = v;
-  }
-  if (std::isnan(good)) return good;
-  for (int i = 0; i < 40 && good - bad > 1e-6 * good; ++i) {
-    const double mid = 0.5 * (good + bad);
-    (sound_at(mid) ? good : bad) = mid;
-  }
-  return good;
+  return tpl_nearest_passing(given, true, given + 1e6 * std::max(std::fabs(given), 1.0), sound_at);
 }
 
 }  // namespace

@@ -56,6 +56,20 @@ constexpr TplField tpl_field(std::span<const TemplateField> fields, std::string_
   throw "no field of that name";
 }
 
+// The bound field of a template field read in its other unit (`TemplateField::read_also_as`;
+// a field that declares no such reading does not compile where the result is a constant).
+constexpr TplField tpl_field_read_as(std::span<const TemplateField> fields,
+                                     std::string_view name, TplUnit unit) {
+  for (const TemplateField& f : fields) {
+    if (f.name != name) continue;
+    if (f.read_also_as != unit || unit == TplUnit::none) break;
+    TplField b = tpl_field(fields, name);
+    b.unit = unit;
+    return b;
+  }
+  throw "the field is read in no such unit";
+}
+
 // The model a part joins, as far as the bounds look at it: which parts are built and where the
 // nodes of the model lie (radii, mm).
 struct TplModelSides {

@@ -32,6 +32,7 @@
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/surface_magnet_layout.h"
 #include "model/templates/magnets/surface_magnet_template.h"
+#include "model/templates/nearest_passing_value.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_magnets.h"
@@ -175,8 +176,9 @@ constexpr TplBound kIron4Own[] = {
 // value lays the part (NaN where the call's refusal is another one, or no value of the field
 // lays it).
 using OwnLayoutFn = std::string (*)(const TplCall& call);
-// The search asks the layout alone (not the other bounds, some of which search in turn): from
-// the value given towards the side of the relation, in steps, then bisected to 0.1 micrometre.
+// The search asks the layout alone (not the other bounds, some of which search in turn), as
+// `tpl_nearest_passing` steps: upwards up to four times the value (of 1 below 1) further on,
+// downwards to 0.
 double nearest_laid(const TplCall& c, const TplField& f, R relation, OwnLayoutFn layout) {
   if (f.arg != TplArg::par) return tpl_no_bound();
   TplPar par = c.par;
@@ -188,19 +190,9 @@ double nearest_laid(const TplCall& c, const TplField& f, R relation, OwnLayoutFn
   };
   const double given = c.value(f);
   const bool up = relation == R::at_least || relation == R::above;
-  constexpr int kSteps = 64;
-  double bad = given, good = tpl_no_bound();
-  const double span = up ? 4.0 * std::max(std::fabs(given), 1.0) : std::fabs(given);
-  for (int i = 1; i <= kSteps && std::isnan(good); ++i) {
-    const double v = given + (up ? 1.0 : -1.0) * span * i / kSteps;
-    (laid(v) ? good : bad) = v;
-  }
-  if (std::isnan(good)) return good;
-  for (int i = 0; i < 40 && std::fabs(good - bad) > 1e-4; ++i) {
-    const double mid = 0.5 * (good + bad);
-    (laid(mid) ? good : bad) = mid;
-  }
-  return good;
+  const double limit =
+      up ? given + 4.0 * std::max(std::fabs(given), 1.0) : given - std::fabs(given);
+  return tpl_nearest_passing(given, up, limit, laid);
 }
 template <OwnLayoutFn Layout, const auto& Text, const TplField& F, R Relation>
 double layout_bound(const TplCall& c) {

@@ -171,8 +171,9 @@ using TplSoundFn = bool (*)(const TplCall& call);
 // The bound of a field that the outline gives: the value nearest to the call's own, on the side
 // the relation asks for (at most: smaller values), at which `sound` holds; NaN when the call is
 // sound as it is or no value of the field makes it so (the field is not the one at fault).
-// A lower bound that no value up to 5 times the given one meets is searched further by
-// doubling the value (from 0.001 mm for a field given as 0), the outline being cheap to ask.
+// A lower bound that no value up to 5 times the given one meets is searched further from the
+// value given as `tpl_nearest_passing` steps (nearest_passing_value.h), the outline being cheap
+// to ask.
 // After a failed build (the call carries its routine) the bound is the value as the refusal
 // shows it at which the part also builds: the outline's edge rounded inward, else the nearest
 // shown value further inward that builds; NaN where none near it does.

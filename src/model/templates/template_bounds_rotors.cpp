@@ -201,6 +201,8 @@ constexpr TplField kRotorAe = tpl_field(kFields, "m.rotor_ae");
 constexpr TplField kRotorRi = tpl_field(kFields, "m.rotor_ri");
 constexpr TplField kRotorRo = tpl_field(kFields, "m.rotor_ro");
 constexpr TplField kSlotBAng = tpl_field(kFields, "m.slot_b_ang");
+// The same field as a radial slot's tooth angle A0 (degrees).
+constexpr TplField kSlotA0 = tpl_field_read_as(kFields, "m.slot_b_ang", TplUnit::degree);
 constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
 constexpr TplField kNumLayer = tpl_field(kFields, "m.num_layer");
 
@@ -228,10 +230,10 @@ constexpr TplBound kBounds[] = {
                   [](const TplCall& c) { return layers(c) > 5 ? 5.0 : none(); }, "",
                   kRotor5Layers),
     // A radial slot's tooth angle within the pitch, a parallel slot's width within RI.
-    tpl_own_check(kSlotBAng, R::at_least,
+    tpl_own_check(kSlotA0, R::at_least,
                   [](const TplCall& c) { return radial(c) ? 0.0 : none(); },
                   "0 degr (a radial slot, m.slot_ori = 1)", kRotor5AngleA0),
-    tpl_own_check(kSlotBAng, R::at_most,
+    tpl_own_check(kSlotA0, R::at_most,
                   [](const TplCall& c) {
                     return radial(c) && c.value(kTotal) > 0.0 ? 360.0 / c.value(kTotal) : none();
                   },

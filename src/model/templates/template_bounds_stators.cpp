@@ -27,6 +27,7 @@
 #include "model/templates/stator_s5_template.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
+#include "model/templates/nearest_passing_value.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_fields_stators.h"
 #include "model/templates/unsym_slot_layout.h"
@@ -57,9 +58,8 @@ double none() { return tpl_no_bound(); }
 
 // The edge of a template's own check of a dimension it takes from par (mm): the value nearest
 // to the one given, on the side of `relation`, at which the check passes, found on the check
-// alone (steps from a micrometre doubling, then halved down to a millionth of the value); NaN
-// where none up to a thousand times the value passes. The record's other bounds are not asked
-// here: they are checked in their order beside it.
+// alone (`tpl_nearest_passing`, up to a thousand times the value away); NaN where none passes.
+// The record's other bounds are not asked here: they are checked in their order beside it.
 double own_check_edge(const TplCall& c, const TplField& field, R relation,
                       bool (*passes)(const TplCall&)) {
   const bool up = relation == R::at_least || relation == R::above;
@@ -70,21 +70,7 @@ double own_check_edge(const TplCall& c, const TplField& field, R relation,
     return passes(TplCall{par, c.gpar, c.ipar, c.model});
   };
   const double reach = 1000.0 * std::max(std::fabs(given), 1.0);
-  double bad = given, good = none();
-  for (double step = 1e-3; step <= reach; step *= 2.0) {
-    const double v = up ? given + step : given - step;
-    if (passes_at(v)) {
-      good = v;
-      break;
-    }
-    bad = v;
-  }
-  if (std::isnan(good)) return good;
-  for (int i = 0; i < 60 && std::fabs(good - bad) > 1e-6 * std::max(std::fabs(good), 1.0); ++i) {
-    const double mid = 0.5 * (good + bad);
-    (passes_at(mid) ? good : bad) = mid;
-  }
-  return good;
+  return tpl_nearest_passing(given, up, up ? given + reach : given - reach, passes_at);
 }
 
 // --- STATOR_3, STA/ROT_3: the general slot generator -----------------------------------------

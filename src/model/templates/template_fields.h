@@ -50,6 +50,10 @@ struct TemplateField {
   // the pole counts of the magnet readers, read as reals into gpar or only into their cells.
   // The bounds look at the count there.
   int counted = 0;
+  // The unit of the field where its routine reads it otherwise, by the value of another field
+  // (none: always `unit`): ROTOR_5's m.slot_b_ang is a slot width in mm, a tooth angle in
+  // degrees for a radial slot. Its bounds for that reading are told in this unit.
+  TplUnit read_also_as = TplUnit::none;
 
   constexpr bool has_start() const { return start == start; }  // not a NaN
 };

@@ -392,9 +392,10 @@ inline constexpr TemplateField kRotor5[] = {
      "Number of Winding-Layers              m.num_layer"},
     {"m.slot_ori", K::Real, P::Par, 12, false, 0, false, {}, {}, U::none, 1,
      "Slot 0 = parallel / 1 = radial        m.slot_ori"},
-    // Its dialog line gives a width or an angle [mm/Grad], the field mm: both kept as they are.
+    // Its dialog line gives a width or an angle [mm/Grad]: a parallel slot's width B in mm, a
+    // radial slot's (m.slot_ori = 1) tooth angle A0 in degrees.
     {"m.slot_b_ang", K::Real, P::Par, 13, false, 0, false, {}, {}, U::mm, 28,
-     "Width B or Angle A0 [mm/Grad]         m.slot_b_ang"},
+     "Width B or Angle A0 [mm/Grad]         m.slot_b_ang", 0, U::degree},
     {"m.nodedist", K::Real, P::Par, 14, false, 0, false, {}, {}, U::none, 1,
      "Rel. node distance in iron > 0.5      m.nodedist"},
     QUELM_SLOT_COUNT_FIELDS(10, 1, kNoStart),

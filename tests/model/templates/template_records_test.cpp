@@ -56,7 +56,8 @@ TEST(TemplateRecords, TheMacroCatalogueHoldsEveryTemplateAtItsPlaces) {
 
 // The fields of a template are its one description: each name once, each place of the argument
 // record taken by one field, within the record's length; and every bound and correction of the
-// template names one of its fields, at that field's place and in its unit.
+// template names one of its fields, at that field's place and in its unit (or in the other
+// unit the field declares its routine reads it in).
 TEST(TemplateRecords, FieldsAreOnePlaceEachAndTheBoundsNameThem) {
   for (const quelm::model::TemplateRecord& r : quelm::model::template_records()) {
     if (r.fields.empty()) continue;
@@ -84,7 +85,12 @@ TEST(TemplateRecords, FieldsAreOnePlaceEachAndTheBoundsNameThem) {
     auto expect_field = [&](const quelm::model::TplField& b) {
       const quelm::model::TemplateField* f = quelm::model::find_field(r.fields, b.name);
       ASSERT_NE(f, nullptr) << b.name;
-      EXPECT_EQ(b, quelm::model::tpl_field(r.fields, b.name)) << b.name;
+      // A field its routine reads in another unit too is bound in either.
+      if (f->read_also_as != quelm::model::TplUnit::none && b.unit == f->read_also_as)
+        EXPECT_EQ(b, quelm::model::tpl_field_read_as(r.fields, b.name, f->read_also_as))
+            << b.name;
+      else
+        EXPECT_EQ(b, quelm::model::tpl_field(r.fields, b.name)) << b.name;
     };
     for (const quelm::model::TplBound& b : bounds->bounds) expect_field(b.field);
     for (const quelm::model::TplCorrection& c : bounds->corrections) expect_field(c.field);

@@ -521,7 +521,7 @@ constexpr TplBound kBounds[] = {
                   [](const TplCall& c) { return c.value(kPitches) == 0.0 ? 1.0 : none(); },
                   "1 (not 0)", kJwNoPitchCount),
     tpl_own_check(kNodeDist, R::above,
-                  [](const TplCall& c) { return c.value(kNodeDist) == 0.0 ? 0.0 : none(); }, "",
+                  [](const TplCall& c) { return c.value(kNodeDist) == 0.0 ? 0.0 : none(); }, "0",
                   kJwNodeDist),
     tpl_own_check(kNodeDist, R::at_most,
                   [](const TplCall& c) { return c.value(kNodeDist) > 0.0 ? 10.0 : none(); },
@@ -551,7 +551,7 @@ constexpr TplBound kBounds[] = {
                   "1 (not 0)", kKlNoTeeth),
     tpl_own_check(kZeroAngle, R::at_most, tpl_constant<360>, "", kKlAngleAbove360),
     tpl_own_check(kNodeDist, R::above,
-                  [](const TplCall& c) { return c.value(kNodeDist) == 0.0 ? 0.0 : none(); }, "",
+                  [](const TplCall& c) { return c.value(kNodeDist) == 0.0 ? 0.0 : none(); }, "0",
                   kKlNodeDistZero),
 };
 

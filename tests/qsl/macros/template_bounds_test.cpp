@@ -446,6 +446,11 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
        "mm, above 0 mm"},
       {"Magnet+Reluct", "m.inside_rad = 70",
        "Magnet+Reluct: No layer fits between RI and RA: m.inside_rad = 70 mm, at most 65 mm"},
+      // Pockets too wide for the chord at any depth of the magnet: the pocket width is told,
+      // at a value the magnet builds with (no depth was, and the words came alone).
+      {"Magnet Iron 5", "m.air_space_b = 83",
+       "Magnet Iron 5: No room for the magnet: width BM <= 0: m.air_space_b = 83 mm, at most "
+       "80.83 mm"},
       // The yoke with its shaft and the cage rotor check their arguments by themselves; the
       // words alone left the designer to find the field among the template's twenty.
       {"JOCH_WELLE", "m.JW_zeroAngleJW2 = 400",

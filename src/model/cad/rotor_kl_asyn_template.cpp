@@ -301,4 +301,9 @@ void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
   }
 }
 
+void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  std::string message;
+  nodechain_rotor_kl_asyn(par, gpar, ipar, ierr, message, 80);
+}
+
 }  // namespace quelm::model

@@ -37,5 +37,7 @@ inline constexpr const char* kKlCopyFailed = "Error in Rotate, delete all Nd-cha
 // mesh, mirror or copy or a refused chain the model is as it was at the call.
 void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
                              std::string& message, int message_length);
+// The same as a template routine of its record (the message on the message line only).
+void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

@@ -150,4 +150,9 @@ void nodechain_joch_welle(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, 
                          KeptParts::checked, &msg);
 }
 
+void nodechain_joch_welle(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  std::string msg;
+  nodechain_joch_welle(par, gpar, ipar, ierr, msg);
+}
+
 }  // namespace quelm::model

@@ -29,5 +29,7 @@ inline constexpr const char* kJwCopyFailed = "Error in Rotate, delete all Nd-cha
 // arguments are refused or a mesh, mirror or copy step failed; the model is then as it was at
 // the call. Otherwise ierr 0 and `msg` blank.
 void nodechain_joch_welle(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, std::string& msg);
+// The same as a template routine of its record (the message on the message line only).
+void nodechain_joch_welle(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

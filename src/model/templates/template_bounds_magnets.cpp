@@ -203,6 +203,8 @@ double layout_bound(const TplCall& c) {
 using Iron5Own = OwnFields<magnet_fields::kMagnetIron5, kMagnetRadius>;
 constexpr TplField kIron5Distance = tpl_field(magnet_fields::kMagnetIron5, "m.magn_di_ra");
 constexpr TplField kIron5Pocket = tpl_field(magnet_fields::kMagnetIron5, "m.air_space_h");
+constexpr TplField kIron5PocketWidth = tpl_field(magnet_fields::kMagnetIron5, "m.air_space_b");
+constexpr TplField kIron5Rib = tpl_field(magnet_fields::kMagnetIron5, "m.iron_bfe");
 // The layout Magnet Iron 5 makes of the call once its frame has passed the poles and radii.
 std::string iron5_layout(const TplCall& c) {
   MagnetIron5Input in;
@@ -236,6 +238,13 @@ constexpr TplBound kIron5Own[] = {
     tpl_own_check(kIron5Distance, R::at_most,
                   layout_bound<iron5_layout, kMi5NoWidth, kIron5Distance, R::at_most>,
                   "the depth whose chord holds the pockets and ribs", kMi5NoWidth),
+    // Where no depth leaves the magnet a width, the pockets or the ribs that take the chord.
+    tpl_own_check(kIron5PocketWidth, R::at_most,
+                  layout_bound<iron5_layout, kMi5NoWidth, kIron5PocketWidth, R::at_most>,
+                  "the pocket width the chord holds beside the magnet", kMi5NoWidth),
+    tpl_own_check(kIron5Rib, R::at_most,
+                  layout_bound<iron5_layout, kMi5NoWidth, kIron5Rib, R::at_most>,
+                  "the rib width the chord holds beside the magnet", kMi5NoWidth),
     iron5_fit<Iron5Own::kHeight, R::at_most>("the magnet height the pole holds"),
     iron5_fit<kIron5Pocket, R::at_most>("the pocket height the pole holds"),
     iron5_fit<kIron5Distance, R::at_most>("the magnet depth the pole holds"),

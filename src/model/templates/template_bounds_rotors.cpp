@@ -3,7 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/cad/rotor_kl_asyn_template.h"
 #include "model/chains/ndchn_state.h"
+#include "model/templates/joch_welle_layout.h"
+#include "model/templates/joch_welle_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
 #include "model/templates/rotor_asyn_template.h"
@@ -494,6 +497,70 @@ constexpr TemplateBounds kRecord{nodechain_rotor_sr_asyn, kBounds, kFullCircle,
 
 }  // namespace rotor_sr_asyn
 
+// --- JOCH_WELLE: the yoke with cooling channels and the star shaft ---------------------------
+
+namespace joch_welle {
+
+constexpr std::span<const TemplateField> kFields = rotor_fields::kJochWelle;
+constexpr TplField kType = tpl_field(kFields, "m.JW_typeV2");
+constexpr TplField kPitches = tpl_field(kFields, "m.JW_tnSlotsJW2");
+constexpr TplField kPitchesGenerated = tpl_field(kFields, "m.JW_nSlotsgJW2");
+constexpr TplField kZeroAngle = tpl_field(kFields, "m.JW_zeroAngleJW2");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.JW_nodedistJW2");
+
+// The routine's argument checks, in its order: channels asked for want pitches to lay them in,
+// the reference angle goes round once at most, the pitch count is not 0 (either sign) and the
+// node distance by magnitude lies in (0, 10].
+constexpr TplBound kBounds[] = {
+    tpl_own_check(kPitchesGenerated, R::at_least,
+                  [](const TplCall& c) {
+                    return c.value(kType) > 0.0 && c.value(kPitchesGenerated) == 0.0 ? 1.0
+                                                                                     : none();
+                  },
+                  "1 (channels asked for, m.JW_typeV2 > 0)", kJwNoChannelPitches),
+    tpl_own_check(kZeroAngle, R::at_most, tpl_constant<360>, "", kJwAngleAbove360),
+    tpl_own_check(kPitches, R::at_least,
+                  [](const TplCall& c) { return c.value(kPitches) == 0.0 ? 1.0 : none(); },
+                  "1 (not 0)", kJwNoPitchCount),
+    tpl_own_check(kNodeDist, R::above,
+                  [](const TplCall& c) { return c.value(kNodeDist) == 0.0 ? 0.0 : none(); }, "0",
+                  kJwNodeDist),
+    tpl_own_check(kNodeDist, R::at_most,
+                  [](const TplCall& c) { return c.value(kNodeDist) > 0.0 ? 10.0 : none(); },
+                  "", kJwNodeDist),
+    tpl_own_check(kNodeDist, R::at_least,
+                  [](const TplCall& c) { return c.value(kNodeDist) < 0.0 ? -10.0 : none(); },
+                  "-10 (by magnitude at most 10)", kJwNodeDist),
+};
+
+constexpr TemplateBounds kRecord{nodechain_joch_welle, kBounds, {}, kNodeDist};
+
+}  // namespace joch_welle
+
+// --- ROTOR_KL_ASYN: the cage rotor of an induction machine ------------------------------------
+
+namespace rotor_kl_asyn {
+
+constexpr std::span<const TemplateField> kFields = rotor_fields::kRotorKlAsyn;
+constexpr TplField kZeroAngle = tpl_field(kFields, "m.zeroangl");
+constexpr TplField kNodeDist = tpl_field(kFields, "m.nodedist");
+
+// The routine's argument checks: slots on the circle (either sign), the reference angle once
+// round at most and a node distance.
+constexpr TplBound kBounds[] = {
+    tpl_own_check(kTotal, R::at_least,
+                  [](const TplCall& c) { return c.value(kTotal) == 0.0 ? 1.0 : none(); },
+                  "1 (not 0)", kKlNoTeeth),
+    tpl_own_check(kZeroAngle, R::at_most, tpl_constant<360>, "", kKlAngleAbove360),
+    tpl_own_check(kNodeDist, R::above,
+                  [](const TplCall& c) { return c.value(kNodeDist) == 0.0 ? 0.0 : none(); }, "0",
+                  kKlNodeDistZero),
+};
+
+constexpr TemplateBounds kRecord{nodechain_rotor_kl_asyn, kBounds, {}, kNodeDist};
+
+}  // namespace rotor_kl_asyn
+
 // --- Rotor_FC, Rotor_FC2: pole pieces with magnets between the poles -------------------------
 
 namespace rotor_fc {
@@ -644,7 +711,7 @@ constexpr const TemplateBounds* kRecords[] = {
     &rotor_1::kRecord,    &rotor_2::kRecord,  &rotor_3::kRecord,        &rotor_4::kRecord,
     &rotor_5::kRecord,    &rotor_8::kRecord,  &rotor_ks::kKs2,          &rotor_ks::kKs3,
     &rot_hsm::kRecord,    &rotor_asyn::kRecord, &rotor_sr::kRecord,     &rotor_sr_asyn::kRecord,
-    &rotor_fc::kFc,       &rotor_fc::kFc2,
+    &rotor_fc::kFc,       &rotor_fc::kFc2,   &joch_welle::kRecord,     &rotor_kl_asyn::kRecord,
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "model/cad/rotor_kl_asyn_template.h"
 #include "model/templates/hole_templates.h"
+#include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/m_sector_lin_template.h"
 #include "model/templates/magnets/magnet_bg_template.h"
@@ -151,8 +153,8 @@ const TemplateRecord kRecords[] = {
     {kRotorSr, nodechain_rsr, rotor_fields::kRotorSr},
     {kRotorAsyn, nodechain_rotor_asyn, rotor_fields::kRotorAsyn},
     {kRotorSrAsyn, nodechain_rotor_sr_asyn, rotor_fields::kRotorSrAsyn},
-    {kJochWelle, nullptr, rotor_fields::kJochWelle},
-    {kRotorKlAsyn, nullptr, rotor_fields::kRotorKlAsyn, {.curve_key_ipar = 3}},
+    {kJochWelle, nodechain_joch_welle, rotor_fields::kJochWelle},
+    {kRotorKlAsyn, nodechain_rotor_kl_asyn, rotor_fields::kRotorKlAsyn, {.curve_key_ipar = 3}},
     {kMagnetSector, nodechain_magnet_sector, magnet_fields::kMagnetSector},
     {kMagnetInIron, nodechain_magnet_eb1, magnet_fields::kMagnetInIron},
     {kMagnetIron2, nodechain_magnet_eb11, magnet_fields::kMagnetIron2},

@@ -208,7 +208,8 @@ void rotor_kl_asyn(ReaderCall& c) {
       [&text](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
         model::nodechain_rotor_kl_asyn(par, gpar, ipar, ierr, text, 80);
       },
-      c.par, c.gpar, c.ipar, c.status);
+      c.par, c.gpar, c.ipar, c.status,
+      static_cast<model::TemplateRoutine>(model::nodechain_rotor_kl_asyn));
   if (c.status != 0) say(c, trimmed(text));
 }
 
@@ -253,7 +254,7 @@ void joch_welle(ReaderCall& c) {
       [&text](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
         model::nodechain_joch_welle(par, gpar, ipar, ierr, text);
       },
-      c.par, c.gpar, c.ipar, c.status);
+      c.par, c.gpar, c.ipar, c.status, static_cast<model::TemplateRoutine>(model::nodechain_joch_welle));
   if (c.status != 0) say(c, text);
 }
 

@@ -175,7 +175,7 @@ void joch_welle(DispatchCall& c) {
       [&c](model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
         model::nodechain_joch_welle(par, gpar, ipar, ierr, c.msg60);
       },
-      c.par, c.gpar, c.ipar, c.ierr);
+      c.par, c.gpar, c.ipar, c.ierr, static_cast<model::TemplateRoutine>(model::nodechain_joch_welle));
 }
 void gw_stator(DispatchCall& c) {
   model::run_template(model::kGwStatorName, model::nodechain_gw_stator, c.par, c.gpar, c.ipar,

@@ -53,6 +53,20 @@ constexpr const char* kRotorSrAsynSet =
     "m.wedge_height = 1 m.wedge_width2 = 4 m.slot_bns = 3 m.slot_hkr = 0 m.slot_ho = 1 "
     "m.slot_hcuo = 6 m.slot_hzw = 1 m.slot_hcuu = 6 m.nodedist = 3 m.airgap = 1.5 "
     "m.num_layer = 2 m.tot_num_sl = 24 m.num_sl_gen = 1 m.zeroangl = 82.5\n";
+// Nor have the cage rotor and the yoke with its shaft.
+constexpr const char* kRotorKlAsynSet =
+    "m.outside_diam = 100 m.inside_diam = 30 m.AK_bs2 = 1 m.AK_hs2 = 0.5 m.AK_b12 = 2 "
+    "m.AK_h22 = 1 m.AK_b22 = 3 m.AK_b32 = 3 m.AK_h32 = 2 m.AK_b42 = 2 m.AK_h42 = 1 "
+    "m.AK_bstr52 = 1 m.AK_h52 = 4 m.AK_b52 = 2 m.AK_h62 = 4 m.AK_b62 = 1.5 m.AK_bstr62 = 1 "
+    "m.AK_h72 = 1 m.nodedist = 1 m.airgap = 1 m.tot_num_sl = 28 m.num_sl_gen = 2 m.zeroangl = 0 "
+    "m.AK_mcvRotor = 'dummy' m.muerKeil = 0.5 m.lfedivliR = 0.9 m.AK_kappa2 = 2 m.AK_kappa3 = 3 "
+    "m.AK_kappa4 = 4 m.AK_kappa5 = 5 m.AK_kappa6 = 6 m.AK_kappa7 = 7\n";
+constexpr const char* kJochWelleSet =
+    "m.JW_typeV2 = 1 m.JW_raJ2 = 100 m.JW_riJ2 = 40 m.JW_raVo2 = 85 m.JW_raVu2 = 60 "
+    "m.JW_bVo2 = 8 m.JW_bVi2 = 12 m.JW_bVu2 = 6 m.JW_hVo2 = 10 m.JW_hVu2 = 8 m.JW_bSWo2 = 10 "
+    "m.JW_bSWu2 = 14 m.JW_hSW2 = 10 m.JW_nodedistJW2 = 1 m.JW_tnSlotsJW2 = 8 "
+    "m.JW_nSlotsgJW2 = 2 m.JW_zeroAngleJW2 = 0 m.JW_mcvJoch2 = 'dummy' m.JW_muerWelle2 = 500 "
+    "m.lfedivliR = 1\n";
 
 class Said : public MessageSink {
  public:
@@ -64,6 +78,8 @@ class TemplateBounds : public PreModelsFixture {
  protected:
   std::string set_of(const std::string& name) {
     if (name == "ROTOR_SR_ASYN") return std::string(kRotorSrAsynSet) + kBeyondTheSets;
+    if (name == "ROTOR_KL_ASYN") return std::string(kRotorKlAsynSet) + kBeyondTheSets;
+    if (name == "JOCH_WELLE") return std::string(kJochWelleSet) + kBeyondTheSets;
     return default_set(name) + kBeyondTheSets;
   }
   // Builds `before` (with its default set and `before_changes`), then runs the template with its
@@ -430,6 +446,34 @@ TEST_F(TemplateBounds, ATemplatesOwnCheckNamesTheFieldItsValueAndBound) {
        "mm, above 0 mm"},
       {"Magnet+Reluct", "m.inside_rad = 70",
        "Magnet+Reluct: No layer fits between RI and RA: m.inside_rad = 70 mm, at most 65 mm"},
+      // Pockets too wide for the chord at any depth of the magnet: the pocket width is told,
+      // at a value the magnet builds with (no depth was, and the words came alone).
+      {"Magnet Iron 5", "m.air_space_b = 83",
+       "Magnet Iron 5: No room for the magnet: width BM <= 0: m.air_space_b = 83 mm, at most "
+       "80.83 mm"},
+      // The yoke with its shaft and the cage rotor check their arguments by themselves; the
+      // words alone left the designer to find the field among the template's twenty.
+      {"JOCH_WELLE", "m.JW_zeroAngleJW2 = 400",
+       "JOCH_WELLE: Reference angle greater than 360 Deg.: m.JW_zeroAngleJW2 = 400 degr, at "
+       "most 360 degr"},
+      {"JOCH_WELLE", "m.JW_tnSlotsJW2 = 0",
+       "JOCH_WELLE: Number of channel pitches Z is 0!: m.JW_tnSlotsJW2 = 0, at least 1"},
+      {"JOCH_WELLE", "m.JW_nodedistJW2 = 0",
+       "JOCH_WELLE: Rel. node distance in iron must lie in (0, 10]!: m.JW_nodedistJW2 = 0, above "
+       "0"},
+      {"JOCH_WELLE", "m.JW_nodedistJW2 = 12",
+       "JOCH_WELLE: Rel. node distance in iron must lie in (0, 10]!: m.JW_nodedistJW2 = 12, at "
+       "most 10"},
+      {"JOCH_WELLE", "m.JW_nodedistJW2 = -12",
+       "JOCH_WELLE: Rel. node distance in iron must lie in (0, 10]!: m.JW_nodedistJW2 = -12, at "
+       "least -10"},
+      {"ROTOR_KL_ASYN", "m.zeroangl = 400",
+       "ROTOR_KL_ASYN: Reference angle greater than 360 Deg.: m.zeroangl = 400 degr, at most 360 "
+       "degr"},
+      {"ROTOR_KL_ASYN", "m.tot_num_sl = 0",
+       "ROTOR_KL_ASYN: No theeth defined!: m.tot_num_sl = 0, at least 1"},
+      {"ROTOR_KL_ASYN", "m.nodedist = 0",
+       "ROTOR_KL_ASYN: Rel. node distance m.nodedist = 0!: m.nodedist = 0, above 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.changes);
@@ -872,9 +916,8 @@ TEST(TemplateBoundsRecords, EveryTemplateOfTheResetListHasItsBounds) {
   };
   for (const std::string_view name : pre_models_reset_names()) {
     const bool found = has_bounds(name);
-    // ROTOR_7 is a name of the list without a template (refused as not found); ROTOR_KL_ASYN
-    // and JOCH_WELLE take their own arguments and check them themselves.
-    if (!found && name != "ROTOR_7" && name != "ROTOR_KL_ASYN" && name != "JOCH_WELLE")
+    // ROTOR_7 is a name of the list without a template (refused as not found).
+    if (!found && name != "ROTOR_7")
       without.emplace_back(name);
   }
   for (const char* name : {"ROTOR_1", "Magnet in Iron"})

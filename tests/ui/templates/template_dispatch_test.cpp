@@ -1102,7 +1102,9 @@ TEST_F(TemplateMask, TheYokeWithCoolingChannelsRunsFromItsMask) {
     EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
     if (c.ierr != 0) {
       ASSERT_FALSE(said.empty());
-      EXPECT_EQ(said.back(), " JOCH_WELLE: No cooling channel defined! ");
+      // The mask's road runs the template's declared checks: the refusal names the field.
+      EXPECT_EQ(said.back(),
+                " JOCH_WELLE: No cooling channel defined!: m.JW_nSlotsgJW2 = 0, at least 1 ");
     }
   }
 }

@@ -180,19 +180,12 @@ using OwnLayoutFn = std::string (*)(const TplCall& call);
 // `tpl_nearest_passing` steps: upwards up to four times the value (of 1 below 1) further on,
 // downwards to 0.
 double nearest_laid(const TplCall& c, const TplField& f, R relation, OwnLayoutFn layout) {
-  if (f.arg != TplArg::par) return tpl_no_bound();
-  TplPar par = c.par;
-  const TplCall trial{par, c.gpar, c.ipar, c.model};
-  const auto k = static_cast<std::size_t>(f.index - 1);
-  const auto laid = [&](double v) {
-    par.at(k) = static_cast<float>(v);
-    return layout(trial).empty();
-  };
   const double given = c.value(f);
   const bool up = relation == R::at_least || relation == R::above;
   const double limit =
       up ? given + 4.0 * std::max(std::fabs(given), 1.0) : given - std::fabs(given);
-  return tpl_nearest_passing(given, up, limit, laid);
+  return tpl_nearest_field_value(c, f, relation, limit,
+                                 [&](const TplCall& trial) { return layout(trial).empty(); });
 }
 template <OwnLayoutFn Layout, const auto& Text, const TplField& F, R Relation>
 double layout_bound(const TplCall& c) {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/templates/nearest_passing_value.h"
 #include "model/templates/template_bounds.h"
 
 namespace quelm::model {
@@ -237,6 +238,24 @@ double tpl_full_circle(const TplCall& call) {
 constexpr TplBound tpl_own_check(const TplField& field, TplRelation relation, TplBoundFn bound,
                                  std::string_view rule, std::string_view own_text) {
   return {field, relation, bound, rule, own_text, false, false, true};
+}
+
+// The value of a par field nearest to the one the call gives, on the side of `relation`, no
+// farther than `limit`, at which `passes` holds for the call with that value
+// (`tpl_nearest_passing`); NaN for a field of another argument list or where none passes.
+template <class Passes>
+double tpl_nearest_field_value(const TplCall& c, const TplField& f, TplRelation relation,
+                               double limit, Passes passes) {
+  if (f.arg != TplArg::par) return tpl_no_bound();
+  TplPar par = c.par;
+  const TplCall trial{par, c.gpar, c.ipar, c.model};
+  const auto k = static_cast<std::size_t>(f.index - 1);
+  const auto passes_at = [&](double v) {
+    par.at(k) = static_cast<float>(v);
+    return passes(trial);
+  };
+  const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
+  return tpl_nearest_passing(c.value(f), up, limit, passes_at);
 }
 
 // The value of a field, in its unit, as the bound of another (m.inside_diam at most

@@ -64,13 +64,8 @@ double own_check_edge(const TplCall& c, const TplField& field, R relation,
                       bool (*passes)(const TplCall&)) {
   const bool up = relation == R::at_least || relation == R::above;
   const double given = c.value(field);
-  TplPar par = c.par;
-  const auto passes_at = [&](double v) {
-    par.at(static_cast<std::size_t>(field.index - 1)) = static_cast<float>(v);
-    return passes(TplCall{par, c.gpar, c.ipar, c.model});
-  };
   const double reach = 1000.0 * std::max(std::fabs(given), 1.0);
-  return tpl_nearest_passing(given, up, up ? given + reach : given - reach, passes_at);
+  return tpl_nearest_field_value(c, field, relation, up ? given + reach : given - reach, passes);
 }
 
 // --- STATOR_3, STA/ROT_3: the general slot generator -----------------------------------------
